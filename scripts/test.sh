@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the test configuration (clang, ASan, UBSan,
+# libFuzzer instrumentation) and runs every test headless, then each fuzz
+# target briefly. Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+
+bash scripts/install-deps.sh
+
+export CCACHE_BASEDIR="$ROOT"
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/quelmora-ccache}"
+export CCACHE_COMPILERCHECK=content
+export CCACHE_NOHASHDIR=1
+BUILD="${QEL_TEST_BUILD_DIR:-$ROOT/build-test}"
+
+cmake -S . -B "$BUILD" -G Ninja \
+  -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_CXX_FLAGS="-O1 -g" \
+  -DQEL_SANITIZE=ON -DQEL_FUZZ=ON -DQEL_TESTS=ON -DQEL_BENCH=ON >/dev/null
+cmake --build "$BUILD"
+
+# Headless: tests use a private X server, OpenAL's null output and a scratch
+# home so nothing touches the user's settings.
+SCRATCH=$(mktemp -d)
+trap 'rm -rf "$SCRATCH"' EXIT
+export HOME="$SCRATCH/home" XDG_CONFIG_HOME="$SCRATCH/config" XDG_RUNTIME_DIR="$SCRATCH/run"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+export ALSOFT_DRIVERS=null
+export SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0"
+export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+JOBS=$(nproc)
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 300
+
+# Each fuzz target runs briefly on a generated seed; a crash fails the run.
+FUZZ_SECONDS="${QEL_FUZZ_SECONDS:-10}"
+fuzzers=$(find "$BUILD/fuzz" -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x 2>/dev/null | sort || true)
+for f in $fuzzers; do
+  name=$(basename "$f")
+  corpus="$SCRATCH/corpus-$name"
+  mkdir -p "$corpus"
+  echo "fuzz: $name (${FUZZ_SECONDS}s)"
+  "$f" -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 -print_final_stats=0 "$corpus" >"$SCRATCH/$name.log" 2>&1 || {
+    tail -n 60 "$SCRATCH/$name.log"
+    echo "fuzz target $name failed"
+    exit 1
+  }
+done
+echo "fuzz: $(echo "$fuzzers" | grep -c . || true) targets passed"

@@ -1,0 +1,88 @@
+// Conversion between the configured code page and UTF-8 at the layer's edges.
+#include "platform/CodePage.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+namespace plat {
+
+namespace {
+int g_codePage = 0;
+
+bool IsAscii(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+// RAII holder of an iconv descriptor.
+class Iconv {
+ public:
+  Iconv(const std::string& to, const std::string& from) : m_cd(iconv_open(to.c_str(), from.c_str())) {}
+  ~Iconv() {
+    if (Valid()) iconv_close(m_cd);
+  }
+  Iconv(const Iconv&) = delete;
+  Iconv& operator=(const Iconv&) = delete;
+  bool Valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+  iconv_t Get() const { return m_cd; }
+
+ private:
+  iconv_t m_cd;
+};
+
+std::string Convert(std::string_view text, const std::string& to, const std::string& from,
+                    std::string_view replacement) {
+  Iconv cd(to, from);
+  if (!cd.Valid()) return std::string(text);
+  std::string out;
+  out.reserve(text.size() * 2);
+  char* in = const_cast<char*>(text.data());
+  size_t inLeft = text.size();
+  char buf[1024];
+  while (inLeft > 0) {
+    char* outPtr = buf;
+    size_t outLeft = sizeof buf;
+    size_t r = iconv(cd.Get(), &in, &inLeft, &outPtr, &outLeft);
+    out.append(buf, static_cast<size_t>(outPtr - buf));
+    if (r == static_cast<size_t>(-1)) {
+      if (errno == E2BIG) continue;
+      // Invalid or truncated sequence: replace one byte and go on.
+      out += replacement;
+      ++in;
+      --inLeft;
+      iconv(cd.Get(), nullptr, nullptr, nullptr, nullptr);
+    }
+  }
+  return out;
+}
+}  // namespace
+
+void SetCodePage(int codePage) { g_codePage = codePage; }
+int GetCodePage() { return g_codePage; }
+
+std::string CodePageCharset(int codePage) {
+  switch (codePage) {
+    case 0: return "CP1252";
+    case 949: return "CP949";
+    case 932: return "CP932";
+    case 936: return "CP936";
+    case 950: return "CP950";
+    case 874: return "CP874";
+    case 1145: return "IBM1145";
+    default: return "CP" + std::to_string(codePage);
+  }
+}
+
+std::string ToUtf8(std::string_view text, int codePage) {
+  if (IsAscii(text)) return std::string(text);
+  return Convert(text, "UTF-8", CodePageCharset(codePage), "\xEF\xBF\xBD");
+}
+
+std::string FromUtf8(std::string_view utf8, int codePage) {
+  if (IsAscii(utf8)) return std::string(utf8);
+  return Convert(utf8, CodePageCharset(codePage), "UTF-8", "?");
+}
+
+}  // namespace plat

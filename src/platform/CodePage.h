@@ -1,0 +1,23 @@
+// Conversion between the configured code page and UTF-8 at the layer's edges.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+// The code page that program texts are in (0 = the system default, taken
+// as 1252). Set once at start-up from the configuration.
+void SetCodePage(int codePage);
+int GetCodePage();
+
+// Name of the iconv character set of a Windows code page ("CP949", ...).
+std::string CodePageCharset(int codePage);
+
+// Converts bytes of the code page to UTF-8. A byte sequence that is not
+// valid in the code page is replaced per character with U+FFFD; the rest of
+// the text is still converted.
+std::string ToUtf8(std::string_view text, int codePage);
+std::string FromUtf8(std::string_view utf8, int codePage);
+
+}  // namespace plat

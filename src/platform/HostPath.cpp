@@ -1,0 +1,139 @@
+// Program paths (code-page bytes, backslashes, any letter case) to host paths.
+#include "platform/HostPath.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <memory>
+
+#include "platform/CodePage.h"
+
+namespace plat {
+
+namespace {
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+struct DirCloser {
+  void operator()(DIR* d) const { closedir(d); }
+};
+
+// Finds the entry of folder that matches name without regard to ASCII case.
+bool MatchEntry(const std::string& folder, const std::string& name, std::string& found) {
+  struct stat st;
+  std::string exact = folder.empty() ? name : folder + "/" + name;
+  if (lstat(exact.c_str(), &st) == 0) {
+    found = name;
+    return true;
+  }
+  std::unique_ptr<DIR, DirCloser> dir(opendir(folder.empty() ? "." : folder.c_str()));
+  if (!dir) return false;
+  while (dirent* e = readdir(dir.get())) {
+    if (EqualNoCase(e->d_name, name)) {
+      found = e->d_name;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string HostPath(std::string_view programPath) {
+  std::string utf8 = ToUtf8(programPath, GetCodePage());
+  for (char& c : utf8)
+    if (c == '\\') c = '/';
+  std::string result;
+  size_t pos = 0;
+  if (!utf8.empty() && utf8[0] == '/') {
+    result = "/";
+    pos = 1;
+  }
+  bool missing = false;
+  while (pos <= utf8.size()) {
+    size_t end = utf8.find('/', pos);
+    if (end == std::string::npos) end = utf8.size();
+    std::string part = utf8.substr(pos, end - pos);
+    pos = end + 1;
+    if (part.empty() || part == ".") {
+      if (end == utf8.size()) break;
+      continue;
+    }
+    std::string folder = result.empty() ? "" : (result == "/" ? "/" : result);
+    std::string entry = part;
+    if (!missing && part != "..") {
+      std::string found;
+      if (MatchEntry(folder == "/" ? "" : folder, part, found))
+        entry = found;
+      else
+        missing = true;
+    }
+    if (result.empty())
+      result = entry;
+    else if (result == "/")
+      result += entry;
+    else
+      result += "/" + entry;
+    if (end == utf8.size()) break;
+  }
+  return result.empty() ? "." : result;
+}
+
+bool HostFileExists(std::string_view programPath) {
+  struct stat st;
+  return stat(HostPath(programPath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool ReadHostFile(std::string_view programPath, std::vector<uint8_t>& out) {
+  out.clear();
+  int fd = ::open(HostPath(programPath).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > INT32_MAX) {
+    ::close(fd);
+    return false;
+  }
+  out.resize(static_cast<size_t>(st.st_size));
+  size_t done = 0;
+  while (done < out.size()) {
+    ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  out.resize(done);
+  return true;
+}
+
+bool MakeHostFolders(std::string_view programFolderPath) {
+  std::string host = HostPath(programFolderPath);
+  for (size_t i = 1; i <= host.size(); ++i) {
+    if (i == host.size() || host[i] == '/') {
+      std::string part = host.substr(0, i);
+      if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+  }
+  return true;
+}
+
+std::string CurrentFolder() {
+  char buf[PATH_MAX];
+  if (!getcwd(buf, sizeof buf)) return ".";
+  return buf;
+}
+
+}  // namespace plat

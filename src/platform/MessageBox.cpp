@@ -1,0 +1,33 @@
+// Blocking message boxes: the system's dialog, or stderr and a scripted answer.
+#include "platform/MessageBox.h"
+
+#include <cstdio>
+
+#include "platform/CodePage.h"
+
+namespace plat {
+
+BoxAnswer ScriptedMessageBoxes::Show(std::string_view text, std::string_view caption, BoxButtons buttons) {
+  shown.push_back({std::string(text), std::string(caption), buttons});
+  if (!quiet) {
+    std::string t = ToUtf8(text, GetCodePage()), c = ToUtf8(caption, GetCodePage());
+    std::fprintf(stderr, "[%s] %s\n", c.c_str(), t.c_str());
+  }
+  if (!answers.empty()) {
+    BoxAnswer a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  return buttons == BoxButtons::YesNo ? BoxAnswer::Yes : BoxAnswer::Ok;
+}
+
+namespace {
+ScriptedMessageBoxes g_headless;
+MessageBoxBackend* g_backend = nullptr;
+}  // namespace
+
+MessageBoxBackend& MessageBoxes() { return g_backend ? *g_backend : g_headless; }
+
+void SetMessageBoxBackend(MessageBoxBackend* backend) { g_backend = backend; }
+
+}  // namespace plat

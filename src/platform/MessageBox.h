@@ -1,0 +1,45 @@
+// Blocking message boxes: the system's dialog, or stderr and a scripted answer.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+enum class BoxButtons { Ok, OkCancel, YesNo };
+// Answers with the numbers the program knows them by.
+enum class BoxAnswer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+
+class MessageBoxBackend {
+ public:
+  virtual ~MessageBoxBackend() = default;
+  // Text and caption are in the configured code page.
+  virtual BoxAnswer Show(std::string_view text, std::string_view caption, BoxButtons buttons) = 0;
+};
+
+// Headless boxes: the text goes to stderr; the answer comes from a queue
+// (Ok, or Yes for yes/no boxes, when the queue is empty). Tests read what
+// was shown.
+class ScriptedMessageBoxes final : public MessageBoxBackend {
+ public:
+  BoxAnswer Show(std::string_view text, std::string_view caption, BoxButtons buttons) override;
+  std::deque<BoxAnswer> answers;
+  struct Shown {
+    std::string text, caption;
+    BoxButtons buttons;
+  };
+  std::deque<Shown> shown;
+  bool quiet = false;  // no stderr copy
+};
+
+// The backend in use: the system dialog when a display is there, else a
+// headless one. Tests install their own (not owned); null restores the default.
+MessageBoxBackend& MessageBoxes();
+void SetMessageBoxBackend(MessageBoxBackend* backend);
+
+inline BoxAnswer ShowMessageBox(std::string_view text, std::string_view caption, BoxButtons buttons = BoxButtons::Ok) {
+  return MessageBoxes().Show(text, caption, buttons);
+}
+
+}  // namespace plat

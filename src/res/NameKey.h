@@ -1,0 +1,41 @@
+// Name keys: a file name lower-cased and hashed, the key of archives and caches.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+struct NameKey {
+  static constexpr size_t kNameSize = 252;  // at most 251 bytes of text
+
+  uint32_t hash = 5381;
+  char name[kNameSize] = {};
+
+  NameKey() = default;
+  explicit NameKey(std::string_view text) { Set(text); }
+
+  // Copies (cut at 251 bytes), lower-cases "A" to "Z" only and hashes the
+  // result: hash = hash * 33 + byte, bytes taken as signed 8-bit values.
+  void Set(std::string_view text) {
+    size_t n = text.size() < kNameSize - 1 ? text.size() : kNameSize - 1;
+    uint32_t h = 5381;
+    for (size_t i = 0; i < n; ++i) {
+      char c = text[i];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      name[i] = c;
+      h = h * 33u + static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c)));
+    }
+    std::memset(name + n, 0, kNameSize - n);
+    hash = h;
+  }
+  std::string_view View() const { return std::string_view(name, strnlen(name, kNameSize)); }
+
+  // By hash, then by the names' bytes (a prefix comes first).
+  friend bool operator<(const NameKey& a, const NameKey& b) {
+    if (a.hash != b.hash) return a.hash < b.hash;
+    return std::strcmp(a.name, b.name) < 0;
+  }
+  friend bool operator==(const NameKey& a, const NameKey& b) {
+    return a.hash == b.hash && std::strcmp(a.name, b.name) == 0;
+  }
+};
