@@ -19,7 +19,7 @@ cmake -S . -B "$BUILD" -G Ninja \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="-O1 -g" \
   -DQEL_SANITIZE=ON -DQEL_FUZZ=ON -DQEL_TESTS=ON -DQEL_BENCH=ON >/dev/null
-cmake --build "$BUILD"
+cmake --build "$BUILD" ${QEL_BUILD_JOBS:+-j "$QEL_BUILD_JOBS"}
 
 # Headless: tests use a private X server, OpenAL's null output and a scratch
 # home so nothing touches the user's settings.
@@ -34,7 +34,7 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_retu
 export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-JOBS=$(nproc)
+JOBS=${QEL_TEST_JOBS:-$(nproc)}
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 300
 

@@ -1,0 +1,28 @@
+// The one reader of the client's '#'-separated text tables.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+// Row pointers into buffers that a TextTableBuffers owns; owns nothing.
+using TextTableRows = std::vector<const char*>;
+
+// The file buffers of a group of tables. Rows stay valid until Clear.
+class TextTableBuffers {
+ public:
+  // Reads the file (relative to the data folder) and cuts it in place into
+  // rows. Mode 0: '#'-terminated fields; mode 1: also a line's text after
+  // its last '#' when a carriage return ends it; mode 2: as mode 1 with a
+  // null row after every '#'-terminated field. Fields beginning with "//"
+  // hide the rest of their line. False, with no rows, when the file cannot
+  // be opened.
+  bool LoadTextTable(TextTableRows& rows, const char* fileName, int mode);
+  void Clear() { m_buffers.clear(); }
+  size_t Count() const { return m_buffers.size(); }
+
+ private:
+  std::vector<std::unique_ptr<char[]>> m_buffers;
+};
+
+// Cuts a buffer of size bytes (followed by one zero byte) into rows.
+void CutTextTable(char* buffer, size_t size, TextTableRows& rows, int mode);
