@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class XMLDocument;
 class XMLElement;
 class CLanguage;
 
@@ -16,6 +17,15 @@ extern int g_codePage;      // 0 = the system default
 extern uint8_t g_languageFlag;
 extern CLanguage* g_language;
 extern uint8_t g_launchVariant;  // 2 when the launch word "2qel2" was given
+// The configuration document; its root holds the "clientinfo" element.
+extern XMLDocument g_xmlClientInfo;
+
+// Where the built-in values of the service live in the settings store (see
+// ClientInfo.cpp for the names and defaults).
+constexpr const char* kBuiltInSettingsKey = "Software\\Brisken Soft\\Quelmora\\BuiltIn";
+
+// Which language object the service type asks for.
+enum class LanguageKind { Base, Chinese, Thai, Arabic };
 
 // Reads and applies the configuration file (through the file manager), then
 // "etcinfo.txt"; selects the language.
@@ -24,6 +34,14 @@ void ApplyConnection(int index);
 void ApplySubconnection(int connectionIndex, int subIndex);
 void SelectLanguage();
 XMLElement* GetClientInfoNode();
+// The Korean service's connection values, built in rather than read.
+void ApplyBuiltInConnection();
+// Adds the loading images "loading00.jpg" ... of the first n (the service's
+// default count when n is 0) that exist; returns the count tried.
+int AddLoadingImages(int n);
+LanguageKind GetLanguageKind();
+// Back to the start values, the document emptied (tests and tools).
+void ResetClientInfo();
 
 bool IsAdminId(uint32_t accountId);
 bool IsYellowId(uint32_t accountId);
@@ -37,6 +55,10 @@ const std::string& GetServerPort();
 uint32_t GetClientVersion();
 const std::string& GetRegistrationPage();
 const std::vector<std::string>& GetLoadingImages();
+const std::vector<uint32_t>& GetAdminIds();
+const std::vector<uint32_t>& GetYellowIds();
+// The page opened when the program closes on service type 11.
+std::string GetServiceWebPage();
 bool IsHideAccountList();
 bool IsPasswordEncrypt();
 bool IsPasswordEncrypt2();

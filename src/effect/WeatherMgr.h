@@ -1,0 +1,21 @@
+// Map weather and ambient light: for now the weather words that maps start with.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class CWeatherMgr {
+ public:
+  // Registers the weather word for a map (both lower case), in file order.
+  void AddMapWeather(const std::pair<std::string, std::string>& mapWeather);
+  // The weather word of the first pair registered for the map, or null.
+  const std::string* FindMapWeather(const std::string& mapName) const;
+  const std::vector<std::pair<std::string, std::string>>& GetMapWeathers() const { return m_mapWeathers; }
+  void ClearMapWeathers() { m_mapWeathers.clear(); }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> m_mapWeathers;
+};
+
+extern CWeatherMgr g_weatherMgr;

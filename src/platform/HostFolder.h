@@ -1,0 +1,24 @@
+// Listing and removing host folders named by program paths.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+struct FolderEntry {
+  std::string name;  // in the configured code page
+  bool isFolder = false;
+};
+
+// The entries of a folder (without "." and ".."), in no particular order.
+// False when the folder cannot be read.
+bool ListHostFolder(std::string_view programFolder, std::vector<FolderEntry>& out);
+
+// Deletes a folder with everything in it. Symbolic links are removed as
+// links and never followed, so nothing outside the folder is touched.
+// Read-only sub-folders are made writable first. False when anything stays.
+bool RemoveHostTree(std::string_view programFolder);
+
+}  // namespace plat
