@@ -88,6 +88,8 @@ struct ClientInfo {
   const char* launcherMessage = "Please run Quelmora.exe";
   bool licenceRead = false;
   std::string licenceText;
+  bool nameColorIdsRead = false;
+  std::vector<uint32_t> nameColorIds;
 };
 
 ClientInfo s_info;
@@ -398,7 +400,11 @@ bool IsYellowId(uint32_t accountId) {
 
 int GetServiceNameColor(uint32_t accountId) {
   if (g_serviceType != 6) return 0;
-  std::vector<uint32_t> ids = BuiltInIds("NameColorIds", "2000101 2000102");
+  if (!s_info.nameColorIdsRead) {  // asked for every name drawn: read once
+    s_info.nameColorIdsRead = true;
+    s_info.nameColorIds = BuiltInIds("NameColorIds", "2000101 2000102");
+  }
+  const std::vector<uint32_t>& ids = s_info.nameColorIds;
   return std::find(ids.begin(), ids.end(), accountId) != ids.end() ? 255 : 0;
 }
 
