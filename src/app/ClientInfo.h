@@ -37,7 +37,7 @@ XMLElement* GetClientInfoNode();
 // The Korean service's connection values, built in rather than read.
 void ApplyBuiltInConnection();
 // Adds the loading images "loading00.jpg" ... of the first n (the service's
-// default count when n is 0) that exist; returns the count tried.
+// default count when n is 0) that exist; returns that n.
 int AddLoadingImages(int n);
 LanguageKind GetLanguageKind();
 // Back to the start values, the document emptied (tests and tools).

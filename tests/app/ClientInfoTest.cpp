@@ -358,6 +358,14 @@ TEST_F(ClientInfoTest, SwitchesNamesAndBalloons) {
   EXPECT_STREQ(GetLicenceText(), "No EULA text file. (licence.txt)");
 }
 
+TEST_F(ClientInfoTest, LicenceTextIsReadOnceBesideTheDataFolder) {
+  dir.Write("data/placeholder.txt", "x");
+  dir.Write("licence.txt", "Terms of use.\r\n");
+  EXPECT_STREQ(GetLicenceText(), "Terms of use.\r\n");
+  std::filesystem::remove(dir.Path() + "/licence.txt");
+  EXPECT_STREQ(GetLicenceText(), "Terms of use.\r\n") << "kept after the first read";
+}
+
 TEST_F(ClientInfoTest, MalformedConfigurationsGiveDefaultsNeverACrash) {
   struct {
     const char* what;

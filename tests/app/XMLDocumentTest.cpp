@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 namespace {
@@ -63,7 +64,13 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"declaration skipped", "<?xml version=\"1.0\"?><a>v</a>", "a", "v"},
         TextCase{"unclosed element runs to the end", "<a><b>tail", "a/b", "tail"},
         TextCase{"open child ends the parent's text", "<a>x<b>tail", "a", "x"},
-        TextCase{"entity cut by the end of the text", "<a>x&lt", "a", "x<"}));
+        TextCase{"entity cut by the end of the text", "<a>x&lt", "a", "x<"}),
+    [](const ::testing::TestParamInfo<TextCase>& info) {
+      std::string name;
+      for (const char* p = info.param.what; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+      return name;
+    });
 
 TEST(XMLDocument, TreeShapeOfNestedAndEmptyElements) {
   XMLDocument doc;
