@@ -53,8 +53,10 @@ bool MatchEntry(const std::string& folder, const std::string& name, std::string&
 
 }  // namespace
 
-std::string HostPath(std::string_view programPath) {
-  std::string utf8 = ToUtf8(programPath, GetCodePage());
+namespace {
+
+// Resolves one UTF-8 path; found tells whether every component exists.
+std::string Resolve(std::string utf8, bool& found) {
   for (char& c : utf8)
     if (c == '\\') c = '/';
   std::string result;
@@ -90,7 +92,29 @@ std::string HostPath(std::string_view programPath) {
       result += "/" + entry;
     if (end == utf8.size()) break;
   }
+  found = !missing;
   return result.empty() ? "." : result;
+}
+
+bool IsAsciiPath(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string HostPath(std::string_view programPath) {
+  bool found = false;
+  std::string path = Resolve(ToUtf8(programPath, GetCodePage()), found);
+  // The data's own folder and file names are Korean text whatever service
+  // the client runs for; try them as such before giving up.
+  if (!found && GetCodePage() != 949 && !IsAsciiPath(programPath)) {
+    bool koreanFound = false;
+    std::string korean = Resolve(ToUtf8(programPath, 949), koreanFound);
+    if (koreanFound) return korean;
+  }
+  return path;
 }
 
 bool HostFileExists(std::string_view programPath) {

@@ -25,6 +25,8 @@ TEST(HostPath, ConvertsCodePageNamesToUtf8) {
   int old = plat::GetCodePage();
   plat::SetCodePage(949);
   EXPECT_TRUE(plat::HostFileExists("data\\\xC0\xAF\xC0\xFA.txt"));  // the same name in CP949
+  plat::SetCodePage(1252);  // data names stay Korean on other services
+  EXPECT_TRUE(plat::HostFileExists("data\\\xC0\xAF\xC0\xFA.txt"));
   plat::SetCodePage(old);
 }
 
