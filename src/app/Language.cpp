@@ -215,13 +215,13 @@ void CLanguage::GetTextWithComposition(std::string& out) const {
   out.insert(at, m_composition);
 }
 
-void CLanguage::CopySelection() {
+bool CLanguage::CopySelection() {
   ClampCaret();
-  if (m_anchor == m_caret) return;
+  if (m_anchor == m_caret) return false;
   const int from = m_anchor < m_caret ? m_anchor : m_caret;
   const size_t count = static_cast<size_t>((m_anchor < m_caret ? m_caret : m_anchor) - from);
   const std::string bytes = m_password ? std::string(count, '*') : m_text.substr(static_cast<size_t>(from), count);
-  plat::SetClipboardText(bytes, m_codePage);
+  return plat::SetClipboardText(bytes, m_codePage);
 }
 
 void CLanguage::Paste() {
@@ -240,8 +240,8 @@ void CLanguage::OnKeyDown(int vk, intptr_t) {
       case plat::kVkRight: StepRight(); break;
       case plat::kVkInsert: Paste(); break;
       case plat::kVkDelete:
-        CopySelection();
-        DeleteSelection();
+        // A cut whose copy failed keeps the text rather than lose it.
+        if (CopySelection()) DeleteSelection();
         break;
       default: break;
     }
@@ -271,8 +271,7 @@ void CLanguage::OnKeyDown(int vk, intptr_t) {
     case 'C': CopySelection(); break;
     case 'V': Paste(); break;
     case 'X':
-      CopySelection();
-      DeleteSelection();
+      if (CopySelection()) DeleteSelection();
       break;
     default: break;
   }

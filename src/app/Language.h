@@ -50,7 +50,8 @@ class CLanguage {
   void MoveCaretRight(int bytes);
   void GetTextWithComposition(std::string& out) const;
   void SetPasswordMode(bool on) { m_password = on; }
-  void CopySelection();
+  // False when nothing was put on the clipboard.
+  bool CopySelection();
   void Paste();
 
   // Keyboard input from the main window.
