@@ -142,13 +142,17 @@ bool CActRes::Load(const char* path) {
     ErrorMsg((std::string("Cannot find File : ") + path).c_str());
     return false;
   }
-  ActReader r(file.GetBuffer(), file.GetLength());
+  return Parse(path, file.GetBuffer(), file.GetLength());
+}
+
+bool CActRes::Parse(const char* path, const uint8_t* buffer, size_t length) {
+  ActReader r(buffer, length);
   char magic[2];
   uint8_t header[14];
   if (!r.Bytes(magic, 2) || !r.Bytes(header, 14)) return false;
   if (magic[0] != 'A' || magic[1] != 'C') {
     ErrorMsg("Illegal file format");
-    ErrorMsg(path);
+    ErrorMsg(path ? path : "");
     return false;
   }
   const uint16_t version = static_cast<uint16_t>(header[0] | header[1] << 8);
@@ -157,7 +161,7 @@ bool CActRes::Load(const char* path) {
     ErrorMsg("Unsupported Version. Content may be corrupted");
     return false;
   }
-  std::string spriteName(path);
+  std::string spriteName(path ? path : "");
   spriteName.replace(spriteName.size() >= 4 ? spriteName.size() - 4 : 0, std::string::npos, ".spr");
   SpriteSizes sprite(spriteName);
 

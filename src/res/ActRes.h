@@ -46,6 +46,9 @@ class CActRes : public CRes {
   CRes* Clone() const override { return new CActRes; }
   bool Load(const char* path) override;
   void Reset() override;
+  // Reads an action file image; path names it in messages and gives the
+  // sprite whose sizes convert offsets.
+  bool Parse(const char* path, const uint8_t* buffer, size_t length);
 
   // The shared empty motion when the action or motion is out of range.
   const CMotion& GetMotion(int action, int motion) const;

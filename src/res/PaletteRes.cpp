@@ -27,9 +27,13 @@ bool CPaletteRes::Load(const char* path) {
     ErrorMsg((std::string("CPaletteRes :: Cannot find File : ") + path).c_str());
     return false;
   }
+  return Parse(file.GetBuffer(), file.GetLength());
+}
+
+bool CPaletteRes::Parse(const uint8_t* buffer, size_t length) {
   // A table shorter than 256 entries is not a palette: refuse it rather than
   // draw with a half-filled table.
-  if (file.GetLength() < 1024) return false;
-  ConvertPaletteColors(m_pal, file.GetBuffer(), 256);
+  if (length < 1024) return false;
+  ConvertPaletteColors(m_pal, buffer, 256);
   return true;
 }

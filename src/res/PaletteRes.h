@@ -1,6 +1,7 @@
 // Palettes "pal": a bare 256-colour table in the device's colour format.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "res/Res.h"
@@ -15,6 +16,8 @@ class CPaletteRes : public CRes {
  public:
   CRes* Clone() const override { return new CPaletteRes; }
   bool Load(const char* path) override;
+  // Reads a palette file image: false when shorter than 256 entries.
+  bool Parse(const uint8_t* buffer, size_t length);
 
   uint32_t m_pal[256] = {};
 };

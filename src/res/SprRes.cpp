@@ -150,15 +150,17 @@ bool CSprRes::Load(const char* path) {
     ErrorMsg((std::string("Spr :: Cannot find File : ") + path).c_str());
     return false;
   }
-  const uint8_t* buffer = file.GetBuffer();
-  size_t length = file.GetLength();
+  return Parse(path, file.GetBuffer(), file.GetLength());
+}
+
+bool CSprRes::Parse(const char* path, const uint8_t* buffer, size_t length) {
   ByteReader header(buffer, length);
   uint16_t version = 0, palCount = 0, rgbaCount = 0;
   const uint8_t* magic = header.Take(2);
   if (!magic || !header.U16(version) || !header.U16(palCount)) return false;
   if (magic[0] != 'S' || magic[1] != 'P') {
     ErrorMsg("Illegal File Format");
-    ErrorMsg(path);
+    ErrorMsg(path ? path : "");
     return false;
   }
   if (version >= 0x202) {

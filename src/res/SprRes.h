@@ -43,6 +43,8 @@ class CSprRes : public CRes {
   CRes* Clone() const override { return new CSprRes; }
   bool Load(const char* path) override;
   void Reset() override;
+  // Reads a sprite file image; path names it in messages.
+  bool Parse(const char* path, const uint8_t* buffer, size_t length);
 
   // The image of a kind and index, or null.
   const SprImage* GetImage(int kind, int index) const;
