@@ -4,6 +4,8 @@
 #include <fstream>
 #include <string>
 
+#include "SampleText.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -35,5 +37,7 @@ int main(int argc, char** argv) {
             "    <registrationweb>http://127.0.0.1/register?a=1&b=2</registrationweb>\n"
             "  </connection>\n"
             "</clientinfo>\n");
+  WriteSampleSprites(dir);
+  WriteSampleMessageTable(dir);
   return 0;
 }
