@@ -2,8 +2,11 @@
 #include "session/TextTable.h"
 
 #include <cstring>
+#include <string>
 
+#include "app/ClientInfo.h"
 #include "app/ErrorMsg.h"
+#include "app/Language.h"
 #include "res/File.h"
 
 namespace {
@@ -33,6 +36,11 @@ void CutTextTable(char* buffer, size_t size, TextTableRows& rows, int mode) {
 bool TextTableBuffers::LoadTextTable(TextTableRows& rows, const char* fileName, int mode) {
   rows.clear();
   if (rows.capacity() < 4096) rows.reserve(4096);
+  // A translated copy in the language folder is read in place of the file.
+  std::string localized = fileName ? fileName : "";
+  if (g_language && fileName) localized = g_language->GetLocalizedPath(fileName);
+  fileName = localized.c_str();
+
   CFile file;
   if (!file.Open(fileName, 0)) return false;
   size_t size = file.GetLength();

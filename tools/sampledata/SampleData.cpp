@@ -4,6 +4,8 @@
 #include <fstream>
 #include <string>
 
+#include "SampleText.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -55,5 +57,7 @@ int main(int argc, char** argv) {
   }
   fs::path dir = argv[1];
   WriteSampleClientInfo(dir);
+  WriteSampleSprites(dir);
+  WriteSampleMessageTable(dir);
   return 0;
 }

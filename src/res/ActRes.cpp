@@ -1,0 +1,254 @@
+// Sprite actions "act": per action the motions (frames) of sprite clips, events and delays.
+#include "res/ActRes.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "app/ErrorMsg.h"
+#include "res/File.h"
+#include "res/SprRes.h"
+
+namespace {
+
+ResRegistration<CActRes> g_registration("act", "sprite\\");
+
+constexpr uint16_t kMaxVersion = 0x205;
+constexpr size_t kEventNameSize = 40;
+constexpr size_t kAttachPointSize = 16;
+constexpr size_t kMotionMinSize = 36;  // rectangles and clip count
+
+const CSprClip kDefaultClip{};
+
+// Bounds-checked little-endian reads; every read fails once past the end.
+class ActReader {
+ public:
+  ActReader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+  bool I32(int32_t& v) {
+    uint32_t u;
+    if (!U32(u)) return false;
+    v = static_cast<int32_t>(u);
+    return true;
+  }
+  bool U32(uint32_t& v) {
+    if (m_size - m_pos < 4) return false;
+    v = static_cast<uint32_t>(m_data[m_pos]) | static_cast<uint32_t>(m_data[m_pos + 1]) << 8 |
+        static_cast<uint32_t>(m_data[m_pos + 2]) << 16 | static_cast<uint32_t>(m_data[m_pos + 3]) << 24;
+    m_pos += 4;
+    return true;
+  }
+  bool F32(float& f) {
+    uint32_t u;
+    if (!U32(u)) return false;
+    std::memcpy(&f, &u, 4);
+    return true;
+  }
+  bool Bytes(void* out, size_t count) {
+    if (m_size - m_pos < count) return false;
+    std::memcpy(out, m_data + m_pos, count);
+    m_pos += count;
+    return true;
+  }
+  bool Skip(size_t count) {
+    if (m_size - m_pos < count) return false;
+    m_pos += count;
+    return true;
+  }
+  // Whether count records of recordSize bytes can still be there.
+  bool Fits(uint64_t count, size_t recordSize) const { return count * recordSize <= m_size - m_pos; }
+
+ private:
+  const uint8_t* m_data;
+  size_t m_size;
+  size_t m_pos = 0;
+};
+
+size_t ClipSize(uint16_t version) {
+  if (version < 0x200) return 16;
+  if (version < 0x204) return 32;
+  return version == 0x204 ? 36 : 44;
+}
+
+int HalfUp(int n) { return n / 2 + n % 2; }
+
+// Turns a stored centre offset scaled by the zoom into an edge offset. A zero
+// or broken zoom keeps the stored value instead of dividing by zero.
+int32_t ToEdge(int32_t stored, int size, float zoom) {
+  if (!(zoom != 0.0f) || !std::isfinite(zoom)) return stored;
+  const double v = (static_cast<double>(stored) - HalfUp(size) * static_cast<double>(zoom)) / zoom;
+  if (!std::isfinite(v) || v <= -2147483648.0 || v >= 2147483648.0) return stored;
+  return static_cast<int32_t>(v);
+}
+
+// The sprite whose image sizes convert the offsets of a version 0x200..0x204 file.
+class SpriteSizes {
+ public:
+  explicit SpriteSizes(std::string name) : m_name(std::move(name)) {}
+  bool Get(int kind, int index, int& w, int& h) {
+    if (!m_tried) {
+      m_tried = true;
+      m_spr = dynamic_cast<CSprRes*>(CResMgr::GetInstance().Get(m_name.c_str()));
+    }
+    const SprImage* image = m_spr ? m_spr->GetImage(kind, index) : nullptr;
+    if (!image) return false;
+    w = image->halfWidth ? image->width * 2 : image->width;
+    h = image->halfHeight ? image->height * 2 : image->height;
+    return true;
+  }
+
+ private:
+  std::string m_name;
+  bool m_tried = false;
+  CSprRes* m_spr = nullptr;
+};
+
+bool ReadClip(ActReader& r, uint16_t version, CSprClip& c, SpriteSizes& sprite) {
+  if (!r.I32(c.x) || !r.I32(c.y) || !r.I32(c.sprIndex) || !r.I32(c.mirror)) return false;
+  if (version < 0x200) return true;
+  float zoom;
+  if (!r.Bytes(c.color, 4) || !r.F32(zoom)) return false;
+  c.zoomX = c.zoomY = zoom;
+  if (version >= 0x204 && !r.F32(c.zoomY)) return false;
+  if (!r.I32(c.angle) || !r.I32(c.sprKind)) return false;
+  int32_t w = 0, h = 0;
+  bool haveSize = false;
+  if (version == 0x205) {
+    if (!r.I32(w) || !r.I32(h)) return false;
+    haveSize = true;
+  }
+  if (c.sprIndex == -1) return true;
+  if (!haveSize) {
+    int sw, sh;
+    // A sprite that cannot be loaded, or an index past its images, keeps the
+    // stored offsets.
+    if (!sprite.Get(c.sprKind, c.sprIndex, sw, sh)) return true;
+    w = sw;
+    h = sh;
+  }
+  c.x = ToEdge(c.x, w, c.zoomX);
+  c.y = ToEdge(c.y, h, c.zoomY);
+  return true;
+}
+
+}  // namespace
+
+const CSprClip& CMotion::GetClip(int index) const {
+  if (index < 0 || static_cast<size_t>(index) >= clips.size()) return kDefaultClip;
+  return clips[static_cast<size_t>(index)];
+}
+
+bool CActRes::Load(const char* path) {
+  CFile file;
+  if (!file.Open(path, 0)) {
+    ErrorMsg((std::string("Cannot find File : ") + path).c_str());
+    return false;
+  }
+  return Parse(path, file.GetBuffer(), file.GetLength());
+}
+
+bool CActRes::Parse(const char* path, const uint8_t* buffer, size_t length) {
+  ActReader r(buffer, length);
+  char magic[2];
+  uint8_t header[14];
+  if (!r.Bytes(magic, 2) || !r.Bytes(header, 14)) return false;
+  if (magic[0] != 'A' || magic[1] != 'C') {
+    ErrorMsg("Illegal file format");
+    ErrorMsg(path ? path : "");
+    return false;
+  }
+  const uint16_t version = static_cast<uint16_t>(header[0] | header[1] << 8);
+  const uint16_t actionCount = static_cast<uint16_t>(header[2] | header[3] << 8);
+  if (version > kMaxVersion) {
+    ErrorMsg("Unsupported Version. Content may be corrupted");
+    return false;
+  }
+  std::string spriteName(path ? path : "");
+  spriteName.replace(spriteName.size() >= 4 ? spriteName.size() - 4 : 0, std::string::npos, ".spr");
+  SpriteSizes sprite(spriteName);
+
+  Reset();
+  m_actions.resize(actionCount);
+  m_delays.assign(actionCount, 4.0f);
+  const size_t clipSize = ClipSize(version);
+  for (auto& action : m_actions) {
+    uint32_t motionCount;
+    if (!r.U32(motionCount) || !r.Fits(motionCount, kMotionMinSize)) return false;
+    action.resize(motionCount);
+    for (CMotion& m : action) {
+      int32_t clipCount;
+      for (int32_t& v : m.rects)
+        if (!r.I32(v)) return false;
+      if (!r.I32(clipCount)) return false;
+      m.numClips = clipCount;
+      if (clipCount > m_maxClipCount) m_maxClipCount = clipCount;
+      const uint32_t count = clipCount > 0 ? static_cast<uint32_t>(clipCount) : 0;
+      if (!r.Fits(count, clipSize)) return false;
+      m.clips.resize(count < static_cast<uint32_t>(kMaxClips) ? count : kMaxClips);
+      for (CSprClip& c : m.clips)
+        if (!ReadClip(r, version, c, sprite)) return false;
+      // Clips past the limit are skipped so the next record is read right.
+      if (count > m.clips.size() && !r.Skip((count - m.clips.size()) * clipSize)) return false;
+      if (version >= 0x200 && !r.I32(m.eventId)) return false;
+      if (version == 0x200) m.eventId = -1;
+      if (version >= 0x203) {
+        if (!r.I32(m.numAttachPoints)) return false;
+        const uint32_t points = m.numAttachPoints > 0 ? static_cast<uint32_t>(m.numAttachPoints) : 0;
+        if (!r.Fits(points, kAttachPointSize)) return false;
+        m.attachPoints.resize(points);
+        for (CAttachPoint& p : m.attachPoints)
+          if (!r.Skip(4) || !r.I32(p.x) || !r.I32(p.y) || !r.I32(p.attr)) return false;
+      }
+    }
+  }
+  if (version >= 0x201) {
+    int32_t eventCount;
+    if (!r.I32(eventCount)) return false;
+    const uint32_t count = eventCount > 0 ? static_cast<uint32_t>(eventCount) : 0;
+    if (!r.Fits(count, kEventNameSize)) return false;
+    m_events.resize(count);
+    for (std::string& name : m_events) {
+      char field[kEventNameSize];
+      if (!r.Bytes(field, sizeof field)) return false;
+      // A name without its zero byte takes the whole field.
+      name.assign(field, strnlen(field, sizeof field));
+    }
+  }
+  if (version >= 0x202)
+    for (float& d : m_delays)
+      if (!r.F32(d)) return false;
+  return true;
+}
+
+void CActRes::Reset() {
+  m_actions.clear();
+  m_events.clear();
+  m_delays.clear();
+  m_maxClipCount = 0;
+}
+
+const CMotion& CActRes::GetMotion(int action, int motion) const {
+  static const CMotion kEmptyMotion = [] {
+    CMotion m;
+    m.eventId = 0;
+    return m;
+  }();
+  if (action < 0 || static_cast<size_t>(action) >= m_actions.size()) return kEmptyMotion;
+  const auto& motions = m_actions[static_cast<size_t>(action)];
+  if (motion < 0 || static_cast<size_t>(motion) >= motions.size()) return kEmptyMotion;
+  return motions[static_cast<size_t>(motion)];
+}
+
+int CActRes::GetMotionCount(int action) const {
+  if (action < 0 || static_cast<size_t>(action) >= m_actions.size()) return 1;
+  const size_t n = m_actions[static_cast<size_t>(action)].size();
+  return n < 2 ? 1 : static_cast<int>(n);
+}
+
+const char* CActRes::GetEventName(int index) const {
+  if (index < 0 || static_cast<size_t>(index) >= m_events.size()) return "";
+  return m_events[static_cast<size_t>(index)].c_str();
+}
+
+float CActRes::GetDelay(int action) const {
+  if (action < 0 || static_cast<size_t>(action) >= m_delays.size()) return 4.0f;
+  return m_delays[static_cast<size_t>(action)];
+}

@@ -1,0 +1,181 @@
+// Sample sprites, actions, palettes and the message-string table for the sample data folder.
+#include "SampleText.h"
+
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "SpriteWriter.h"
+
+namespace fs = std::filesystem;
+namespace sw = spritewriter;
+
+namespace {
+
+void Save(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A figure of w x h: an outlined ellipse body (colour body) with two eyes and
+// feet that swing with the step (0..3).
+sw::PalImage Figure(int w, int h, uint8_t body, uint8_t outline, int step) {
+  sw::PalImage img{static_cast<int16_t>(w), static_cast<int16_t>(h), std::vector<uint8_t>(static_cast<size_t>(w * h), 0)};
+  const double cx = (w - 1) / 2.0, cy = (h - 5) / 2.0, rx = w / 2.0 - 1, ry = (h - 4) / 2.0 - 1;
+  auto at = [&](int x, int y) -> uint8_t& { return img.pixels[static_cast<size_t>(y * w + x)]; };
+  for (int y = 0; y < h - 4; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double d = (x - cx) * (x - cx) / (rx * rx) + (y - cy) * (y - cy) / (ry * ry);
+      if (d <= 1.0) at(x, y) = d > 0.7 ? outline : body;
+    }
+  at(w / 3, h / 3) = outline;
+  at(w - 1 - w / 3, h / 3) = outline;
+  const int swing = step % 2 == 0 ? 0 : (step == 1 ? 1 : -1);
+  for (int y = h - 4; y < h; ++y) {
+    at(w / 3 + swing, y) = outline;
+    at(w - 1 - w / 3 - swing, y) = outline;
+  }
+  return img;
+}
+
+// A motion drawing one image centred on the anchor (stored with its size).
+sw::Motion OneClip(int index, int y, const sw::PalImage& image) {
+  sw::Motion m;
+  sw::Clip c;
+  c.index = index;
+  c.y = y;
+  c.width = image.width;
+  c.height = image.height;
+  m.clips = {c};
+  return m;
+}
+
+}  // namespace
+
+void WriteSampleSprites(const fs::path& dir) {
+  const fs::path sprite = dir / "data" / "sprite" / "sample";
+  sw::Palette palette = sw::SamplePalette();
+  palette[1] = 0x3060C0;  // tunic
+  palette[2] = 0x202020;  // outline
+  palette[3] = 0x40B040;  // slime
+  palette[4] = 0x105010;
+
+  // The hero: image 0 stands, images 1-3 walk; action 0 stands, action 1 walks.
+  sw::Sprite hero;
+  hero.palette = palette;
+  for (int step = 0; step < 4; ++step) hero.palImages.push_back(Figure(16, 28, 1, 2, step));
+  Save(sprite / "hero.spr", sw::WriteSpr(hero));
+  sw::Act heroAct;
+  heroAct.actions.resize(2);
+  heroAct.actions[0].motions = {OneClip(0, 0, hero.palImages[0])};
+  heroAct.actions[0].delay = 8.0f;
+  for (int step = 1; step < 4; ++step) heroAct.actions[1].motions.push_back(OneClip(step, 0, hero.palImages[step]));
+  heroAct.actions[1].motions.push_back(OneClip(2, 0, hero.palImages[2]));
+  heroAct.actions[1].motions[0].eventId = 0;
+  heroAct.actions[1].delay = 3.0f;
+  heroAct.events = {"step"};
+  Save(sprite / "hero.act", sw::WriteAct(heroAct));
+
+  // The monster bounces; its last image is an RGBA shadow.
+  sw::Sprite slime;
+  slime.palette = palette;
+  slime.palImages = {Figure(20, 16, 3, 4, 0), Figure(22, 14, 3, 4, 0), Figure(18, 18, 3, 4, 0)};
+  sw::RgbaImage shadow{12, 4, std::vector<uint32_t>(48, 0x60000000)};
+  slime.rgbaImages = {shadow};
+  Save(sprite / "slime.spr", sw::WriteSpr(slime));
+  sw::Act slimeAct;
+  slimeAct.actions.resize(1);
+  for (int i : {0, 1, 0, 2}) {
+    sw::Motion m = OneClip(i, i == 2 ? -4 : 0, slime.palImages[static_cast<size_t>(i)]);
+    sw::Clip s;
+    s.index = 0;
+    s.kind = 1;
+    s.y = 8;
+    s.width = shadow.width;
+    s.height = shadow.height;
+    m.clips.insert(m.clips.begin(), s);
+    slimeAct.actions[0].motions.push_back(m);
+  }
+  slimeAct.actions[0].delay = 5.0f;
+  Save(sprite / "slime.act", sw::WriteAct(slimeAct));
+
+  sw::Palette blue = palette;
+  blue[3] = 0x4060E0;
+  blue[4] = 0x102060;
+  Save(dir / "data" / "palette" / "sample" / "slime_blue.pal", sw::WritePal(blue));
+}
+
+void WriteSampleMessageTable(const fs::path& dir) {
+  const std::map<int, const char*> texts = {
+      {0, "Do you agree?"},
+      {2, "The connection to the server was lost."},
+      {13, "Please enter a room title."},
+      {14, "A forbidden word was found."},
+      {15, "Please enter the password."},
+      {17, "Do you want to quit?"},
+      {18, "Please enter at least 4 characters. Without an account, press [Register] at the bottom left."},
+      {19, "A deleted character cannot be restored. Delete this character?"},
+      {21, "Please enter a name (at least 4 letters)."},
+      {27, "Sound effects On"},
+      {28, "Sound effects Off"},
+      {29, "Frame skip On"},
+      {30, "Frame skip Off"},
+      {31, "Music On"},
+      {32, "Music Off"},
+      {49, "You cannot send the same line three times in a row."},
+      {50, "Sending stopped: a forbidden word was found."},
+      {85, "To everyone"},
+      {89, "Private : "},
+      {90, "Public : "},
+      {102, "Friend"},
+      {104, "Equipment"},
+      {105, "Status"},
+      {106, "Items"},
+      {121, "Please wait."},
+      {125, "Create room"},
+      {130, "Chat room"},
+      {153, "%s %d obtained"},
+      {170, " is now equipped."},
+      {171, " was taken off."},
+      {174, "Tip of the day"},
+      {176, "Show at start"},
+      {183, "%s : %d"},
+      {202, "Not enough SP."},
+      {218, "Cancel"},
+      {238, "Basic info"},
+      {265, "Options"},
+      {269, "Attack"},
+      {270, "Defence"},
+      {283, "Skills"},
+      {284, "Skill points : %d"},
+      {314, "Create account"},
+      {407, "Name"},
+      {581, "Nameless"},
+      {588, "pcs"},
+      {598, "Equipped"},
+      {600, "Not equipped"},
+      {661, "The chat room cannot be opened."},
+      {676, "Unknown"},
+      {696, "  %d obtained"},
+      {699, "This item is damaged."},
+      {785, "Battle mode On"},
+      {786, "Battle mode Off"},
+      {1041, "%s has logged in."},
+      {1042, "%s has logged out."},
+      {1053, "Prev"},
+      {1054, "Next"},
+      {1108, "One-click shop On"},
+      {1109, "One-click shop Off"},
+      {1174, "Close the mail window to open the cart."},
+      {1536, "You need %d of [%s]."},
+      {1547, "Battleground - [%s]"},
+  };
+  std::string table = "// Message strings by id, one text per id.\r\n";
+  for (int id = 0; id < 1548; ++id) {
+    auto it = texts.find(id);
+    table += it == texts.end() ? "NO MSG" : it->second;
+    table += "#\r\n";
+  }
+  Save(dir / "data" / "msgStringTable.txt", table);
+}

@@ -1,0 +1,10 @@
+// Sample sprites, actions, palettes and the message-string table for the sample data folder.
+#pragma once
+
+#include <filesystem>
+
+// A small animated character and a monster under "data\sprite\sample\", a
+// palette variant of the monster under "data\palette\sample\".
+void WriteSampleSprites(const std::filesystem::path& dir);
+// "data\msgStringTable.txt" with English texts for the ids in use.
+void WriteSampleMessageTable(const std::filesystem::path& dir);

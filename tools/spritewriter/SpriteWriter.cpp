@@ -1,0 +1,159 @@
+// Writers of sprite images "spr", palettes "pal" and sprite actions "act" for tests and sample data.
+#include "SpriteWriter.h"
+
+#include <cstring>
+
+namespace spritewriter {
+
+namespace {
+
+void Put16(std::string& out, uint16_t v) {
+  out += static_cast<char>(v & 0xFF);
+  out += static_cast<char>(v >> 8);
+}
+void Put32(std::string& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+void PutI32(std::string& out, int32_t v) { Put32(out, static_cast<uint32_t>(v)); }
+void PutF32(std::string& out, float f) {
+  uint32_t v;
+  std::memcpy(&v, &f, 4);
+  Put32(out, v);
+}
+
+}  // namespace
+
+std::string EncodeZeroRun(const std::vector<uint8_t>& pixels) {
+  std::string out;
+  size_t run = 0;
+  for (uint8_t p : pixels) {
+    if (p == 0) {
+      if (run == 255) {
+        out += '\0';
+        out += static_cast<char>(255);
+        run = 0;
+      }
+      ++run;
+      continue;
+    }
+    if (run) {
+      out += '\0';
+      out += static_cast<char>(run);
+      run = 0;
+    }
+    out += static_cast<char>(p);
+  }
+  if (run) {
+    out += '\0';
+    out += static_cast<char>(run);
+  }
+  return out;
+}
+
+std::string WriteSpr(const Sprite& s) {
+  std::string out = "SP";
+  Put16(out, s.version);
+  Put16(out, static_cast<uint16_t>(s.palImages.size()));
+  if (s.version >= 0x200) Put16(out, static_cast<uint16_t>(s.rgbaImages.size()));
+  for (const PalImage& img : s.palImages) {
+    Put16(out, static_cast<uint16_t>(img.width));
+    Put16(out, static_cast<uint16_t>(img.height));
+    if (s.version >= 0x201) {
+      std::string code = EncodeZeroRun(img.pixels);
+      Put16(out, static_cast<uint16_t>(code.size()));
+      out += code;
+    } else {
+      out.append(reinterpret_cast<const char*>(img.pixels.data()), img.pixels.size());
+    }
+  }
+  if (s.version >= 0x200) {
+    for (const RgbaImage& img : s.rgbaImages) {
+      Put16(out, static_cast<uint16_t>(img.width));
+      Put16(out, static_cast<uint16_t>(img.height));
+      // Stored bottom row first; bytes alpha, blue, green, red.
+      for (int row = img.height - 1; row >= 0; --row) {
+        for (int col = 0; col < img.width; ++col) {
+          uint32_t c = img.pixels[static_cast<size_t>(row) * static_cast<size_t>(img.width) + static_cast<size_t>(col)];
+          out += static_cast<char>(c >> 24);
+          out += static_cast<char>(c & 0xFF);
+          out += static_cast<char>((c >> 8) & 0xFF);
+          out += static_cast<char>((c >> 16) & 0xFF);
+        }
+      }
+    }
+  }
+  if (s.version >= 0x101) out += WritePal(s.palette);
+  return out;
+}
+
+std::string WritePal(const Palette& palette) {
+  std::string out;
+  for (uint32_t c : palette) {
+    out += static_cast<char>((c >> 16) & 0xFF);
+    out += static_cast<char>((c >> 8) & 0xFF);
+    out += static_cast<char>(c & 0xFF);
+    out += '\0';
+  }
+  return out;
+}
+
+std::string WriteAct(const Act& act) {
+  const uint16_t v = act.version;
+  std::string out = "AC";
+  Put16(out, v);
+  Put16(out, static_cast<uint16_t>(act.actions.size()));
+  out.append(10, '\0');
+  for (const Action& a : act.actions) {
+    Put32(out, static_cast<uint32_t>(a.motions.size()));
+    for (const Motion& m : a.motions) {
+      for (int32_t r : m.rects) PutI32(out, r);
+      PutI32(out, static_cast<int32_t>(m.clips.size()));
+      for (const Clip& c : m.clips) {
+        PutI32(out, c.x);
+        PutI32(out, c.y);
+        PutI32(out, c.index);
+        PutI32(out, c.mirror);
+        if (v < 0x200) continue;
+        out.append(reinterpret_cast<const char*>(c.color), 4);
+        PutF32(out, c.zoomX);
+        if (v >= 0x204) PutF32(out, c.zoomY);
+        PutI32(out, c.angle);
+        PutI32(out, c.kind);
+        if (v >= 0x205) {
+          PutI32(out, c.width);
+          PutI32(out, c.height);
+        }
+      }
+      if (v >= 0x200) PutI32(out, m.eventId);
+      if (v >= 0x203) {
+        PutI32(out, static_cast<int32_t>(m.attachPoints.size()));
+        for (const AttachPoint& p : m.attachPoints) {
+          PutI32(out, 0);
+          PutI32(out, p.x);
+          PutI32(out, p.y);
+          PutI32(out, p.attr);
+        }
+      }
+    }
+  }
+  if (v >= 0x201) {
+    PutI32(out, static_cast<int32_t>(act.events.size()));
+    for (const std::string& e : act.events) {
+      std::string field = e.substr(0, 40);
+      field.resize(40, '\0');
+      out += field;
+    }
+  }
+  if (v >= 0x202)
+    for (const Action& a : act.actions) PutF32(out, a.delay);
+  return out;
+}
+
+Palette SamplePalette() {
+  Palette p{};
+  p[0] = 0xFF00FF;
+  for (uint32_t i = 1; i < 256; ++i) p[i] = ((i * 37) & 0xFF) << 16 | ((i * 91) & 0xFF) << 8 | ((i * 151) & 0xFF);
+  return p;
+}
+
+}  // namespace spritewriter
