@@ -3,6 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "ArchiveWriter.h"
 
 namespace fs = std::filesystem;
 
@@ -11,6 +15,40 @@ namespace {
 void WriteFile(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << text;
+}
+
+struct SampleFile {
+  std::string name;
+  std::string bytes;
+};
+
+std::vector<SampleFile>& SampleArchiveFiles() {
+  static std::vector<SampleFile> files;
+  return files;
+}
+
+}  // namespace
+
+// Queues a data-folder file (name relative to "data\", backslashes) for
+// "sdata.kbf"; the archive is written once at the end of main.
+void AddToSampleArchive(std::string_view relativeName, std::string_view bytes) {
+  SampleArchiveFiles().push_back({"data\\" + std::string(relativeName), std::string(bytes)});
+}
+
+// Packs the queued files into FOLDER/sdata.kbf.
+bool WriteSampleArchive(const fs::path& dir) {
+  kbf::ArchiveWriter writer(0x200);
+  for (const SampleFile& f : SampleArchiveFiles()) writer.Add(f.name, f.bytes);
+  if (writer.WriteFile((dir / "sdata.kbf").string())) return true;
+  std::fprintf(stderr, "qel_sampledata: cannot write %s\n", (dir / "sdata.kbf").c_str());
+  return false;
+}
+
+namespace {
+
+void AddResourceSamples() {
+  // Names that cannot be loaded fall back to these (name#alias#).
+  AddToSampleArchive("resNameTable.txt", "missing.spr#placeholder.spr#\r\n");
 }
 
 }  // namespace
@@ -35,5 +73,6 @@ int main(int argc, char** argv) {
             "    <registrationweb>http://127.0.0.1/register?a=1&b=2</registrationweb>\n"
             "  </connection>\n"
             "</clientinfo>\n");
-  return 0;
+  AddResourceSamples();
+  return WriteSampleArchive(dir) ? 0 : 1;
 }
