@@ -77,13 +77,13 @@ void ArchiveWriter::Add(std::string_view name, const uint8_t* data, size_t size,
 }
 
 void ArchiveWriter::AddRaw(std::string_view name, const std::vector<uint8_t>& stored, uint32_t compressedSize,
-                           uint32_t realSize, uint8_t flags) {
+                           uint32_t realSize, uint8_t flags, uint32_t offsetShift) {
   Entry e;
   e.name = std::string(name);
   e.realSize = realSize;
   e.compressedSize = compressedSize;
   e.storedSize = static_cast<uint32_t>(stored.size());
-  e.offset = static_cast<uint32_t>(m_data.size());
+  e.offset = static_cast<uint32_t>(m_data.size()) + offsetShift;
   e.flags = flags;
   m_data.insert(m_data.end(), stored.begin(), stored.end());
   m_entries.push_back(std::move(e));
