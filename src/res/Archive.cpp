@@ -112,7 +112,6 @@ void CArchive::Clear() {
   m_count = 0;
   m_tablePosition = 0;
   m_tableLength = 0;
-  m_hashes = {};
   m_entries = {};
   m_names = {};
   m_scratch = {};
@@ -191,33 +190,78 @@ bool CArchive::LoadTable2(uint32_t count) {
     Report("file table cannot be read");
     return false;
   }
-  std::vector<uint8_t> table(static_cast<size_t>(tableSize) + 8, 0);
-  uLongf length = tableSize;
-  if (uncompress(table.data(), &length, packed, packedSize) != Z_OK) {
-    Report("file table does not inflate");
-    return false;
-  }
+  // The table is inflated a piece at a time and parsed as it comes, so
+  // opening never holds the whole inflated table beside the entries.
   m_entries.reserve(count);
-  m_names.reserve(static_cast<size_t>(length) - std::min<size_t>(length, size_t{kRecordTail} * count));
-  size_t p = 0;
-  for (uint32_t i = 0; i < count; ++i) {
-    const uint8_t* zero = static_cast<const uint8_t*>(std::memchr(table.data() + p, 0, length - p));
-    if (!zero || static_cast<size_t>(zero - table.data()) + 1 + kRecordTail > length) {
-      Report("entry count does not match the file table");
-      return false;
+  m_names.reserve(tableSize - size_t{kRecordTail} * count);
+  z_stream zs{};
+  if (inflateInit(&zs) != Z_OK) return false;
+  zs.next_in = const_cast<Bytef*>(packed);
+  zs.avail_in = packedSize;
+  std::vector<uint8_t> buffer(64 * 1024);
+  size_t have = 0;
+  uint64_t produced = 0;
+  uint32_t parsed = 0;
+  bool ok = true;
+  for (;;) {
+    zs.next_out = buffer.data() + have;
+    zs.avail_out = static_cast<uInt>(buffer.size() - have);
+    int rc = inflate(&zs, Z_NO_FLUSH);
+    size_t made = buffer.size() - have - zs.avail_out;
+    produced += made;
+    have += made;
+    bool end = rc == Z_STREAM_END;
+    if ((rc != Z_OK && !end) || produced > tableSize || (rc == Z_OK && made == 0 && zs.avail_in == 0)) {
+      Report("file table does not inflate");
+      ok = false;
+      break;
     }
-    const char* name = reinterpret_cast<const char*>(table.data() + p);
-    size_t nameLength = static_cast<size_t>(zero - table.data()) - p;
-    const uint8_t* r = zero + 1;
-    AddEntry(name, nameLength, U32(r + 4), U32(r), U32(r + 8), r[12], U32(r + 13));
-    p = static_cast<size_t>(r - table.data()) + kRecordTail;
+    long used = ParseRecords2(buffer.data(), have, end, count, &parsed);
+    if (used < 0) {
+      ok = false;
+      break;
+    }
+    std::memmove(buffer.data(), buffer.data() + used, have - static_cast<size_t>(used));
+    have -= static_cast<size_t>(used);
+    if (end) break;
+    if (have == buffer.size()) {
+      Report("file table record too long");
+      ok = false;
+      break;
+    }
   }
-  if (p != length) {
+  inflateEnd(&zs);
+  if (!ok) return false;
+  if (parsed != count || have != 0) {
     Report("entry count does not match the file table");
     return false;
   }
   SortEntries();
   return true;
+}
+
+long CArchive::ParseRecords2(const uint8_t* bytes, size_t length, bool last, uint32_t count, uint32_t* parsed) {
+  size_t p = 0;
+  while (p < length) {
+    const uint8_t* zero = static_cast<const uint8_t*>(std::memchr(bytes + p, 0, length - p));
+    size_t recordEnd = zero ? static_cast<size_t>(zero - bytes) + 1 + kRecordTail : length + 1;
+    if (recordEnd > length) {
+      if (!last) break;  // the rest comes with the next piece
+      Report("entry count does not match the file table");
+      return -1;
+    }
+    if (*parsed == count) {
+      Report("entry count does not match the file table");
+      return -1;
+    }
+    const char* name = reinterpret_cast<const char*>(bytes + p);
+    size_t nameLength = static_cast<size_t>(zero - bytes) - p;
+    const uint8_t* r = zero + 1;
+    AddEntry(name, nameLength, U32(r + 4), U32(r), U32(r + 8), r[12], U32(r + 13));
+    ++*parsed;
+    p = recordEnd;
+  }
+  return static_cast<long>(p);
 }
 
 bool CArchive::LoadTable1(uint32_t count) {
@@ -272,7 +316,7 @@ bool CArchive::LoadTable1(uint32_t count) {
       kbf::TransformAll(name.data(), name.size(), roundKey);
       kbf::SwapNibbles(name.data(), name.size());
     }
-    const void* zero = std::memchr(name.data(), 0, name.size());
+    const void* zero = name.empty() ? nullptr : std::memchr(name.data(), 0, name.size());
     if (!zero) {
       Report("entry name is not terminated");
       continue;
@@ -356,15 +400,16 @@ void CArchive::AddEntry(const char* name, size_t nameLength, uint32_t stored, ui
 }
 
 void CArchive::SortEntries() {
+  // Equal keys keep the table's order (their names were appended in it),
+  // without the extra buffer a stable sort would take.
   const std::string& names = m_names;
-  std::stable_sort(m_entries.begin(), m_entries.end(), [&names](const Packed& a, const Packed& b) {
+  std::sort(m_entries.begin(), m_entries.end(), [&names](const Packed& a, const Packed& b) {
     if (a.hash != b.hash) return a.hash < b.hash;
-    return std::strcmp(names.c_str() + a.nameOffset, names.c_str() + b.nameOffset) < 0;
+    int c = std::strcmp(names.c_str() + a.nameOffset, names.c_str() + b.nameOffset);
+    return c != 0 ? c < 0 : a.nameOffset < b.nameOffset;
   });
   m_entries.shrink_to_fit();
   m_names.shrink_to_fit();
-  m_hashes.resize(m_entries.size());
-  for (size_t i = 0; i < m_entries.size(); ++i) m_hashes[i] = m_entries[i].hash;
 }
 
 int CArchive::CompareAt(size_t index, const NameKey& key) const {
@@ -372,8 +417,10 @@ int CArchive::CompareAt(size_t index, const NameKey& key) const {
 }
 
 bool CArchive::Find(const NameKey& key, ArchiveEntry* out) const {
-  auto it = std::lower_bound(m_hashes.begin(), m_hashes.end(), key.hash);
-  for (size_t i = static_cast<size_t>(it - m_hashes.begin()); i < m_hashes.size() && m_hashes[i] == key.hash; ++i) {
+  auto it = std::lower_bound(m_entries.begin(), m_entries.end(), key.hash,
+                             [](const Packed& e, uint32_t hash) { return e.hash < hash; });
+  for (size_t i = static_cast<size_t>(it - m_entries.begin()); i < m_entries.size() && m_entries[i].hash == key.hash;
+       ++i) {
     int c = CompareAt(i, key);
     if (c == 0) {
       if (out) ToEntry(i, out);
@@ -401,8 +448,7 @@ bool CArchive::GetEntry(size_t index, ArchiveEntry* out) const {
 }
 
 size_t CArchive::GetTableMemory() const {
-  return m_entries.capacity() * sizeof(Packed) + m_hashes.capacity() * sizeof(uint32_t) + m_names.capacity() +
-         m_scratch.capacity();
+  return m_entries.capacity() * sizeof(Packed) + m_names.capacity() + m_scratch.capacity();
 }
 
 bool CArchive::Extract(const ArchiveEntry& entry, uint8_t* out) {
@@ -416,7 +462,10 @@ bool CArchive::Extract(const ArchiveEntry& entry, uint8_t* out) {
   if (!stored) return false;
   const uint8_t* source = stored;
   uint32_t length = entry.compressedSize;
-  if (entry.flags & (kEntryMixed | kEntryHeader)) {
+  if ((entry.flags & (kEntryMixed | kEntryHeader)) && entry.storedSize == 0) {
+    source = stored;
+    length = 0;
+  } else if (entry.flags & (kEntryMixed | kEntryHeader)) {
     if (m_scratch.size() < entry.storedSize) m_scratch.resize(entry.storedSize);
     uint64_t roundKey = kbf::EntryRoundKey(entry.nameKey.View());
     if (entry.flags & kEntryMixed) {

@@ -115,6 +115,9 @@ class CArchive {
   };
 
   bool LoadTable2(uint32_t count);
+  // Parses whole version 0x2nn records from bytes; returns the bytes used,
+  // or -1 when the records are malformed.
+  long ParseRecords2(const uint8_t* bytes, size_t length, bool last, uint32_t count, uint32_t* parsed);
   bool LoadTable1(uint32_t count);
   // Checks an entry against the file; false with the reason when it is unsafe.
   bool CheckEntry(const ArchiveEntry& e, const char** why) const;
@@ -129,7 +132,6 @@ class CArchive {
   uint32_t m_count = 0;
   uint64_t m_tablePosition = 0;
   uint64_t m_tableLength = 0;
-  std::vector<uint32_t> m_hashes;  // parallel to m_entries, for the search
   std::vector<Packed> m_entries;
   std::string m_names;  // every entry's lower-case name, zero-terminated
   std::vector<uint8_t> m_scratch;

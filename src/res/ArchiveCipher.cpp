@@ -111,7 +111,7 @@ void Mixed(const uint8_t* in, uint8_t* out, size_t length, uint32_t cycle, uint6
     }
   }
   // A tail shorter than a block is never stored by the writer; copy it as is.
-  std::memcpy(out + blocks * 8, in + blocks * 8, length - blocks * 8);
+  if (length > blocks * 8) std::memcpy(out + blocks * 8, in + blocks * 8, length - blocks * 8);
 }
 
 }  // namespace

@@ -89,6 +89,7 @@ bool CFile::Read(void* buffer, uint32_t count) {
   if (m_handle) return m_handle->Read(buffer, count);
   if (!m_image) return false;
   if (static_cast<uint64_t>(m_cursor) + count > m_size) return false;
+  if (count == 0) return true;
   std::memcpy(buffer, m_image + m_cursor, count);
   m_cursor += count;
   return true;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -183,6 +184,24 @@ TEST(Archive, CorruptStreamFailsInsteadOfPassingAsZeros) {
   MemArchive c(shortStream.Build());
   ASSERT_TRUE(c.Open());
   EXPECT_EQ(c.Get("data\\s.txt"), "<fail>");
+}
+
+TEST(Archive, LargeTableIsReadAcrossInflatePieces) {
+  ArchiveWriter writer;
+  const int n = 6000;  // a table of several hundred kilobytes
+  char name[64];
+  for (int i = 0; i < n; ++i) {
+    std::snprintf(name, sizeof name, "data\\texture\\folder%02d\\file%05d.bmp", i % 50, i);
+    writer.Add(name, std::to_string(i), false);
+  }
+  MemArchive a(writer.Build());
+  ASSERT_TRUE(a.Open());
+  ASSERT_EQ(a.archive.GetEntryCount(), static_cast<size_t>(n));
+  for (int i = 0; i < n; i += 7) {
+    std::snprintf(name, sizeof name, "data\\texture\\folder%02d\\file%05d.bmp", i % 50, i);
+    EXPECT_EQ(a.Get(name), std::to_string(i));
+  }
+  EXPECT_LT(a.archive.GetTableMemory(), static_cast<size_t>(n) * 100);
 }
 
 TEST(Archive, NamesDifferingOnlyInCaseShareAKey) {
