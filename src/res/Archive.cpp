@@ -113,6 +113,7 @@ void CArchive::Clear() {
   m_tablePosition = 0;
   m_tableLength = 0;
   m_entries = {};
+  m_buckets = {};
   m_names = {};
   m_scratch = {};
   m_source = nullptr;
@@ -410,6 +411,13 @@ void CArchive::SortEntries() {
   });
   m_entries.shrink_to_fit();
   m_names.shrink_to_fit();
+  // About four entries to a bucket: a lookup scans a handful of neighbours.
+  uint32_t bits = 1;
+  while (bits < 24 && (size_t{1} << bits) * 4 < m_entries.size()) ++bits;
+  m_bucketShift = 32 - bits;
+  m_buckets.assign((size_t{1} << bits) + 1, 0);
+  for (const Packed& e : m_entries) ++m_buckets[(e.hash >> m_bucketShift) + 1];
+  for (size_t b = 1; b < m_buckets.size(); ++b) m_buckets[b] += m_buckets[b - 1];
 }
 
 int CArchive::CompareAt(size_t index, const NameKey& key) const {
@@ -417,13 +425,18 @@ int CArchive::CompareAt(size_t index, const NameKey& key) const {
 }
 
 bool CArchive::Find(const NameKey& key, ArchiveEntry* out) const {
-  auto it = std::lower_bound(m_entries.begin(), m_entries.end(), key.hash,
-                             [](const Packed& e, uint32_t hash) { return e.hash < hash; });
-  for (size_t i = static_cast<size_t>(it - m_entries.begin()); i < m_entries.size() && m_entries[i].hash == key.hash;
-       ++i) {
+  if (m_entries.empty()) return false;
+  size_t bucket = key.hash >> m_bucketShift;
+  for (size_t i = m_buckets[bucket], end = m_buckets[bucket + 1]; i < end; ++i) {
+    uint32_t hash = m_entries[i].hash;
+    if (hash < key.hash) continue;
+    if (hash > key.hash) break;
     int c = CompareAt(i, key);
     if (c == 0) {
-      if (out) ToEntry(i, out);
+      if (out) {
+        ToEntry(i, out, false);
+        out->nameKey = key;  // equal by definition; saves hashing it again
+      }
       return true;
     }
     if (c > 0) break;
@@ -431,24 +444,25 @@ bool CArchive::Find(const NameKey& key, ArchiveEntry* out) const {
   return false;
 }
 
-void CArchive::ToEntry(size_t index, ArchiveEntry* out) const {
+void CArchive::ToEntry(size_t index, ArchiveEntry* out, bool withName) const {
   const Packed& p = m_entries[index];
   out->storedSize = p.storedSize;
   out->compressedSize = p.compressedSize;
   out->realSize = p.realSize;
   out->offset = p.offset;
   out->flags = p.flags;
-  out->nameKey.Set(std::string_view(m_names.c_str() + p.nameOffset, p.nameLength));
+  if (withName) out->nameKey.Set(std::string_view(m_names.c_str() + p.nameOffset, p.nameLength));
 }
 
 bool CArchive::GetEntry(size_t index, ArchiveEntry* out) const {
   if (index >= m_entries.size() || !out) return false;
-  ToEntry(index, out);
+  ToEntry(index, out, true);
   return true;
 }
 
 size_t CArchive::GetTableMemory() const {
-  return m_entries.capacity() * sizeof(Packed) + m_names.capacity() + m_scratch.capacity();
+  return m_entries.capacity() * sizeof(Packed) + m_buckets.capacity() * sizeof(uint32_t) + m_names.capacity() +
+         m_scratch.capacity();
 }
 
 bool CArchive::Extract(const ArchiveEntry& entry, uint8_t* out) {

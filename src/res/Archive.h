@@ -125,7 +125,7 @@ class CArchive {
                 uint8_t flags, uint32_t offset);
   void SortEntries();
   void Report(const char* what, const char* name = nullptr);
-  void ToEntry(size_t index, ArchiveEntry* out) const;
+  void ToEntry(size_t index, ArchiveEntry* out, bool withName) const;
   int CompareAt(size_t index, const NameKey& key) const;
 
   uint32_t m_version = 0;
@@ -133,6 +133,9 @@ class CArchive {
   uint64_t m_tablePosition = 0;
   uint64_t m_tableLength = 0;
   std::vector<Packed> m_entries;
+  // Where each range of hashes (by their top bits) begins in m_entries.
+  std::vector<uint32_t> m_buckets;
+  uint32_t m_bucketShift = 31;
   std::string m_names;  // every entry's lower-case name, zero-terminated
   std::vector<uint8_t> m_scratch;
   CDataFile* m_source = nullptr;

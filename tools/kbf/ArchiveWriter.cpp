@@ -90,8 +90,8 @@ void ArchiveWriter::AddRaw(std::string_view name, const std::vector<uint8_t>& st
 }
 
 std::vector<uint8_t> ArchiveWriter::BuildHeader() const {
-  std::vector<uint8_t> h(kMagic, kMagic + 16);
-  h.resize(30, 0);
+  std::vector<uint8_t> h(30, 0);
+  std::memcpy(h.data(), kMagic, sizeof kMagic);
   Put32(h, static_cast<uint32_t>(m_data.size()));  // the table follows the data
   Put32(h, kCountBase);
   Put32(h, static_cast<uint32_t>(m_entries.size()) + kCountBase + 7);
