@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ArchiveWriter.h"
+#include "KbfPaths.h"
 #include "res/Archive.h"
 
 namespace fs = std::filesystem;
@@ -23,23 +24,6 @@ int Usage() {
                "       qel_kbf create ARCHIVE FOLDER [--version HEX] [--scramble none|mixed|header] [--store]\n"
                "create packs every file below FOLDER under its relative name with backslashes.\n");
   return 2;
-}
-
-// A host path for an entry name below folder, or empty when the name would
-// leave the folder (absolute, drive letter or "..").
-fs::path SafeOutputPath(const fs::path& folder, const std::string& name) {
-  fs::path rel;
-  size_t start = 0;
-  if (name.empty() || name[0] == '\\' || name[0] == '/' || name.find(':') != std::string::npos) return {};
-  while (start <= name.size()) {
-    size_t end = name.find_first_of("\\/", start);
-    if (end == std::string::npos) end = name.size();
-    std::string part = name.substr(start, end - start);
-    if (part == "..") return {};
-    if (!part.empty() && part != ".") rel /= part;
-    start = end + 1;
-  }
-  return rel.empty() ? fs::path() : folder / rel;
 }
 
 bool OpenArchive(const char* path, CMappedFile& file, CArchive& archive) {
@@ -74,7 +58,7 @@ int Extract(const char* path, const char* folder) {
   ArchiveEntry e;
   for (size_t i = 0; i < archive.GetEntryCount(); ++i) {
     archive.GetEntry(i, &e);
-    fs::path out = SafeOutputPath(folder, e.nameKey.name);
+    fs::path out = kbf::EntryOutputPath(folder, e.nameKey.name);
     if (out.empty()) {
       std::fprintf(stderr, "%s: refused: name leaves the folder\n", e.nameKey.name);
       ++failures;
