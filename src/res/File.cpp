@@ -1,14 +1,23 @@
 // File manager and file object: data files read whole from archives or the disk.
 #include "res/File.h"
 
+#include <atomic>
 #include <cstring>
 #include <vector>
 
+#include "app/ErrorMsg.h"
+#include "platform/HostFile.h"
 #include "platform/HostPath.h"
+#include "res/Archive.h"
+#include "res/NameKey.h"
 
 CFileMgr g_fileMgr;
 
-CFile::~CFile() { Close(); }
+namespace {
+std::atomic<uint32_t> g_fileWriteCount{0};
+}
+
+uint32_t GetFileWriteCount() { return g_fileWriteCount.load(); }
 
 std::string MakeDataPath(std::string_view name) {
   std::string out = "data\\";
@@ -20,22 +29,56 @@ std::string MakeDataPath(std::string_view name) {
   return out;
 }
 
+CFile::CFile() = default;
+
+CFile::~CFile() { Close(); }
+
 bool CFile::Open(const char* name, int mode) {
   Close();
   if (!name) return false;
-  if (mode != 0) return false;  // writing comes with the file manager proper
+  if (mode & 1) {
+    size_t length = std::strlen(name);
+    if (length > kMaxPath) {
+      ErrorMsg(name);
+      return false;
+    }
+    std::memcpy(m_name, name, length + 1);
+    auto handle = std::make_unique<plat::HostFile>();
+    if (!handle->Create(plat::HostPath(name))) {
+      ErrorMsg(name);
+      m_name[0] = 0;
+      return false;
+    }
+    m_size = static_cast<uint32_t>(handle->GetSize());
+    m_handle = std::move(handle);
+    g_fileWriteCount.fetch_add(1);
+    return true;
+  }
+  if (mode != 0) return false;
   std::string path = MakeDataPath(name);
-  if (path.size() > 127) return false;
+  if (path.size() > kMaxPath) return false;
   std::memcpy(m_name, path.c_str(), path.size() + 1);
   m_cursor = 0;
   uint32_t size = 0;
-  uint8_t* image = g_fileMgr.LoadFromArchives(path.c_str(), &size);
-  if (!image) {
+  uint8_t* image = nullptr;
+  auto fromDisk = [&]() -> uint8_t* {
     std::vector<uint8_t> bytes;
-    if (!plat::ReadHostFile(path, bytes) || bytes.empty()) return false;
+    if (!plat::ReadHostFile(path, bytes) || bytes.empty()) return nullptr;
     size = static_cast<uint32_t>(bytes.size());
-    image = new uint8_t[size + 8]();
-    std::memcpy(image, bytes.data(), size);
+    uint8_t* disk = new uint8_t[bytes.size() + 8]();
+    std::memcpy(disk, bytes.data(), bytes.size());
+    return disk;
+  };
+  if (g_fileMgr.GetReadFolder()) {
+    image = fromDisk();
+    if (!image) image = g_fileMgr.LoadFromArchives(path.c_str(), &size);
+  } else {
+    image = g_fileMgr.LoadFromArchives(path.c_str(), &size);
+    if (!image) image = fromDisk();
+  }
+  if (!image) {
+    m_name[0] = 0;
+    return false;
   }
   m_image = image;
   m_size = size;
@@ -43,16 +86,22 @@ bool CFile::Open(const char* name, int mode) {
 }
 
 bool CFile::Read(void* buffer, uint32_t count) {
+  if (m_handle) return m_handle->Read(buffer, count);
   if (!m_image) return false;
   if (static_cast<uint64_t>(m_cursor) + count > m_size) return false;
+  if (count == 0) return true;
   std::memcpy(buffer, m_image + m_cursor, count);
   m_cursor += count;
   return true;
 }
 
-bool CFile::Write(const void*, uint32_t) { return false; }
+bool CFile::Write(const void* buffer, uint32_t count) { return m_handle && m_handle->Write(buffer, count); }
 
 bool CFile::Seek(int32_t offset, int origin) {
+  if (m_handle) {
+    m_handle->Seek(offset, origin);
+    return true;
+  }
   if (!m_image) return false;
   uint32_t base = origin == 0 ? 0 : origin == 1 ? m_cursor : m_size;
   uint32_t pos = base + static_cast<uint32_t>(offset);
@@ -65,6 +114,10 @@ bool CFile::Seek(int32_t offset, int origin) {
 }
 
 bool CFile::Close() {
+  if (m_handle) {
+    m_handle.reset();
+    g_fileWriteCount.fetch_add(1);
+  }
   delete[] m_image;
   m_image = nullptr;
   m_size = 0;
@@ -73,8 +126,60 @@ bool CFile::Close() {
   return true;
 }
 
-bool FileExists(const char* name) { return name && plat::HostFileExists(MakeDataPath(name)); }
+bool FileExists(const char* name) {
+  if (!name) return false;
+  std::string path = MakeDataPath(name);
+  if (g_fileMgr.IsInArchives(path.c_str())) return true;
+  return plat::HostFileExists(path);
+}
 
-bool CFileMgr::AddArchive(const char*) { return false; }
+CFileMgr::CFileMgr() = default;
+CFileMgr::~CFileMgr() = default;
 
-uint8_t* CFileMgr::LoadFromArchives(const char*, uint32_t*) { return nullptr; }
+bool CFileMgr::AddArchive(const char* fileName) {
+  if (!fileName) return false;
+  Source source;
+  source.file = std::make_unique<CMappedFile>();
+  source.archive = std::make_unique<CArchive>();
+  source.file->Open(plat::HostPath(fileName));  // the magic decides below
+  bool ok = source.archive->Open(source.file.get(), fileName);
+  std::lock_guard lock(m_lock);
+  m_archives.push_back(std::move(source));
+  return ok;
+}
+
+void CFileMgr::RemoveAllArchives() {
+  std::lock_guard lock(m_lock);
+  m_archives.clear();
+}
+
+size_t CFileMgr::GetArchiveCount() const {
+  std::lock_guard lock(m_lock);
+  return m_archives.size();
+}
+
+uint8_t* CFileMgr::LoadFromArchives(const char* path, uint32_t* outSize) {
+  if (!path) return nullptr;
+  NameKey key(path);
+  ArchiveEntry entry;
+  std::lock_guard lock(m_lock);
+  for (Source& source : m_archives) {
+    if (!source.archive->Find(key, &entry)) continue;
+    uint8_t* image = new uint8_t[static_cast<size_t>(entry.realSize) + 8]();
+    if (source.archive->Extract(entry, image)) {
+      if (outSize) *outSize = entry.realSize;
+      return image;
+    }
+    delete[] image;
+  }
+  return nullptr;
+}
+
+bool CFileMgr::IsInArchives(const char* path) const {
+  if (!path) return false;
+  NameKey key(path);
+  std::lock_guard lock(m_lock);
+  for (const Source& source : m_archives)
+    if (source.archive->Find(key, nullptr)) return true;
+  return false;
+}

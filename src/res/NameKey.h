@@ -18,6 +18,8 @@ struct NameKey {
   // result: hash = hash * 33 + byte, bytes taken as signed 8-bit values.
   void Set(std::string_view text) {
     size_t n = text.size() < kNameSize - 1 ? text.size() : kNameSize - 1;
+    if (const void* zero = n ? std::memchr(text.data(), 0, n) : nullptr)  // the name ends at a zero byte
+      n = static_cast<size_t>(static_cast<const char*>(zero) - text.data());
     uint32_t h = 5381;
     for (size_t i = 0; i < n; ++i) {
       char c = text[i];

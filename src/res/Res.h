@@ -2,9 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "res/NameKey.h"
@@ -20,6 +24,7 @@ class CRes {
   virtual bool LoadFromBuffer(const char* fileName, const uint8_t* data, uint32_t size) { return false; }
   virtual CRes* Clone() const = 0;
   virtual bool Load(const char* path) = 0;
+  // Frees what the object loaded; called just before the manager deletes it.
   virtual void Reset() {}
   // Reports a name that cannot be loaded.
   virtual void OnLoadError(const char* name);
@@ -41,13 +46,25 @@ class CRes {
 
 class CResMgr {
  public:
-  static CResMgr& GetInstance();
+  static constexpr uint32_t kIdleUnloadMs = 15000;
+  static constexpr size_t kMaxNameLength = 127;
 
-  // The texts are static and not copied. Called by each kind's prototype.
+  static CResMgr& GetInstance();
+  ~CResMgr();
+  CResMgr(const CResMgr&) = delete;
+  CResMgr& operator=(const CResMgr&) = delete;
+
+  // The texts are static and not copied; the manager owns the prototype.
+  // Called by each kind's registration during static initialisation.
   void RegisterType(const char* extension, const char* folder, CRes* prototype);
+  // The cached object of the name (relative to the data folder, with or
+  // without the kind's folder, any letter case), loading it on a miss; null
+  // when it cannot be loaded. A name that failed is reported once and not
+  // read again until the program writes a file.
   CRes* Get(const char* name);
   bool Exists(const char* name);
   void Release(CRes* res);
+  // Unlocked objects not used for more than 15000 ms of the process clock.
   void UnloadIdle();
   void UnloadUnlocked();
   void UnloadType(const char* extension);
@@ -59,14 +76,23 @@ class CResMgr {
   CResMgr() = default;
   struct Kind {
     const char* folder;
-    CRes* prototype;
-    std::map<NameKey, CRes*> cache;
+    std::unique_ptr<CRes> prototype;
+    std::map<NameKey, CRes*> cache;              // owned objects
+    std::map<NameKey, NameKey> aliasOf;          // requested path -> alias path
+    std::map<NameKey, uint32_t> missing;         // path -> file write count then
   };
-  std::string ComposePath(const std::string& lowerName, const Kind& kind) const;
+  // folder + name unless the name starts with the folder; false when too long.
+  static bool ComposePath(std::string_view name, const Kind& kind, char (&out)[NameKey::kNameSize]);
+  Kind* KindOf(std::string_view lowerName, int* index);
+  CRes* LoadNew(Kind& kind, int index, const char* lowerName, const NameKey& key);
+  CRes* Adopt(Kind& kind, int index, CRes* res, const NameKey& key);
+  void Destroy(CRes* res);
+  void UnloadWhere(Kind& kind, const std::function<bool(const CRes&)>& qualifies);
 
-  std::map<std::string, int> m_extensions;
+  std::map<std::string, int, std::less<>> m_extensions;
   std::vector<Kind> m_kinds;
   std::map<std::string, std::string> m_aliases;
+  std::set<std::string> m_reported;
   mutable std::recursive_mutex m_lock;
 };
 

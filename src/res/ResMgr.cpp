@@ -2,20 +2,26 @@
 #include "res/Res.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "app/ErrorMsg.h"
 #include "platform/Clock.h"
 #include "res/File.h"
 
 namespace {
-constexpr uint32_t kIdleUnloadMs = 15000;
 
-std::string Lower(const char* s) {
-  std::string r(s);
-  for (char& c : r)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return r;
+// Lower-cases "A" to "Z" into out; false when longer than the limit.
+bool LowerName(const char* name, char (&out)[CResMgr::kMaxNameLength + 1]) {
+  size_t n = strnlen(name, CResMgr::kMaxNameLength + 1);
+  if (n > CResMgr::kMaxNameLength) return false;
+  for (size_t i = 0; i < n; ++i) {
+    char c = name[i];
+    out[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  out[n] = 0;
+  return true;
 }
+
 }  // namespace
 
 void CRes::OnLoadError(const char* name) {
@@ -34,68 +40,138 @@ CResMgr& CResMgr::GetInstance() {
   return mgr;
 }
 
+CResMgr::~CResMgr() {
+  for (Kind& kind : m_kinds) {
+    for (auto& [key, res] : kind.cache) Destroy(res);
+    kind.cache.clear();
+  }
+}
+
 void CResMgr::RegisterType(const char* extension, const char* folder, CRes* prototype) {
   std::lock_guard lock(m_lock);
   int index = static_cast<int>(m_kinds.size());
-  m_kinds.push_back(Kind{folder, prototype, {}});
-  m_extensions.emplace(extension, index);
+  Kind kind;
+  kind.folder = folder ? folder : "";
+  kind.prototype.reset(prototype);
+  m_kinds.push_back(std::move(kind));
+  m_extensions.emplace(extension ? extension : "", index);
 }
 
-std::string CResMgr::ComposePath(const std::string& lowerName, const Kind& kind) const {
-  std::string folder = kind.folder ? kind.folder : "";
-  if (lowerName.compare(0, folder.size(), folder) == 0) return lowerName;
-  return folder + lowerName;
+bool CResMgr::ComposePath(std::string_view name, const Kind& kind, char (&out)[NameKey::kNameSize]) {
+  std::string_view folder = kind.folder;
+  bool prefixed = name.compare(0, folder.size(), folder) == 0;
+  size_t total = prefixed ? name.size() : folder.size() + name.size();
+  if (total > NameKey::kNameSize - 1) return false;
+  size_t at = 0;
+  if (!prefixed) {
+    std::memcpy(out, folder.data(), folder.size());
+    at = folder.size();
+  }
+  std::memcpy(out + at, name.data(), name.size());
+  out[total] = 0;
+  return true;
+}
+
+CResMgr::Kind* CResMgr::KindOf(std::string_view lowerName, int* index) {
+  size_t dot = lowerName.rfind('.');
+  if (dot == std::string_view::npos) return nullptr;
+  auto ext = m_extensions.find(lowerName.substr(dot + 1));
+  if (ext == m_extensions.end()) return nullptr;
+  *index = ext->second;
+  return &m_kinds[static_cast<size_t>(ext->second)];
+}
+
+void CResMgr::Destroy(CRes* res) {
+  res->Reset();
+  delete res;
+}
+
+CRes* CResMgr::Adopt(Kind& kind, int index, CRes* res, const NameKey& key) {
+  res->m_nameKey = key;
+  res->m_typeIndex = index;
+  res->m_lastUseTime = plat::TimeMs();
+  kind.cache.emplace(key, res);
+  kind.missing.erase(key);
+  return res;
 }
 
 CRes* CResMgr::Get(const char* name) {
   if (!name) return nullptr;
+  char lower[kMaxNameLength + 1];
+  if (!LowerName(name, lower)) return nullptr;
   std::lock_guard lock(m_lock);
-  std::string lower = Lower(name);
-  size_t dot = lower.rfind('.');
-  if (dot == std::string::npos) return nullptr;
-  auto ext = m_extensions.find(lower.substr(dot + 1));
-  if (ext == m_extensions.end()) return nullptr;
-  Kind& kind = m_kinds[static_cast<size_t>(ext->second)];
-  std::string path = ComposePath(lower, kind);
+  int index = -1;
+  Kind* kind = KindOf(lower, &index);
+  if (!kind) return nullptr;
+  char path[NameKey::kNameSize];
+  if (!ComposePath(lower, *kind, path)) return nullptr;
   NameKey key(path);
-  auto hit = kind.cache.find(key);
-  if (hit != kind.cache.end()) {
+  auto hit = kind->cache.find(key);
+  if (hit != kind->cache.end()) {
     hit->second->m_lastUseTime = plat::TimeMs();
     return hit->second;
   }
+  // A name that loaded through its alias finds the alias's object.
+  auto redirect = kind->aliasOf.find(key);
+  if (redirect != kind->aliasOf.end()) {
+    auto aliasHit = kind->cache.find(redirect->second);
+    if (aliasHit != kind->cache.end()) {
+      aliasHit->second->m_lastUseTime = plat::TimeMs();
+      return aliasHit->second;
+    }
+  }
+  auto missing = kind->missing.find(key);
+  if (missing != kind->missing.end() && missing->second == GetFileWriteCount()) return nullptr;
+  return LoadNew(*kind, index, lower, key);
+}
+
+CRes* CResMgr::LoadNew(Kind& kind, int index, const char* lowerName, const NameKey& key) {
   CRes* res = kind.prototype->Clone();
   if (!res) return nullptr;
-  if (!res->Load(path.c_str())) {
-    res->OnLoadError(path.c_str());
-    delete res;
-    return nullptr;
+  if (res->Load(key.name)) return Adopt(kind, index, res, key);
+
+  std::string alias = GetAlias(lowerName);
+  char aliasPath[NameKey::kNameSize];
+  if (alias != lowerName && alias.size() <= kMaxNameLength && ComposePath(alias, kind, aliasPath)) {
+    NameKey aliasKey(aliasPath);
+    auto hit = kind.cache.find(aliasKey);
+    if (hit != kind.cache.end()) {
+      Destroy(res);
+      kind.aliasOf.insert_or_assign(key, aliasKey);
+      hit->second->m_lastUseTime = plat::TimeMs();
+      return hit->second;
+    }
+    // A fresh object: the failed load may have left this one half built.
+    Destroy(res);
+    res = kind.prototype->Clone();
+    if (!res) return nullptr;
+    if (res->Load(aliasPath)) {
+      kind.aliasOf.insert_or_assign(key, aliasKey);
+      return Adopt(kind, index, res, aliasKey);
+    }
   }
-  res->m_typeIndex = ext->second;
-  res->m_nameKey = key;
-  res->m_lastUseTime = plat::TimeMs();
-  kind.cache.emplace(key, res);
-  return res;
+  kind.missing.insert_or_assign(key, GetFileWriteCount());
+  if (m_reported.insert(lowerName).second) res->OnLoadError(lowerName);
+  Destroy(res);
+  return nullptr;
 }
 
 bool CResMgr::Exists(const char* name) {
   if (!name) return false;
+  char lower[kMaxNameLength + 1];
+  if (!LowerName(name, lower)) return false;
   std::lock_guard lock(m_lock);
-  std::string lower = Lower(name);
-  size_t dot = lower.rfind('.');
-  if (dot != std::string::npos) {
-    auto ext = m_extensions.find(lower.substr(dot + 1));
-    if (ext != m_extensions.end()) {
-      Kind& kind = m_kinds[static_cast<size_t>(ext->second)];
-      std::string path = ComposePath(lower, kind);
-      auto hit = kind.cache.find(NameKey(path));
-      if (hit != kind.cache.end()) {
-        hit->second->m_lastUseTime = plat::TimeMs();
-        return true;
-      }
-      return FileExists(path.c_str());
-    }
+  int index = -1;
+  Kind* kind = KindOf(lower, &index);
+  if (!kind) return false;
+  char path[NameKey::kNameSize];
+  if (!ComposePath(lower, *kind, path)) return false;
+  auto hit = kind->cache.find(NameKey(path));
+  if (hit != kind->cache.end()) {
+    hit->second->m_lastUseTime = plat::TimeMs();
+    return true;
   }
-  return FileExists(name);
+  return FileExists(path);
 }
 
 void CResMgr::Release(CRes* res) {
@@ -105,73 +181,93 @@ void CResMgr::Release(CRes* res) {
   auto& cache = m_kinds[static_cast<size_t>(res->m_typeIndex)].cache;
   auto it = cache.find(res->m_nameKey);
   if (it == cache.end() || it->second != res) return;
-  res->Reset();
-  delete res;
   cache.erase(it);
+  Destroy(res);
+}
+
+void CResMgr::UnloadWhere(Kind& kind, const std::function<bool(const CRes&)>& qualifies) {
+  for (auto it = kind.cache.begin(); it != kind.cache.end();) {
+    if (qualifies(*it->second)) {
+      CRes* res = it->second;
+      it = kind.cache.erase(it);
+      Destroy(res);
+    } else {
+      ++it;
+    }
+  }
+  kind.missing.clear();
 }
 
 void CResMgr::UnloadIdle() {
   std::lock_guard lock(m_lock);
   uint32_t now = plat::TimeMs();
-  for (auto& kind : m_kinds) {
-    for (auto it = kind.cache.begin(); it != kind.cache.end();) {
-      if (it->second->m_lockCount == 0 && now - it->second->m_lastUseTime > kIdleUnloadMs) {
-        it->second->Reset();
-        delete it->second;
-        it = kind.cache.erase(it);
-      } else {
-        ++it;
-      }
-    }
-  }
+  // Unsigned age, so a clock that has just started or wrapped does not make
+  // every object look idle.
+  for (Kind& kind : m_kinds)
+    UnloadWhere(kind, [now](const CRes& r) { return r.m_lockCount == 0 && now - r.m_lastUseTime > kIdleUnloadMs; });
 }
 
 void CResMgr::UnloadUnlocked() {
   std::lock_guard lock(m_lock);
-  for (auto& kind : m_kinds) {
-    for (auto it = kind.cache.begin(); it != kind.cache.end();) {
-      if (it->second->m_lockCount == 0) {
-        it->second->Reset();
-        delete it->second;
-        it = kind.cache.erase(it);
-      } else {
-        ++it;
-      }
-    }
-  }
+  for (Kind& kind : m_kinds) UnloadWhere(kind, [](const CRes& r) { return r.m_lockCount == 0; });
 }
 
 void CResMgr::UnloadType(const char* extension) {
   std::lock_guard lock(m_lock);
-  auto ext = m_extensions.find(extension ? extension : "");
+  auto ext = m_extensions.find(std::string_view(extension ? extension : ""));
   if (ext == m_extensions.end()) return;
-  auto& cache = m_kinds[static_cast<size_t>(ext->second)].cache;
-  for (auto it = cache.begin(); it != cache.end();) {
-    if (it->second->m_lockCount == 0) {
-      it->second->Reset();
-      delete it->second;
-      it = cache.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  UnloadWhere(m_kinds[static_cast<size_t>(ext->second)], [](const CRes& r) { return r.m_lockCount == 0; });
 }
 
 void CResMgr::UnloadAll() {
   std::lock_guard lock(m_lock);
-  for (auto& kind : m_kinds) {
-    for (auto& [key, res] : kind.cache) {
-      res->Reset();
-      delete res;
-    }
-    kind.cache.clear();
+  for (Kind& kind : m_kinds) {
+    UnloadWhere(kind, [](const CRes&) { return true; });
+    kind.aliasOf.clear();
   }
 }
 
-void CResMgr::LoadNameTable(const char*) { m_aliases.clear(); }
+void CResMgr::LoadNameTable(const char* tableName) {
+  std::lock_guard lock(m_lock);
+  m_aliases.clear();
+  CFile file;
+  if (!file.Open(tableName ? tableName : "ResNameTable.txt", 0)) return;
+  std::string text(reinterpret_cast<const char*>(file.GetBuffer()), file.GetLength());
+  file.Close();
+  std::string pending;
+  bool havePending = false;
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\n' || c == '\r') {
+      start = i + 1;
+    } else if (c == '#') {
+      // Tokens end at "#"; a token cut by a line end keeps only its last line.
+      std::string token = text.substr(start, i - start);
+      token.resize(strnlen(token.c_str(), token.size()));  // a zero byte ends a text
+      if (!havePending || pending.empty()) {
+        pending = std::move(token);
+        havePending = !pending.empty();
+      } else {
+        m_aliases.emplace(pending, std::move(token));
+        pending.clear();
+        havePending = false;
+      }
+      start = i + 1;
+    }
+  }
+}
 
 std::string CResMgr::GetAlias(const std::string& name) const {
   std::lock_guard lock(m_lock);
   auto it = m_aliases.find(name);
-  return it == m_aliases.end() ? name : it->second;
+  if (it != m_aliases.end()) return it->second;
+  size_t at = name.rfind('@');
+  if (at != std::string::npos && at >= 4) {
+    std::string shortened = name;
+    shortened.erase(at - 4, 3);
+    it = m_aliases.find(shortened);
+    if (it != m_aliases.end()) return it->second;
+  }
+  return name;
 }

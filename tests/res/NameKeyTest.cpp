@@ -16,6 +16,7 @@ TEST(NameKey, HashTakesBytesAsSigned) {
   EXPECT_EQ(NameKey("").hash, 5381u);
   EXPECT_EQ(NameKey("a").hash, 5381u * 33u + 'a');
   EXPECT_EQ(NameKey("\xFF").hash, 5381u * 33u - 1u);
+  EXPECT_EQ(NameKey(std::string_view("ab\0cd", 5)), NameKey("ab"));  // a zero byte ends the name
 }
 
 TEST(NameKey, OrdersByHashThenBytes) {

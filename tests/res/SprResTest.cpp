@@ -204,7 +204,7 @@ TEST_F(SprFixture, MalformedFilesFailWithTheResourceErrorReport) {
     m_boxes.shown.clear();
     Put(c.name, c.bytes);
     EXPECT_EQ(Get(c.name), nullptr);
-    EXPECT_TRUE(Shown("ResourceError : Can't find file sprite\\" + std::string(c.name)));
+    EXPECT_TRUE(Shown("ResourceError : Can't find file " + std::string(c.name)));
     if (c.message) EXPECT_TRUE(Shown(c.message));
   }
   EXPECT_EQ(Get("missing.spr"), nullptr);

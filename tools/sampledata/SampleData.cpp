@@ -1,54 +1,50 @@
 // Writes the sample data folder the README's run command starts the client in.
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <string>
+#include "SampleData.h"
 
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include "ArchiveWriter.h"
 #include "SampleText.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-void WriteFile(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
+struct SampleFile {
+  std::string name;
+  std::string bytes;
+};
 
-// The client configuration and "etcinfo.txt" (data folder): the America
-// service against the local test server.
-void WriteSampleClientInfo(const fs::path& dir) {
-  WriteFile(dir / "data" / "sclientinfo.xml",
-            "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n"
-            "<clientinfo>\n"
-            "  <servicetype>america</servicetype>\n"
-            "  <servertype>primary</servertype>\n"
-            "  <passwordencrypt></passwordencrypt>\n"
-            "  <extendedslot></extendedslot>\n"
-            "  <connection>\n"
-            "    <display>Local test server</display>\n"
-            "    <desc>Sample world on this machine</desc>\n"
-            "    <balloon>Runs on 127.0.0.1, port 6900</balloon>\n"
-            "    <address>127.0.0.1</address>\n"
-            "    <port>6900</port>\n"
-            "    <version>1</version>\n"
-            "    <langtype>1</langtype>\n"
-            "    <registrationweb>http://127.0.0.1/register?lang=en&service=sample</registrationweb>\n"
-            "    <aid>\n"
-            "      <admin>2000001</admin>\n"
-            "    </aid>\n"
-            "  </connection>\n"
-            "</clientinfo>\n");
-  WriteFile(dir / "data" / "etcinfo.txt",
-            "// loading screens: 0 = the service's default count\r\n"
-            "loadingscreen#0#\r\n"
-            "// event archive off\r\n"
-            "event#0#\r\n"
-            "// map weather\r\n"
-            "weather#prontera#snow#\r\n");
+std::vector<SampleFile>& SampleArchiveFiles() {
+  static std::vector<SampleFile> files;
+  return files;
 }
 
 }  // namespace
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void AddToSampleArchive(std::string_view relativeName, std::string_view bytes) {
+  SampleArchiveFiles().push_back({"data\\" + std::string(relativeName), std::string(bytes)});
+}
+
+bool WriteSampleArchive(const fs::path& dir) {
+  kbf::ArchiveWriter writer(0x200);
+  for (const SampleFile& f : SampleArchiveFiles()) writer.Add(f.name, f.bytes);
+  if (writer.WriteFile((dir / "sdata.kbf").string())) return true;
+  std::fprintf(stderr, "qel_sampledata: cannot write %s\n", (dir / "sdata.kbf").c_str());
+  return false;
+}
+
+void AddResourceSamples() {
+  // Names that cannot be loaded fall back to these (name#alias#).
+  AddToSampleArchive("resNameTable.txt", "missing.spr#placeholder.spr#\r\n");
+}
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -59,5 +55,6 @@ int main(int argc, char** argv) {
   WriteSampleClientInfo(dir);
   WriteSampleSprites(dir);
   WriteSampleMessageTable(dir);
-  return 0;
+  AddResourceSamples();
+  return WriteSampleArchive(dir) ? 0 : 1;
 }

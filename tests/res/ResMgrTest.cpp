@@ -1,0 +1,235 @@
+// Resource manager: kinds by extension, the cache, aliases, reports, locks and unloading.
+#include "res/Res.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "res/File.h"
+#include "support/TempDir.h"
+
+namespace {
+
+std::atomic<int> g_live{0};
+std::atomic<int> g_loads{0};
+
+// A resource that holds its file's text.
+class TextRes : public CRes {
+ public:
+  TextRes() { ++g_live; }
+  ~TextRes() override { --g_live; }
+  CRes* Clone() const override { return new TextRes; }
+  bool Load(const char* path) override {
+    ++g_loads;
+    CFile f;
+    if (!f.Open(path, 0)) return false;
+    text.assign(reinterpret_cast<const char*>(f.GetBuffer()), f.GetLength());
+    return true;
+  }
+  std::string text;
+};
+
+// A resource whose loading asks the manager for another one.
+class NestedRes : public TextRes {
+ public:
+  CRes* Clone() const override { return new NestedRes; }
+  bool Load(const char* path) override {
+    inner = CResMgr::GetInstance().Get("inner.qtx");
+    return inner && TextRes::Load(path);
+  }
+  CRes* inner = nullptr;
+};
+
+ResRegistration<TextRes> g_sprites("qtx", "sprite\\");
+ResRegistration<TextRes> g_textures("qtb", "texture\\");
+ResRegistration<TextRes> g_maps("qtg", nullptr);
+ResRegistration<NestedRes> g_nested("qtn", "sprite\\");
+
+class ResMgrTest : public ::testing::Test {
+ protected:
+  ResMgrTest() : m_chdir(m_dir.Path()) {
+    m_boxes.quiet = true;
+    plat::SetMessageBoxBackend(&m_boxes);
+    plat::SetClock(&m_clock);
+  }
+  ~ResMgrTest() override {
+    CResMgr::GetInstance().UnloadAll();
+    plat::SetClock(nullptr);
+    plat::SetMessageBoxBackend(nullptr);
+  }
+  TextRes* Get(const char* name) { return static_cast<TextRes*>(CResMgr::GetInstance().Get(name)); }
+
+  TempDir m_dir;
+  ScopedChdir m_chdir;
+  plat::ScriptedMessageBoxes m_boxes;
+  plat::ScriptedClock m_clock{100000};
+  CResMgr& m_mgr = CResMgr::GetInstance();
+};
+
+TEST_F(ResMgrTest, CaseAndFolderVariantsShareOneObject) {
+  m_dir.Write("data/sprite/hero.qtx", "hero");
+  int loads = g_loads;
+  TextRes* a = Get("SPRITE\\HERO.QTX");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(Get("sprite\\hero.qtx"), a);
+  EXPECT_EQ(Get("Hero.qtx"), a);
+  EXPECT_EQ(std::string(a->GetName()), "sprite\\hero.qtx");
+  EXPECT_EQ(a->text, "hero");
+  EXPECT_EQ(g_loads - loads, 1);
+  // A folder elsewhere than at the start still gets the folder in front.
+  m_dir.Write("data/sprite/x/sprite/y.qtx", "y");
+  EXPECT_NE(Get("x\\sprite\\y.qtx"), nullptr);
+}
+
+TEST_F(ResMgrTest, ExtensionPicksTheKindSilently) {
+  m_dir.Write("data/sprite/a.b.qtx", "two dots");
+  m_dir.Write("data/map.qtg", "map");
+  EXPECT_NE(Get("a.b.qtx"), nullptr);
+  EXPECT_EQ(std::string(Get("map.qtg")->GetName()), "map.qtg");  // no folder
+  for (const char* name : {"a.qtx.bak", "noext", "a.", "", static_cast<const char*>(nullptr)})
+    EXPECT_EQ(Get(name), nullptr) << (name ? name : "null");
+  std::string tooLong(124, 'a');
+  tooLong += ".qtx";  // 128 bytes
+  EXPECT_EQ(Get(tooLong.c_str()), nullptr);
+  EXPECT_TRUE(m_boxes.shown.empty());
+}
+
+TEST_F(ResMgrTest, MissingFileIsReportedOnceAndNotReadEveryFrame) {
+  int loads = g_loads;
+  for (int frame = 0; frame < 5; ++frame) EXPECT_EQ(Get("Gone.qtx"), nullptr);
+  EXPECT_EQ(g_loads - loads, 1);
+  ASSERT_EQ(m_boxes.shown.size(), 1u);
+  EXPECT_EQ(m_boxes.shown[0].text, "ResourceError : Can't find file gone.qtx\n");
+  EXPECT_EQ(m_boxes.shown[0].caption, "Error");
+
+  // Once the program writes the file (a downloaded emblem, say) it is found.
+  m_dir.Write("data/sprite/other.qtx", "");  // the folder exists; writing makes no folders
+  CFile out;
+  ASSERT_TRUE(out.Open("data\\sprite\\gone.qtx", 1));
+  ASSERT_TRUE(out.Write("here now", 8));
+  out.Close();
+  TextRes* r = Get("gone.qtx");
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->text, "here now");
+  EXPECT_EQ(m_boxes.shown.size(), 1u);
+}
+
+TEST_F(ResMgrTest, AliasTableAndItsLookups) {
+  m_dir.Write("data/ResNameTable.txt",
+              "old.qtx#new.qtx#\r\n"
+              "a1#b1#a2#b2#trailing text\n"
+              "a1#ignored#\n"
+              "carried#\nover#\n"
+              "abcg@h#shortened#\n");
+  m_dir.Write("data/sprite/new.qtx", "new");
+  m_mgr.LoadNameTable("resNameTable.txt");
+  EXPECT_EQ(m_mgr.GetAlias("a1"), "b1");
+  EXPECT_EQ(m_mgr.GetAlias("a2"), "b2");
+  EXPECT_EQ(m_mgr.GetAlias("carried"), "over");
+  EXPECT_EQ(m_mgr.GetAlias("abcdefg@h"), "shortened");  // positions 3 to 5 dropped before the "@"
+  EXPECT_EQ(m_mgr.GetAlias("unknown"), "unknown");
+  EXPECT_EQ(m_mgr.GetAlias("A1"), "A1");  // case-sensitive
+
+  EXPECT_FALSE(m_mgr.Exists("old.qtx"));  // aliases are not tried
+  int loads = g_loads;
+  TextRes* r = Get("OLD.qtx");
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(std::string(r->GetName()), "sprite\\new.qtx");
+  EXPECT_EQ(Get("old.qtx"), r);  // found again without loading
+  EXPECT_EQ(Get("new.qtx"), r);
+  EXPECT_EQ(g_loads - loads, 2);
+  EXPECT_TRUE(m_boxes.shown.empty());
+}
+
+TEST_F(ResMgrTest, LocksProtectFromEveryUnloadButUnloadAll) {
+  m_dir.Write("data/sprite/locked.qtx", "l");
+  m_dir.Write("data/sprite/free.qtx", "f");
+  int live = g_live;
+  TextRes* locked = Get("locked.qtx");
+  ASSERT_NE(locked, nullptr);
+  EXPECT_EQ(locked->Lock(), 1);
+  ASSERT_NE(Get("free.qtx"), nullptr);
+  EXPECT_EQ(g_live - live, 2);
+  m_clock.Advance(20000);
+  m_mgr.UnloadIdle();
+  EXPECT_EQ(g_live - live, 1);
+  m_mgr.UnloadUnlocked();
+  m_mgr.UnloadType("qtx");
+  EXPECT_EQ(Get("locked.qtx"), locked);
+  locked->Unlock();
+  EXPECT_EQ(locked->GetLockCount(), 0);
+  locked->Lock();
+  m_mgr.UnloadAll();
+  EXPECT_EQ(g_live - live, 0);
+}
+
+TEST_F(ResMgrTest, IdleMeansMoreThan15000MsByUnsignedAge) {
+  m_dir.Write("data/sprite/t.qtx", "t");
+  int live = g_live;
+  ASSERT_NE(Get("t.qtx"), nullptr);
+  m_clock.Advance(15000);
+  m_mgr.UnloadIdle();
+  EXPECT_EQ(g_live - live, 1);
+  m_clock.Advance(1);
+  m_mgr.UnloadIdle();
+  EXPECT_EQ(g_live - live, 0);
+
+  // Just after the clock starts or wraps, recent objects are not idle.
+  for (uint32_t start : {500u, 0xFFFFFF00u}) {
+    m_clock.Set(start);
+    ASSERT_NE(Get("t.qtx"), nullptr);
+    m_clock.Set(start + 1000);
+    m_mgr.UnloadIdle();
+    EXPECT_EQ(g_live - live, 1) << start;
+    m_mgr.UnloadAll();
+  }
+}
+
+TEST_F(ResMgrTest, UnloadTypeAndReleaseTouchOnlyTheirObjects) {
+  m_dir.Write("data/sprite/s.qtx", "s");
+  m_dir.Write("data/texture/t.qtb", "t");
+  TextRes* s = Get("s.qtx");
+  ASSERT_NE(Get("t.qtb"), nullptr);
+  int loads = g_loads;
+  m_mgr.UnloadType("qtb");
+  m_mgr.UnloadType("QTX");  // looked up as passed: not registered
+  m_mgr.UnloadType("nope");
+  EXPECT_EQ(Get("s.qtx"), s);
+  EXPECT_EQ(g_loads - loads, 0);
+  ASSERT_NE(Get("t.qtb"), nullptr);
+  EXPECT_EQ(g_loads - loads, 1);
+
+  TextRes stranger;
+  m_mgr.Release(&stranger);  // not cached: nothing happens
+  m_mgr.Release(s);
+  ASSERT_NE(Get("s.qtx"), nullptr);
+  EXPECT_EQ(g_loads - loads, 2);
+}
+
+TEST_F(ResMgrTest, LoadsMayNestAndThreadsShareTheCache) {
+  m_dir.Write("data/sprite/inner.qtx", "inner");
+  m_dir.Write("data/sprite/outer.qtn", "outer");
+  auto* outer = static_cast<NestedRes*>(m_mgr.Get("outer.qtn"));
+  ASSERT_NE(outer, nullptr);
+  EXPECT_EQ(outer->inner, Get("inner.qtx"));
+
+  for (int i = 0; i < 8; ++i) m_dir.Write("data/sprite/m" + std::to_string(i) + ".qtx", "m");
+  int loads = g_loads;
+  std::vector<CRes*> seen[2];
+  auto work = [&](int t) {
+    for (int round = 0; round < 50; ++round)
+      for (int i = 0; i < 8; ++i) seen[t].push_back(m_mgr.Get(("m" + std::to_string(i) + ".qtx").c_str()));
+  };
+  std::thread a(work, 0), b(work, 1);
+  a.join();
+  b.join();
+  EXPECT_EQ(g_loads - loads, 8);
+  EXPECT_EQ(seen[0], seen[1]);
+}
+
+}  // namespace

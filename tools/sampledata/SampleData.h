@@ -1,0 +1,18 @@
+// Pieces of the sample data folder that the README's run command starts the client in.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// Writes a file below the sample folder, making its folders.
+void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+
+// Queues a data-folder file (name relative to "data\", backslashes) for
+// "sdata.kbf"; the archive is written once at the end of main.
+void AddToSampleArchive(std::string_view relativeName, std::string_view bytes);
+// Packs the queued files into FOLDER/sdata.kbf.
+bool WriteSampleArchive(const std::filesystem::path& dir);
+
+void WriteSampleClientInfo(const std::filesystem::path& dir);
+void AddResourceSamples();
