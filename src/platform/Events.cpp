@@ -92,6 +92,7 @@ int ControlChar(uint32_t vk, bool ctrl) {
 }  // namespace
 
 bool TranslateScancode(int sdlScancode, bool numLock, KeyCodes& out) {
+  if (sdlScancode <= SDL_SCANCODE_UNKNOWN || sdlScancode >= SDL_NUM_SCANCODES) return false;
   auto sc = static_cast<SDL_Scancode>(sdlScancode);
   if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) {
     int i = sc - SDL_SCANCODE_A;

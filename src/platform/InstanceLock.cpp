@@ -15,7 +15,7 @@ std::string InstanceLockPath(std::string_view name) {
     bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
     safe += ok ? c : '_';
   }
-  if (safe.empty() || safe[0] == '.') safe.insert(0, "_");
+  if (safe.empty()) safe = "_";
   const char* run = std::getenv("XDG_RUNTIME_DIR");
   if (run && *run == '/') return std::string(run) + "/quelmora-" + safe + ".lock";
   return "/tmp/quelmora-" + std::to_string(getuid()) + "-" + safe + ".lock";
