@@ -111,6 +111,14 @@ TEST_F(ClientProcess, GarbageSettingsAreSetAsideAndStartUpGoesOn) {
   EXPECT_NE(dir.Read("settings.reg").find("\"HEIGHT\"=dword:000001e0"), std::string::npos);
 }
 
+TEST_F(ClientProcess, SettingsTheSetupCannotWriteEndTheProgram) {
+  // The settings file's folder is a regular file: nothing can be written
+  // there, so the setup step fails once and the program ends (no loop).
+  dir.Write("blocker", "x");
+  pid_t pid = Start({"1qel1", "--settings", dir.Path() + "/blocker/settings.reg"});
+  EXPECT_EQ(Wait(pid), 1);
+}
+
 TEST_F(ClientProcess, WithoutLaunchWordItEndsAtOnceWithoutSettings) {
   pid_t pid = Start({"--settings", Settings()});
   EXPECT_EQ(Wait(pid), 0);

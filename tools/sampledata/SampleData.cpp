@@ -4,6 +4,9 @@
 #include <fstream>
 #include <string>
 
+#include "app/RegistrySettings.h"
+#include "platform/Settings.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -11,6 +14,15 @@ namespace {
 void WriteFile(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << text;
+}
+
+// The settings file the run script passes with --settings: a 640 x 480
+// window, no sound yet.
+void WriteSampleSettings(const fs::path& dir) {
+  plat::SettingsStore store;
+  store.SetPath((dir / "settings.reg").string());
+  WriteDefaultVideoSoundSettings(store, 0);
+  if (!store.Save()) std::fprintf(stderr, "cannot write %s\n", store.Path().c_str());
 }
 
 }  // namespace
@@ -35,5 +47,6 @@ int main(int argc, char** argv) {
             "    <registrationweb>http://127.0.0.1/register?a=1&b=2</registrationweb>\n"
             "  </connection>\n"
             "</clientinfo>\n");
+  WriteSampleSettings(dir);
   return 0;
 }
