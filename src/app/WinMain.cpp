@@ -31,8 +31,8 @@ constexpr const char* kDefaultLauncherMessage = "Please run Quelmora.exe";
 // Held until the process ends.
 plat::InstanceLock g_instanceLock;
 
-// The launcher's replacement left by the patcher: swap it in and start it.
-// True when the launcher was restarted and this program should end.
+}  // namespace
+
 bool ReplaceLauncher() {
   const char* patcher = GetPatcherFileName();
   if (!patcher || !*patcher || !plat::HostFileExists(patcher)) return false;
@@ -45,14 +45,22 @@ bool ReplaceLauncher() {
 
   namespace fs = std::filesystem;
   const fs::path exePath = plat::HostPath(exe), patcherPath = plat::HostPath(patcher);
+  // Only a file this user placed, that nobody else could have changed, is
+  // swapped in and started.
+  if (!plat::IsPrivateRegularFile(patcherPath.string())) {
+    std::fprintf(stderr, "%s is not a private regular file; the launcher is not replaced\n", patcher);
+    return false;
+  }
   std::error_code ec;
   fs::permissions(exePath, fs::perms::owner_write, fs::perm_options::add, ec);
   fs::remove(exePath, ec);
   fs::rename(patcherPath, exePath, ec);
   if (ec) return false;
-  plat::StartDetached({exePath.string()});
+  plat::StartDetached({fs::absolute(exePath, ec).string()});
   return true;
 }
+
+namespace {
 
 // Reads the video and sound settings; while they are missing, runs the
 // setup step once (this program with --setup) and reads them again.

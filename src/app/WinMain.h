@@ -19,6 +19,10 @@ int WinMain(const std::string& commandLine, const StartOptions& options);
 int RunSetup(const std::string& settingsPath);
 
 // Pieces of the start-up order.
+// The launcher's replacement left by the patcher: after the user's OK it
+// takes the launcher's name and is started. True when this program should
+// end now.
+bool ReplaceLauncher();
 bool HasLaunchWord(std::string_view commandLine);
 // "sclientinfo.xml", or the bytes after "/account:" up to a tab, blank or
 // the end (at most 255).

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,6 +60,12 @@ bool RunAndWait(const std::vector<std::string>& argv, int& exitCode) {
 bool StartDetached(const std::vector<std::string>& argv) {
   pid_t pid = 0;
   return Spawn(argv, pid);
+}
+
+bool IsPrivateRegularFile(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return false;
+  return S_ISREG(st.st_mode) && st.st_uid == getuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 std::string ExecutablePath() {

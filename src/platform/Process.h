@@ -14,6 +14,10 @@ bool RunAndWait(const std::vector<std::string>& argv, int& exitCode);
 // Starts a process and leaves it running.
 bool StartDetached(const std::vector<std::string>& argv);
 
+// Whether a file may be started as a program we were handed: a regular
+// file (not a link), owned by this user and writable by no one else.
+bool IsPrivateRegularFile(const std::string& path);
+
 // The running program's own executable file.
 std::string ExecutablePath();
 

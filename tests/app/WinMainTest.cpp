@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ClientInfo.h"
+#include "platform/MessageBox.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -51,6 +53,52 @@ TEST(StartRules, LoginStartStateAndSingleInstance) {
   for (const Case& c : cases) EXPECT_EQ(LoginStartState(c.service, c.server), c.state) << c.service << "/" << c.server;
   for (int s : {0, 1, 3, 5, 9, 10, 12, 14, 15, 18}) EXPECT_FALSE(NeedsSingleInstance(s)) << s;
   for (int s : {2, 4, 6, 7, 8, 11, 13, 16, 17, 19}) EXPECT_TRUE(NeedsSingleInstance(s)) << s;
+}
+
+class LauncherReplacement : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    boxes.quiet = true;
+    plat::SetMessageBoxBackend(&boxes);
+  }
+  void TearDown() override { plat::SetMessageBoxBackend(nullptr); }
+  TempDir dir;
+  ScopedChdir cd{dir.Path()};
+  plat::ScriptedMessageBoxes boxes;
+};
+
+TEST_F(LauncherReplacement, NothingWithoutThePatcherFile) {
+  EXPECT_FALSE(ReplaceLauncher());
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(LauncherReplacement, CancelKeepsBothFiles) {
+  dir.Write(GetPatcherFileName(), "new");
+  dir.Write(GetLauncherExeName(), "old");
+  boxes.answers.push_back(plat::BoxAnswer::Cancel);
+  EXPECT_FALSE(ReplaceLauncher());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].caption, "Alert");
+  EXPECT_EQ(boxes.shown[0].text, std::string(GetLauncherExeName()) + " is changed. Press ok to restart");
+  EXPECT_EQ(dir.Read(GetPatcherFileName()), "new");
+  EXPECT_EQ(dir.Read(GetLauncherExeName()), "old");
+}
+
+TEST_F(LauncherReplacement, OkSwapsTheFilesAndEnds) {
+  dir.Write(GetPatcherFileName(), "new");
+  dir.Write(GetLauncherExeName(), "old");
+  std::filesystem::permissions(dir.Path() + "/" + GetLauncherExeName(), std::filesystem::perms::owner_read);
+  EXPECT_TRUE(ReplaceLauncher());
+  EXPECT_EQ(dir.Read(GetLauncherExeName()), "new");
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/" + GetPatcherFileName()));
+}
+
+TEST_F(LauncherReplacement, AFileOthersCouldWriteIsNotStarted) {
+  std::string patcher = dir.Write(GetPatcherFileName(), "planted");
+  dir.Write(GetLauncherExeName(), "old");
+  std::filesystem::permissions(patcher, std::filesystem::perms::others_write, std::filesystem::perm_options::add);
+  EXPECT_FALSE(ReplaceLauncher());
+  EXPECT_EQ(dir.Read(GetLauncherExeName()), "old");
 }
 
 // The built client, run as a process in a temporary folder.
