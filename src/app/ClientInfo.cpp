@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/ErrorMsg.h"
+#include "app/Language.h"
 #include "app/Utilities.h"
 #include "app/XMLDocument.h"
 #include "effect/WeatherMgr.h"
@@ -347,10 +348,11 @@ void SelectLanguage() {
   s_info.languageKind = c.kind;
   // The platform converts names and texts with the configured code page.
   plat::SetCodePage(g_codePage);
-  // LANGUAGE OBJECT: g_language is pointed at the object of
-  // s_info.languageKind (base, Chinese, Thai or Arabic, made once on the
-  // first call and kept to the end) by the language objects' owner; until
-  // they exist it stays as it is.
+  // The language object lives to the end of the program. The Chinese, Thai
+  // and Arabic services use the base object's rules.
+  static CLanguage s_baseLanguage;
+  g_language = &s_baseLanguage;
+  g_language->ApplyKeyboardLanguage(g_language->GetKeyboardLangId());
 }
 
 XMLElement* GetClientInfoNode() { return g_xmlClientInfo.FindChild("clientinfo"); }

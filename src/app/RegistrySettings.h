@@ -10,6 +10,8 @@ struct RegistrySettings {
   uint32_t width = 0;
   uint32_t height = 0;
   uint32_t bitPerPixel = 0;
+  uint32_t deviceCnt = 0;  // read, not used
+  uint32_t modeCnt = 0;    // read, not used
   uint32_t isVoodoo = 0;
   uint32_t showTipsAtStartup = 1;
   uint32_t isLightMap = 1;
@@ -40,3 +42,10 @@ extern RegistrySettings g_registry;
 // 1 after reading, 0 when the product key is missing (or, for service type
 // 15, when "ISFULLSCREENMODE" is missing).
 int LoadRegistrySettings();
+
+namespace plat {
+class SettingsStore;
+}
+// What the setup step writes under the product key: a 640 x 480 window at
+// 32 bits per pixel and the given sound mode, with the usual quality values.
+void WriteDefaultVideoSoundSettings(plat::SettingsStore& store, uint32_t soundMode);

@@ -39,3 +39,8 @@ void CScheduler::Clear() {
   m_entries.clear();
   ++m_clearCount;
 }
+
+CScheduler& GetGameScheduler() {
+  static CScheduler scheduler;
+  return scheduler;
+}

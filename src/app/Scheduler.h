@@ -40,3 +40,6 @@ class CScheduler {
   bool m_paused = false;
   uint32_t m_clearCount = 0;  // tells Tick that a callback cleared the table
 };
+
+// The game's one scheduler, made on first use; the game mode ticks it.
+CScheduler& GetGameScheduler();

@@ -1,7 +1,38 @@
-// Program entry: hands the command line to the start-up sequence.
+// Program entry: our own options, then the start-up sequence with the rest of the command line.
 #include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/WinMain.h"
+#include "platform/Events.h"
+#include "platform/Settings.h"
 
 int main(int argc, char** argv) {
-  std::puts("Quelmora");
-  return 0;
+  plat::InstallQuitSignals();
+
+  StartOptions options;
+  options.settingsPath = plat::DefaultSettingsPath();
+  bool setup = false;
+  std::string commandLine;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--settings") == 0) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "--settings needs a file name\n");
+        return 2;
+      }
+      options.settingsPath = argv[++i];
+    } else if (std::strcmp(argv[i], "--setup") == 0) {
+      setup = true;
+    } else {
+      if (!commandLine.empty()) commandLine += ' ';
+      commandLine += argv[i];
+    }
+  }
+
+  if (setup) return RunSetup(options.settingsPath);
+
+  // A damaged file is set aside and reported by the store; the program
+  // then goes on as without settings.
+  plat::Settings().Load(options.settingsPath);
+  return WinMain(commandLine, options);
 }

@@ -26,7 +26,11 @@ ScriptedMessageBoxes g_headless;
 MessageBoxBackend* g_backend = nullptr;
 }  // namespace
 
-MessageBoxBackend& MessageBoxes() { return g_backend ? *g_backend : g_headless; }
+MessageBoxBackend& MessageBoxes() {
+  if (g_backend) return *g_backend;
+  static MessageBoxBackend* system = SystemMessageBoxes();
+  return system ? *system : g_headless;
+}
 
 void SetMessageBoxBackend(MessageBoxBackend* backend) { g_backend = backend; }
 

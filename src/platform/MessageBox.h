@@ -33,6 +33,10 @@ class ScriptedMessageBoxes final : public MessageBoxBackend {
   bool quiet = false;  // no stderr copy
 };
 
+// The system dialog, or null when there is no display or the environment
+// asks for headless boxes (QEL_HEADLESS_BOXES=1).
+MessageBoxBackend* SystemMessageBoxes();
+
 // The backend in use: the system dialog when a display is there, else a
 // headless one. Tests install their own (not owned); null restores the default.
 MessageBoxBackend& MessageBoxes();

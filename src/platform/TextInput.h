@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Keys.h"
+
 union SDL_Event;
 
 namespace plat {
@@ -34,11 +36,7 @@ constexpr int kVkInsert = 0x2D;
 constexpr int kVkDelete = 0x2E;
 constexpr int kVkProcessKey = 0xE5;
 
-struct WindowMessage {
-  uint32_t message = 0;
-  uintptr_t wParam = 0;
-  intptr_t lParam = 0;
-};
+using WindowMessage = Message;
 
 // The system input method's state, as the language object reads it: the
 // composition being typed and the last result, both UTF-8. Candidate lists

@@ -10,7 +10,6 @@
 
 namespace {
 
-ResRegistration<CActRes> g_registration("act", "sprite\\");
 
 constexpr uint16_t kMaxVersion = 0x205;
 constexpr size_t kEventNameSize = 40;

@@ -7,7 +7,6 @@
 #include "res/File.h"
 
 namespace {
-ResRegistration<CPaletteRes> g_registration("pal", "palette\\");
 }  // namespace
 
 void ConvertPaletteColors(uint32_t* dest, const uint8_t* source, int count) {

@@ -96,10 +96,7 @@ class CResMgr {
   mutable std::recursive_mutex m_lock;
 };
 
-// Registers a resource kind during static initialisation.
-template <class T>
-struct ResRegistration {
-  ResRegistration(const char* extension, const char* folder) {
-    CResMgr::GetInstance().RegisterType(extension, folder, new T());
-  }
-};
+// Registers every resource kind in its fixed order: the order gives each
+// kind its type index. Kinds this build cannot read are registered without
+// a prototype, so names of theirs are known but never loaded.
+void RegisterResourceTypes(CResMgr& mgr);

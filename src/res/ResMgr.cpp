@@ -37,6 +37,8 @@ void CRes::Unlock() {
 
 CResMgr& CResMgr::GetInstance() {
   static CResMgr mgr;
+  static const bool registered = (RegisterResourceTypes(mgr), true);
+  (void)registered;
   return mgr;
 }
 
@@ -49,6 +51,19 @@ CResMgr::~CResMgr() {
 
 void CResMgr::RegisterType(const char* extension, const char* folder, CRes* prototype) {
   std::lock_guard lock(m_lock);
+  auto known = m_extensions.find(extension ? extension : "");
+  if (known != m_extensions.end()) {
+    // A kind registered again (a test's stand-in) takes the new prototype;
+    // objects made by the old one go.
+    Kind& kind = m_kinds[static_cast<size_t>(known->second)];
+    for (auto& [key, res] : kind.cache) Destroy(res);
+    kind.cache.clear();
+    kind.missing.clear();
+    kind.aliasOf.clear();
+    kind.folder = folder ? folder : "";
+    kind.prototype.reset(prototype);
+    return;
+  }
   int index = static_cast<int>(m_kinds.size());
   Kind kind;
   kind.folder = folder ? folder : "";
@@ -126,6 +141,7 @@ CRes* CResMgr::Get(const char* name) {
 }
 
 CRes* CResMgr::LoadNew(Kind& kind, int index, const char* lowerName, const NameKey& key) {
+  if (!kind.prototype) return nullptr;  // a kind this build does not read
   CRes* res = kind.prototype->Clone();
   if (!res) return nullptr;
   if (res->Load(key.name)) return Adopt(kind, index, res, key);

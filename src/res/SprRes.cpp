@@ -13,7 +13,6 @@ int g_spriteHalfHeight = 0;
 
 namespace {
 
-ResRegistration<CSprRes> g_registration("spr", "sprite\\");
 
 constexpr size_t kPaletteBytes = 1024;
 

@@ -8,6 +8,7 @@
 #include "platform/CodePage.h"
 #include "platform/TextInput.h"
 #include "res/Res.h"
+#include "support/ResRegistration.h"
 #include "support/TempDir.h"
 
 namespace {

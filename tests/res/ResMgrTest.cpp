@@ -1,5 +1,6 @@
 // Resource manager: kinds by extension, the cache, aliases, reports, locks and unloading.
 #include "res/Res.h"
+#include "support/ResRegistration.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 #include "platform/CodePage.h"
 #include "platform/Unzip.h"
 #include "res/Res.h"
+#include "support/ResRegistration.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;

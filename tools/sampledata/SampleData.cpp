@@ -7,6 +7,8 @@
 
 #include "ArchiveWriter.h"
 #include "SampleText.h"
+#include "app/RegistrySettings.h"
+#include "platform/Settings.h"
 
 namespace fs = std::filesystem;
 
@@ -41,6 +43,15 @@ bool WriteSampleArchive(const fs::path& dir) {
   return false;
 }
 
+void WriteSampleSettings(const fs::path& dir) {
+  // The settings file the run script passes with --settings: a 640 x 480
+  // window.
+  plat::SettingsStore store;
+  store.SetPath((dir / "settings.reg").string());
+  WriteDefaultVideoSoundSettings(store, 0);
+  if (!store.Save()) std::fprintf(stderr, "qel_sampledata: cannot write %s\n", store.Path().c_str());
+}
+
 void AddResourceSamples() {
   // Names that cannot be loaded fall back to these (name#alias#).
   AddToSampleArchive("resNameTable.txt", "missing.spr#placeholder.spr#\r\n");
@@ -52,6 +63,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   fs::path dir = argv[1];
+  WriteSampleSettings(dir);
   WriteSampleClientInfo(dir);
   WriteSampleSprites(dir);
   WriteSampleMessageTable(dir);

@@ -14,5 +14,6 @@ void AddToSampleArchive(std::string_view relativeName, std::string_view bytes);
 // Packs the queued files into FOLDER/sdata.kbf.
 bool WriteSampleArchive(const std::filesystem::path& dir);
 
+void WriteSampleSettings(const std::filesystem::path& dir);
 void WriteSampleClientInfo(const std::filesystem::path& dir);
 void AddResourceSamples();

@@ -1,0 +1,28 @@
+// Process-wide state of the main window and start-up.
+#pragma once
+
+#include <cstdint>
+
+namespace plat {
+class Window;
+}
+
+extern plat::Window* g_hwnd;  // the main window; null until it is made (not owned)
+extern int g_isActive;        // 1 while the window is active; 1 at start
+extern int g_needRestore;     // 1 after activation; the frame routines clear it
+extern int g_quit;            // 1 after WM_CLOSE; ends every mode loop
+extern int g_windowWidth;     // client size: 640 x 480 at start
+extern int g_windowHeight;
+extern char g_programFolder[128];  // working folder when the window was made
+
+extern int g_loginStartState;  // sub-state the login mode starts in
+extern uint8_t g_pcSwitch;     // "pc" on the command line; moves into the session
+
+// Battle-mode switches the window procedure reads. They belong to the
+// session; kept here until it exists.
+struct BattleModeFlags {
+  int battleMode = 0;     // the "/bm" switch
+  int chatTyping = 0;     // 1 while a chat line is typed in battle mode
+  int companionOnce = 0;  // one-shot flag set with chatTyping
+};
+extern BattleModeFlags g_battleFlags;

@@ -1,0 +1,212 @@
+// Program start-up and shut-down in their fixed orders.
+#include "app/WinMain.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "app/ClientInfo.h"
+#include "app/ErrorMsg.h"
+#include "app/FrameTimer.h"
+#include "app/Globals.h"
+#include "app/MainWindow.h"
+#include "app/MsgStr.h"
+#include "app/ModeMgr.h"
+#include "app/Mouse.h"
+#include "app/RegistrySettings.h"
+#include "app/Scheduler.h"
+#include "platform/HostPath.h"
+#include "platform/InstanceLock.h"
+#include "platform/MessageBox.h"
+#include "platform/Process.h"
+#include "platform/Settings.h"
+#include "platform/TextInput.h"
+#include "platform/Window.h"
+#include "res/File.h"
+#include "res/Res.h"
+#include "res/SprRes.h"
+#include "ui/SkinMgr.h"
+
+namespace {
+
+constexpr const char* kLaunchWords[] = {"1qel1", "1tis1", "1gld1", "2qel2", "1eve1", "1pk1"};
+constexpr const char* kDefaultLauncherMessage = "Please run Quelmora.exe";
+
+// Held until the process ends.
+plat::InstanceLock g_instanceLock;
+
+}  // namespace
+
+bool ReplaceLauncher() {
+  const char* patcher = GetPatcherFileName();
+  if (!patcher || !*patcher || !plat::HostFileExists(patcher)) return false;
+  const char* exe = GetLauncherExeName();
+  char text[512];
+  std::snprintf(text, sizeof text,
+                g_serviceType == 12 ? "%s foi modificada. Clique em Ok para continuar." : "%s is changed. Press ok to restart",
+                exe);
+  if (plat::ShowMessageBox(text, "Alert", plat::BoxButtons::OkCancel) != plat::BoxAnswer::Ok) return false;
+
+  namespace fs = std::filesystem;
+  const fs::path exePath = plat::HostPath(exe), patcherPath = plat::HostPath(patcher);
+  // Only a file this user placed, that nobody else could have changed, is
+  // swapped in and started.
+  if (!plat::IsPrivateRegularFile(patcherPath.string())) {
+    std::fprintf(stderr, "%s is not a private regular file; the launcher is not replaced\n", patcher);
+    return false;
+  }
+  std::error_code ec;
+  fs::permissions(exePath, fs::perms::owner_write, fs::perm_options::add, ec);
+  fs::remove(exePath, ec);
+  fs::rename(patcherPath, exePath, ec);
+  if (ec) return false;
+  plat::StartDetached({fs::absolute(exePath, ec).string()});
+  return true;
+}
+
+namespace {
+
+// Reads the video and sound settings; while they are missing, runs the
+// setup step once (this program with --setup) and reads them again.
+bool LoadSettingsWithSetup(const std::string& settingsPath) {
+  if (LoadRegistrySettings()) return true;
+  std::string self = plat::ExecutablePath();
+  int code = -1;
+  bool ran = !self.empty() && plat::RunAndWait({self, "--setup", "--settings", settingsPath}, code);
+  if (ran && code == 0) {
+    plat::Settings().Load(settingsPath);
+    if (LoadRegistrySettings()) return true;
+  }
+  ErrorMsg("The video and sound settings are missing and the setup could not write them.");
+  return false;
+}
+
+void ShutDown() {
+  // Sound stops here (once it is started).
+  // The window manager drops its wallpaper here.
+  // The connection is closed and network use ends here.
+  // Every window stores its rectangle and is deleted, and the rectangles
+  // are saved here; then the session writes the user options.
+  CResMgr::GetInstance().UnloadAll();
+  // Textures, the renderer and the device are released here.
+  g_fileMgr.RemoveAllArchives();
+  g_mouse.Unacquire();
+  PumpMessages();
+  DestroyMainWindow();
+  GetGameScheduler().Clear();
+  plat::Settings().Save();
+}
+
+}  // namespace
+
+bool HasLaunchWord(std::string_view commandLine) {
+  for (const char* w : kLaunchWords) {
+    if (commandLine.find(w) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+std::string AccountFileName(std::string_view commandLine) {
+  constexpr std::string_view kSwitch = "/account:";
+  size_t at = commandLine.find(kSwitch);
+  if (at == std::string_view::npos) return "sclientinfo.xml";
+  std::string_view rest = commandLine.substr(at + kSwitch.size());
+  size_t end = rest.find_first_of(" \t");
+  if (end != std::string_view::npos) rest = rest.substr(0, end);
+  if (rest.size() > 255) rest = rest.substr(0, 255);
+  return std::string(rest);
+}
+
+int LoginStartState(int s, int t) {
+  if (s == 0) return 0;
+  if (s == 4 || s == 8 || s == 9 || s == 12) return 1;
+  if (s == 6) return t == 0 ? 1 : t == 5 ? 2 : 0;
+  return (t == 0 || t == 5 || s == 2 || s == 3) ? 2 : 0;
+}
+
+bool NeedsSingleInstance(int s) {
+  switch (s) {
+    case 0: case 1: case 3: case 5: case 9: case 10: case 12: case 14: case 15: case 18:
+      return false;
+    default:
+      return true;
+  }
+}
+
+int RunSetup(const std::string& settingsPath) {
+  plat::SettingsStore& store = plat::Settings();
+  store.Load(settingsPath);
+  WriteDefaultVideoSoundSettings(store, 1);
+  if (!store.Save()) {
+    std::fprintf(stderr, "cannot write the settings file %s\n", settingsPath.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+int WinMain(const std::string& commandLine, const StartOptions& options) {
+  // A crash report filter is installed here once it exists.
+
+  if (!HasLaunchWord(commandLine)) {
+    const char* message = GetLauncherMessage();
+    ErrorMsg(message && *message ? message : kDefaultLauncherMessage);
+    return 0;
+  }
+  if (commandLine.find("2qel2") != std::string::npos) g_launchVariant = 2;
+  g_pcSwitch = commandLine.find("pc") != std::string::npos ? 1 : 0;
+
+  g_fileMgr.AddArchive("sdata.kbf");
+  std::string configName = AccountFileName(commandLine);
+  LoadClientInfo(configName.c_str());
+
+  if (ReplaceLauncher()) return 0;
+
+  // The session is initialised here (flags, player record, map table).
+
+  if (!LoadSettingsWithSetup(options.settingsPath)) return 1;
+  SetSpriteSizeMode(static_cast<int>(g_registry.spriteMode));
+
+  // Floating-point precision, the timer period and COM need nothing here:
+  // floats run on SSE and the clock is already in milliseconds.
+  ResetFrameTimer();
+
+  if (NeedsSingleInstance(g_serviceType) && !g_instanceLock.Acquire("Global\\Surface")) return 1;
+
+  // The session starts here: embedded fonts, user options, game tables.
+  CResMgr::GetInstance().LoadNameTable("resNameTable.txt");
+
+  if (!CreateMainWindow()) return 1;
+  plat::Ime().SetContext(true);
+
+  // Sound starts here when SOUNDMODE is not 0 ("Audio System Init Failed"
+  // and the end of the program when it cannot).
+  // The 3D device and the renderer are made here on the main window
+  // ("Cannot init d3d OR kbf file has problem." and the end on failure).
+  // Network start-up runs here; its failure ends the program with 1.
+
+  SetFrameRate(60);
+  g_hwnd->Focus();
+  if (g_registry.isFullScreen) plat::ShowSystemCursor(false);
+
+  g_mouse.Init(g_hwnd);
+  if (g_registry.isFullScreen && g_registry.width && g_registry.height)
+    g_mouse.SetScreenSize(static_cast<int>(g_registry.width), static_cast<int>(g_registry.height));
+  else
+    g_mouse.SetScreenSize(g_windowWidth, g_windowHeight);
+
+  // The window manager takes the screen size and its saved rectangles here,
+  // and the guild flag animation is preloaded.
+  SetGameModeQuery([] { return g_modeMgr.GetGameMode() != nullptr; });
+  g_skinMgr.ListSkins();
+  // The trigonometric tables are filled here.
+
+  g_loginStartState = LoginStartState(g_serviceType, g_serverType);
+
+  // The opening movie plays here.
+
+  g_modeMgr.Run(0, "login.rsw");
+
+  ShutDown();
+  return 0;
+}

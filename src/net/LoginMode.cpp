@@ -1,0 +1,29 @@
+// Login mode: the mode of type 0, from start until a character enters a map.
+#include "net/LoginMode.h"
+
+#include "app/FrameTimer.h"
+#include "app/Globals.h"
+#include "app/MainWindow.h"
+#include "app/Mouse.h"
+#include "platform/Clock.h"
+
+int CLoginMode::Run() { return RunFrameLoop(false); }
+
+void CLoginMode::OnInit(const char*) {
+  m_subMode = g_loginStartState;
+  g_loginStartState = 3;
+  m_nextFrameTime = plat::TimeMs();
+}
+
+void CLoginMode::OnUpdate() {
+  PumpMessages();
+  g_mouse.Update();
+  uint32_t tick = GetTickLength();
+  uint32_t now = plat::TimeMs();
+  m_nextFrameTime += tick;
+  // Behind by more than a frame (a pause, a modal box): start afresh.
+  if (static_cast<int32_t>(m_nextFrameTime - now) < 0) m_nextFrameTime = now;
+  uint32_t wait = m_nextFrameTime - now;
+  if (wait > tick) wait = tick;
+  if (wait) plat::SleepMs(wait);
+}

@@ -1,0 +1,73 @@
+// The mouse read as one relative state per frame: SDL-backed or scripted.
+#include "platform/MouseDevice.h"
+
+#include <SDL.h>
+
+#include "platform/Events.h"
+
+namespace plat {
+
+namespace {
+
+class SdlMouse final : public MouseDevice {
+ public:
+  bool Acquire() override {
+    if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0) return false;
+    if (!m_acquired) SDL_GetRelativeMouseState(nullptr, nullptr);  // drop motion from before
+    m_acquired = true;
+    return true;
+  }
+  void Unacquire() override {
+    if (m_acquired) SDL_SetRelativeMouseMode(SDL_FALSE);
+    m_acquired = false;
+  }
+  bool GetState(MouseState& out) override {
+    if (!m_acquired) return false;
+    SDL_PumpEvents();
+    int dx = 0, dy = 0;
+    Uint32 b = SDL_GetRelativeMouseState(&dx, &dy);
+    out.dx = dx;
+    out.dy = dy;
+    out.dz = TakeWheel();
+    out.buttons[0] = (b & SDL_BUTTON_LMASK) ? 0x80 : 0;
+    out.buttons[1] = (b & SDL_BUTTON_RMASK) ? 0x80 : 0;
+    out.buttons[2] = (b & SDL_BUTTON_MMASK) ? 0x80 : 0;
+    out.buttons[3] = (b & SDL_BUTTON_X1MASK) ? 0x80 : 0;
+    return true;
+  }
+
+ private:
+  bool m_acquired = false;
+};
+
+}  // namespace
+
+std::unique_ptr<MouseDevice> CreateSystemMouse(void* nativeWindow) {
+  if (!nativeWindow || !SDL_WasInit(SDL_INIT_VIDEO)) return nullptr;
+  return std::make_unique<SdlMouse>();
+}
+
+bool ScriptedMouse::GetState(MouseState& out) {
+  ++readCount;
+  if (!acquired) return false;
+  if (states.empty()) {
+    out = last;
+    out.dx = out.dy = out.dz = 0;
+    return true;
+  }
+  out = last = states.front();
+  states.pop_front();
+  return true;
+}
+
+void ScriptedMouse::Push(int32_t dx, int32_t dy, bool left, bool right, int32_t dz) {
+  MouseState s;
+  s.dx = dx;
+  s.dy = dy;
+  s.dz = dz;
+  s.buttons[0] = left ? 0x80 : 0;
+  s.buttons[1] = right ? 0x80 : 0;
+  states.push_back(s);
+}
+
+}  // namespace plat

@@ -1,0 +1,92 @@
+// The program's one top-level window on SDL.
+#include "platform/Window.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "platform/CodePage.h"
+
+namespace plat {
+
+namespace {
+
+// SDL's video subsystem, started on first use. Our own signal handlers turn
+// SIGINT and SIGTERM into a close request, so SDL must not install its own.
+bool StartVideo() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+class SdlWindow final : public Window {
+ public:
+  SdlWindow(SDL_Window* w, bool fullScreen) : m_window(w), m_fullScreen(fullScreen) {}
+  ~SdlWindow() override { SDL_DestroyWindow(m_window); }
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  void* NativeHandle() const override { return m_window; }
+  void Show() override { SDL_ShowWindow(m_window); }
+  void Minimize() override { SDL_MinimizeWindow(m_window); }
+  void Maximize() override {
+    // A desktop full-screen window only needs to come back from the task bar.
+    if (m_fullScreen)
+      SDL_RestoreWindow(m_window);
+    else
+      SDL_MaximizeWindow(m_window);
+  }
+  void Restore() override { SDL_RestoreWindow(m_window); }
+  void Focus() override { SDL_RaiseWindow(m_window); }
+  bool IsMinimized() const override { return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED) != 0; }
+  bool IsFullScreen() const override { return m_fullScreen; }
+  int ClientWidth() const override {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    return w;
+  }
+  int ClientHeight() const override {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    return h;
+  }
+
+ private:
+  SDL_Window* m_window;
+  bool m_fullScreen;
+};
+
+}  // namespace
+
+std::unique_ptr<Window> CreateSystemWindow(const WindowDesc& desc) {
+  if (!StartVideo()) return nullptr;
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+  if (desc.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  std::string title = ToUtf8(desc.title, GetCodePage());
+  SDL_Window* w = SDL_CreateWindow(title.c_str(), desc.x, desc.y, desc.width, desc.height, flags);
+  if (!w) {
+    std::fprintf(stderr, "SDL window: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  return std::make_unique<SdlWindow>(w, desc.fullScreen);
+}
+
+bool GetDesktopSize(int& width, int& height) {
+  if (!StartVideo()) return false;
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return false;
+  width = mode.w;
+  height = mode.h;
+  return true;
+}
+
+void ShowSystemCursor(bool show) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+}  // namespace plat

@@ -1,0 +1,61 @@
+// The program's one top-level window: SDL-backed, or scripted for tests.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace plat {
+
+struct WindowDesc {
+  std::string title;  // code-page bytes
+  int x = 0, y = 0;   // client area position on the desktop
+  int width = 640, height = 480;
+  bool fullScreen = false;  // desktop full screen, the frame scaled to it
+};
+
+class Window {
+ public:
+  virtual ~Window() = default;
+  // The SDL_Window* for other platform code (the GL context is made on it);
+  // null for a scripted window.
+  virtual void* NativeHandle() const = 0;
+  virtual void Show() = 0;
+  virtual void Minimize() = 0;
+  virtual void Maximize() = 0;
+  virtual void Restore() = 0;
+  virtual void Focus() = 0;
+  virtual bool IsMinimized() const = 0;
+  virtual bool IsFullScreen() const = 0;
+  virtual int ClientWidth() const = 0;
+  virtual int ClientHeight() const = 0;
+};
+
+// Creates and shows the SDL window (OpenGL-capable). Null on failure; the
+// reason goes to stderr.
+std::unique_ptr<Window> CreateSystemWindow(const WindowDesc& desc);
+
+// Size of the desktop the window opens on; false without a display.
+bool GetDesktopSize(int& width, int& height);
+
+// Shows or hides the system cursor over the window.
+void ShowSystemCursor(bool show);
+
+// A window that only records what was asked of it.
+class ScriptedWindow final : public Window {
+ public:
+  void* NativeHandle() const override { return nullptr; }
+  void Show() override { shown = true; }
+  void Minimize() override { minimized = true; }
+  void Maximize() override { minimized = false; maximized = true; }
+  void Restore() override { minimized = maximized = false; }
+  void Focus() override { focused = true; }
+  bool IsMinimized() const override { return minimized; }
+  bool IsFullScreen() const override { return fullScreen; }
+  int ClientWidth() const override { return width; }
+  int ClientHeight() const override { return height; }
+
+  bool shown = false, minimized = false, maximized = false, focused = false, fullScreen = false;
+  int width = 640, height = 480;
+};
+
+}  // namespace plat

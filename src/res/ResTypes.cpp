@@ -1,0 +1,25 @@
+// The resource kinds in their fixed registration order.
+#include "res/ActRes.h"
+#include "res/PaletteRes.h"
+#include "res/Res.h"
+#include "res/SprRes.h"
+
+void RegisterResourceTypes(CResMgr& mgr) {
+  mgr.RegisterType("act", "sprite\\", new CActRes());
+  mgr.RegisterType("rma", "model\\", nullptr);
+  mgr.RegisterType("gat", "", nullptr);
+  mgr.RegisterType("bmp", "texture\\", nullptr);
+  mgr.RegisterType("tga", "texture\\", nullptr);
+  mgr.RegisterType("jpg", "texture\\", nullptr);
+  mgr.RegisterType("ebm", "..\\_tmpEmblem\\", nullptr);
+  mgr.RegisterType("str", "texture\\effect\\", nullptr);
+  mgr.RegisterType("gnd", "", nullptr);
+  mgr.RegisterType("imf", "imf\\", nullptr);
+  mgr.RegisterType("rsm", "model\\", nullptr);
+  mgr.RegisterType("rsx", "model\\", nullptr);
+  mgr.RegisterType("gr2", "model\\3dmob\\", nullptr);
+  mgr.RegisterType("pal", "palette\\", new CPaletteRes());
+  mgr.RegisterType("spr", "sprite\\", new CSprRes());
+  mgr.RegisterType("wav", "wav\\", nullptr);
+  mgr.RegisterType("rsw", "", nullptr);
+}

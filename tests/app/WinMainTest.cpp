@@ -1,0 +1,186 @@
+// Start-up rules, and the built client started, closed and restarted as a process.
+#include "app/WinMain.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/ClientInfo.h"
+#include "platform/MessageBox.h"
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace {
+
+TEST(StartWord, SubstringAndCaseSensitive) {
+  struct Case {
+    const char* line;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"1qel1", true},        {"x2qel2y", true},  {"--foo 1pk1", true}, {"1QEL1", false},
+      {"", false},            {"1qel", false},    {"1eve1 pc", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HasLaunchWord(c.line), c.ok) << c.line;
+}
+
+TEST(StartWord, AccountFileName) {
+  EXPECT_EQ(AccountFileName("1qel1"), "sclientinfo.xml");
+  EXPECT_EQ(AccountFileName("1qel1 /account:my.xml more words"), "my.xml");
+  EXPECT_EQ(AccountFileName("/account:tab.xml\tx"), "tab.xml");
+  EXPECT_EQ(AccountFileName("1qel1 /account:"), "");
+  EXPECT_EQ(AccountFileName("/account:" + std::string(300, 'n')).size(), 255u);
+}
+
+TEST(StartRules, LoginStartStateAndSingleInstance) {
+  struct Case {
+    int service, server, state;
+  };
+  const Case cases[] = {
+      {0, 0, 0}, {0, 5, 0}, {4, 1, 1}, {8, 0, 1}, {9, 5, 1}, {12, 2, 1}, {6, 0, 1}, {6, 5, 2},
+      {6, 1, 0}, {1, 0, 2}, {1, 5, 2}, {1, 1, 0}, {2, 1, 2}, {3, 1, 2}, {7, 2, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LoginStartState(c.service, c.server), c.state) << c.service << "/" << c.server;
+  for (int s : {0, 1, 3, 5, 9, 10, 12, 14, 15, 18}) EXPECT_FALSE(NeedsSingleInstance(s)) << s;
+  for (int s : {2, 4, 6, 7, 8, 11, 13, 16, 17, 19}) EXPECT_TRUE(NeedsSingleInstance(s)) << s;
+}
+
+class LauncherReplacement : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    boxes.quiet = true;
+    plat::SetMessageBoxBackend(&boxes);
+  }
+  void TearDown() override { plat::SetMessageBoxBackend(nullptr); }
+  TempDir dir;
+  ScopedChdir cd{dir.Path()};
+  plat::ScriptedMessageBoxes boxes;
+};
+
+TEST_F(LauncherReplacement, NothingWithoutThePatcherFile) {
+  EXPECT_FALSE(ReplaceLauncher());
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(LauncherReplacement, CancelKeepsBothFiles) {
+  dir.Write(GetPatcherFileName(), "new");
+  dir.Write(GetLauncherExeName(), "old");
+  boxes.answers.push_back(plat::BoxAnswer::Cancel);
+  EXPECT_FALSE(ReplaceLauncher());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].caption, "Alert");
+  EXPECT_EQ(boxes.shown[0].text, std::string(GetLauncherExeName()) + " is changed. Press ok to restart");
+  EXPECT_EQ(dir.Read(GetPatcherFileName()), "new");
+  EXPECT_EQ(dir.Read(GetLauncherExeName()), "old");
+}
+
+TEST_F(LauncherReplacement, OkSwapsTheFilesAndEnds) {
+  dir.Write(GetPatcherFileName(), "new");
+  dir.Write(GetLauncherExeName(), "old");
+  std::filesystem::permissions(dir.Path() + "/" + GetLauncherExeName(), std::filesystem::perms::owner_read);
+  EXPECT_TRUE(ReplaceLauncher());
+  EXPECT_EQ(dir.Read(GetLauncherExeName()), "new");
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/" + GetPatcherFileName()));
+}
+
+TEST_F(LauncherReplacement, AFileOthersCouldWriteIsNotStarted) {
+  std::string patcher = dir.Write(GetPatcherFileName(), "planted");
+  dir.Write(GetLauncherExeName(), "old");
+  std::filesystem::permissions(patcher, std::filesystem::perms::others_write, std::filesystem::perm_options::add);
+  EXPECT_FALSE(ReplaceLauncher());
+  EXPECT_EQ(dir.Read(GetLauncherExeName()), "old");
+}
+
+// The built client, run as a process in a temporary folder.
+class ClientProcess : public ::testing::Test {
+ protected:
+  // Starts the client with SIGTERM blocked: the signal sent right away waits
+  // until the client's handler is in place, then asks for an orderly close.
+  pid_t Start(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {QEL_CLIENT_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t mask;
+    sigemptyset(&mask);
+    sigaddset(&mask, SIGTERM);
+    posix_spawnattr_setsigmask(&attr, &mask);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addchdir_np(&fa, dir.Path().c_str());
+    pid_t pid = -1;
+    setenv("QEL_HEADLESS_BOXES", "1", 1);
+    int rc = posix_spawn(&pid, argv[0], &fa, &attr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    posix_spawnattr_destroy(&attr);
+    EXPECT_EQ(rc, 0);
+    return pid;
+  }
+  static int Wait(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  std::string Settings() const { return dir.Path() + "/settings.reg"; }
+  TempDir dir;
+};
+
+TEST_F(ClientProcess, SigtermLeavesTheLoopAndWritesSettings) {
+  pid_t pid = Start({"1qel1", "--settings", Settings()});
+  kill(pid, SIGTERM);
+  EXPECT_EQ(Wait(pid), 0);
+  std::string text = dir.Read("settings.reg");
+  // The settings were missing: the setup step wrote them, and shut-down
+  // wrote the file again.
+  EXPECT_NE(text.find("\"WIDTH\"=dword:00000280"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"BITPERPIXEL\"=dword:00000020"), std::string::npos);
+}
+
+TEST_F(ClientProcess, GarbageSettingsAreSetAsideAndStartUpGoesOn) {
+  dir.Write("settings.reg", "\x01\x02 this is no settings file [[[\n\"x\"=\n");
+  pid_t pid = Start({"1qel1", "--settings", Settings()});
+  kill(pid, SIGTERM);
+  EXPECT_EQ(Wait(pid), 0);
+  EXPECT_TRUE(std::filesystem::exists(Settings() + ".bad"));
+  EXPECT_NE(dir.Read("settings.reg").find("\"HEIGHT\"=dword:000001e0"), std::string::npos);
+}
+
+TEST_F(ClientProcess, SettingsTheSetupCannotWriteEndTheProgram) {
+  // The settings file's folder is a regular file: nothing can be written
+  // there, so the setup step fails once and the program ends (no loop).
+  dir.Write("blocker", "x");
+  pid_t pid = Start({"1qel1", "--settings", dir.Path() + "/blocker/settings.reg"});
+  EXPECT_EQ(Wait(pid), 1);
+}
+
+TEST_F(ClientProcess, WithoutLaunchWordItEndsAtOnceWithoutSettings) {
+  pid_t pid = Start({"--settings", Settings()});
+  EXPECT_EQ(Wait(pid), 0);
+  EXPECT_FALSE(std::filesystem::exists(Settings()));
+}
+
+TEST_F(ClientProcess, SetupWritesDefaultsAndKeepsOtherValues) {
+  dir.Write("settings.reg", "[Software\\Brisken Soft\\Quelmora\\Option]\n\"window_left\"=dword:00000010\n");
+  pid_t pid = Start({"--setup", "--settings", Settings()});
+  EXPECT_EQ(Wait(pid), 0);
+  std::string text = dir.Read("settings.reg");
+  EXPECT_NE(text.find("\"window_left\"=dword:00000010"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"SOUNDMODE\"=dword:00000001"), std::string::npos);
+  EXPECT_NE(text.find("\"ISFULLSCREENMODE\"=dword:00000000"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+// The real window on the test's display, and its mouse device.
+#include "platform/Window.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Events.h"
+#include "platform/MouseDevice.h"
+
+namespace {
+
+TEST(Window, OpensAnOpenGlWindowOfTheAskedSize) {
+  int w = 0, h = 0;
+  ASSERT_TRUE(plat::GetDesktopSize(w, h)) << "tests run with a display (xvfb-run)";
+  EXPECT_GT(w, 0);
+  plat::WindowDesc desc;
+  desc.title = "Quelmora";
+  desc.x = 10;
+  desc.y = 0;
+  auto window = plat::CreateSystemWindow(desc);
+  ASSERT_NE(window, nullptr);
+  EXPECT_NE(window->NativeHandle(), nullptr);
+  EXPECT_EQ(window->ClientWidth(), 640);
+  EXPECT_EQ(window->ClientHeight(), 480);
+  EXPECT_FALSE(window->IsFullScreen());
+
+  auto mouse = plat::CreateSystemMouse(window->NativeHandle());
+  ASSERT_NE(mouse, nullptr);
+  plat::MouseState s;
+  EXPECT_FALSE(mouse->GetState(s));  // not acquired yet
+  mouse->Unacquire();
+
+  // Pumping the real events never blocks, whatever the window produced.
+  plat::Message m;
+  for (int i = 0; i < 1000 && plat::Events().Poll(m);) ++i;
+  EXPECT_EQ(plat::CreateSystemMouse(nullptr), nullptr);
+}
+
+}  // namespace
