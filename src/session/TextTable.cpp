@@ -30,11 +30,17 @@ void CutTextTable(char* buffer, size_t size, TextTableRows& rows, int mode) {
   }
 }
 
+const char* (*g_textTableLocalizedPath)(const char* fileName) = nullptr;
+
 bool TextTableBuffers::LoadTextTable(TextTableRows& rows, const char* fileName, int mode) {
   rows.clear();
   if (rows.capacity() < 4096) rows.reserve(4096);
+  if (!fileName) return false;
+  // Localised copy: the language folder's file is preferred where one exists.
+  const char* path = g_textTableLocalizedPath ? g_textTableLocalizedPath(fileName) : fileName;
+  if (!path) path = fileName;
   CFile file;
-  if (!file.Open(fileName, 0)) return false;
+  if (!file.Open(path, 0)) return false;
   size_t size = file.GetLength();
   auto buffer = std::make_unique<char[]>(size + 1);
   std::memcpy(buffer.get(), file.GetBuffer(), size);

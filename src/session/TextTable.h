@@ -24,5 +24,10 @@ class TextTableBuffers {
   std::vector<std::unique_ptr<char[]>> m_buffers;
 };
 
+// The language object's localised path of a table name (the language
+// folder's copy when that file exists, else the name). Null until the
+// language object exists; LoadTextTable then reads the plain name.
+extern const char* (*g_textTableLocalizedPath)(const char* fileName);
+
 // Cuts a buffer of size bytes (followed by one zero byte) into rows.
 void CutTextTable(char* buffer, size_t size, TextTableRows& rows, int mode);
