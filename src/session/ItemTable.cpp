@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "app/ClientInfo.h"
 #include "app/ErrorMsg.h"
@@ -33,6 +34,31 @@ const char* BlankName(const char* row) {
 }
 
 ItemTableEntry& Entry(const char* idText) { return g_itemTable[ReadDecimal(idText)]; }
+
+// Checks the rows of a table of fixed-size groups (id first): a bad id, a
+// repeated id, an incomplete last group. Number fields are checked by Number.
+class GroupCheck {
+ public:
+  GroupCheck(const char* fileName, const TextTableRows& rows, size_t groupSize)
+      : m_report(g_itemTableBuffers, fileName) {
+    if (rows.size() % groupSize != 0) m_report.Row(rows[rows.size() - rows.size() % groupSize], "incomplete last row ignored");
+  }
+  void Id(const char* row) {
+    if (!IsNumberText(row)) {
+      m_report.Row(row, "item id is not a number; taken as 0");
+    } else if (!m_seen.insert(ReadDecimal(row)).second) {
+      m_report.Row(row, "repeated item id; the later row replaces it");
+    }
+  }
+  int32_t Number(const char* row) {
+    if (!IsNumberText(row)) m_report.Row(row, "not a number; 0 used");
+    return ReadDecimal(row);
+  }
+
+ private:
+  TableReport m_report;
+  std::unordered_set<int32_t> m_seen;
+};
 
 // "item.txt" and "eventItem.txt": records of id, names and descriptions.
 void ReadCombinedItemFile(const char* fileName, TextTableRows& rows) {
@@ -68,7 +94,9 @@ enum class Side { Identified, Unidentified };
 
 void ReadNameTable(const char* fileName, Side side, TextTableRows& rows) {
   g_itemTableBuffers.LoadTextTable(rows, fileName, 0);
+  GroupCheck check(fileName, rows, 2);
   for (size_t i = 0; i + 1 < rows.size(); i += 2) {
+    check.Id(rows[i]);
     ItemTableEntry& entry = Entry(rows[i]);
     const char* name = BlankName(rows[i + 1]);
     (side == Side::Identified ? entry.m_identifiedName : entry.m_unidentifiedName) = name;
@@ -93,7 +121,9 @@ void ReadDescriptionTable(const char* fileName, Side side, TextTableRows& rows) 
 
 void ReadResNameTable(const char* fileName, Side side, TextTableRows& rows) {
   g_itemTableBuffers.LoadTextTable(rows, fileName, 0);
+  GroupCheck check(fileName, rows, 2);
   for (size_t i = 0; i + 1 < rows.size(); i += 2) {
+    check.Id(rows[i]);
     ItemTableEntry& entry = Entry(rows[i]);
     (side == Side::Identified ? entry.m_identifiedResName : entry.m_unidentifiedResName) = rows[i + 1];
   }
@@ -101,15 +131,31 @@ void ReadResNameTable(const char* fileName, Side side, TextTableRows& rows) {
 
 void ReadNumberTables(TextTableRows& rows) {
   g_itemTableBuffers.LoadTextTable(rows, "itemSlotTable.txt", 0);
-  for (size_t i = 0; i + 1 < rows.size(); i += 2) Entry(rows[i]).m_wearableLocation = ReadDecimal(rows[i + 1]);
+  {
+    GroupCheck check("itemSlotTable.txt", rows, 2);
+    for (size_t i = 0; i + 1 < rows.size(); i += 2) {
+      check.Id(rows[i]);
+      Entry(rows[i]).m_wearableLocation = check.Number(rows[i + 1]);
+    }
+  }
   g_itemTableBuffers.LoadTextTable(rows, "itemParamTable.txt", 0);
-  for (size_t i = 0; i + 2 < rows.size(); i += 3) {
-    ItemTableEntry& entry = Entry(rows[i]);
-    entry.m_params.push_back(ReadDecimal(rows[i + 1]));
-    entry.m_params.push_back(ReadDecimal(rows[i + 2]));
+  {
+    // An id may carry several parameter rows: no repeat check here.
+    GroupCheck check("itemParamTable.txt", rows, 3);
+    for (size_t i = 0; i + 2 < rows.size(); i += 3) {
+      ItemTableEntry& entry = Entry(rows[i]);
+      entry.m_params.push_back(check.Number(rows[i + 1]));
+      entry.m_params.push_back(check.Number(rows[i + 2]));
+    }
   }
   g_itemTableBuffers.LoadTextTable(rows, "itemSlotCountTable.txt", 0);
-  for (size_t i = 0; i + 1 < rows.size(); i += 2) Entry(rows[i]).m_slotCount = ReadDecimal(rows[i + 1]);
+  {
+    GroupCheck check("itemSlotCountTable.txt", rows, 2);
+    for (size_t i = 0; i + 1 < rows.size(); i += 2) {
+      check.Id(rows[i]);
+      Entry(rows[i]).m_slotCount = check.Number(rows[i + 1]);
+    }
+  }
 }
 
 void ReadCardTables(TextTableRows& rows) {

@@ -100,9 +100,12 @@ void LoadSkillTables() {
   TextTableRows rows;
   g_skillTableBuffers.LoadTextTable(rows, "skillnametable.txt", 0);
   int32_t hint = 1;
+  TableReport report(g_skillTableBuffers, "skillnametable.txt");
+  if (rows.size() % 2 != 0) report.Row(rows.back(), "name without a display name ignored");
   for (size_t i = 0; i + 1 < rows.size(); i += 2) {
     if (!rows[i] || !rows[i + 1]) continue;
     int32_t id = GetSkillIdByName(rows[i], hint);
+    if (id == 0) report.Row(rows[i], "unknown skill id name; stored under id 0");
     hint = id;
     SkillTableInfo& info = g_skillTable[id];
     info.m_idName = rows[i];

@@ -62,3 +62,14 @@ bool IsAllDigits(const char* text) {
   }
   return true;
 }
+
+bool IsNumberText(const char* text) {
+  if (!text) return false;
+  const char* p = text;
+  while (*p == ' ' || *p == '\t') ++p;
+  if (*p == '+' || *p == '-') ++p;
+  if (*p < '0' || *p > '9') return false;
+  while (*p >= '0' && *p <= '9') ++p;
+  while (*p == ' ' || *p == '\t') ++p;
+  return *p == 0;
+}

@@ -14,3 +14,5 @@ char* UnderscoreToBlank(const char* text, char* dest);
 int ReadDecimal(const char* text);
 // True when text is non-empty and made of the digits 0 to 9 only.
 bool IsAllDigits(const char* text);
+// True when text is a whole decimal number: blanks, a sign, digits, blanks.
+bool IsNumberText(const char* text);

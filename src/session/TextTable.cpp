@@ -1,7 +1,10 @@
 // The one reader of the client's '#'-separated text tables.
 #include "session/TextTable.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "app/ErrorMsg.h"
 #include "res/File.h"
@@ -46,8 +49,36 @@ bool TextTableBuffers::LoadTextTable(TextTableRows& rows, const char* fileName, 
   std::memcpy(buffer.get(), file.GetBuffer(), size);
   buffer[size] = 0;
   file.Close();
+  if (const void* zero = std::memchr(buffer.get(), 0, size)) {
+    size_t at = static_cast<size_t>(static_cast<const char*>(zero) - buffer.get());
+    int line = 1 + static_cast<int>(std::count(buffer.get(), buffer.get() + at, '\n'));
+    std::fprintf(stderr, "%s line %d: zero byte, not a text table; fields end there\n", path, line);
+  }
   CutTextTable(buffer.get(), size, rows, mode);
   DebugTrace("%s size = %d capacity = %d", fileName, static_cast<int>(rows.size()), static_cast<int>(rows.capacity()));
-  m_buffers.push_back(std::move(buffer));
+  m_buffers.push_back({std::move(buffer), size});
   return true;
+}
+
+int TextTableBuffers::LineOf(const char* row) const {
+  if (!row) return 0;
+  std::less<const char*> before;
+  for (const Buffer& b : m_buffers) {
+    const char* start = b.bytes.get();
+    if (before(row, start) || before(start + b.size, row)) continue;
+    // Cut fields lost their '\r' and '#' bytes but every '\n' stays.
+    return 1 + static_cast<int>(std::count(start, row, '\n'));
+  }
+  return 0;
+}
+
+void TableReport::Row(const char* row, const char* what) {
+  if (m_reported) return;
+  m_reported = true;
+  int line = m_buffers.LineOf(row);
+  if (line > 0) {
+    std::fprintf(stderr, "%s line %d: %s\n", m_fileName, line, what);
+  } else {
+    std::fprintf(stderr, "%s: %s\n", m_fileName, what);
+  }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,37 @@ TEST_F(ItemTableTest, TruncatedCombinedFileIsReportedOnceAndKeepsEarlierRecords)
     EXPECT_EQ(m_boxes.shown[0].text, "item.txt 스크립트를 확인해주세요.");
   }
   EXPECT_STREQ(GetItemTableEntry(2).m_unidentifiedName, "u");
+}
+
+TEST_F(ItemTableTest, BadRowsAreReportedOnceWithFileAndLine) {
+  const struct {
+    const char* file;
+    const char* text;
+    const char* report;
+  } cases[] = {
+      {"itemSlotCountTable.txt", "1101#2#\r\nabc#3#\r\nxyz#4#\r\n", "itemSlotCountTable.txt line 2: item id is not a number"},
+      {"itemSlotCountTable.txt", "1101#2#\r\n1102#1#\r\n1101#3#\r\n", "itemSlotCountTable.txt line 3: repeated item id"},
+      {"itemSlotTable.txt", "1101#two#\r\n", "itemSlotTable.txt line 1: not a number; 0 used"},
+      {"itemParamTable.txt", "1101#1#2#\r\n1102#5#\r\n", "itemParamTable.txt line 2: incomplete last row ignored"},
+      {"IdNum2ItemResNameTable.txt", "1#a#\r\n2#b\0c#\r\n", "IdNum2ItemResNameTable.txt line 2: zero byte"},
+  };
+  for (const auto& c : cases) {
+    DataFolder data;
+    data.Write(c.file, std::string(c.text, std::strlen(c.text) + (std::strstr(c.report, "zero") ? 5 : 0)));
+    ::testing::internal::CaptureStderr();
+    LoadItemTables();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(c.report), std::string::npos) << c.file << ": " << err;
+    EXPECT_EQ(err.find(c.file), err.rfind(c.file)) << "reported more than once: " << err;
+  }
+  // The valid rows around a bad one still load.
+  DataFolder data;
+  data.Write("itemSlotCountTable.txt", "1101#2#\r\nabc#3#\r\n1102#x#\r\n");
+  ::testing::internal::CaptureStderr();
+  LoadItemTables();
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(GetItemTableEntry(1101).m_slotCount, 2);
+  EXPECT_EQ(GetItemTableEntry(1102).m_slotCount, 0);
 }
 
 }  // namespace
