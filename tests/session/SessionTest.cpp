@@ -9,6 +9,7 @@
 #include <string>
 
 #include "DataFolder.h"
+#include "../../tools/sampledata/SessionTables.h"
 #include "app/ClientInfo.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -64,6 +65,37 @@ TEST_F(SessionTest, StartValuesWithoutStoredOptions) {
   EXPECT_EQ(s.m_scoreA, -1);
   EXPECT_EQ(s.m_optionStates.size(), 23u);
   EXPECT_STREQ(GetSkillIdName(1), "ZJ_GONOR");  // skill tables were built
+}
+
+TEST_F(SessionTest, StartLoadsTheSampleTables) {
+  ASSERT_TRUE(WriteSessionTables(m_data.Path() + "/data", SessionTableSizes()));
+  StartSession();
+  CSession& s = *m_session;
+  EXPECT_STREQ(s.GetMapDisplayName("sample_1.rsw"), "Sample_Field_1");
+  EXPECT_STREQ(s.GetMapBgm("sample_2.rsw"), "bgm\\3.mp3");
+  EXPECT_EQ(s.IsMapObjLightOn("sample_1.rsw"), 0);
+  EXPECT_TRUE(s.IsIndoorMap("sample_3.rsw"));
+  int found = 0;
+  EXPECT_EQ(s.GetViewPoint("sample_0.rsw", found)[0], "-45");
+  EXPECT_EQ(found, 1);
+  s.GetFogParameter("sample_4.rsw", found);
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(s.m_mapPosGroupCount, 3);
+  EXPECT_EQ(s.m_mapPosByName.size(), 5u);
+  s.m_mapInfoRow = 1;
+  EXPECT_EQ(s.GetMapInfoColumn(9), 1);
+  EXPECT_TRUE(m_boxes.shown.empty());
+
+  ItemInfo knife;
+  knife.SetItemId(1201);
+  knife.m_itemType = 5;
+  knife.m_isIdentified = 1;
+  EXPECT_EQ(knife.GetDisplayName(), "Sample Item 0");
+  knife.m_slot[0] = 4001;
+  EXPECT_EQ(knife.GetDisplayName(), "Fiery Sample Item 0");
+  EXPECT_STREQ(GetSkillDisplayName(1), "Skill Number 0");
+  EXPECT_EQ(HasSkillSpAmounts(1), 1);
+  EXPECT_EQ(HasSkillSpAmounts(3), 0);
 }
 
 TEST_F(SessionTest, EmptyOptionKeyAppliesTheLoadDefaults) {

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <string>
 
+#include "SessionTables.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -35,5 +37,9 @@ int main(int argc, char** argv) {
             "    <registrationweb>http://127.0.0.1/register?a=1&b=2</registrationweb>\n"
             "  </connection>\n"
             "</clientinfo>\n");
+  if (!WriteSessionTables(dir / "data", SessionTableSizes())) {
+    std::fprintf(stderr, "cannot write the game tables under %s\n", (dir / "data").c_str());
+    return 1;
+  }
   return 0;
 }
