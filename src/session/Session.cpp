@@ -224,6 +224,16 @@ void CSession::ClearStatBonuses() {
   for (int32_t& v : m_statBonuses) v = 0;
 }
 
+void CSession::ClearHomunOrder() {
+  for (int32_t& v : m_homunOrder) v = 0;
+}
+
+// The AI switch sits inside the mercenary's command record but is an
+// option of its own: clearing the command keeps it.
+void CSession::ClearMercOrder() {
+  for (int32_t& v : m_mercOrder) v = 0;
+}
+
 void CSession::ClearShopLists() {
   m_purchaseItems.clear();
   m_sellItems.clear();

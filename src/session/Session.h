@@ -100,6 +100,8 @@ class CSession {
   void ClearCharacterLists();
   void ResetCharacterState();
   void ClearStatBonuses();
+  void ClearHomunOrder();
+  void ClearMercOrder();
   void ClearShopLists();
   void ClearVendorLists();
   void ClearPurchaseItems() { m_purchaseItems.clear(); }

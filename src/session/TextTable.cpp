@@ -43,7 +43,12 @@ bool TextTableBuffers::LoadTextTable(TextTableRows& rows, const char* fileName, 
   const char* path = g_textTableLocalizedPath ? g_textTableLocalizedPath(fileName) : fileName;
   if (!path) path = fileName;
   CFile file;
-  if (!file.Open(path, 0)) return false;
+  if (!file.Open(path, 0)) {
+    // A localised copy that cannot be read falls back to the plain table.
+    if (path == fileName || !file.Open(fileName, 0)) return false;
+    std::fprintf(stderr, "%s: localised copy %s unreadable; the plain table is used\n", fileName, path);
+    path = fileName;
+  }
   size_t size = file.GetLength();
   auto buffer = std::make_unique<char[]>(size + 1);
   std::memcpy(buffer.get(), file.GetBuffer(), size);

@@ -89,6 +89,22 @@ TEST(TextTableTest, LocalisedCopyIsPreferredWhenTheHookGivesOne) {
   EXPECT_STREQ(rows[0], "local");
 }
 
+TEST(TextTableTest, MissingLocalisedCopyFallsBackToThePlainTable) {
+  DataFolder data;
+  data.Write("t.txt", "plain#");
+  g_textTableLocalizedPath = [](const char*) { return "lang\\t.txt"; };
+  TextTableBuffers buffers;
+  TextTableRows rows;
+  ::testing::internal::CaptureStderr();
+  bool ok = buffers.LoadTextTable(rows, "t.txt", 0);
+  std::string err = ::testing::internal::GetCapturedStderr();
+  g_textTableLocalizedPath = nullptr;
+  ASSERT_TRUE(ok);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_STREQ(rows[0], "plain");
+  EXPECT_NE(err.find("t.txt: localised copy"), std::string::npos);
+}
+
 TEST(TextTableTest, BinaryAndOverlongInputStaysInsideTheBuffer) {
   std::string junk;
   for (int i = 0; i < 70000; ++i) junk.push_back(static_cast<char>((i * 131) & 0xFF));
