@@ -105,7 +105,11 @@ void LoadSkillTables() {
   for (size_t i = 0; i + 1 < rows.size(); i += 2) {
     if (!rows[i] || !rows[i + 1]) continue;
     int32_t id = GetSkillIdByName(rows[i], hint);
-    if (id == 0) report.Row(rows[i], "unknown skill id name; stored under id 0");
+    if (id == 0) {
+      report.Row(rows[i], "unknown skill id name; stored under id 0");
+    } else if (g_skillTable.count(id) != 0) {
+      report.Row(rows[i], "repeated skill; the later names replace the earlier");
+    }
     hint = id;
     SkillTableInfo& info = g_skillTable[id];
     info.m_idName = rows[i];

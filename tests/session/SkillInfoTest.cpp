@@ -105,6 +105,27 @@ TEST(SkillTableTest, ReloadDoesNotGrowTheFallback) {
   EXPECT_EQ(GetSkillTableInfo(6).m_spAmounts.size(), 1u);
 }
 
+TEST(SkillTableTest, BadNameRowsAreReportedOnceWithTheLine) {
+  const struct {
+    const char* text;
+    const char* report;
+  } cases[] = {
+      {"ZJ_GONOR#Basic#\r\nNO_SUCH_SKILL#X#\r\nNOPE#Y#\r\n", "skillnametable.txt line 2: unknown skill id name"},
+      {"ZJ_GONOR#Basic#\r\nZJ_GONOR#Again#\r\n", "skillnametable.txt line 2: repeated skill"},
+      {"ZJ_GONOR#Basic#\r\nXJ_KITUZ#", "skillnametable.txt line 2: name without a display name"},
+  };
+  for (const auto& c : cases) {
+    DataFolder data;
+    data.Write("skillnametable.txt", c.text);
+    ::testing::internal::CaptureStderr();
+    LoadSkillTables();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(c.report), std::string::npos) << err;
+    EXPECT_EQ(err.find("skillnametable.txt"), err.rfind("skillnametable.txt")) << err;
+  }
+  EXPECT_STREQ(GetSkillDisplayName(1), "Basic");
+}
+
 TEST(SkillTableTest, TargetAndHitEffectLists) {
   int targets = 0;
   for (int id = -10; id <= 11000; ++id) targets += IsPlayerTargetSkill(id) ? 1 : 0;
