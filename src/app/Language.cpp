@@ -10,6 +10,7 @@
 #include "platform/TextInput.h"
 #include "res/File.h"
 #include "res/Res.h"
+#include "session/TextTable.h"
 
 namespace {
 
@@ -68,6 +69,14 @@ int CodePageFromCharset(uint8_t charset) {
     default: return 1252;
   }
 }
+
+namespace {
+// Text tables are read through the language folder's copy while a language
+// object is in use.
+const bool g_localizedTablesHooked = (g_textTableLocalizedPath = [](const char* name) {
+  return g_language ? g_language->GetLocalizedPath(name) : name;
+}, true);
+}  // namespace
 
 CLanguage::CLanguage() {
   m_keyboardLangId = plat::KeyboardLanguageId();

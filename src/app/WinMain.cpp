@@ -16,6 +16,7 @@
 #include "app/Mouse.h"
 #include "app/RegistrySettings.h"
 #include "app/Scheduler.h"
+#include "app/Services.h"
 #include "platform/HostPath.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageBox.h"
@@ -26,6 +27,7 @@
 #include "res/File.h"
 #include "res/Res.h"
 #include "res/SprRes.h"
+#include "session/Session.h"
 #include "ui/SkinMgr.h"
 
 namespace {
@@ -87,7 +89,8 @@ void ShutDown() {
   // The window manager drops its wallpaper here.
   // The connection is closed and network use ends here.
   // Every window stores its rectangle and is deleted, and the rectangles
-  // are saved here; then the session writes the user options.
+  // are saved here.
+  g_session.SaveOptions();
   CResMgr::GetInstance().UnloadAll();
   // Textures, the renderer and the device are released here.
   g_fileMgr.RemoveAllArchives();
@@ -154,7 +157,7 @@ int WinMain(const std::string& commandLine, const StartOptions& options) {
     return 0;
   }
   if (commandLine.find("2qel2") != std::string::npos) g_launchVariant = 2;
-  g_pcSwitch = commandLine.find("pc") != std::string::npos ? 1 : 0;
+  g_session.m_launchFlag = commandLine.find("pc") != std::string::npos ? 1 : 0;
 
   g_fileMgr.AddArchive("sdata.kbf");
   std::string configName = AccountFileName(commandLine);
@@ -162,7 +165,8 @@ int WinMain(const std::string& commandLine, const StartOptions& options) {
 
   if (ReplaceLauncher()) return 0;
 
-  // The session is initialised here (flags, player record, map table).
+  ConnectSessionServices();
+  g_session.Init();
 
   if (!LoadSettingsWithSetup(options.settingsPath)) return 1;
   SetSpriteSizeMode(static_cast<int>(g_registry.spriteMode));
@@ -173,7 +177,8 @@ int WinMain(const std::string& commandLine, const StartOptions& options) {
 
   if (NeedsSingleInstance(g_serviceType) && !g_instanceLock.Acquire("Global\\Surface")) return 1;
 
-  // The session starts here: embedded fonts, user options, game tables.
+  g_session.Start();
+  if (g_optionLinks.requestedSkinName) g_skinMgr.SetSavedSkinName(*g_optionLinks.requestedSkinName);
   CResMgr::GetInstance().LoadNameTable("resNameTable.txt");
 
   if (!CreateMainWindow()) return 1;

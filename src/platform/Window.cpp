@@ -32,6 +32,7 @@ class SdlWindow final : public Window {
   SdlWindow& operator=(const SdlWindow&) = delete;
 
   void* NativeHandle() const override { return m_window; }
+  void GetPosition(int& x, int& y) const override { SDL_GetWindowPosition(m_window, &x, &y); }
   void Show() override { SDL_ShowWindow(m_window); }
   void Minimize() override { SDL_MinimizeWindow(m_window); }
   void Maximize() override {

@@ -28,6 +28,8 @@ class Window {
   virtual bool IsFullScreen() const = 0;
   virtual int ClientWidth() const = 0;
   virtual int ClientHeight() const = 0;
+  // Top-left corner of the window on the desktop.
+  virtual void GetPosition(int& x, int& y) const = 0;
 };
 
 // Creates and shows the SDL window (OpenGL-capable). Null on failure; the
@@ -53,9 +55,14 @@ class ScriptedWindow final : public Window {
   bool IsFullScreen() const override { return fullScreen; }
   int ClientWidth() const override { return width; }
   int ClientHeight() const override { return height; }
+  void GetPosition(int& px, int& py) const override {
+    px = x;
+    py = y;
+  }
 
   bool shown = false, minimized = false, maximized = false, focused = false, fullScreen = false;
   int width = 640, height = 480;
+  int x = 0, y = 0;
 };
 
 }  // namespace plat

@@ -1,12 +1,12 @@
 // The one reader of the client's '#'-separated text tables.
 #include "session/TextTable.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <string>
+#include <functional>
 
-#include "app/ClientInfo.h"
 #include "app/ErrorMsg.h"
-#include "app/Language.h"
 #include "res/File.h"
 
 namespace {
@@ -33,23 +33,57 @@ void CutTextTable(char* buffer, size_t size, TextTableRows& rows, int mode) {
   }
 }
 
+const char* (*g_textTableLocalizedPath)(const char* fileName) = nullptr;
+
 bool TextTableBuffers::LoadTextTable(TextTableRows& rows, const char* fileName, int mode) {
   rows.clear();
   if (rows.capacity() < 4096) rows.reserve(4096);
-  // A translated copy in the language folder is read in place of the file.
-  std::string localized = fileName ? fileName : "";
-  if (g_language && fileName) localized = g_language->GetLocalizedPath(fileName);
-  fileName = localized.c_str();
-
+  if (!fileName) return false;
+  // Localised copy: the language folder's file is preferred where one exists.
+  const char* path = g_textTableLocalizedPath ? g_textTableLocalizedPath(fileName) : fileName;
+  if (!path) path = fileName;
   CFile file;
-  if (!file.Open(fileName, 0)) return false;
+  if (!file.Open(path, 0)) {
+    // A localised copy that cannot be read falls back to the plain table.
+    if (path == fileName || !file.Open(fileName, 0)) return false;
+    std::fprintf(stderr, "%s: localised copy %s unreadable; the plain table is used\n", fileName, path);
+    path = fileName;
+  }
   size_t size = file.GetLength();
   auto buffer = std::make_unique<char[]>(size + 1);
   std::memcpy(buffer.get(), file.GetBuffer(), size);
   buffer[size] = 0;
   file.Close();
+  if (const void* zero = std::memchr(buffer.get(), 0, size)) {
+    size_t at = static_cast<size_t>(static_cast<const char*>(zero) - buffer.get());
+    int line = 1 + static_cast<int>(std::count(buffer.get(), buffer.get() + at, '\n'));
+    std::fprintf(stderr, "%s line %d: zero byte, not a text table; fields end there\n", path, line);
+  }
   CutTextTable(buffer.get(), size, rows, mode);
   DebugTrace("%s size = %d capacity = %d", fileName, static_cast<int>(rows.size()), static_cast<int>(rows.capacity()));
-  m_buffers.push_back(std::move(buffer));
+  m_buffers.push_back({std::move(buffer), size});
   return true;
+}
+
+int TextTableBuffers::LineOf(const char* row) const {
+  if (!row) return 0;
+  std::less<const char*> before;
+  for (const Buffer& b : m_buffers) {
+    const char* start = b.bytes.get();
+    if (before(row, start) || before(start + b.size, row)) continue;
+    // Cut fields lost their '\r' and '#' bytes but every '\n' stays.
+    return 1 + static_cast<int>(std::count(start, row, '\n'));
+  }
+  return 0;
+}
+
+void TableReport::Row(const char* row, const char* what) {
+  if (m_reported) return;
+  m_reported = true;
+  int line = m_buffers.LineOf(row);
+  if (line > 0) {
+    std::fprintf(stderr, "%s line %d: %s\n", m_fileName, line, what);
+  } else {
+    std::fprintf(stderr, "%s: %s\n", m_fileName, what);
+  }
 }

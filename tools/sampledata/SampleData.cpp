@@ -10,6 +10,8 @@
 #include "app/RegistrySettings.h"
 #include "platform/Settings.h"
 
+#include "SessionTables.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -68,5 +70,9 @@ int main(int argc, char** argv) {
   WriteSampleSprites(dir);
   WriteSampleMessageTable(dir);
   AddResourceSamples();
+  if (!WriteSessionTables(dir / "data", SessionTableSizes())) {
+    std::fprintf(stderr, "qel_sampledata: cannot write the game tables under %s\n", (dir / "data").c_str());
+    return 1;
+  }
   return WriteSampleArchive(dir) ? 0 : 1;
 }

@@ -1,0 +1,32 @@
+// Connects the hooks through which the session reaches the other subsystems.
+#include "app/Services.h"
+
+#include "app/ClientInfo.h"
+#include "app/Globals.h"
+#include "app/Mode.h"
+#include "app/ModeMgr.h"
+#include "app/MsgStr.h"
+#include "platform/Window.h"
+#include "session/Session.h"
+#include "session/SessionServices.h"
+#include "ui/SkinMgr.h"
+
+void ConnectSessionServices() {
+  g_sessionServices.msgStr = MsgStr;
+  g_sessionServices.scrambleText = ScrambleText;
+  g_sessionServices.isAdminId = IsAdminId;
+  g_sessionServices.initLocalizedTexts = InitMsgStringTable;
+  g_sessionServices.sendModeMsg = [](int32_t message, intptr_t a, intptr_t b, intptr_t c) -> int32_t {
+    CMode* mode = g_modeMgr.GetCurMode();
+    return mode ? static_cast<int32_t>(mode->SendMsg(message, a, b, c)) : 0;
+  };
+  g_optionLinks.getCurSkinName = [] { return g_skinMgr.GetCurSkinName(); };
+  g_optionLinks.getWindowPos = [](int32_t& left, int32_t& top) {
+    if (!g_hwnd || g_hwnd->IsFullScreen() || g_hwnd->IsMinimized()) return false;
+    int x = 0, y = 0;
+    g_hwnd->GetPosition(x, y);
+    left = x;
+    top = y;
+    return true;
+  };
+}

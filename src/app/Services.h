@@ -1,0 +1,7 @@
+// Connects the hooks through which the session reaches the other subsystems.
+#pragma once
+
+// Points the session's service hooks and option links at the shell's, the
+// message strings', the skins' and the modes' own operations. Called once at
+// start-up before the session is initialised.
+void ConnectSessionServices();

@@ -1,0 +1,48 @@
+// What the session calls on other subsystems, as hooks those subsystems set at start-up.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Window messages the session sends to tell windows to rebuild.
+constexpr int UM_REFRESHITEM = 23;
+constexpr int UM_REFRESH = 60;
+constexpr int MM_SEND_WHISPER = 11;
+
+// Every hook may be null; the session then skips the call (or uses the
+// built-in answer noted at the hook).
+struct SessionServices {
+  // Sends a window message to a window when it is open (window manager).
+  void (*notifyWindow)(int windowId, int message) = nullptr;
+  // Adds a chat line in the given 0xRRGGBB colour (window manager message 1).
+  void (*addChatLine)(const char* text, uint32_t color) = nullptr;
+  // The pending whisper text of the window manager.
+  void (*setWhisperText)(const char* text) = nullptr;
+  // CMode::SendMsg of the current mode; 0 when no mode runs.
+  int32_t (*sendModeMsg)(int32_t message, intptr_t a, intptr_t b, intptr_t c) = nullptr;
+  // A character's name by character id (the game mode's throttled lookup);
+  // empty while unknown or when no game mode runs.
+  std::string (*lookupCharName)(uint32_t charId) = nullptr;
+  // The message-string table; null gives the built-in Korean texts the
+  // session needs.
+  const char* (*msgStr)(int id) = nullptr;
+  // Scrambling of service type 0's description tables; null leaves texts as
+  // they are.
+  char* (*scrambleText)(char* text) = nullptr;
+  // Whether the account id is in the configuration's administrator list.
+  bool (*isAdminId)(uint32_t accountId) = nullptr;
+  // Fills the message strings and the forbidden words (start-up and
+  // language change).
+  void (*initLocalizedTexts)() = nullptr;
+  // Loads the nine embedded fonts (service type 0 only; the font manager).
+  void (*loadEmbeddedFonts)() = nullptr;
+  // The world's map flags the party check reads (null: no world, both 0).
+  bool (*getWorldPartyFlags)(int& flagA, int& flagB) = nullptr;
+};
+
+extern SessionServices g_sessionServices;
+
+// The text of a message-string id through the hook, or the built-in text.
+const char* SessionMsgStr(int id);
+// Sends a window message through the hook when one is set.
+void NotifySessionWindow(int windowId, int message);

@@ -1,0 +1,155 @@
+// Writes the session's game tables (items, cards, skills, maps) into a data folder.
+#include "SessionTables.h"
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "session/SkillIdNames.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TableText {
+ public:
+  TableText& Row(std::initializer_list<std::string> fields) {
+    for (const std::string& f : fields) m_text += f + "#";
+    m_text += "\r\n";
+    return *this;
+  }
+  TableText& Line(const std::string& line) {
+    m_text += line + "\r\n";
+    return *this;
+  }
+  bool WriteTo(const fs::path& path) const {
+    std::ofstream out(path, std::ios::binary);
+    out << m_text;
+    return static_cast<bool>(out);
+  }
+
+ private:
+  std::string m_text;
+};
+
+// Item ids: weapons from 1201, armour from 2301, usable items from 501 and
+// others from 20000, the kinds cycling; past 400 items, ids from 30000.
+int ItemId(int i) {
+  if (i >= 400) return 30000 + i;
+  switch (i % 4) {
+    case 0: return 1201 + i / 4;
+    case 1: return 2301 + i / 4;
+    case 2: return 501 + i / 4;
+    default: return 20000 + i / 4;
+  }
+}
+
+bool WriteItems(const fs::path& dir, int count) {
+  TableText item, slots, wear, params, res, idRes, cards, prefix, postfix, illust, books, metal;
+  for (int i = 0; i < count; ++i) {
+    int id = ItemId(i);
+    std::string n = std::to_string(i);
+    item.Row({std::to_string(id), "Sample_Item_" + n}).Line("A sample item.").Row({"Weight : 10"});
+    if (i % 5 == 4) {
+      item.Row({"idenitfied equal unidentified"});
+    } else {
+      item.Row({"Unknown_Thing_" + n}).Row({"Not yet identified."});
+    }
+    res.Row({std::to_string(id), "thing_" + n});
+    idRes.Row({std::to_string(id), "item_" + n});
+    if (i % 4 < 2) {
+      slots.Row({std::to_string(id), std::to_string(i % 4)});
+      wear.Row({std::to_string(id), i % 4 == 0 ? "2" : "16"});
+      params.Row({std::to_string(id), std::to_string(10 + i % 50), std::to_string(i % 7)});
+    }
+  }
+  const int cardCount = count < 40 ? 4 : count / 10;
+  for (int c = 0; c < cardCount; ++c) {
+    int id = 4001 + c;
+    std::string n = std::to_string(c);
+    item.Row({std::to_string(id), "Card_" + n}).Row({"A card."}).Row({"idenitfied equal unidentified"});
+    cards.Row({std::to_string(id)});
+    illust.Row({std::to_string(id), "card_art_" + n});
+    prefix.Row({std::to_string(id), c % 2 ? "of Strength" : "Fiery"});
+    if (c % 2) postfix.Row({std::to_string(id)});
+  }
+  books.Row({"7001"});
+  metal.Line("1").Line("Iron_Ore").Line("2").Line("Steel");
+  return item.WriteTo(dir / "item.txt") && slots.WriteTo(dir / "itemSlotCountTable.txt") &&
+         wear.WriteTo(dir / "itemSlotTable.txt") && params.WriteTo(dir / "itemParamTable.txt") &&
+         res.WriteTo(dir / "Num2ItemResNameTable.txt") && idRes.WriteTo(dir / "IdNum2ItemResNameTable.txt") &&
+         cards.WriteTo(dir / "CardItemNameTable.txt") && prefix.WriteTo(dir / "CardPrefixNameTable.txt") &&
+         postfix.WriteTo(dir / "CardPostfixNameTable.txt") && illust.WriteTo(dir / "Num2CardIllustNameTable.txt") &&
+         books.WriteTo(dir / "BookItemNameTable.txt") && metal.WriteTo(dir / "MetalProcessItemList.txt");
+}
+
+// The id names that the skill tables know, general names first.
+std::vector<std::string> KnownSkillNames() {
+  BuildSkillIdNames();
+  BuildGuildSkillIdNames();
+  BuildHomunSkillIdNames();
+  BuildMercSkillIdNames();
+  std::vector<std::string> names;
+  for (size_t i = 1; i < g_skillIdNames.size(); ++i) {
+    if (std::string(g_skillIdNames[i]) != "Skill not defined !!") names.emplace_back(g_skillIdNames[i]);
+  }
+  for (const char* n : g_guildSkillIdNames) names.emplace_back(n);
+  for (size_t i = 1; i < g_homunSkillIdNames.size(); ++i) names.emplace_back(g_homunSkillIdNames[i]);
+  for (size_t i = 1; i < g_mercSkillIdNames.size(); ++i) names.emplace_back(g_mercSkillIdNames[i]);
+  return names;
+}
+
+bool WriteSkills(const fs::path& dir, int count) {
+  const std::vector<std::string> names = KnownSkillNames();
+  TableText nameTable, desc, sp;
+  for (int i = 0; i < count; ++i) {
+    const std::string& idName = names[static_cast<size_t>(i) % names.size()];
+    nameTable.Row({idName, "Skill_Number_" + std::to_string(i)});
+    desc.Row({idName}).Line("Max Level: 10").Line("A sample skill description.");
+    std::vector<std::string> fields = {idName};
+    if (i % 3 != 2) {
+      for (int level = 1; level <= 10; ++level) fields.push_back(std::to_string(8 + 2 * level));
+    }
+    std::string line;
+    for (const std::string& f : fields) line += f + "#";
+    sp.Line(line);
+  }
+  return nameTable.WriteTo(dir / "skillnametable.txt") && desc.WriteTo(dir / "skilldesctable2.txt") &&
+         sp.WriteTo(dir / "leveluseskillspamount.txt");
+}
+
+bool WriteMaps(const fs::path& dir, int count) {
+  TableText names, lights, music, indoor, view, fog, pos, info;
+  const int groups = count < 3 ? 1 : 3;
+  pos.Line(std::to_string(groups) + "@");
+  for (int i = 0; i < count; ++i) {
+    std::string map = "sample_" + std::to_string(i);
+    names.Row({map + ".rsw", "Sample_Field_" + std::to_string(i)});
+    lights.Row({map + ".rsw", i % 2 ? "off" : "on"});
+    music.Row({map + ".rsw", "bgm\\" + std::to_string(1 + i % 20) + ".mp3"});
+    if (i % 4 == 3) indoor.Row({map + ".rsw"});
+    view.Row({map + ".rsw", "-45", "300", "0", "-55", "-35", "230", "400", "0", "1"});
+    fog.Row({map + ".rsw", "0.1", "0.9", "0xffc0c0c0", "0.3"});
+    int group = i * groups / count;
+    int x = 40 * (i % 20), y = 40 * (i / 20 % 20);
+    pos.Row({std::to_string(group), map, std::to_string(x), std::to_string(y), std::to_string(x + 30), std::to_string(y + 30)});
+  }
+  info.Line("// map property table: 30 rows of 20 values");
+  for (int row = 0; row < 30; ++row) {
+    std::string line;
+    for (int col = 0; col < 20; ++col) line += (col ? " " : "") + std::to_string(row == 1 && col == 9 ? 1 : 0);
+    info.Line(line);
+  }
+  return names.WriteTo(dir / "mapNameTable.txt") && lights.WriteTo(dir / "mapObjLightTable.txt") &&
+         music.WriteTo(dir / "mp3NameTable.txt") && indoor.WriteTo(dir / "indoorRswTable.txt") &&
+         view.WriteTo(dir / "ViewPointTable.txt") && fog.WriteTo(dir / "fogParameterTable.txt") &&
+         pos.WriteTo(dir / "mapPosTable.txt") && info.WriteTo(dir / "MapInfoTable.scp");
+}
+
+}  // namespace
+
+bool WriteSessionTables(const fs::path& dataDir, const SessionTableSizes& sizes) {
+  std::error_code ec;
+  fs::create_directories(dataDir, ec);
+  return WriteItems(dataDir, sizes.items) && WriteSkills(dataDir, sizes.skills) && WriteMaps(dataDir, sizes.maps);
+}
