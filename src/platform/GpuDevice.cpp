@@ -132,20 +132,20 @@ GLuint CompileShader(GLenum kind, const char* source, std::string* error) {
 }  // namespace
 
 void* CreateHiddenGlWindow(int width, int height) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  // Video stays initialised for the rest of the run: closing the display
+  // unloads the GL driver, and with it what the driver keeps for itself.
+  static bool videoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (!videoReady) return nullptr;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_Window* w = SDL_CreateWindow("quelmora", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  if (!w) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return w;
+  return SDL_CreateWindow("quelmora", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
 }
 
 void DestroyGlWindow(void* window) {
   if (!window) return;
   SDL_DestroyWindow(static_cast<SDL_Window*>(window));
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // Bumped whenever a context is made, so ids of a closed one are dropped.
