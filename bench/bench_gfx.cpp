@@ -14,6 +14,9 @@
 #include "platform/GpuDevice.h"
 
 // Heap allocations counted across the process, to show the steady state allocates nothing per primitive.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 static std::atomic<uint64_t> g_allocations{0};
 void* operator new(size_t n) {
   ++g_allocations;
@@ -85,7 +88,7 @@ void BM_RendererFlush(benchmark::State& state) {
   }
   s.QueueFrame();  // warm the pools and lists
   g_renderer->DrawScene();
-  uint64_t allocs = 0, draws = 0, binds = 0, frames = 0;
+  uint64_t allocs = 0, draws = 0, binds = 0, frames = 0, glNs = 0;
   for (auto _ : state) {
     g_3dDevice.Gpu().ResetStats();
     uint64_t before = g_allocations.load();
@@ -95,8 +98,11 @@ void BM_RendererFlush(benchmark::State& state) {
     allocs += g_allocations.load() - before;
     draws += g_3dDevice.Gpu().Stats().drawCalls;
     binds += g_3dDevice.Gpu().Stats().textureBinds;
+    glNs += g_3dDevice.Gpu().Stats().submitNs;
     ++frames;
   }
+  // Time inside GL (driver) calls of the submit; the rest is our code.
+  state.counters["gl_submit_ms"] = static_cast<double>(glNs) / frames / 1e6;
   state.counters["draw_calls"] = static_cast<double>(draws) / frames;
   state.counters["texture_binds"] = static_cast<double>(binds) / frames;
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / frames;

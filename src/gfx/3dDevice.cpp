@@ -165,6 +165,7 @@ void C3dDevice::ConvertPixels(uint32_t* dst, const uint8_t* src, int count) {
 }
 
 bool C3dDevice::ReserveTextureMemory(size_t bytes) {
+  std::lock_guard lock(m_memoryLock);
   if (m_textureMemoryBudget == 0) ReadCapabilities();
   if (bytes > m_textureMemoryBudget || m_textureMemoryUsed > m_textureMemoryBudget - bytes) return false;
   m_textureMemoryUsed += bytes;
@@ -172,6 +173,7 @@ bool C3dDevice::ReserveTextureMemory(size_t bytes) {
 }
 
 void C3dDevice::ReleaseTextureMemory(size_t bytes) {
+  std::lock_guard lock(m_memoryLock);
   m_textureMemoryUsed = bytes > m_textureMemoryUsed ? 0 : m_textureMemoryUsed - bytes;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 
 #include "platform/GpuDevice.h"
 
@@ -88,6 +89,7 @@ class C3dDevice {
   uint32_t m_textureBlendStages = 2;
   size_t m_textureMemoryBudget = 0;
   size_t m_textureMemoryUsed = 0;
+  std::mutex m_memoryLock;  // textures are made on the loading thread too
   int m_renderers = 0;
 };
 

@@ -217,8 +217,8 @@ void CRenderer::AddTriangle(RenderTriangle* tri, uint32_t flags) {
   p->numVerts = 3;
   p->numIndices = 0;
   p->texture = tri->texture;
-  p->srcBlend = tri->blendPair ? tri->blendPair[0] : plat::kBlendSrcAlpha;
-  p->destBlend = tri->blendPair ? tri->blendPair[1] : plat::kBlendInvSrcAlpha;
+  p->srcBlend = tri->blendPair ? tri->blendPair[0] : static_cast<uint32_t>(plat::kBlendSrcAlpha);
+  p->destBlend = tri->blendPair ? tri->blendPair[1] : static_cast<uint32_t>(plat::kBlendInvSrcAlpha);
   p->blendKind = 0;
   AddPrimitive(p, flags);
 }

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -231,11 +232,17 @@ struct GpuDevice::Impl {
   GLuint sampler[2] = {0, 0};
   GLint uScreen = -1, uHasTex = -1, uColorOp = -1, uAlphaOp = -1, uTexCoord = -1, uAlphaTest = -1,
         uAlphaRef = -1, uFog = -1, uFogColor = -1;
-  // The batch being collected and what it is drawn with.
+  // What is queued since the last submit: all vertices and indices in one
+  // array each, and runs of indices sharing states and textures.
+  struct Command {
+    GpuState state;
+    unsigned tex[2] = {0, 0};
+    uint32_t first = 0, count = 0;
+    uint32_t minVertex = 0, maxVertex = 0;
+  };
   std::vector<GpuVertex> vertices;
   std::vector<uint32_t> indices;
-  GpuState batchState;
-  unsigned batchTex[2] = {0, 0};
+  std::vector<Command> commands;
   bool applied = false;
   GpuState appliedState;
   unsigned boundTex[2] = {0, 0};
@@ -428,13 +435,16 @@ void GpuDevice::Draw(int primType, const void* vertices, int vertexCount, int st
   Impl& d = *m_impl;
   if (!IsOpen() || !vertices || vertexCount <= 0 || (stride != 32 && stride != 40)) return;
   if (indexCount > 0 && !indices) return;
-  bool same = !d.vertices.empty() && d.batchState == m_state && d.batchTex[0] == m_tex[0] &&
-              d.batchTex[1] == m_tex[1];
+  bool same = !d.commands.empty() && d.commands.back().state == m_state && d.commands.back().tex[0] == m_tex[0] &&
+              d.commands.back().tex[1] == m_tex[1];
   if (!same) {
-    FlushBatch();
-    d.batchState = m_state;
-    d.batchTex[0] = m_tex[0];
-    d.batchTex[1] = m_tex[1];
+    Impl::Command c;
+    c.state = m_state;
+    c.tex[0] = m_tex[0];
+    c.tex[1] = m_tex[1];
+    c.first = static_cast<uint32_t>(d.indices.size());
+    c.minVertex = static_cast<uint32_t>(d.vertices.size());
+    d.commands.push_back(c);
   }
   uint32_t base = static_cast<uint32_t>(d.vertices.size());
   size_t old = d.vertices.size();
@@ -476,17 +486,38 @@ void GpuDevice::Draw(int primType, const void* vertices, int vertexCount, int st
   } else if (primType == kPrimTriangleFan) {
     for (int i = 1; i + 1 < n; ++i) tri(0, i, i + 1);
   }
+  d.commands.back().count = static_cast<uint32_t>(d.indices.size()) - d.commands.back().first;
+  d.commands.back().maxVertex = static_cast<uint32_t>(d.vertices.size()) - 1;
 }
 
 void GpuDevice::FlushBatch() {
   Impl& d = *m_impl;
   if (!IsOpen() || d.vertices.empty()) return;
-  if (d.indices.empty()) {
-    d.vertices.clear();
-    return;
-  }
+  const auto t0 = std::chrono::steady_clock::now();
   glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
-  const GpuState& s = d.batchState;
+  if (!d.indices.empty()) {
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(GpuVertex)), d.vertices.data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)),
+                 d.indices.data(), GL_STREAM_DRAW);
+  }
+  for (const Impl::Command& c : d.commands) {
+    if (c.count == 0) continue;
+    Apply(c.state, c.tex);
+    glDrawRangeElements(GL_TRIANGLES, c.minVertex, c.maxVertex, static_cast<GLsizei>(c.count), GL_UNSIGNED_INT,
+                        reinterpret_cast<void*>(static_cast<uintptr_t>(c.first) * sizeof(uint32_t)));
+    ++m_stats.drawCalls;
+  }
+  d.vertices.clear();
+  d.indices.clear();
+  d.commands.clear();
+  d.frameDirty = true;
+  m_stats.submitNs += static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count());
+}
+
+void GpuDevice::Apply(const GpuState& s, const unsigned* tex) {
+  Impl& d = *m_impl;
   if (!d.applied || !(d.appliedState == s)) {
     ++m_stats.stateChanges;
     const GpuState& a = d.appliedState;
@@ -543,30 +574,22 @@ void GpuDevice::FlushBatch() {
     d.boundTex[0] = ~0u;
     g_unit0Rebound = false;
   }
-  if (d.boundTex[0] != d.batchTex[0] || d.boundTex[1] != d.batchTex[1]) {
+  if (d.boundTex[0] != tex[0] || d.boundTex[1] != tex[1]) {
     GLint has[2];
     for (int i = 0; i < 2; ++i) {
-      if (d.boundTex[i] != d.batchTex[i]) {
+      if (d.boundTex[i] != tex[i]) {
         glActiveTexture(GL_TEXTURE0 + i);
-        glBindTexture(GL_TEXTURE_2D, d.batchTex[i]);
-        d.boundTex[i] = d.batchTex[i];
+        glBindTexture(GL_TEXTURE_2D, tex[i]);
+        d.boundTex[i] = tex[i];
         ++m_stats.textureBinds;
       }
-      has[i] = d.batchTex[i] != 0;
+      has[i] = tex[i] != 0;
     }
     glActiveTexture(GL_TEXTURE0);
     glUniform1iv(d.uHasTex, 2, has);
   }
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(GpuVertex)), d.vertices.data(),
-               GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)),
-               d.indices.data(), GL_STREAM_DRAW);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.indices.size()), GL_UNSIGNED_INT, nullptr);
-  ++m_stats.drawCalls;
-  d.vertices.clear();
-  d.indices.clear();
-  d.frameDirty = true;
 }
+
 
 uint32_t* GpuDevice::LockFrame() {
   Impl& d = *m_impl;

@@ -85,6 +85,7 @@ struct GpuStats {
   uint32_t drawCalls = 0;
   uint32_t textureBinds = 0;
   uint32_t stateChanges = 0;
+  uint64_t submitNs = 0;  // time spent handing the queued draws to GL
 };
 
 // One vertex as the device stores it: the 40-byte layout with two uv sets.
@@ -95,8 +96,10 @@ struct GpuVertex {
 };
 
 // The device: one GL context on the given window, an off-screen frame (RGB8
-// colour, 16-bit depth) shown by Present. Primitives are batched: a draw
-// with the same state and textures as the one before joins its batch.
+// colour, 16-bit depth) shown by Present. Draws are queued and handed to GL
+// together (one vertex and one index upload) by FlushBatch, which clears,
+// locks and presents call first; a draw with the same state and textures
+// as the one before joins its run.
 class GpuDevice {
  public:
   GpuDevice();
@@ -134,6 +137,7 @@ class GpuDevice {
 
  private:
   struct Impl;
+  void Apply(const GpuState& state, const unsigned* tex);
   std::unique_ptr<Impl> m_impl;
   int m_width = 0, m_height = 0;
   GpuState m_state;
