@@ -8,6 +8,7 @@
 
 #include "gfx/3dDevice.h"
 #include "gfx/Renderer.h"
+#include "gfx/Texture.h"
 #include "platform/Clock.h"
 #include "platform/GpuDevice.h"
 #include "platform/MessageBox.h"
@@ -34,6 +35,7 @@ class GfxTest : public ::testing::Test {
   }
 
   void Close() {
+    g_textureMgr.ReleaseAll();  // textures go before the device
     if (g_renderer) g_3dDevice.DestroyRenderer(g_renderer);
     g_renderer = nullptr;
     g_3dDevice.Destroy();

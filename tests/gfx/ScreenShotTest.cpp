@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 
 #include "GfxFixture.h"
+#include "app/ClientInfo.h"
 #include "platform/Jpeg.h"
 #include "res/BitmapRes.h"
 #include "support/TempDir.h"
@@ -100,6 +102,48 @@ TEST_F(Capture, DistortionKindOneRunsEightFramesThenStops) {
   }
   EXPECT_EQ(frames, 8);
   EXPECT_EQ(g_screenEffectPhase, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Seconds at which the local clock shows minute 0, second 0.
+std::time_t TopOfAnHour() {
+  for (std::time_t s = 1700000000; s < 1700000000 + 7200; ++s) {
+    std::tm tm{};
+    localtime_r(&s, &tm);
+    if (tm.tm_min == 0 && tm.tm_sec == 0) return s;
+  }
+  return 0;
+}
+
+using AgeMark = GfxTest;
+
+TEST_F(AgeMark, FadesInOnTheHourAndOutAfterTenSeconds) {
+  const std::time_t hour = TopOfAnHour();
+  ASSERT_NE(hour, 0);
+  const int saved = g_serviceType;
+  g_serviceType = 0;
+  auto drawnAlpha = [&] {
+    g_renderer->ClearRenderLists();
+    g_renderer->DrawHudOverlays();
+    RenderQuad* next = g_renderer->AllocQuad();  // the mark took the record before it, if any
+    g_renderer->ClearRenderLists();
+    return next;
+  };
+  clock.SetSeconds(hour + 5);  // past the start second: nothing begins
+  RenderQuad* first = drawnAlpha();
+  clock.SetSeconds(hour);
+  EXPECT_NE(drawnAlpha(), first);  // the mark took the frame's first quad
+  for (int i = 0; i < 30; ++i) drawnAlpha();
+  g_renderer->ClearRenderLists();
+  g_renderer->DrawHudOverlays();
+  EXPECT_EQ(first->quad[0].color >> 24, 32u);  // one step a frame
+  clock.SetSeconds(hour + 10);
+  for (int i = 0; i < 40; ++i) drawnAlpha();  // fading out from 32 to idle
+  EXPECT_EQ(drawnAlpha(), first);              // idle again: nothing queued
+  g_serviceType = saved;
 }
 
 }  // namespace

@@ -146,6 +146,15 @@ TEST_F(SmallCard, ManagerCachesByExactNameAndPurgesIdle) {
   g_textureMgr.ReleaseTexture(&g_defaultTexture);
 }
 
+TEST_F(SmallCard, LongNamesAreOneEntry) {
+  // Names longer than the 255-byte name field used to miss the cache and
+  // make (and lose) a new texture on every request.
+  const std::string name = std::string(300, 'n') + ".bmp";
+  CTexture* t = g_textureMgr.GetTexture(name.c_str(), false);
+  EXPECT_EQ(g_textureMgr.GetTexture(name.c_str(), false), t);
+  EXPECT_EQ(g_textureMgr.GetCount(), 1u);
+}
+
 TEST_F(SmallCard, PurgeKeepsFreshTexturesNearClockStart) {
   // Right after the millisecond counter starts (or wraps), "now - 15000"
   // wraps too; a texture used a second ago must not count as stale.
