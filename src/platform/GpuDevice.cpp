@@ -246,6 +246,7 @@ struct GpuDevice::Impl {
   bool applied = false;
   GpuState appliedState;
   unsigned boundTex[2] = {0, 0};
+  GLint hasTex[2] = {-1, -1};  // the uniform as last set
   // The frame copy for locks.
   std::vector<uint32_t> frame;
   bool frameValid = false;
@@ -567,7 +568,10 @@ void GpuDevice::Apply(const GpuState& s, const unsigned* tex) {
     glUniform3f(d.uFogColor, ((s.fogColor >> 16) & 255) / 255.0f, ((s.fogColor >> 8) & 255) / 255.0f,
                 (s.fogColor & 255) / 255.0f);
     d.appliedState = s;
-    if (!d.applied) d.boundTex[0] = d.boundTex[1] = ~0u;
+    if (!d.applied) {
+      d.boundTex[0] = d.boundTex[1] = ~0u;
+      d.hasTex[0] = d.hasTex[1] = -1;
+    }
     d.applied = true;
   }
   if (g_unit0Rebound) {
@@ -575,18 +579,21 @@ void GpuDevice::Apply(const GpuState& s, const unsigned* tex) {
     g_unit0Rebound = false;
   }
   if (d.boundTex[0] != tex[0] || d.boundTex[1] != tex[1]) {
-    GLint has[2];
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 1; i >= 0; --i) {  // ends with unit 0 active
       if (d.boundTex[i] != tex[i]) {
         glActiveTexture(GL_TEXTURE0 + i);
         glBindTexture(GL_TEXTURE_2D, tex[i]);
         d.boundTex[i] = tex[i];
         ++m_stats.textureBinds;
       }
-      has[i] = tex[i] != 0;
     }
     glActiveTexture(GL_TEXTURE0);
-    glUniform1iv(d.uHasTex, 2, has);
+    const GLint has[2] = {tex[0] != 0, tex[1] != 0};
+    if (has[0] != d.hasTex[0] || has[1] != d.hasTex[1]) {
+      glUniform1iv(d.uHasTex, 2, has);
+      d.hasTex[0] = has[0];
+      d.hasTex[1] = has[1];
+    }
   }
 }
 
