@@ -17,6 +17,10 @@
 #include "app/RegistrySettings.h"
 #include "app/Scheduler.h"
 #include "app/Services.h"
+#include "gfx/3dDevice.h"
+#include "gfx/3dMatrix.h"
+#include "gfx/Renderer.h"
+#include "gfx/Texture.h"
 #include "platform/HostPath.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageBox.h"
@@ -92,7 +96,10 @@ void ShutDown() {
   // are saved here.
   g_session.SaveOptions();
   CResMgr::GetInstance().UnloadAll();
-  // Textures, the renderer and the device are released here.
+  g_textureMgr.ReleaseAll();
+  if (g_renderer) g_3dDevice.DestroyRenderer(g_renderer);
+  g_renderer = nullptr;
+  g_3dDevice.Destroy();
   g_fileMgr.RemoveAllArchives();
   g_mouse.Unacquire();
   PumpMessages();
@@ -186,8 +193,15 @@ int WinMain(const std::string& commandLine, const StartOptions& options) {
 
   // Sound starts here when SOUNDMODE is not 0 ("Audio System Init Failed"
   // and the end of the program when it cannot).
-  // The 3D device and the renderer are made here on the main window
-  // ("Cannot init d3d OR kbf file has problem." and the end on failure).
+  DisplayModeDesc mode;
+  mode.width = g_registry.isFullScreen && g_registry.width ? g_registry.width : static_cast<uint32_t>(g_windowWidth);
+  mode.height = g_registry.isFullScreen && g_registry.height ? g_registry.height : static_cast<uint32_t>(g_windowHeight);
+  mode.bitCount = g_registry.bitPerPixel ? g_registry.bitPerPixel : 32;
+  if (g_3dDevice.Create(g_hwnd->NativeHandle(), &mode, g_registry.isFullScreen ? 7 : 6) < 0) {
+    ErrorMsg("Cannot init d3d OR kbf file has problem.");
+    return 1;
+  }
+  g_renderer = g_3dDevice.CreateRenderer();
   // Network start-up runs here; its failure ends the program with 1.
 
   SetFrameRate(60);
@@ -204,7 +218,7 @@ int WinMain(const std::string& commandLine, const StartOptions& options) {
   // and the guild flag animation is preloaded.
   SetGameModeQuery([] { return g_modeMgr.GetGameMode() != nullptr; });
   g_skinMgr.ListSkins();
-  // The trigonometric tables are filled here.
+  InitTrigTables();
 
   g_loginStartState = LoginStartState(g_serviceType, g_serverType);
 

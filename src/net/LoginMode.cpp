@@ -5,6 +5,8 @@
 #include "app/Globals.h"
 #include "app/MainWindow.h"
 #include "app/Mouse.h"
+#include "gfx/DrawSurface.h"
+#include "gfx/Renderer.h"
 #include "platform/Clock.h"
 
 int CLoginMode::Run() { return RunFrameLoop(false); }
@@ -18,6 +20,14 @@ void CLoginMode::OnInit(const char*) {
 void CLoginMode::OnUpdate() {
   PumpMessages();
   g_mouse.Update();
+  if (g_renderer) {
+    // Until the login windows exist the frame is a cleared screen with an
+    // empty panel where they will stand.
+    g_renderer->Clear();
+    DrawColorBox(170, 150, 300, 180, 0xC0303848);
+    g_renderer->DrawScene();
+    g_renderer->Flip(false);
+  }
   uint32_t tick = GetTickLength();
   uint32_t now = plat::TimeMs();
   m_nextFrameTime += tick;

@@ -71,6 +71,8 @@ class CResMgr {
   void UnloadAll();
   void LoadNameTable(const char* tableName);
   std::string GetAlias(const std::string& name) const;
+  // The re-entrant lock of every cache operation; the texture manager shares it.
+  std::recursive_mutex& GetLock() const { return m_lock; }
 
  private:
   CResMgr() = default;

@@ -1,5 +1,7 @@
 // The resource kinds in their fixed registration order.
 #include "res/ActRes.h"
+#include "res/BitmapRes.h"
+#include "res/EmblemRes.h"
 #include "res/PaletteRes.h"
 #include "res/Res.h"
 #include "res/SprRes.h"
@@ -8,10 +10,10 @@ void RegisterResourceTypes(CResMgr& mgr) {
   mgr.RegisterType("act", "sprite\\", new CActRes());
   mgr.RegisterType("rma", "model\\", nullptr);
   mgr.RegisterType("gat", "", nullptr);
-  mgr.RegisterType("bmp", "texture\\", nullptr);
-  mgr.RegisterType("tga", "texture\\", nullptr);
-  mgr.RegisterType("jpg", "texture\\", nullptr);
-  mgr.RegisterType("ebm", "..\\_tmpEmblem\\", nullptr);
+  mgr.RegisterType("bmp", "texture\\", new CBitmapRes());
+  mgr.RegisterType("tga", "texture\\", new CBitmapRes());
+  mgr.RegisterType("jpg", "texture\\", new CBitmapRes());
+  mgr.RegisterType("ebm", "..\\_tmpEmblem\\", new CEmblemRes());
   mgr.RegisterType("str", "texture\\effect\\", nullptr);
   mgr.RegisterType("gnd", "", nullptr);
   mgr.RegisterType("imf", "imf\\", nullptr);

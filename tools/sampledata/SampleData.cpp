@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
   WriteSampleClientInfo(dir);
   WriteSampleSprites(dir);
   WriteSampleMessageTable(dir);
+  WriteSampleImages(dir);
   AddResourceSamples();
   if (!WriteSessionTables(dir / "data", SessionTableSizes())) {
     std::fprintf(stderr, "qel_sampledata: cannot write the game tables under %s\n", (dir / "data").c_str());

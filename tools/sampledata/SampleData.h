@@ -17,3 +17,4 @@ bool WriteSampleArchive(const std::filesystem::path& dir);
 void WriteSampleSettings(const std::filesystem::path& dir);
 void WriteSampleClientInfo(const std::filesystem::path& dir);
 void AddResourceSamples();
+void WriteSampleImages(const std::filesystem::path& dir);

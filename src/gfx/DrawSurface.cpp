@@ -1,0 +1,139 @@
+// 2D drawing surfaces of the windows, texture blits and colour boxes.
+#include "gfx/DrawSurface.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "gfx/Renderer.h"
+
+namespace {
+constexpr int kTile = 256;
+constexpr int kMaxSide = 16384;
+}  // namespace
+
+CDibSurface::CDibSurface(int width, int height) {
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return;
+  m_width = width;
+  m_height = height;
+  m_pixels.assign(static_cast<size_t>(width) * height, 0);
+}
+
+CDibSurface::~CDibSurface() = default;
+
+uint32_t CDibSurface::GetPixel(int x, int y) const {
+  if (m_pixels.empty() || x < 0 || y < 0 || x >= m_width || y >= m_height) return 0;
+  return m_pixels[static_cast<size_t>(y) * m_width + x];
+}
+
+bool CDibSurface::GetDC(SurfacePixels* out) {
+  m_dirty = true;
+  if (out) *out = {m_pixels.empty() ? nullptr : m_pixels.data(), m_width, m_height};
+  return true;
+}
+
+void CDibSurface::PutPixels(int x, int y, int width, int height, const uint32_t* pixels, bool keyed) {
+  if (m_pixels.empty() || !pixels || width <= 0 || height <= 0) return;
+  m_dirty = true;
+  for (int j = 0; j < height; ++j) {
+    const int dy = y + j;
+    if (dy < 0 || dy >= m_height) continue;
+    for (int i = 0; i < width; ++i) {
+      const int dx = x + i;
+      if (dx < 0 || dx >= m_width) continue;
+      const uint32_t p = pixels[static_cast<size_t>(j) * width + i];
+      if (keyed && p == kColorKey) continue;
+      m_pixels[static_cast<size_t>(dy) * m_width + dx] = p;
+    }
+  }
+}
+
+void CDibSurface::BltFrom(int x, int y, int width, int height, const CDrawSurface* source) {
+  const CDibSurface* src = dynamic_cast<const CDibSurface*>(source);
+  if (m_pixels.empty() || !src || src->m_pixels.empty()) return;
+  if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
+  m_dirty = true;
+  width = std::min({width, m_width - x, src->m_width});
+  height = std::min({height, m_height - y, src->m_height});
+  for (int j = 0; j < height; ++j)
+    for (int i = 0; i < width; ++i) {
+      const uint32_t p = src->m_pixels[static_cast<size_t>(j) * src->m_width + i];
+      if (p != kColorKey) m_pixels[static_cast<size_t>(y + j) * m_width + x + i] = p;
+    }
+}
+
+void CDibSurface::BltTexture(int x, int y, CTexture* texture, int sx, int sy, int width, int height, bool mirror,
+                             int xr, int yr) {
+  if (m_pixels.empty() || !texture || !texture->HasSurface()) return;
+  m_dirty = true;
+  if (texture->GetFormat() != plat::kTexel1555 || width <= 0 || height <= 0 || xr <= 0 || yr <= 0) return;
+  for (int j = 0; j < height; ++j) {
+    for (int k = 0; k < width; ++k) {
+      const int col = mirror ? sx + width - 1 - k : sx + k;
+      // Texels outside the texture read as clear ones.
+      const uint32_t t = texture->GetTexel(col, sy + j);
+      if (!(t & 0x8000)) continue;
+      const uint32_t r5 = (t >> 10) & 31, g5 = (t >> 5) & 31, b5 = t & 31;
+      const uint32_t p = 0xFF000000u + (r5 * 8) * 65536 + (g5 * 8) * 256 + b5 * 8;
+      for (int by = 0; by < yr; ++by) {
+        const int dy = y + j * yr + by;
+        if (dy < 0 || dy >= m_height) continue;
+        for (int bx = 0; bx < xr; ++bx) {
+          const int dx = x + k * xr + bx;
+          if (dx >= 0 && dx < m_width) m_pixels[static_cast<size_t>(dy) * m_width + dx] = p;
+        }
+      }
+    }
+  }
+}
+
+void CDibSurface::Fill(const SurfaceRect* rect, uint32_t colorRef) {
+  if (m_pixels.empty()) return;
+  m_dirty = true;
+  const uint32_t p = (colorRef & 0xFF00FF00u) | (colorRef & 255) << 16 | ((colorRef >> 16) & 255);
+  SurfaceRect r = rect ? *rect : SurfaceRect{0, 0, m_width, m_height};
+  const int left = std::max(r.left, 0), top = std::max(r.top, 0);
+  const int right = std::min(r.right, m_width), bottom = std::min(r.bottom, m_height);
+  for (int y = top; y < bottom; ++y)
+    std::fill(m_pixels.begin() + static_cast<ptrdiff_t>(y) * m_width + left,
+              m_pixels.begin() + static_cast<ptrdiff_t>(y) * m_width + right, p);
+}
+
+void CDibSurface::Upload() {
+  if (m_tiles.empty()) {
+    for (int ty = 0; ty < m_height; ty += kTile)
+      for (int tx = 0; tx < m_width; tx += kTile) {
+        auto t = std::make_unique<CTexture>();
+        t->Create(std::min(kTile, m_width - tx), std::min(kTile, m_height - ty), plat::kTexel1555);
+        m_tiles.push_back(std::move(t));
+      }
+  }
+  // Transparency reaches the tiles through the colour key alone.
+  for (uint32_t& p : m_pixels) p |= 0xFF000000u;
+  size_t i = 0;
+  for (int ty = 0; ty < m_height; ty += kTile)
+    for (int tx = 0; tx < m_width; tx += kTile, ++i)
+      m_tiles[i]->Update(0, 0, std::min(kTile, m_width - tx), std::min(kTile, m_height - ty),
+                         &m_pixels[static_cast<size_t>(ty) * m_width + tx], false, m_width);
+  m_dirty = false;
+}
+
+void CDibSurface::Draw(int x, int y, int width, int height, uint32_t color) {
+  if (m_pixels.empty()) return;
+  if (m_dirty) Upload();
+  size_t i = 0;
+  for (int ty = 0; ty < m_height; ty += kTile)
+    for (int tx = 0; tx < m_width; tx += kTile, ++i) {
+      const int w = std::min(kTile, width - tx), h = std::min(kTile, height - ty);
+      if (w > 0 && h > 0) m_tiles[i]->DrawQuad(x + tx, y + ty, w, h, color);
+    }
+}
+
+int DrawColorBox(int x, int y, int w, int h, uint32_t argb) {
+  if ((argb >> 24) == 0 || !g_renderer) return 0;
+  RenderQuad* q = g_renderer->AllocQuad();
+  q->texture = nullptr;  // untextured: the stage reads white
+  q->SetQuad(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + w), static_cast<float>(y + h),
+             0.000001f, 0.999999f, argb, 0, 0, 0, 0);
+  g_renderer->AddPrimitive(q, kPrim2D | kPrimBlended);
+  return 1;
+}

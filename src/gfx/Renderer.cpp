@@ -1,0 +1,482 @@
+// Renderer: render lists, primitive pools, the frame flush, projection and frame capture.
+#include "gfx/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "app/ErrorMsg.h"
+#include "gfx/3dDevice.h"
+#include "gfx/Texture.h"
+
+CRenderer* g_renderer = nullptr;
+uint32_t g_fogColor = 0;
+float g_fogDensity = 0;
+float g_fogStart = 0;
+float g_fogEnd = 0;
+uint32_t g_fogMode = 0;
+uint32_t g_rangeFog = 0;
+float g_spriteScaleX = 0;
+float g_spriteScaleY = 0;
+float g_spriteHeightFactor = 0;
+uint8_t g_isLightMap = 1;
+
+namespace {
+
+constexpr size_t kTriPoolStart = 1024;
+constexpr size_t kQuadPoolStart = 512;
+constexpr size_t kGroundPoolStart = 4096;
+constexpr size_t kVertexPoolStart = 10240;
+constexpr size_t kListReserve = 1000;
+constexpr uint32_t kNoFog = 0xFF000000u;
+
+void InitVertex(ScreenVertex& v) {
+  std::memset(&v, 0, sizeof v);
+  v.specular = kNoFog;
+}
+
+void SetStage(plat::GpuStage& s, uint8_t colorOp, uint8_t colorArg1, uint8_t colorArg2, uint8_t alphaOp,
+              uint8_t alphaArg1, uint8_t alphaArg2) {
+  s.colorOp = colorOp, s.colorArg1 = colorArg1, s.colorArg2 = colorArg2;
+  s.alphaOp = alphaOp, s.alphaArg1 = alphaArg1, s.alphaArg2 = alphaArg2;
+}
+
+float KeyOfFirst(const RenderPrim* p) { return p->verts && p->numVerts > 0 ? p->verts[0].oow : 0.0f; }
+
+// Mean 1/z of vertices 0 and 1, computed as b + (a - b) * 0.5.
+float KeyOfMean(const RenderPrim* p) {
+  if (!p->verts || p->numVerts <= 0) return 0.0f;
+  if (p->numVerts < 2) return p->verts[0].oow;
+  float a = p->verts[0].oow, b = p->verts[1].oow;
+  return b + (a - b) * 0.5f;
+}
+
+}  // namespace
+
+uint32_t FogAlpha(float oow) {
+  float d = (1.0f / oow - kNearPlane) / (kFarPlane - kNearPlane);
+  if (g_fogEnd - g_fogStart != 0) d = (d - g_fogStart) / (g_fogEnd - g_fogStart);
+  if (!(d >= 0)) d = 0;  // also catches a division that gave no number
+  if (d > 1) d = 1;
+  return static_cast<uint32_t>((1 - d) * 255) << 24;
+}
+
+float RhwToZ(float oow) { return kFarPlane / (kFarPlane - kNearPlane) * (1.0f / oow - kNearPlane) * oow; }
+
+RenderQuad::RenderQuad() {
+  verts = quad;
+  numVerts = 4;
+  primType = plat::kPrimTriangleStrip;
+  for (auto& v : quad) InitVertex(v);
+}
+
+void RenderQuad::SetQuad(float left, float top, float right, float bottom, float z, float oow, uint32_t color,
+                         float u0, float v0, float u1, float v1) {
+  const float xs[4] = {left, right, left, right}, ys[4] = {top, top, bottom, bottom};
+  const float us[4] = {u0, u1, u0, u1}, vs[4] = {v0, v0, v1, v1};
+  for (int i = 0; i < 4; ++i) {
+    ScreenVertex& v = quad[i];
+    v.x = xs[i], v.y = ys[i], v.z = z, v.oow = oow;
+    v.color = color;
+    v.specular = 0xFFFFFFFFu;
+    v.tu = us[i], v.tv = vs[i];
+  }
+}
+
+GroundPrim::GroundPrim() {
+  verts = quad;
+  for (auto& v : quad) {
+    std::memset(&v, 0, sizeof v);
+    v.specular = kNoFog;
+  }
+}
+
+void CTriBuffer::Alloc(int triangles) {
+  Free();
+  if (triangles <= 0) return;
+  m_storage.reset(new ScreenVertex[static_cast<size_t>(triangles) * 3]);
+  for (int i = 0; i < triangles * 3; ++i) InitVertex(m_storage[i]);
+  verts = m_storage.get();
+}
+
+void CTriBuffer::Free() {
+  m_storage.reset();
+  verts = nullptr;
+  numVerts = 0;
+}
+
+CRenderer::CRenderer() {
+  for (auto* l : {&m_opaque, &m_groundPage, &m_lightMapPass, &m_custom, &m_alpha2D}) l->reserve(kListReserve);
+  for (auto* l : {&m_alphaDepth, &m_alpha, &m_additiveDepth, &m_additive, &m_additive2D}) l->reserve(kListReserve);
+  m_ground.reserve(kListReserve);
+  m_ground2.reserve(kListReserve);
+  m_triPool.resize(kTriPoolStart);
+  m_quadPool.resize(kQuadPoolStart);
+  m_groundPool.resize(kGroundPoolStart);
+  m_vertexCapacity = kVertexPoolStart;
+  m_vertexPool.reset(new ScreenVertex[m_vertexCapacity]);
+  // The fixed states the device starts with.
+  SetStage(m_rs.stage[0], plat::kTopModulate, plat::kTaTexture, plat::kTaDiffuse, plat::kTopModulate,
+           plat::kTaTexture, plat::kTaDiffuse);
+  SetStage(m_rs.stage[1], plat::kTopModulateAlphaAddColor, plat::kTaTexture, plat::kTaCurrent, plat::kTopDisable,
+           plat::kTaTexture, plat::kTaCurrent);
+  m_rs.stage[1].texCoordIndex = 1;
+  m_rs.alphaRef = 240;
+  m_rs.zEnable = m_rs.zWrite = 1;
+}
+
+CRenderer::~CRenderer() = default;
+
+void CRenderer::SetSize(int width, int height) {
+  m_width = width;
+  m_height = height;
+  m_halfWidth = m_centerX = width / 2;
+  m_halfHeight = m_centerY = height / 2;
+  m_aspect = width ? static_cast<float>(height) / static_cast<float>(width) : 1.0f;
+  const float t = std::tan(3.141592f * 15 / 360);
+  m_focalX = static_cast<float>(width / 2) / t * m_aspect;
+  m_focalY = static_cast<float>(height / 2) / t;
+  m_xScale = width * 0.0015625f;
+  m_yScale = height * 0.0020833334f;
+  g_spriteHeightFactor = height * 0.0017447917f;
+  g_spriteScaleX = g_spriteScaleY = m_yScale != 0 ? 0.16f / m_yScale : 0.0f;
+}
+
+RenderPrim* CRenderer::AllocTriList() {
+  if (m_triPos == m_triPool.size()) m_triPool.emplace_back();
+  RenderPrim* p = &m_triPool[m_triPos++];
+  p->numIndices = 0;
+  return p;
+}
+
+RenderQuad* CRenderer::AllocQuad() {
+  if (m_quadPos == m_quadPool.size()) m_quadPool.emplace_back();
+  return &m_quadPool[m_quadPos++];
+}
+
+GroundPrim* CRenderer::AllocGroundQuad() {
+  if (m_groundPos == m_groundPool.size()) m_groundPool.emplace_back();
+  return &m_groundPool[m_groundPos++];
+}
+
+ScreenVertex* CRenderer::AllocVertices(int n) {
+  if (n <= 0) n = 0;
+  const size_t need = m_vertexCount + static_cast<size_t>(n);
+  if (need > m_vertexCapacity) {
+    size_t cap = m_vertexCapacity ? m_vertexCapacity : kVertexPoolStart;
+    while (cap < need) cap *= 2;
+    std::unique_ptr<ScreenVertex[]> grown(new ScreenVertex[cap]);
+    std::memcpy(grown.get(), m_vertexPool.get(), m_vertexCount * sizeof(ScreenVertex));
+    // Records taken this frame that point into the old storage follow it.
+    const ScreenVertex* oldBegin = m_vertexPool.get();
+    const ScreenVertex* oldEnd = oldBegin + m_vertexCapacity;
+    for (size_t i = 0; i < m_triPos; ++i) {
+      RenderPrim& p = m_triPool[i];
+      if (p.verts >= oldBegin && p.verts < oldEnd) p.verts = grown.get() + (p.verts - oldBegin);
+    }
+    m_vertexPool = std::move(grown);
+    m_vertexCapacity = cap;
+  }
+  ScreenVertex* out = m_vertexPool.get() + m_vertexCount;
+  for (int i = 0; i < n; ++i) InitVertex(out[i]);
+  m_vertexCount = need;
+  return out;
+}
+
+void CRenderer::AddPrimitive(RenderPrim* p, uint32_t flags) {
+  if (!p) return;
+  if (m_vertexFog && p->verts)
+    for (int i = 0; i < p->numVerts; ++i) p->verts[i].specular = FogAlpha(p->verts[i].oow);
+  if (!(flags & kPrimBlended)) {
+    if (flags & kPrimGroundPage)
+      m_groundPage.push_back(p);
+    else if (flags & kPrimLightMapPass)
+      m_lightMapPass.push_back(p);
+    else
+      m_opaque.push_back(p);
+  } else if (flags & kPrimCustomBlend) {
+    m_custom.push_back(p);
+  } else if (flags & kPrimDepthWrite) {
+    (flags & kPrimAdditive ? m_additiveDepth : m_alphaDepth).emplace_back(KeyOfMean(p), p);
+  } else if (flags & kPrim2D) {
+    if (flags & kPrimAdditive)
+      m_additive2D.emplace_back(KeyOfMean(p), p);
+    else
+      m_alpha2D.push_back(p);
+  } else if (flags & kPrimAdditive) {
+    m_additive.emplace_back(KeyOfMean(p), p);
+  } else {
+    m_alpha.emplace_back(KeyOfFirst(p), p);
+  }
+}
+
+void CRenderer::AddTriangle(RenderTriangle* tri, uint32_t flags) {
+  if (!tri) return;
+  RenderPrim* p = AllocTriList();
+  p->verts = tri->v;
+  p->numVerts = 3;
+  p->numIndices = 0;
+  p->texture = tri->texture;
+  p->srcBlend = tri->blendPair ? tri->blendPair[0] : static_cast<uint32_t>(plat::kBlendSrcAlpha);
+  p->destBlend = tri->blendPair ? tri->blendPair[1] : static_cast<uint32_t>(plat::kBlendInvSrcAlpha);
+  p->blendKind = 0;
+  AddPrimitive(p, flags);
+}
+
+void CRenderer::AddGroundPrimitive(GroundPrim* p, int list) {
+  if (!p) return;
+  if (m_vertexFog && p->verts)
+    for (int i = 0; i < p->numVerts; ++i) p->verts[i].specular = FogAlpha(p->verts[i].oow);
+  if (list == 0)
+    m_ground.push_back(p);
+  else if (list == 1)
+    m_ground2.push_back(p);
+}
+
+void CRenderer::Clear() { g_3dDevice.Clear(m_clearColor); }
+
+void CRenderer::ClearEx(bool colour) {
+  if (colour)
+    g_3dDevice.Clear(0xFF000000u);
+  else
+    g_3dDevice.ClearZ();
+}
+
+bool CRenderer::DrawScene() {
+  if (!g_3dDevice.IsOpen()) {
+    ClearRenderLists();
+    return false;
+  }
+  FlushRenderLists();
+  ClearRenderLists();
+  g_3dDevice.Gpu().FlushBatch();
+  return true;
+}
+
+void CRenderer::ClearRenderLists() {
+  for (auto* l : {&m_opaque, &m_groundPage, &m_lightMapPass, &m_custom, &m_alpha2D}) l->clear();
+  for (auto* l : {&m_alphaDepth, &m_alpha, &m_additiveDepth, &m_additive, &m_additive2D}) l->clear();
+  m_ground.clear();
+  m_ground2.clear();
+  m_triPos = m_quadPos = m_groundPos = 0;
+  m_vertexCount = 0;
+}
+
+void CRenderer::SetTexture(CTexture* t) {
+  unsigned id = t ? t->PrepareForDraw() : 0;
+  if (t == m_curTexture0 && id == g_3dDevice.Gpu().BoundTextureId(0)) return;
+  g_3dDevice.Gpu().SetTexture(0, id);
+  m_curTexture0 = t;
+}
+
+void CRenderer::SetTexture2(CTexture* t) {
+  unsigned id = t ? t->PrepareForDraw() : 0;
+  if (t == m_curTexture1 && id == g_3dDevice.Gpu().BoundTextureId(1)) return;
+  g_3dDevice.Gpu().SetTexture(1, id);
+  m_curTexture1 = t;
+}
+
+void CRenderer::Draw(const RenderPrim* p) {
+  if (p->numVerts <= 0 || !p->verts) return;
+  plat::GpuDevice& gpu = g_3dDevice.Gpu();
+  gpu.SetState(m_rs);
+  gpu.Draw(p->primType, p->verts, p->numVerts, sizeof(ScreenVertex), p->numIndices > 0 ? p->indices : nullptr,
+           p->numIndices > 0 ? p->numIndices : 0);
+}
+
+void CRenderer::DrawList(std::vector<RenderPrim*>& list, bool sort) {
+  if (sort)
+    std::sort(list.begin(), list.end(),
+              [](const RenderPrim* a, const RenderPrim* b) { return std::less<const CTexture*>()(a->texture, b->texture); });
+  for (RenderPrim* p : list) {
+    SetTexture(p->texture);
+    Draw(p);
+  }
+}
+
+void CRenderer::DrawKeyed(std::vector<Keyed>& list) {
+  std::sort(list.begin(), list.end(), [](const Keyed& a, const Keyed& b) {
+    if (a.first != b.first) return a.first < b.first;
+    return std::less<const RenderPrim*>()(a.second, b.second);
+  });
+  for (auto& [key, p] : list) {
+    SetTexture(p->texture);
+    Draw(p);
+  }
+}
+
+void CRenderer::DrawGround(GroundPrim* p) {
+  if (p->numVerts <= 0 || !p->verts) return;
+  plat::GpuDevice& gpu = g_3dDevice.Gpu();
+  gpu.SetState(m_rs);
+  gpu.Draw(p->primType, p->verts, p->numVerts, sizeof(GroundVertex), p->numIndices > 0 ? p->indices : nullptr,
+           p->numIndices > 0 ? p->numIndices : 0);
+}
+
+void CRenderer::FlushRenderLists() {
+  SetupFog();
+  m_rs.stage[0].colorOp = plat::kTopModulate;
+  m_rs.stage[0].alphaOp = plat::kTopModulate;
+  m_rs.stage[1].colorOp = plat::kTopDisable;
+  m_rs.stage[1].alphaOp = plat::kTopDisable;
+  m_rs.fog = m_fogOn ? 1 : 0;
+  m_rs.fogColor = g_fogColor;
+  m_rs.alphaRef = 207;
+  m_rs.alphaTest = 1;
+  m_rs.blend = 0;
+  m_rs.zEnable = 1;
+  m_rs.zWrite = 1;
+  DrawList(m_opaque, true);
+  SetTexture2(nullptr);
+
+  m_rs.cull = plat::kCullCw;
+  if (!g_isLightMap) {
+    DrawList(m_groundPage, true);
+  } else if (g_twoStageLightMap) {
+    m_rs.stage[1].colorOp = plat::kTopModulateAlphaAddColor;
+    std::sort(m_ground.begin(), m_ground.end(), [](const GroundPrim* a, const GroundPrim* b) {
+      if (a->texture != b->texture) return std::less<const CTexture*>()(a->texture, b->texture);
+      return std::less<const CTexture*>()(a->lightmap, b->lightmap);
+    });
+    for (GroundPrim* p : m_ground) {
+      SetTexture(p->texture);
+      SetTexture2(p->lightmap);
+      DrawGround(p);
+    }
+    m_rs.stage[1].colorOp = plat::kTopDisable;
+  } else {
+    DrawList(m_groundPage, true);
+    m_rs.stage[0].colorOp = plat::kTopSelectArg1;
+    m_rs.stage[0].alphaOp = plat::kTopSelectArg1;
+    m_rs.blend = 1;
+    m_rs.alphaRef = 1;
+    m_rs.srcBlend = plat::kBlendOne;
+    m_rs.dstBlend = plat::kBlendSrcAlpha;
+    DrawList(m_lightMapPass, true);
+    m_rs.stage[0].colorOp = plat::kTopModulate;
+    m_rs.stage[0].alphaOp = plat::kTopModulate;
+    m_rs.blend = 0;
+    m_rs.alphaRef = 207;
+  }
+
+  m_rs.cull = plat::kCullNone;
+  m_rs.alphaRef = 1;
+  m_rs.blend = 1;
+  m_rs.srcBlend = plat::kBlendSrcAlpha;
+  m_rs.dstBlend = plat::kBlendInvSrcAlpha;
+  DrawKeyed(m_alphaDepth);
+
+  m_rs.srcBlend = plat::kBlendOne;
+  m_rs.dstBlend = plat::kBlendOne;
+  DrawKeyed(m_additiveDepth);
+
+  m_rs.zWrite = 0;
+  m_rs.srcBlend = plat::kBlendSrcAlpha;
+  m_rs.dstBlend = plat::kBlendInvSrcAlpha;
+  DrawKeyed(m_alpha);
+
+  m_rs.fog = 0;
+  m_rs.srcBlend = plat::kBlendOne;
+  m_rs.dstBlend = plat::kBlendOne;
+  DrawKeyed(m_additive);
+
+  for (RenderPrim* p : m_custom) {
+    SetTexture(p->texture);
+    SetBlendKind(p->blendKind);
+    m_rs.srcBlend = static_cast<uint8_t>(p->srcBlend);
+    m_rs.dstBlend = static_cast<uint8_t>(p->destBlend);
+    Draw(p);
+  }
+
+  m_rs.zEnable = 0;
+  m_rs.srcBlend = plat::kBlendSrcAlpha;
+  m_rs.dstBlend = plat::kBlendInvSrcAlpha;
+  DrawList(m_alpha2D, false);
+
+  m_rs.srcBlend = plat::kBlendOne;
+  m_rs.dstBlend = plat::kBlendOne;
+  DrawKeyed(m_additive2D);
+
+  m_rs.srcBlend = plat::kBlendSrcAlpha;
+  m_rs.dstBlend = plat::kBlendInvSrcAlpha;
+}
+
+void CRenderer::SetBlendKind(uint32_t kind) {
+  using namespace plat;
+  if (kind > 15) return;
+  struct Row {
+    uint8_t colorOp, colorArg1, alphaOp, stage1Op, stage1Arg1;
+  };
+  static const Row kRows[16] = {
+      {kTopModulate, kTaTexture, kTopModulate, 0, 0},
+      {kTopModulate, kTaTexture, kTopSelectArg1, 0, 0},
+      {kTopModulate, kTaTexture, kTopSelectArg1, 0, 0},
+      {kTopAdd, kTaTexture, kTopSelectArg2, 0, 0},
+      {kTopBlendTextureAlpha, kTaTexture, kTopSelectArg2, 0, 0},
+      {kTopModulate, kTaTexture, kTopSelectArg2, kTopModulate, kTaTexture},
+      {kTopModulate, kTaTexture | kTaComplement, kTopSelectArg2, kTopModulate, kTaTexture | kTaComplement},
+      {kTopSelectArg1, kTaTexture, kTopSelectArg1, kTopModulate, kTaTexture | kTaAlphaReplicate},
+      {kTopModulate, kTaTexture, kTopSelectArg1, kTopAdd, kTaTexture},
+      {kTopModulate, kTaTexture, kTopSelectArg2, kTopBlendTextureAlpha, kTaTexture},
+      {kTopModulate, kTaTexture, kTopSelectArg2, kTopBlendDiffuseAlpha, kTaTexture},
+      {kTopModulate, kTaTexture, kTopSelectArg2, kTopAdd, kTaTexture},
+      {kTopModulate, kTaTexture, kTopSelectArg2, kTopAdd, kTaTexture | kTaComplement},
+      {kTopAdd, kTaTexture, kTopSelectArg1, kTopModulate, kTaTexture},
+      {kTopModulate, kTaTexture, kTopSelectArg2, kTopModulate2x, kTaTexture},
+      {kTopModulate, kTaTexture, kTopSelectArg2, kTopAddSigned, kTaTexture},
+  };
+  const Row& r = kRows[kind];
+  GpuStage& s0 = m_rs.stage[0];
+  s0.texCoordIndex = 0;
+  s0.colorArg1 = r.colorArg1;
+  s0.colorOp = r.colorOp;
+  if (kind != 7) s0.colorArg2 = kTaDiffuse;  // kind 7 leaves the second argument as it was
+  s0.alphaOp = r.alphaOp;
+  if (r.alphaOp == kTopModulate || r.alphaOp == kTopSelectArg1) s0.alphaArg1 = kTaTexture;
+  if (r.alphaOp == kTopModulate || r.alphaOp == kTopSelectArg2) s0.alphaArg2 = kTaDiffuse;
+  GpuStage& s1 = m_rs.stage[1];
+  if (r.stage1Op == 0) {
+    s1.colorOp = kTopDisable;
+    s1.alphaOp = kTopDisable;
+  } else {
+    s1.texCoordIndex = 1;
+    s1.colorArg1 = r.stage1Arg1;
+    s1.colorOp = r.stage1Op;
+    s1.colorArg2 = kTaCurrent;
+    s1.alphaArg1 = kTaTexture;
+    s1.alphaOp = kTopSelectArg1;
+  }
+}
+
+void CRenderer::SetFog(bool on) {
+  m_vertexFog = g_3dDevice.HasVertexFog() ? 1 : 0;
+  m_fogOn = on ? 1 : 0;
+  m_fogDirty = 1;
+  g_rangeFog = 1;
+  g_fogMode = 3;
+}
+
+void CRenderer::SetupFog() {
+  if (!m_fogDirty) return;
+  if (m_fogOn && g_fogMode != 3 && !m_vertexFog) ErrorMsg("Your graphic accelerator does not support fog effect.");
+  // Fog is always the per-vertex factor the queue wrote; without vertex
+  // fog support the frame is drawn without fog.
+  if (m_fogOn && !m_vertexFog) m_fogOn = 0;
+  m_fogDirty = 0;
+}
+
+void CRenderer::SetLight(const vector3d& dir, float dr, float dg, float db, float ar, float ag, float ab) {
+  m_lightDir = {-dir.x, -dir.y, -dir.z};
+  m_lightDiffuse[0] = dr, m_lightDiffuse[1] = dg, m_lightDiffuse[2] = db;
+  m_lightAmbient[0] = ar, m_lightAmbient[1] = ag, m_lightAmbient[2] = ab;
+}
+
+void CRenderer::Flip(bool wait) {
+  ++m_frameCounter;
+  g_3dDevice.Present(wait);
+}
+
+void CRenderer::SaveBackBuffer() { g_3dDevice.SaveBackBuffer(); }
+void CRenderer::RestoreBackBuffer() { g_3dDevice.RestoreBackBuffer(); }
+
+const plat::GpuStats& CRenderer::GetStats() const { return g_3dDevice.Gpu().Stats(); }

@@ -1,0 +1,227 @@
+// Renderer: render lists, primitive pools, the frame flush, projection and frame capture.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "gfx/3dMatrix.h"
+#include "platform/GpuDevice.h"
+
+class CTexture;
+class CBitmapRes;
+
+// A pre-transformed vertex (32 bytes).
+struct ScreenVertex {
+  float x, y, z;  // pixels, depth 0 near .. 1 far
+  float oow;      // 1 / view depth
+  uint32_t color;
+  uint32_t specular;  // alpha = fog factor (255 none)
+  float tu, tv;
+};
+static_assert(sizeof(ScreenVertex) == 32);
+
+// A ground vertex with light-map coordinates (40 bytes).
+struct GroundVertex {
+  float x, y, z, oow;
+  uint32_t color, specular;
+  float tu, tv;
+  float tu2, tv2;
+};
+static_assert(sizeof(GroundVertex) == 40);
+
+struct RenderPrim {
+  ScreenVertex* verts = nullptr;
+  int numVerts = 0;
+  CTexture* texture = nullptr;
+  uint16_t* indices = nullptr;
+  int numIndices = 0;
+  uint32_t srcBlend = plat::kBlendSrcAlpha;
+  uint32_t destBlend = plat::kBlendInvSrcAlpha;
+  uint32_t blendKind = 0;
+  int primType = plat::kPrimTriangleList;
+
+  void SetVertexPos(int index, const ScreenVertex& pos) {
+    verts[index].x = pos.x, verts[index].y = pos.y, verts[index].z = pos.z, verts[index].oow = pos.oow;
+  }
+};
+
+// A quad record: its vertices are its own four, drawn as a strip.
+struct RenderQuad : RenderPrim {
+  ScreenVertex quad[4];
+  RenderQuad();
+  RenderQuad(const RenderQuad&) = delete;
+  RenderQuad& operator=(const RenderQuad&) = delete;
+  // Fills the four corners in strip order with one colour and uv rectangle.
+  void SetQuad(float left, float top, float right, float bottom, float z, float oow, uint32_t color, float u0,
+               float v0, float u1, float v1);
+};
+
+struct GroundPrim {
+  GroundVertex* verts = nullptr;
+  int numVerts = 4;
+  uint16_t* indices = nullptr;
+  int numIndices = 0;
+  CTexture* texture = nullptr;
+  CTexture* lightmap = nullptr;
+  int primType = plat::kPrimTriangleStrip;
+  GroundVertex quad[4];
+  GroundPrim();
+  GroundPrim(const GroundPrim&) = delete;
+  GroundPrim& operator=(const GroundPrim&) = delete;
+};
+
+// A triangle list that owns its vertices, kept by callers across frames.
+class CTriBuffer : public RenderPrim {
+ public:
+  CTriBuffer() = default;
+  ~CTriBuffer() { Free(); }
+  CTriBuffer(const CTriBuffer&) = delete;
+  CTriBuffer& operator=(const CTriBuffer&) = delete;
+  void Alloc(int triangles);
+  void Free();
+
+ private:
+  std::unique_ptr<ScreenVertex[]> m_storage;
+};
+
+// An effect triangle: three vertices, a texture and a blend pair.
+struct RenderTriangle {
+  ScreenVertex v[3];
+  CTexture* texture;
+  const uint32_t* blendPair;  // source, destination
+};
+
+// Flag bits of CRenderer::AddPrimitive.
+constexpr uint32_t kPrimBlended = 0x001;
+constexpr uint32_t kPrimAdditive = 0x002;
+constexpr uint32_t kPrimCustomBlend = 0x004;
+constexpr uint32_t kPrimDepthWrite = 0x100;
+constexpr uint32_t kPrim2D = 0x200;
+constexpr uint32_t kPrimGroundPage = 0x800;
+constexpr uint32_t kPrimLightMapPass = 0x1000;
+
+// Projection constants.
+constexpr float kNearPlane = 10.0f;
+constexpr float kFarPlane = 1500.0f;
+
+extern uint32_t g_fogColor;
+extern float g_fogDensity;
+extern float g_fogStart;
+extern float g_fogEnd;
+extern uint32_t g_fogMode;
+extern uint32_t g_rangeFog;
+extern float g_spriteScaleX;
+extern float g_spriteScaleY;
+extern float g_spriteHeightFactor;
+extern uint8_t g_isLightMap;
+extern int32_t g_screenEffectCount;
+extern uint8_t g_screenEffectKind;
+extern int16_t g_screenEffectPhase;
+// The session's effect option; the distortion overlay runs only while set.
+extern uint8_t g_screenEffectOption;
+
+// The specular word carrying the fog factor of a vertex at 1/z.
+uint32_t FogAlpha(float oow);
+// The depth-buffer z of a vertex at 1/z.
+float RhwToZ(float oow);
+
+struct ImageRect {
+  int left, top, right, bottom;
+};
+// Queues a textured rectangle on the 2D list, turned by whole degrees about
+// its centre; uv fractions refer to the image inside the texture.
+void QueueImage(const ImageRect& rect, int angle, float oow, uint32_t color, CTexture* texture, float uLeft,
+                float vTop, float uRight, float vBottom);
+
+class CRenderer {
+ public:
+  CRenderer();
+  ~CRenderer();
+  CRenderer(const CRenderer&) = delete;
+  CRenderer& operator=(const CRenderer&) = delete;
+
+  void SetSize(int width, int height);
+
+  RenderPrim* AllocTriList();
+  RenderQuad* AllocQuad();
+  GroundPrim* AllocGroundQuad();
+  ScreenVertex* AllocVertices(int n);
+  void AddPrimitive(RenderPrim* prim, uint32_t flags);
+  void AddTriangle(RenderTriangle* tri, uint32_t flags);
+  void AddGroundPrimitive(GroundPrim* prim, int list);
+
+  void Clear();
+  void ClearEx(bool colour);
+  bool DrawScene();
+  void FlushRenderLists();
+  void ClearRenderLists();
+  void Flip(bool wait);
+  void SetTexture(CTexture* texture);
+  void SetTexture2(CTexture* texture);
+  void SetBlendKind(uint32_t kind);
+  void SetFog(bool on);
+  void SetupFog();
+  void SetLight(const vector3d& dir, float dr, float dg, float db, float ar, float ag, float ab);
+  void SaveBackBuffer();
+  void RestoreBackBuffer();
+
+  // Projection and picking.
+  void ProjectPoint(const vector3d& p, const C3dMatrix& m, ScreenVertex* out) const;
+  void ProjectVertex(const vector3d& p, const C3dMatrix& m, float* x, float* y, float* oow) const;
+  float GetScreenScale(float v) const { return v * m_focalX * 0.14285715f; }
+  float GetXScale() const { return m_xScale; }
+  float GetYScale() const { return m_yScale; }
+  void GetPickRay(float sx, float sy, const vector3d& origin, const C3dMatrix& m, ray3d* ray) const;
+
+  // Frame capture: 1 on success, 0 on failure. Paths are program paths.
+  int SaveScreenShotBmp(const char* path, const CBitmapRes* stamp);
+  int SaveScreenShotJpg(const char* path, const CBitmapRes* stamp);
+  void DrawHudOverlays();
+
+  // Draw calls and binds of the last flush (for measurements).
+  const plat::GpuStats& GetStats() const;
+
+  float m_focalX = 0, m_focalY = 0, m_aspect = 0;
+  float m_xScale = 0, m_yScale = 0;
+  int m_centerX = 0, m_centerY = 0;
+  int m_width = 0, m_height = 0;
+  int m_halfWidth = 0, m_halfHeight = 0;
+  uint32_t m_frameCounter = 0;
+  uint32_t m_fogOn = 0, m_fogDirty = 0, m_vertexFog = 0;
+  CTexture* m_curTexture0 = nullptr;
+  CTexture* m_curTexture1 = nullptr;
+  float m_guardLeft = 0, m_guardRight = 0, m_guardTop = 0, m_guardBottom = 0;
+  uint32_t m_clearColor = 0xFF000000u;
+  uint32_t* m_backBits = nullptr;
+  int m_backPitch = 0;
+  int m_backBitCount = 32;
+
+ private:
+  using Keyed = std::pair<float, RenderPrim*>;
+  void Draw(const RenderPrim* prim);
+  void DrawList(std::vector<RenderPrim*>& list, bool sort);
+  void DrawKeyed(std::vector<Keyed>& list);
+  void DrawGround(GroundPrim* prim);
+  void ApplyAgeMark();
+  void ApplyDistortion();
+
+  plat::GpuState m_rs;  // the states the next draw is made with
+  std::vector<RenderPrim*> m_opaque, m_groundPage, m_lightMapPass, m_custom, m_alpha2D;
+  std::vector<Keyed> m_alphaDepth, m_alpha, m_additiveDepth, m_additive, m_additive2D;
+  std::vector<GroundPrim*> m_ground, m_ground2;
+  std::deque<RenderPrim> m_triPool;
+  std::deque<RenderQuad> m_quadPool;
+  std::deque<GroundPrim> m_groundPool;
+  size_t m_triPos = 0, m_quadPos = 0, m_groundPos = 0;
+  std::unique_ptr<ScreenVertex[]> m_vertexPool;
+  size_t m_vertexCount = 0, m_vertexCapacity = 0;
+  vector3d m_lightDir{0, 0, 0};
+  float m_lightDiffuse[3] = {}, m_lightAmbient[3] = {};
+  uint8_t m_ageState = 0;
+  int m_ageAlpha = 0;
+};
+
+extern CRenderer* g_renderer;

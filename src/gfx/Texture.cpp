@@ -1,0 +1,388 @@
+// Textures, plain surfaces and the texture manager that maps image names to textures.
+#include "gfx/Texture.h"
+
+#include <cstring>
+
+#include "app/ErrorMsg.h"
+#include "gfx/3dDevice.h"
+#include "gfx/Renderer.h"
+#include "platform/Clock.h"
+#include "res/BitmapRes.h"
+#include "res/Res.h"
+
+namespace {
+constexpr uint32_t kTextureIdleMs = 15000;
+
+// Names are kept to the 255 bytes of a texture's name field, for lookups too.
+std::string NameKeyOf(const char* name) { return std::string(name, strnlen(name, 255)); }
+
+uint32_t PackFromColorRef(uint32_t c) { return 0xFF000000u | (c & 255) << 16 | (c & 0xFF00) | ((c >> 16) & 255); }
+}  // namespace
+
+// ---- CSurface
+
+CSurface::CSurface(int width, int height) {
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return;
+  m_width = (width + 3) & ~3;
+  m_height = (height + 3) & ~3;
+  m_bits.assign(static_cast<size_t>(m_width) * m_height, 0);
+  m_hasSurface = true;
+}
+
+CSurface::~CSurface() = default;
+
+void CSurface::Update(int x, int y, int width, int height, const uint32_t* pixels, bool, int pitch) {
+  if (!m_hasSurface || !pixels || width <= 0 || height <= 0) return;
+  if (pitch == 0) pitch = width;
+  for (int j = 0; j < height; ++j) {
+    int dy = y + j;
+    if (dy < 0 || dy >= m_height) continue;
+    for (int i = 0; i < width; ++i) {
+      int dx = x + i;
+      if (dx >= 0 && dx < m_width) m_bits[static_cast<size_t>(dy) * m_width + dx] = pixels[static_cast<size_t>(j) * pitch + i];
+    }
+  }
+}
+
+void CSurface::Fill(const SurfaceRect* rect, uint32_t colorRef) {
+  if (!m_hasSurface) return;
+  SurfaceRect r = rect ? *rect : SurfaceRect{0, 0, m_width, m_height};
+  uint32_t p = PackFromColorRef(colorRef);
+  for (int y = r.top < 0 ? 0 : r.top; y < r.bottom && y < m_height; ++y)
+    for (int x = r.left < 0 ? 0 : r.left; x < r.right && x < m_width; ++x) m_bits[static_cast<size_t>(y) * m_width + x] = p;
+}
+
+void CSurface::BltToScreen(int x, int y, int width, int height, uint32_t) {
+  if (!m_hasSurface) return;
+  int sw = static_cast<int>(g_3dDevice.m_width), sh = static_cast<int>(g_3dDevice.m_height);
+  int left = 0, top = 0;
+  if (width > m_width) width = m_width;
+  if (height > m_height) height = m_height;
+  if (x + width > sw) width = sw - x;
+  if (y + height > sh) height = sh - y;
+  if (x < 0) left = -x, width += x, x = 0;
+  if (y < 0) top = -y, height += y, y = 0;
+  if (width <= 0 || height <= 0) return;
+  uint32_t* frame = g_3dDevice.LockBackBuffer();
+  if (!frame) return;
+  for (int j = 0; j < height; ++j)
+    for (int i = 0; i < width; ++i) {
+      uint32_t p = m_bits[static_cast<size_t>(top + j) * m_width + left + i];
+      if ((p & 0xFFFFFF) != 0xFF00FF) frame[static_cast<size_t>(y + j) * sw + x + i] = p | 0xFF000000u;
+    }
+  g_3dDevice.UnlockBackBuffer(true);
+}
+
+void CSurface::StretchToScreen(int, int, int width, int height) {
+  if (!m_hasSurface || width <= 0 || height <= 0) return;
+  int sw = static_cast<int>(g_3dDevice.m_width), sh = static_cast<int>(g_3dDevice.m_height);
+  uint32_t* frame = g_3dDevice.LockBackBuffer();
+  if (!frame) return;
+  for (int y = 0; y < height && y < sh; ++y)
+    for (int x = 0; x < width && x < sw; ++x)
+      frame[static_cast<size_t>(y) * sw + x] =
+          m_bits[static_cast<size_t>(y * m_height / height) * m_width + x * m_width / width] | 0xFF000000u;
+  g_3dDevice.UnlockBackBuffer(true);
+}
+
+void CBlitSurface::Update(int x, int y, int width, int height, const uint32_t* pixels, bool keyFlag, int pitch) {
+  if (!m_hasSurface || !pixels || width <= 0 || height <= 0) return;
+  CSurface temp(width, height);
+  temp.Update(0, 0, width, height, pixels, keyFlag, pitch);
+  std::vector<uint32_t> scaled(static_cast<size_t>(m_width) * m_height);
+  for (int j = 0; j < m_height; ++j)
+    for (int i = 0; i < m_width; ++i)
+      scaled[static_cast<size_t>(j) * m_width + i] =
+          temp.GetBits()[static_cast<size_t>(j * height / m_height) * temp.GetWidth() + i * width / m_width];
+  CSurface::Update(0, 0, m_width, m_height, scaled.data(), keyFlag, 0);
+}
+
+// ---- CTexture
+
+CTexture::~CTexture() { FreeTexels(); }
+
+void CTexture::FreeTexels() {
+  std::lock_guard lock(m_texelLock);
+  m_texels.clear();
+  m_texels.shrink_to_fit();
+  if (m_reserved) g_3dDevice.ReleaseTextureMemory(m_reserved);
+  m_reserved = 0;
+  m_hasSurface = false;
+  m_gpu.Release();
+}
+
+void CTexture::SetName(const char* name) {
+  std::strncpy(m_name, name ? name : "", sizeof m_name - 1);
+  m_name[sizeof m_name - 1] = 0;
+}
+
+bool CTexture::Create(int width, int height, int format) {
+  if (format == 3 || format > 4 || format < 0) {
+    ErrorMsg("Create Texture::Unsupported pixelformat");
+    FreeTexels();
+    return false;
+  }
+  m_format = format;
+  uint32_t w = width > 0 ? static_cast<uint32_t>(width) : 1, h = height > 0 ? static_cast<uint32_t>(height) : 1;
+  g_3dDevice.FitTextureSize(&w, &h);
+  FreeTexels();
+  m_width = static_cast<int>(w);
+  m_height = static_cast<int>(h);
+  // Image part: the requested size halved until it fits the surface.
+  int iw = width, ih = height;
+  while (iw > m_width) iw /= 2;
+  while (ih > m_height) ih /= 2;
+  m_imageWidth = iw;
+  m_imageHeight = ih;
+  size_t bytes = static_cast<size_t>(w) * h * BytesPerTexel();
+  if (!g_3dDevice.ReserveTextureMemory(bytes)) return false;
+  std::lock_guard lock(m_texelLock);
+  m_reserved = bytes;
+  m_texels.assign(bytes, 0);
+  m_hasSurface = true;
+  m_dirty = true;
+  return true;
+}
+
+void CTexture::Update(int x, int y, int width, int height, const uint32_t* pixels, bool keyFlag, int pitch) {
+  int iw = width, ih = height;
+  while (iw > m_width && iw > 0) iw /= 2;
+  while (ih > m_height && ih > 0) ih /= 2;
+  m_imageWidth = iw;
+  m_imageHeight = ih;
+  m_keyFlag = keyFlag;
+  if (!m_hasSurface || !pixels || width <= 0 || height <= 0) return;
+  int m = 1, t = 1;
+  if (m_width < width)
+    for (m = 2; width / m > m_width; ++m) {
+    }
+  if (m_height < height)
+    for (t = 2; height / t > m_height; ++t) {
+    }
+  const int cols = width / m, rows = height / t;
+  if (cols == 0 || rows == 0) return;
+  if (pitch == 0) pitch = width;
+  const int dx0 = x / m, dy0 = y / t;
+  std::lock_guard lock(m_texelLock);
+  for (int i = 0; i < rows; ++i) {
+    int dy = dy0 + i;
+    if (dy < 0 || dy >= m_height) continue;
+    const uint32_t* src = pixels + static_cast<size_t>(i) * t * pitch;
+    for (int j = 0; j < cols; ++j) {
+      int dx = dx0 + j;
+      if (dx < 0 || dx >= m_width) continue;
+      uint32_t p = src[static_cast<size_t>(j) * m];
+      uint32_t a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+      size_t at = static_cast<size_t>(dy) * m_width + dx;
+      if (m_format == plat::kTexel8888) {
+        std::memcpy(&m_texels[at * 4], &p, 4);
+        continue;
+      }
+      uint16_t texel;
+      if (m_format == plat::kTexel1555) {
+        uint16_t rgb = static_cast<uint16_t>((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
+        texel = static_cast<uint16_t>((a >= 128 ? 0x8000 : 0) | rgb);
+        if (texel == 0xFC1F || (keyFlag && rgb == 0)) texel = 0;
+      } else if (m_format == plat::kTexel4444) {
+        uint16_t rgb = static_cast<uint16_t>((r >> 4) << 8 | (g >> 4) << 4 | (b >> 4));
+        texel = (rgb == 0x0F0F || (keyFlag && rgb == 0)) ? 0 : static_cast<uint16_t>((a >> 4) << 12 | rgb);
+      } else {
+        texel = static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+        if (keyFlag && texel == 0xF81F) continue;
+      }
+      std::memcpy(&m_texels[at * 2], &texel, 2);
+    }
+  }
+  m_dirty = true;
+}
+
+void CTexture::Fill(const SurfaceRect* rect, uint32_t colorRef) {
+  if (!m_hasSurface) return;
+  uint32_t r = colorRef & 255, g = (colorRef >> 8) & 255, b = (colorRef >> 16) & 255;
+  SurfaceRect rc = rect ? *rect : SurfaceRect{0, 0, m_width, m_height};
+  std::lock_guard lock(m_texelLock);
+  for (int y = rc.top < 0 ? 0 : rc.top; y < rc.bottom && y < m_height; ++y)
+    for (int x = rc.left < 0 ? 0 : rc.left; x < rc.right && x < m_width; ++x) {
+      size_t at = static_cast<size_t>(y) * m_width + x;
+      if (m_format == plat::kTexel8888) {
+        uint32_t p = r << 16 | g << 8 | b;  // the packed channels, cut as the surface's bit count allows
+        std::memcpy(&m_texels[at * 4], &p, 4);
+      } else {
+        uint16_t p = m_format == plat::kTexel565Keyed ? static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3))
+                     : m_format == plat::kTexel4444   ? static_cast<uint16_t>((r >> 4) << 8 | (g >> 4) << 4 | (b >> 4))
+                                                      : static_cast<uint16_t>((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
+        std::memcpy(&m_texels[at * 2], &p, 2);
+      }
+    }
+  m_dirty = true;
+}
+
+uint32_t CTexture::GetTexel(int x, int y) const {
+  std::lock_guard lock(m_texelLock);
+  if (!m_hasSurface || x < 0 || y < 0 || x >= m_width || y >= m_height) return 0;
+  size_t at = static_cast<size_t>(y) * m_width + x;
+  if (m_format == plat::kTexel8888) {
+    uint32_t p;
+    std::memcpy(&p, &m_texels[at * 4], 4);
+    return p;
+  }
+  uint16_t p;
+  std::memcpy(&p, &m_texels[at * 2], 2);
+  return p;
+}
+
+unsigned CTexture::PrepareForDraw() {
+  std::lock_guard lock(m_texelLock);
+  if (!m_hasSurface) return 0;
+  if (m_dirty || m_gpu.Id() == 0) {
+    // Draws already batched with the old texels go out first.
+    g_3dDevice.Gpu().FlushBatch();
+    if (!m_gpu.Upload(m_width, m_height, m_format, m_texels.data())) return 0;
+    m_dirty = false;
+  }
+  return m_gpu.Id();
+}
+
+void CTexture::Lock() {
+  ++m_lockCount;
+  m_lastUse = plat::TimeMs();
+}
+
+void CTexture::Unlock() { --m_lockCount; }
+
+bool CTexture::BltFrom(CTexture* src, int sx, int sy, int sw, int sh, int dx, int dy, int dw, int dh) {
+  if (!src || src == this || !src->m_hasSurface || !m_hasSurface || sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 ||
+      src->m_format != m_format)
+    return false;
+  std::scoped_lock lock(m_texelLock, src->m_texelLock);
+  const int bpp = BytesPerTexel();
+  for (int j = 0; j < dh; ++j) {
+    int ty = dy + j, fy = sy + j * sh / dh;
+    if (ty < 0 || ty >= m_height || fy < 0 || fy >= src->m_height) continue;
+    for (int i = 0; i < dw; ++i) {
+      int tx = dx + i, fx = sx + i * sw / dw;
+      if (tx < 0 || tx >= m_width || fx < 0 || fx >= src->m_width) continue;
+      std::memcpy(&m_texels[(static_cast<size_t>(ty) * m_width + tx) * bpp],
+                  &src->m_texels[(static_cast<size_t>(fy) * src->m_width + fx) * bpp], bpp);
+    }
+  }
+  m_dirty = true;
+  return true;
+}
+
+void CTexture::DrawQuad(int x, int y, int width, int height, uint32_t color) {
+  if (!g_renderer) return;
+  RenderQuad* q = g_renderer->AllocQuad();
+  q->texture = this;
+  const float w = static_cast<float>(m_width > 0 ? m_width : 1), h = static_cast<float>(m_height > 0 ? m_height : 1);
+  const float u0 = g_texelOffsetU / w, v0 = g_texelOffsetV / h;
+  const float u1 = (g_texelOffsetU + width) / w, v1 = (g_texelOffsetV + height) / h;
+  q->SetQuad(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + width), static_cast<float>(y + height),
+             0.00001f, 0.99999f, color, u0, v0, u1, v1);
+  g_renderer->AddPrimitive(q, 0x201);
+}
+
+void CTexture::Draw(int x, int y, int width, int height) {
+  if (!g_renderer) return;
+  RenderQuad* q = g_renderer->AllocQuad();
+  q->texture = this;
+  const float w = static_cast<float>(m_width > 0 ? m_width : 1), h = static_cast<float>(m_height > 0 ? m_height : 1);
+  const float u0 = g_texelOffsetU / w, v0 = g_texelOffsetV / h;
+  const float u1 = (g_texelOffsetU + m_imageWidth) / w, v1 = (g_texelOffsetV + m_imageHeight) / h;
+  q->SetQuad(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + width), static_cast<float>(y + height),
+             0.00001f, 0.99999f, 0xFFFFFFFFu, u0, v0, u1, v1);
+  g_renderer->AddPrimitive(q, 0x201);
+}
+
+CTexture* CreateTexture(int width, int height, int format, void*) {
+  CTexture* t = new CTexture();
+  t->Create(width, height, format);
+  return t;
+}
+
+CTexture* CreateTextureFromPixels(int width, int height, const uint32_t* pixels, int format, bool keyFlag) {
+  int d = g_textureDetailDivisor > 0 ? g_textureDetailDivisor : 1;
+  CTexture* t = CreateTexture(width / d, height / d, format, nullptr);
+  if (t) t->Update(0, 0, width, height, pixels, keyFlag, 0);
+  return t;
+}
+
+// ---- CTextureMgr
+
+CTextureMgr::~CTextureMgr() { ReleaseAll(); }
+
+CTexture* CTextureMgr::GetTexture(const char* name, bool keyFlag) {
+  if (!name) return &g_defaultTexture;
+  std::lock_guard lock(CResMgr::GetInstance().GetLock());
+  auto hit = m_textures.find(NameKeyOf(name));
+  if (hit != m_textures.end() && hit->second) {
+    hit->second->SetLastUse(plat::TimeMs());
+    return hit->second;
+  }
+  CTexture* tex = nullptr;
+  CBitmapRes* image = dynamic_cast<CBitmapRes*>(CResMgr::GetInstance().Get(name));
+  if (image && image->GetPixels()) {
+    int d = g_textureDetailDivisor > 0 ? g_textureDetailDivisor : 1;
+    tex = CreateTexture(image->GetWidth() / d, image->GetHeight() / d, image->HasAlpha() ? 1 : 0, nullptr);
+    if (tex) tex->Update(0, 0, image->GetWidth(), image->GetHeight(), image->GetPixels(), keyFlag, 0);
+  } else {
+    const uint32_t zero = 0;
+    tex = CreateTextureFromPixels(1, 1, &zero, 0, keyFlag);
+  }
+  if (image) CResMgr::GetInstance().Release(image);
+  if (!tex) return &g_defaultTexture;
+  tex->SetName(name);
+  tex->SetLastUse(plat::TimeMs());
+  auto [slot, added] = m_textures.emplace(NameKeyOf(tex->GetName()), tex);
+  if (!added) {
+    if (slot->second) {
+      delete tex;
+      return slot->second;
+    }
+    slot->second = tex;  // an entry left without texture takes the new one
+  }
+  return tex;
+}
+
+void CTextureMgr::ReleaseTexture(CTexture* texture) {
+  if (!texture || texture == &g_defaultTexture || texture->GetLockCount() > 0) return;
+  std::lock_guard lock(CResMgr::GetInstance().GetLock());
+  auto it = m_textures.find(NameKeyOf(texture->GetName()));
+  if (it == m_textures.end() || it->second != texture) return;
+  delete it->second;
+  m_textures.erase(it);
+}
+
+void CTextureMgr::ReleaseAll() {
+  std::lock_guard lock(CResMgr::GetInstance().GetLock());
+  for (auto& [name, tex] : m_textures) delete tex;
+  m_textures.clear();
+}
+
+void CTextureMgr::ReloadAll() {
+  std::lock_guard lock(CResMgr::GetInstance().GetLock());
+  int d = g_textureDetailDivisor > 0 ? g_textureDetailDivisor : 1;
+  for (auto& [name, tex] : m_textures) {
+    CBitmapRes* image = dynamic_cast<CBitmapRes*>(CResMgr::GetInstance().Get(name.c_str()));
+    if (image && tex && image->GetPixels()) {
+      tex->Create(image->GetWidth() / d, image->GetHeight() / d, tex->GetFormat());
+      tex->Update(0, 0, image->GetWidth(), image->GetHeight(), image->GetPixels(), false, 0);
+    }
+    if (image) CResMgr::GetInstance().Release(image);
+  }
+}
+
+void CTextureMgr::PurgeUnused() {
+  std::lock_guard lock(CResMgr::GetInstance().GetLock());
+  const uint32_t now = plat::TimeMs();
+  for (auto it = m_textures.begin(); it != m_textures.end();) {
+    CTexture* t = it->second;
+    // Idle time measured with wrap-safe unsigned arithmetic.
+    if (t && t->GetLockCount() == 0 && now - t->GetLastUse() > kTextureIdleMs) {
+      delete t;
+      it = m_textures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}

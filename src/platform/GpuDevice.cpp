@@ -1,0 +1,669 @@
+// GPU device: pre-transformed screen vertices drawn with OpenGL 3.3 into an off-screen frame.
+#include "platform/GpuDevice.h"
+
+#include <epoxy/gl.h>
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+namespace plat {
+
+namespace {
+
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec4 aPos;
+layout(location = 1) in vec4 aDiffuse;
+layout(location = 2) in vec4 aSpecular;
+layout(location = 3) in vec2 aUv0;
+layout(location = 4) in vec2 aUv1;
+uniform vec2 uScreen;
+out vec4 vDiffuse;
+out vec4 vSpecular;
+out vec2 vUv0;
+out vec2 vUv1;
+void main() {
+  float w = aPos.w > 0.0 ? 1.0 / aPos.w : 1.0;
+  // Pixel centres lie on whole coordinates in the program's screen space.
+  vec2 ndc = vec2((aPos.x + 0.5) / uScreen.x * 2.0 - 1.0, 1.0 - (aPos.y + 0.5) / uScreen.y * 2.0);
+  gl_Position = vec4(ndc * w, (aPos.z * 2.0 - 1.0) * w, w);
+  vDiffuse = aDiffuse;
+  vSpecular = aSpecular;
+  vUv0 = aUv0;
+  vUv1 = aUv1;
+}
+)";
+
+const char* kFragmentShader = R"(#version 330 core
+in vec4 vDiffuse;
+in vec4 vSpecular;
+in vec2 vUv0;
+in vec2 vUv1;
+uniform sampler2D uTex0;
+uniform sampler2D uTex1;
+uniform int uHasTex[2];
+uniform ivec3 uColorOp[2];
+uniform ivec3 uAlphaOp[2];
+uniform int uTexCoord[2];
+uniform int uAlphaTest;
+uniform float uAlphaRef;
+uniform int uFog;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+
+vec4 Arg(int a, vec4 current, vec4 tex) {
+  int sel = a & 15;
+  vec4 v = sel == 0 ? vDiffuse : sel == 1 ? current : sel == 2 ? tex : sel == 4 ? vSpecular : vec4(1.0);
+  if ((a & 16) != 0) v = vec4(1.0) - v;
+  if ((a & 32) != 0) v = vec4(v.a);
+  return v;
+}
+
+vec4 Op(int op, vec4 a1, vec4 a2, vec4 current, vec4 tex) {
+  if (op == 2) return a1;
+  if (op == 3) return a2;
+  if (op == 4) return a1 * a2;
+  if (op == 5) return clamp(a1 * a2 * 2.0, 0.0, 1.0);
+  if (op == 6) return clamp(a1 * a2 * 4.0, 0.0, 1.0);
+  if (op == 7) return clamp(a1 + a2, 0.0, 1.0);
+  if (op == 8) return clamp(a1 + a2 - 0.5, 0.0, 1.0);
+  if (op == 9) return clamp((a1 + a2 - 0.5) * 2.0, 0.0, 1.0);
+  if (op == 10) return clamp(a1 - a2, 0.0, 1.0);
+  if (op == 11) return clamp(a1 + a2 - a1 * a2, 0.0, 1.0);
+  if (op == 12) return mix(a2, a1, vDiffuse.a);
+  if (op == 13) return mix(a2, a1, tex.a);
+  if (op == 16) return mix(a2, a1, current.a);
+  if (op == 18) return clamp(vec4(a1.rgb + a1.a * a2.rgb, a1.a), 0.0, 1.0);
+  return a1;
+}
+
+void main() {
+  vec4 current = vDiffuse;
+  for (int s = 0; s < 2; ++s) {
+    if (uColorOp[s].x == 1) break;
+    vec2 uv = uTexCoord[s] == 0 ? vUv0 : vUv1;
+    vec4 tex = uHasTex[s] != 0 ? (s == 0 ? texture(uTex0, uv) : texture(uTex1, uv)) : vec4(1.0);
+    vec3 rgb = Op(uColorOp[s].x, Arg(uColorOp[s].y, current, tex), Arg(uColorOp[s].z, current, tex), current, tex).rgb;
+    float a = current.a;
+    if (uAlphaOp[s].x != 1)
+      a = Op(uAlphaOp[s].x, Arg(uAlphaOp[s].y, current, tex), Arg(uAlphaOp[s].z, current, tex), current, tex).a;
+    current = vec4(rgb, a);
+  }
+  if (uAlphaTest != 0 && floor(current.a * 255.0 + 0.5) < uAlphaRef) discard;
+  vec3 rgb = current.rgb;
+  if (uFog != 0) rgb = mix(uFogColor, rgb, vSpecular.a);
+  fragColor = vec4(rgb, current.a);
+}
+)";
+
+GLenum BlendFactor(uint8_t b) {
+  switch (b) {
+    case kBlendZero: return GL_ZERO;
+    case kBlendOne: return GL_ONE;
+    case kBlendSrcColor: return GL_SRC_COLOR;
+    case kBlendInvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+    case kBlendSrcAlpha: return GL_SRC_ALPHA;
+    case kBlendInvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+    case kBlendDestAlpha: return GL_DST_ALPHA;
+    case kBlendInvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
+    case kBlendDestColor: return GL_DST_COLOR;
+    case kBlendInvDestColor: return GL_ONE_MINUS_DST_COLOR;
+    case kBlendSrcAlphaSat: return GL_SRC_ALPHA_SATURATE;
+    default: return GL_ONE;
+  }
+}
+
+GLuint CompileShader(GLenum kind, const char* source, std::string* error) {
+  GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log - 1, nullptr, log);
+    if (error) *error = std::string("shader: ") + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+}  // namespace
+
+void* CreateHiddenGlWindow(int width, int height) {
+  // Video stays initialised for the rest of the run: closing the display
+  // unloads the GL driver, and with it what the driver keeps for itself.
+  static bool videoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (!videoReady) return nullptr;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  return SDL_CreateWindow("quelmora", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+}
+
+void DestroyGlWindow(void* window) {
+  if (!window) return;
+  SDL_DestroyWindow(static_cast<SDL_Window*>(window));
+}
+
+// Bumped whenever a context is made, so ids of a closed one are dropped.
+uint32_t g_contextGeneration = 0;
+// Set when an upload rebinds texture unit 0 behind the device's back.
+bool g_unit0Rebound = false;
+
+void GetGlWindowSize(void* window, int* width, int* height) {
+  *width = *height = 0;
+  if (window) SDL_GetWindowSize(static_cast<SDL_Window*>(window), width, height);
+}
+
+void SetGlWindowFullScreen(void* window, bool on) {
+  if (window) SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+GpuTexture::~GpuTexture() { Release(); }
+
+GpuTexture& GpuTexture::operator=(GpuTexture&& o) noexcept {
+  if (this != &o) {
+    Release();
+    m_id = o.m_id;
+    m_generation = o.m_generation;
+    o.m_id = 0;
+  }
+  return *this;
+}
+
+void GpuTexture::Release() {
+  if (m_id && m_generation == g_contextGeneration && SDL_GL_GetCurrentContext()) glDeleteTextures(1, &m_id);
+  m_id = 0;
+}
+
+bool GpuTexture::Upload(int width, int height, int format, const void* texels) {
+  if (width <= 0 || height <= 0 || !texels || !SDL_GL_GetCurrentContext()) return false;
+  if (m_generation != g_contextGeneration) m_id = 0;
+  if (!m_id) glGenTextures(1, &m_id);
+  m_generation = g_contextGeneration;
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, m_id);
+  g_unit0Rebound = true;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  switch (format) {
+    case kTexel1555:
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB5_A1, width, height, 0, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, texels);
+      break;
+    case kTexel4444:
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA4, width, height, 0, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, texels);
+      break;
+    case kTexel565Keyed: {
+      // The magenta key becomes transparent, as a source colour key does.
+      std::vector<uint16_t> keyed(static_cast<size_t>(width) * height);
+      const uint16_t* src = static_cast<const uint16_t*>(texels);
+      for (size_t i = 0; i < keyed.size(); ++i) {
+        uint16_t p = src[i];
+        if (p == 0xF81F) {
+          keyed[i] = 0;
+        } else {
+          uint16_t r = (p >> 11) & 31, g = (p >> 6) & 31, b = p & 31;
+          keyed[i] = static_cast<uint16_t>(0x8000 | r << 10 | g << 5 | b);
+        }
+      }
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB5_A1, width, height, 0, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV,
+                   keyed.data());
+      break;
+    }
+    case kTexel8888:
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, texels);
+      break;
+    default:
+      return false;
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  return true;
+}
+
+struct GpuDevice::Impl {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  GLuint program = 0, vao = 0, vbo = 0, ibo = 0;
+  GLuint fbo = 0, colorTex = 0, depthRb = 0;
+  GLuint saveFbo = 0, saveTex = 0;
+  GLuint sampler[2] = {0, 0};
+  GLint uScreen = -1, uHasTex = -1, uColorOp = -1, uAlphaOp = -1, uTexCoord = -1, uAlphaTest = -1,
+        uAlphaRef = -1, uFog = -1, uFogColor = -1;
+  // What is queued since the last submit: all vertices and indices in one
+  // array each, and runs of indices sharing states and textures.
+  struct Command {
+    GpuState state;
+    unsigned tex[2] = {0, 0};
+    uint32_t first = 0, count = 0;
+    uint32_t minVertex = 0, maxVertex = 0;
+  };
+  std::vector<GpuVertex> vertices;
+  std::vector<uint32_t> indices;
+  std::vector<Command> commands;
+  bool applied = false;
+  GpuState appliedState;
+  unsigned boundTex[2] = {0, 0};
+  GLint hasTex[2] = {-1, -1};  // the uniform as last set
+  // The frame copy for locks.
+  std::vector<uint32_t> frame;
+  bool frameValid = false;
+  bool frameDirty = true;  // drawn since the last read
+};
+
+GpuDevice::GpuDevice() : m_impl(std::make_unique<Impl>()) {}
+GpuDevice::~GpuDevice() { Close(); }
+
+bool GpuDevice::IsOpen() const { return m_impl->context != nullptr; }
+
+bool GpuDevice::Open(void* nativeWindow, int width, int height, std::string* error) {
+  Close();
+  Impl& d = *m_impl;
+  if (!nativeWindow || width <= 0 || height <= 0) {
+    if (error) *error = "no window";
+    return false;
+  }
+  d.window = static_cast<SDL_Window*>(nativeWindow);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  d.context = SDL_GL_CreateContext(d.window);
+  if (!d.context) {
+    if (error) *error = std::string("GL context: ") + SDL_GetError();
+    d.window = nullptr;
+    return false;
+  }
+  SDL_GL_MakeCurrent(d.window, d.context);
+  SDL_GL_SetSwapInterval(0);
+  ++g_contextGeneration;
+  if (epoxy_gl_version() < 33) {
+    if (error) *error = "OpenGL 3.3 is needed";
+    Close();
+    return false;
+  }
+  m_width = width;
+  m_height = height;
+
+  GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader, error);
+  GLuint fs = vs ? CompileShader(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    Close();
+    return false;
+  }
+  d.program = glCreateProgram();
+  glAttachShader(d.program, vs);
+  glAttachShader(d.program, fs);
+  glLinkProgram(d.program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint linked = 0;
+  glGetProgramiv(d.program, GL_LINK_STATUS, &linked);
+  if (!linked) {
+    if (error) *error = "shader link failed";
+    Close();
+    return false;
+  }
+  glUseProgram(d.program);
+  glUniform1i(glGetUniformLocation(d.program, "uTex0"), 0);
+  glUniform1i(glGetUniformLocation(d.program, "uTex1"), 1);
+  d.uScreen = glGetUniformLocation(d.program, "uScreen");
+  d.uHasTex = glGetUniformLocation(d.program, "uHasTex");
+  d.uColorOp = glGetUniformLocation(d.program, "uColorOp");
+  d.uAlphaOp = glGetUniformLocation(d.program, "uAlphaOp");
+  d.uTexCoord = glGetUniformLocation(d.program, "uTexCoord");
+  d.uAlphaTest = glGetUniformLocation(d.program, "uAlphaTest");
+  d.uAlphaRef = glGetUniformLocation(d.program, "uAlphaRef");
+  d.uFog = glGetUniformLocation(d.program, "uFog");
+  d.uFogColor = glGetUniformLocation(d.program, "uFogColor");
+  glUniform2f(d.uScreen, static_cast<float>(width), static_cast<float>(height));
+
+  glGenVertexArrays(1, &d.vao);
+  glBindVertexArray(d.vao);
+  glGenBuffers(1, &d.vbo);
+  glGenBuffers(1, &d.ibo);
+  glBindBuffer(GL_ARRAY_BUFFER, d.vbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.ibo);
+  const GLsizei stride = sizeof(GpuVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(16));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(20));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(32));
+
+  auto makeTarget = [&](GLuint& fbo, GLuint& tex, bool depth) {
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    if (depth) {
+      glGenRenderbuffers(1, &d.depthRb);
+      glBindRenderbuffer(GL_RENDERBUFFER, d.depthRb);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, d.depthRb);
+    }
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  };
+  if (!makeTarget(d.saveFbo, d.saveTex, false) || !makeTarget(d.fbo, d.colorTex, true)) {
+    if (error) *error = "frame buffer incomplete";
+    Close();
+    return false;
+  }
+  glViewport(0, 0, width, height);
+  glEnable(GL_DEPTH_CLAMP);
+  glDepthFunc(GL_LEQUAL);
+
+  glGenSamplers(2, d.sampler);
+  for (int s = 0; s < 2; ++s) {
+    glSamplerParameteri(d.sampler[s], GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(d.sampler[s], GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    GLint wrap = s == 0 ? GL_CLAMP_TO_EDGE : GL_CLAMP_TO_BORDER;
+    glSamplerParameteri(d.sampler[s], GL_TEXTURE_WRAP_S, wrap);
+    glSamplerParameteri(d.sampler[s], GL_TEXTURE_WRAP_T, wrap);
+    const float border[4] = {0, 0, 0, 1};
+    glSamplerParameterfv(d.sampler[s], GL_TEXTURE_BORDER_COLOR, border);
+    glBindSampler(s, d.sampler[s]);
+  }
+  d.applied = false;
+  d.frame.assign(static_cast<size_t>(width) * height, 0xFF000000u);
+  d.frameDirty = true;
+  m_state = GpuState{};
+  m_tex[0] = m_tex[1] = 0;
+  Clear(0xFF000000u, true, true);
+  return true;
+}
+
+void GpuDevice::Close() {
+  Impl& d = *m_impl;
+  if (!d.context) return;
+  SDL_GL_MakeCurrent(d.window, d.context);
+  if (d.sampler[0]) glDeleteSamplers(2, d.sampler);
+  if (d.fbo) glDeleteFramebuffers(1, &d.fbo);
+  if (d.saveFbo) glDeleteFramebuffers(1, &d.saveFbo);
+  if (d.colorTex) glDeleteTextures(1, &d.colorTex);
+  if (d.saveTex) glDeleteTextures(1, &d.saveTex);
+  if (d.depthRb) glDeleteRenderbuffers(1, &d.depthRb);
+  if (d.vbo) glDeleteBuffers(1, &d.vbo);
+  if (d.ibo) glDeleteBuffers(1, &d.ibo);
+  if (d.vao) glDeleteVertexArrays(1, &d.vao);
+  if (d.program) glDeleteProgram(d.program);
+  SDL_GL_MakeCurrent(d.window, nullptr);
+  SDL_GL_DeleteContext(d.context);
+  ++g_contextGeneration;
+  *m_impl = Impl{};
+  m_width = m_height = 0;
+}
+
+void GpuDevice::Clear(uint32_t argb, bool target, bool depth) {
+  if (!IsOpen()) return;
+  FlushBatch();
+  Impl& d = *m_impl;
+  glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
+  GLbitfield mask = 0;
+  if (target) {
+    glClearColor(((argb >> 16) & 255) / 255.0f, ((argb >> 8) & 255) / 255.0f, (argb & 255) / 255.0f, 1.0f);
+    mask |= GL_COLOR_BUFFER_BIT;
+  }
+  if (depth) {
+    glDepthMask(GL_TRUE);
+    glClearDepth(1.0);
+    mask |= GL_DEPTH_BUFFER_BIT;
+    d.applied = false;  // the depth mask may differ from the applied state now
+  }
+  glClear(mask);
+  d.frameDirty = true;
+}
+
+void GpuDevice::SetState(const GpuState& state) { m_state = state; }
+
+void GpuDevice::SetTexture(int stage, unsigned textureId) {
+  if (stage == 0 || stage == 1) m_tex[stage] = textureId;
+}
+
+void GpuDevice::Draw(int primType, const void* vertices, int vertexCount, int stride, const uint16_t* indices,
+                     int indexCount) {
+  Impl& d = *m_impl;
+  if (!IsOpen() || !vertices || vertexCount <= 0 || (stride != 32 && stride != 40)) return;
+  if (indexCount > 0 && !indices) return;
+  bool same = !d.commands.empty() && d.commands.back().state == m_state && d.commands.back().tex[0] == m_tex[0] &&
+              d.commands.back().tex[1] == m_tex[1];
+  if (!same) {
+    Impl::Command c;
+    c.state = m_state;
+    c.tex[0] = m_tex[0];
+    c.tex[1] = m_tex[1];
+    c.first = static_cast<uint32_t>(d.indices.size());
+    c.minVertex = static_cast<uint32_t>(d.vertices.size());
+    d.commands.push_back(c);
+  }
+  uint32_t base = static_cast<uint32_t>(d.vertices.size());
+  size_t old = d.vertices.size();
+  d.vertices.resize(old + static_cast<size_t>(vertexCount));
+  GpuVertex* out = d.vertices.data() + old;
+  const uint8_t* in = static_cast<const uint8_t*>(vertices);
+  if (stride == 40) {
+    std::memcpy(out, in, static_cast<size_t>(vertexCount) * sizeof(GpuVertex));
+  } else {
+    for (int i = 0; i < vertexCount; ++i, in += 32) {
+      std::memcpy(&out[i], in, 32);
+      out[i].u1 = out[i].v1 = 0;
+    }
+  }
+  // Indices name the primitive's corners; out-of-range ones drop the triangle.
+  const int n = indexCount > 0 ? indexCount : vertexCount;
+  auto corner = [&](int i, uint32_t* v) {
+    uint32_t k = indexCount > 0 ? indices[i] : static_cast<uint32_t>(i);
+    if (k >= static_cast<uint32_t>(vertexCount)) return false;
+    *v = base + k;
+    return true;
+  };
+  auto tri = [&](int a, int b, int c) {
+    uint32_t va, vb, vc;
+    if (!corner(a, &va) || !corner(b, &vb) || !corner(c, &vc)) return;
+    d.indices.push_back(va);
+    d.indices.push_back(vb);
+    d.indices.push_back(vc);
+  };
+  if (primType == kPrimTriangleList) {
+    for (int i = 0; i + 2 < n; i += 3) tri(i, i + 1, i + 2);
+  } else if (primType == kPrimTriangleStrip) {
+    for (int i = 0; i + 2 < n; ++i) {
+      if (i & 1)
+        tri(i + 1, i, i + 2);
+      else
+        tri(i, i + 1, i + 2);
+    }
+  } else if (primType == kPrimTriangleFan) {
+    for (int i = 1; i + 1 < n; ++i) tri(0, i, i + 1);
+  }
+  d.commands.back().count = static_cast<uint32_t>(d.indices.size()) - d.commands.back().first;
+  d.commands.back().maxVertex = static_cast<uint32_t>(d.vertices.size()) - 1;
+}
+
+void GpuDevice::FlushBatch() {
+  Impl& d = *m_impl;
+  if (!IsOpen() || d.vertices.empty()) return;
+  const auto t0 = std::chrono::steady_clock::now();
+  glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
+  if (!d.indices.empty()) {
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(GpuVertex)), d.vertices.data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)),
+                 d.indices.data(), GL_STREAM_DRAW);
+  }
+  for (const Impl::Command& c : d.commands) {
+    if (c.count == 0) continue;
+    Apply(c.state, c.tex);
+    glDrawRangeElements(GL_TRIANGLES, c.minVertex, c.maxVertex, static_cast<GLsizei>(c.count), GL_UNSIGNED_INT,
+                        reinterpret_cast<void*>(static_cast<uintptr_t>(c.first) * sizeof(uint32_t)));
+    ++m_stats.drawCalls;
+  }
+  d.vertices.clear();
+  d.indices.clear();
+  d.commands.clear();
+  d.frameDirty = true;
+  m_stats.submitNs += static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count());
+}
+
+void GpuDevice::Apply(const GpuState& s, const unsigned* tex) {
+  Impl& d = *m_impl;
+  if (!d.applied || !(d.appliedState == s)) {
+    ++m_stats.stateChanges;
+    const GpuState& a = d.appliedState;
+    bool all = !d.applied;
+    if (all || a.blend != s.blend) s.blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+    if (all || a.srcBlend != s.srcBlend || a.dstBlend != s.dstBlend)
+      glBlendFunc(BlendFactor(s.srcBlend), BlendFactor(s.dstBlend));
+    if (all || a.zEnable != s.zEnable || a.zWrite != s.zWrite) {
+      // Writing depth without testing it needs the test on with "always".
+      if (s.zEnable || s.zWrite) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(s.zEnable ? GL_LEQUAL : GL_ALWAYS);
+      } else {
+        glDisable(GL_DEPTH_TEST);
+      }
+      glDepthMask(s.zWrite ? GL_TRUE : GL_FALSE);
+    }
+    if (all || a.cull != s.cull) {
+      // Clockwise on screen stays clockwise (a back face) after the y flip.
+      if (s.cull == kCullCw) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+      } else if (s.cull == kCullCcw) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);
+      } else {
+        glDisable(GL_CULL_FACE);
+      }
+    }
+    GLint colorOp[6], alphaOp[6], hasTexUnused[2], texCoord[2];
+    (void)hasTexUnused;
+    for (int i = 0; i < 2; ++i) {
+      colorOp[i * 3] = s.stage[i].colorOp;
+      colorOp[i * 3 + 1] = s.stage[i].colorArg1;
+      colorOp[i * 3 + 2] = s.stage[i].colorArg2;
+      alphaOp[i * 3] = s.stage[i].alphaOp;
+      alphaOp[i * 3 + 1] = s.stage[i].alphaArg1;
+      alphaOp[i * 3 + 2] = s.stage[i].alphaArg2;
+      texCoord[i] = s.stage[i].texCoordIndex;
+    }
+    glUniform3iv(d.uColorOp, 2, colorOp);
+    glUniform3iv(d.uAlphaOp, 2, alphaOp);
+    glUniform1iv(d.uTexCoord, 2, texCoord);
+    glUniform1i(d.uAlphaTest, s.alphaTest);
+    glUniform1f(d.uAlphaRef, static_cast<float>(s.alphaRef));
+    glUniform1i(d.uFog, s.fog);
+    glUniform3f(d.uFogColor, ((s.fogColor >> 16) & 255) / 255.0f, ((s.fogColor >> 8) & 255) / 255.0f,
+                (s.fogColor & 255) / 255.0f);
+    d.appliedState = s;
+    if (!d.applied) {
+      d.boundTex[0] = d.boundTex[1] = ~0u;
+      d.hasTex[0] = d.hasTex[1] = -1;
+    }
+    d.applied = true;
+  }
+  if (g_unit0Rebound) {
+    d.boundTex[0] = ~0u;
+    g_unit0Rebound = false;
+  }
+  if (d.boundTex[0] != tex[0] || d.boundTex[1] != tex[1]) {
+    for (int i = 1; i >= 0; --i) {  // ends with unit 0 active
+      if (d.boundTex[i] != tex[i]) {
+        glActiveTexture(GL_TEXTURE0 + i);
+        glBindTexture(GL_TEXTURE_2D, tex[i]);
+        d.boundTex[i] = tex[i];
+        ++m_stats.textureBinds;
+      }
+    }
+    glActiveTexture(GL_TEXTURE0);
+    const GLint has[2] = {tex[0] != 0, tex[1] != 0};
+    if (has[0] != d.hasTex[0] || has[1] != d.hasTex[1]) {
+      glUniform1iv(d.uHasTex, 2, has);
+      d.hasTex[0] = has[0];
+      d.hasTex[1] = has[1];
+    }
+  }
+}
+
+
+uint32_t* GpuDevice::LockFrame() {
+  Impl& d = *m_impl;
+  if (!IsOpen()) return nullptr;
+  FlushBatch();
+  if (d.frameDirty) {
+    glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    std::vector<uint32_t> rows(d.frame.size());
+    glReadPixels(0, 0, m_width, m_height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+    // GL rows run bottom up; the frame is kept top row first.
+    for (int y = 0; y < m_height; ++y)
+      std::memcpy(&d.frame[static_cast<size_t>(y) * m_width], &rows[static_cast<size_t>(m_height - 1 - y) * m_width],
+                  static_cast<size_t>(m_width) * 4);
+    d.frameDirty = false;
+  }
+  return d.frame.data();
+}
+
+void GpuDevice::UnlockFrame(bool written) {
+  Impl& d = *m_impl;
+  if (!IsOpen() || !written) return;
+  std::vector<uint32_t> rows(d.frame.size());
+  for (int y = 0; y < m_height; ++y)
+    std::memcpy(&rows[static_cast<size_t>(m_height - 1 - y) * m_width], &d.frame[static_cast<size_t>(y) * m_width],
+                static_cast<size_t>(m_width) * 4);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, d.colorTex);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_width, m_height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+  glBindTexture(GL_TEXTURE_2D, d.boundTex[0] == ~0u ? 0 : d.boundTex[0]);
+}
+
+void GpuDevice::SaveFrame() {
+  Impl& d = *m_impl;
+  if (!IsOpen()) return;
+  FlushBatch();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, d.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.saveFbo);
+  glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
+}
+
+void GpuDevice::RestoreFrame() {
+  Impl& d = *m_impl;
+  if (!IsOpen()) return;
+  FlushBatch();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, d.saveFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.fbo);
+  glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
+  d.frameDirty = true;
+}
+
+void GpuDevice::Present() {
+  Impl& d = *m_impl;
+  if (!IsOpen()) return;
+  FlushBatch();
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(d.window, &dw, &dh);
+  if (dw <= 0 || dh <= 0) dw = m_width, dh = m_height;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, d.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT,
+                    dw == m_width && dh == m_height ? GL_NEAREST : GL_LINEAR);
+  SDL_GL_SwapWindow(d.window);
+  glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
+}
+
+}  // namespace plat

@@ -1,0 +1,148 @@
+// GPU device: pre-transformed screen vertices drawn with OpenGL 3.3 into an off-screen frame.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// A hidden window with an OpenGL context attribute set, for tests and tools
+// (the shell makes the real one). Null when no display is available.
+void* CreateHiddenGlWindow(int width, int height);
+void DestroyGlWindow(void* window);
+void GetGlWindowSize(void* window, int* width, int* height);
+// Desktop full screen; the frame is scaled to it when presented.
+void SetGlWindowFullScreen(void* window, bool on);
+
+// Texture-stage operations, arguments, blend factors, cull modes and
+// primitive types carry the numbers of the fixed-function pipeline the
+// program was written for.
+enum TexOp : uint8_t {
+  kTopDisable = 1, kTopSelectArg1 = 2, kTopSelectArg2 = 3, kTopModulate = 4, kTopModulate2x = 5,
+  kTopModulate4x = 6, kTopAdd = 7, kTopAddSigned = 8, kTopAddSigned2x = 9, kTopSubtract = 10,
+  kTopAddSmooth = 11, kTopBlendDiffuseAlpha = 12, kTopBlendTextureAlpha = 13, kTopBlendCurrentAlpha = 16,
+  kTopModulateAlphaAddColor = 18,
+};
+enum TexArg : uint8_t {
+  kTaDiffuse = 0, kTaCurrent = 1, kTaTexture = 2, kTaSpecular = 4, kTaComplement = 0x10, kTaAlphaReplicate = 0x20,
+};
+enum Blend : uint8_t {
+  kBlendZero = 1, kBlendOne = 2, kBlendSrcColor = 3, kBlendInvSrcColor = 4, kBlendSrcAlpha = 5,
+  kBlendInvSrcAlpha = 6, kBlendDestAlpha = 7, kBlendInvDestAlpha = 8, kBlendDestColor = 9,
+  kBlendInvDestColor = 10, kBlendSrcAlphaSat = 11,
+};
+enum Cull : uint8_t { kCullNone = 1, kCullCw = 2, kCullCcw = 3 };
+enum PrimType : int { kPrimTriangleList = 4, kPrimTriangleStrip = 5, kPrimTriangleFan = 6 };
+
+// Texel formats kept by textures: the program's format numbers.
+enum TexelFormat : int { kTexel1555 = 0, kTexel4444 = 1, kTexel565Keyed = 2, kTexel8888 = 4 };
+
+struct GpuStage {
+  uint8_t colorOp = kTopModulate, colorArg1 = kTaTexture, colorArg2 = kTaDiffuse;
+  uint8_t alphaOp = kTopModulate, alphaArg1 = kTaTexture, alphaArg2 = kTaDiffuse;
+  uint8_t texCoordIndex = 0;
+  bool operator==(const GpuStage&) const = default;
+};
+
+// Every state that changes what a draw produces.
+struct GpuState {
+  GpuStage stage[2];
+  uint8_t alphaTest = 0;
+  uint8_t alphaRef = 240;  // passes when alpha >= ref
+  uint8_t blend = 0;
+  uint8_t srcBlend = kBlendSrcAlpha, dstBlend = kBlendInvSrcAlpha;
+  uint8_t zEnable = 1, zWrite = 1;
+  uint8_t cull = kCullNone;
+  uint8_t fog = 0;
+  uint32_t fogColor = 0;
+  bool operator==(const GpuState&) const = default;
+};
+
+// A GL texture object (move-only). The caller keeps the texels; Upload
+// copies them to the GPU.
+class GpuTexture {
+ public:
+  GpuTexture() = default;
+  ~GpuTexture();
+  GpuTexture(GpuTexture&& o) noexcept : m_id(o.m_id), m_generation(o.m_generation) { o.m_id = 0; }
+  GpuTexture& operator=(GpuTexture&& o) noexcept;
+  GpuTexture(const GpuTexture&) = delete;
+  GpuTexture& operator=(const GpuTexture&) = delete;
+
+  // Texels: 16-bit words for formats 0 to 2, 32-bit 0xAARRGGBB for 4.
+  bool Upload(int width, int height, int format, const void* texels);
+  void Release();
+  unsigned Id() const { return m_id; }
+
+ private:
+  unsigned m_id = 0;
+  uint32_t m_generation = 0;  // the context the id belongs to
+};
+
+struct GpuStats {
+  uint32_t drawCalls = 0;
+  uint32_t textureBinds = 0;
+  uint32_t stateChanges = 0;
+  uint64_t submitNs = 0;  // time spent handing the queued draws to GL
+};
+
+// One vertex as the device stores it: the 40-byte layout with two uv sets.
+struct GpuVertex {
+  float x, y, z, rhw;
+  uint32_t diffuse, specular;
+  float u0, v0, u1, v1;
+};
+
+// The device: one GL context on the given window, an off-screen frame (RGB8
+// colour, 16-bit depth) shown by Present. Draws are queued and handed to GL
+// together (one vertex and one index upload) by FlushBatch, which clears,
+// locks and presents call first; a draw with the same state and textures
+// as the one before joins its run.
+class GpuDevice {
+ public:
+  GpuDevice();
+  ~GpuDevice();
+  GpuDevice(const GpuDevice&) = delete;
+  GpuDevice& operator=(const GpuDevice&) = delete;
+
+  bool Open(void* nativeWindow, int width, int height, std::string* error);
+  void Close();
+  bool IsOpen() const;
+  int Width() const { return m_width; }
+  int Height() const { return m_height; }
+
+  void Clear(uint32_t argb, bool target, bool depth);
+  void SetState(const GpuState& state);
+  const GpuState& State() const { return m_state; }
+  // Texture ids of the two stages; 0 = none (the stage reads opaque white).
+  void SetTexture(int stage, unsigned textureId);
+  unsigned BoundTextureId(int stage) const { return stage == 0 || stage == 1 ? m_tex[stage] : 0; }
+  // stride 32 (one uv set) or 40 (two).
+  void Draw(int primType, const void* vertices, int vertexCount, int stride, const uint16_t* indices,
+            int indexCount);
+  void FlushBatch();
+
+  // The frame as 0xAARRGGBB words, top row first, width words per row. Read
+  // on the first lock after drawing; written back on unlock when changed.
+  uint32_t* LockFrame();
+  void UnlockFrame(bool written);
+  void SaveFrame();
+  void RestoreFrame();
+  void Present();
+
+  const GpuStats& Stats() const { return m_stats; }
+  void ResetStats() { m_stats = {}; }
+
+ private:
+  struct Impl;
+  void Apply(const GpuState& state, const unsigned* tex);
+  std::unique_ptr<Impl> m_impl;
+  int m_width = 0, m_height = 0;
+  GpuState m_state;
+  unsigned m_tex[2] = {0, 0};
+  GpuStats m_stats;
+};
+
+}  // namespace plat

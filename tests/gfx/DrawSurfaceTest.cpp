@@ -1,0 +1,111 @@
+// Window surfaces: fills, keyed copies, texture blits, tiles, and 2D drawing over the 3D frame.
+#include "gfx/DrawSurface.h"
+
+#include <memory>
+
+#include "GfxFixture.h"
+#include "app/ModeDraw.h"
+
+namespace {
+
+using Surfaces = GfxTest;
+
+TEST_F(Surfaces, FillPutPixelsAndBltFromClip) {
+  CDibSurface s(8, 8);
+  s.Fill(nullptr, 0x00FF0000);  // COLORREF blue
+  EXPECT_EQ(s.GetPixel(0, 0), 0x000000FFu);
+  const uint32_t src[4] = {0xFFFF00FF, 0xFF112233, 0xFFFF00FF, 0xFF445566};
+  s.PutPixels(6, 6, 2, 2, src, true);
+  EXPECT_EQ(s.GetPixel(6, 6), 0x000000FFu);
+  EXPECT_EQ(s.GetPixel(7, 6), 0xFF112233u);
+  s.PutPixels(-1, -1, 2, 2, src, false);  // clipped, key copied
+  EXPECT_EQ(s.GetPixel(0, 0), 0xFF445566u);
+  CDibSurface child(4, 4);
+  child.Fill(nullptr, 0x0000FF00);
+  CDibSurface before(1, 1);
+  s.BltFrom(-1, 0, 4, 4, &child);
+  EXPECT_EQ(s.GetPixel(1, 1), 0x000000FFu);
+  s.BltFrom(6, 0, 4, 4, &child);  // cut at the right edge
+  EXPECT_EQ(s.GetPixel(7, 3), 0x0000FF00u);
+  EXPECT_EQ(s.GetPixel(7, 4), 0x000000FFu);
+}
+
+TEST_F(Surfaces, BltTextureRepeatsAndMirrors) {
+  const uint32_t px[2] = {0xFFFF0000, 0x00000000};  // opaque red, clear
+  std::unique_ptr<CTexture> t(CreateTextureFromPixels(2, 1, px, 0, false));
+  CDibSurface s(8, 8);
+  s.Fill(nullptr, 0);
+  s.BltTexture(0, 0, t.get(), 0, 0, 2, 1, false, 2, 2);
+  EXPECT_EQ(s.GetPixel(1, 1), 0xFFF80000u);
+  EXPECT_EQ(s.GetPixel(2, 0), 0u);
+  s.BltTexture(4, 4, t.get(), 0, 0, 2, 1, true, 1, 1);
+  EXPECT_EQ(s.GetPixel(5, 4), 0xFFF80000u);
+  EXPECT_EQ(s.GetPixel(4, 4), 0u);
+  s.BltTexture(6, 6, t.get(), -5, 40, 4, 4, false, 1, 1);  // outside the texture: nothing
+}
+
+TEST_F(Surfaces, TilesAndDrawOverThe3dFrame) {
+  CDibSurface big(300, 200);
+  big.Fill(nullptr, 0x000000FF);
+  big.Draw(0, 0, 300, 200, 0xFFFFFFFF);
+  ASSERT_EQ(big.GetTileCount(), 2u);
+  EXPECT_EQ(big.GetTile(0)->GetImageWidth(), 256);
+  EXPECT_EQ(big.GetTile(1)->GetImageWidth(), 44);
+  EXPECT_EQ(big.GetPixel(0, 0) >> 24, 0xFFu);  // alpha set by the upload
+  g_renderer->ClearRenderLists();
+
+  std::unique_ptr<CDrawSurface> win(CreateDibSurface(32, 16));
+  SurfaceRect r{0, 0, 16, 16};
+  win->Fill(&r, 0x000000FF);  // left half red, right half stays the key
+  g_renderer->m_clearColor = 0xFF0000FF;
+  g_renderer->Clear();
+  g_renderer->AddPrimitive(Quad(0, 0, 64, 48, 0xFF00FF00, 0.5f), 0);  // the 3D frame
+  win->Draw(8, 8, 32, 16, 0xFFFFFFFF);
+  DrawColorBox(40, 30, 10, 10, 0x80000000);
+  DrawColorBox(0, 40, 10, 8, 0x00FFFFFF);  // alpha 0: nothing queued
+  g_renderer->DrawScene();
+  EXPECT_EQ(Pixel(12, 12), 0xFF0000u);
+  EXPECT_EQ(Pixel(30, 12), 0x00FF00u);  // key shows the 3D frame
+  EXPECT_TRUE(ColorNear(Pixel(45, 35), 0x007F00));
+  EXPECT_EQ(Pixel(5, 44), 0x00FF00u);
+}
+
+TEST_F(Surfaces, DrawImageRotatesAboutItsCentre) {
+  g_renderer->ClearEx(true);
+  DrawImage({10, 20, 30, 24}, 90, 0.999999f, 0xFFFFFFFF, nullptr, 0, 0, 1, 1);
+  g_renderer->DrawScene();
+  EXPECT_EQ(Pixel(20, 14), 0xFFFFFFu);  // turned upright
+  EXPECT_EQ(Pixel(12, 22), 0u);
+}
+
+TEST_F(Surfaces, FadeInDarkensForAQuarterSecond) {
+  CModeFade fade;
+  fade.RequestFadeIn();
+  g_renderer->m_clearColor = 0xFFFFFFFF;
+  g_renderer->Clear();
+  EXPECT_TRUE(fade.DrawFade());
+  g_renderer->DrawScene();
+  EXPECT_EQ(Pixel(5, 5), 0u);  // alpha 255 at the start
+  clock.Advance(200);
+  g_renderer->Clear();
+  EXPECT_FALSE(fade.DrawFade());
+  g_renderer->DrawScene();
+  EXPECT_TRUE(ColorNear(Pixel(5, 5), 0xC8C8C8, 3));  // alpha 55
+  clock.Advance(60);
+  g_renderer->Clear();
+  fade.DrawFade();
+  g_renderer->DrawScene();
+  EXPECT_EQ(Pixel(5, 5), 0xFFFFFFu);
+}
+
+TEST_F(Surfaces, FadeOutEndsWithTheSavedFrame) {
+  CModeFade fade;
+  g_renderer->m_clearColor = 0xFF00FF00;
+  g_renderer->Clear();
+  const uint32_t start = clock.NowMs();
+  fade.FadeOut();
+  EXPECT_GE(clock.NowMs() - start, 255u);
+  EXPECT_EQ(Pixel(5, 5), 0x00FF00u);
+}
+
+}  // namespace

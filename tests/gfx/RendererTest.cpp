@@ -1,0 +1,288 @@
+// The renderer drawn for real: list routing, sorting, alpha tests, blends, fog, textures, light maps, culling, depth.
+#include "gfx/Renderer.h"
+
+#include <memory>
+
+#include "GfxFixture.h"
+#include "gfx/Texture.h"
+
+namespace {
+
+using Renderer = GfxTest;
+
+TEST_F(Renderer, EmptyFrameDrawsNothingAndRewindsPools) {
+  g_renderer->m_clearColor = 0xFF203040;
+  g_renderer->Clear();
+  RenderQuad* first = g_renderer->AllocQuad();
+  ASSERT_TRUE(g_renderer->DrawScene());
+  EXPECT_EQ(Pixel(10, 10), 0x203040u);
+  EXPECT_EQ(g_renderer->AllocQuad(), first);
+}
+
+TEST_F(Renderer, AlphaTestReferencesOfOpaqueAndBlendedLists) {
+  g_renderer->ClearEx(true);
+  g_renderer->AddPrimitive(Quad(0, 0, 16, 16, 0xCEFF0000), 0);         // 206 < 207: cut
+  g_renderer->AddPrimitive(Quad(16, 0, 32, 16, 0xCFFF0000), 0);        // 207 passes
+  g_renderer->AddPrimitive(Quad(32, 0, 48, 16, 0x0000FF00), 0x3);      // additive, alpha 0: cut
+  g_renderer->AddPrimitive(Quad(48, 0, 64, 16, 0x0100FF00), 0x3);      // alpha 1 passes
+  g_renderer->DrawScene();
+  EXPECT_EQ(Pixel(8, 8), 0u);
+  EXPECT_EQ(Pixel(24, 8), 0xFF0000u);
+  EXPECT_EQ(Pixel(40, 8), 0u);
+  EXPECT_EQ(Pixel(56, 8), 0x00FF00u);
+}
+
+TEST_F(Renderer, BlendPairsOfTheLists) {
+  g_renderer->m_clearColor = 0xFF0000FF;  // blue
+  g_renderer->Clear();
+  g_renderer->AddPrimitive(Quad(0, 0, 16, 16, 0x80FF0000), 0x1);    // alpha over blue
+  g_renderer->AddPrimitive(Quad(16, 0, 32, 16, 0x80FF0000), 0x3);   // additive: full red added
+  g_renderer->AddPrimitive(Quad(32, 0, 48, 16, 0x80FF0000), 0x201); // 2D alpha
+  RenderQuad* mul = Quad(48, 0, 64, 16, 0xFF808080);
+  mul->srcBlend = plat::kBlendZero;
+  mul->destBlend = plat::kBlendSrcColor;  // multiply the frame
+  mul->blendKind = 0;
+  g_renderer->AddPrimitive(mul, 0x5);
+  g_renderer->DrawScene();
+  EXPECT_TRUE(ColorNear(Pixel(8, 8), 0x80007F));
+  EXPECT_EQ(Pixel(24, 8), 0xFF00FFu);
+  EXPECT_TRUE(ColorNear(Pixel(40, 8), 0x80007F));
+  EXPECT_TRUE(ColorNear(Pixel(56, 8), 0x000080));
+}
+
+TEST_F(Renderer, DepthSortedListsDrawFarFirstAnd2DInQueueOrder) {
+  g_renderer->ClearEx(true);
+  // Keys 0.01, 0.002, 0.01: the far (0.002) green one is drawn first.
+  g_renderer->AddPrimitive(Quad(0, 0, 32, 16, 0xFFFF0000, 0.1f, 0.01f), 0x101);
+  g_renderer->AddPrimitive(Quad(0, 0, 32, 16, 0xFF00FF00, 0.1f, 0.002f), 0x101);
+  g_renderer->AddPrimitive(Quad(0, 0, 32, 16, 0xFFFF0000, 0.1f, 0.01f), 0x101);
+  // The alpha list sorts too: the near (0.5) blue one ends on top.
+  g_renderer->AddPrimitive(Quad(32, 0, 64, 16, 0xFF0000FF, 0.1f, 0.5f), 0x1);
+  g_renderer->AddPrimitive(Quad(32, 0, 64, 16, 0xFFFFFF00, 0.1f, 0.1f), 0x1);
+  // The 2D alpha list keeps queue order whatever the keys say.
+  g_renderer->AddPrimitive(Quad(0, 16, 32, 32, 0xFF0000FF, 0, 0.1f), 0x201);
+  g_renderer->AddPrimitive(Quad(0, 16, 32, 32, 0xFFFF0000, 0, 0.9f), 0x201);
+  g_renderer->DrawScene();
+  EXPECT_EQ(Pixel(16, 8), 0xFF0000u);
+  EXPECT_EQ(Pixel(48, 8), 0x0000FFu);
+  EXPECT_EQ(Pixel(16, 24), 0xFF0000u);
+}
+
+TEST_F(Renderer, FlagRoutingFollowsBitPriority) {
+  // 0x103 is an additive depth-written primitive: it lands in the depth
+  // buffer, so a later 3D alpha quad behind it is hidden.
+  g_renderer->ClearEx(true);
+  g_renderer->AddPrimitive(Quad(0, 0, 16, 16, 0xFF400000, 0.2f, 0.5f), 0x103);
+  g_renderer->AddPrimitive(Quad(0, 0, 16, 16, 0xFF00FF00, 0.6f, 0.4f), 0x1);
+  // 0x301 goes to the depth list (3D, depth tested), not the 2D list: the
+  // opaque quad in front hides it.
+  g_renderer->AddPrimitive(Quad(16, 0, 32, 16, 0xFF0000FF, 0.1f, 0.5f), 0);
+  g_renderer->AddPrimitive(Quad(16, 0, 32, 16, 0xFFFF0000, 0.7f, 0.5f), 0x301);
+  // 0x805 is custom blend (bit 0 set), not a ground page.
+  RenderQuad* custom = Quad(32, 0, 48, 16, 0xFF00FF00, 0.5f, 0.5f);
+  custom->srcBlend = plat::kBlendOne;
+  custom->destBlend = plat::kBlendZero;
+  g_isLightMap = 0;
+  g_renderer->AddPrimitive(custom, 0x805);
+  g_renderer->DrawScene();
+  EXPECT_EQ(Pixel(8, 8), 0x400000u);
+  EXPECT_EQ(Pixel(24, 8), 0x0000FFu);
+  EXPECT_EQ(Pixel(40, 8), 0x00FF00u);
+}
+
+TEST_F(Renderer, VertexFogMixesTowardsFogColour) {
+  g_fogColor = 0xFF00FF00;
+  g_fogStart = 0.2f;
+  g_fogEnd = 0.6f;
+  EXPECT_EQ(FogAlpha(1.0f / 10), 0xFF000000u);
+  EXPECT_EQ(FogAlpha(1.0f / 606), 0x7F000000u);
+  EXPECT_EQ(FogAlpha(1.0f / 1000), 0x00000000u);
+  g_renderer->SetFog(true);
+  g_renderer->ClearEx(true);
+  g_renderer->AddPrimitive(Quad(0, 0, 32, 16, 0xFFFF0000, 0.5f, 1.0f / 606), 0);
+  g_renderer->AddPrimitive(Quad(32, 0, 64, 16, 0xFFFF0000, 0.5f, 1.0f / 10), 0);
+  g_renderer->DrawScene();
+  EXPECT_TRUE(ColorNear(Pixel(16, 8), 0x7F8000));
+  EXPECT_EQ(Pixel(48, 8), 0xFF0000u);
+  g_renderer->SetFog(false);
+  g_fogStart = g_fogEnd = 0;
+}
+
+TEST_F(Renderer, TextureFormatsAndColourKeyOnScreen) {
+  const uint32_t px[4] = {0xFFFF00FF, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00};
+  struct Case {
+    int format;
+    bool key;
+    uint32_t atKey;
+  } cases[] = {{0, false, 0x0000FF}, {2, false, 0x0000FF}, {4, false, 0xFF00FF}};
+  int x = 0;
+  std::vector<std::unique_ptr<CTexture>> keep;
+  g_renderer->m_clearColor = 0xFF0000FF;
+  g_renderer->Clear();
+  for (const Case& c : cases) {
+    keep.emplace_back(CreateTextureFromPixels(2, 2, px, c.format, c.key));
+    RenderQuad* q = Quad(static_cast<float>(x), 0, static_cast<float>(x + 16), 16, 0xFFFFFFFF, 0.5f, 0.5f);
+    q->texture = keep.back().get();
+    // Nearest texel per half of the quad: u covers texel 0 then texel 1.
+    // Every corner samples the centre of texel (0, 0), the magenta one.
+    q->SetQuad(static_cast<float>(x), 0, static_cast<float>(x + 16), 16, 0.5f, 0.5f, 0xFFFFFFFF, 0.25f, 0.25f,
+               0.25f, 0.25f);
+    g_renderer->AddPrimitive(q, 0x201);
+    x += 16;
+  }
+  g_renderer->DrawScene();
+  for (size_t i = 0; i < 3; ++i)
+    EXPECT_TRUE(ColorNear(Pixel(static_cast<int>(i) * 16 + 8, 8), cases[i].atKey, 8)) << cases[i].format;
+}
+
+TEST_F(Renderer, TwoStageLightMapAndItsFallbackAgree) {
+  const uint32_t white = 0xFFFFFFFF;
+  const uint32_t light = 0x80400000;  // adds dark red, keeps half of the ground
+  std::unique_ptr<CTexture> ground(CreateTextureFromPixels(1, 1, &white, 4, false));
+  std::unique_ptr<CTexture> lm(CreateTextureFromPixels(1, 1, &light, 4, false));
+  for (int twoStage = 1; twoStage >= 0; --twoStage) {
+    g_twoStageLightMap = static_cast<uint8_t>(twoStage);
+    g_renderer->ClearEx(true);
+    if (twoStage) {
+      GroundPrim* g = g_renderer->AllocGroundQuad();
+      const float xs[4] = {0, 0, 32, 32}, ys[4] = {0, 16, 0, 16};  // counter-clockwise strip
+      for (int i = 0; i < 4; ++i) {
+        g->quad[i] = GroundVertex{xs[i], ys[i], 0.5f, 0.5f, 0xFFFFFFFF, 0xFF000000, 0.5f, 0.5f, 0.5f, 0.5f};
+      }
+      g->texture = ground.get();
+      g->lightmap = lm.get();
+      g_renderer->AddGroundPrimitive(g, 0);
+    } else {
+      RenderQuad* page = Quad(0, 0, 32, 16, 0xFFFFFFFF);
+      page->texture = ground.get();
+      std::swap(page->quad[1], page->quad[2]);
+      g_renderer->AddPrimitive(page, 0x800);
+      RenderQuad* pass = Quad(0, 0, 32, 16, 0xFFFFFFFF);
+      pass->texture = lm.get();
+      std::swap(pass->quad[1], pass->quad[2]);
+      g_renderer->AddPrimitive(pass, 0x1000);
+    }
+    g_renderer->DrawScene();
+    EXPECT_TRUE(ColorNear(Pixel(16, 8), 0xC08080, 4)) << "two-stage " << twoStage;
+  }
+  g_twoStageLightMap = 1;
+}
+
+TEST_F(Renderer, GroundListCullsClockwisePages) {
+  g_isLightMap = 0;
+  g_renderer->ClearEx(true);
+  RenderQuad* cw = Quad(0, 0, 16, 16, 0xFFFF0000);  // strip TL, TR, BL, BR: clockwise on screen
+  g_renderer->AddPrimitive(cw, 0x800);
+  RenderQuad* ccw = Quad(16, 0, 32, 16, 0xFFFF0000);
+  std::swap(ccw->quad[1], ccw->quad[2]);
+  g_renderer->AddPrimitive(ccw, 0x800);
+  RenderQuad* opaque = Quad(32, 0, 48, 16, 0xFFFF0000);  // other lists do not cull
+  g_renderer->AddPrimitive(opaque, 0);
+  g_renderer->DrawScene();
+  EXPECT_EQ(Pixel(8, 8), 0u);
+  EXPECT_EQ(Pixel(24, 8), 0xFF0000u);
+  EXPECT_EQ(Pixel(40, 8), 0xFF0000u);
+}
+
+TEST_F(Renderer, DepthTestKeepsTheNearerSurface) {
+  g_renderer->ClearEx(true);
+  g_renderer->AddPrimitive(Quad(0, 0, 32, 16, 0xFFFF0000, 0.2f), 0);
+  g_renderer->AddPrimitive(Quad(0, 0, 32, 16, 0xFF0000FF, 0.8f), 0);
+  g_renderer->AddPrimitive(Quad(0, 0, 16, 16, 0xFF00FF00, 0.9f), 0x201);  // 2D ignores depth
+  g_renderer->DrawScene();
+  EXPECT_EQ(Pixel(24, 8), 0xFF0000u);
+  EXPECT_EQ(Pixel(8, 8), 0x00FF00u);
+}
+
+TEST_F(Renderer, PoolsGrowAndMovedVerticesStillDraw) {
+  g_renderer->ClearEx(true);
+  RenderPrim* tri = g_renderer->AllocTriList();
+  ScreenVertex* v = g_renderer->AllocVertices(3);
+  const float pts[3][2] = {{0, 0}, {40, 0}, {0, 40}};
+  for (int i = 0; i < 3; ++i) {
+    v[i].x = pts[i][0], v[i].y = pts[i][1], v[i].z = 0.5f, v[i].oow = 0.5f;
+    v[i].color = 0xFF00FF00;
+  }
+  tri->verts = v;
+  tri->numVerts = 3;
+  tri->texture = nullptr;
+  tri->primType = plat::kPrimTriangleList;
+  g_renderer->AllocVertices(50000);  // moves the pool
+  g_renderer->AddPrimitive(tri, 0);
+  RenderQuad* first = nullptr;
+  for (int i = 0; i < 600; ++i) {  // more than the 512 the pool starts with
+    RenderQuad* q = Quad(60, 40, 64, 48, 0xFFFF0000);
+    if (!first) first = q;
+    g_renderer->AddPrimitive(q, 0x201);
+  }
+  g_renderer->DrawScene();
+  EXPECT_EQ(Pixel(5, 5), 0x00FF00u);
+  EXPECT_EQ(Pixel(62, 46), 0xFF0000u);
+  EXPECT_EQ(g_renderer->AllocQuad(), first);
+}
+
+TEST_F(Renderer, IndexedPrimitivesIgnoreIndicesPastTheVertices) {
+  g_renderer->ClearEx(true);
+  RenderPrim* p = g_renderer->AllocTriList();
+  ScreenVertex* v = g_renderer->AllocVertices(4);
+  const float pts[4][2] = {{0, 0}, {20, 0}, {0, 20}, {20, 20}};
+  for (int i = 0; i < 4; ++i) v[i] = ScreenVertex{pts[i][0], pts[i][1], 0.5f, 0.5f, 0xFF0000FF, 0xFF000000, 0, 0};
+  static uint16_t idx[6] = {0, 1, 2, 2, 1, 999};
+  p->verts = v;
+  p->numVerts = 4;
+  p->indices = idx;
+  p->numIndices = 6;
+  p->primType = plat::kPrimTriangleList;
+  g_renderer->AddPrimitive(p, 0);
+  g_renderer->DrawScene();
+  EXPECT_EQ(Pixel(3, 3), 0x0000FFu);
+  EXPECT_EQ(Pixel(17, 17), 0u);
+}
+
+TEST_F(Renderer, ProjectionAndPickingRay) {
+  CRenderer r;
+  r.SetSize(640, 480);
+  C3dMatrix id;
+  id.MakeIdentity();
+  ScreenVertex out{};
+  r.ProjectPoint({0, 0, 10}, id, &out);
+  EXPECT_FLOAT_EQ(out.x, 320);
+  EXPECT_FLOAT_EQ(out.y, 240);
+  EXPECT_NEAR(out.z, 0, 1e-6f);
+  EXPECT_FLOAT_EQ(out.oow, 0.1f);
+  r.ProjectPoint({0, 0, 1500}, id, &out);
+  EXPECT_NEAR(out.z, 1.0f, 1e-5f);
+  EXPECT_NEAR(out.oow, 0.00066667f, 1e-7f);
+
+  // A camera turned about y: the centre ray is its forward row.
+  C3dMatrix cam;
+  cam.MakeYRotation(0.4f);
+  ray3d ray{};
+  r.GetPickRay(320, 240, {1, 2, 3}, cam, &ray);
+  EXPECT_NEAR(ray.dir.x, cam.m31, 1e-5f);
+  EXPECT_NEAR(ray.dir.z, cam.m33, 1e-5f);
+  EXPECT_FLOAT_EQ(ray.origin.y, 2);
+
+  // A triangle's projected centroid picks the triangle itself.
+  const vector3d a{-20, -10, 100}, b{30, -10, 120}, c{0, 25, 110};
+  const vector3d mid{(a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3, (a.z + b.z + c.z) / 3};
+  r.ProjectPoint(mid, id, &out);
+  r.GetPickRay(out.x, out.y, {0, 0, 0}, id, &ray);
+  float u, v, t;
+  ASSERT_EQ(IntersectRayTriangle(ray, a, b, c, &u, &v, &t), 1);
+  EXPECT_NEAR(u, 1.0f / 3, 1e-3f);
+  EXPECT_NEAR(v, 1.0f / 3, 1e-3f);
+}
+
+TEST_F(Renderer, SizingPublishesScales) {
+  CRenderer r;
+  r.SetSize(800, 600);
+  EXPECT_FLOAT_EQ(r.GetXScale(), 1.25f);
+  EXPECT_FLOAT_EQ(r.GetYScale(), 1.25f);
+  EXPECT_FLOAT_EQ(g_spriteScaleY, 0.16f / 1.25f);
+  EXPECT_NEAR(r.m_focalX, r.m_focalY, 0.01f);
+  EXPECT_EQ(r.m_halfWidth, 400);
+  g_renderer->SetSize(GfxTest::kWidth, GfxTest::kHeight);
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// Frame capture to BMP and JPEG with the stamp, screenshot names and numbering, and the HUD distortion.
+#include "app/ScreenShot.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+
+#include "GfxFixture.h"
+#include "app/ClientInfo.h"
+#include "platform/Jpeg.h"
+#include "res/BitmapRes.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class Capture : public GfxTest {
+ protected:
+  void SetUp() override { Open(802, 600); }
+};
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+TEST_F(Capture, BmpRowsArePaddedAndStampCoversTheCorner) {
+  TempDir dir;
+  g_renderer->m_clearColor = 0xFF102030;
+  g_renderer->Clear();
+  CBitmapRes stamp;
+  stamp.Create(120, 40);
+  stamp.GetPixels()[0] = 0xFFFF00FF;  // its top-left shows the frame
+  stamp.GetPixels()[1] = 0xFF405060;
+  const std::string path = dir.Path() + "/shot.bmp";
+  ASSERT_EQ(g_renderer->SaveScreenShotBmp(path.c_str(), &stamp), 1);
+  const std::string bytes = ReadAll(path);
+  ASSERT_EQ(bytes.size(), 54u + 2408u * 600u);
+  auto pixelAt = [&](int x, int y) {
+    size_t at = 54 + static_cast<size_t>(599 - y) * 2408 + x * 3;
+    return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 2])) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 8 | static_cast<uint8_t>(bytes[at]);
+  };
+  EXPECT_EQ(pixelAt(0, 0), 0x102030u);
+  EXPECT_EQ(pixelAt(802 - 120, 600 - 40), 0x102030u);
+  EXPECT_EQ(pixelAt(802 - 119, 600 - 40), 0x405060u);
+  EXPECT_EQ(pixelAt(801, 599), 0xFFFFFFu);
+  EXPECT_EQ(pixelAt(801 - 120, 599), 0x102030u);
+  EXPECT_EQ(g_renderer->SaveScreenShotBmp((dir.Path() + "/no/such/dir/x.bmp").c_str(), nullptr), 0);
+}
+
+TEST_F(Capture, JpegDecodesToTheFrame) {
+  TempDir dir;
+  g_renderer->m_clearColor = 0xFF2080C0;
+  g_renderer->Clear();
+  const std::string path = dir.Path() + "/shot.jpg";
+  ASSERT_EQ(g_renderer->SaveScreenShotJpg(path.c_str(), nullptr), 1);
+  const std::string bytes = ReadAll(path);
+  int w = 0, h = 0;
+  std::vector<uint8_t> bgr;
+  ASSERT_TRUE(plat::DecodeJpeg(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &w, &h, &bgr));
+  EXPECT_EQ(w, 802);
+  EXPECT_EQ(h, 600);
+  EXPECT_NEAR(bgr[0], 0xC0, 4);
+  EXPECT_NEAR(bgr[2], 0x20, 4);
+}
+
+TEST_F(Capture, NamesSkipTakenNumbersAndCleanServerName) {
+  TempDir dir;
+  dir.Write("ScreenShot/screenA_B000.jpg", "x");
+  dir.Write("ScreenShot/screenA_B001.jpg", "x");
+  dir.Write("ScreenShot/screenA_B002.jpg", "x");
+  CScreenShot shots;
+  std::string name;
+  ASSERT_TRUE(shots.Save(dir.Path(), "A:B", 1, false, &name));
+  EXPECT_EQ(name, dir.Path() + "\\ScreenShot\\screenA_B003.jpg");
+  ASSERT_TRUE(shots.Save(dir.Path(), "A:B", 1, true, &name));
+  EXPECT_EQ(name, dir.Path() + "\\ScreenShot\\screenA_B004.bmp");
+  CScreenShot fresh;
+  ASSERT_TRUE(fresh.Save(dir.Path(), "A:B", 15, false, &name));
+  EXPECT_EQ(name, dir.Path() + "\\ScreenShot\\screen000.jpg");
+  EXPECT_EQ(ScreenShotNamePart("a\"*/:<>?\\|b"), "a_________b");
+}
+
+TEST(ScreenShotStamp, DateWeekdayAndCharacterLetters) {
+  plat::LocalTime t{2026, 12, 14, 9, 5, 7, 0};
+  EXPECT_EQ(FormatScreenShotStamp(t, 1, 1234), "2026/12/14/Monday  09: 05: 07");
+  EXPECT_EQ(FormatScreenShotStamp(t, 0, 0), "2026/12/14/Monday  09: 05: 07");
+  EXPECT_EQ(FormatScreenShotStamp(t, 0, 1050), "2026/12/14/Monday  09: 05: 07     WQYQ");
+}
+
+TEST_F(Capture, DistortionKindOneRunsEightFramesThenStops) {
+  g_screenEffectOption = 1;
+  g_screenEffectKind = 1;
+  g_screenEffectCount = 1;
+  g_screenEffectPhase = 0;
+  int frames = 0;
+  while (g_screenEffectCount > 0 && frames < 100) {
+    g_renderer->DrawHudOverlays();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 8);
+  EXPECT_EQ(g_screenEffectPhase, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Seconds at which the local clock shows minute 0, second 0.
+std::time_t TopOfAnHour() {
+  for (std::time_t s = 1700000000; s < 1700000000 + 7200; ++s) {
+    std::tm tm{};
+    localtime_r(&s, &tm);
+    if (tm.tm_min == 0 && tm.tm_sec == 0) return s;
+  }
+  return 0;
+}
+
+using AgeMark = GfxTest;
+
+TEST_F(AgeMark, FadesInOnTheHourAndOutAfterTenSeconds) {
+  const std::time_t hour = TopOfAnHour();
+  ASSERT_NE(hour, 0);
+  const int saved = g_serviceType;
+  g_serviceType = 0;
+  auto drawnAlpha = [&] {
+    g_renderer->ClearRenderLists();
+    g_renderer->DrawHudOverlays();
+    RenderQuad* next = g_renderer->AllocQuad();  // the mark took the record before it, if any
+    g_renderer->ClearRenderLists();
+    return next;
+  };
+  clock.SetSeconds(hour + 5);  // past the start second: nothing begins
+  RenderQuad* first = drawnAlpha();
+  clock.SetSeconds(hour);
+  EXPECT_NE(drawnAlpha(), first);  // the mark took the frame's first quad
+  for (int i = 0; i < 30; ++i) drawnAlpha();
+  g_renderer->ClearRenderLists();
+  g_renderer->DrawHudOverlays();
+  EXPECT_EQ(first->quad[0].color >> 24, 32u);  // one step a frame
+  clock.SetSeconds(hour + 10);
+  for (int i = 0; i < 40; ++i) drawnAlpha();  // fading out from 32 to idle
+  EXPECT_EQ(drawnAlpha(), first);              // idle again: nothing queued
+  g_serviceType = saved;
+}
+
+}  // namespace
