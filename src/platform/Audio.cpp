@@ -12,6 +12,8 @@
 #include <mutex>
 #include <thread>
 
+#include <time.h>
+
 namespace plat {
 namespace {
 
@@ -279,6 +281,7 @@ struct MusicStream::Impl {
   int loopCount = 0;
   int loopsDone = 0;
   uint64_t framesQueued = 0;
+  std::atomic<uint64_t> cpuMicroseconds{0};
 
   ~Impl() {
     {
@@ -339,6 +342,9 @@ struct MusicStream::Impl {
     std::unique_lock<std::mutex> g(lock);
     while (!stop) {
       PumpLocked();
+      timespec t{};
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+      cpuMicroseconds = static_cast<uint64_t>(t.tv_sec) * 1000000u + static_cast<uint64_t>(t.tv_nsec) / 1000u;
       wake.wait_for(g, std::chrono::milliseconds(50));
     }
   }
@@ -423,6 +429,8 @@ uint64_t MusicStream::FramesQueued() const {
   std::lock_guard<std::mutex> g(m_impl->lock);
   return m_impl->framesQueued;
 }
+
+uint64_t MusicStream::ThreadCpuMicroseconds() const { return m_impl->cpuMicroseconds.load(); }
 
 void MusicStream::Pump() {
   std::lock_guard<std::mutex> g(m_impl->lock);

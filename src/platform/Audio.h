@@ -133,6 +133,8 @@ class MusicStream {
   bool IsStarted() const;
   // Frames handed to the output so far (for tests and benchmarks).
   uint64_t FramesQueued() const;
+  // Processor time the stream's thread has used, in microseconds.
+  uint64_t ThreadCpuMicroseconds() const;
   // Runs one refill step on the caller's thread (tests drive a loopback
   // output with it; the stream's thread does the same on its own).
   void Pump();

@@ -154,13 +154,16 @@ bool DecodeWave(const uint8_t* data, size_t size, PcmSound& out, std::string* er
     sf_command(file, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
     out.channels = info.channels;
     out.rate = info.samplerate;
-    out.samples.resize(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
-    sf_count_t got = sf_readf_short(file, out.samples.data(), info.frames);
-    if (got <= 0) {
-      ok = Fail(error, "truncated sound data");
-    } else {
-      out.samples.resize(static_cast<size_t>(got) * static_cast<size_t>(info.channels));
+    // Read in pieces: the header's frame count may promise far more than
+    // the image holds, and nothing is reserved on its word.
+    constexpr sf_count_t kPiece = 4096;
+    int16_t piece[kPiece * 2];
+    sf_count_t got;
+    while ((got = sf_readf_short(file, piece, kPiece)) > 0) {
+      out.samples.insert(out.samples.end(), piece, piece + got * info.channels);
+      if (out.Frames() >= static_cast<size_t>(info.frames)) break;
     }
+    if (out.samples.empty()) ok = Fail(error, "truncated sound data");
   }
   sf_close(file);
   if (!ok) out = PcmSound{};
