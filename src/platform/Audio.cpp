@@ -12,7 +12,7 @@
 #include <mutex>
 #include <thread>
 
-#include <time.h>
+#include <sys/resource.h>
 
 namespace plat {
 namespace {
@@ -342,9 +342,10 @@ struct MusicStream::Impl {
     std::unique_lock<std::mutex> g(lock);
     while (!stop) {
       PumpLocked();
-      timespec t{};
-      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-      cpuMicroseconds = static_cast<uint64_t>(t.tv_sec) * 1000000u + static_cast<uint64_t>(t.tv_nsec) / 1000u;
+      rusage usage{};
+      getrusage(RUSAGE_THREAD, &usage);
+      cpuMicroseconds = static_cast<uint64_t>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000u +
+                        static_cast<uint64_t>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
       wake.wait_for(g, std::chrono::milliseconds(50));
     }
   }

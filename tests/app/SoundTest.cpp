@@ -25,7 +25,7 @@ namespace {
 
 using wavfixture::MakePcmWav;
 using wavfixture::MakeWav;
-using wavfixture::WavSpec;
+using wavfixture::WavHeader;
 
 class SoundTest : public ::testing::Test {
  protected:
@@ -203,7 +203,7 @@ TEST_F(SoundTest, UnloadingAPlayingWaveStopsItsVoice) {
 TEST_F(SoundTest, MissingOrBrokenWaveIsReportedAndSkipped) {
   Init(1);
   std::string pcm(400, '\0');
-  WavSpec absurdChannels;
+  WavHeader absurdChannels;
   absurdChannels.channels = 200;
   m_dir.Write("data/wav/channels.wav", MakeWav(absurdChannels, pcm));
   m_dir.Write("data/wav/garbage.wav", std::string(300, '\x5A'));
@@ -221,20 +221,20 @@ TEST_F(SoundTest, MissingOrBrokenWaveIsReportedAndSkipped) {
 TEST(WaveDecode, RefusesBadImages) {
   std::string pcm(400, '\x10');
   auto with = [&](auto edit, const std::string& data) {
-    WavSpec s;
+    WavHeader s;
     edit(s);
     return MakeWav(s, data);
   };
-  std::string mp3Garbage = with([](WavSpec& s) { s.formatTag = 0x55; s.bits = 0; }, std::string(500, '\x77'));
+  std::string mp3Garbage = with([](WavHeader& s) { s.formatTag = 0x55; s.bits = 0; }, std::string(500, '\x77'));
   const std::pair<const char*, std::string> cases[] = {
       {"empty", ""},
       {"not riff", std::string(64, 'x')},
-      {"channels", with([](WavSpec& s) { s.channels = 9; }, pcm)},
-      {"zero channels", with([](WavSpec& s) { s.channels = 0; }, pcm)},
-      {"rate too low", with([](WavSpec& s) { s.rate = 1; }, pcm)},
-      {"rate too high", with([](WavSpec& s) { s.rate = 4000000; }, pcm)},
-      {"no data", with([](WavSpec&) {}, "")},
-      {"fmt size absurd", with([](WavSpec& s) { s.claimedFmtSize = 0x7FFFFFF0; }, pcm)},
+      {"channels", with([](WavHeader& s) { s.channels = 9; }, pcm)},
+      {"zero channels", with([](WavHeader& s) { s.channels = 0; }, pcm)},
+      {"rate too low", with([](WavHeader& s) { s.rate = 1; }, pcm)},
+      {"rate too high", with([](WavHeader& s) { s.rate = 4000000; }, pcm)},
+      {"no data", with([](WavHeader&) {}, "")},
+      {"fmt size absurd", with([](WavHeader& s) { s.claimedFmtSize = 0x7FFFFFF0; }, pcm)},
       {"mp3 garbage", mp3Garbage},
       {"header cut", MakePcmWav(1, 22050, 10, 1).substr(0, 30)},
   };
@@ -250,7 +250,7 @@ TEST(WaveDecode, RefusesBadImages) {
 TEST(WaveDecode, OversizedOrTruncatedDataKeepsWhatIsThere) {
   std::string data;
   for (int i = 0; i < 100; ++i) wavfixture::Put16(data, 1234);
-  WavSpec claimsMore;
+  WavHeader claimsMore;
   claimsMore.claimedDataSize = 100000;
   std::string image = MakeWav(claimsMore, data);
   plat::PcmSound out;

@@ -21,7 +21,7 @@ inline void Put32(std::string& s, uint32_t v) {
   Put16(s, v >> 16);
 }
 
-struct WavSpec {
+struct WavHeader {
   uint16_t formatTag = 1;
   uint16_t channels = 1;
   uint32_t rate = 22050;
@@ -31,20 +31,20 @@ struct WavSpec {
 };
 
 // A wave image with the given header fields around the sample bytes.
-inline std::string MakeWav(const WavSpec& spec, const std::string& data) {
+inline std::string MakeWav(const WavHeader& header, const std::string& data) {
   std::string s = "RIFF";
   Put32(s, static_cast<uint32_t>(4 + 8 + 16 + 8 + data.size()));
   s += "WAVEfmt ";
-  Put32(s, static_cast<uint32_t>(spec.claimedFmtSize));
-  Put16(s, spec.formatTag);
-  Put16(s, spec.channels);
-  Put32(s, spec.rate);
-  uint32_t block = static_cast<uint32_t>(spec.channels) * spec.bits / 8;
-  Put32(s, spec.rate * block);
+  Put32(s, static_cast<uint32_t>(header.claimedFmtSize));
+  Put16(s, header.formatTag);
+  Put16(s, header.channels);
+  Put32(s, header.rate);
+  uint32_t block = static_cast<uint32_t>(header.channels) * header.bits / 8;
+  Put32(s, header.rate * block);
   Put16(s, static_cast<uint16_t>(block));
-  Put16(s, spec.bits);
+  Put16(s, header.bits);
   s += "data";
-  Put32(s, spec.claimedDataSize < 0 ? static_cast<uint32_t>(data.size()) : static_cast<uint32_t>(spec.claimedDataSize));
+  Put32(s, header.claimedDataSize < 0 ? static_cast<uint32_t>(data.size()) : static_cast<uint32_t>(header.claimedDataSize));
   return s + data;
 }
 
@@ -52,10 +52,10 @@ inline std::string MakeWav(const WavSpec& spec, const std::string& data) {
 inline std::string MakePcmWav(int channels, int rate, int frames, int16_t value) {
   std::string data;
   for (int i = 0; i < frames * channels; ++i) Put16(data, static_cast<uint16_t>(value));
-  WavSpec spec;
-  spec.channels = static_cast<uint16_t>(channels);
-  spec.rate = static_cast<uint32_t>(rate);
-  return MakeWav(spec, data);
+  WavHeader header;
+  header.channels = static_cast<uint16_t>(channels);
+  header.rate = static_cast<uint32_t>(rate);
+  return MakeWav(header, data);
 }
 
 // Runs a program with arguments (no shell); true when it exits with 0.
