@@ -30,7 +30,7 @@ void Put32(std::string& s, uint32_t v) {
 std::string ToneWav(int channels, int rate, int frames) {
   std::string data;
   for (int i = 0; i < frames; ++i)
-    for (int c = 0; c < channels; ++c) Put16(data, static_cast<uint16_t>((i * 440 * 64 / rate) % 64 * 256 - 8192));
+    for (int c = 0; c < channels; ++c) Put16(data, static_cast<uint16_t>((int64_t{i} * 440 * 64 / rate) % 64 * 256 - 8192));
   std::string s = "RIFF";
   Put32(s, static_cast<uint32_t>(36 + data.size()));
   s += "WAVEfmt ";

@@ -1,6 +1,7 @@
 // The opening movie: played before the first mode, skipped by a key, remembered.
 #include "app/OpeningMovie.h"
 
+#include <cstdio>
 #include <string>
 
 #include "app/ClientInfo.h"
@@ -30,7 +31,9 @@ void COpeningMovie::Play(int onlyOnce, MovieHost& host) {
   std::string why;
   m_movie = plat::MovieReader::Open(plat::HostPath(kMovieFile), &why);
   if (!m_movie) {
-    DebugTrace("opening movie skipped: %s", why.c_str());
+    // A missing movie is skipped silently; one that is there but unreadable
+    // is worth a line.
+    if (plat::HostFileExists(kMovieFile)) std::fprintf(stderr, "%s skipped: %s\n", kMovieFile, why.c_str());
     return;
   }
   m_playing = 1;

@@ -2,6 +2,7 @@
 #include "app/Sound.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -244,7 +245,7 @@ int PlayBgm(const char* file) {
   std::string why;
   s.stream = plat::MusicStream::Open(plat::HostPath(file), &why);
   if (!s.stream) {
-    DebugTrace("music %s not played: %s", file, why.c_str());
+    if (plat::HostFileExists(file)) std::fprintf(stderr, "music %s not played: %s\n", file, why.c_str());
     return 0;
   }
   s.stream->SetGain(GainOf(s.musicVolume));
