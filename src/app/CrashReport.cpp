@@ -1,13 +1,13 @@
 // Crash report: what a fatal fault writes and shows before the program ends.
 #include "app/CrashReport.h"
 
+#include "platform/CrashHandler.h"
+#include "platform/HostPath.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include "platform/CrashHandler.h"
-#include "platform/HostPath.h"
 
 const char* const kCrashCaption = "Brisken(tm) Error Handler";
 const char* const kCrashMessage =

@@ -1,15 +1,15 @@
 // The opening movie: played before the first mode, skipped by a key, remembered.
 #include "app/OpeningMovie.h"
 
-#include <cstdio>
-#include <string>
-
 #include "app/ClientInfo.h"
 #include "app/ErrorMsg.h"
 #include "platform/Clock.h"
 #include "platform/HostPath.h"
 #include "platform/Movie.h"
 #include "platform/Settings.h"
+
+#include <cstdio>
+#include <string>
 
 COpeningMovie g_openingMovie;
 

@@ -1,13 +1,6 @@
 // Sound system: effect voices, positional sound, the listener and background music.
 #include "app/Sound.h"
 
-#include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <memory>
-#include <mutex>
-#include <thread>
-
 #include "app/ErrorMsg.h"
 #include "app/RegistrySettings.h"
 #include "app/WaveRes.h"
@@ -15,6 +8,13 @@
 #include "platform/Clock.h"
 #include "platform/HostPath.h"
 #include "res/Res.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 SoundOptions g_soundOptions;
 const char* const kPositionalProviderName = "Miles Fast 2D Positional Audio";

@@ -1,11 +1,11 @@
 // Wave resources: sound effects decoded once and kept ready for the voices.
 #include "app/WaveRes.h"
 
-#include <string>
-
 #include "app/ErrorMsg.h"
 #include "app/Sound.h"
 #include "res/File.h"
+
+#include <string>
 
 namespace {
 ResRegistration<CWaveRes> s_registration("wav", "wav\\");

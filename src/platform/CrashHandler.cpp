@@ -9,7 +9,6 @@
 #include <sys/wait.h>
 #include <ucontext.h>
 #include <unistd.h>
-
 #include <SDL.h>
 
 #include <cerrno>

@@ -1,6 +1,8 @@
 // Movie reading with FFmpeg: video frames as BGRA, the sound track to the output.
 #include "platform/Movie.h"
 
+#include "platform/Audio.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -11,8 +13,6 @@ extern "C" {
 }
 
 #include <vector>
-
-#include "platform/Audio.h"
 
 namespace plat {
 namespace {
