@@ -14,7 +14,8 @@
 COpeningMovie g_openingMovie;
 
 namespace {
-MovieHost* g_movieHost = nullptr;
+MovieMessagePump* g_moviePump = nullptr;
+MovieFrameSink* g_movieSink = nullptr;
 const char* const kMovieFile = "openning.bik";
 const char* const kSeenValue = "BINKMODE";
 }  // namespace
@@ -22,7 +23,7 @@ const char* const kSeenValue = "BINKMODE";
 COpeningMovie::COpeningMovie() = default;
 COpeningMovie::~COpeningMovie() = default;
 
-void COpeningMovie::Play(int onlyOnce, MovieHost& host) {
+void COpeningMovie::Play(int onlyOnce, MovieMessagePump& pump, MovieFrameSink& sink) {
   plat::SettingsStore& settings = plat::Settings();
   m_seen = 0;
   if (settings.KeyExists(GetProductKey())) settings.QueryDword(GetProductKey(), kSeenValue, m_seen);
@@ -44,7 +45,7 @@ void COpeningMovie::Play(int onlyOnce, MovieHost& host) {
   m_sleepOvershoot = 0;
   m_startMs = plat::TimeMs();
   for (;;) {
-    int message = host.PumpMessage();
+    int message = pump.PumpMessage();
     if (message < 0) break;
     if (message > 0) {
       if (!m_playing) break;
@@ -54,7 +55,7 @@ void COpeningMovie::Play(int onlyOnce, MovieHost& host) {
       Pace();
       continue;
     }
-    if (!DrawFrame(host) || !m_playing) break;
+    if (!DrawFrame(sink) || !m_playing) break;
   }
   m_playing = 0;
   m_paused = false;
@@ -83,7 +84,7 @@ void COpeningMovie::Pace() {
   m_waitAccumulated %= 1000;
 }
 
-bool COpeningMovie::DrawFrame(MovieHost& host) {
+bool COpeningMovie::DrawFrame(MovieFrameSink& sink) {
   if (m_pendingJump >= 0) {
     int target = m_pendingJump;
     m_pendingJump = -1;
@@ -91,7 +92,7 @@ bool COpeningMovie::DrawFrame(MovieHost& host) {
     if (!m_movie->Seek(target)) return false;
     m_startMs = plat::TimeMs() - static_cast<uint32_t>(target * 1000.0 / m_movie->FramesPerSecond());
   }
-  if (!host.PresentFrame(m_movie->Frame(), m_movie->Width(), m_movie->Height(), m_movie->Width() * 4)) return false;
+  if (!sink.PresentFrame(m_movie->Frame(), m_movie->Width(), m_movie->Height(), m_movie->Width() * 4)) return false;
   ++m_framesShown;
   return m_movie->NextFrame();
 }
@@ -124,10 +125,13 @@ void COpeningMovie::Pause(int flag) {
   m_movie->PauseSound(pause);
 }
 
-void SetMovieHost(MovieHost* host) { g_movieHost = host; }
+void SetMovieHost(MovieMessagePump* pump, MovieFrameSink* sink) {
+  g_moviePump = pump;
+  g_movieSink = sink;
+}
 
 void PlayOpeningMovie(int onlyOnce) {
-  if (g_movieHost) g_openingMovie.Play(onlyOnce, *g_movieHost);
+  if (g_moviePump && g_movieSink) g_openingMovie.Play(onlyOnce, *g_moviePump, *g_movieSink);
 }
 
 int OnMovieKey(int virtualKey) { return g_openingMovie.OnKey(virtualKey); }

@@ -8,17 +8,24 @@ namespace plat {
 class MovieReader;
 }
 
-// What the movie needs of the window and the device. The shell implements it.
-class MovieHost {
+// Where the movie's frames go: the 3D device shows each one stretched over
+// the window's client area.
+class MovieFrameSink {
  public:
-  virtual ~MovieHost() = default;
+  virtual ~MovieFrameSink() = default;
+  // One frame, BGRA, pitch bytes per row; false when the device cannot take
+  // it (the movie then ends).
+  virtual bool PresentFrame(const uint8_t* bgra, int width, int height, int pitch) = 0;
+};
+
+// The window's message queue while the movie plays: the shell implements it.
+class MovieMessagePump {
+ public:
+  virtual ~MovieMessagePump() = default;
   // Handles one waiting window message (keys reach OnMovieKey, focus changes
   // PauseMovie): 1 when one was handled, 0 when none was waiting, -1 when it
   // was the quit message.
   virtual int PumpMessage() = 0;
-  // Shows one frame (BGRA, pitch bytes per row) stretched over the window's
-  // client area; false when the device cannot take it (the movie then ends).
-  virtual bool PresentFrame(const uint8_t* bgra, int width, int height, int pitch) = 0;
 };
 
 // Virtual keys the movie reacts to.
@@ -31,7 +38,7 @@ class COpeningMovie {
   COpeningMovie();
   ~COpeningMovie();
 
-  void Play(int onlyOnce, MovieHost& host);
+  void Play(int onlyOnce, MovieMessagePump& pump, MovieFrameSink& sink);
   int OnKey(int virtualKey);
   void Pause(int flag);
 
@@ -41,7 +48,7 @@ class COpeningMovie {
   int GetFramesShown() const { return m_framesShown; }
 
  private:
-  bool DrawFrame(MovieHost& host);
+  bool DrawFrame(MovieFrameSink& sink);
   bool FrameDue();
   void Pace();
 
@@ -60,8 +67,9 @@ class COpeningMovie {
 
 extern COpeningMovie g_openingMovie;
 
-// The host the movie uses; the shell sets it before start-up reaches the movie.
-void SetMovieHost(MovieHost* host);
+// The message pump and frame sink the movie uses; the shell sets them before
+// start-up reaches the movie (without them the movie is not played).
+void SetMovieHost(MovieMessagePump* pump, MovieFrameSink* sink);
 // Plays "openning.bik" unless it was seen and onlyOnce is 1.
 void PlayOpeningMovie(int onlyOnce);
 // 1 when no movie plays (the key goes on to the program), 0 when it took the key.

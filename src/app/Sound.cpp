@@ -52,9 +52,11 @@ struct SoundState {
   std::atomic<uint32_t> fadeTicket{0};  // the newest fade's number
 };
 
+// Never destroyed: resources freed during exit may still ask it to stop
+// their voices.
 SoundState& S() {
-  static SoundState state;
-  return state;
+  static SoundState* state = new SoundState;
+  return *state;
 }
 
 int Clamp(int v) { return v < 0 ? 0 : v > kMaxVolume ? kMaxVolume : v; }

@@ -16,7 +16,8 @@
 
 namespace {
 
-struct ScriptedHost final : MovieHost {
+// Captures the frames and scripts the window messages.
+struct ScriptedHost final : MovieMessagePump, MovieFrameSink {
   std::function<int()> onPump;
   std::vector<uint32_t> centre;  // BGRA of each frame's centre pixel, as 0xAARRGGBB
   bool failPresent = false;
@@ -54,9 +55,9 @@ class OpeningMovieTest : public ::testing::Test {
   }
   bool Stored(uint32_t& value) const { return plat::Settings().QueryDword(GetProductKey(), "BINKMODE", value); }
   int PlayOnce(ScriptedHost& host, int onlyOnce = 1) {
-    SetMovieHost(&host);
+    SetMovieHost(&host, &host);
     PlayOpeningMovie(onlyOnce);
-    SetMovieHost(nullptr);
+    SetMovieHost(nullptr, nullptr);
     return host.Frames();
   }
   // A pump script that sends one key when the given frame count is reached.
