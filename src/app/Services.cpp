@@ -6,6 +6,7 @@
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
 #include "app/MsgStr.h"
+#include "app/Sound.h"
 #include "platform/Window.h"
 #include "session/Session.h"
 #include "session/SessionServices.h"
@@ -20,6 +21,13 @@ void ConnectSessionServices() {
     CMode* mode = g_modeMgr.GetCurMode();
     return mode ? static_cast<int32_t>(mode->SendMsg(message, a, b, c)) : 0;
   };
+  g_optionLinks.setBgmVolume = [](int32_t volume) {
+    g_soundOptions.bgmVolume = volume;
+    SetBgmVolume(volume);
+  };
+  g_optionLinks.setSoundVolume = [](int32_t volume) { SetSoundVolume(volume); };
+  g_optionLinks.set3dSoundVolume = [](int32_t volume) { Set3dSoundVolume(volume); };
+  g_optionLinks.getSoundVolume = [] { return static_cast<int32_t>(GetSoundVolume()); };
   g_optionLinks.getCurSkinName = [] { return g_skinMgr.GetCurSkinName(); };
   g_optionLinks.getWindowPos = [](int32_t& left, int32_t& top) {
     if (!g_hwnd || g_hwnd->IsFullScreen() || g_hwnd->IsMinimized()) return false;

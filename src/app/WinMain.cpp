@@ -7,16 +7,20 @@
 #include <vector>
 
 #include "app/ClientInfo.h"
+#include "app/CrashReport.h"
 #include "app/ErrorMsg.h"
 #include "app/FrameTimer.h"
 #include "app/Globals.h"
 #include "app/MainWindow.h"
+#include "app/MovieHost.h"
 #include "app/MsgStr.h"
+#include "app/OpeningMovie.h"
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
 #include "app/RegistrySettings.h"
 #include "app/Scheduler.h"
 #include "app/Services.h"
+#include "app/Sound.h"
 #include "gfx/3dDevice.h"
 #include "gfx/3dMatrix.h"
 #include "gfx/Renderer.h"
@@ -89,7 +93,7 @@ bool LoadSettingsWithSetup(const std::string& settingsPath) {
 }
 
 void ShutDown() {
-  // Sound stops here (once it is started).
+  ShutdownSound();
   // The window manager drops its wallpaper here.
   // The connection is closed and network use ends here.
   // Every window stores its rectangle and is deleted, and the rectangles
@@ -156,7 +160,7 @@ int RunSetup(const std::string& settingsPath) {
 }
 
 int WinMain(const std::string& commandLine, const StartOptions& options) {
-  // A crash report filter is installed here once it exists.
+  InstallCrashReport();
 
   if (!HasLaunchWord(commandLine)) {
     const char* message = GetLauncherMessage();
@@ -185,14 +189,18 @@ int WinMain(const std::string& commandLine, const StartOptions& options) {
   if (NeedsSingleInstance(g_serviceType) && !g_instanceLock.Acquire("Global\\Surface")) return 1;
 
   g_session.Start();
+  if (g_optionLinks.isSoundOn) g_soundOptions.soundOn = *g_optionLinks.isSoundOn;
   if (g_optionLinks.requestedSkinName) g_skinMgr.SetSavedSkinName(*g_optionLinks.requestedSkinName);
   CResMgr::GetInstance().LoadNameTable("resNameTable.txt");
 
   if (!CreateMainWindow()) return 1;
   plat::Ime().SetContext(true);
 
-  // Sound starts here when SOUNDMODE is not 0 ("Audio System Init Failed"
-  // and the end of the program when it cannot).
+  if (g_registry.soundMode != 0 && !InitSound()) {
+    ErrorMsg("Audio System Init Failed");
+    g_registry.soundEnabled = 0;
+    return 1;
+  }
   DisplayModeDesc mode;
   mode.width = g_registry.isFullScreen && g_registry.width ? g_registry.width : static_cast<uint32_t>(g_windowWidth);
   mode.height = g_registry.isFullScreen && g_registry.height ? g_registry.height : static_cast<uint32_t>(g_windowHeight);
@@ -222,7 +230,12 @@ int WinMain(const std::string& commandLine, const StartOptions& options) {
 
   g_loginStartState = LoginStartState(g_serviceType, g_serverType);
 
-  // The opening movie plays here.
+  WindowMoviePump moviePump;
+  DeviceMovieSink movieSink;
+  ConnectMovieHooks();
+  SetMovieHost(&moviePump, &movieSink);
+  PlayOpeningMovie(1);
+  SetMovieHost(nullptr, nullptr);
 
   g_modeMgr.Run(0, "login.rsw");
 

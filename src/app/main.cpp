@@ -3,11 +3,15 @@
 #include <cstring>
 #include <string>
 
+#include "app/CrashReport.h"
 #include "app/WinMain.h"
 #include "platform/Events.h"
 #include "platform/Settings.h"
 
 int main(int argc, char** argv) {
+  // A crashed run starts the program again to show its report.
+  int reportResult = RunCrashReportViewer(argc, argv);
+  if (reportResult >= 0) return reportResult;
   plat::InstallQuitSignals();
 
   StartOptions options;

@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "app/MainWindow.h"
 #include "app/Mouse.h"
+#include "app/Sound.h"
 #include "gfx/DrawSurface.h"
 #include "gfx/Renderer.h"
 #include "platform/Clock.h"
@@ -15,6 +16,9 @@ void CLoginMode::OnInit(const char*) {
   m_subMode = g_loginStartState;
   g_loginStartState = 3;
   m_nextFrameTime = plat::TimeMs();
+  // The login screen's music and the button sound as the screen opens.
+  PlayBgm("bgm\\01.mp3");
+  PlayWave("\xB9\xF6\xC6\xB0\xBC\xD2\xB8\xAE.wav", 0, 0, 0, 250, 40, 1.0f);
 }
 
 void CLoginMode::OnUpdate() {

@@ -47,10 +47,10 @@ bool WriteSampleArchive(const fs::path& dir) {
 
 void WriteSampleSettings(const fs::path& dir) {
   // The settings file the run script passes with --settings: a 640 x 480
-  // window.
+  // window with two-dimensional sound.
   plat::SettingsStore store;
   store.SetPath((dir / "settings.reg").string());
-  WriteDefaultVideoSoundSettings(store, 0);
+  WriteDefaultVideoSoundSettings(store, 1);
   if (!store.Save()) std::fprintf(stderr, "qel_sampledata: cannot write %s\n", store.Path().c_str());
 }
 
@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
   WriteSampleSprites(dir);
   WriteSampleMessageTable(dir);
   WriteSampleImages(dir);
+  WriteSampleSound(dir);
   AddResourceSamples();
   if (!WriteSessionTables(dir / "data", SessionTableSizes())) {
     std::fprintf(stderr, "qel_sampledata: cannot write the game tables under %s\n", (dir / "data").c_str());

@@ -1,4 +1,5 @@
 // The resource kinds in their fixed registration order.
+#include "app/WaveRes.h"
 #include "res/ActRes.h"
 #include "res/BitmapRes.h"
 #include "res/EmblemRes.h"
@@ -22,6 +23,6 @@ void RegisterResourceTypes(CResMgr& mgr) {
   mgr.RegisterType("gr2", "model\\3dmob\\", nullptr);
   mgr.RegisterType("pal", "palette\\", new CPaletteRes());
   mgr.RegisterType("spr", "sprite\\", new CSprRes());
-  mgr.RegisterType("wav", "wav\\", nullptr);
+  mgr.RegisterType("wav", "wav\\", new CWaveRes());
   mgr.RegisterType("rsw", "", nullptr);
 }

@@ -1,0 +1,50 @@
+// Wave resources: sound effects decoded once and kept ready for the voices.
+#include "app/WaveRes.h"
+
+#include "app/ErrorMsg.h"
+#include "app/Sound.h"
+#include "res/File.h"
+
+#include <string>
+
+CWaveRes::~CWaveRes() { CWaveRes::Reset(); }
+
+bool CWaveRes::Load(const char* path) {
+  CFile file;
+  if (!path || !file.Open(path, 0)) {
+    std::string text = "Wave :: Cannot find File : ";
+    text += path ? path : "";
+    ErrorMsg(text.c_str());
+    return false;
+  }
+  Reset();
+  bool ok = LoadFromImage(path, file.GetBuffer(), file.GetLength());
+  file.Close();
+  return ok;
+}
+
+bool CWaveRes::LoadFromImage(const char* name, const uint8_t* data, uint32_t size) {
+  Reset();
+  std::string why;
+  if (!plat::DecodeWave(data, size, m_sound, &why)) {
+    std::string text = "Wave :: Cannot read File : ";
+    text += name ? name : "";
+    text += " (" + why + ")";
+    ErrorMsg(text.c_str());
+    return false;
+  }
+  return true;
+}
+
+void CWaveRes::Reset() {
+  // A voice still playing these samples is stopped before they go away.
+  StopVoicesUsing(this);
+  m_buffer.Release();
+  m_sound = plat::PcmSound{};
+}
+
+const plat::AudioBuffer* CWaveRes::GetBuffer() {
+  if (m_buffer.Valid()) return &m_buffer;
+  if (!HasSound() || !m_buffer.Upload(m_sound)) return nullptr;
+  return &m_buffer;
+}

@@ -1,0 +1,176 @@
+// Sound output: wave decoding, the output device, voices and buffers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// Decoded sound: interleaved signed 16-bit samples.
+struct PcmSound {
+  int channels = 0;
+  int rate = 0;
+  std::vector<int16_t> samples;
+  size_t Frames() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
+};
+
+// Limits of what the decoders accept; anything outside is refused.
+constexpr int kMinSoundRate = 1000;
+constexpr int kMaxSoundRate = 192000;
+constexpr size_t kMaxSoundFrames = size_t{1} << 24;
+
+// Decodes a wave file image (PCM, IMA or MS ADPCM, float, MP3 inside a wave,
+// and whatever else libsndfile reads) into 16-bit samples. Mono or stereo
+// only. False with the reason in error when the image cannot be used.
+bool DecodeWave(const uint8_t* data, size_t size, PcmSound& out, std::string* error);
+
+// Output format; a loopback output renders only when asked (tests, tools).
+struct AudioFormat {
+  int rate = 22050;
+  int bits = 16;
+  int channels = 2;
+  bool loopback = false;
+};
+
+// The one output device and its context. While it exists, voices and
+// buffers can be made; closing it invalidates all of them.
+class AudioOutput {
+ public:
+  static std::unique_ptr<AudioOutput> Open(const AudioFormat& format, std::string* error);
+  ~AudioOutput();
+  AudioOutput(const AudioOutput&) = delete;
+  AudioOutput& operator=(const AudioOutput&) = delete;
+
+  // Renders frames of a loopback output into out (frames × channels samples
+  // of the output's bit size). False for a device output.
+  bool Render(void* out, int frames);
+  const AudioFormat& Format() const { return m_format; }
+  void SetListenerOrientation(float fx, float fy, float fz, float ux, float uy, float uz);
+  void GetListenerOrientation(float out[6]) const;
+
+  // Whether an output is open now (voices check it before touching AL).
+  static bool IsOpen();
+
+ private:
+  AudioOutput() = default;
+  void* m_device = nullptr;
+  void* m_context = nullptr;
+  AudioFormat m_format;
+};
+
+// A sound uploaded to the output. Move-only.
+class AudioBuffer {
+ public:
+  AudioBuffer() = default;
+  ~AudioBuffer();
+  AudioBuffer(AudioBuffer&& other) noexcept;
+  AudioBuffer& operator=(AudioBuffer&& other) noexcept;
+  AudioBuffer(const AudioBuffer&) = delete;
+  AudioBuffer& operator=(const AudioBuffer&) = delete;
+
+  bool Upload(const PcmSound& sound);
+  void Release();
+  bool Valid() const;
+  unsigned Id() const { return m_id; }
+
+ private:
+  unsigned m_id = 0;
+  uint64_t m_generation = 0;
+};
+
+// One playing voice (an AL source). Move-only.
+class AudioVoice {
+ public:
+  AudioVoice() = default;
+  ~AudioVoice();
+  AudioVoice(AudioVoice&& other) noexcept;
+  AudioVoice& operator=(AudioVoice&& other) noexcept;
+  AudioVoice(const AudioVoice&) = delete;
+  AudioVoice& operator=(const AudioVoice&) = delete;
+
+  bool Create();
+  void Release();
+  bool Valid() const;
+
+  // A flat voice sits on the listener; a positional one is placed in space
+  // and fades between the full-volume and the maximum distance.
+  void SetFlat();
+  void SetPositional(float x, float y, float z, float maxDistance, float fullDistance);
+  void SetDirection(float x, float y, float z);
+  void SetGain(float gain);
+  bool Start(const AudioBuffer& buffer, bool loop);
+  void Stop();
+  // Not playing and not paused: free for a new sound.
+  bool IsDone() const;
+  bool IsPlaying() const;
+  unsigned BufferId() const;
+  unsigned Id() const { return m_id; }
+  float Gain() const;
+  void Position(float out[3]) const;
+
+ private:
+  unsigned m_id = 0;
+  uint64_t m_generation = 0;
+};
+
+// A music file streamed from the disk on a thread of its own, looping.
+class MusicStream {
+ public:
+  // Opens and checks the file; null with the reason when it cannot play.
+  static std::unique_ptr<MusicStream> Open(const std::string& hostPath, std::string* error);
+  ~MusicStream();
+  MusicStream(const MusicStream&) = delete;
+  MusicStream& operator=(const MusicStream&) = delete;
+
+  // loopCount 0 plays endlessly.
+  void Start(int loopCount);
+  void SetGain(float gain);
+  void SetPaused(bool paused);
+  bool IsPaused() const;
+  bool IsStarted() const;
+  // Frames handed to the output so far (for tests and benchmarks).
+  uint64_t FramesQueued() const;
+  // Processor time the stream's thread has used, in microseconds.
+  uint64_t ThreadCpuMicroseconds() const;
+  // Runs one refill step on the caller's thread (tests drive a loopback
+  // output with it; the stream's thread does the same on its own).
+  void Pump();
+
+  struct Impl;
+
+ private:
+  explicit MusicStream(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> m_impl;
+};
+
+// A voice fed with decoded sound as it comes (the movie's sound track).
+class AudioQueue {
+ public:
+  AudioQueue() = default;
+  ~AudioQueue();
+  AudioQueue(const AudioQueue&) = delete;
+  AudioQueue& operator=(const AudioQueue&) = delete;
+
+  bool Create(int channels, int rate);
+  // Queues samples; starts playing once enough is queued. Drops the data
+  // when too much waits already.
+  void Push(const int16_t* samples, size_t frames);
+  void SetPaused(bool paused);
+  void Clear();
+  void Release();
+
+ private:
+  void Recycle();
+  AudioVoice m_voice;
+  std::vector<unsigned> m_free;
+  std::vector<unsigned> m_all;
+  int m_channels = 0;
+  int m_rate = 0;
+  bool m_paused = false;
+  uint64_t m_generation = 0;
+};
+
+}  // namespace plat

@@ -1,0 +1,147 @@
+// Crash report: a child process crashes on purpose; its report and exit status.
+#include "app/CrashReport.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <regex>
+#include <string>
+
+#include "platform/CrashHandler.h"
+#include "support/TempDir.h"
+
+namespace {
+
+volatile int g_sink = 0;
+
+void Segfault() { *reinterpret_cast<volatile int*>(static_cast<uintptr_t>(8)) = 1; }
+void Trap() { __builtin_trap(); }
+void Abort() { std::abort(); }
+void DivideByZero() {
+#if defined(__x86_64__)
+  asm volatile("xorl %%ecx, %%ecx\n\tcltd\n\tidivl %%ecx" : : "a"(7) : "ecx", "edx");
+#else
+  raise(SIGFPE);
+#endif
+}
+
+__attribute__((noinline)) int Recurse(int depth) {
+  if (depth == 0) {
+    Segfault();
+    return 0;
+  }
+  int r = Recurse(depth - 1);
+  g_sink = g_sink + r;  // keeps the call from becoming a jump
+  return r + 1;
+}
+void DeepCrash() { Recurse(700); }
+
+struct Crash {
+  const char* name;
+  void (*crash)();
+  uint32_t code;
+};
+
+// Runs the crash in a child with the report installed; returns its exit status.
+int CrashChild(const Crash& c, const std::string& report) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    plat::CrashHandlerOptions options;
+    options.reportPath = report;
+    options.viewerCommand = {"/bin/cp", report, report + ".shown"};
+    if (!plat::InstallCrashHandler(options, CrashReportFilter)) _exit(99);
+    RecordLaunchedEffect(0x11);
+    RecordLaunchedEffect(0x2A);
+    SetCrashReportJob("Swordman");
+    c.crash();
+    _exit(98);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+}
+
+int CountFrames(const std::string& report) {
+  std::regex frame("^0x[0-9a-f]{8,16}\t", std::regex::multiline);
+  return static_cast<int>(std::distance(std::sregex_iterator(report.begin(), report.end(), frame), std::sregex_iterator()));
+}
+
+TEST(CrashReport, ChildCrashWritesTheReportAndEndsWithTheCode) {
+  const Crash crashes[] = {
+      {"access violation", Segfault, plat::kCodeAccessViolation},
+      {"illegal instruction", Trap, plat::kCodeIllegalInstruction},
+      {"abort", Abort, plat::kCodeFatalExit},
+#if defined(__x86_64__)
+      {"divide by zero", DivideByZero, plat::kCodeIntDivideByZero},
+#endif
+  };
+  char self[1024] = {};
+  ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+  for (const Crash& c : crashes) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    std::string path = dir.Path() + "/crashreport.txt";
+    EXPECT_EQ(CrashChild(c, path), static_cast<int>(c.code & 0xFF));
+    std::string report = dir.Read("crashreport.txt");
+    ASSERT_FALSE(report.empty());
+    EXPECT_EQ(report.rfind(std::string("Module Name: ") + self + "\r\nTime Stamp: 0x", 0), 0u);
+    char type[64];
+    std::snprintf(type, sizeof type, "\r\n\r\nException Type: 0x%08x\r\n\r\n", c.code);
+    EXPECT_NE(report.find(type), std::string::npos);
+    EXPECT_GE(CountFrames(report), 2);
+    EXPECT_NE(report.find("\ttest_app\r\n"), std::string::npos);  // frames name their module
+#if defined(__x86_64__)
+    EXPECT_TRUE(std::regex_search(report, std::regex("\r\nrax: 0x[0-9a-f]{16}\trbx: 0x[0-9a-f]{16}\r\n")));
+    size_t stack = report.find("\r\nstack ");
+    ASSERT_NE(stack, std::string::npos);
+    std::string dump = report.substr(stack + 2, 6 + 16 + 3 + 16 + 2 + 16 * (16 + 3 + 48 + 2));
+    EXPECT_TRUE(std::regex_match(dump, std::regex("stack [0-9a-f]{16} - [0-9a-f]{16}\r\n([0-9A-F]{16} : ([0-9A-F]{2} ){16}\r\n){16}")))
+        << dump;
+#endif
+    EXPECT_NE(report.find("\r\nLaunch Info \r\n002A 0011 0000 0000 0000 0000 0000 0000 \r\n"), std::string::npos);
+    EXPECT_NE(report.find("\r\nJob : Swordman\r\n"), std::string::npos);
+    // The report was shown by a program run for it, after it was written.
+    EXPECT_EQ(dir.Read("crashreport.txt.shown"), report);
+  }
+}
+
+TEST(CrashReport, CallStackIsCutAfter512Frames) {
+  TempDir dir;
+  std::string path = dir.Path() + "/crashreport.txt";
+  EXPECT_EQ(CrashChild({"deep", DeepCrash, plat::kCodeAccessViolation}, path), 5);
+  EXPECT_EQ(CountFrames(dir.Read("crashreport.txt")), 512);
+}
+
+TEST(CrashReport, WriterCutsAtTheBufferEndAndFormatsNumbers) {
+  char small[16];
+  plat::CrashWriter w(small, sizeof small);
+  w.Text("0123456789");
+  w.Text("abcdefghij");
+  EXPECT_EQ(std::string(w.Data()), "0123456789abcde");
+  char big[128];
+  plat::CrashWriter f(big, sizeof big);
+  f.Hex(0x1A, 4, true);
+  f.Text(" ");
+  f.Hex(0xC0000005u, 8);
+  f.Text(" ");
+  f.Hex(0x123456789ull, 8);
+  f.Text(" ");
+  f.Dec(-42);
+  EXPECT_EQ(std::string(f.Data()), "001A c0000005 123456789 -42");
+}
+
+TEST(CrashReport, ViewerRunsOnlyWhenAsked) {
+  char prog[] = "quelmora";
+  char flag[] = "--crash-report";
+  char other[] = "--settings";
+  char file[] = "x";
+  char* plain[] = {prog, other, file, nullptr};
+  EXPECT_EQ(RunCrashReportViewer(3, plain), -1);
+  char* one[] = {prog, flag, nullptr};
+  EXPECT_EQ(RunCrashReportViewer(2, one), -1);
+}
+
+}  // namespace
