@@ -533,8 +533,9 @@ void CLoginProtocol::OnCharList(PacketReader& in, size_t headerSize, LoginReply&
   }
   size_t body = length - headerSize;
   size_t count = body / CharacterInfo::kWireSize;
-  // A remainder sits before the records, not after them.
-  size_t first = headerSize + body % CharacterInfo::kWireSize;
+  // In the lists with a payment header a remainder sits before the records;
+  // the refresh list has none and its records start right after the length.
+  size_t first = headerSize == 24 ? headerSize + body % CharacterInfo::kWireSize : headerSize;
   if (headerSize == 24) ReadPaymentInfo(in, 4, m_data.payment);
   if (count > kMaxChars) count = kMaxChars;
   m_data.chars.assign(count, CharacterInfo{});

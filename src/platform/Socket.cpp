@@ -229,6 +229,12 @@ bool TcpListener::Listen(uint16_t port, bool loopbackOnly) {
   return true;
 }
 
+void TcpListener::Wait(int timeoutMs) const {
+  if (m_fd < 0) return;
+  pollfd p{m_fd, POLLIN, 0};
+  ::poll(&p, 1, timeoutMs);
+}
+
 bool TcpListener::Accept(TcpSocket& out, int timeoutMs) {
   if (m_fd < 0) return false;
   pollfd p{m_fd, POLLIN, 0};

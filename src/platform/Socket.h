@@ -76,6 +76,8 @@ class TcpListener {
   bool IsOpen() const { return m_fd >= 0; }
   // Waits up to timeoutMs for a client; the accepted socket is non-blocking.
   bool Accept(TcpSocket& out, int timeoutMs);
+  // A bounded wait that ends early only when a client is waiting.
+  void Wait(int timeoutMs) const;
   void Close();
 
  private:

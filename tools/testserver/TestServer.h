@@ -107,6 +107,8 @@ class TestServer {
   // Takes the next client (replacing the current one) within timeoutMs.
   bool Accept(int timeoutMs = 2000);
   bool HasClient() const { return m_client.IsOpen(); }
+  // A short bounded wait on the listening socket, for loops that poll the client.
+  void Wait(int ms) const { m_listener.Wait(ms); }
 
   bool Send(const std::vector<uint8_t>& bytes);
   // The bytes in pieces cut at the given offsets, each piece its own write.
