@@ -54,6 +54,7 @@ class CConnection : public CTcpSocket {
   // Queues a packet and writes what the socket takes. Always true; a closed
   // socket drops the packet.
   bool Send(int length, const void* packet);
+  bool Send(const void* packet, int length) { return Send(length, packet); }
   void SetHold(bool hold);
   // Writes queued bytes; false when a write error closed the socket.
   bool Flush();

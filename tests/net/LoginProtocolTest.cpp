@@ -70,6 +70,12 @@ TEST_F(LoginReplyTest, LoginAcceptedStoresIdsSexAndServers) {
   EXPECT_EQ(d.servers[0].state, 3);
   EXPECT_EQ(d.servers[0].isNew, 1);
   EXPECT_EQ(std::string(d.servers[1].name), std::string(20, 'N'));
+
+  // Sex indexes two-entry tables: any other value counts as male.
+  Frame(reply::LoginAccepted(1, 2, 3, 10, {}));
+  EXPECT_EQ(login.Data().m_sex, 0);
+  Frame(reply::LoginAccepted(1, 2, 3, 7, {}));
+  EXPECT_EQ(login.Data().m_sex, 1);
 }
 
 TEST_F(LoginReplyTest, ServerListEdgesAndShortAcceptance) {
@@ -235,6 +241,13 @@ TEST_F(LoginReplyTest, MakeDeleteAndTheirRefusals) {
   // Deleting a slot that holds nothing leaves the list as it is.
   Handle(reply::IdOnly(0x006f, 2));
   EXPECT_EQ(login.Data().chars.size(), 1u);
+
+  // A full list takes no more records.
+  login.Data().chars.assign(CLoginProtocol::kMaxChars, CharacterInfo{});
+  r = Handle(reply::CharMade(made));
+  EXPECT_EQ(login.Data().chars.size(), CLoginProtocol::kMaxChars);
+  EXPECT_EQ(r.nextState, kLoginStateCharSelect);
+  login.Data().chars.resize(1);
 
   const std::pair<uint8_t, int> makeCodes[] = {{0, 10}, {1, 298}, {2, 1272}, {3, 1355}, {11, 1363}, {4, 11}};
   for (auto [code, msg] : makeCodes) {

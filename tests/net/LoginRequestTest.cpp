@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -328,6 +329,62 @@ TEST_F(LoginRequestTest, KeepAliveZoneEntryAndAnswersToQuestions) {
   p = Next();
   ASSERT_EQ(p.id, 0x028f);
   EXPECT_EQ(p.U32(2), 150002u);
+}
+
+TEST(SampleServerTest, WholeLoginFlowReachesTheGame) {
+  testserver::TestServer server;
+  ASSERT_TRUE(server.Listen(0));
+  server.StartSample(2);
+  CConnection conn;
+  LoginConfig cfg;
+  cfg.serviceType = 1;
+  CLoginProtocol login(conn, cfg);
+  // Runs frames until a reply asks for a new sub-state (bounded).
+  auto until = [&](auto done) {
+    for (int i = 0; i < 2000; ++i) {
+      for (const LoginReply& r : login.ProcessPackets())
+        if (done(r)) return true;
+      server.Wait(1);
+    }
+    return false;
+  };
+  auto state = [](int s) { return [s](const LoginReply& r) { return r.nextState == s; }; };
+
+  ASSERT_TRUE(conn.Connect("127.0.0.1", server.Port()));
+  login.SetAccount("guest");
+  login.SetPassword("guest");
+  login.SendLogin();
+  ASSERT_TRUE(until(state(kLoginStateServerList)));
+  ASSERT_EQ(login.Data().servers.size(), 1u);
+  const ServerInfo& s = login.Data().servers[0];
+  EXPECT_EQ(s.port, server.Port());
+
+  ServerAddr charServer;
+  std::snprintf(charServer.ip, sizeof charServer.ip, "%u.%u.%u.%u", s.ip & 0xff, (s.ip >> 8) & 0xff,
+                (s.ip >> 16) & 0xff, s.ip >> 24);
+  charServer.port = s.port;
+  ASSERT_TRUE(conn.Connect(charServer));
+  login.SendCharServerLogin();
+  ASSERT_TRUE(until(state(kLoginStateCharSelect)));
+  ASSERT_EQ(login.Data().chars.size(), 2u);
+  EXPECT_FALSE(login.IsAidPending());
+
+  login.Data().curCharInfo.slot = 1;
+  login.SendSelectChar();
+  ASSERT_TRUE(until(state(kLoginStateZone)));
+  EXPECT_EQ(login.Data().m_charId, login.Data().chars[1].charId);
+  EXPECT_EQ(login.Data().m_curMap, "prontera");
+
+  ASSERT_TRUE(conn.Connect(login.Data().zoneServerAddr));
+  login.SendZoneEnter(1);
+  std::string world;
+  ASSERT_TRUE(until([&](const LoginReply& r) {
+    world = r.worldName;
+    return r.enterGame;
+  }));
+  EXPECT_EQ(world, "prontera.rsw");
+  EXPECT_FALSE(conn.IsHeld());
+  server.Stop();
 }
 
 }  // namespace
