@@ -9,7 +9,7 @@
 
 namespace {
 
-// A few whole packets (fixed, variable, special and unknown ids) that the
+// A few whole packets (fixed, variable, exceptional and unknown ids) that the
 // input is laid over, so short inputs reach deep paths.
 const uint8_t kSeed[] = {0x73, 0x00, 1,    2,    3,    4,    5, 6, 7, 8, 9,    // 0x0073, 11 bytes
                          0x6b, 0x00, 0x1c, 0x00, 0,    0,    0, 0, 0, 0, 0, 0,  // 0x006b, 28 bytes

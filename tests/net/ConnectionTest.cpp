@@ -46,7 +46,7 @@ TEST(ConnectionTest, PacketSplitAcrossReceivesIsCutOnlyWhenWhole) {
   EXPECT_EQ(Cut(lb.conn), var);
 }
 
-TEST(ConnectionTest, CutLengthsForSpecialUnknownAndVariableIds) {
+TEST(ConnectionTest, CutLengthsForExceptionalUnknownAndVariableIds) {
   CConnection conn;
   struct Case {
     uint16_t id;

@@ -10,7 +10,7 @@ struct SizeCase {
   int size;
 };
 
-TEST(PacketLengthTest, SendSizesFollowTheTableAndItsSpecialCases) {
+TEST(PacketLengthTest, SendSizesFollowTheTableAndItsTwoExceptions) {
   InitPacketLengthTable();
   const SizeCase cases[] = {
       {0x02bf, 12}, {0x02c0, 4},    // no entry, fixed by rule
