@@ -3,7 +3,10 @@
 
 #include <cstring>
 
+#include "net/SecureZero.h"
+
 void CByteQueue::Reset(size_t capacity) {
+  if (m_wipe) SecureZero(m_buffer.data(), m_buffer.size());
   m_buffer.resize(capacity);
   m_buffer.shrink_to_fit();
   m_read = 0;
@@ -17,9 +20,17 @@ void CByteQueue::Append(const void* data, size_t count) {
     size_t capacity = m_buffer.size() ? m_buffer.size() : kDefaultCapacity;
     if (unread + count > capacity) {
       while (unread + count > capacity) capacity *= 2;
-      m_buffer.resize(capacity);
+      if (m_wipe) {
+        std::vector<uint8_t> grown(capacity);
+        std::memcpy(grown.data(), m_buffer.data(), m_buffer.size());
+        SecureZero(m_buffer.data(), m_buffer.size());
+        m_buffer.swap(grown);
+      } else {
+        m_buffer.resize(capacity);
+      }
     }
     if (unread) std::memmove(m_buffer.data(), m_buffer.data() + m_read, unread);
+    if (m_wipe && m_write > unread) SecureZero(m_buffer.data() + unread, m_write - unread);
     m_read = 0;
     m_write = unread;
   }
@@ -27,9 +38,14 @@ void CByteQueue::Append(const void* data, size_t count) {
   m_write += count;
 }
 
+void CByteQueue::Consume(size_t count) {
+  if (m_wipe) SecureZero(m_buffer.data() + m_read, count);
+  m_read += count;
+}
+
 bool CByteQueue::Read(void* out, size_t count) {
   if (!Peek(out, count)) return false;
-  m_read += count;
+  Consume(count);
   return true;
 }
 
@@ -41,6 +57,6 @@ bool CByteQueue::Peek(void* out, size_t count) const {
 
 bool CByteQueue::Skip(size_t count) {
   if (count > Size()) return false;
-  m_read += count;
+  Consume(count);
   return true;
 }

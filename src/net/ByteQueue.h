@@ -25,8 +25,17 @@ class CByteQueue {
   // The unread bytes, valid until the next change.
   const uint8_t* Front() const { return m_buffer.data() + m_read; }
 
+  // With wiping on, bytes that leave the queue (read, skipped, moved, reset
+  // or left behind by growth) are overwritten with zeros, so outgoing
+  // secrets do not linger in memory.
+  void SetWipe(bool wipe) { m_wipe = wipe; }
+  // The whole array, for checks of what it still holds.
+  const uint8_t* RawData() const { return m_buffer.data(); }
+
  private:
+  void Consume(size_t count);
   std::vector<uint8_t> m_buffer;
+  bool m_wipe = false;
   size_t m_read = 0;
   size_t m_write = 0;
 };

@@ -13,7 +13,12 @@ namespace {
 std::unique_ptr<CConnection> g_connection;
 }  // namespace
 
-CConnection::CConnection() { InitPacketLengthTable(); }
+CConnection::CConnection() {
+  // Login requests carry the password or its protected forms.
+  m_sendQueue.SetWipe(true);
+  m_heldQueue.SetWipe(true);
+  InitPacketLengthTable();
+}
 
 CConnection::~CConnection() = default;
 

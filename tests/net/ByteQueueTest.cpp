@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
+#include <string>
 #include <vector>
 
 namespace {
@@ -51,6 +53,35 @@ TEST(ByteQueueTest, ReadPeekAndSkipAreAllOrNothing) {
   ASSERT_TRUE(q.Read(buf, 2));
   EXPECT_EQ(buf[0], 'y');
   EXPECT_TRUE(q.Empty());
+}
+
+bool Holds(const CByteQueue& q, const std::string& text) {
+  const uint8_t* p = q.RawData();
+  return std::search(p, p + q.Capacity(), text.begin(), text.end()) != p + q.Capacity();
+}
+
+TEST(ByteQueueTest, WipingQueueLeavesNoCopyOfBytesThatLeft) {
+  const std::string secret = "hunter2-secret";
+  CByteQueue q;
+  q.SetWipe(true);
+  std::vector<uint8_t> filler(40000, 1);
+  q.Append(filler.data(), 39990);
+  q.Skip(39990);
+  q.Append(secret.data(), secret.size());  // wraps: moved to the front
+  EXPECT_TRUE(Holds(q, secret));
+  char out[32];
+  ASSERT_TRUE(q.Read(out, secret.size()));
+  EXPECT_FALSE(Holds(q, secret));
+
+  q.Append(secret.data(), secret.size());
+  std::vector<uint8_t> big(50000, 2);
+  q.Append(big.data(), big.size());  // grows: the old array is cleared
+  EXPECT_EQ(q.Capacity(), CByteQueue::kDefaultCapacity * 2);
+  q.Skip(secret.size());
+  EXPECT_FALSE(Holds(q, secret));
+  q.Append(secret.data(), secret.size());
+  q.Reset();
+  EXPECT_FALSE(Holds(q, secret));
 }
 
 }  // namespace
