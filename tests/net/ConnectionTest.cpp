@@ -127,19 +127,18 @@ TEST(ConnectionTest, PacketsThatArrivedBeforeThePeerClosedCanStillBeCut) {
   EXPECT_TRUE(lb.conn.Poll());
 }
 
-TEST(ConnectionTest, PollReportsTheCloseOnce) {
+TEST(ConnectionTest, PollReportsThePeersCloseExactlyOnce) {
   Loopback lb;
   lb.Open();
   lb.server.CloseClient();
   int falses = 0;
-  lb.PollUntil([&] {
-    if (!lb.conn.IsOpen()) return true;
-    return false;
-  });
-  // The close was reported by the poll that saw it; later polls are quiet.
-  for (int i = 0; i < 3; ++i) falses += lb.conn.Poll() ? 0 : 1;
-  EXPECT_EQ(falses, 0);
+  for (int i = 0; i < 2000 && lb.conn.IsOpen(); ++i) {
+    if (!lb.conn.Poll()) ++falses;
+    lb.server.Wait(1);
+  }
   EXPECT_FALSE(lb.conn.IsOpen());
+  for (int i = 0; i < 3; ++i) falses += lb.conn.Poll() ? 0 : 1;
+  EXPECT_EQ(falses, 1);
 }
 
 class ScriptedTime : public testing::Test {
