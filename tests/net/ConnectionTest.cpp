@@ -114,10 +114,7 @@ TEST(ConnectionTest, PacketsThatArrivedBeforeThePeerClosedCanStillBeCut) {
   both.push_back(0x73);  // a packet cut off by the close
   ASSERT_TRUE(lb.server.Send(both));
   lb.server.CloseClient();
-  bool lost = false;
   ASSERT_TRUE(lb.PollUntil([&] { return !lb.conn.IsOpen(); }));
-  lost = !lb.conn.IsOpen();
-  EXPECT_TRUE(lost);
   EXPECT_EQ(Cut(lb.conn).size(), 3u);
   EXPECT_EQ(Cut(lb.conn).size(), 11u);
   EXPECT_TRUE(Cut(lb.conn).empty());
