@@ -11,7 +11,7 @@ export CCACHE_BASEDIR="$ROOT"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/quelmora-ccache}"
 BUILD="$ROOT/build-release"
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQEL_TESTS=OFF -DQEL_BENCH=OFF >/dev/null
-cmake --build "$BUILD" --target quelmora qel_sampledata
+cmake --build "$BUILD" --target quelmora qel_sampledata qel_testserver
 
 SAMPLE="$BUILD/sample"
 "$BUILD/tools/qel_sampledata" "$SAMPLE"

@@ -25,6 +25,7 @@
 #include "gfx/3dMatrix.h"
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
+#include "net/Connection.h"
 #include "platform/HostPath.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageBox.h"
@@ -95,7 +96,8 @@ bool LoadSettingsWithSetup(const std::string& settingsPath) {
 void ShutDown() {
   ShutdownSound();
   // The window manager drops its wallpaper here.
-  // The connection is closed and network use ends here.
+  CConnection::GetInstance()->Disconnect();
+  StopNetwork();
   // Every window stores its rectangle and is deleted, and the rectangles
   // are saved here.
   g_session.SaveOptions();
@@ -210,7 +212,7 @@ int WinMain(const std::string& commandLine, const StartOptions& options) {
     return 1;
   }
   g_renderer = g_3dDevice.CreateRenderer();
-  // Network start-up runs here; its failure ends the program with 1.
+  if (!StartNetwork()) return 1;
 
   SetFrameRate(60);
   g_hwnd->Focus();

@@ -1,0 +1,98 @@
+// The client's one TCP connection: byte queues, packet cutting, held packets and deferred sending.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "net/ByteQueue.h"
+#include "platform/Socket.h"
+
+// Address of a server to connect to.
+struct ServerAddr {
+  char ip[16] = {};     // dotted IPv4 text, zero-terminated
+  uint32_t port = 0;    // host order
+  uint32_t addr = 0;    // raw address (first octet in the lowest byte), kept beside the text
+};
+
+// Socket base: the handle, the peer, the hold flag, the send-after time and
+// the three queues.
+class CTcpSocket {
+ public:
+  CTcpSocket() = default;
+  virtual ~CTcpSocket() = default;
+  CTcpSocket(const CTcpSocket&) = delete;
+  CTcpSocket& operator=(const CTcpSocket&) = delete;
+
+ protected:
+  plat::TcpSocket m_socket;
+  uint32_t m_serverAddr = 0;  // network order
+  uint16_t m_serverPort = 0;  // host order
+  bool m_hold = false;
+  uint32_t m_sendAfter = 0;   // ms; 0 = sending is not deferred
+  CByteQueue m_sendQueue;
+  CByteQueue m_recvQueue;
+  CByteQueue m_heldQueue;
+};
+
+class CConnection : public CTcpSocket {
+ public:
+  // Most bytes one Receive reads.
+  static constexpr size_t kReceiveChunk = 2048;
+
+  CConnection();
+  ~CConnection() override;
+
+  // The process's connection, built on first use.
+  static CConnection* GetInstance();
+
+  // Opens a non-blocking socket to the server; true when connected or under
+  // way. The text may be dotted IPv4 or a host name.
+  bool Connect(const ServerAddr& addr);
+  bool Connect(const char* host, uint16_t port);
+  // Closes the socket and drops unsent and held bytes; received bytes stay.
+  void Disconnect();
+  // Queues a packet and writes what the socket takes. Always true; a closed
+  // socket drops the packet.
+  bool Send(int length, const void* packet);
+  bool Send(const void* packet, int length) { return Send(length, packet); }
+  void SetHold(bool hold);
+  // Writes queued bytes; false when a write error closed the socket.
+  bool Flush();
+  // Reads at most kReceiveChunk bytes; false when the peer closed or an error
+  // closed the socket.
+  bool Receive();
+  bool Poll();
+  void PollAndMark();
+  // Cuts the next whole packet into the buffer; length gets its size. False
+  // when no whole packet is queued. A packet larger than the buffer is
+  // skipped whole (the framing stays intact); a variable-length packet whose
+  // length field is below 4 loses the framing, so every received byte is
+  // dropped.
+  bool GetPacket(uint8_t* buffer, size_t bufferSize, size_t* length = nullptr);
+  // allOrNothing: exactly count bytes or none (returns count or 0); else as
+  // many as are queued up to count.
+  int ReadRaw(void* buffer, int count, bool allOrNothing);
+  void ClearQueues();
+
+  bool IsOpen() const { return m_socket.IsOpen(); }
+  bool IsHeld() const { return m_hold; }
+  void SetSendAfter(uint32_t timeMs) { m_sendAfter = timeMs; }
+  uint32_t GetSendAfter() const { return m_sendAfter; }
+  size_t SendQueueSize() const { return m_sendQueue.Size(); }
+  size_t HeldQueueSize() const { return m_heldQueue.Size(); }
+  size_t ReceiveQueueSize() const { return m_recvQueue.Size(); }
+  size_t ReceiveQueueCapacity() const { return m_recvQueue.Capacity(); }
+  // Test and tool hook: bytes as if they had been received.
+  void InjectReceived(const void* data, size_t count) { m_recvQueue.Append(data, count); }
+
+ private:
+  bool SendingDeferred();
+  void CloseAfterError();
+  bool ConnectTo(uint32_t addressNet, uint16_t port);
+};
+
+// Network start-up and shut-down around the program's life: StartNetwork
+// before the first mode (false ends the program), StopNetwork last, after
+// CConnection::Disconnect.
+bool StartNetwork();
+void StopNetwork();

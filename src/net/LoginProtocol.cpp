@@ -1,0 +1,736 @@
+// Login protocol: the requests of the login flow and the handling of every account, character and zone-entry reply.
+#include "net/LoginProtocol.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/ClientInfo.h"
+#include "app/ErrorMsg.h"
+#include "net/LoginPassword.h"
+#include "net/PacketLength.h"
+#include "net/PacketReader.h"
+#include "net/PacketWriter.h"
+#include "net/SecureZero.h"
+#include "platform/Clock.h"
+#include "platform/NetAddress.h"
+
+const char kWrongPasswordQuitText[] =
+    "You have entered a wrong password three times. The program will now close.";
+const char kPasswordChangeText[] = "Please change your password on the web page, then connect again.";
+
+LoginConfig LoginConfig::FromClientInfo() {
+  LoginConfig c;
+  c.serviceType = g_serviceType;
+  c.serverType = g_serverType;
+  c.passwordEncrypt = IsPasswordEncrypt();
+  c.passwordEncrypt2 = IsPasswordEncrypt2();
+  c.version = GetClientVersion();
+  return c;
+}
+
+uint8_t GetClientTypeCode(int serverType, int serviceType) {
+  if (serverType == 1) {
+    static const uint8_t kCodes[] = {2, 14, 9, 4, 5, 10, 13, 18, 16, 17, 20, 21, 22, 23, 2, 33};
+    return serviceType >= 0 && serviceType < 16 ? kCodes[serviceType] : 2;
+  }
+  if (serverType == 5) {
+    switch (serviceType) {
+      case 2: return 28;
+      case 5: return 29;
+      case 6: return 34;
+      case 7: return 27;
+      case 15: return 32;
+      default: return 0;
+    }
+  }
+  static const uint8_t kCodes[] = {0, 1, 3, 4, 5, 7, 12, 15, 16, 17, 20, 21, 22, 23, 25, 26, 0, 30, 31, 35};
+  return serviceType >= 0 && serviceType < 20 ? kCodes[serviceType] : 0;
+}
+
+uint8_t GetClientTypeCode() { return GetClientTypeCode(g_serverType, g_serviceType); }
+
+namespace {
+
+LoginText Msg(int id) {
+  LoginText t;
+  t.msgId = id;
+  return t;
+}
+
+LoginText MsgArg(int id, const std::string& arg) {
+  LoginText t;
+  t.msgId = id;
+  t.arg = arg;
+  return t;
+}
+
+LoginText MsgNum(int id, std::vector<uint32_t> numbers) {
+  LoginText t;
+  t.msgId = id;
+  t.numbers = std::move(numbers);
+  return t;
+}
+
+LoginText Literal(const std::string& text) {
+  LoginText t;
+  t.arg = text;
+  return t;
+}
+
+LoginBox Box(LoginText text, int type = 0) {
+  LoginBox b;
+  b.lines.push_back(std::move(text));
+  b.type = type;
+  return b;
+}
+
+LoginBox WaitBox(int msgId, uint32_t second) {
+  LoginBox b = Box(MsgNum(msgId, {second}));
+  b.waitBox = true;
+  return b;
+}
+
+}  // namespace
+
+CLoginProtocol::CLoginProtocol(CConnection& connection, const LoginConfig& config)
+    : m_connection(connection), m_config(config) {}
+
+CLoginProtocol::~CLoginProtocol() {
+  ClearPassword();
+  SecureZero(m_account, sizeof m_account);
+}
+
+void CLoginProtocol::SetAccount(const char* text) {
+  std::memset(m_account, 0, sizeof m_account);
+  if (text) std::strncpy(m_account, text, sizeof m_account - 1);
+}
+
+void CLoginProtocol::SetPassword(const char* text) {
+  SecureZero(m_password, sizeof m_password);
+  if (text) std::strncpy(m_password, text, sizeof m_password - 1);
+}
+
+void CLoginProtocol::ClearPassword() { SecureZero(m_password, sizeof m_password); }
+
+void CLoginProtocol::Send(const uint8_t* data, size_t size) { m_connection.Send(static_cast<int>(size), data); }
+
+void CLoginProtocol::SendLogin() {
+  if (m_config.passwordEncrypt) {
+    // Salted path: the password waits for the server's salt.
+    PacketWriter w(0x01db, GetPacketSize(0x01db));
+    Send(w.Data(), w.Size());
+    return;
+  }
+  uint8_t client = GetClientTypeCode(m_config.serverType, m_config.serviceType);
+  if (m_config.serviceType != 0) {
+    PacketWriter w(0x0064, GetPacketSize(0x0064));
+    w.U32(2, m_config.version);
+    w.Text(6, 24, m_account, 24);
+    w.Text(30, 24, m_password, 24);
+    w.U8(54, client);
+    Send(w.Data(), w.Size());
+    w.Wipe();
+  } else {
+    PacketWriter w(0x02b0, GetPacketSize(0x02b0));
+    w.U32(2, m_config.version);
+    w.Text(6, 24, m_account, 24);
+    uint8_t field[24] = {};
+    std::memcpy(field, m_password, 24);
+    uint8_t sealed[24] = {};
+    EncryptLoginPassword(field, sealed, 24);
+    w.Bytes(30, sealed, 24);
+    SecureZero(field, sizeof field);
+    SecureZero(sealed, sizeof sealed);
+    w.U8(54, client);
+    std::string ip = plat::LocalIPv4Text();
+    if (ip.empty()) ip = "111.111.111.111";
+    w.Text(55, 16, ip, 15);
+    uint8_t mac[6];
+    char macText[16] = "111111111111";
+    if (plat::AdapterAddress(mac)) {
+      std::snprintf(macText, sizeof macText, "%02x%02x%02x%02x%02x%02x\n", mac[0], mac[1], mac[2], mac[3], mac[4],
+                    mac[5]);
+    }
+    w.Text(71, 13, macText, 13);
+    w.U8(84, m_config.accountKind);
+    Send(w.Data(), w.Size());
+    w.Wipe();
+  }
+  ClearPassword();
+}
+
+void CLoginProtocol::SendCharServerLogin() {
+  PacketWriter w(0x0065, GetPacketSize(0x0065));
+  w.U32(2, m_data.m_accountId);
+  w.U32(6, m_data.m_loginId1);
+  w.U32(10, m_data.m_loginId2);
+  w.U16(14, 0);
+  w.U8(16, static_cast<uint8_t>(m_data.m_sex));
+  m_aidPending = true;
+  Send(w.Data(), w.Size());
+}
+
+void CLoginProtocol::SendSelectChar() {
+  PacketWriter w(0x0066, GetPacketSize(0x0066));
+  w.U8(2, m_data.curCharInfo.slot);
+  Send(w.Data(), w.Size());
+}
+
+void CLoginProtocol::SendMakeChar() {
+  const CharacterInfo& c = m_data.curCharInfo;
+  PacketWriter w(0x0067, GetPacketSize(0x0067));
+  w.Text(2, 24, c.name, 24);
+  w.Bytes(26, c.stats, 6);
+  w.U8(32, c.slot);
+  w.U16(33, c.hairColor);
+  w.U16(35, c.hairStyle);
+  Send(w.Data(), w.Size());
+}
+
+bool CLoginProtocol::SendDeleteChar(const char* confirmText) {
+  const CharacterInfo* target = nullptr;
+  for (const CharacterInfo& c : m_data.chars) {
+    if (c.slot == m_data.curCharInfo.slot) {
+      target = &c;
+      break;
+    }
+  }
+  if (!target) return false;
+  std::string text = confirmText ? confirmText : "";
+  bool wide = m_config.serviceType == 10 || m_config.serviceType == 12;
+  if (wide) {
+    PacketWriter w(0x01fb, GetPacketSize(0x01fb));
+    w.U32(2, target->charId);
+    w.Text(6, 50, text, 49);
+    Send(w.Data(), w.Size());
+    w.Wipe();
+  } else {
+    if (m_config.serviceType == 0 && text.size() < 4) text.clear();
+    PacketWriter w(0x0068, GetPacketSize(0x0068));
+    w.U32(2, target->charId);
+    w.Text(6, 40, text, 39);
+    Send(w.Data(), w.Size());
+    w.Wipe();
+  }
+  return true;
+}
+
+void CLoginProtocol::SendKeepAlive() {
+  PacketWriter w(0x0187, GetPacketSize(0x0187));
+  w.U32(2, m_data.m_accountId);
+  Send(w.Data(), w.Size());
+}
+
+void CLoginProtocol::SendZoneEnter(uint32_t clientTime) {
+  PacketWriter w(0x0436, GetPacketSize(0x0436));
+  w.U32(2, m_data.m_accountId);
+  w.U32(6, m_data.m_charId);
+  w.U32(10, m_data.m_loginId1);
+  w.U32(14, clientTime);
+  w.U8(18, static_cast<uint8_t>(m_data.m_sex));
+  Send(w.Data(), w.Size());
+  m_connection.SetHold(true);
+}
+
+void CLoginProtocol::SendPcRoomContinue() {
+  PacketWriter w(0x01bf, GetPacketSize(0x01bf));
+  w.U8(2, 1);
+  Send(w.Data(), w.Size());
+}
+
+void CLoginProtocol::SendRenameConfirm() {
+  PacketWriter w(0x028f, GetPacketSize(0x028f));
+  w.U32(2, m_data.m_renameCharId);
+  Send(w.Data(), w.Size());
+}
+
+std::vector<LoginReply> CLoginProtocol::ProcessPackets() {
+  std::vector<LoginReply> replies;
+  if (!m_connection.Poll()) {
+    LoginReply r;
+    r.connectionLost = true;
+    replies.push_back(r);
+  }
+  if (m_aidPending) {
+    uint8_t aid[4];
+    if (m_connection.ReadRaw(aid, 4, true) == 4) m_aidPending = false;
+    return replies;
+  }
+  uint8_t buffer[kPacketBuffer];
+  size_t length = 0;
+  while (m_connection.GetPacket(buffer, sizeof buffer, &length)) {
+    replies.push_back(HandlePacket(buffer, length));
+    const LoginReply& r = replies.back();
+    if (r.unknown) m_connection.ClearQueues();
+    if (r.enterGame) break;  // later packets stay queued for the game mode
+  }
+  return replies;
+}
+
+void CLoginProtocol::BackToLogin(LoginReply& r) {
+  m_aidPending = false;
+  r.nextState = kLoginStateLogin;
+}
+
+LoginReply CLoginProtocol::HandlePacket(const uint8_t* packet, size_t length) {
+  LoginReply r;
+  if (!packet || length < 2) {
+    r.dropped = true;
+    return r;
+  }
+  PacketReader in(packet, length);
+  r.id = GetPacketId(packet);
+  switch (r.id) {
+    case 0x0069: OnAccepted(in, r); break;
+    case 0x006a: OnRefused(in, r); break;
+    case 0x006b: OnCharList(in, 24, r); break;
+    case 0x028b:
+      OnCharList(in, 24, r);
+      if (!r.dropped) r.nextState = kLoginStateMerge;
+      break;
+    case 0x0448: OnCharList(in, 4, r); break;
+    case 0x006c: {
+      uint8_t code = in.U8(2);
+      m_connection.Disconnect();
+      r.disconnected = true;
+      r.boxes.push_back(Box(Msg(code == 1 ? 208 : 9)));
+      BackToLogin(r);
+      break;
+    }
+    case 0x006d: {
+      CharacterInfo c;
+      if (!ReadCharacterInfo(in, 2, c)) {
+        r.dropped = true;
+        break;
+      }
+      m_data.curCharInfo = c;
+      if (m_data.chars.size() < kMaxChars) m_data.chars.push_back(c);
+      r.nextState = kLoginStateCharSelect;
+      break;
+    }
+    case 0x006e: {
+      uint8_t code = in.U8(2);
+      int msg = 11;
+      switch (code) {
+        case 0: msg = 10; break;
+        case 1: msg = 298; break;
+        case 2: msg = 1272; break;
+        case 3: msg = 1355; break;
+        case 11: msg = 1363; break;
+        default: break;
+      }
+      r.boxes.push_back(Box(Msg(msg)));
+      r.nextState = kLoginStateCharSelect;
+      break;
+    }
+    case 0x006f: {
+      for (auto it = m_data.chars.begin(); it != m_data.chars.end(); ++it) {
+        if (it->slot == m_data.curCharInfo.slot) {
+          m_data.chars.erase(it);
+          break;
+        }
+      }
+      r.nextState = kLoginStateCharSelect;
+      break;
+    }
+    case 0x0070: {
+      uint8_t code = in.U8(2);
+      int msg = code == 0 ? (m_config.serviceType == 0 ? 303 : 301) : code == 1 ? 1356 : 12;
+      r.boxes.push_back(Box(Msg(msg)));
+      r.nextState = kLoginStateCharSelect;
+      break;
+    }
+    case 0x0071: {
+      uint32_t charId = in.U32(2);
+      std::string map = in.Text(6, 16);
+      uint32_t ip = in.U32(22);
+      uint16_t port = in.U16(26);
+      if (!in.Ok()) {
+        r.dropped = true;
+        break;
+      }
+      m_data.m_charId = charId;
+      m_data.m_curMap = map.size() >= 4 ? map.substr(0, map.size() - 4) : map;
+      m_data.zoneServerAddr = ServerAddr{};
+      std::string dotted = plat::FormatIPv4(ip);
+      std::strncpy(m_data.zoneServerAddr.ip, dotted.c_str(), sizeof m_data.zoneServerAddr.ip - 1);
+      m_data.zoneServerAddr.port = port;
+      m_data.zoneServerAddr.addr = ip;
+      m_connection.Disconnect();
+      r.disconnected = true;
+      r.nextState = kLoginStateZone;
+      break;
+    }
+    case 0x0073: OnZoneAccepted(in, false, r); break;
+    case 0x02eb: OnZoneAccepted(in, true, r); break;
+    case 0x0074:
+      r.boxes.push_back(Box(Msg(9)));
+      m_connection.Disconnect();
+      r.disconnected = true;
+      BackToLogin(r);
+      break;
+    case 0x0081: OnNotice(in, r); break;
+    case 0x0187:
+    case 0x0283:
+      break;
+    case 0x01b5: OnTimeLeft(in, r); break;
+    case 0x01be:
+      r.boxes.push_back(Box(Msg(691), 2));
+      r.question = LoginQuestion::PcRoomEnded;
+      break;
+    case 0x01c7: {
+      LoginBox b = Box(Literal("No Packet Encryption !!!"));
+      b.errorMsg = true;
+      r.boxes.push_back(b);
+      break;
+    }
+    case 0x01dc: OnSalt(in, r); break;
+    case 0x01f1: {
+      // The text runs to the packet's end without a terminator; it stops at
+      // an embedded zero.
+      std::string text = in.Text(4, length > 4 ? length - 4 : 0);
+      r.boxes.push_back(Box(Literal(text)));
+      BackToLogin(r);
+      break;
+    }
+    case 0x020d: {
+      for (BlockedCharInfo& b : m_data.m_blockedChars) b = BlockedCharInfo{};
+      size_t count = length >= 4 ? (length - 4) / BlockedCharInfo::kWireSize : 0;
+      if (count > kMaxBlocked) count = kMaxBlocked;
+      for (size_t i = 0; i < count; ++i) ReadBlockedCharInfo(in, 4 + i * BlockedCharInfo::kWireSize, m_data.m_blockedChars[i]);
+      break;
+    }
+    case 0x023d: r.boxes.push_back(Box(Msg(1020))); break;
+    case 0x028e: {
+      uint16_t result = in.U16(2);
+      if (result != 0) {
+        r.boxes.push_back(Box(MsgArg(1213, m_data.m_renameNewName), 2));
+        r.question = LoginQuestion::RenameConfirm;
+      } else {
+        r.boxes.push_back(Box(Msg(10)));
+        r.question = LoginQuestion::RenameNameTaken;
+      }
+      break;
+    }
+    case 0x0290: OnRenameResult(in, r); break;
+    case 0x02ca: {
+      uint8_t code = in.U8(2);
+      static const int kMsgs[] = {1350, 1351, 1352, 1353, 1354, 1364};
+      if (code < 6) r.boxes.push_back(Box(Msg(kMsgs[code])));
+      if (m_connection.IsOpen()) {
+        r.nextState = kLoginStateCharSelect;
+      } else {
+        BackToLogin(r);
+      }
+      break;
+    }
+    default:
+      r.unknown = true;
+      break;
+  }
+  return r;
+}
+
+void CLoginProtocol::OnAccepted(PacketReader& in, LoginReply& r) {
+  if (in.Size() < 47) {
+    r.dropped = true;
+    return;
+  }
+  LoginSessionData& d = m_data;
+  d.m_loginTick = plat::TimeMs();
+  d.autoReplyMsgId = 940;
+  d.m_loginId1 = in.U32(4);
+  d.m_accountId = in.U32(8);
+  d.m_loginId2 = in.U32(12);
+  d.lastLoginIp = in.U32(16);
+  d.lastLoginTime = in.Text(20, 26);
+  int sex = in.U8(46);
+  if (sex >= 10) sex -= 10;
+  // Sex indexes two-entry tables everywhere; anything else counts as male.
+  if (sex > 1) sex = 1;
+  d.m_sex = sex;
+  d.jobNamesForSex = true;
+  int svc = m_config.serviceType;
+  d.showNameOff = svc == 6 || svc == 10 || svc == 12;
+  size_t count = (in.Size() - 47) / ServerInfo::kWireSize;
+  if (count > kMaxServers) count = kMaxServers;
+  d.servers.assign(count, ServerInfo{});
+  for (size_t i = 0; i < count; ++i) ReadServerInfo(in, 47 + i * ServerInfo::kWireSize, d.servers[i]);
+  m_connection.Disconnect();
+  r.disconnected = true;
+  d.wrongPasswordCount = 0;
+  r.nextState = kLoginStateServerList;
+}
+
+void CLoginProtocol::OnRefused(PacketReader& in, LoginReply& r) {
+  uint8_t code = in.U8(2);
+  std::string text = in.Text(3, 20);
+  if (text.size() > 19) text.resize(19);
+  if (code == 18) {
+    r.boxes.push_back(Box(Msg(1381)));
+    return;
+  }
+  m_connection.Disconnect();
+  r.disconnected = true;
+  int svc = m_config.serviceType;
+  switch (code) {
+    case 0: r.boxes.push_back(Box(Msg(6))); break;
+    case 1:
+      r.boxes.push_back(Box(Msg(267)));
+      if (svc == 0 && ++m_data.wrongPasswordCount >= 3) {
+        r.boxes.push_back(Box(Literal(kWrongPasswordQuitText)));
+        r.question = LoginQuestion::WrongPasswordQuit;
+      }
+      break;
+    case 2: r.boxes.push_back(Box(Msg(8))); break;
+    case 4: r.boxes.push_back(Box(Msg(266))); break;
+    case 5:
+      r.boxes.push_back(Box(Msg(310)));
+      r.quitMode = true;
+      break;
+    case 6: r.boxes.push_back(Box(MsgArg(449, text))); break;
+    case 7: r.boxes.push_back(Box(Msg(439))); break;
+    case 8: r.boxes.push_back(Box(Msg(681))); break;
+    case 16:
+      if (svc == 0) {
+        r.boxes.push_back(Box(Literal(kPasswordChangeText)));
+        r.question = LoginQuestion::PasswordChange;
+      }
+      break;
+    case 17:
+      r.boxes.push_back(Box(MsgArg(1380, text), 2));
+      r.question = LoginQuestion::IllegalProgram;
+      break;
+    case 99:
+      r.boxes.push_back(Box(Msg(368)));
+      r.quitMode = true;
+      break;
+    case 100: r.boxes.push_back(Box(MsgArg(809, text))); break;
+    case 101: r.boxes.push_back(Box(MsgArg(810, text))); break;
+    case 102: r.boxes.push_back(Box(Msg(811))); break;
+    case 103: r.boxes.push_back(Box(Msg(859))); break;
+    case 104: r.boxes.push_back(Box(Msg(860))); break;
+    case 105: r.boxes.push_back(Box(Msg(1372))); break;
+    case 106: r.boxes.push_back(Box(Msg(1293))); break;
+    case 108: r.boxes.push_back(Box(Msg(1393))); break;
+    case 109: r.boxes.push_back(Box(Msg(1394))); break;
+    default:
+      if (code >= 9 && code <= 15) {
+        r.boxes.push_back(Box(Msg(703 + (code - 9))));
+      } else {
+        r.boxes.push_back(Box(Msg(9)));
+      }
+      break;
+  }
+  BackToLogin(r);
+}
+
+void CLoginProtocol::OnCharList(PacketReader& in, size_t headerSize, LoginReply& r) {
+  size_t length = in.Size();
+  if (length < headerSize || in.U16(2) != length) {
+    r.dropped = true;
+    return;
+  }
+  size_t body = length - headerSize;
+  size_t count = body / CharacterInfo::kWireSize;
+  // In the lists with a payment header a remainder sits before the records;
+  // the refresh list has none and its records start right after the length.
+  size_t first = headerSize == 24 ? headerSize + body % CharacterInfo::kWireSize : headerSize;
+  if (headerSize == 24) ReadPaymentInfo(in, 4, m_data.payment);
+  if (count > kMaxChars) count = kMaxChars;
+  m_data.chars.assign(count, CharacterInfo{});
+  for (size_t i = 0; i < count; ++i) ReadCharacterInfo(in, first + i * CharacterInfo::kWireSize, m_data.chars[i]);
+  r.nextState = kLoginStateCharSelect;
+}
+
+void CLoginProtocol::OnZoneAccepted(PacketReader& in, bool withFlag, LoginReply& r) {
+  uint32_t serverTime = in.U32(2);
+  uint8_t b0 = in.U8(6), b1 = in.U8(7), b2 = in.U8(8);
+  uint8_t flag = withFlag ? in.U8(11) : 0;
+  if (!in.Ok()) {
+    r.dropped = true;
+    return;
+  }
+  m_data.serverTime = serverTime;
+  m_data.m_startX = b0 * 4 + (b1 >> 6);
+  m_data.m_startY = (b1 & 0x3f) * 16 + (b2 >> 4);
+  m_data.m_startDir = b2 & 0x0f;
+  if (withFlag) m_data.m_zoneEntryFlag = flag;
+  r.enterGame = true;
+  r.worldName = m_data.m_curMap + ".rsw";
+  r.boxes.push_back(WaitBox(121, 17));
+  m_connection.SetHold(false);
+}
+
+void CLoginProtocol::OnNotice(PacketReader& in, LoginReply& r) {
+  uint8_t code = in.U8(2);
+  DebugTrace("Sc_Notify_Ban - login");
+  m_connection.Disconnect();
+  r.disconnected = true;
+  int svc = m_config.serviceType;
+  int msg = 3;
+  switch (code) {
+    case 1: msg = 4; break;
+    case 2:
+      DebugTrace("BAN_ANOTHER_LOGIN - login");
+      msg = 5;
+      break;
+    case 3: msg = 241; break;
+    case 4: msg = 264; break;
+    case 5: msg = 305; break;
+    case 6: {
+      r.boxes.push_back(Box(Msg(438), 2));
+      r.question = LoginQuestion::PaymentPage;
+      BackToLogin(r);
+      return;
+    }
+    case 7: msg = 439; break;
+    case 8: msg = 440; break;
+    case 9: msg = 529; break;
+    case 10: msg = 530; break;
+    case 11: msg = 575; break;
+    case 12: msg = 576; break;
+    case 13: msg = 577; break;
+    case 14: msg = 578; break;
+    case 16: msg = 606; break;
+    case 17: msg = 607; break;
+    case 18: msg = 678; break;
+    case 100: msg = 1123; break;
+    case 101: msg = 1178; break;
+    case 102: msg = 1179; break;
+    case 103: msg = 1309; break;
+    case 104: msg = 1310; break;
+    case 105: msg = 1311; break;
+    case 107:
+      if (svc == 0) r.boxes.push_back(Box(MsgNum(1429, {9})));
+      msg = 3;
+      break;
+    default: break;
+  }
+  LoginBox b = Box(Msg(msg));
+  b.replaceOpen = true;
+  r.boxes.push_back(b);
+  BackToLogin(r);
+}
+
+void CLoginProtocol::OnTimeLeft(PacketReader& in, LoginReply& r) {
+  uint32_t a = in.U32(2);
+  uint32_t b = in.U32(6);
+  if (!in.Ok()) {
+    r.dropped = true;
+    return;
+  }
+  LoginBox box;
+  if (a == b && a == 0xfffffffeu) {
+    box.lines.push_back(Msg(680));
+  } else if (a == b && a == 0xfffffffdu) {
+    box.lines.push_back(Msg(1052));
+  } else if (a == b && a == 0xffffffffu) {
+    box.lines.push_back(Msg(725));
+  } else if (a != 0 && b != 0) {
+    box.lines.push_back(MsgNum(726, {a / 1440, (a / 60) % 24, a % 60, b / 60, b % 60}));
+  } else if (a != 0) {
+    box.lines.push_back(Msg(533));
+    box.lines.push_back(MsgNum(677, {a / 1440, (a / 60) % 24, a % 60}));
+  } else if (b != 0) {
+    box.lines.push_back(Msg(541));
+    box.lines.push_back(MsgNum(679, {b / 60, b % 60}));
+  } else {
+    box.lines.push_back(Literal(""));
+  }
+  r.extendEntryTime = true;
+  r.boxes.push_back(box);
+}
+
+void CLoginProtocol::OnSalt(PacketReader& in, LoginReply& r) {
+  size_t length = in.Size();
+  if (length < 4 || in.U16(2) != length) {
+    r.dropped = true;
+    return;
+  }
+  uint8_t digest[16];
+  MakeSaltedDigest(in.Data() + 4, length - 4, m_password, std::strlen(m_password), m_config.passwordEncrypt2, digest);
+  int svc = m_config.serviceType;
+  uint16_t id = svc == 5 ? 0x01fa : svc == 2 ? 0x027c : 0x01dd;
+  PacketWriter w(id, GetPacketSize(id));
+  w.U32(2, m_config.version);
+  w.Text(6, 24, m_account, 24);
+  w.Bytes(30, digest, 16);
+  w.U8(46, GetClientTypeCode(m_config.serverType, svc));
+  if (id == 0x01fa) w.U8(47, static_cast<uint8_t>(m_config.serviceIndex + (m_config.pcLaunchFlag ? 10 : 0)));
+  Send(w.Data(), w.Size());
+  w.Wipe();
+  SecureZero(digest, sizeof digest);
+  ClearPassword();
+  r.boxes.push_back(WaitBox(122, 16));
+  r.keepWaitBox = true;
+}
+
+void CLoginProtocol::OnRenameResult(PacketReader& in, LoginReply& r) {
+  uint16_t result = in.U16(2);
+  struct Row {
+    int msg;
+    int command;
+  };
+  static const Row kRows[] = {{1214, 286}, {1218, 119}, {1219, 119}, {1215, 285}, {1220, 285}};
+  if (result < 5) {
+    r.boxes.push_back(Box(Msg(kRows[result].msg)));
+    r.charSelectCommand = kRows[result].command;
+  }
+}
+
+LoginReply CLoginProtocol::AnswerQuestion(LoginQuestion question, int answer) {
+  constexpr int kOk = 118, kYes = 121;
+  LoginReply r;
+  switch (question) {
+    case LoginQuestion::PcRoomEnded:
+      if (answer == kYes) {
+        SendPcRoomContinue();
+      } else {
+        m_connection.Disconnect();
+        r.disconnected = true;
+        BackToLogin(r);
+      }
+      break;
+    case LoginQuestion::RenameConfirm:
+      if (answer == kYes) {
+        SendRenameConfirm();
+      } else {
+        r.charSelectCommand = 285;
+      }
+      break;
+    case LoginQuestion::RenameNameTaken:
+      if (answer == kOk) r.charSelectCommand = 285;
+      break;
+    case LoginQuestion::WrongPasswordQuit:
+      if (answer == kOk) {
+        r.webPage.setting = m_config.accountKind ? "AccountPage1" : "AccountPage0";
+        r.quitProgram = true;
+      }
+      break;
+    case LoginQuestion::PasswordChange:
+      if (answer == kOk) {
+        r.webPage.setting = "PasswordChangePage";
+        r.quitProgram = true;
+      }
+      break;
+    case LoginQuestion::IllegalProgram:
+      if (answer == kYes) r.quitProgram = true;
+      break;
+    case LoginQuestion::PaymentPage:
+      if (answer == kYes) {
+        r.quitProgram = true;
+        switch (m_config.serviceType) {
+          case 0: r.webPage.msgId = 1308; break;
+          case 1: r.webPage.setting = "PaymentPage1"; break;
+          case 3: r.webPage.setting = "PaymentPage3"; break;
+          case 2: break;
+          default: r.webPage.msgId = 528; break;
+        }
+      }
+      break;
+    case LoginQuestion::None:
+      break;
+  }
+  return r;
+}

@@ -1,0 +1,466 @@
+// Tests of the handling of every login reply: records, sub-states, boxes and their message strings.
+#include "net/LoginProtocol.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestServer.h"
+#include "platform/Clock.h"
+
+namespace {
+
+using testserver::Character;
+using testserver::Server;
+using testserver::Wire;
+namespace reply = testserver::reply;
+
+class LoginReplyTest : public testing::Test {
+ protected:
+  LoginReply Handle(const std::vector<uint8_t>& p) { return login.HandlePacket(p.data(), p.size()); }
+  // Through the cutter, as a frame would see it.
+  std::vector<LoginReply> Frame(const std::vector<uint8_t>& bytes) {
+    conn.InjectReceived(bytes.data(), bytes.size());
+    return login.ProcessPackets();
+  }
+  LoginConfig Config(int service) {
+    LoginConfig c;
+    c.serviceType = service;
+    return c;
+  }
+  CConnection conn;
+  CLoginProtocol login{conn, LoginConfig{}};
+};
+
+int FirstMsg(const LoginReply& r) { return r.boxes.empty() || r.boxes[0].lines.empty() ? -2 : r.boxes[0].lines[0].msgId; }
+
+TEST_F(LoginReplyTest, LoginAcceptedStoresIdsSexAndServers) {
+  plat::ScriptedClock clock(4242);
+  plat::SetClock(&clock);
+  Server a;
+  a.ip[0] = 10, a.ip[1] = 0, a.ip[2] = 0, a.ip[3] = 7;
+  a.port = 6121;
+  a.name = "Alpha";
+  a.users = 300;
+  a.state = 3;
+  a.isNew = 1;
+  Server b;
+  b.name = std::string(20, 'N');  // no terminator
+  login.Config().serviceType = 6;
+  std::vector<LoginReply> r = Frame(reply::LoginAccepted(0x11, 2000001, 0x22, 11, {a, b}, 0x0100007f, "2026-01-01"));
+  plat::SetClock(nullptr);
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].nextState, kLoginStateServerList);
+  EXPECT_TRUE(r[0].disconnected);
+  const LoginSessionData& d = login.Data();
+  EXPECT_EQ(d.m_loginId1, 0x11u);
+  EXPECT_EQ(d.m_accountId, 2000001u);
+  EXPECT_EQ(d.m_loginId2, 0x22u);
+  EXPECT_EQ(d.m_sex, 1);  // 11 counts as 1
+  EXPECT_EQ(d.m_loginTick, 4242u);
+  EXPECT_EQ(d.autoReplyMsgId, 940);
+  EXPECT_TRUE(d.showNameOff);
+  EXPECT_EQ(d.lastLoginTime, "2026-01-01");
+  ASSERT_EQ(d.servers.size(), 2u);
+  EXPECT_EQ(d.servers[0].ip, 0x0700000au);
+  EXPECT_EQ(d.servers[0].port, 6121);
+  EXPECT_STREQ(d.servers[0].name, "Alpha");
+  EXPECT_EQ(d.servers[0].userCount, 300);
+  EXPECT_EQ(d.servers[0].state, 3);
+  EXPECT_EQ(d.servers[0].isNew, 1);
+  EXPECT_EQ(std::string(d.servers[1].name), std::string(20, 'N'));
+
+  // Sex indexes two-entry tables: any other value counts as male.
+  Frame(reply::LoginAccepted(1, 2, 3, 10, {}));
+  EXPECT_EQ(login.Data().m_sex, 0);
+  Frame(reply::LoginAccepted(1, 2, 3, 7, {}));
+  EXPECT_EQ(login.Data().m_sex, 1);
+}
+
+TEST_F(LoginReplyTest, ServerListEdgesAndShortAcceptance) {
+  std::vector<LoginReply> r = Frame(reply::LoginAccepted(1, 2, 3, 0, {}));
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].nextState, kLoginStateServerList);
+  EXPECT_TRUE(login.Data().servers.empty());
+
+  r = Frame(reply::LoginAccepted(1, 2, 3, 0, std::vector<Server>(130)));
+  EXPECT_EQ(login.Data().servers.size(), 100u);
+
+  // A server record cut short is not a record.
+  std::vector<uint8_t> p = reply::LoginAccepted(1, 2, 3, 0, {Server{}});
+  p.resize(p.size() - 1);
+  p[2] = static_cast<uint8_t>(p.size());
+  EXPECT_TRUE(Handle(p).nextState == kLoginStateServerList);
+  EXPECT_TRUE(login.Data().servers.empty());
+
+  // Shorter than the fixed part: dropped, nothing changes.
+  login.Data().m_accountId = 5;
+  std::vector<uint8_t> shortAccept = Wire().U16(0x0069).U16(20).U32(9).U32(9).U32(9).U32(9).Bytes();
+  LoginReply s = Handle(shortAccept);
+  EXPECT_TRUE(s.dropped);
+  EXPECT_EQ(s.nextState, -1);
+  EXPECT_EQ(login.Data().m_accountId, 5u);
+}
+
+struct Refusal {
+  int service;
+  uint8_t code;
+  int msg;
+  bool quitMode;
+  bool hasText;
+};
+
+TEST_F(LoginReplyTest, RefusalCodesGiveTheirMessagesAndGoBackToLogin) {
+  const Refusal cases[] = {
+      {1, 0, 6, false, false},     {1, 1, 267, false, false},   {1, 2, 8, false, false},
+      {1, 3, 9, false, false},     {1, 4, 266, false, false},   {1, 5, 310, true, false},
+      {1, 6, 449, false, true},    {1, 7, 439, false, false},   {1, 8, 681, false, false},
+      {1, 9, 703, false, false},   {1, 15, 709, false, false},  {1, 17, 1380, false, true},
+      {1, 99, 368, true, false},   {1, 100, 809, false, true},  {1, 101, 810, false, true},
+      {1, 102, 811, false, false}, {1, 103, 859, false, false}, {1, 104, 860, false, false},
+      {1, 105, 1372, false, false}, {1, 106, 1293, false, false}, {1, 107, 9, false, false},
+      {1, 108, 1393, false, false}, {1, 109, 1394, false, false}, {1, 200, 9, false, false},
+      {1, 16, -2, false, false},   {0, 16, -1, false, false},
+  };
+  for (const Refusal& c : cases) {
+    SCOPED_TRACE(testing::Message() << "code " << int(c.code) << " service " << c.service);
+    CLoginProtocol l(conn, Config(c.service));
+    std::vector<uint8_t> p = reply::LoginRefused(c.code, "2026-12-31 23:59:59 and more");
+    LoginReply r = l.HandlePacket(p.data(), p.size());
+    EXPECT_EQ(r.nextState, kLoginStateLogin);
+    EXPECT_TRUE(r.disconnected);
+    EXPECT_EQ(FirstMsg(r), c.msg);
+    EXPECT_EQ(r.quitMode, c.quitMode);
+    if (c.hasText) EXPECT_EQ(r.boxes[0].lines[0].arg, "2026-12-31 23:59:59");  // cut to 19
+  }
+}
+
+TEST_F(LoginReplyTest, RefusalEighteenLeavesEverythingAsItIs) {
+  LoginReply r = Handle(reply::LoginRefused(18));
+  EXPECT_EQ(r.nextState, -1);
+  EXPECT_FALSE(r.disconnected);
+  EXPECT_EQ(FirstMsg(r), 1381);
+}
+
+TEST_F(LoginReplyTest, ThirdWrongPasswordOnServiceZeroEndsTheProgramUntilAnAcceptanceResets) {
+  CLoginProtocol l(conn, Config(0));
+  auto refuse = [&] {
+    std::vector<uint8_t> p = reply::LoginRefused(1);
+    return l.HandlePacket(p.data(), p.size());
+  };
+  EXPECT_EQ(refuse().question, LoginQuestion::None);
+  EXPECT_EQ(refuse().question, LoginQuestion::None);
+  std::vector<uint8_t> ok = reply::LoginAccepted(1, 2, 3, 0, {});
+  l.HandlePacket(ok.data(), ok.size());
+  EXPECT_EQ(refuse().question, LoginQuestion::None);
+  EXPECT_EQ(refuse().question, LoginQuestion::None);
+  LoginReply third = refuse();
+  ASSERT_EQ(third.question, LoginQuestion::WrongPasswordQuit);
+  ASSERT_EQ(third.boxes.size(), 2u);
+  EXPECT_EQ(third.boxes[1].lines[0].arg, kWrongPasswordQuitText);
+  LoginReply after = l.AnswerQuestion(third.question, 118);
+  EXPECT_TRUE(after.quitProgram);
+  EXPECT_EQ(after.webPage.setting, "AccountPage0");
+  EXPECT_FALSE(l.AnswerQuestion(LoginQuestion::IllegalProgram, 122).quitProgram);
+  EXPECT_TRUE(l.AnswerQuestion(LoginQuestion::IllegalProgram, 121).quitProgram);
+}
+
+TEST_F(LoginReplyTest, CharacterListArithmeticAndPaymentHeader) {
+  Character c1, c2;
+  c1.charId = 150000;
+  c1.name = "First";
+  c1.slot = 0;
+  c1.manner = -30;
+  c1.job = 4001;
+  c1.head2 = 0x1234;
+  c1.stats[5] = 99;
+  c1.renamed = 1;
+  c2.charId = 150001;
+  c2.slot = 5;
+  c2.name = std::string(24, 'Z');
+  // 24 + 108n + r: the records start after the r extra bytes.
+  std::vector<LoginReply> r = Frame(reply::CharList(0x006b, {c1, c2}, 17, 500, 0, 3600));
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].nextState, kLoginStateCharSelect);
+  const LoginSessionData& d = login.Data();
+  ASSERT_EQ(d.chars.size(), 2u);
+  EXPECT_EQ(d.chars[0].charId, 150000u);
+  EXPECT_STREQ(d.chars[0].name, "First");
+  EXPECT_EQ(d.chars[0].mannerValue, -30);
+  EXPECT_EQ(d.chars[0].job, 4001);
+  EXPECT_EQ(d.chars[0].headgear2, 0x1234);
+  EXPECT_EQ(d.chars[0].stats[5], 99);
+  EXPECT_EQ(d.chars[0].renamed, 1);
+  EXPECT_EQ(d.chars[0].maxHp, 40);
+  EXPECT_EQ(d.chars[1].slot, 5);
+  EXPECT_EQ(std::string(d.chars[1].name), std::string(24, 'Z'));
+  EXPECT_EQ(d.payment.kind, 500u);
+  EXPECT_EQ(d.payment.time1, 0u);
+  EXPECT_EQ(d.payment.time2, 3600u);
+
+  r = Frame(reply::CharList(0x028b, std::vector<Character>(45)));  // 4884 bytes: fits the buffer
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].nextState, kLoginStateMerge);
+  EXPECT_EQ(login.Data().chars.size(), 42u);
+
+  std::vector<uint8_t> refresh = reply::CharList(0x0448, {c2});
+  refresh.insert(refresh.end(), 5, 0xEE);  // the refresh list's records start at 4 whatever follows
+  refresh[2] = static_cast<uint8_t>(refresh.size());
+  r = Frame(refresh);
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].nextState, kLoginStateCharSelect);
+  ASSERT_EQ(login.Data().chars.size(), 1u);
+  EXPECT_EQ(login.Data().chars[0].charId, 150001u);
+
+  r = Frame(reply::CharList(0x006b, {}, 50));  // no whole record
+  EXPECT_TRUE(login.Data().chars.empty());
+  // Shorter than its header: dropped.
+  EXPECT_TRUE(Handle(Wire().U16(0x006b).U16(10).Zeros(6).Bytes()).dropped);
+}
+
+TEST_F(LoginReplyTest, MakeDeleteAndTheirRefusals) {
+  Character made;
+  made.charId = 7;
+  made.slot = 3;
+  made.name = "New";
+  login.Data().curCharInfo.slot = 3;
+  LoginReply r = Handle(reply::CharMade(made));
+  EXPECT_EQ(r.nextState, kLoginStateCharSelect);
+  ASSERT_EQ(login.Data().chars.size(), 1u);
+  EXPECT_EQ(login.Data().curCharInfo.charId, 7u);
+
+  Character other;
+  other.slot = 1;
+  login.Data().chars.insert(login.Data().chars.begin(), CharacterInfo{});
+  login.Data().chars[0].slot = 1;
+  r = Handle(reply::IdOnly(0x006f, 2));
+  EXPECT_EQ(r.nextState, kLoginStateCharSelect);
+  ASSERT_EQ(login.Data().chars.size(), 1u);
+  EXPECT_EQ(login.Data().chars[0].slot, 1);
+  // Deleting a slot that holds nothing leaves the list as it is.
+  Handle(reply::IdOnly(0x006f, 2));
+  EXPECT_EQ(login.Data().chars.size(), 1u);
+
+  // A full list takes no more records.
+  login.Data().chars.assign(CLoginProtocol::kMaxChars, CharacterInfo{});
+  r = Handle(reply::CharMade(made));
+  EXPECT_EQ(login.Data().chars.size(), CLoginProtocol::kMaxChars);
+  EXPECT_EQ(r.nextState, kLoginStateCharSelect);
+  login.Data().chars.resize(1);
+
+  const std::pair<uint8_t, int> makeCodes[] = {{0, 10}, {1, 298}, {2, 1272}, {3, 1355}, {11, 1363}, {4, 11}};
+  for (auto [code, msg] : makeCodes) {
+    r = Handle(reply::Code8(0x006e, code));
+    EXPECT_EQ(FirstMsg(r), msg) << int(code);
+    EXPECT_EQ(r.nextState, kLoginStateCharSelect);
+  }
+  const struct {
+    int service;
+    uint8_t code;
+    int msg;
+  } deleteCodes[] = {{0, 0, 303}, {1, 0, 301}, {1, 1, 1356}, {1, 2, 12}};
+  for (const auto& c : deleteCodes) {
+    CLoginProtocol l(conn, Config(c.service));
+    std::vector<uint8_t> p = reply::Code8(0x0070, c.code);
+    r = l.HandlePacket(p.data(), p.size());
+    EXPECT_EQ(FirstMsg(r), c.msg);
+    EXPECT_EQ(r.nextState, kLoginStateCharSelect);
+  }
+  r = Handle(reply::Code8(0x006c, 1));
+  EXPECT_EQ(FirstMsg(r), 208);
+  EXPECT_EQ(r.nextState, kLoginStateLogin);
+  EXPECT_TRUE(r.disconnected);
+  EXPECT_EQ(FirstMsg(Handle(reply::Code8(0x006c, 0))), 9);
+}
+
+TEST_F(LoginReplyTest, ZoneServerAddressAndEntry) {
+  const uint8_t ip[4] = {192, 168, 1, 20};
+  login.SendZoneEnter(0);  // connection closed: nothing leaves
+  LoginReply r = Handle(reply::ZoneServer(150003, "prontera.gat", ip, 5121));
+  EXPECT_EQ(r.nextState, kLoginStateZone);
+  EXPECT_TRUE(r.disconnected);
+  EXPECT_EQ(login.Data().m_charId, 150003u);
+  EXPECT_EQ(login.Data().m_curMap, "prontera");
+  EXPECT_STREQ(login.Data().zoneServerAddr.ip, "192.168.1.20");
+  EXPECT_EQ(login.Data().zoneServerAddr.port, 5121u);
+
+  // The packed cell: x = b0*4 + b1>>6, y = (b1&63)*16 + b2>>4, dir = b2&15.
+  std::vector<uint8_t> accept = Wire().U16(0x0073).U32(999).U8(0x9C).U8(0xC5).U8(0xA7).Zeros(2).Bytes();
+  std::vector<uint8_t> after = reply::Code8(0x0081, 1);  // stays for the game mode
+  accept.insert(accept.end(), after.begin(), after.end());
+  std::vector<LoginReply> f = Frame(accept);
+  ASSERT_EQ(f.size(), 1u);
+  EXPECT_TRUE(f[0].enterGame);
+  EXPECT_EQ(f[0].worldName, "prontera.rsw");
+  EXPECT_EQ(login.Data().serverTime, 999u);
+  EXPECT_EQ(login.Data().m_startX, 0x9C * 4 + 3);
+  EXPECT_EQ(login.Data().m_startY, 5 * 16 + 0xA);
+  EXPECT_EQ(login.Data().m_startDir, 7);
+  ASSERT_EQ(f[0].boxes.size(), 1u);
+  EXPECT_TRUE(f[0].boxes[0].waitBox);
+  EXPECT_EQ(f[0].boxes[0].lines[0].msgId, 121);
+  EXPECT_EQ(conn.ReceiveQueueSize(), 3u);
+  EXPECT_FALSE(conn.IsHeld());
+
+  conn.ClearQueues();
+  f = Frame(reply::ZoneAccepted2(5, 511, 1023, 15, 0x5A));
+  ASSERT_EQ(f.size(), 1u);
+  EXPECT_EQ(login.Data().m_startX, 511);
+  EXPECT_EQ(login.Data().m_startY, 1023);
+  EXPECT_EQ(login.Data().m_startDir, 15);
+  EXPECT_EQ(login.Data().m_zoneEntryFlag, 0x5A);
+
+  // A map name shorter than its extension is kept whole.
+  Handle(reply::ZoneServer(1, "ab", ip, 1));
+  EXPECT_EQ(login.Data().m_curMap, "ab");
+  r = Handle(reply::Code8(0x0074, 0));
+  EXPECT_EQ(FirstMsg(r), 9);
+  EXPECT_EQ(r.nextState, kLoginStateLogin);
+}
+
+TEST_F(LoginReplyTest, NoticeCodesReplaceTheOpenBoxAndGoBackToLogin) {
+  const std::pair<uint8_t, int> cases[] = {
+      {1, 4},     {2, 5},     {3, 241},   {4, 264},   {5, 305},   {7, 439},   {8, 440},   {9, 529},
+      {10, 530},  {11, 575},  {12, 576},  {13, 577},  {14, 578},  {16, 606},  {17, 607},  {18, 678},
+      {100, 1123}, {101, 1178}, {102, 1179}, {103, 1309}, {104, 1310}, {105, 1311}, {15, 3},   {200, 3},
+  };
+  for (auto [code, msg] : cases) {
+    LoginReply r = Handle(reply::Code8(0x0081, code));
+    ASSERT_EQ(r.boxes.size(), 1u) << int(code);
+    EXPECT_EQ(r.boxes[0].lines[0].msgId, msg) << int(code);
+    EXPECT_TRUE(r.boxes[0].replaceOpen);
+    EXPECT_EQ(r.nextState, kLoginStateLogin);
+    EXPECT_TRUE(r.disconnected);
+  }
+  LoginReply r = Handle(reply::Code8(0x0081, 107));  // service type 0
+  ASSERT_EQ(r.boxes.size(), 2u);
+  EXPECT_EQ(r.boxes[0].lines[0].msgId, 1429);
+  EXPECT_EQ(r.boxes[0].lines[0].numbers, std::vector<uint32_t>{9});
+  EXPECT_EQ(r.boxes[1].lines[0].msgId, 3);
+
+  r = Handle(reply::Code8(0x0081, 6));
+  ASSERT_EQ(r.boxes.size(), 1u);
+  EXPECT_EQ(r.boxes[0].type, 2);
+  EXPECT_EQ(r.question, LoginQuestion::PaymentPage);
+  const std::pair<int, int> pages[] = {{0, 1308}, {4, 528}};
+  for (auto [service, msg] : pages) {
+    CLoginProtocol l(conn, Config(service));
+    LoginReply a = l.AnswerQuestion(LoginQuestion::PaymentPage, 121);
+    EXPECT_TRUE(a.quitProgram);
+    EXPECT_EQ(a.webPage.msgId, msg);
+  }
+  CLoginProtocol l1(conn, Config(1));
+  EXPECT_EQ(l1.AnswerQuestion(LoginQuestion::PaymentPage, 121).webPage.setting, "PaymentPage1");
+  CLoginProtocol l2(conn, Config(2));
+  LoginReply none = l2.AnswerQuestion(LoginQuestion::PaymentPage, 121);
+  EXPECT_TRUE(none.webPage.setting.empty());
+  EXPECT_EQ(none.webPage.msgId, -1);
+}
+
+TEST_F(LoginReplyTest, TimeLeftNoticeTexts) {
+  const struct {
+    uint32_t a, b;
+    std::vector<int> msgs;
+    std::vector<std::vector<uint32_t>> numbers;
+  } cases[] = {
+      {0xfffffffe, 0xfffffffe, {680}, {{}}},
+      {0xfffffffd, 0xfffffffd, {1052}, {{}}},
+      {0xffffffff, 0xffffffff, {725}, {{}}},
+      {3000, 125, {726}, {{2, 2, 0, 2, 5}}},
+      {1501, 0, {533, 677}, {{}, {1, 1, 1}}},
+      {0, 61, {541, 679}, {{}, {1, 1}}},
+      {0, 0, {-1}, {{}}},
+  };
+  for (const auto& c : cases) {
+    LoginReply r = Handle(reply::TimeLeft(c.a, c.b));
+    EXPECT_TRUE(r.extendEntryTime);
+    ASSERT_EQ(r.boxes.size(), 1u);
+    ASSERT_EQ(r.boxes[0].lines.size(), c.msgs.size()) << c.a << "/" << c.b;
+    for (size_t i = 0; i < c.msgs.size(); ++i) {
+      EXPECT_EQ(r.boxes[0].lines[i].msgId, c.msgs[i]);
+      EXPECT_EQ(r.boxes[0].lines[i].numbers, c.numbers[i]);
+    }
+  }
+}
+
+TEST_F(LoginReplyTest, BlockedCharactersAreZeroedThenCappedAtNine) {
+  std::vector<std::pair<uint32_t, std::string>> twelve;
+  for (uint32_t i = 0; i < 12; ++i) twelve.push_back({100 + i, "2027-01-0" + std::to_string(i % 10)});
+  Handle(reply::Blocked(twelve));
+  EXPECT_EQ(login.Data().m_blockedChars[8].charId, 108u);
+  EXPECT_STREQ(login.Data().m_blockedChars[0].text, "2027-01-00");
+  std::vector<uint8_t> one = reply::Blocked({{55, std::string(20, 'd')}});
+  one.push_back(0xEE);  // not a whole record more
+  one[2] = static_cast<uint8_t>(one.size());
+  Handle(one);
+  EXPECT_EQ(login.Data().m_blockedChars[0].charId, 55u);
+  EXPECT_EQ(std::string(login.Data().m_blockedChars[0].text), std::string(20, 'd'));
+  EXPECT_EQ(login.Data().m_blockedChars[1].charId, 0u);
+}
+
+TEST_F(LoginReplyTest, RenameAnswersAndResults) {
+  login.Data().m_renameNewName = "Renamed";
+  LoginReply r = Handle(reply::Code16(0x028e, 1));
+  EXPECT_EQ(r.question, LoginQuestion::RenameConfirm);
+  EXPECT_EQ(r.boxes[0].type, 2);
+  EXPECT_EQ(r.boxes[0].lines[0].msgId, 1213);
+  EXPECT_EQ(r.boxes[0].lines[0].arg, "Renamed");
+  EXPECT_EQ(login.AnswerQuestion(r.question, 122).charSelectCommand, 285);
+  r = Handle(reply::Code16(0x028e, 0));
+  EXPECT_EQ(FirstMsg(r), 10);
+  EXPECT_EQ(login.AnswerQuestion(r.question, 118).charSelectCommand, 285);
+  EXPECT_EQ(login.AnswerQuestion(r.question, -1).charSelectCommand, 0);
+
+  const struct {
+    uint16_t result;
+    int msg, command;
+  } results[] = {{0, 1214, 286}, {1, 1218, 119}, {2, 1219, 119}, {3, 1215, 285}, {4, 1220, 285}, {9, -2, 0}};
+  for (const auto& c : results) {
+    r = Handle(reply::Code16(0x0290, c.result));
+    EXPECT_EQ(FirstMsg(r), c.msg) << c.result;
+    EXPECT_EQ(r.charSelectCommand, c.command);
+  }
+}
+
+TEST_F(LoginReplyTest, SmallRepliesAndCannotEnter) {
+  EXPECT_EQ(Handle(reply::IdOnly(0x0187, 6)).boxes.size(), 0u);
+  EXPECT_EQ(Handle(reply::IdOnly(0x0283, 6)).boxes.size(), 0u);
+  EXPECT_EQ(FirstMsg(Handle(reply::IdOnly(0x023d, 6))), 1020);
+  LoginReply r = Handle(reply::IdOnly(0x01c7, 2));
+  EXPECT_TRUE(r.boxes[0].errorMsg);
+  EXPECT_EQ(r.boxes[0].lines[0].arg, "No Packet Encryption !!!");
+  r = Handle(reply::IdOnly(0x01be, 2));
+  EXPECT_EQ(FirstMsg(r), 691);
+  EXPECT_EQ(r.question, LoginQuestion::PcRoomEnded);
+  LoginReply no = login.AnswerQuestion(r.question, 122);
+  EXPECT_EQ(no.nextState, kLoginStateLogin);
+  EXPECT_TRUE(no.disconnected);
+
+  r = Handle(reply::TextBox("server says hi"));
+  EXPECT_EQ(r.boxes[0].lines[0].arg, "server says hi");
+  EXPECT_EQ(r.nextState, kLoginStateLogin);
+  EXPECT_FALSE(r.disconnected);
+
+  const std::pair<uint8_t, int> codes[] = {{0, 1350}, {1, 1351}, {2, 1352}, {3, 1353}, {4, 1354}, {5, 1364}, {6, -2}};
+  for (auto [code, msg] : codes) {
+    r = Handle(reply::Code8(0x02ca, code));
+    EXPECT_EQ(FirstMsg(r), msg);
+    EXPECT_EQ(r.nextState, kLoginStateLogin);  // the connection is closed here
+  }
+}
+
+TEST_F(LoginReplyTest, UnknownIdDropsEveryQueuedByteAndLaterPacketsStillWork) {
+  std::vector<uint8_t> bytes = Wire().U16(0x0090).Zeros(5).Bytes();  // a zone packet, not a login reply
+  std::vector<uint8_t> tail = reply::Code8(0x006e, 0);
+  bytes.insert(bytes.end(), tail.begin(), tail.end());
+  std::vector<LoginReply> r = Frame(bytes);
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_TRUE(r[0].unknown);
+  EXPECT_EQ(conn.ReceiveQueueSize(), 0u);
+  r = Frame(tail);
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(FirstMsg(r[0]), 10);
+}
+
+}  // namespace

@@ -1,0 +1,359 @@
+// Scripted account, character and zone server on loopback for tests and the sample run.
+#include "TestServer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/Clock.h"
+
+namespace testserver {
+
+Wire& Wire::U8(uint32_t v) {
+  m_bytes.push_back(static_cast<uint8_t>(v));
+  return *this;
+}
+Wire& Wire::U16(uint32_t v) { return U8(v).U8(v >> 8); }
+Wire& Wire::U32(uint32_t v) { return U16(v & 0xffff).U16(v >> 16); }
+Wire& Wire::U32BE(uint32_t v) { return U8(v >> 24).U8(v >> 16).U8(v >> 8).U8(v); }
+Wire& Wire::Text(const std::string& text, size_t width) {
+  for (size_t i = 0; i < width; ++i) m_bytes.push_back(i < text.size() ? static_cast<uint8_t>(text[i]) : 0);
+  return *this;
+}
+Wire& Wire::Raw(const std::vector<uint8_t>& bytes) {
+  m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+  return *this;
+}
+Wire& Wire::Zeros(size_t n) {
+  m_bytes.insert(m_bytes.end(), n, 0);
+  return *this;
+}
+Wire& Wire::PatchLength() {
+  if (m_bytes.size() >= 4) {
+    m_bytes[2] = static_cast<uint8_t>(m_bytes.size());
+    m_bytes[3] = static_cast<uint8_t>(m_bytes.size() >> 8);
+  }
+  return *this;
+}
+
+uint32_t ClientPacket::U8(size_t o) const { return o < bytes.size() ? bytes[o] : 0; }
+uint32_t ClientPacket::U16(size_t o) const { return U8(o) | (U8(o + 1) << 8); }
+uint32_t ClientPacket::U32(size_t o) const { return U16(o) | (U16(o + 2) << 16); }
+std::string ClientPacket::Text(size_t o, size_t width) const {
+  std::string s;
+  for (size_t i = 0; i < width && o + i < bytes.size() && bytes[o + i]; ++i) s.push_back(static_cast<char>(bytes[o + i]));
+  return s;
+}
+std::vector<uint8_t> ClientPacket::Raw(size_t o, size_t n) const {
+  std::vector<uint8_t> v;
+  for (size_t i = 0; i < n && o + i < bytes.size(); ++i) v.push_back(bytes[o + i]);
+  return v;
+}
+
+int RequestLength(uint16_t id) {
+  switch (id) {
+    case 0x0064: return 55;
+    case 0x02b0: return 85;
+    case 0x01db: return 2;
+    case 0x01dd: return 47;
+    case 0x01fa: return 48;
+    case 0x027c: return 60;
+    case 0x0065: return 17;
+    case 0x0066: return 3;
+    case 0x0067: return 37;
+    case 0x0068: return 46;
+    case 0x01fb: return 56;
+    case 0x0187: return 6;
+    case 0x0436: return 19;
+    case 0x01bf: return 3;
+    case 0x028f: return 6;
+    default: return 0;
+  }
+}
+
+namespace reply {
+
+std::vector<uint8_t> LoginAccepted(uint32_t loginId1, uint32_t accountId, uint32_t loginId2, uint8_t sex,
+                                   const std::vector<Server>& servers, uint32_t lastIp, const std::string& lastTime) {
+  Wire w;
+  w.U16(0x0069).U16(0).U32(loginId1).U32(accountId).U32(loginId2).U32(lastIp).Text(lastTime, 26).U8(sex);
+  for (const Server& s : servers) {
+    w.U8(s.ip[0]).U8(s.ip[1]).U8(s.ip[2]).U8(s.ip[3]).U16(s.port).Text(s.name, 20).U16(s.users).U16(s.state).U16(s.isNew);
+  }
+  return w.PatchLength().Bytes();
+}
+
+std::vector<uint8_t> LoginRefused(uint8_t code, const std::string& text) {
+  Wire w;
+  w.U16(0x006a).U8(code).Text(text, 20);
+  return w.Bytes();
+}
+
+std::vector<uint8_t> Character108(const Character& c) {
+  Wire w;
+  w.U32(c.charId).U32(c.baseExp).U32(c.money).U32(c.jobExp).U32(c.jobLevel).U32(c.bodyState).U32(c.healthState);
+  w.U32(c.option).U32(0).U32(static_cast<uint32_t>(c.manner));
+  w.U16(c.statusPoints).U16(c.hp).U16(c.maxHp).U16(c.sp).U16(c.maxSp).U16(c.speed).U16(c.job).U16(c.hairStyle);
+  w.U16(c.weapon).U16(c.baseLevel).U16(c.skillPoints).U16(c.head1).U16(c.shield).U16(c.head2).U16(c.head3);
+  w.U16(c.hairColor).U16(c.bodyColor).Text(c.name, 24);
+  for (uint8_t s : c.stats) w.U8(s);
+  w.U8(c.slot).U8(0).U16(c.renamed);
+  return w.Bytes();
+}
+
+std::vector<uint8_t> CharList(uint16_t id, const std::vector<Character>& chars, size_t junk, uint32_t payKind,
+                              uint32_t payT1, uint32_t payT2) {
+  Wire w;
+  w.U16(id).U16(0);
+  if (id != 0x0448) w.U8(0).U32BE(payKind).U32BE(payT1).U32BE(payT2).Zeros(7);
+  for (size_t i = 0; i < junk; ++i) w.U8(0xEE);
+  for (const Character& c : chars) w.Raw(Character108(c));
+  return w.PatchLength().Bytes();
+}
+
+std::vector<uint8_t> Code8(uint16_t id, uint8_t code) {
+  Wire w;
+  w.U16(id).U8(code);
+  return w.Bytes();
+}
+
+std::vector<uint8_t> Code16(uint16_t id, uint16_t code) {
+  Wire w;
+  w.U16(id).U16(code);
+  return w.Bytes();
+}
+
+std::vector<uint8_t> IdOnly(uint16_t id, size_t length) {
+  Wire w;
+  w.U16(id).Zeros(length > 2 ? length - 2 : 0);
+  return w.Bytes();
+}
+
+std::vector<uint8_t> CharMade(const Character& c) {
+  Wire w;
+  w.U16(0x006d).Raw(Character108(c));
+  return w.Bytes();
+}
+
+std::vector<uint8_t> ZoneServer(uint32_t charId, const std::string& map, const uint8_t ip[4], uint16_t port) {
+  Wire w;
+  w.U16(0x0071).U32(charId).Text(map, 16).U8(ip[0]).U8(ip[1]).U8(ip[2]).U8(ip[3]).U16(port);
+  return w.Bytes();
+}
+
+static Wire ZoneBase(uint16_t id, uint32_t serverTime, int x, int y, int dir) {
+  Wire w;
+  w.U16(id).U32(serverTime);
+  w.U8(static_cast<uint32_t>(x) >> 2);
+  w.U8(((static_cast<uint32_t>(x) & 3) << 6) | ((static_cast<uint32_t>(y) >> 4) & 0x3f));
+  w.U8(((static_cast<uint32_t>(y) & 15) << 4) | (static_cast<uint32_t>(dir) & 15));
+  w.Zeros(2);
+  return w;
+}
+
+std::vector<uint8_t> ZoneAccepted(uint32_t serverTime, int x, int y, int dir) {
+  return ZoneBase(0x0073, serverTime, x, y, dir).Bytes();
+}
+
+std::vector<uint8_t> ZoneAccepted2(uint32_t serverTime, int x, int y, int dir, uint8_t flag) {
+  Wire w = ZoneBase(0x02eb, serverTime, x, y, dir);
+  w.U8(flag).U8(0);
+  return w.Bytes();
+}
+
+std::vector<uint8_t> TimeLeft(uint32_t a, uint32_t b) {
+  Wire w;
+  w.U16(0x01b5).U32(a).U32(b).Zeros(8);
+  return w.Bytes();
+}
+
+std::vector<uint8_t> Salt(const std::vector<uint8_t>& salt) {
+  Wire w;
+  w.U16(0x01dc).U16(0).Raw(salt);
+  return w.PatchLength().Bytes();
+}
+
+std::vector<uint8_t> TextBox(const std::string& text) {
+  Wire w;
+  w.U16(0x01f1).U16(0);
+  for (char c : text) w.U8(static_cast<uint8_t>(c));
+  return w.PatchLength().Bytes();
+}
+
+std::vector<uint8_t> Blocked(const std::vector<std::pair<uint32_t, std::string>>& list) {
+  Wire w;
+  w.U16(0x020d).U16(0);
+  for (const auto& [id, text] : list) w.U32(id).Text(text, 20);
+  return w.PatchLength().Bytes();
+}
+
+}  // namespace reply
+
+TestServer::~TestServer() { Stop(); }
+
+bool TestServer::Listen(uint16_t port) { return m_listener.Listen(port, true); }
+
+bool TestServer::Accept(int timeoutMs) {
+  m_inbox.clear();
+  return m_listener.Accept(m_client, timeoutMs);
+}
+
+bool TestServer::Send(const std::vector<uint8_t>& bytes) { return m_client.SendAll(bytes.data(), bytes.size(), 2000); }
+
+bool TestServer::SendSplit(const std::vector<uint8_t>& bytes, const std::vector<size_t>& cuts) {
+  size_t from = 0;
+  std::vector<size_t> ends = cuts;
+  ends.push_back(bytes.size());
+  for (size_t end : ends) {
+    end = std::min(end, bytes.size());
+    if (end > from && !m_client.SendAll(bytes.data() + from, end - from, 2000)) return false;
+    from = std::max(from, end);
+  }
+  return true;
+}
+
+void TestServer::CloseClient() {
+  m_client.Close();
+  m_inbox.clear();
+}
+
+bool TestServer::FillBuffer(int timeoutMs) {
+  if (m_client.WaitReadable(timeoutMs) <= 0) return false;
+  uint8_t buf[4096];
+  long n = m_client.Recv(buf, sizeof buf);
+  if (n <= 0) return false;
+  m_inbox.insert(m_inbox.end(), buf, buf + n);
+  return true;
+}
+
+bool TestServer::ReadPacket(ClientPacket& out, int timeoutMs) {
+  for (int rounds = 0; rounds < 64; ++rounds) {
+    if (m_inbox.size() >= 2) {
+      uint16_t id = static_cast<uint16_t>(m_inbox[0] | (m_inbox[1] << 8));
+      size_t len = static_cast<size_t>(RequestLength(id));
+      if (len == 0) len = m_inbox.size();  // unknown: hand over what is there
+      if (m_inbox.size() >= len) {
+        out.id = id;
+        out.bytes.assign(m_inbox.begin(), m_inbox.begin() + static_cast<long>(len));
+        m_inbox.erase(m_inbox.begin(), m_inbox.begin() + static_cast<long>(len));
+        m_received.push_back(out);
+        return true;
+      }
+    }
+    if (!FillBuffer(timeoutMs)) return false;
+  }
+  return false;
+}
+
+std::vector<uint8_t> TestServer::ReadBytes(size_t count, int timeoutMs) {
+  while (m_inbox.size() < count && FillBuffer(timeoutMs)) {
+  }
+  std::vector<uint8_t> out(m_inbox.begin(), m_inbox.begin() + static_cast<long>(std::min(count, m_inbox.size())));
+  m_inbox.erase(m_inbox.begin(), m_inbox.begin() + static_cast<long>(out.size()));
+  return out;
+}
+
+void TestServer::AnswerSample(const ClientPacket& p) {
+  static const uint8_t kSelf[4] = {127, 0, 0, 1};
+  switch (p.id) {
+    case 0x01db:
+      Send(reply::Salt({'s', 'a', 'l', 't'}));
+      break;
+    case 0x0064:
+    case 0x02b0:
+    case 0x01dd:
+    case 0x01fa:
+    case 0x027c: {
+      Server s;
+      s.port = Port();
+      s.users = 1;
+      Send(reply::LoginAccepted(0x1111, 2000001, 0x2222, 1, {s}));
+      break;
+    }
+    case 0x0065: {
+      Wire aid;
+      aid.U32(p.U32(2));
+      Send(aid.Bytes());
+      Send(reply::CharList(0x006b, m_sampleChars));
+      break;
+    }
+    case 0x0066: {
+      uint32_t id = 150000;
+      for (const Character& c : m_sampleChars)
+        if (c.slot == p.U8(2)) id = c.charId;
+      Send(reply::ZoneServer(id, "prontera.gat", kSelf, Port()));
+      break;
+    }
+    case 0x0067: {
+      Character c;
+      c.charId = 150000 + static_cast<uint32_t>(m_sampleChars.size());
+      c.name = p.Text(2, 24);
+      for (int i = 0; i < 6; ++i) c.stats[i] = static_cast<uint8_t>(p.U8(26 + i));
+      c.slot = static_cast<uint8_t>(p.U8(32));
+      c.hairColor = static_cast<uint16_t>(p.U16(33));
+      c.hairStyle = static_cast<uint16_t>(p.U16(35));
+      m_sampleChars.push_back(c);
+      Send(reply::CharMade(c));
+      break;
+    }
+    case 0x0068:
+    case 0x01fb: {
+      uint32_t id = p.U32(2);
+      m_sampleChars.erase(std::remove_if(m_sampleChars.begin(), m_sampleChars.end(),
+                                         [id](const Character& c) { return c.charId == id; }),
+                          m_sampleChars.end());
+      Send(reply::IdOnly(0x006f, 2));
+      break;
+    }
+    case 0x0436:
+      Send(reply::ZoneAccepted(plat::TimeMs(), 156, 191, 0));
+      break;
+    default:
+      break;
+  }
+}
+
+void TestServer::SampleStep(int timeoutMs) {
+  if (!m_client.IsOpen() || m_listener.Accept(m_client, 0)) {
+    if (!m_client.IsOpen()) {
+      if (!Accept(timeoutMs)) return;
+    } else {
+      m_inbox.clear();
+    }
+  }
+  ClientPacket p;
+  if (ReadPacket(p, timeoutMs)) {
+    AnswerSample(p);
+    if (m_received.size() > 1000) m_received.clear();
+  } else if (m_client.WaitReadable(0) > 0) {
+    uint8_t probe;
+    if (m_client.Recv(&probe, 1) == 0) CloseClient();
+  }
+}
+
+void TestServer::StartSample(uint8_t charCount) {
+  Stop();
+  SetSampleCharacters(charCount);
+  m_stop = false;
+  m_thread = std::thread([this] {
+    while (!m_stop) SampleStep(50);
+  });
+}
+
+void TestServer::SetSampleCharacters(uint8_t charCount) {
+  m_sampleChars.clear();
+  for (uint8_t i = 0; i < charCount; ++i) {
+    Character c;
+    c.charId = 150000 + i;
+    c.slot = i;
+    c.name = "Sample" + std::to_string(i + 1);
+    c.baseLevel = 10;
+    m_sampleChars.push_back(c);
+  }
+}
+
+void TestServer::Stop() {
+  m_stop = true;
+  if (m_thread.joinable()) m_thread.join();
+}
+
+}  // namespace testserver

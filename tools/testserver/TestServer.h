@@ -1,0 +1,147 @@
+// Scripted account, character and zone server on loopback for tests and the sample run.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Socket.h"
+
+namespace testserver {
+
+// The server's own little-endian byte writer, kept apart from the client's
+// packet code so that a layout mistake on one side cannot hide.
+class Wire {
+ public:
+  Wire& U8(uint32_t v);
+  Wire& U16(uint32_t v);
+  Wire& U32(uint32_t v);
+  Wire& U32BE(uint32_t v);
+  // Text zero-padded (or cut) to width bytes.
+  Wire& Text(const std::string& text, size_t width);
+  Wire& Raw(const std::vector<uint8_t>& bytes);
+  Wire& Zeros(size_t n);
+  // Writes the total size into bytes 2-3 (variable-length packets).
+  Wire& PatchLength();
+  const std::vector<uint8_t>& Bytes() const { return m_bytes; }
+  size_t Size() const { return m_bytes.size(); }
+
+ private:
+  std::vector<uint8_t> m_bytes;
+};
+
+// Little-endian field reads from a client packet; out-of-range reads give 0.
+struct ClientPacket {
+  uint16_t id = 0;
+  std::vector<uint8_t> bytes;
+  uint32_t U8(size_t o) const;
+  uint32_t U16(size_t o) const;
+  uint32_t U32(size_t o) const;
+  // The field's bytes up to its first zero.
+  std::string Text(size_t o, size_t width) const;
+  std::vector<uint8_t> Raw(size_t o, size_t n) const;
+};
+
+// Length of each request the login flow sends (0 = not a login request).
+int RequestLength(uint16_t id);
+
+struct Server {
+  uint8_t ip[4] = {127, 0, 0, 1};
+  uint16_t port = 0;
+  std::string name = "Sample";
+  uint16_t users = 0;
+  uint16_t state = 0;
+  uint16_t isNew = 0;
+};
+
+struct Character {
+  uint32_t charId = 0;
+  uint32_t baseExp = 0, money = 0, jobExp = 0, jobLevel = 1;
+  uint32_t bodyState = 0, healthState = 0, option = 0;
+  int32_t manner = 0;
+  uint16_t statusPoints = 0, hp = 40, maxHp = 40, sp = 11, maxSp = 11, speed = 150, job = 0;
+  uint16_t hairStyle = 1, weapon = 0, baseLevel = 1, skillPoints = 0, head1 = 0, shield = 0, head2 = 0, head3 = 0;
+  uint16_t hairColor = 0, bodyColor = 0;
+  std::string name = "Novice";
+  uint8_t stats[6] = {5, 5, 5, 5, 5, 5};
+  uint8_t slot = 0;
+  uint16_t renamed = 0;
+};
+
+// Reply packets, encoded from the protocol's layout tables.
+namespace reply {
+std::vector<uint8_t> LoginAccepted(uint32_t loginId1, uint32_t accountId, uint32_t loginId2, uint8_t sex,
+                                   const std::vector<Server>& servers, uint32_t lastIp = 0,
+                                   const std::string& lastTime = "");
+std::vector<uint8_t> LoginRefused(uint8_t code, const std::string& text = "");
+std::vector<uint8_t> Character108(const Character& c);
+// id 0x006b, 0x028b (with the payment header) or 0x0448; junk bytes are
+// put between the header and the records.
+std::vector<uint8_t> CharList(uint16_t id, const std::vector<Character>& chars, size_t junk = 0,
+                              uint32_t payKind = 0, uint32_t payT1 = 0, uint32_t payT2 = 0);
+std::vector<uint8_t> Code8(uint16_t id, uint8_t code);    // 3-byte replies
+std::vector<uint8_t> Code16(uint16_t id, uint16_t code);  // 4-byte replies
+std::vector<uint8_t> IdOnly(uint16_t id, size_t length);  // zero-filled
+std::vector<uint8_t> CharMade(const Character& c);
+std::vector<uint8_t> ZoneServer(uint32_t charId, const std::string& map, const uint8_t ip[4], uint16_t port);
+std::vector<uint8_t> ZoneAccepted(uint32_t serverTime, int x, int y, int dir);
+std::vector<uint8_t> ZoneAccepted2(uint32_t serverTime, int x, int y, int dir, uint8_t flag);
+std::vector<uint8_t> TimeLeft(uint32_t a, uint32_t b);
+std::vector<uint8_t> Salt(const std::vector<uint8_t>& salt);
+std::vector<uint8_t> TextBox(const std::string& text);  // 0x01f1
+std::vector<uint8_t> Blocked(const std::vector<std::pair<uint32_t, std::string>>& list);
+}  // namespace reply
+
+class TestServer {
+ public:
+  TestServer() = default;
+  ~TestServer();
+  TestServer(const TestServer&) = delete;
+  TestServer& operator=(const TestServer&) = delete;
+
+  // Listens on 127.0.0.1; port 0 picks a free one.
+  bool Listen(uint16_t port = 0);
+  uint16_t Port() const { return m_listener.Port(); }
+  // Takes the next client (replacing the current one) within timeoutMs.
+  bool Accept(int timeoutMs = 2000);
+  bool HasClient() const { return m_client.IsOpen(); }
+  // A short bounded wait on the listening socket, for loops that poll the client.
+  void Wait(int ms) const { m_listener.Wait(ms); }
+
+  bool Send(const std::vector<uint8_t>& bytes);
+  // The bytes in pieces cut at the given offsets, each piece its own write.
+  bool SendSplit(const std::vector<uint8_t>& bytes, const std::vector<size_t>& cuts);
+  void CloseClient();
+
+  // The next whole request, cut by the server's own length table, within
+  // timeoutMs; recorded in Received().
+  bool ReadPacket(ClientPacket& out, int timeoutMs = 2000);
+  // Every byte that arrives within timeoutMs (stops early at count bytes).
+  std::vector<uint8_t> ReadBytes(size_t count, int timeoutMs = 2000);
+  const std::vector<ClientPacket>& Received() const { return m_received; }
+
+  // The sample behaviour: accept any login, one server pointing at this
+  // server, a small character list, select answers naming this server as the
+  // zone server, and zone entry accepted. Runs on its own thread until Stop.
+  void StartSample(uint8_t charCount = 1);
+  void SetSampleCharacters(uint8_t count);
+  void Stop();
+  // One step of the sample behaviour (accept or answer); for the command.
+  void SampleStep(int timeoutMs);
+
+ private:
+  bool FillBuffer(int timeoutMs);
+  void AnswerSample(const ClientPacket& p);
+
+  plat::TcpListener m_listener;
+  plat::TcpSocket m_client;
+  std::vector<uint8_t> m_inbox;
+  std::vector<ClientPacket> m_received;
+  std::vector<Character> m_sampleChars;
+  std::thread m_thread;
+  std::atomic<bool> m_stop{false};
+};
+
+}  // namespace testserver
