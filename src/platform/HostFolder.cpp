@@ -73,8 +73,18 @@ bool ListHostFolder(std::string_view programFolder, std::vector<FolderEntry>& ou
   return true;
 }
 
-bool RemoveHostTree(std::string_view programFolder) {
-  std::string host = HostPath(programFolder);
+bool HostFolderExists(std::string_view programFolder) {
+  struct stat st;
+  return stat(HostPath(programFolder).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool MakeHostFolder(std::string_view programFolder) {
+  return mkdir(HostPath(programFolder).c_str(), 0755) == 0 || HostFolderExists(programFolder);
+}
+
+bool RemoveHostTree(std::string_view programFolder) { return RemoveHostTreeAt(HostPath(programFolder)); }
+
+bool RemoveHostTreeAt(std::string host) {
   while (host.size() > 1 && host.back() == '/') host.pop_back();
   if (host.empty() || host == "/" || host == "." || host == "..") return false;
   struct stat st;

@@ -20,5 +20,11 @@ bool ListHostFolder(std::string_view programFolder, std::vector<FolderEntry>& ou
 // links and never followed, so nothing outside the folder is touched.
 // Read-only sub-folders are made writable first. False when anything stays.
 bool RemoveHostTree(std::string_view programFolder);
+// The same for a folder given by its host path (UTF-8, slashes).
+bool RemoveHostTreeAt(std::string hostPath);
+
+bool HostFolderExists(std::string_view programFolder);
+// Makes one folder; true when it exists afterwards.
+bool MakeHostFolder(std::string_view programFolder);
 
 }  // namespace plat

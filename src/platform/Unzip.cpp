@@ -18,9 +18,6 @@ namespace plat {
 
 namespace {
 
-struct DirCloser {
-  void operator()(DIR* d) const { closedir(d); }
-};
 struct ZipCloser {
   void operator()(zip_t* z) const { zip_discard(z); }
 };
@@ -42,26 +39,6 @@ class Fd {
  private:
   int m_fd;
 };
-
-bool RemoveTreeAt(int parentFd, const char* name) {
-  struct stat st;
-  if (fstatat(parentFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
-  if (!S_ISDIR(st.st_mode)) return unlinkat(parentFd, name, 0) == 0;
-  int fd = openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
-  if (fd < 0) return false;
-  std::unique_ptr<DIR, DirCloser> dir(fdopendir(fd));
-  if (!dir) {
-    close(fd);
-    return false;
-  }
-  bool ok = true;
-  while (dirent* e = readdir(dir.get())) {
-    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-    ok = RemoveTreeAt(dirfd(dir.get()), e->d_name) && ok;
-  }
-  dir.reset();
-  return unlinkat(parentFd, name, AT_REMOVEDIR) == 0 && ok;
-}
 
 // Splits an entry name at '/' and '\'; false when it is absolute or climbs
 // out of the folder.
@@ -105,35 +82,6 @@ int OpenFolders(int rootFd, const std::vector<std::string>& parts, size_t count)
 }
 
 }  // namespace
-
-bool ListFolder(const std::string& folder, std::vector<FolderEntry>& out) {
-  out.clear();
-  const std::string host = HostPath(folder);
-  std::unique_ptr<DIR, DirCloser> dir(opendir(host.c_str()));
-  if (!dir) return false;
-  while (dirent* e = readdir(dir.get())) {
-    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-    struct stat st;
-    const std::string full = host + "/" + e->d_name;
-    if (stat(full.c_str(), &st) != 0) continue;
-    out.push_back({FromUtf8(e->d_name, GetCodePage()), S_ISDIR(st.st_mode)});
-  }
-  return true;
-}
-
-bool FolderExists(const std::string& folder) {
-  struct stat st;
-  return stat(HostPath(folder).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool MakeFolder(const std::string& folder) {
-  const std::string host = HostPath(folder);
-  return mkdir(host.c_str(), 0755) == 0 || FolderExists(folder);
-}
-
-bool RemoveFolderTree(const std::string& folder) { return RemoveHostTree(HostPath(folder)); }
-
-bool RemoveHostTree(const std::string& hostPath) { return RemoveTreeAt(AT_FDCWD, hostPath.c_str()); }
 
 bool UnzipInto(const std::string& zipFile, const std::string& targetFolder, int* refused) {
   if (refused) *refused = 0;

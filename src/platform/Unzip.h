@@ -1,25 +1,10 @@
-// Zip archives: unpacking that never writes outside its folder, folder helpers, and a small writer.
+// Zip archives: unpacking that never writes outside its folder, and a small writer.
 #pragma once
 
 #include <string>
 #include <vector>
 
 namespace plat {
-
-// Program paths (code-page bytes, backslashes) relative to the working folder.
-struct FolderEntry {
-  std::string name;  // in the configured code page
-  bool isFolder = false;
-};
-// The folder's entries except "." and "..", in the order the file system
-// returns them. False when the folder cannot be read.
-bool ListFolder(const std::string& folder, std::vector<FolderEntry>& out);
-bool FolderExists(const std::string& folder);
-bool MakeFolder(const std::string& folder);
-// Removes the folder and everything in it, following no symbolic link.
-bool RemoveFolderTree(const std::string& folder);
-// The same for a host path (UTF-8, slashes).
-bool RemoveHostTree(const std::string& hostPath);
 
 // Unpacks every entry of the zip file into the target folder, which must
 // exist. Entries that are absolute, name a parent folder ("..") or are

@@ -2,6 +2,7 @@
 #include "ui/SkinMgr.h"
 
 #include "app/MsgStr.h"
+#include "platform/HostFolder.h"
 #include "platform/HostPath.h"
 #include "platform/Unzip.h"
 #include "res/Res.h"
@@ -35,7 +36,7 @@ bool EndsWithZip(const std::string& name) {
 
 UISkinMgr::~UISkinMgr() {
   // Zip skins are unpacked again in every run that uses them.
-  if (!m_tmpFolder.empty()) plat::RemoveHostTree(m_tmpFolder);
+  if (!m_tmpFolder.empty()) plat::RemoveHostTreeAt(m_tmpFolder);
 }
 
 void UISkinMgr::ListSkins() {
@@ -47,7 +48,7 @@ void UISkinMgr::ListSkins() {
   m_curSkin = -1;
   m_tmpFolder = plat::CurrentFolder() + "/" + plat::HostPath(kTmpFolder);
   std::vector<plat::FolderEntry> entries;
-  if (!plat::ListFolder(kSkinFolder, entries)) return;
+  if (!plat::ListHostFolder(kSkinFolder, entries)) return;
   for (const plat::FolderEntry& e : entries) {
     std::string name;
     if (e.isFolder) {
@@ -105,8 +106,8 @@ void UISkinMgr::ExtractZipSkin() {
   const auto cur = static_cast<size_t>(m_curSkin);
   if (m_unpacked[cur]) return;
   const std::string target = std::string(kTmpFolder) + "\\" + m_names[cur];
-  if (plat::FolderExists(target)) return;
-  if (!plat::MakeFolder(kTmpFolder) || !plat::MakeFolder(target)) return;
+  if (plat::HostFolderExists(target)) return;
+  if (!plat::MakeHostFolder(kTmpFolder) || !plat::MakeHostFolder(target)) return;
   // Entries that would land outside the target are refused by the unpacker.
   plat::UnzipInto(std::string(kSkinFolder) + "\\" + m_zipFiles[cur], target);
   m_unpacked[cur] = 1;
