@@ -6,6 +6,7 @@
 
 #include "app/ClientInfo.h"
 #include "app/ErrorMsg.h"
+#include "net/LoginJobNames.h"
 #include "net/LoginPassword.h"
 #include "net/PacketLength.h"
 #include "net/PacketReader.h"
@@ -458,12 +459,13 @@ void CLoginProtocol::OnAccepted(PacketReader& in, LoginReply& r) {
   int sex = in.U8(46);
   if (sex >= 10) sex -= 10;
   ses.SetSex(sex);
-  // The job display names follow the sex. The session's table of them is not
-  // in this build yet: the flag tells the login mode the adjustment is due.
-  // Call site once it is: g_session's per-sex job display-name adjustment
-  // for m_config.serviceType and ses.GetSex(), then clear the flag.
-  m_data.jobNamesForSex = true;
   int svc = m_config.serviceType;
+  // The job display names follow the sex. The session has no table of them
+  // in this build yet, so the flag says the rewrite is due. CALL SITE, once
+  // CSession::SetJobDisplayName exists, in place of the flag:
+  //   for (const JobNameChange& c : GetLoginJobNameChanges(svc, ses.GetSex()))
+  //     ses.SetJobDisplayName(c.job, c.text ? c.text : SessionMsgStr(c.msgId));
+  m_data.jobNamesForSex = true;
   if (svc == 6 || svc == 10 || svc == 12) ses.m_isShowName = 0;
   size_t count = (in.Size() - 47) / ServerInfo::kWireSize;
   if (count > kMaxServers) count = kMaxServers;
