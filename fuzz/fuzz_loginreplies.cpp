@@ -6,6 +6,7 @@
 #include "TestServer.h"
 #include "net/Connection.h"
 #include "net/LoginProtocol.h"
+#include "session/Session.h"
 
 namespace {
 
@@ -36,10 +37,11 @@ void Run(const uint8_t* data, size_t size, int service, bool encrypt) {
   LoginConfig cfg;
   cfg.serviceType = service;
   cfg.passwordEncrypt = encrypt;
-  CLoginProtocol login(conn, cfg);
+  CSession session;
+  CLoginProtocol login(conn, cfg, session);
   login.SetPassword("pw");
-  login.Data().curCharInfo.slot = 1;
-  login.Data().m_renameNewName = "name";
+  login.Data().g_curCharInfo.slot = 1;
+  CSession::SetText(session.m_renameNewName, "name");
   conn.InjectReceived(data, size);
   // Each frame either handles something or stops; a stream ends within as
   // many frames as it has bytes.

@@ -6,6 +6,7 @@
 
 #include "app/ClientInfo.h"
 #include "app/ErrorMsg.h"
+#include "net/LoginJobNames.h"
 #include "net/LoginPassword.h"
 #include "net/PacketLength.h"
 #include "net/PacketReader.h"
@@ -13,6 +14,8 @@
 #include "net/SecureZero.h"
 #include "platform/Clock.h"
 #include "platform/NetAddress.h"
+#include "session/Session.h"
+#include "session/SessionServices.h"
 
 const char kWrongPasswordQuitText[] =
     "You have entered a wrong password three times. The program will now close.";
@@ -93,7 +96,10 @@ LoginBox WaitBox(int msgId, uint32_t second) {
 }  // namespace
 
 CLoginProtocol::CLoginProtocol(CConnection& connection, const LoginConfig& config)
-    : m_connection(connection), m_config(config) {}
+    : CLoginProtocol(connection, config, g_session) {}
+
+CLoginProtocol::CLoginProtocol(CConnection& connection, const LoginConfig& config, CSession& session)
+    : m_connection(connection), m_session(session), m_config(config) {}
 
 CLoginProtocol::~CLoginProtocol() {
   ClearPassword();
@@ -161,23 +167,23 @@ void CLoginProtocol::SendLogin() {
 
 void CLoginProtocol::SendCharServerLogin() {
   PacketWriter w(0x0065, GetPacketSize(0x0065));
-  w.U32(2, m_data.m_accountId);
-  w.U32(6, m_data.m_loginId1);
-  w.U32(10, m_data.m_loginId2);
+  w.U32(2, m_session.m_accountId);
+  w.U32(6, static_cast<uint32_t>(m_session.m_loginId1));
+  w.U32(10, static_cast<uint32_t>(m_session.m_loginId2));
   w.U16(14, 0);
-  w.U8(16, static_cast<uint8_t>(m_data.m_sex));
+  w.U8(16, static_cast<uint8_t>(m_session.GetSex()));
   m_aidPending = true;
   Send(w.Data(), w.Size());
 }
 
 void CLoginProtocol::SendSelectChar() {
   PacketWriter w(0x0066, GetPacketSize(0x0066));
-  w.U8(2, m_data.curCharInfo.slot);
+  w.U8(2, m_data.g_curCharInfo.slot);
   Send(w.Data(), w.Size());
 }
 
 void CLoginProtocol::SendMakeChar() {
-  const CharacterInfo& c = m_data.curCharInfo;
+  const CharacterInfo& c = m_data.g_curCharInfo;
   PacketWriter w(0x0067, GetPacketSize(0x0067));
   w.Text(2, 24, c.name, 24);
   w.Bytes(26, c.stats, 6);
@@ -190,7 +196,7 @@ void CLoginProtocol::SendMakeChar() {
 bool CLoginProtocol::SendDeleteChar(const char* confirmText) {
   const CharacterInfo* target = nullptr;
   for (const CharacterInfo& c : m_data.chars) {
-    if (c.slot == m_data.curCharInfo.slot) {
+    if (c.slot == m_data.g_curCharInfo.slot) {
       target = &c;
       break;
     }
@@ -217,17 +223,17 @@ bool CLoginProtocol::SendDeleteChar(const char* confirmText) {
 
 void CLoginProtocol::SendKeepAlive() {
   PacketWriter w(0x0187, GetPacketSize(0x0187));
-  w.U32(2, m_data.m_accountId);
+  w.U32(2, m_session.m_accountId);
   Send(w.Data(), w.Size());
 }
 
 void CLoginProtocol::SendZoneEnter(uint32_t clientTime) {
   PacketWriter w(0x0436, GetPacketSize(0x0436));
-  w.U32(2, m_data.m_accountId);
-  w.U32(6, m_data.m_charId);
-  w.U32(10, m_data.m_loginId1);
+  w.U32(2, m_session.m_accountId);
+  w.U32(6, m_session.m_charId);
+  w.U32(10, static_cast<uint32_t>(m_session.m_loginId1));
   w.U32(14, clientTime);
-  w.U8(18, static_cast<uint8_t>(m_data.m_sex));
+  w.U8(18, static_cast<uint8_t>(m_session.GetSex()));
   Send(w.Data(), w.Size());
   m_connection.SetHold(true);
 }
@@ -240,7 +246,7 @@ void CLoginProtocol::SendPcRoomContinue() {
 
 void CLoginProtocol::SendRenameConfirm() {
   PacketWriter w(0x028f, GetPacketSize(0x028f));
-  w.U32(2, m_data.m_renameCharId);
+  w.U32(2, m_session.m_renameCharId);
   Send(w.Data(), w.Size());
 }
 
@@ -303,8 +309,9 @@ LoginReply CLoginProtocol::HandlePacket(const uint8_t* packet, size_t length) {
         r.dropped = true;
         break;
       }
-      m_data.curCharInfo = c;
+      m_data.g_curCharInfo = c;
       if (m_data.chars.size() < kMaxChars) m_data.chars.push_back(c);
+      m_session.m_charCount = static_cast<int32_t>(m_data.chars.size());
       r.nextState = kLoginStateCharSelect;
       break;
     }
@@ -325,11 +332,12 @@ LoginReply CLoginProtocol::HandlePacket(const uint8_t* packet, size_t length) {
     }
     case 0x006f: {
       for (auto it = m_data.chars.begin(); it != m_data.chars.end(); ++it) {
-        if (it->slot == m_data.curCharInfo.slot) {
+        if (it->slot == m_data.g_curCharInfo.slot) {
           m_data.chars.erase(it);
           break;
         }
       }
+      m_session.m_charCount = static_cast<int32_t>(m_data.chars.size());
       r.nextState = kLoginStateCharSelect;
       break;
     }
@@ -349,13 +357,16 @@ LoginReply CLoginProtocol::HandlePacket(const uint8_t* packet, size_t length) {
         r.dropped = true;
         break;
       }
-      m_data.m_charId = charId;
-      m_data.m_curMap = map.size() >= 4 ? map.substr(0, map.size() - 4) : map;
-      m_data.zoneServerAddr = ServerAddr{};
+      m_session.m_charId = charId;
+      // The name comes with its ".gat" extension; the session keeps the bare name.
+      if (map.size() >= 4) map.resize(map.size() - 4);
+      CSession::SetText(m_session.m_curMap, map.c_str());
+      ServerAddr& zone = m_data.g_zoneServerAddr;
+      zone = ServerAddr{};
       std::string dotted = plat::FormatIPv4(ip);
-      std::strncpy(m_data.zoneServerAddr.ip, dotted.c_str(), sizeof m_data.zoneServerAddr.ip - 1);
-      m_data.zoneServerAddr.port = port;
-      m_data.zoneServerAddr.addr = ip;
+      std::strncpy(zone.ip, dotted.c_str(), sizeof zone.ip - 1);
+      zone.port = port;
+      zone.addr = ip;
       m_connection.Disconnect();
       r.disconnected = true;
       r.nextState = kLoginStateZone;
@@ -394,17 +405,18 @@ LoginReply CLoginProtocol::HandlePacket(const uint8_t* packet, size_t length) {
       break;
     }
     case 0x020d: {
-      for (BlockedCharInfo& b : m_data.m_blockedChars) b = BlockedCharInfo{};
-      size_t count = length >= 4 ? (length - 4) / BlockedCharInfo::kWireSize : 0;
+      for (BlockedCharInfo& b : m_session.m_blockedChars) b = BlockedCharInfo{};
+      size_t count = length >= 4 ? (length - 4) / kBlockedCharWireSize : 0;
       if (count > kMaxBlocked) count = kMaxBlocked;
-      for (size_t i = 0; i < count; ++i) ReadBlockedCharInfo(in, 4 + i * BlockedCharInfo::kWireSize, m_data.m_blockedChars[i]);
+      for (size_t i = 0; i < count; ++i)
+        ReadBlockedCharInfo(in, 4 + i * kBlockedCharWireSize, m_session.m_blockedChars[i]);
       break;
     }
     case 0x023d: r.boxes.push_back(Box(Msg(1020))); break;
     case 0x028e: {
       uint16_t result = in.U16(2);
       if (result != 0) {
-        r.boxes.push_back(Box(MsgArg(1213, m_data.m_renameNewName), 2));
+        r.boxes.push_back(Box(MsgArg(1213, m_session.m_renameNewName), 2));
         r.question = LoginQuestion::RenameConfirm;
       } else {
         r.boxes.push_back(Box(Msg(10)));
@@ -436,29 +448,32 @@ void CLoginProtocol::OnAccepted(PacketReader& in, LoginReply& r) {
     r.dropped = true;
     return;
   }
-  LoginSessionData& d = m_data;
-  d.m_loginTick = plat::TimeMs();
-  d.autoReplyMsgId = 940;
-  d.m_loginId1 = in.U32(4);
-  d.m_accountId = in.U32(8);
-  d.m_loginId2 = in.U32(12);
-  d.lastLoginIp = in.U32(16);
-  d.lastLoginTime = in.Text(20, 26);
+  CSession& ses = m_session;
+  ses.m_loginTick = plat::TimeMs();
+  ses.m_autoReplyText = SessionMsgStr(940);
+  ses.m_loginId1 = static_cast<int32_t>(in.U32(4));
+  ses.m_accountId = in.U32(8);
+  ses.m_loginId2 = static_cast<int32_t>(in.U32(12));
+  m_data.lastLoginIp = in.U32(16);
+  m_data.lastLoginTime = in.Text(20, 26);
   int sex = in.U8(46);
   if (sex >= 10) sex -= 10;
-  // Sex indexes two-entry tables everywhere; anything else counts as male.
-  if (sex > 1) sex = 1;
-  d.m_sex = sex;
-  d.jobNamesForSex = true;
+  ses.SetSex(sex);
   int svc = m_config.serviceType;
-  d.showNameOff = svc == 6 || svc == 10 || svc == 12;
+  // The job display names follow the sex. The session has no table of them
+  // in this build yet, so the flag says the rewrite is due. CALL SITE, once
+  // CSession::SetJobDisplayName exists, in place of the flag:
+  //   for (const JobNameChange& c : GetLoginJobNameChanges(svc, ses.GetSex()))
+  //     ses.SetJobDisplayName(c.job, c.text ? c.text : SessionMsgStr(c.msgId));
+  m_data.jobNamesForSex = true;
+  if (svc == 6 || svc == 10 || svc == 12) ses.m_isShowName = 0;
   size_t count = (in.Size() - 47) / ServerInfo::kWireSize;
   if (count > kMaxServers) count = kMaxServers;
-  d.servers.assign(count, ServerInfo{});
-  for (size_t i = 0; i < count; ++i) ReadServerInfo(in, 47 + i * ServerInfo::kWireSize, d.servers[i]);
+  m_data.servers.assign(count, ServerInfo{});
+  for (size_t i = 0; i < count; ++i) ReadServerInfo(in, 47 + i * ServerInfo::kWireSize, m_data.servers[i]);
   m_connection.Disconnect();
   r.disconnected = true;
-  d.wrongPasswordCount = 0;
+  m_data.wrongPasswordCount = 0;
   r.nextState = kLoginStateServerList;
 }
 
@@ -540,6 +555,8 @@ void CLoginProtocol::OnCharList(PacketReader& in, size_t headerSize, LoginReply&
   if (count > kMaxChars) count = kMaxChars;
   m_data.chars.assign(count, CharacterInfo{});
   for (size_t i = 0; i < count; ++i) ReadCharacterInfo(in, first + i * CharacterInfo::kWireSize, m_data.chars[i]);
+  m_session.m_charCount = static_cast<int32_t>(count);
+  if (headerSize == 24) m_session.m_charRecordCount = static_cast<int32_t>(count);
   r.nextState = kLoginStateCharSelect;
 }
 
@@ -551,13 +568,11 @@ void CLoginProtocol::OnZoneAccepted(PacketReader& in, bool withFlag, LoginReply&
     r.dropped = true;
     return;
   }
-  m_data.serverTime = serverTime;
-  m_data.m_startX = b0 * 4 + (b1 >> 6);
-  m_data.m_startY = (b1 & 0x3f) * 16 + (b2 >> 4);
-  m_data.m_startDir = b2 & 0x0f;
-  if (withFlag) m_data.m_zoneEntryFlag = flag;
+  m_session.SetServerTime(serverTime);
+  m_session.SetStartPos(b0 * 4 + (b1 >> 6), (b1 & 0x3f) * 16 + (b2 >> 4), b2 & 0x0f);
+  if (withFlag) m_session.m_zoneEntryFlag = flag;
   r.enterGame = true;
-  r.worldName = m_data.m_curMap + ".rsw";
+  r.worldName = std::string(m_session.m_curMap) + ".rsw";
   r.boxes.push_back(WaitBox(121, 17));
   m_connection.SetHold(false);
 }

@@ -9,6 +9,8 @@
 #include "net/Connection.h"
 #include "net/LoginRecords.h"
 
+class CSession;
+
 // What the login requests depend on beyond the account and password.
 struct LoginConfig {
   int serviceType = 0;
@@ -93,40 +95,25 @@ struct LoginReply {
   bool keepWaitBox = false;      // the box is the salted path's wait box
 };
 
-// What the replies hand to the session and the login mode. Field names follow
-// the session members they become.
+// What the login flow keeps of the replies for itself. Everything the
+// session holds (login keys, account and character ids, sex, login time,
+// blocked characters, map name, start cell, server time, entry flag, the
+// pending rename) goes straight into the session and is read back from it.
 struct LoginSessionData {
   // account server (0x0069)
-  uint32_t m_loginId1 = 0;
-  uint32_t m_loginId2 = 0;
-  uint32_t m_accountId = 0;
   uint32_t lastLoginIp = 0;
   std::string lastLoginTime;
-  int m_sex = 0;
-  uint32_t m_loginTick = 0;
-  int autoReplyMsgId = 0;         // m_autoReplyText's message string
-  bool showNameOff = false;       // m_isShowName forced to 0
-  bool jobNamesForSex = false;    // the job display names must follow m_sex
+  // The job display names must now follow the session's sex (see
+  // CLoginProtocol::OnAccepted); cleared by whoever applies them.
+  bool jobNamesForSex = false;
   std::vector<ServerInfo> servers;  // at most 100
   int wrongPasswordCount = 0;
   // character server
   PaymentInfo payment;
   std::vector<CharacterInfo> chars;  // at most 42
-  BlockedCharInfo m_blockedChars[9];
-  CharacterInfo curCharInfo;         // the working record; its slot is the selected slot
+  CharacterInfo g_curCharInfo;       // the working record; its slot is the selected slot
   // zone server named by 0x0071
-  uint32_t m_charId = 0;
-  std::string m_curMap;
-  ServerAddr zoneServerAddr;
-  // zone entry (0x0073, 0x02eb)
-  uint32_t serverTime = 0;
-  int m_startX = 0;
-  int m_startY = 0;
-  int m_startDir = 0;
-  uint8_t m_zoneEntryFlag = 0;
-  // rename (session m_renameCharId, m_renameNewName), set by the caller
-  uint32_t m_renameCharId = 0;
-  std::string m_renameNewName;
+  ServerAddr g_zoneServerAddr;
 };
 
 class CLoginProtocol {
@@ -136,7 +123,9 @@ class CLoginProtocol {
   static constexpr size_t kMaxBlocked = 9;
   static constexpr size_t kPacketBuffer = 5000;
 
+  // The replies fill the given session (the global one by default).
   CLoginProtocol(CConnection& connection, const LoginConfig& config);
+  CLoginProtocol(CConnection& connection, const LoginConfig& config, CSession& session);
   ~CLoginProtocol();
   CLoginProtocol(const CLoginProtocol&) = delete;
   CLoginProtocol& operator=(const CLoginProtocol&) = delete;
@@ -159,13 +148,13 @@ class CLoginProtocol {
   // carried the password (or its digest) is queued.
   void SendLogin();                   // 0x0064, 0x02b0 or 0x01db
   void SendCharServerLogin();         // 0x0065; the 4 raw bytes follow
-  void SendSelectChar();              // 0x0066, slot of curCharInfo
-  void SendMakeChar();                // 0x0067 from curCharInfo
+  void SendSelectChar();              // 0x0066, slot of g_curCharInfo
+  void SendMakeChar();                // 0x0067 from g_curCharInfo
   bool SendDeleteChar(const char* confirmText);  // 0x0068/0x01fb; false when the slot is empty
   void SendKeepAlive();               // 0x0187
   void SendZoneEnter(uint32_t clientTime);  // 0x0436, then the hold flag is set
   void SendPcRoomContinue();          // 0x01bf
-  void SendRenameConfirm();           // 0x028f
+  void SendRenameConfirm();           // 0x028f, the session's m_renameCharId
 
   // One frame: poll, skip the raw account id, then cut and handle packets
   // until none is left or the zone server accepted. One entry per reply.
@@ -189,6 +178,7 @@ class CLoginProtocol {
   void OnRenameResult(PacketReader& in, LoginReply& r);
 
   CConnection& m_connection;
+  CSession& m_session;
   LoginConfig m_config;
   LoginSessionData m_data;
   char m_account[64] = {};

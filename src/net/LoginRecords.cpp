@@ -5,6 +5,7 @@
 #include <string>
 
 #include "net/PacketReader.h"
+#include "session/Session.h"
 
 namespace {
 
@@ -65,8 +66,8 @@ bool ReadPaymentInfo(PacketReader& in, size_t o, PaymentInfo& out) {
 
 bool ReadBlockedCharInfo(PacketReader& in, size_t o, BlockedCharInfo& out) {
   out = BlockedCharInfo{};
-  if (!in.Has(o, BlockedCharInfo::kWireSize)) return false;
-  out.charId = in.U32(o);
-  CopyText(out.text, sizeof out.text, in.Text(o + 4, 20));
+  if (!in.Has(o, kBlockedCharWireSize)) return false;
+  out.m_gid = in.U32(o);
+  CopyText(out.m_until, sizeof out.m_until, in.Text(o + 4, 20));
   return true;
 }

@@ -63,12 +63,10 @@ struct PaymentInfo {
   uint32_t time2 = 0;
 };
 
-// One blocked character (24 bytes on the wire).
-struct BlockedCharInfo {
-  static constexpr size_t kWireSize = 24;
-  uint32_t charId = 0;
-  char text[21] = {};  // the date until which it is blocked
-};
+// One blocked character on the wire: character id and a 20-byte date text.
+// The record itself is the session's.
+struct BlockedCharInfo;
+constexpr size_t kBlockedCharWireSize = 24;
 
 // Readers take the record at the offset; false (and a zeroed record) when it
 // does not fit in the packet.

@@ -40,9 +40,10 @@ struct ShortcutRecord {
   int16_t m_count = 0;
 };
 
+// One character the character server refuses to let in or delete.
 struct BlockedCharInfo {
   uint32_t m_gid = 0;
-  char m_until[20] = {};
+  char m_until[21] = {};  // the date until which it is blocked; 20 bytes on the wire, always terminated here
 };
 
 struct MapParamRecord {
@@ -111,6 +112,15 @@ class CSession {
   // User options in the settings store.
   void LoadOptions();
   void SaveOptions();
+
+  // Character accessors the login replies fill.
+  void SetSex(int32_t value) { m_sex = value & 1; }
+  int32_t GetSex() const { return m_sex; }
+  void SetStartPos(int32_t x, int32_t y, int32_t dir) {
+    m_startX = x;
+    m_startY = y;
+    m_startDir = dir;
+  }
 
   // Server clock and ping.
   void SetServerTime(uint32_t serverTime);

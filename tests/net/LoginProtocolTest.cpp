@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "Loopback.h"
 #include "TestServer.h"
 #include "platform/Clock.h"
+#include "session/Session.h"
+#include "session/SessionServices.h"
 
 namespace {
 
@@ -18,26 +21,39 @@ namespace reply = testserver::reply;
 
 class LoginReplyTest : public testing::Test {
  protected:
+  void SetUp() override { lb.Open(); }
   LoginReply Handle(const std::vector<uint8_t>& p) { return login.HandlePacket(p.data(), p.size()); }
-  // Through the cutter, as a frame would see it.
+  // From the test server through the socket and the cutter, as a frame
+  // would see it; reconnects first when a reply closed the connection.
   std::vector<LoginReply> Frame(const std::vector<uint8_t>& bytes) {
-    conn.InjectReceived(bytes.data(), bytes.size());
+    if (!conn.IsOpen()) Reopen();
+    size_t want = conn.ReceiveQueueSize() + bytes.size();
+    EXPECT_TRUE(lb.server.Send(bytes));
+    EXPECT_TRUE(lb.ReceiveAtLeast(want));
     return login.ProcessPackets();
+  }
+  void Reopen() {
+    EXPECT_TRUE(conn.Connect("127.0.0.1", lb.server.Port()));
+    EXPECT_TRUE(lb.server.Accept(2000));
   }
   LoginConfig Config(int service) {
     LoginConfig c;
     c.serviceType = service;
     return c;
   }
-  CConnection conn;
-  CLoginProtocol login{conn, LoginConfig{}};
+  Loopback lb;
+  CConnection& conn = lb.conn;
+  CSession session;
+  CLoginProtocol login{conn, LoginConfig{}, session};
 };
 
 int FirstMsg(const LoginReply& r) { return r.boxes.empty() || r.boxes[0].lines.empty() ? -2 : r.boxes[0].lines[0].msgId; }
 
-TEST_F(LoginReplyTest, LoginAcceptedStoresIdsSexAndServers) {
+TEST_F(LoginReplyTest, LoginAcceptedFillsTheSessionAndKeepsTheServers) {
   plat::ScriptedClock clock(4242);
   plat::SetClock(&clock);
+  g_sessionServices.msgStr = [](int id) -> const char* { return id == 940 ? "away from keyboard" : nullptr; };
+  session.m_isShowName = 1;
   Server a;
   a.ip[0] = 10, a.ip[1] = 0, a.ip[2] = 0, a.ip[3] = 7;
   a.port = 6121;
@@ -48,19 +64,22 @@ TEST_F(LoginReplyTest, LoginAcceptedStoresIdsSexAndServers) {
   Server b;
   b.name = std::string(20, 'N');  // no terminator
   login.Config().serviceType = 6;
-  std::vector<LoginReply> r = Frame(reply::LoginAccepted(0x11, 2000001, 0x22, 11, {a, b}, 0x0100007f, "2026-01-01"));
+  std::vector<LoginReply> r = Frame(reply::LoginAccepted(0x11, 2000001, 0xF0000022, 11, {a, b}, 0x0100007f, "2026-01-01"));
   plat::SetClock(nullptr);
+  g_sessionServices.msgStr = nullptr;
   ASSERT_EQ(r.size(), 1u);
   EXPECT_EQ(r[0].nextState, kLoginStateServerList);
   EXPECT_TRUE(r[0].disconnected);
+  EXPECT_FALSE(conn.IsOpen());
+  EXPECT_EQ(session.m_loginId1, 0x11);
+  EXPECT_EQ(session.m_accountId, 2000001u);
+  EXPECT_EQ(static_cast<uint32_t>(session.m_loginId2), 0xF0000022u);
+  EXPECT_EQ(session.GetSex(), 1);  // 11 counts as 1
+  EXPECT_EQ(session.m_loginTick, 4242u);
+  EXPECT_EQ(session.m_autoReplyText, "away from keyboard");
+  EXPECT_EQ(session.m_isShowName, 0);  // forced off on service type 6
   const LoginSessionData& d = login.Data();
-  EXPECT_EQ(d.m_loginId1, 0x11u);
-  EXPECT_EQ(d.m_accountId, 2000001u);
-  EXPECT_EQ(d.m_loginId2, 0x22u);
-  EXPECT_EQ(d.m_sex, 1);  // 11 counts as 1
-  EXPECT_EQ(d.m_loginTick, 4242u);
-  EXPECT_EQ(d.autoReplyMsgId, 940);
-  EXPECT_TRUE(d.showNameOff);
+  EXPECT_TRUE(d.jobNamesForSex);
   EXPECT_EQ(d.lastLoginTime, "2026-01-01");
   ASSERT_EQ(d.servers.size(), 2u);
   EXPECT_EQ(d.servers[0].ip, 0x0700000au);
@@ -71,11 +90,18 @@ TEST_F(LoginReplyTest, LoginAcceptedStoresIdsSexAndServers) {
   EXPECT_EQ(d.servers[0].isNew, 1);
   EXPECT_EQ(std::string(d.servers[1].name), std::string(20, 'N'));
 
-  // Sex indexes two-entry tables: any other value counts as male.
-  Frame(reply::LoginAccepted(1, 2, 3, 10, {}));
-  EXPECT_EQ(login.Data().m_sex, 0);
-  Frame(reply::LoginAccepted(1, 2, 3, 7, {}));
-  EXPECT_EQ(login.Data().m_sex, 1);
+  // The session keeps only bit 0 of what is left after taking off 10, so
+  // the two-entry tables it indexes are never overrun.
+  const std::pair<uint8_t, int> sexes[] = {{10, 0}, {0, 0}, {1, 1}, {7, 1}, {12, 0}, {255, 1}};
+  for (auto [wire, sex] : sexes) {
+    Frame(reply::LoginAccepted(1, 2, 3, wire, {}));
+    EXPECT_EQ(session.GetSex(), sex) << int(wire);
+  }
+  // Other services leave the name display as it is.
+  session.m_isShowName = 1;
+  login.Config().serviceType = 1;
+  Frame(reply::LoginAccepted(1, 2, 3, 0, {}));
+  EXPECT_EQ(session.m_isShowName, 1);
 }
 
 TEST_F(LoginReplyTest, ServerListEdgesAndShortAcceptance) {
@@ -95,12 +121,12 @@ TEST_F(LoginReplyTest, ServerListEdgesAndShortAcceptance) {
   EXPECT_TRUE(login.Data().servers.empty());
 
   // Shorter than the fixed part: dropped, nothing changes.
-  login.Data().m_accountId = 5;
+  session.m_accountId = 5;
   std::vector<uint8_t> shortAccept = Wire().U16(0x0069).U16(20).U32(9).U32(9).U32(9).U32(9).Bytes();
   LoginReply s = Handle(shortAccept);
   EXPECT_TRUE(s.dropped);
   EXPECT_EQ(s.nextState, -1);
-  EXPECT_EQ(login.Data().m_accountId, 5u);
+  EXPECT_EQ(session.m_accountId, 5u);
 }
 
 struct Refusal {
@@ -198,11 +224,14 @@ TEST_F(LoginReplyTest, CharacterListArithmeticAndPaymentHeader) {
   EXPECT_EQ(d.payment.kind, 500u);
   EXPECT_EQ(d.payment.time1, 0u);
   EXPECT_EQ(d.payment.time2, 3600u);
+  EXPECT_EQ(session.m_charCount, 2);
+  EXPECT_EQ(session.m_charRecordCount, 2);
 
   r = Frame(reply::CharList(0x028b, std::vector<Character>(45)));  // 4884 bytes: fits the buffer
   ASSERT_EQ(r.size(), 1u);
   EXPECT_EQ(r[0].nextState, kLoginStateMerge);
   EXPECT_EQ(login.Data().chars.size(), 42u);
+  EXPECT_EQ(session.m_charCount, 42);  // what the list holds, not what was sent
 
   std::vector<uint8_t> refresh = reply::CharList(0x0448, {c2});
   refresh.insert(refresh.end(), 5, 0xEE);  // the refresh list's records start at 4 whatever follows
@@ -212,9 +241,12 @@ TEST_F(LoginReplyTest, CharacterListArithmeticAndPaymentHeader) {
   EXPECT_EQ(r[0].nextState, kLoginStateCharSelect);
   ASSERT_EQ(login.Data().chars.size(), 1u);
   EXPECT_EQ(login.Data().chars[0].charId, 150001u);
+  EXPECT_EQ(session.m_charCount, 1);
+  EXPECT_EQ(session.m_charRecordCount, 42);  // only lists with a payment header count here
 
   r = Frame(reply::CharList(0x006b, {}, 50));  // no whole record
   EXPECT_TRUE(login.Data().chars.empty());
+  EXPECT_EQ(session.m_charCount, 0);
   // Shorter than its header: dropped.
   EXPECT_TRUE(Handle(Wire().U16(0x006b).U16(10).Zeros(6).Bytes()).dropped);
 }
@@ -224,28 +256,30 @@ TEST_F(LoginReplyTest, MakeDeleteAndTheirRefusals) {
   made.charId = 7;
   made.slot = 3;
   made.name = "New";
-  login.Data().curCharInfo.slot = 3;
+  login.Data().g_curCharInfo.slot = 3;
   LoginReply r = Handle(reply::CharMade(made));
   EXPECT_EQ(r.nextState, kLoginStateCharSelect);
   ASSERT_EQ(login.Data().chars.size(), 1u);
-  EXPECT_EQ(login.Data().curCharInfo.charId, 7u);
+  EXPECT_EQ(login.Data().g_curCharInfo.charId, 7u);
+  EXPECT_EQ(session.m_charCount, 1);
 
-  Character other;
-  other.slot = 1;
   login.Data().chars.insert(login.Data().chars.begin(), CharacterInfo{});
   login.Data().chars[0].slot = 1;
   r = Handle(reply::IdOnly(0x006f, 2));
   EXPECT_EQ(r.nextState, kLoginStateCharSelect);
   ASSERT_EQ(login.Data().chars.size(), 1u);
   EXPECT_EQ(login.Data().chars[0].slot, 1);
-  // Deleting a slot that holds nothing leaves the list as it is.
+  EXPECT_EQ(session.m_charCount, 1);
+  // Deleting a slot that holds nothing leaves the list and its count as they are.
   Handle(reply::IdOnly(0x006f, 2));
   EXPECT_EQ(login.Data().chars.size(), 1u);
+  EXPECT_EQ(session.m_charCount, 1);
 
   // A full list takes no more records.
   login.Data().chars.assign(CLoginProtocol::kMaxChars, CharacterInfo{});
   r = Handle(reply::CharMade(made));
   EXPECT_EQ(login.Data().chars.size(), CLoginProtocol::kMaxChars);
+  EXPECT_EQ(session.m_charCount, 42);
   EXPECT_EQ(r.nextState, kLoginStateCharSelect);
   login.Data().chars.resize(1);
 
@@ -274,29 +308,37 @@ TEST_F(LoginReplyTest, MakeDeleteAndTheirRefusals) {
   EXPECT_EQ(FirstMsg(Handle(reply::Code8(0x006c, 0))), 9);
 }
 
-TEST_F(LoginReplyTest, ZoneServerAddressAndEntry) {
+TEST_F(LoginReplyTest, ZoneServerAddressAndEntryFillTheSession) {
   const uint8_t ip[4] = {192, 168, 1, 20};
-  login.SendZoneEnter(0);  // connection closed: nothing leaves
-  LoginReply r = Handle(reply::ZoneServer(150003, "prontera.gat", ip, 5121));
-  EXPECT_EQ(r.nextState, kLoginStateZone);
-  EXPECT_TRUE(r.disconnected);
-  EXPECT_EQ(login.Data().m_charId, 150003u);
-  EXPECT_EQ(login.Data().m_curMap, "prontera");
-  EXPECT_STREQ(login.Data().zoneServerAddr.ip, "192.168.1.20");
-  EXPECT_EQ(login.Data().zoneServerAddr.port, 5121u);
+  std::vector<LoginReply> f = Frame(reply::ZoneServer(150003, "prontera.gat", ip, 5121));
+  ASSERT_EQ(f.size(), 1u);
+  EXPECT_EQ(f[0].nextState, kLoginStateZone);
+  EXPECT_TRUE(f[0].disconnected);
+  EXPECT_FALSE(conn.IsOpen());
+  EXPECT_EQ(session.m_charId, 150003u);
+  EXPECT_STREQ(session.m_curMap, "prontera");
+  EXPECT_STREQ(login.Data().g_zoneServerAddr.ip, "192.168.1.20");
+  EXPECT_EQ(login.Data().g_zoneServerAddr.port, 5121u);
 
   // The packed cell: x = b0*4 + b1>>6, y = (b1&63)*16 + b2>>4, dir = b2&15.
+  plat::ScriptedClock clock(100000);
+  plat::SetClock(&clock);
   std::vector<uint8_t> accept = Wire().U16(0x0073).U32(999).U8(0x9C).U8(0xC5).U8(0xA7).Zeros(2).Bytes();
   std::vector<uint8_t> after = reply::Code8(0x0081, 1);  // stays for the game mode
   accept.insert(accept.end(), after.begin(), after.end());
-  std::vector<LoginReply> f = Frame(accept);
+  Reopen();
+  login.SendZoneEnter(0);
+  ASSERT_TRUE(conn.IsHeld());
+  f = Frame(accept);
+  plat::SetClock(nullptr);
   ASSERT_EQ(f.size(), 1u);
   EXPECT_TRUE(f[0].enterGame);
   EXPECT_EQ(f[0].worldName, "prontera.rsw");
-  EXPECT_EQ(login.Data().serverTime, 999u);
-  EXPECT_EQ(login.Data().m_startX, 0x9C * 4 + 3);
-  EXPECT_EQ(login.Data().m_startY, 5 * 16 + 0xA);
-  EXPECT_EQ(login.Data().m_startDir, 7);
+  EXPECT_EQ(session.m_serverTimeBase, 100000u - 999u);
+  EXPECT_EQ(session.m_startX, 0x9C * 4 + 3);
+  EXPECT_EQ(session.m_startY, 5 * 16 + 0xA);
+  EXPECT_EQ(session.m_startDir, 7);
+  EXPECT_EQ(session.m_zoneEntryFlag, 0);  // 0x0073 carries no flag
   ASSERT_EQ(f[0].boxes.size(), 1u);
   EXPECT_TRUE(f[0].boxes[0].waitBox);
   EXPECT_EQ(f[0].boxes[0].lines[0].msgId, 121);
@@ -306,14 +348,14 @@ TEST_F(LoginReplyTest, ZoneServerAddressAndEntry) {
   conn.ClearQueues();
   f = Frame(reply::ZoneAccepted2(5, 511, 1023, 15, 0x5A));
   ASSERT_EQ(f.size(), 1u);
-  EXPECT_EQ(login.Data().m_startX, 511);
-  EXPECT_EQ(login.Data().m_startY, 1023);
-  EXPECT_EQ(login.Data().m_startDir, 15);
-  EXPECT_EQ(login.Data().m_zoneEntryFlag, 0x5A);
+  EXPECT_EQ(session.m_startX, 511);
+  EXPECT_EQ(session.m_startY, 1023);
+  EXPECT_EQ(session.m_startDir, 15);
+  EXPECT_EQ(session.m_zoneEntryFlag, 0x5A);
 
   // A map name shorter than its extension is kept whole.
-  Handle(reply::ZoneServer(1, "ab", ip, 1));
-  EXPECT_EQ(login.Data().m_curMap, "ab");
+  LoginReply r = Handle(reply::ZoneServer(1, "ab", ip, 1));
+  EXPECT_STREQ(session.m_curMap, "ab");
   r = Handle(reply::Code8(0x0074, 0));
   EXPECT_EQ(FirstMsg(r), 9);
   EXPECT_EQ(r.nextState, kLoginStateLogin);
@@ -387,20 +429,20 @@ TEST_F(LoginReplyTest, TimeLeftNoticeTexts) {
 TEST_F(LoginReplyTest, BlockedCharactersAreZeroedThenCappedAtNine) {
   std::vector<std::pair<uint32_t, std::string>> twelve;
   for (uint32_t i = 0; i < 12; ++i) twelve.push_back({100 + i, "2027-01-0" + std::to_string(i % 10)});
-  Handle(reply::Blocked(twelve));
-  EXPECT_EQ(login.Data().m_blockedChars[8].charId, 108u);
-  EXPECT_STREQ(login.Data().m_blockedChars[0].text, "2027-01-00");
+  Frame(reply::Blocked(twelve));
+  EXPECT_EQ(session.m_blockedChars[8].m_gid, 108u);
+  EXPECT_STREQ(session.m_blockedChars[0].m_until, "2027-01-00");
   std::vector<uint8_t> one = reply::Blocked({{55, std::string(20, 'd')}});
   one.push_back(0xEE);  // not a whole record more
   one[2] = static_cast<uint8_t>(one.size());
-  Handle(one);
-  EXPECT_EQ(login.Data().m_blockedChars[0].charId, 55u);
-  EXPECT_EQ(std::string(login.Data().m_blockedChars[0].text), std::string(20, 'd'));
-  EXPECT_EQ(login.Data().m_blockedChars[1].charId, 0u);
+  Frame(one);
+  EXPECT_EQ(session.m_blockedChars[0].m_gid, 55u);
+  EXPECT_EQ(std::string(session.m_blockedChars[0].m_until), std::string(20, 'd'));
+  EXPECT_EQ(session.m_blockedChars[1].m_gid, 0u);
 }
 
 TEST_F(LoginReplyTest, RenameAnswersAndResults) {
-  login.Data().m_renameNewName = "Renamed";
+  CSession::SetText(session.m_renameNewName, "Renamed");
   LoginReply r = Handle(reply::Code16(0x028e, 1));
   EXPECT_EQ(r.question, LoginQuestion::RenameConfirm);
   EXPECT_EQ(r.boxes[0].type, 2);
@@ -443,10 +485,14 @@ TEST_F(LoginReplyTest, SmallRepliesAndCannotEnter) {
   EXPECT_FALSE(r.disconnected);
 
   const std::pair<uint8_t, int> codes[] = {{0, 1350}, {1, 1351}, {2, 1352}, {3, 1353}, {4, 1354}, {5, 1364}, {6, -2}};
-  for (auto [code, msg] : codes) {
-    r = Handle(reply::Code8(0x02ca, code));
-    EXPECT_EQ(FirstMsg(r), msg);
-    EXPECT_EQ(r.nextState, kLoginStateLogin);  // the connection is closed here
+  Reopen();
+  for (bool open : {true, false}) {
+    if (!open) conn.Disconnect();
+    for (auto [code, msg] : codes) {
+      r = Handle(reply::Code8(0x02ca, code));
+      EXPECT_EQ(FirstMsg(r), msg);
+      EXPECT_EQ(r.nextState, open ? kLoginStateCharSelect : kLoginStateLogin);
+    }
   }
 }
 

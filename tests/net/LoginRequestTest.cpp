@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/NetAddress.h"
 #include "platform/Settings.h"
+#include "session/Session.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -39,6 +40,7 @@ class LoginRequestTest : public testing::Test {
 
   TempDir m_dir;
   Loopback lb;
+  CSession session;
 };
 
 TEST(ClientTypeCode, ByServerAndServiceType) {
@@ -180,11 +182,11 @@ TEST_F(LoginRequestTest, SaltedLoginAsksForSaltThenSendsTheDigestRequest) {
 }
 
 TEST_F(LoginRequestTest, CharacterServerLoginSkipsTheRawAccountIdWhole) {
-  CLoginProtocol login(lb.conn, LoginConfig{});
-  login.Data().m_accountId = 2000001;
-  login.Data().m_loginId1 = 0xAABBCCDD;
-  login.Data().m_loginId2 = 0x11223344;
-  login.Data().m_sex = 1;
+  CLoginProtocol login(lb.conn, LoginConfig{}, session);
+  session.m_accountId = 2000001;
+  session.m_loginId1 = static_cast<int32_t>(0xAABBCCDDu);
+  session.m_loginId2 = 0x11223344;
+  session.SetSex(1);
   login.SendCharServerLogin();
   EXPECT_TRUE(login.IsAidPending());
   ClientPacket p = Next();
@@ -219,7 +221,7 @@ TEST_F(LoginRequestTest, CharacterRequestsCarryTheWorkingRecord) {
   LoginConfig cfg;
   cfg.serviceType = 1;
   CLoginProtocol login(lb.conn, cfg);
-  CharacterInfo& cur = login.Data().curCharInfo;
+  CharacterInfo& cur = login.Data().g_curCharInfo;
   std::strcpy(cur.name, "Hero");
   const uint8_t stats[6] = {9, 8, 7, 6, 5, 4};
   std::memcpy(cur.stats, stats, 6);
@@ -270,7 +272,7 @@ TEST_F(LoginRequestTest, DeleteRequestByServiceTypeAndTextRules) {
     target.charId = 0x00C0FFEE;
     target.slot = 4;
     login.Data().chars = {other, target};
-    login.Data().curCharInfo.slot = 4;
+    login.Data().g_curCharInfo.slot = 4;
     ASSERT_TRUE(login.SendDeleteChar(dc.text));
     ClientPacket p = Next();
     ASSERT_EQ(p.id, dc.id);
@@ -279,20 +281,19 @@ TEST_F(LoginRequestTest, DeleteRequestByServiceTypeAndTextRules) {
     EXPECT_EQ(p.Text(6, dc.id == 0x0068 ? 40 : 50), dc.sent);
   }
   CLoginProtocol login(lb.conn, LoginConfig{});
-  login.Data().curCharInfo.slot = 1;
+  login.Data().g_curCharInfo.slot = 1;
   EXPECT_FALSE(login.SendDeleteChar("abcd"));  // empty slot: nothing sent
   ClientPacket p;
   EXPECT_FALSE(lb.server.ReadPacket(p, 20));
 }
 
 TEST_F(LoginRequestTest, KeepAliveZoneEntryAndAnswersToQuestions) {
-  CLoginProtocol login(lb.conn, LoginConfig{});
-  LoginSessionData& d = login.Data();
-  d.m_accountId = 77;
-  d.m_charId = 150001;
-  d.m_loginId1 = 0x01020304;
-  d.m_sex = 1;
-  d.m_renameCharId = 150002;
+  CLoginProtocol login(lb.conn, LoginConfig{}, session);
+  session.m_accountId = 77;
+  session.m_charId = 150001;
+  session.m_loginId1 = 0x01020304;
+  session.SetSex(1);
+  session.m_renameCharId = 150002;
   login.SendKeepAlive();
   login.SendZoneEnter(123456);
   EXPECT_TRUE(lb.conn.IsHeld());
@@ -331,14 +332,18 @@ TEST_F(LoginRequestTest, KeepAliveZoneEntryAndAnswersToQuestions) {
   EXPECT_EQ(p.U32(2), 150002u);
 }
 
-TEST(SampleServerTest, WholeLoginFlowReachesTheGame) {
+// The sample server refuses a character-server login or a zone entry whose
+// account id, login keys or sex differ from what it handed out, so the flow
+// only reaches the game when the session carried them between servers.
+TEST(SampleServerTest, WholeLoginFlowFillsTheSessionAndReachesTheGame) {
   testserver::TestServer server;
   ASSERT_TRUE(server.Listen(0));
   server.StartSample(2);
   CConnection conn;
   LoginConfig cfg;
   cfg.serviceType = 1;
-  CLoginProtocol login(conn, cfg);
+  CSession session;
+  CLoginProtocol login(conn, cfg, session);
   // Runs frames until a reply asks for a new sub-state (bounded).
   auto until = [&](auto done) {
     for (int i = 0; i < 2000; ++i) {
@@ -358,6 +363,10 @@ TEST(SampleServerTest, WholeLoginFlowReachesTheGame) {
   ASSERT_EQ(login.Data().servers.size(), 1u);
   const ServerInfo& s = login.Data().servers[0];
   EXPECT_EQ(s.port, server.Port());
+  EXPECT_EQ(session.m_accountId, testserver::kSampleAccountId);
+  EXPECT_EQ(static_cast<uint32_t>(session.m_loginId1), testserver::kSampleLoginId1);
+  EXPECT_EQ(static_cast<uint32_t>(session.m_loginId2), testserver::kSampleLoginId2);
+  EXPECT_EQ(session.GetSex(), 1);
 
   ServerAddr charServer;
   std::snprintf(charServer.ip, sizeof charServer.ip, "%u.%u.%u.%u", s.ip & 0xff, (s.ip >> 8) & 0xff,
@@ -367,15 +376,16 @@ TEST(SampleServerTest, WholeLoginFlowReachesTheGame) {
   login.SendCharServerLogin();
   ASSERT_TRUE(until(state(kLoginStateCharSelect)));
   ASSERT_EQ(login.Data().chars.size(), 2u);
+  EXPECT_EQ(session.m_charCount, 2);
   EXPECT_FALSE(login.IsAidPending());
 
-  login.Data().curCharInfo.slot = 1;
+  login.Data().g_curCharInfo.slot = 1;
   login.SendSelectChar();
   ASSERT_TRUE(until(state(kLoginStateZone)));
-  EXPECT_EQ(login.Data().m_charId, login.Data().chars[1].charId);
-  EXPECT_EQ(login.Data().m_curMap, "prontera");
+  EXPECT_EQ(session.m_charId, login.Data().chars[1].charId);
+  EXPECT_STREQ(session.m_curMap, "prontera");
 
-  ASSERT_TRUE(conn.Connect(login.Data().zoneServerAddr));
+  ASSERT_TRUE(conn.Connect(login.Data().g_zoneServerAddr));
   login.SendZoneEnter(1);
   std::string world;
   ASSERT_TRUE(until([&](const LoginReply& r) {
@@ -384,6 +394,9 @@ TEST(SampleServerTest, WholeLoginFlowReachesTheGame) {
   }));
   EXPECT_EQ(world, "prontera.rsw");
   EXPECT_FALSE(conn.IsHeld());
+  EXPECT_EQ(session.m_startX, 156);
+  EXPECT_EQ(session.m_startY, 191);
+  EXPECT_EQ(session.m_startDir, 0);
   server.Stop();
 }
 

@@ -266,10 +266,15 @@ void TestServer::AnswerSample(const ClientPacket& p) {
       Server s;
       s.port = Port();
       s.users = 1;
-      Send(reply::LoginAccepted(0x1111, 2000001, 0x2222, 1, {s}));
+      Send(reply::LoginAccepted(kSampleLoginId1, kSampleAccountId, kSampleLoginId2, kSampleSex, {s}));
       break;
     }
     case 0x0065: {
+      if (p.U32(2) != kSampleAccountId || p.U32(6) != kSampleLoginId1 || p.U32(10) != kSampleLoginId2 ||
+          p.U8(16) != kSampleSex) {
+        Send(reply::Code8(0x006c, 0));
+        break;
+      }
       Wire aid;
       aid.U32(p.U32(2));
       Send(aid.Bytes());
@@ -304,9 +309,16 @@ void TestServer::AnswerSample(const ClientPacket& p) {
       Send(reply::IdOnly(0x006f, 2));
       break;
     }
-    case 0x0436:
+    case 0x0436: {
+      bool known = false;
+      for (const Character& c : m_sampleChars) known = known || c.charId == p.U32(6);
+      if (p.U32(2) != kSampleAccountId || !known || p.U32(10) != kSampleLoginId1 || p.U8(18) != kSampleSex) {
+        Send(reply::Code8(0x0074, 0));
+        break;
+      }
       Send(reply::ZoneAccepted(plat::TimeMs(), 156, 191, 0));
       break;
+    }
     default:
       break;
   }

@@ -94,6 +94,13 @@ std::vector<uint8_t> TextBox(const std::string& text);  // 0x01f1
 std::vector<uint8_t> Blocked(const std::vector<std::pair<uint32_t, std::string>>& list);
 }  // namespace reply
 
+// What the sample behaviour's account server hands out; its character and
+// zone servers refuse requests that do not bring these back.
+constexpr uint32_t kSampleLoginId1 = 0x1111;
+constexpr uint32_t kSampleAccountId = 2000001;
+constexpr uint32_t kSampleLoginId2 = 0x2222;
+constexpr uint8_t kSampleSex = 1;
+
 class TestServer {
  public:
   TestServer() = default;
@@ -124,7 +131,8 @@ class TestServer {
 
   // The sample behaviour: accept any login, one server pointing at this
   // server, a small character list, select answers naming this server as the
-  // zone server, and zone entry accepted. Runs on its own thread until Stop.
+  // zone server, and zone entry accepted (character-server login and zone
+  // entry only with the account id, login keys and sex handed out). Runs on its own thread until Stop.
   void StartSample(uint8_t charCount = 1);
   void SetSampleCharacters(uint8_t count);
   void Stop();
