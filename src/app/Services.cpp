@@ -6,6 +6,7 @@
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
 #include "app/MsgStr.h"
+#include "gfx/EmbeddedFontLoader.h"
 #include "platform/Window.h"
 #include "session/Session.h"
 #include "session/SessionServices.h"
@@ -16,6 +17,7 @@ void ConnectSessionServices() {
   g_sessionServices.scrambleText = ScrambleText;
   g_sessionServices.isAdminId = IsAdminId;
   g_sessionServices.initLocalizedTexts = InitMsgStringTable;
+  g_sessionServices.loadEmbeddedFonts = LoadEmbeddedFonts;
   g_sessionServices.sendModeMsg = [](int32_t message, intptr_t a, intptr_t b, intptr_t c) -> int32_t {
     CMode* mode = g_modeMgr.GetCurMode();
     return mode ? static_cast<int32_t>(mode->SendMsg(message, a, b, c)) : 0;

@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
   WriteSampleSprites(dir);
   WriteSampleMessageTable(dir);
   WriteSampleImages(dir);
+  WriteSampleFonts(dir);
   AddResourceSamples();
   if (!WriteSessionTables(dir / "data", SessionTableSizes())) {
     std::fprintf(stderr, "qel_sampledata: cannot write the game tables under %s\n", (dir / "data").c_str());

@@ -18,3 +18,4 @@ void WriteSampleSettings(const std::filesystem::path& dir);
 void WriteSampleClientInfo(const std::filesystem::path& dir);
 void AddResourceSamples();
 void WriteSampleImages(const std::filesystem::path& dir);
+void WriteSampleFonts(const std::filesystem::path& dir);
