@@ -53,4 +53,7 @@ for f in $fuzzers; do
     exit 1
   }
 done
-echo "fuzz: $(echo "$fuzzers" | grep -c . || true) targets passed"
+fuzz_count=$(echo "$fuzzers" | grep -c . || true)
+test_count=$(ctest --test-dir "$BUILD" -N | sed -n 's/^Total Tests: //p')
+echo "fuzz: $fuzz_count targets passed"
+echo "all: $((test_count + fuzz_count)) passed, 0 failed"

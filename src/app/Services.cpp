@@ -7,6 +7,7 @@
 #include "app/ModeMgr.h"
 #include "app/MsgStr.h"
 #include "app/Sound.h"
+#include "gfx/EmbeddedFontLoader.h"
 #include "platform/Window.h"
 #include "session/Session.h"
 #include "session/SessionServices.h"
@@ -17,6 +18,7 @@ void ConnectSessionServices() {
   g_sessionServices.scrambleText = ScrambleText;
   g_sessionServices.isAdminId = IsAdminId;
   g_sessionServices.initLocalizedTexts = InitMsgStringTable;
+  g_sessionServices.loadEmbeddedFonts = LoadEmbeddedFonts;
   g_sessionServices.sendModeMsg = [](int32_t message, intptr_t a, intptr_t b, intptr_t c) -> int32_t {
     CMode* mode = g_modeMgr.GetCurMode();
     return mode ? static_cast<int32_t>(mode->SendMsg(message, a, b, c)) : 0;
