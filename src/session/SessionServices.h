@@ -38,6 +38,18 @@ struct SessionServices {
   void (*loadEmbeddedFonts)() = nullptr;
   // The world's map flags the party check reads (null: no world, both 0).
   bool (*getWorldPartyFlags)(int& flagA, int& flagB) = nullptr;
+  // Redraws every frame window once this frame (window manager).
+  void (*invalidateFrameWnds)() = nullptr;
+  // Whether the game mode runs (null: it does not).
+  bool (*isGameModeRunning)() = nullptr;
+  // Redraws one window with all its controls when it is open.
+  void (*invalidateWindow)(int windowId) = nullptr;
+  // The game mode's refresh of its overhead window.
+  void (*notifyOverheadWnd)() = nullptr;
+  // Has the open basic-info window apply its layout again (job level limits).
+  void (*reapplyBasicInfoLayout)() = nullptr;
+  // Plays a sound file at full volume (null: silent).
+  void (*playSound)(const char* fileName) = nullptr;
 };
 
 extern SessionServices g_sessionServices;
