@@ -9,7 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "app/XMLDocument.h"
 #include "session/ItemInfo.h"
+#include "session/ProhibitionLog.h"
+#include "session/SessionServices.h"
+#include "session/SkillSounds.h"
 #include "session/SkillInfo.h"
 #include "session/TextTable.h"
 
@@ -401,6 +405,65 @@ class CSession {
   // not shown in the two tabs.
   std::list<SkillInfo> m_skillTreeExtraSkills;
   std::vector<int32_t> m_skillTreeExtraPositions;
+
+  // Monster and pet talk tables, monster skill animation numbers and pet data.
+  void LoadTalkTables();
+  void GetMonsterTalk(int32_t job, int32_t event, int32_t skillId, char* out, size_t size, uint32_t speakerId) const;
+  void GetPetTalk(int32_t petJob, int32_t hunger, int32_t event, char* out, size_t size) const;
+  void FormatTalkLine(const char* text, char* out, size_t size, uint32_t speakerId, bool swap) const;
+  static std::string SwapAddressWords(const std::string& text);
+  // The action and loop type of a monster's skill animation; false (action
+  // -1) when the table has no entry for the monster and skill.
+  bool GetMonsterSkillInfo(const char* monsterName, int32_t skillId, int32_t& action, int32_t& loopType) const;
+  int32_t GetPetTalkId(int32_t petJob, int32_t hunger, int32_t event) const;
+  static const char* GetPetName(int32_t petJob);
+  static char* GetPetIllustPath(int32_t petJob, char* out, size_t size);
+  static const char* GetPetAccessoryActName(int32_t id);
+  static bool IsPetAccessoryId(int32_t id) { return id >= 10001 && id <= 10038; }
+  static const char* GetHungerText(int32_t hunger);
+  static const char* GetIntimacyText(int32_t intimacy);
+  static int32_t GetPetGrade(int32_t value);
+  static int32_t GetPetGradeDiv10(int32_t value) { return GetPetGrade(value / 10); }
+  XMLDocument m_monsterTalkTable, m_petTalkTable, m_monsterSkillInfo;
+
+  // Chat-prohibition records and their log file "ProhibitionLog.pq".
+  bool GetActorInWorld(uint32_t aid, WorldActorInfo& out) const;
+  void AddProhibitionRecord(uint32_t aid, int32_t minutes);
+  void DeleteProhibitionRecord(uint32_t aid, int32_t minutes);
+  int32_t CountProhibitionRecords(uint32_t aid);
+  void RemoveAccountNameRequest(uint32_t aid);
+  std::vector<ProhibitionLogRecord> m_prohibitionRecords;
+  uint32_t m_prohibitionQueryAid = 0;
+  std::vector<std::pair<uint32_t, uint32_t>> m_pendingAccountNameRequests;  // account id, time sent
+  std::vector<std::pair<uint32_t, std::string>> m_accountNames;
+
+  // Tables built in code: chat macros, status icons, pet emotions, sprite
+  // scales, hit sounds and attack motions.
+  void InitChatMacros();
+  // "effect\<stem>.tga" of a status in an icon group (0 to 3), or null.
+  const char* GetStatusIconTexture(int32_t statusId, int32_t group) const;
+  void InitJobSpriteScales();
+  void InitPetEmotionTable();
+  // The emotion of a pet by hunger (0 to 100), intimacy (0 to 1000) and
+  // situation (0 to 4); -1 for none.
+  int32_t GetPetEmotion(int32_t hunger, int32_t intimacy, int32_t situation) const;
+  void BuildPlayerHitSounds();
+  void BuildWeaponHitSounds();
+  const char* GetPlayerHitSound(int32_t job) const;
+  const char* GetWeaponHitSound(int32_t kind) const;
+  static const char* GetEnemyHitSound(int32_t kind);
+  static bool IsSecondAttackMotion(int32_t job, int32_t sex, int32_t weapon);
+  static float GetAttackMotionFrames(int32_t job, int32_t sex, int32_t weapon, int32_t second);
+  std::vector<const char*> m_playerHitSound, m_weaponHitSound;
+
+  // Skill effect tables and rules, and the extra sounds and effects of skills.
+  void BuildSkillRecords();
+  int32_t GetSkillShotEffect(int32_t id) const;
+  int32_t GetSkillHitEffect(int32_t id) const;
+  static void GetSkillUseInfo(int32_t id, int32_t& effect, int32_t& state);
+  static void GetSkillCastInfo(int32_t id, int32_t& effect, int32_t& state, int32_t element, int32_t job);
+  static void PlaySkillEffects(int32_t id, int32_t hitCount, SkillEffectActor* caster, SkillEffectActor* target);
+  std::vector<int32_t> m_skillShotEffect, m_skillHitEffect;
 
   // Character accessors, window refreshes and small rules.
   void SetCharName(const char* name) { SetText(m_charName, name); }

@@ -9,6 +9,16 @@ constexpr int UM_REFRESHITEM = 23;
 constexpr int UM_REFRESH = 60;
 constexpr int MM_SEND_WHISPER = 11;
 
+// What the session reads of an actor of the game mode's world.
+struct WorldActorInfo {
+  uint32_t aid = 0;
+  uint32_t charId = 0;
+  float pos[3] = {};
+  int32_t job = 0;
+  uint32_t option = 0;
+  uint8_t kind = 0;
+};
+
 // Every hook may be null; the session then skips the call (or uses the
 // built-in answer noted at the hook).
 struct SessionServices {
@@ -48,6 +58,14 @@ struct SessionServices {
   void (*notifyOverheadWnd)() = nullptr;
   // Has the open basic-info window apply its layout again (job level limits).
   void (*reapplyBasicInfoLayout)() = nullptr;
+  // The game mode's character name of an account id (asks the server when
+  // unknown); empty while unknown or when no game mode runs.
+  std::string (*lookupName)(uint32_t accountId) = nullptr;
+  // Finds the actor of an account id in the game mode's world (null or
+  // false: no such actor).
+  bool (*findActor)(uint32_t accountId, WorldActorInfo& out) = nullptr;
+  // Fills the chat command table (the game mode's commands).
+  void (*initChatCommandTable)() = nullptr;
   // Plays a sound file at full volume (null: silent).
   void (*playSound)(const char* fileName) = nullptr;
 };
