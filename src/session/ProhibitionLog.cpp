@@ -17,7 +17,8 @@ bool ReadText(const uint8_t* data, size_t size, size_t& pos, char (&out)[32]) {
   uint32_t length = 0;
   if (!ReadU32(data, size, pos, length)) return false;
   if (length == 0 || length > sizeof out || size - pos < length) return false;
-  if (data[pos + length - 1] != 0) return false;
+  // Exactly one zero byte, the last: what the writer makes of a text.
+  if (std::memchr(data + pos, 0, length) != data + pos + length - 1) return false;
   std::memset(out, 0, sizeof out);
   std::memcpy(out, data + pos, length);
   pos += length;

@@ -19,8 +19,8 @@ struct ProhibitionLogRecord {
 };
 
 // Parses a whole log file image. False when it is damaged: a negative count,
-// a record cut short, a text length of 0 or past 32 bytes, a text without
-// its zero byte, or bytes left after the counted records.
+// a record cut short, a text length of 0 or past 32 bytes, a text whose
+// only zero byte is not its last, or bytes left after the counted records.
 bool ParseProhibitionLog(const uint8_t* data, size_t size, std::vector<ProhibitionLogRecord>& records);
 // Appends one record in the file layout.
 void AppendProhibitionLogRecord(std::string& out, const ProhibitionLogRecord& record);
