@@ -66,8 +66,6 @@ struct SessionServices {
   bool (*findActor)(uint32_t accountId, WorldActorInfo& out) = nullptr;
   // Fills the chat command table (the game mode's commands).
   void (*initChatCommandTable)() = nullptr;
-  // Plays a sound file at full volume (null: silent).
-  void (*playSound)(const char* fileName) = nullptr;
 };
 
 extern SessionServices g_sessionServices;
