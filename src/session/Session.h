@@ -518,6 +518,8 @@ class CSession {
   float GetJobSpriteScale(int32_t job) const;
   bool GetSpecialJobName(int32_t, char*) const { return false; }
   char* GetEmblemFileName(char* out, size_t size, int32_t guildId, int32_t version) const;
+  // The chosen server's name as it may appear in an emblem file name.
+  std::string EmblemServerName() const;
   void SaveEmblemFile(const void* data, size_t size, int32_t guildId, int32_t version);
 
   // Monster snap and the refusal lists.

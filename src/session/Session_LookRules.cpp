@@ -16,12 +16,7 @@ void CSession::SaveEmblemFile(const void* data, size_t size, int32_t guildId, in
   if (guildId == g_guildInfo.m_guildId) g_guildInfo.m_emblemVersion = version;
   std::string folder = std::string(g_programFolder) + "\\_tmpEmblem\\";
   if (!plat::MakeHostFolders(folder)) return;
-  // The server name comes from the network: keep it from stepping out of the
-  // cache folder or adding wildcards to the clean-up pattern.
-  std::string server = m_serverName;
-  for (char& c : server)
-    if (c == '\\' || c == '/' || c == ':' || c == '*' || c == '?') c = '_';
-  if (server == "." || server == "..") server = "_";
+  std::string server = EmblemServerName();
   char pattern[160];
   std::snprintf(pattern, sizeof pattern, "%s_%d_*.ebm", server.c_str(), guildId);
   std::vector<std::string> old;

@@ -1,6 +1,7 @@
 // Job and look name tables, the sprite and palette path builders and the class-name table.
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -156,8 +157,9 @@ const char* CSession::GetJobDisplayName(int32_t job) const {
 }
 
 void CSession::SetJobDisplayName(int32_t job, const char* text) {
+  static std::set<std::string> kept;  // the table holds pointers for the whole run
   if (job >= 0 && static_cast<size_t>(job) < m_jobDisplayNames.size() && text)
-    m_jobDisplayNames[static_cast<size_t>(job)] = text;
+    m_jobDisplayNames[static_cast<size_t>(job)] = kept.insert(text).first->c_str();
 }
 
 const char* CSession::JobTableEntry(const std::vector<const char*>& table, int32_t job) const {
@@ -321,9 +323,19 @@ float CSession::GetJobSpriteScale(int32_t job) const {
   return m_jobSpriteScales[static_cast<size_t>(job)];
 }
 
+std::string CSession::EmblemServerName() const {
+  // The server name comes from the network: keep it from stepping out of the
+  // cache folder or adding wildcards to the clean-up pattern.
+  std::string server = m_serverName;
+  for (char& c : server)
+    if (c == '\\' || c == '/' || c == ':' || c == '*' || c == '?') c = '_';
+  if (server == "." || server == "..") server = "_";
+  return server;
+}
+
 char* CSession::GetEmblemFileName(char* out, size_t size, int32_t guildId, int32_t version) const {
   if (!out || size == 0) return out;
-  int n = version >= 1 ? std::snprintf(out, size, "%s_%d_%d.ebm", m_serverName.c_str(), guildId, version)
+  int n = version >= 1 ? std::snprintf(out, size, "%s_%d_%d.ebm", EmblemServerName().c_str(), guildId, version)
                        : std::snprintf(out, size, "..\\data\\texture\\effect\\flagGraffiti%d.ebm", guildId);
   if (n < 0 || static_cast<size_t>(n) >= size) out[0] = 0;
   return out;

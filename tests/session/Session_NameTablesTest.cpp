@@ -158,6 +158,11 @@ TEST_F(NameTablesTest, JobDisplayNamesByServiceType) {
   EXPECT_STREQ(m_session->GetJobDisplayName(2060), "DUGOG");
   EXPECT_STREQ(m_session->GetJobDisplayName(722), "Guildflag90_1.gr2");
   EXPECT_EQ(std::string(m_session->GetJobDisplayName(6017)), K("여\\시독서"));
+  {
+    std::string girl = "UrfUfum Girl";  // the login's rewrite outlives the caller's text
+    m_session->SetJobDisplayName(4046, girl.c_str());
+  }
+  EXPECT_STREQ(m_session->GetJobDisplayName(4046), "UrfUfum Girl");
   Build(1);
   EXPECT_STREQ(m_session->GetJobDisplayName(2), "Zupa");
   EXPECT_STREQ(m_session->GetJobDisplayName(4002), "Pimi Annavonn");
@@ -203,6 +208,8 @@ TEST_F(NameTablesTest, EmblemNamesAndCache) {
   m_session->m_serverName = "..\\..\\evil";
   m_session->SaveEmblemFile("x", 1, 7, 1);
   EXPECT_FALSE(exists("evil_7_1.ebm"));
+  m_session->GetEmblemFileName(name, sizeof name, 7, 1);
+  EXPECT_TRUE(exists(std::string("_tmpEmblem/") + name));  // saved where the name finds it
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir.Path()).parent_path() / "evil_7_1.ebm"));
   g_guildInfo.Reset();
   g_programFolder[0] = 0;
