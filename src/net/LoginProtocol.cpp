@@ -460,12 +460,9 @@ void CLoginProtocol::OnAccepted(PacketReader& in, LoginReply& r) {
   if (sex >= 10) sex -= 10;
   ses.SetSex(sex);
   int svc = m_config.serviceType;
-  // The job display names follow the sex. The session has no table of them
-  // in this build yet, so the flag says the rewrite is due. CALL SITE, once
-  // CSession::SetJobDisplayName exists, in place of the flag:
-  //   for (const JobNameChange& c : GetLoginJobNameChanges(svc, ses.GetSex()))
-  //     ses.SetJobDisplayName(c.job, c.text ? c.text : SessionMsgStr(c.msgId));
-  m_data.jobNamesForSex = true;
+  // The job display names follow the sex.
+  for (const JobNameChange& c : GetLoginJobNameChanges(svc, ses.GetSex()))
+    ses.SetJobDisplayName(c.job, c.text ? c.text : SessionMsgStr(c.msgId));
   if (svc == 6 || svc == 10 || svc == 12) ses.m_isShowName = 0;
   size_t count = (in.Size() - 47) / ServerInfo::kWireSize;
   if (count > kMaxServers) count = kMaxServers;

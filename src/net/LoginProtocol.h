@@ -103,9 +103,6 @@ struct LoginSessionData {
   // account server (0x0069)
   uint32_t lastLoginIp = 0;
   std::string lastLoginTime;
-  // The job display names must now follow the session's sex (see
-  // CLoginProtocol::OnAccepted); cleared by whoever applies them.
-  bool jobNamesForSex = false;
   std::vector<ServerInfo> servers;  // at most 100
   int wrongPasswordCount = 0;
   // character server

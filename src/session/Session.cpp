@@ -60,6 +60,7 @@ void CSession::Init() {
   m_petPrevHunger = 100;
   m_petName[0] = 0;
 
+  InitPetEmotionTable();
   LoadMapInfoTable();
 
   m_homunName[0] = 0;
@@ -117,15 +118,23 @@ void CSession::Start() {
 }
 
 void CSession::InitTables() {
+  BuildNameTables();
+  BuildWeaponHitSounds();
+  BuildPlayerHitSounds();
   LoadMapObjLightTable();
   LoadMp3NameTable();
   LoadIndoorRswTable();
   LoadViewPointTable();
+  BuildSkillRecords();
   if (g_sessionServices.initLocalizedTexts) g_sessionServices.initLocalizedTexts();
+  LoadTalkTables();
   LoadMapNameTable();
   LoadItemTables();
   LoadSkillTables();
   LoadFogParameterTable();
+  InitJobSpriteScales();
+  BuildJobDisplayNames();
+  if (g_sessionServices.initChatCommandTable) g_sessionServices.initChatCommandTable();
   ResetCharacterState();
   ClearPurchaseItems();
   ClearSellItems();
@@ -139,10 +148,13 @@ void CSession::InitTables() {
   m_friends.clear();
   ClearPartyList();
   InitWhenServerMove();
+  InitChatMacros();
   DebugTrace("세션 에서 테이블 초기화 끝");
   m_isMapPosScaled = 0;
   m_mapPosGroupCount = -1;
   LoadMapPosTable();
+  LoadSkillTreeView();
+  LoadJobInheritList();
 }
 
 void CSession::ReloadLocalizedTables() {

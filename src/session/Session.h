@@ -1,6 +1,7 @@
 // The one global game-state object: identity, lists, options, server clock and game tables.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -8,9 +9,22 @@
 #include <utility>
 #include <vector>
 
+#include "app/XMLDocument.h"
 #include "session/ItemInfo.h"
+#include "session/ProhibitionLog.h"
+#include "session/SessionServices.h"
+#include "session/SkillSounds.h"
 #include "session/SkillInfo.h"
 #include "session/TextTable.h"
+
+// One skill on a job's tree grid, as "skilltreeview.txt" places it.
+struct SkillTreeViewInfo {
+  std::string m_idName;
+  int32_t m_skillId = -1;
+  int32_t m_position = -1;
+  int32_t m_maxLevel = 0;
+  std::vector<int32_t> m_markedPositions;
+};
 
 // One party member or friend; copied by value.
 struct PartyMemberInfo {
@@ -112,15 +126,6 @@ class CSession {
   // User options in the settings store.
   void LoadOptions();
   void SaveOptions();
-
-  // Character accessors the login replies fill.
-  void SetSex(int32_t value) { m_sex = value & 1; }
-  int32_t GetSex() const { return m_sex; }
-  void SetStartPos(int32_t x, int32_t y, int32_t dir) {
-    m_startX = x;
-    m_startY = y;
-    m_startDir = dir;
-  }
 
   // Server clock and ping.
   void SetServerTime(uint32_t serverTime);
@@ -242,6 +247,301 @@ class CSession {
     for (; text && text[i] && i + 1 < N; ++i) dest[i] = text[i];
     dest[i] = 0;
   }
+
+  // Item lists. Adds merge by index (baskets by item id text) and return
+  // true when they appended; subtracts remove a record that reaches 0.
+  int GetInventoryItemCount() const;
+  ItemInfo GetInventoryItemAt(int position) const;
+  ItemInfo GetInventoryItem(int32_t index) const;
+  bool HasInventoryItem(int32_t index) const;
+  ItemInfo GetInventoryItemById(int32_t id) const;
+  bool AddInventoryItem(const ItemInfo& item);
+  void UpdateInventoryItem(const ItemInfo& item);
+  void DecItem(int32_t index, int32_t count);
+  void ClearInventory();
+  void ClearStackableItems();
+  void ClearEquipmentItems();
+  static void GetSlotsFromLocation(int32_t mask, int32_t slots[3]);
+  bool SetEquippedItem(const ItemInfo& item);
+  void ClearEquippedItems();
+  ItemInfo GetEquipSlotItem(int position) const;
+  void SetEquippedArrowIndex(int32_t index);
+  bool IsEquippedIndex(int32_t index) const;
+  bool WearItem(ItemInfo item);
+  bool TakeOffItem(int32_t mask);
+  bool SetViewedEquipItem(const ItemInfo& item);
+  void ClearViewedEquipItems();
+  ItemInfo GetViewedEquipItem(int position) const;
+  int GetShopItemCount() const;
+  ItemInfo GetShopItemAt(int position) const;
+  int32_t GetShopItemNum(int32_t index) const;
+  void AddShopItem(const ItemInfo& item);
+  void DecShopItem(const ItemInfo& item);
+  bool HasShopItem(int32_t index) const;
+  void AddShopEntry(const ShopItemRecord& entry, bool fromInventory);
+  int GetPurchaseItemCount() const;
+  ItemInfo GetPurchaseItemAt(int position) const;
+  void AddPurchaseItem(const ItemInfo& item);
+  void DecPurchaseItem(const ItemInfo& item);
+  ItemInfo GetPurchaseItemByName(const std::string& name) const;
+  int32_t GetPurchaseItemNumByName(const std::string& name) const;
+  int32_t GetPurchaseTotal() const;
+  int GetSellItemCount() const;
+  ItemInfo GetSellItemAt(int position) const;
+  ItemInfo GetSellItem(int32_t index) const;
+  int32_t GetSellItemNum(int32_t index) const;
+  void AddSellItem(const ItemInfo& item);
+  void DecSellItem(const ItemInfo& item);
+  bool IsSellListValid() const;
+  int GetStorageItemCount() const;
+  void ClearStorageItems();
+  ItemInfo GetStorageItemAt(int position) const;
+  ItemInfo GetStorageItem(int32_t index) const;
+  int32_t GetStorageItemNum(int32_t index) const;
+  bool AddStorageItem(const ItemInfo& item);
+  bool DecStorageItem(const ItemInfo& item);
+  void RefreshStorageWindow() const;
+  int GetCartItemCount() const;
+  void ClearCartItems();
+  ItemInfo GetCartItemAt(int position) const;
+  ItemInfo GetCartItem(int32_t index) const;
+  int32_t GetCartItemNum(int32_t index) const;
+  bool AddCartItem(const ItemInfo& item);
+  bool DecCartItem(const ItemInfo& item);
+  void RefreshCartWindow() const;
+  void CopyCartToMirror();
+  int GetVendorItemCount() const;
+  void ClearVendorItems();
+  ItemInfo GetVendorItemAt(int position) const;
+  void AddVendorItem(const ItemInfo& item);
+  int GetMerchantPurchaseItemCount() const;
+  ItemInfo GetMerchantPurchaseItemAt(int position) const;
+  int32_t GetMerchantPurchaseItemNum(int32_t index) const;
+  void AddMerchantPurchaseItem(const ItemInfo& item);
+  void DecMerchantPurchaseItem(const ItemInfo& item);
+  ItemInfo GetMerchantPurchaseItemByName(const std::string& name) const;
+  int32_t GetMerchantPurchaseItemNumByName(const std::string& name) const;
+  int32_t GetMerchantPurchaseTotal() const;
+  void SaveMerchantPurchaseSent();
+  ItemInfo GetMerchantPurchaseSentItem(int32_t index) const;
+  int GetMirrorItemCount() const;
+  void ClearMirrorItems();
+  ItemInfo GetMirrorItemAt(int position) const;
+  ItemInfo GetMirrorItem(int32_t index) const;
+  int32_t GetMirrorItemNum(int32_t index) const;
+  bool AddMirrorItem(const ItemInfo& item);
+  bool DecMirrorItem(const ItemInfo& item);
+  int GetMyVendingItemCount() const;
+  void ClearMyVendingItems();
+  ItemInfo GetMyVendingItemAt(int position) const;
+  ItemInfo GetMyVendingItem(int32_t index) const;
+  int32_t GetMyVendingItemNum(int32_t index) const;
+  bool AddMyVendingItem(const ItemInfo& item);
+  bool DecMyVendingItem(const ItemInfo& item);
+  void SetMyVendingPrice(int position, int32_t price);
+  static bool NormalizePriceText(char* text);
+  int GetMyShopItemCount() const;
+  void ClearMyShopItems();
+  ItemInfo GetMyShopItemAt(int position) const;
+  void AddMyShopItem(const ItemInfo& item);
+  void SellMyShopItem(ItemInfo& sold);
+  bool AddTradeItem(const ItemInfo& item);
+  bool IsTradeFull() const;
+  bool IsInTrade(int32_t index) const;
+  void SetTradeMoney(int32_t amount);
+  void ClearTradeSlots();
+  void RestoreTradeItems();
+  void RestoreTradeItemsAndRefresh();
+  ItemInfo GetTradeItemAt(int slot) const;
+  ItemInfo GetPartnerTradeItemAt(int slot) const;
+  void AddPartnerTradeItem(const ItemInfo& item);
+  void SetPartnerTradeMoney(int32_t amount);
+  void ClearPartnerTradeSlots();
+
+  // Skill lists: lookups return the empty record on a miss; updates return
+  // true when they appended.
+  SkillInfo GetSkill(int32_t id) const;
+  SkillInfo GetSkillAt(int position) const;
+  bool UpdateSkill(const SkillInfo& skill, bool refresh);
+  void RefreshSkillWindows() const;
+  SkillInfo GetHomunSkill(int32_t id) const;
+  SkillInfo GetHomunSkillAt(int position) const;
+  bool UpdateHomunSkill(const SkillInfo& skill, bool refresh);
+  void RefreshHomunSkillWindows() const;
+  SkillInfo GetMercSkill(int32_t id) const;
+  SkillInfo GetMercSkillAt(int position) const;
+  bool UpdateMercSkill(const SkillInfo& skill, bool refresh);
+  void RefreshMercSkillWindows() const;
+  SkillInfo GetGuildSkillAt(int position) const;
+  bool UpdateGuildSkill(const SkillInfo& skill);
+  SkillInfo GetItemSkill(int32_t id) const;
+  bool UpdateItemSkill(const SkillInfo& skill);
+  void SetShortcutSlot(const char* text, int32_t level, int slot) { SetShortcutSkill(text, level, slot); }
+  void SetShortcutUseLevel(int32_t level, int slot) { SetShortcutLevel(level, slot); }
+  int32_t GetShortcutUseLevel(int slot) const { return GetShortcutLevel(slot); }
+  void ClearShortcutUseLevels() { ResetShortcutLevels(); }
+  // The 27 shortcut slots and the skill use levels of the chosen character
+  // slot in the settings store (the window manager calls these when a
+  // character is chosen and when the game mode ends).
+  void LoadShortcutSlots();
+  void SaveShortcutSlots() const;
+  void LoadSkillUseLevels();
+  void SaveSkillUseLevels() const;
+
+  // Skill tree of the current job.
+  bool LoadSkillTreeView();
+  bool LoadJobInheritList();
+  // Parsers of the two tree files' bytes (the loaders read the files).
+  void ParseSkillTreeView(const char* data, size_t size);
+  void ParseJobInheritList(const char* data, size_t size);
+  void BuildSkillTree();
+  const SkillTreeViewInfo* FindSkillTreeViewEntry(const std::string& jobKey, int32_t skillId) const;
+  bool IsSkillTreePositionUsed(int group, int32_t position) const;
+  void UpdateSkillTreeSkill(SkillInfo skill);
+  std::multimap<std::string, SkillTreeViewInfo> m_skillTreeView;
+  std::map<std::string, std::string> m_jobParents;
+  std::list<SkillInfo> m_skillTreeSkills[2];
+  std::vector<int32_t> m_skillTreePositions[2];
+  // Skills of a later line inside a job (ids 2000 to 2535 on): kept apart,
+  // not shown in the two tabs.
+  std::list<SkillInfo> m_skillTreeExtraSkills;
+  std::vector<int32_t> m_skillTreeExtraPositions;
+
+  // Monster and pet talk tables, monster skill animation numbers and pet data.
+  void LoadTalkTables();
+  void GetMonsterTalk(int32_t job, int32_t event, int32_t skillId, char* out, size_t size, uint32_t speakerId) const;
+  void GetPetTalk(int32_t petJob, int32_t hunger, int32_t event, char* out, size_t size) const;
+  void FormatTalkLine(const char* text, char* out, size_t size, uint32_t speakerId, bool swap) const;
+  static std::string SwapAddressWords(const std::string& text);
+  // The action and loop type of a monster's skill animation; false (action
+  // -1) when the table has no entry for the monster and skill.
+  bool GetMonsterSkillInfo(const char* monsterName, int32_t skillId, int32_t& action, int32_t& loopType) const;
+  int32_t GetPetTalkId(int32_t petJob, int32_t hunger, int32_t event) const;
+  static const char* GetPetName(int32_t petJob);
+  static char* GetPetIllustPath(int32_t petJob, char* out, size_t size);
+  static const char* GetPetAccessoryActName(int32_t id);
+  static bool IsPetAccessoryId(int32_t id) { return id >= 10001 && id <= 10038; }
+  static const char* GetHungerText(int32_t hunger);
+  static const char* GetIntimacyText(int32_t intimacy);
+  static int32_t GetPetGrade(int32_t value);
+  static int32_t GetPetGradeDiv10(int32_t value) { return GetPetGrade(value / 10); }
+  XMLDocument m_monsterTalkTable, m_petTalkTable, m_monsterSkillInfo;
+
+  // Chat-prohibition records and their log file "ProhibitionLog.pq".
+  bool GetActorInWorld(uint32_t aid, WorldActorInfo& out) const;
+  void AddProhibitionRecord(uint32_t aid, int32_t minutes);
+  void DeleteProhibitionRecord(uint32_t aid, int32_t minutes);
+  int32_t CountProhibitionRecords(uint32_t aid);
+  void RemoveAccountNameRequest(uint32_t aid);
+  std::vector<ProhibitionLogRecord> m_prohibitionRecords;
+  uint32_t m_prohibitionQueryAid = 0;
+  std::vector<std::pair<uint32_t, uint32_t>> m_pendingAccountNameRequests;  // account id, time sent
+  std::vector<std::pair<uint32_t, std::string>> m_accountNames;
+
+  // Tables built in code: chat macros, status icons, pet emotions, sprite
+  // scales, hit sounds and attack motions.
+  void InitChatMacros();
+  // "effect\<stem>.tga" of a status in an icon group (0 to 3), or null.
+  const char* GetStatusIconTexture(int32_t statusId, int32_t group) const;
+  void InitJobSpriteScales();
+  void InitPetEmotionTable();
+  // The emotion of a pet by hunger (0 to 100), intimacy (0 to 1000) and
+  // situation (0 to 4); -1 for none.
+  int32_t GetPetEmotion(int32_t hunger, int32_t intimacy, int32_t situation) const;
+  void BuildPlayerHitSounds();
+  void BuildWeaponHitSounds();
+  const char* GetPlayerHitSound(int32_t job) const;
+  const char* GetWeaponHitSound(int32_t kind) const;
+  static const char* GetEnemyHitSound(int32_t kind);
+  static bool IsSecondAttackMotion(int32_t job, int32_t sex, int32_t weapon);
+  static float GetAttackMotionFrames(int32_t job, int32_t sex, int32_t weapon, int32_t second);
+  std::vector<const char*> m_playerHitSound, m_weaponHitSound;
+
+  // Skill effect tables and rules, and the extra sounds and effects of skills.
+  void BuildSkillRecords();
+  int32_t GetSkillShotEffect(int32_t id) const;
+  int32_t GetSkillHitEffect(int32_t id) const;
+  static void GetSkillUseInfo(int32_t id, int32_t& effect, int32_t& state);
+  static void GetSkillCastInfo(int32_t id, int32_t& effect, int32_t& state, int32_t element, int32_t job);
+  static void PlaySkillEffects(int32_t id, int32_t hitCount, SkillEffectActor* caster, SkillEffectActor* target);
+  std::vector<int32_t> m_skillShotEffect, m_skillHitEffect;
+
+  // Character accessors, window refreshes and small rules.
+  void SetCharName(const char* name) { SetText(m_charName, name); }
+  void SetSex(int32_t value) { m_sex = value & 1; }
+  int32_t GetSex() const { return m_sex; }
+  void SetStartPos(int32_t x, int32_t y, int32_t dir) {
+    m_startX = x;
+    m_startY = y;
+    m_startDir = dir;
+  }
+  void OnJobChanged();
+  void RefreshAllWindows() const;
+  void RefreshBasicInfo() const;
+  void RefreshHomunWindow() const;
+  void RefreshMercWindow() const;
+  static bool IsVisibleNpcClass(int32_t classId) { return classId != 45 && classId != 104 && classId != 111; }
+  static bool HasWeaponSprite(int32_t job, int32_t weaponKind);
+  int32_t ScaleMapPosTable();
+  static void ScaleWorldMapRect(MapPosRect& rect);
+
+  // Job and look name tables and the sprite, palette and emblem paths built
+  // from them. Every path builder formats into the caller's buffer (size
+  // bytes, 64 by default) and returns it; an empty path means no layer.
+  static constexpr size_t kLookPathSize = 64;
+  void BuildNameTables();
+  void BuildJobDisplayNames();
+  const char* GetJobDisplayName(int32_t job) const;
+  // The login acceptance's per-service rewrite of a player class's name.
+  void SetJobDisplayName(int32_t job, const char* text);
+  char* GetBodyActPath(int32_t job, int32_t sex, char* out, size_t size = kLookPathSize) const;
+  char* GetBodySprPath(int32_t job, int32_t sex, char* out, size_t size = kLookPathSize) const;
+  char* GetBodyPathStem(int32_t job, int32_t sex, char* out, size_t size = kLookPathSize) const;
+  char* GetDyeBodySprPath(int32_t job, int32_t sex, char* out, size_t size = kLookPathSize) const;
+  // The head builders correct an out-of-range hair style in the caller's variable to 13.
+  char* GetHeadActPath(int32_t job, int32_t& hair, int32_t sex, char* out, size_t size = kLookPathSize) const;
+  char* GetHeadSprPath(int32_t job, int32_t& hair, int32_t sex, char* out, size_t size = kLookPathSize) const;
+  char* GetImfPath(int32_t job, int32_t unused, int32_t sex, char* out, size_t size = kLookPathSize) const;
+  char* GetAccessoryActPath(int32_t job, int32_t& hair, int32_t sex, int32_t view, char* out,
+                            size_t size = kLookPathSize) const;
+  char* GetAccessorySprPath(int32_t job, int32_t& hair, int32_t sex, int32_t view, char* out,
+                            size_t size = kLookPathSize) const;
+  char* GetHeadPalettePath(int32_t hair, int32_t job, int32_t sex, int32_t palette, char* out,
+                           size_t size = kLookPathSize) const;
+  char* GetBodyPalettePath(int32_t job, int32_t sex, int32_t palette, char* out, size_t size = kLookPathSize) const;
+  static bool IsShieldAllowed(int32_t job, int32_t shieldKindOrItemId);
+  char* GetShieldActPath(int32_t job, int32_t sex, int32_t kind, char* out, size_t size = kLookPathSize) const;
+  char* GetShieldSprPath(int32_t job, int32_t sex, int32_t kind, char* out, size_t size = kLookPathSize) const;
+  int32_t GetSpriteJob() const;
+  // The sprite job of any actor from its job and option bit word.
+  static int32_t GetEffectiveJob(int32_t job, uint32_t option);
+  static bool IsNewJob(int32_t job) { return job >= 4054 && job <= 4095; }
+  float GetJobSpriteScale(int32_t job) const;
+  bool GetSpecialJobName(int32_t, char*) const { return false; }
+  char* GetEmblemFileName(char* out, size_t size, int32_t guildId, int32_t version) const;
+  // The chosen server's name as it may appear in an emblem file name.
+  std::string EmblemServerName() const;
+  void SaveEmblemFile(const void* data, size_t size, int32_t guildId, int32_t version);
+
+  // Monster snap and the refusal lists.
+  void UpdateMonsterSnap(bool aimingSkill);
+  void AddExName(const std::string& name) { m_exNameList.push_back(name); }
+  void RemoveExName(const std::string& name);
+  bool IsExName(const std::string& name) const;
+  void ClearExNames() { m_exNameList.clear(); }
+  const std::vector<std::string>& GetExNames() const { return m_exNameList; }
+  void AddExAid(uint32_t aid) { m_exAidList.push_back(aid); }
+  void RemoveExAid(uint32_t aid);
+  bool IsExAid(uint32_t aid) const;
+  void ClearExAids() { m_exAidList.clear(); }
+
+  // Job and look name tables (CP949 texts owned by the program).
+  std::vector<const char*> m_sexFolderNames, m_sexSuffixes;
+  std::vector<const char*> m_jobSpriteNames, m_imfNames, m_weaponJobPaths, m_bodyPaletteNames;
+  std::vector<const char*> m_hairNamesMale, m_hairNamesFemale;
+  std::vector<const char*> m_weaponNames, m_shieldNames, m_accessoryNames;
+  std::vector<const char*> m_jobDisplayNames;
+  std::vector<float> m_jobSpriteScales;
 
   // Map property table.
   int32_t m_mapInfoRow = 0;
@@ -422,9 +722,35 @@ class CSession {
   int32_t m_dungeonValues[3] = {};
   int32_t m_equipViewSwitch = 0;
   int32_t m_charCount = 0;
+
+ private:
+  const char* JobTableEntry(const std::vector<const char*>& table, int32_t job) const;
+  char* FormatBodyPath(int32_t job, int32_t sex, char* out, size_t size, const char* format) const;
+  char* FormatHeadPath(int32_t& hair, int32_t sex, char* out, size_t size, const char* format) const;
+  char* FormatAccessoryPath(int32_t& hair, int32_t sex, int32_t view, char* out, size_t size, bool isAct) const;
+  char* FormatShieldPath(int32_t job, int32_t sex, int32_t kind, char* out, size_t size, const char* format) const;
 };
 
 extern CSession g_session;
+
+// True for the player classes 0 to 27 and 4001 to 5999.
+bool IsPlayerJobId(int32_t job);
+// Loads and locks the shadow, cursor and damage-number sprites at full size.
+void PreloadCommonSprites();
+
+// Tests of the option bit word every actor carries.
+inline bool IsOptionClear(uint32_t word) { return word == 0; }
+inline bool HasOptionBit(uint32_t word, int bit) { return bit >= 0 && bit < 32 && ((word >> bit) & 1u) != 0; }
+inline bool OptionBitChanged(uint32_t oldWord, uint32_t newWord, int bit) {
+  return HasOptionBit(oldWord ^ newWord, bit);
+}
+constexpr uint32_t kCartOptionBits = (1u << 3) | (1u << 7) | (1u << 8) | (1u << 9) | (1u << 10);
+inline bool HasCartOption(uint32_t word) { return (word & kCartOptionBits) != 0; }
+inline bool CartOptionChanged(uint32_t oldWord, uint32_t newWord) {
+  return oldWord != newWord && ((oldWord ^ newWord) & kCartOptionBits) != 0;
+}
+inline void SetOptionBit6(uint32_t& word) { word |= 1u << 6; }
+inline void ClearOptionBit6(uint32_t& word) { word &= ~(1u << 6); }
 
 // Whether name a is close enough to listed name b to be taken for it.
 bool NamesLookAlike(const char* a, const char* b);

@@ -9,6 +9,16 @@ constexpr int UM_REFRESHITEM = 23;
 constexpr int UM_REFRESH = 60;
 constexpr int MM_SEND_WHISPER = 11;
 
+// What the session reads of an actor of the game mode's world.
+struct WorldActorInfo {
+  uint32_t aid = 0;
+  uint32_t charId = 0;
+  float pos[3] = {};
+  int32_t job = 0;
+  uint32_t option = 0;
+  uint8_t kind = 0;
+};
+
 // Every hook may be null; the session then skips the call (or uses the
 // built-in answer noted at the hook).
 struct SessionServices {
@@ -38,6 +48,24 @@ struct SessionServices {
   void (*loadEmbeddedFonts)() = nullptr;
   // The world's map flags the party check reads (null: no world, both 0).
   bool (*getWorldPartyFlags)(int& flagA, int& flagB) = nullptr;
+  // Redraws every frame window once this frame (window manager).
+  void (*invalidateFrameWnds)() = nullptr;
+  // Whether the game mode runs (null: it does not).
+  bool (*isGameModeRunning)() = nullptr;
+  // Redraws one window with all its controls when it is open.
+  void (*invalidateWindow)(int windowId) = nullptr;
+  // The game mode's refresh of its overhead window.
+  void (*notifyOverheadWnd)() = nullptr;
+  // Has the open basic-info window apply its layout again (job level limits).
+  void (*reapplyBasicInfoLayout)() = nullptr;
+  // The game mode's character name of an account id (asks the server when
+  // unknown); empty while unknown or when no game mode runs.
+  std::string (*lookupName)(uint32_t accountId) = nullptr;
+  // Finds the actor of an account id in the game mode's world (null or
+  // false: no such actor).
+  bool (*findActor)(uint32_t accountId, WorldActorInfo& out) = nullptr;
+  // Fills the chat command table (the game mode's commands).
+  void (*initChatCommandTable)() = nullptr;
 };
 
 extern SessionServices g_sessionServices;

@@ -21,7 +21,10 @@ namespace reply = testserver::reply;
 
 class LoginReplyTest : public testing::Test {
  protected:
-  void SetUp() override { lb.Open(); }
+  void SetUp() override {
+    lb.Open();
+    session.BuildJobDisplayNames();
+  }
   LoginReply Handle(const std::vector<uint8_t>& p) { return login.HandlePacket(p.data(), p.size()); }
   // From the test server through the socket and the cutter, as a frame
   // would see it; reconnects first when a reply closed the connection.
@@ -52,7 +55,9 @@ int FirstMsg(const LoginReply& r) { return r.boxes.empty() || r.boxes[0].lines.e
 TEST_F(LoginReplyTest, LoginAcceptedFillsTheSessionAndKeepsTheServers) {
   plat::ScriptedClock clock(4242);
   plat::SetClock(&clock);
-  g_sessionServices.msgStr = [](int id) -> const char* { return id == 940 ? "away from keyboard" : nullptr; };
+  g_sessionServices.msgStr = [](int id) -> const char* {
+    return id == 940 ? "away from keyboard" : id == 861 ? "Novice" : nullptr;
+  };
   session.m_isShowName = 1;
   Server a;
   a.ip[0] = 10, a.ip[1] = 0, a.ip[2] = 0, a.ip[3] = 7;
@@ -79,7 +84,9 @@ TEST_F(LoginReplyTest, LoginAcceptedFillsTheSessionAndKeepsTheServers) {
   EXPECT_EQ(session.m_autoReplyText, "away from keyboard");
   EXPECT_EQ(session.m_isShowName, 0);  // forced off on service type 6
   const LoginSessionData& d = login.Data();
-  EXPECT_TRUE(d.jobNamesForSex);
+  // The class names now follow the account's sex (service 6 names them from
+  // the message strings).
+  EXPECT_STREQ(session.GetJobDisplayName(0), "Novice");
   EXPECT_EQ(d.lastLoginTime, "2026-01-01");
   ASSERT_EQ(d.servers.size(), 2u);
   EXPECT_EQ(d.servers[0].ip, 0x0700000au);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "session/SkillIdNames.h"
+#include "session/SkillInfo.h"
 
 namespace fs = std::filesystem;
 
@@ -148,8 +149,55 @@ bool WriteMaps(const fs::path& dir, int count) {
 
 }  // namespace
 
+namespace {
+
+// The skill tree of the novice (job 0), a first job (1) and its second job
+// (7), and the job inheritance between them.
+bool WriteSkillTree(const fs::path& dataDir) {
+  auto name = [](int id) { return std::string(GetSkillIdName(id)); };
+  TableText tree;
+  tree.Line("0").Line("{").Line(name(1) + "#0#9@");
+  tree.Line("}").Line("1").Line("{");
+  for (int i = 0; i < 6; ++i) tree.Line(name(2 + i) + "#" + std::to_string(i + 1) + "#" + std::to_string(i) + "#10@");
+  tree.Line("}").Line("7").Line("{");
+  for (int i = 0; i < 6; ++i) tree.Line(name(8 + i) + "#" + std::to_string(i * 7) + "#5@");
+  tree.Line("}");
+  TableText inherit;
+  inherit.Line("1#0#").Line("7#1#");
+  return tree.WriteTo(dataDir / "skilltreeview.txt") && inherit.WriteTo(dataDir / "JobInheritList.txt");
+}
+
+// Monster and pet lines and the skill animation of a few monsters (stored
+// plain: the sample client is not on the Korean service).
+bool WriteTalkTables(const fs::path& dataDir) {
+  TableText monsters;
+  monsters.Line("<enemy_monster_talk_table>");
+  for (const char* monster : {"scorpion", "bigasa"}) {
+    monsters.Line(std::string("<") + monster + ">");
+    monsters.Line("<attack>Take that!</attack><attack>Hyah!</attack>");
+    monsters.Line("<castskill><28>Feel my power!</28></castskill>");
+    monsters.Line("<hp25>Not yet...</hp25><dead>Argh...</dead>");
+    monsters.Line(std::string("</") + monster + ">");
+  }
+  monsters.Line("</enemy_monster_talk_table>");
+  TableText pets;
+  pets.Line("<monster_talk_table><pitogoma>");
+  for (const char* level : {"hungry", "bit_hungry", "noting", "full", "so_full"})
+    pets.Line(std::string("<") + level + "><feeding>Yum!</feeding><stand>...</stand><connect>Hello!</connect></" +
+              level + ">");
+  pets.Line("</pitogoma></monster_talk_table>");
+  TableText actions;
+  actions.Line("<Monster_Action_Table><scorpion><_28><action>3</action><loopType>0</loopType></_28></scorpion>");
+  actions.Line("</Monster_Action_Table>");
+  return monsters.WriteTo(dataDir / "MonsterTalkTable.xml") && pets.WriteTo(dataDir / "PetTalkTable.xml") &&
+         actions.WriteTo(dataDir / "MonsterSkillInfo.xml");
+}
+
+}  // namespace
+
 bool WriteSessionTables(const fs::path& dataDir, const SessionTableSizes& sizes) {
   std::error_code ec;
   fs::create_directories(dataDir, ec);
-  return WriteItems(dataDir, sizes.items) && WriteSkills(dataDir, sizes.skills) && WriteMaps(dataDir, sizes.maps);
+  return WriteItems(dataDir, sizes.items) && WriteSkills(dataDir, sizes.skills) && WriteMaps(dataDir, sizes.maps) &&
+         WriteSkillTree(dataDir) && WriteTalkTables(dataDir);
 }
