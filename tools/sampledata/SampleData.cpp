@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
   WriteSampleSettings(dir);
   WriteSampleClientInfo(dir);
   WriteSampleSprites(dir);
+  WriteSampleCursor(dir);
   WriteSampleMessageTable(dir);
   WriteSampleImages(dir);
   WriteSampleSound(dir);

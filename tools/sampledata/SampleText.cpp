@@ -106,6 +106,35 @@ void WriteSampleSprites(const fs::path& dir) {
   Save(dir / "data" / "palette" / "sample" / "slime_blue.pal", sw::WritePal(blue));
 }
 
+void WriteSampleCursor(const fs::path& dir) {
+  // An arrow whose tip is the hot spot: each clip is placed so the image's
+  // top-left corner sits on the mouse position. Every cursor kind shows it.
+  const int w = 12, h = 19;
+  sw::PalImage arrow{w, h, std::vector<uint8_t>(static_cast<size_t>(w * h), 0)};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const bool inside = x <= y && x < w && y < 16 - x / 3;
+      const bool edge = x == 0 || x == y || y == 15 - x / 3;
+      if (inside || edge) arrow.pixels[static_cast<size_t>(y * w + x)] = edge ? 2 : 5;
+    }
+  sw::Palette palette = sw::SamplePalette();
+  palette[2] = 0x101010;
+  palette[5] = 0xF0F0F0;
+  sw::Sprite cursor;
+  cursor.palette = palette;
+  cursor.palImages = {arrow};
+  Save(dir / "data" / "sprite" / "cursors.spr", sw::WriteSpr(cursor));
+  sw::Act act;
+  act.actions.resize(10);
+  for (sw::Action& a : act.actions) {
+    sw::Motion m = OneClip(0, h / 2, arrow);
+    m.clips[0].x = w / 2;
+    a.motions = {m};
+    a.delay = 4.0f;
+  }
+  Save(dir / "data" / "sprite" / "cursors.act", sw::WriteAct(act));
+}
+
 void WriteSampleMessageTable(const fs::path& dir) {
   const std::map<int, const char*> texts = {
       {0, "Do you agree?"},

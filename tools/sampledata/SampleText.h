@@ -8,3 +8,5 @@
 void WriteSampleSprites(const std::filesystem::path& dir);
 // "data\msgStringTable.txt" with English texts for the ids in use.
 void WriteSampleMessageTable(const std::filesystem::path& dir);
+// "data\\sprite\\cursors.spr" and ".act": the mouse cursor of every kind.
+void WriteSampleCursor(const std::filesystem::path& dir);
