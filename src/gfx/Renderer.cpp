@@ -7,6 +7,7 @@
 
 #include "app/ErrorMsg.h"
 #include "gfx/3dDevice.h"
+#include "gfx/SpriteCache.h"
 #include "gfx/Texture.h"
 
 CRenderer* g_renderer = nullptr;
@@ -28,6 +29,8 @@ constexpr size_t kQuadPoolStart = 512;
 constexpr size_t kGroundPoolStart = 4096;
 constexpr size_t kVertexPoolStart = 10240;
 constexpr size_t kListReserve = 1000;
+// Locked page textures the sprite cache recycles for the renderer's life.
+constexpr int kSpriteBasePages = 50;
 constexpr uint32_t kNoFog = 0xFF000000u;
 
 void InitVertex(ScreenVertex& v) {
@@ -105,7 +108,8 @@ void CTriBuffer::Free() {
   numVerts = 0;
 }
 
-CRenderer::CRenderer() {
+CRenderer::CRenderer() : m_spriteCache(std::make_unique<CSpriteCache>()) {
+  m_spriteCache->MakeBasePages(kSpriteBasePages);
   for (auto* l : {&m_opaque, &m_groundPage, &m_lightMapPass, &m_custom, &m_alpha2D}) l->reserve(kListReserve);
   for (auto* l : {&m_alphaDepth, &m_alpha, &m_additiveDepth, &m_additive, &m_additive2D}) l->reserve(kListReserve);
   m_ground.reserve(kListReserve);
@@ -126,6 +130,15 @@ CRenderer::CRenderer() {
 }
 
 CRenderer::~CRenderer() = default;
+
+CTexture* CRenderer::FindSpriteTexture(const SprImage* image, const uint32_t* palette, SpriteUV* uv) {
+  return m_spriteCache->Find(image, palette, uv);
+}
+CTexture* CRenderer::AddSpriteTexture(const SprImage* image, const uint32_t* palette, SpriteUV* uv) {
+  return m_spriteCache->Add(image, palette, uv);
+}
+uint32_t CRenderer::PurgeSpriteCache() { return m_spriteCache->Purge(); }
+void CRenderer::ClearSpriteCache() { m_spriteCache->Clear(); }
 
 void CRenderer::SetSize(int width, int height) {
   m_width = width;

@@ -12,6 +12,9 @@
 
 class CTexture;
 class CBitmapRes;
+class CSpriteCache;
+struct SprImage;
+struct SpriteUV;
 
 // A pre-transformed vertex (32 bytes).
 struct ScreenVertex {
@@ -181,6 +184,15 @@ class CRenderer {
   int SaveScreenShotJpg(const char* path, const CBitmapRes* stamp);
   void DrawHudOverlays();
 
+  // The sprite-texture cache: the page holding the (image, palette) pair,
+  // or null; Add puts it into a cell without looking for it first.
+  CTexture* FindSpriteTexture(const SprImage* image, const uint32_t* palette, SpriteUV* uv);
+  CTexture* AddSpriteTexture(const SprImage* image, const uint32_t* palette, SpriteUV* uv);
+  // Gives back pages idle for 15000 ms; returns that time limit.
+  uint32_t PurgeSpriteCache();
+  void ClearSpriteCache();
+  CSpriteCache& GetSpriteCache() { return *m_spriteCache; }
+
   // Draw calls and binds of the last flush (for measurements).
   const plat::GpuStats& GetStats() const;
 
@@ -220,6 +232,7 @@ class CRenderer {
   size_t m_vertexCount = 0, m_vertexCapacity = 0;
   vector3d m_lightDir{0, 0, 0};
   float m_lightDiffuse[3] = {}, m_lightAmbient[3] = {};
+  std::unique_ptr<CSpriteCache> m_spriteCache;
   uint8_t m_ageState = 0;
   int m_ageAlpha = 0;
 };

@@ -10,6 +10,8 @@
 
 #include "platform/GpuDevice.h"
 
+struct SprImage;
+
 struct SurfaceRect {
   int left, top, right, bottom;
 };
@@ -75,6 +77,9 @@ class CTexture : public CSurface {
   void Unlock();
   bool BltFrom(CTexture* src, int sx, int sy, int sw, int sh, int dx, int dy, int dw, int dh);
   void UpdateMipLevels(const SurfaceRect& rect) {}
+  // Writes a zero-run palette image into a cell of a 1555 texture, filling
+  // the rest of the cell with 0 (the sprite-texture cache's pages).
+  void UploadPaletteImage(int x, int y, int cellWidth, int cellHeight, const SprImage& image, const uint32_t* palette);
 
   // Uploads pending texels (main thread); the GL id to bind, 0 for none.
   unsigned PrepareForDraw();

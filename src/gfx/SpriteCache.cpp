@@ -1,0 +1,178 @@
+// Sprite-texture cache: packs palette sprite images into cells of shared 256 x 256 texture pages.
+#include "gfx/SpriteCache.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "app/ClientInfo.h"
+#include "gfx/Renderer.h"
+#include "gfx/Texture.h"
+#include "platform/Clock.h"
+#include "res/SprRes.h"
+
+namespace {
+
+int SizeStep(int size) {
+  if (size <= 32) return 0;
+  if (size <= 64) return 1;
+  if (size <= 128) return 2;
+  return 3;
+}
+
+// A stale cell: never filled, or idle for longer than the limit. Ages are
+// compared rather than times, so a clock still below the limit (just after
+// start) does not make every cell look stale.
+bool IsIdle(uint32_t now, uint32_t lastUse, uint32_t limit) { return now - lastUse > limit; }
+
+}  // namespace
+
+CSpriteCache::CSpriteCache() = default;
+
+CSpriteCache::~CSpriteCache() {
+  Clear();
+  for (auto& t : m_free)
+    if (t->GetLockCount() > 0) t->Unlock();
+  m_free.clear();
+}
+
+void CSpriteCache::MakeBasePages(int count) {
+  for (int i = 0; i < count; ++i) {
+    std::unique_ptr<CTexture> t(CreateTexture(kPageSize, kPageSize, 0, nullptr));
+    if (!t) continue;
+    t->Lock();
+    m_free.push_back(std::move(t));
+  }
+  m_baseCount = static_cast<int>(m_free.size());
+}
+
+int CSpriteCache::SizeClass(int width, int height) { return 4 * SizeStep(width) + SizeStep(height); }
+
+CTexture* CSpriteCache::Find(const SprImage* image, const uint32_t* palette, SpriteUV* uv) {
+  if (!image) return nullptr;
+  const uint32_t now = plat::TimeMs();
+  for (auto& page : m_classes[SizeClass(image->width, image->height)])
+    for (SpriteCacheCell& cell : page->cells)
+      if (cell.image == image && cell.palette == palette) {
+        cell.lastUse = page->lastUse = now;
+        if (uv) *uv = {cell.leftU, cell.topV, cell.rightU, cell.bottomV};
+        return page->texture.get();
+      }
+  return nullptr;
+}
+
+CTexture* CSpriteCache::Add(const SprImage* image, const uint32_t* palette, SpriteUV* uv) {
+  if (!image || !palette) return nullptr;
+  const int cls = SizeClass(image->width, image->height);
+  const uint32_t now = plat::TimeMs();
+  auto& pages = m_classes[cls];
+  for (int pass = 0; pass < 2; ++pass) {
+    for (auto& page : pages)
+      for (SpriteCacheCell& cell : page->cells) {
+        if (cell.image && !IsIdle(now, cell.lastUse, kCellIdleMs)) continue;
+        cell.image = image;
+        cell.palette = palette;
+        cell.rightU = static_cast<float>(image->width + cell.x) / kPageSize;
+        cell.bottomV = static_cast<float>(image->height + cell.y) / kPageSize;
+        if (g_serviceType == 10) {
+          if (image->width >= 65) cell.rightU -= 0.005f;
+          if (image->height >= 65) cell.bottomV -= 0.005f;
+        }
+        page->texture->UploadPaletteImage(cell.x, cell.y, page->cellWidth, page->cellHeight, *image, palette);
+        cell.lastUse = page->lastUse = now;
+        if (uv) *uv = {cell.leftU, cell.topV, cell.rightU, cell.bottomV};
+        return page->texture.get();
+      }
+    // No cell qualifies: a new page for the class, its first cell taken next.
+    auto page = std::make_unique<SpriteCachePage>();
+    if (!m_free.empty()) {
+      page->texture = std::move(m_free.back());
+      m_free.pop_back();
+    } else {
+      page->texture = std::make_unique<CTexture>();
+      page->texture->Create(kPageSize, kPageSize, 0);  // used even when it failed: draws untextured
+    }
+    page->texture->Fill(nullptr, 0);
+    page->cellWidth = 32 << (cls / 4);
+    page->cellHeight = 32 << (cls % 4);
+    page->columns = kPageSize / page->cellWidth;
+    page->rows = kPageSize / page->cellHeight;
+    page->cells.resize(static_cast<size_t>(page->columns) * page->rows);
+    for (int i = 0; i < page->rows; ++i)
+      for (int j = 0; j < page->columns; ++j) {
+        SpriteCacheCell& c = page->cells[static_cast<size_t>(j + i * page->columns)];
+        c.x = j * page->cellWidth;
+        c.y = i * page->cellHeight;
+        c.leftU = c.x * 0.00390625f;
+        c.topV = c.y * 0.00390625f;
+      }
+    pages.push_back(std::move(page));
+  }
+  return nullptr;  // not reached: the new page always has a fresh cell
+}
+
+void CSpriteCache::RemovePage(std::unique_ptr<SpriteCachePage> page) {
+  if (page->texture && page->texture->GetLockCount() != 0) m_free.push_back(std::move(page->texture));
+}
+
+uint32_t CSpriteCache::Purge() {
+  const uint32_t now = plat::TimeMs();
+  for (auto& pages : m_classes) {
+    auto keep = pages.begin();
+    for (auto& page : pages) {
+      if (!IsIdle(now, page->lastUse, kPageIdleMs))
+        *keep++ = std::move(page);
+      else
+        RemovePage(std::move(page));
+    }
+    pages.erase(keep, pages.end());
+  }
+  return now - kPageIdleMs;
+}
+
+void CSpriteCache::Clear() {
+  for (auto& pages : m_classes) {
+    for (auto& page : pages) RemovePage(std::move(page));
+    pages.clear();
+  }
+}
+
+void CTexture::UploadPaletteImage(int x, int y, int cellWidth, int cellHeight, const SprImage& image,
+                                  const uint32_t* palette) {
+  std::lock_guard lock(m_texelLock);
+  if (!m_hasSurface || m_format != 0 || !palette) return;
+  // The rectangle written: the cell, cut at the texture's edges.
+  const int right = std::min(x + cellWidth, m_width), bottom = std::min(y + cellHeight, m_height);
+  if (x < 0 || y < 0 || x >= right || y >= bottom) return;
+  const uint8_t* code = image.data.data();
+  const size_t codeSize = image.data.size();
+  size_t at = 0;
+  uint64_t pending = 0;  // zero pixels still owed by a run; carries over rows
+  const int w = std::max<int>(image.width, 0), h = std::max<int>(image.height, 0);
+  auto put = [&](int px, int py, uint16_t texel) {
+    if (px < right && py < bottom) std::memcpy(&m_texels[(static_cast<size_t>(py) * m_width + px) * 2], &texel, 2);
+  };
+  for (int row = 0; row < h; ++row) {
+    for (int col = 0; col < w; ++col) {
+      uint16_t texel = 0;
+      if (pending > 0) {
+        --pending;
+      } else if (at < codeSize) {
+        const uint8_t index = code[at++];
+        if (index != 0) {
+          texel = static_cast<uint16_t>(palette[index]);
+        } else if (at < codeSize) {
+          const uint8_t count = code[at++];
+          // A count of 0 owes every remaining pixel.
+          pending = count == 0 ? UINT64_MAX : count - 1u;
+        }
+      }
+      put(x + col, y + row, texel);
+    }
+    for (int col = w; col < cellWidth; ++col) put(x + col, y + row, 0);
+  }
+  for (int row = h; row < cellHeight; ++row)
+    for (int col = 0; col < cellWidth; ++col) put(x + col, y + row, 0);
+  m_dirty = true;
+  UpdateMipLevels({x, y, right, bottom});
+}
