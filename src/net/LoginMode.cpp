@@ -9,6 +9,7 @@
 #include "gfx/DrawSurface.h"
 #include "gfx/Renderer.h"
 #include "platform/Clock.h"
+#include "ui/UIWindowMgr.h"
 
 int CLoginMode::Run() { return RunFrameLoop(false); }
 
@@ -19,16 +20,21 @@ void CLoginMode::OnInit(const char*) {
   // The login screen's music and the button sound as the screen opens.
   PlayBgm("bgm\\01.mp3");
   PlayWave("\xB9\xF6\xC6\xB0\xBC\xD2\xB8\xAE.wav", 0, 0, 0, 250, 40, 1.0f);
+  // Until the login windows exist: the notice window and a welcome box.
+  g_windowMgr.RemoveAllWindows();
+  g_windowMgr.MakeWindow(93);
+  g_windowMgr.ErrorMsg("Welcome. The login windows are not built yet; drag the windows or press OK.", 0);
 }
 
 void CLoginMode::OnUpdate() {
   PumpMessages();
   g_mouse.Update();
+  g_windowMgr.ProcessInput();
+  g_windowMgr.OnProcess();
   if (g_renderer) {
-    // Until the login windows exist the frame is a cleared screen with an
-    // empty panel where they will stand.
     g_renderer->Clear();
-    DrawColorBox(170, 150, 300, 180, 0xC0303848);
+    g_windowMgr.RenderWallpaper();
+    g_windowMgr.Render();
     g_renderer->DrawScene();
     g_renderer->Flip(false);
   }
