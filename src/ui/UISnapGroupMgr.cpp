@@ -32,7 +32,8 @@ void UIRectEdges::Swap() {
 
 void UIRectEdges::ComputeSnap(const UIRectEdges& e, int* dx, int* dy) const {
   int sx = 0, sy = 0;
-  if (Overlap(top[0], bottom[0], e.top[0], e.bottom[0])) {
+  // Spans come from the edge triples, so they hold after a Swap too.
+  if (Overlap(left[1], left[2], e.left[1], e.left[2])) {
     bool matched = true;
     if (Near(right[0], e.left[0]))
       sx = e.left[0] - right[0];
@@ -47,7 +48,7 @@ void UIRectEdges::ComputeSnap(const UIRectEdges& e, int* dx, int* dy) const {
         sy = e.bottom[0] - bottom[0];
     }
   }
-  if (Overlap(left[0], right[0], e.left[0], e.right[0])) {
+  if (Overlap(top[1], top[2], e.top[1], e.top[2])) {
     bool stacked = true;
     if (Near(bottom[0], e.top[0]))
       sy = e.top[0] - bottom[0];
