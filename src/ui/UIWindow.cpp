@@ -30,7 +30,7 @@ UIWindow::UIWindow() : m_fadeStart(plat::TimeMs()) {}
 UIWindow::~UIWindow() {
   m_surface.reset();
   DeleteChildren();
-  g_windowMgr.RemoveFromInvalidateList(this);
+  g_windowMgr.OnWindowDestroyed(this);
 }
 
 void UIWindow::Resize(int width, int height) {

@@ -94,6 +94,19 @@ void UIWindowMgr::ForgetWindow(const UIWindow* window) {
     if (IsOrUnder(*p, window)) *p = nullptr;
 }
 
+void UIWindowMgr::OnWindowDestroyed(UIWindow* window) {
+  for (UIWindow** p : {&m_capture, &m_focus, &m_modalBox, &m_hover, &m_chatText, &m_chatName})
+    if (*p == window) *p = nullptr;
+  for (UIWindow*& member : m_members)
+    if (member == window) member = nullptr;
+  for (auto w = m_whispers.begin(); w != m_whispers.end();) w = (w->second == window) ? m_whispers.erase(w) : std::next(w);
+  m_windows.erase(std::remove(m_windows.begin(), m_windows.end(), window), m_windows.end());
+  m_deleteQueue.erase(std::remove(m_deleteQueue.begin(), m_deleteQueue.end(), window), m_deleteQueue.end());
+  m_snapMap.erase(window);
+  RemoveFromInvalidateList(window);
+  g_snapGroupMgr.RemoveNode(window);
+}
+
 void UIWindowMgr::AddWindow(UIWindow* window) {
   if (window && !IsInList(window)) m_windows.push_back(window);
 }

@@ -49,6 +49,8 @@ class UIWindowMgr {
   bool IsInList(const UIWindow* window) const;
   // Clears capture, focus and hover when they are the window or under it (before a window deletes children).
   void ForgetWindow(const UIWindow* window);
+  // A window is being destroyed, however that came about: nothing may keep pointing at it.
+  void OnWindowDestroyed(UIWindow* window);
   const std::vector<UIWindow*>& GetWindows() const { return m_windows; }
 
   // Focus and capture.

@@ -136,6 +136,16 @@ TEST_F(UIWindowMgrTest, RefreshOncePerFrameAndDeletedPointersCleared) {
   EXPECT_EQ(g_windowMgr.GetCapture(), nullptr);
   EXPECT_TRUE(g_windowMgr.GetWindows().empty());
   g_windowMgr.InvalidateList();  // the child left the list as it died
+  // A control deleted by its own window leaves no pointer behind either.
+  auto* panel = AddAt(0, 0, 50, 50, new LogWindow);
+  auto* control = new LogWindow;
+  panel->AddChild(control);
+  g_windowMgr.SetCapture(control);
+  g_windowMgr.SetFocus(control);
+  panel->DeleteChildren();
+  EXPECT_EQ(g_windowMgr.GetCapture(), nullptr);
+  EXPECT_EQ(g_windowMgr.GetFocus(), nullptr);
+  g_windowMgr.RemoveWindow(panel);
   UIWindow stranger;
   g_windowMgr.BringToFront(&stranger);
   g_windowMgr.RemoveWindow(&stranger);

@@ -91,6 +91,15 @@ TEST_F(UIMakeTest, OpenStateFollowsTheShowFlags) {
   EXPECT_FALSE(g_windowMgr.DeleteWindow(8));
 }
 
+TEST_F(UIMakeTest, PlaceholderClosesByItsCloseBox) {
+  UIWindow* notice = g_windowMgr.MakeWindow(93);
+  int x = notice->GetWidth() - 10, y = 8;
+  notice->GetAbsPos(x, y);
+  Click(x, y);
+  Frame(x, y);
+  EXPECT_TRUE(g_windowMgr.GetWindows().empty());
+}
+
 TEST_F(UIMakeTest, LeftClickElsewhereClosesTheDropDown) {
   AddAt(300, 300, 100, 100, new LogWindow);
   g_windowMgr.MakeWindow(26);

@@ -1,6 +1,7 @@
 // A plain frame window that stands for a window class by id until that class is built.
 #include "ui/windows/UIPlaceholderWnd.h"
 
+#include "ui/UIButtons.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/UIWndInfo.h"
 
@@ -8,7 +9,17 @@ UIPlaceholderWnd::UIPlaceholderWnd(const char* className, int recordId)
     : m_className(className ? className : ""), m_recordId(recordId) {}
 
 void UIPlaceholderWnd::OnCreate(int width, int height) {
-  if (width >= 40 && height >= 20) AddCloseButton();
+  if (width < 40 || height < 20) return;
+  if (LoadUIBitmap("유저인터페이스\\basic_interface\\sys_close_off.bmp")) {
+    AddCloseButton();
+    return;
+  }
+  // Without the interface pictures: a plain close box drawn by the window.
+  auto* close = new UIHitButton();
+  close->Create(12, 12);
+  close->Move(width - 15, 3);
+  close->SetId(ID_CLOSE);
+  AddChild(close);
 }
 
 void UIPlaceholderWnd::OnDraw() {
@@ -16,6 +27,15 @@ void UIPlaceholderWnd::OnDraw() {
   DrawBox(0, 0, m_w, m_h, 0x00806050);
   FillRect(1, 1, m_w - 2, 16, 0x00C8A080);
   DrawText(6, 2, m_className.c_str(), 0, 0, 12, 0x00000000);
+  for (UIWindow* c : m_children) {
+    if (c->GetId() != ID_CLOSE || !dynamic_cast<UIHitButton*>(c)) continue;
+    const int x = c->GetX(), y = c->GetY();
+    DrawBox(x, y, 12, 12, 0x00403020);
+    for (int i = 3; i < 9; ++i) {
+      FillRect(x + i, y + i, 1, 1, 0x00403020);
+      FillRect(x + 11 - i, y + i, 1, 1, 0x00403020);
+    }
+  }
 }
 
 void UIPlaceholderWnd::StoreInfo() {
