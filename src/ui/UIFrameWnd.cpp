@@ -4,6 +4,8 @@
 #include "app/MsgStr.h"
 #include "res/BitmapRes.h"
 #include "res/Res.h"
+#include "session/ItemInfo.h"
+#include "session/Session.h"
 #include "ui/SkinMgr.h"
 #include "ui/UIButtons.h"
 #include "ui/UISnapGroupMgr.h"
@@ -176,6 +178,34 @@ int UIFrameWnd::DrawButtonBar(int variant) {
 
 void UIFrameWnd::DrawItemSlotBg(int x, int y) {
   DrawBitmap(x, y, LoadUIBitmap("유저인터페이스\\basic_interface\\itemwin_mid.bmp"), false);
+}
+
+void UIFrameWnd::DrawItemIconByName(int x, int y, const char* itemIdText, int identified) {
+  if (!itemIdText) return;
+  char path[256] = {};
+  if (!CSession::GetItemBmpPathById(itemIdText, path, sizeof path, identified != 0) || !path[0]) return;
+  DrawBitmap(x, y, LoadUIBitmap(path), true);
+}
+
+void UIFrameWnd::DrawItemIconSmall(int x, int y, const ItemInfo& item, int identified) {
+  DrawItemIconByName(x, y, item.m_itemName.c_str(), (identified || item.m_isIdentified) ? 1 : 0);
+}
+
+void UIFrameWnd::DrawItemIcon(int x, int y, const ItemInfo& item, int identified, int countBelow) {
+  DrawItemIconSmall(x, y, item, identified);
+  if (item.m_num == 0) return;
+  char count[16];
+  std::snprintf(count, sizeof count, "%d", item.m_num);
+  if (countBelow) {
+    DrawText(x + 16, y + 20, count, 0, 0, 11, 0);
+    return;
+  }
+  const int X = item.m_num < 1000 ? x + 14 : x;
+  DrawText(X + 1, y + 15, count, 0, 0, 11, 0x00FFFFFF);
+  DrawText(X - 1, y + 15, count, 0, 0, 11, 0x00FFFFFF);
+  DrawText(X, y + 16, count, 0, 0, 11, 0x00FFFFFF);
+  DrawText(X, y + 14, count, 0, 0, 11, 0x00FFFFFF);
+  DrawText(X, y + 15, count, 0, 0, 11, 0);
 }
 
 void UIFrameWnd::AddSysIconButton() {

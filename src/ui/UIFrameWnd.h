@@ -26,6 +26,10 @@ class UIFrameWnd : public UIWindow {
   void DrawBgBitmap(int y, const char* name);
   int DrawButtonBar(int variant);
   void DrawItemSlotBg(int x, int y);
+  // An item's icon with its count beside (or below) it; the icon alone; the icon of an item id text.
+  void DrawItemIcon(int x, int y, const struct ItemInfo& item, int identified, int countBelow);
+  void DrawItemIconSmall(int x, int y, const struct ItemInfo& item, int identified);
+  void DrawItemIconByName(int x, int y, const char* itemIdText, int identified);
   void AddSysIconButton();
   void AddCloseButton();
 

@@ -5,6 +5,7 @@
 #include "gfx/DrawSurface.h"
 #include "gfx/TextDC.h"
 #include "platform/CharStep.h"
+#include "session/ItemInfo.h"
 
 #include <cstring>
 
@@ -231,4 +232,80 @@ void SplitTextLines(const char* text, std::vector<std::string>* lines, int bytes
   const int tag = FindCharsetTag(text, n);
   if (tag < n && n - tag >= 3)
     for (size_t i = first + 1; i < lines->size(); ++i) (*lines)[i].insert(0, text + tag, 3);
+}
+
+void SplitTextLinesTagged(const char* text, std::vector<std::string>* lines, int bytes, int crBreaks) {
+  if (!text || !*text || !lines) return;
+  const char* end = text + std::strlen(text);
+  if (bytes < 1) bytes = 1;
+  const int n = static_cast<int>(end - text);
+  const int tagAt = FindCharsetTag(text, n);
+  const std::string charset = (tagAt < n && n - tagAt >= 3) ? std::string(text + tagAt, 3) : std::string();
+  bool first = true;
+  auto emit = [&](std::string line) {
+    if (!first && !charset.empty()) {
+      // After a colour tag that starts the line, else at its start.
+      const size_t at = (line.size() >= 7 && IsColorTag(line.data(), line.data() + line.size())) ? 7 : 0;
+      line.insert(at, charset);
+    }
+    first = false;
+    lines->push_back(std::move(line));
+  };
+  std::string line;
+  int counted = 0;
+  size_t breakAt = 0;  // bytes of the line up to the last run of spaces
+  const char* p = text;
+  while (p < end) {
+    if (crBreaks && *p == '\r') {
+      emit(line);
+      line.clear(), counted = 0, breakAt = 0;
+      ++p;
+      while (p < end && *p == '\n') ++p;
+      continue;
+    }
+    if (IsColorTag(p, end)) {
+      line.append(p, 7);
+      p += 7;
+      continue;
+    }
+    int linkLen = 0, itemId = 0;
+    if (ParseItemLink(p, end, &linkLen, &itemId)) {
+      if (!line.empty()) emit(line);
+      line.clear(), counted = 0, breakAt = 0;
+      p += linkLen;
+      if (itemId != 0) {
+        ItemInfo item;
+        item.SetItemId(itemId);
+        std::string name;
+        item.GetBaseName(name);
+        emit(name);
+      }
+      continue;
+    }
+    const char* next = Next(p, end);
+    line.append(p, next);
+    counted += static_cast<int>(next - p);
+    p = next;
+    while (p < end && *p == ' ') {
+      line.push_back(' ');
+      ++counted;
+      ++p;
+      breakAt = line.size();
+    }
+    if (counted >= bytes && p < end) {
+      if (breakAt > 0 && breakAt < line.size()) {
+        std::string rest = line.substr(breakAt);
+        line.resize(breakAt);
+        emit(line);
+        line = rest;
+        counted = static_cast<int>(rest.size());
+      } else {
+        emit(line);
+        line.clear();
+        counted = 0;
+      }
+      breakAt = 0;
+    }
+  }
+  if (!line.empty()) emit(line);
 }

@@ -196,3 +196,5 @@ class UIWindow {
 int IsColorTag(const char* pos, const char* end);
 int ParseItemLink(const char* pos, const char* end, int* length, int* itemId);
 void SplitTextLines(const char* text, std::vector<std::string>* lines, int bytes);
+// The same for texts with colour tags, item links (their names become lines of their own) and carriage returns.
+void SplitTextLinesTagged(const char* text, std::vector<std::string>* lines, int bytes, int crBreaks);

@@ -227,7 +227,14 @@ bool WndInfoValid(int id, const UIWndInfo& r, int W, int H) {
 }
 
 void ApplyWndInfo(int id, UIWndInfo* info, int W, int H) {
-  if (info && !WndInfoValid(id, *info, W, H)) WndInfoDefault(id, info, W, H);
+  if (!info) return;
+  if (!WndInfoValid(id, *info, W, H)) WndInfoDefault(id, info, W, H);
+  // Records a rule takes as they are still get a size and place a window can have.
+  auto clamp = [](int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); };
+  info->w = clamp(info->w, 1, 4096);
+  info->h = clamp(info->h, 1, 4096);
+  info->x = clamp(info->x, -4096, 8192);
+  info->y = clamp(info->y, -4096, 8192);
 }
 
 void UIWindowMgr::SetDefaultWndInfo() {

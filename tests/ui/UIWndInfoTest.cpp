@@ -49,6 +49,13 @@ TEST_F(UIWndInfoTest, ValidityRulesOnTheScreen) {
   ApplyWndInfo(WI_STATUS, &r, 640, 480);
   EXPECT_EQ(r.x, 185);
   EXPECT_EQ(r.h, 120);
+  r = UIWndInfo{};
+  r.x = 2000000000, r.y = -2000000000, r.w = 2000000000, r.h = 0;  // the quest rule takes anything
+  ApplyWndInfo(WI_QUEST, &r, 640, 480);
+  EXPECT_LE(r.x, 8192);
+  EXPECT_GE(r.y, -4096);
+  EXPECT_EQ(r.w, 4096);
+  EXPECT_EQ(r.h, 1);
 }
 
 TEST_F(UIWndInfoTest, OptionValuesAreNormalised) {
