@@ -1,13 +1,32 @@
 // Base of the login and game modes: the frame loop, sub-modes and mode messages.
 #include "app/Mode.h"
 
+#include <string>
+
+#include "app/ClientInfo.h"
 #include "app/Globals.h"
 #include "app/MainWindow.h"
+#include "app/ModeDraw.h"
 #include "app/ModeMgr.h"
+#include "app/Mouse.h"
+#include "app/ScreenShot.h"
+#include "gfx/3dDevice.h"
 #include "platform/Clock.h"
+#include "platform/TextInput.h"
+#include "res/ActRes.h"
+#include "res/Res.h"
+#include "res/SprRes.h"
+#include "session/Session.h"
 #include "ui/UIWindowMgr.h"
 
-CMode::CMode() {
+namespace {
+constexpr uint32_t kCursorColor = 0xFAFFFFFFu;
+constexpr uint32_t kBalloonHoldMs = 100;
+// The screenshot numbers of the run.
+CScreenShot g_screenShots;
+}  // namespace
+
+CMode::CMode() : m_fade(std::make_unique<CModeFade>()) {
   uint32_t now = plat::TimeMs();
   m_helpBalloonTime = now;
   m_cursorStartTime = now;
@@ -52,6 +71,72 @@ int CMode::RunFrameLoop(bool sleepPerFrame) {
     else
       ++m_subModeCount;
   }
-  // The drawing services' fade-out (no logo) runs here once they exist.
+  FadeOut(0);
   return 1;
+}
+
+int CMode::DrawActFrame(float x, float y, const CActRes* act, const CSprRes* spr, int action, int frame, float scale,
+                        float rot, uint32_t color) {
+  return ::DrawActFrame(x, y, act, spr, action, frame, scale, rot, color);
+}
+
+void CMode::DrawCursor() {
+  CResMgr& res = CResMgr::GetInstance();
+  const CActRes* act = dynamic_cast<CActRes*>(res.Get("cursors.act"));
+  const CSprRes* spr = dynamic_cast<CSprRes*>(res.Get("cursors.spr"));
+  const uint32_t now = plat::TimeMs();
+  const bool primaryDown = g_mouse.GetButtonState(g_mouse.IsSwapped() ? 1 : 0) != CMouse::kUp;
+  bool restart = false;
+  m_cursorFrame = CursorFrame(m_cursorKind, now - m_cursorStartTime, act ? act->GetMotionCount(m_cursorKind) : 1,
+                              act ? act->GetMotionCount(1) : 1, primaryDown, &restart);
+  if (restart) m_cursorStartTime = now;
+  if (m_balloon) m_balloon->Draw();
+  if (!act || !spr) return;
+  const float x = static_cast<float>(static_cast<int>(static_cast<float>(g_mouse.GetX()) + m_cursorOffsetX));
+  const float y = static_cast<float>(static_cast<int>(static_cast<float>(g_mouse.GetY()) + m_cursorOffsetY));
+  DrawActFrame(x, y, act, spr, m_cursorKind, m_cursorFrame, 1.0f, 0.0f, kCursorColor);
+}
+
+void CMode::SetCursor(int kind) {
+  if (kind == m_cursorKind) return;
+  m_cursorKind = kind;
+  m_cursorFrame = 0;
+  m_cursorStartTime = plat::TimeMs();
+}
+
+void CMode::ShowHelpBalloon(const char* text, int x, int y, uint32_t rgb) {
+  if (!text || !*text) return;
+  m_helpBalloonTime = plat::TimeMs();
+  if (!m_balloon) m_balloon = std::make_unique<CHelpBalloon>();
+  m_balloon->SetText(text, rgb);
+  m_balloon->MoveWithin(x, y, static_cast<int>(g_3dDevice.m_width), static_cast<int>(g_3dDevice.m_height));
+}
+
+void CMode::HideHelpBalloon() {
+  if (m_balloon && plat::TimeMs() - m_helpBalloonTime >= kBalloonHoldMs) m_balloon.reset();
+}
+
+void CMode::CloseHelpBalloon() {
+  m_balloon.reset();
+  m_helpBalloonTime = plat::TimeMs();
+}
+
+void CMode::DrawFade() {
+  if (m_fadeInRequest) {
+    m_fade->RequestFadeIn();
+    m_fadeInRequest = 0;
+  }
+  m_fade->DrawFade();
+}
+
+void CMode::FadeOut(int) { m_fade->FadeOut(); }
+
+int CMode::TakeScreenShot() {
+  if (!m_screenShotRequest) return 0;
+  const std::string stamp = FormatScreenShotStamp(plat::GetLocalTime(), g_serviceType, g_session.m_charId);
+  DrawScreenShotStamp(stamp, static_cast<int>(g_3dDevice.m_height));
+  m_screenShotRequest = 0;
+  std::string saved;
+  g_screenShots.Save(g_programFolder, g_session.m_serverName, g_serviceType, plat::GetModifiers().ctrl, &saved);
+  return 0;
 }

@@ -2,8 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 class UIWindow;
+class CActRes;
+class CSprRes;
+class CHelpBalloon;
+class CModeFade;
 
 // Mode messages handled by the base class.
 enum : int { MM_QUIT = 2, MM_SCREENSHOT = 75 };
@@ -35,6 +40,31 @@ class CMode {
   int IsLooping() const { return m_loopFlag; }
   int IsScreenShotRequested() const { return m_screenShotRequest; }
 
+  // Drawing services for the frames of the derived modes.
+  int DrawActFrame(float x, float y, const CActRes* act, const CSprRes* spr, int action, int frame, float scale,
+                   float rot, uint32_t color);
+  // The help balloon (when shown) and over it the animated cursor of
+  // "cursors.act"/"cursors.spr" at the mouse; every frame after the scene.
+  void DrawCursor();
+  void SetCursor(int kind);
+  int GetCursorKind() const { return m_cursorKind; }
+  int GetCursorFrame() const { return m_cursorFrame; }
+  // Shows a help text near (x, y) in colour 0x00RRGGBB; callers repeat it
+  // every frame while it should stay, and call HideHelpBalloon every frame.
+  void ShowHelpBalloon(const char* text, int x, int y, uint32_t rgb);
+  // Removes the balloon once 100 ms passed since it was last shown.
+  void HideHelpBalloon();
+  void CloseHelpBalloon();
+  const CHelpBalloon* GetHelpBalloon() const { return m_balloon.get(); }
+  void RequestFadeIn() { m_fadeInRequest = 1; }
+  // The fade-in, every frame after everything else is queued.
+  void DrawFade();
+  // The blocking fade-out at the end of a mode.
+  void FadeOut(int logo);
+  // At the end of every frame after the flip: saves the screenshot when
+  // one was requested, with the date stamp on the frame. Returns 0.
+  int TakeScreenShot();
+
  protected:
   // The frame loop of the derived modes: applies a pending sub-mode while
   // no modal box is open, runs one frame, then sleeps 1 ms (sleepPerFrame)
@@ -56,4 +86,6 @@ class CMode {
   float m_cursorOffsetX = 0, m_cursorOffsetY = 0;
   int m_cursorKind = 0;
   int m_cursorFrame = 0;
+  std::unique_ptr<CHelpBalloon> m_balloon;
+  std::unique_ptr<CModeFade> m_fade;
 };

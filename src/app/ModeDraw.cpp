@@ -1,10 +1,22 @@
-// Drawing services of the modes: textured rectangles and the fade-in and fade-out.
+// Drawing services of the modes: sprite frames, textured rectangles, the cursor frame, the help balloon and the fades.
 #include "app/ModeDraw.h"
 
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <vector>
+
 #include "gfx/3dDevice.h"
+#include "gfx/3dMatrix.h"
 #include "gfx/DrawSurface.h"
 #include "gfx/Renderer.h"
+#include "gfx/SpriteCache.h"
+#include "gfx/TextDC.h"
+#include "gfx/Texture.h"
+#include "platform/CharStep.h"
 #include "platform/Clock.h"
+#include "res/ActRes.h"
+#include "res/SprRes.h"
 
 namespace {
 constexpr uint32_t kFadeMs = 255;
@@ -43,4 +55,177 @@ void CModeFade::FadeOut() {
     g_renderer->RestoreBackBuffer();
     plat::SleepMs(1);  // one frame step; a scripted clock moves with it
   }
+}
+
+// ---- Sprite frames
+
+namespace {
+
+constexpr uint32_t kBalloonBoxColor = 0x88000000u;
+constexpr int kBalloonLineBytes = 35;
+constexpr int kBalloonPad = 4;
+
+// Textures of RGBA sprite images, made on first draw and rebuilt when the
+// image's pixels change.
+struct RgbaTexture {
+  const uint32_t* pixels = nullptr;
+  size_t count = 0;
+  std::unique_ptr<CTexture> texture;
+};
+std::map<const SprImage*, RgbaTexture>& RgbaTextures() {
+  static std::map<const SprImage*, RgbaTexture> textures;
+  return textures;
+}
+
+CTexture* RgbaTextureOf(const SprImage* img, SpriteUV* uv) {
+  if (img->rgba.empty() || img->width <= 0 || img->height <= 0) return nullptr;
+  RgbaTexture& t = RgbaTextures()[img];
+  if (!t.texture || t.pixels != img->rgba.data() || t.count != img->rgba.size()) {
+    t.texture.reset(CreateTextureFromPixels(img->width, img->height, img->rgba.data(), plat::kTexel8888, false));
+    t.pixels = img->rgba.data();
+    t.count = img->rgba.size();
+  }
+  if (!t.texture) return nullptr;
+  *uv = {0, 0, static_cast<float>(img->width) / t.texture->GetWidth(),
+         static_cast<float>(img->height) / t.texture->GetHeight()};
+  return t.texture.get();
+}
+
+}  // namespace
+
+int DrawActFrame(float x, float y, const CActRes* act, const CSprRes* spr, int action, int frame, float scale, float rot,
+                 uint32_t color) {
+  if (!g_renderer || !act || !spr) return 0;
+  const CMotion& motion = act->GetMotion(action, frame);
+  int drawn = 0;
+  for (const CSprClip& clip : motion.clips) {
+    const SprImage* img = spr->GetImage(clip.sprKind, clip.sprIndex);
+    if (!img) continue;
+    SpriteUV uv;
+    CTexture* texture = nullptr;
+    if (clip.sprKind == CSprRes::kPalette) {
+      texture = g_renderer->FindSpriteTexture(img, spr->m_pal, &uv);
+      if (!texture) texture = g_renderer->AddSpriteTexture(img, spr->m_pal, &uv);
+    } else {
+      texture = RgbaTextureOf(img, &uv);
+    }
+    const float dw = static_cast<float>(img->width * (1 + img->halfWidth));
+    const float dh = static_cast<float>(img->height * (1 + img->halfHeight));
+    float left = clip.x * scale * clip.zoomX, right = (clip.x + dw - 1) * scale * clip.zoomX;
+    const float top = clip.y * scale * clip.zoomY, bottom = (clip.y + dh - 1) * scale * clip.zoomY;
+    if (clip.mirror & 1) std::swap(left, right);
+    RenderQuad* q = g_renderer->AllocQuad();
+    q->texture = texture;
+    q->SetQuad(x + 0.5f + left, y + 0.5f + top, x + 0.5f + right, y + 0.5f + bottom, 0.000001f, 0.999999f, color, uv.left,
+               uv.top, uv.right, uv.bottom);
+    if (rot != 0.0f) {
+      const int a = static_cast<int>(rot);
+      const float c = GetCos(a), s = GetSin(a);
+      const float px[4] = {left, right, left, right}, py[4] = {top, top, bottom, bottom};
+      for (int i = 0; i < 4; ++i) {
+        q->quad[i].x = x + c * px[i] - s * py[i] + 0.5f;
+        q->quad[i].y = y + s * px[i] + c * py[i] + 0.5f;
+      }
+    }
+    g_renderer->AddPrimitive(q, kPrim2D | kPrimBlended);
+    ++drawn;
+  }
+  return drawn;
+}
+
+// ---- Cursor
+
+int CursorFrameDelay(int kind) {
+  switch (kind) {
+    case 5: return 20;
+    case 7: return 10;
+    case 9: return 1;
+    case 10: return 6;
+    case 11: return 3;
+    default: return 4;
+  }
+}
+
+int CursorFrame(int kind, uint32_t elapsedMs, int frameCount, int firstCount, bool primaryDown, bool* restart) {
+  *restart = false;
+  const uint32_t step = elapsedMs / 24 / static_cast<uint32_t>(CursorFrameDelay(kind));
+  frameCount = std::max(frameCount, 1);
+  firstCount = std::max(firstCount, 1);
+  if (kind == 1 || ((kind == 2 || kind == 9) && primaryDown)) {
+    const int loopCount = kind == 1 ? firstCount : frameCount;
+    if (step >= static_cast<uint32_t>(frameCount)) return frameCount - 1;  // played once: hold the last frame
+    return static_cast<int>(step % static_cast<uint32_t>(loopCount));
+  }
+  if (kind == 2 || kind == 9) {
+    *restart = true;
+    return 0;
+  }
+  return static_cast<int>(step % static_cast<uint32_t>(frameCount));
+}
+
+// ---- Help balloon
+
+CHelpBalloon::CHelpBalloon() = default;
+CHelpBalloon::~CHelpBalloon() = default;
+
+void CHelpBalloon::SetText(const char* text, uint32_t rgb) {
+  const uint32_t color = ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
+  if (m_surface && color == m_textColor && m_source == text) return;  // shown again unchanged
+  m_source = text;
+  m_text.clear();
+  const char* end = text + std::strlen(text);
+  for (const char* p = text; p < end;) {
+    const char* next = plat::CharNext(0, p, end);
+    if (next - p == 1 && *p == '_')
+      m_text += ' ';
+    else
+      m_text.append(p, next);
+    p = next;
+  }
+  m_textColor = color;
+  // Lines of at most 35 bytes, never cutting a double-byte character.
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < m_text.size();) {
+    size_t n = plat::CutAtCharBoundary(0, m_text.data() + at, m_text.size() - at, kBalloonLineBytes);
+    if (n == 0) n = std::min<size_t>(2, m_text.size() - at);
+    lines.push_back(m_text.substr(at, n));
+    at += n;
+  }
+  CDibSurface probe(1, 1);
+  int width = 0, lineHeight = 0;
+  {
+    CTextDC dc(&probe);
+    dc.SetFont(0, 12, false);
+    for (const std::string& line : lines) {
+      TextSize size;
+      dc.GetTextExtent(line.c_str(), static_cast<int>(line.size()), &size);
+      width = std::max(width, static_cast<int>(size.cx));
+      lineHeight = std::max(lineHeight, static_cast<int>(size.cy));
+    }
+  }
+  m_width = width + 2 * kBalloonPad;
+  m_height = lineHeight * static_cast<int>(lines.size()) + 2 * kBalloonPad;
+  m_surface = std::make_unique<CDibSurface>(m_width, m_height);
+  m_surface->Fill(nullptr, 0x00FF00FF);  // the colour key: the box shows through
+  CTextDC dc(m_surface.get());
+  dc.SetFont(0, 12, false);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const int y = kBalloonPad + static_cast<int>(i) * lineHeight;
+    const int len = static_cast<int>(lines[i].size());
+    dc.SetTextColor(0);  // the shadow
+    dc.TextOutTagged(kBalloonPad + 1, y + 1, lines[i].c_str(), len);
+    dc.SetTextColor(m_textColor);
+    dc.TextOutTagged(kBalloonPad, y, lines[i].c_str(), len);
+  }
+}
+
+void CHelpBalloon::MoveWithin(int x, int y, int screenWidth, int screenHeight) {
+  m_x = std::min(std::max(x, -3), screenWidth - m_width + 3);
+  m_y = std::min(std::max(y, -3), screenHeight - m_height + 3);
+}
+
+void CHelpBalloon::Draw() {
+  if (!m_surface) return;
+  DrawColorBox(m_x, m_y, m_width, m_height, kBalloonBoxColor);
+  m_surface->Draw(m_x, m_y, m_width, m_height, 0xFFFFFFFFu);
 }

@@ -1,11 +1,57 @@
-// Drawing services of the modes: textured rectangles and the fade-in and fade-out.
+// Drawing services of the modes: sprite frames, textured rectangles, the cursor frame, the help balloon and the fades.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "gfx/Renderer.h"
 
 class CTexture;
+class CActRes;
+class CSprRes;
+class CDibSurface;
+
+// CMode::DrawActFrame: the layers of one motion of an action as 2D quads at
+// (x, y), palette images through the sprite-texture cache. Returns the
+// number of layers drawn.
+int DrawActFrame(float x, float y, const CActRes* act, const CSprRes* spr, int action, int frame, float scale, float rot,
+                 uint32_t color);
+
+// Cursor frames advance every 24 ms times the kind's delay.
+int CursorFrameDelay(int kind);
+// The cursor frame after elapsedMs of animation. Kind 1 plays action 1 once
+// and holds its last frame; kinds 2 and 9 do the same while the primary
+// button is down and restart (restart set, frame 0) while it is up; other
+// kinds loop. frameCount is the kind's action's motion count, firstCount
+// that of action 1.
+int CursorFrame(int kind, uint32_t elapsedMs, int frameCount, int firstCount, bool primaryDown, bool* restart);
+
+// The help balloon of a mode: a translucent black box with the text in
+// lines of at most 35 bytes, drawn over everything on the 2D list.
+class CHelpBalloon {
+ public:
+  CHelpBalloon();
+  ~CHelpBalloon();
+  // Text with "_" shown as blanks; colour 0x00RRGGBB.
+  void SetText(const char* text, uint32_t rgb);
+  // Moves it, kept within 3 pixels beyond the screen edges.
+  void MoveWithin(int x, int y, int screenWidth, int screenHeight);
+  void Draw();
+  int GetX() const { return m_x; }
+  int GetY() const { return m_y; }
+  int GetWidth() const { return m_width; }
+  int GetHeight() const { return m_height; }
+  const std::string& GetText() const { return m_text; }
+  uint32_t GetTextColor() const { return m_textColor; }
+
+ private:
+  std::string m_source;
+  std::string m_text;
+  uint32_t m_textColor = 0;  // 0x00BBGGRR
+  int m_x = 0, m_y = 0, m_width = 8, m_height = 8;
+  std::unique_ptr<CDibSurface> m_surface;
+};
 
 // CMode::DrawImage: a rectangle turned by whole degrees about its centre.
 int DrawImage(const ImageRect& rect, int angle, float oow, uint32_t color, CTexture* texture, float uLeft, float vTop,

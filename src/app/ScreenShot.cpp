@@ -1,9 +1,13 @@
 // Screenshots: the stamp text, the file name in the program folder and the capture.
 #include "app/ScreenShot.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
+#include "gfx/3dDevice.h"
 #include "gfx/Renderer.h"
+#include "gfx/TextDC.h"
 #include "platform/HostPath.h"
 #include "res/BitmapRes.h"
 #include "res/Res.h"
@@ -72,4 +76,37 @@ bool CScreenShot::Save(const std::string& programFolder, const std::string& serv
   if (!ok) return false;
   if (savedName) *savedName = name;
   return true;
+}
+
+bool CDeviceDrawSurface::GetDC(SurfacePixels* out) {
+  uint32_t* bits = g_3dDevice.LockBackBuffer();
+  if (!bits) return false;
+  const int w = std::min(m_width, static_cast<int>(g_3dDevice.m_width));
+  const int h = std::min(m_height, static_cast<int>(g_3dDevice.m_height));
+  if (w <= 0 || h <= 0 || w != static_cast<int>(g_3dDevice.m_width)) {
+    g_3dDevice.UnlockBackBuffer(false);
+    return false;
+  }
+  if (out) *out = {bits, w, h};
+  return true;
+}
+
+void CDeviceDrawSurface::ReleaseDC(SurfacePixels*) { g_3dDevice.UnlockBackBuffer(true); }
+
+void DrawTextGdi(int x, int y, const char* text, uint32_t colorRef) {
+  if (!text) return;
+  CDeviceDrawSurface surface(static_cast<int>(g_3dDevice.m_width), static_cast<int>(g_3dDevice.m_height));
+  CTextDC dc(&surface);
+  dc.SetFont(0, 12, false);
+  dc.SetTextColor(colorRef);
+  dc.TextOut(x, y, text, static_cast<int>(std::strlen(text)));
+}
+
+void DrawScreenShotStamp(const std::string& stamp, int h) {
+  const char* t = stamp.c_str();
+  DrawTextGdi(5, h - 16, t, 0);
+  DrawTextGdi(3, h - 16, t, 0);
+  DrawTextGdi(4, h - 15, t, 0);
+  DrawTextGdi(4, h - 17, t, 0);
+  DrawTextGdi(4, h - 16, t, 0xFFFFFF);
 }

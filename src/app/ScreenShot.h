@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "gfx/DrawSurface.h"
 #include "platform/Clock.h"
 
 // "%d/%02d/%02d/%s  %02d: %02d: %02d", with the character id as letters on
@@ -26,3 +27,27 @@ class CScreenShot {
  private:
   uint32_t m_counter = 0;
 };
+
+// The back buffer as a drawing surface: its context is the locked frame,
+// written back when released.
+class CDeviceDrawSurface : public CDrawSurface {
+ public:
+  CDeviceDrawSurface(int width, int height) : m_width(width), m_height(height) {}
+  bool GetDC(SurfacePixels* out) override;
+  void ReleaseDC(SurfacePixels* dc) override;
+  void PutPixels(int, int, int, int, const uint32_t*, bool) override {}
+  void BltFrom(int, int, int, int, const CDrawSurface*) override {}
+  void BltTexture(int, int, CTexture*, int, int, int, int, bool, int, int) override {}
+  void Fill(const SurfaceRect*, uint32_t) override {}
+  void Draw(int, int, int, int, uint32_t) override {}
+
+ private:
+  int m_width, m_height;
+};
+
+// Text straight onto the back buffer in the default font (kind 0, size 12),
+// colour 0x00BBGGRR; not through the render lists.
+void DrawTextGdi(int x, int y, const char* text, uint32_t colorRef);
+// The stamp written five times: a black outline around white text, in the
+// lower left corner of a frame of the given height.
+void DrawScreenShotStamp(const std::string& stamp, int screenHeight);

@@ -7,6 +7,7 @@
 #include "app/ModeMgr.h"
 #include "app/MsgStr.h"
 #include "app/Sound.h"
+#include "gfx/EmbeddedFontLoader.h"
 #include "platform/Window.h"
 #include "session/Session.h"
 #include "session/SessionServices.h"
@@ -28,6 +29,7 @@ void ConnectSessionServices() {
     g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text), static_cast<intptr_t>(ref), 0, 0);
   };
   g_sessionServices.setWhisperText = [](const char* text) { g_windowMgr.SetOutgoingChat(text); };
+  g_sessionServices.loadEmbeddedFonts = LoadEmbeddedFonts;
   g_sessionServices.sendModeMsg = [](int32_t message, intptr_t a, intptr_t b, intptr_t c) -> int32_t {
     CMode* mode = g_modeMgr.GetCurMode();
     return mode ? static_cast<int32_t>(mode->SendMsg(message, a, b, c)) : 0;

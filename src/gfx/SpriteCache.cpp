@@ -36,15 +36,7 @@ CSpriteCache::~CSpriteCache() {
   m_free.clear();
 }
 
-void CSpriteCache::MakeBasePages(int count) {
-  for (int i = 0; i < count; ++i) {
-    std::unique_ptr<CTexture> t(CreateTexture(kPageSize, kPageSize, 0, nullptr));
-    if (!t) continue;
-    t->Lock();
-    m_free.push_back(std::move(t));
-  }
-  m_baseCount = static_cast<int>(m_free.size());
-}
+void CSpriteCache::MakeBasePages(int count) { m_baseLimit = count; }
 
 int CSpriteCache::SizeClass(int width, int height) { return 4 * SizeStep(width) + SizeStep(height); }
 
@@ -85,6 +77,15 @@ CTexture* CSpriteCache::Add(const SprImage* image, const uint32_t* palette, Spri
       }
     // No cell qualifies: a new page for the class, its first cell taken next.
     auto page = std::make_unique<SpriteCachePage>();
+    if (m_free.empty() && m_baseCount < m_baseLimit) {
+      // A base page: locked, so it returns to the pool instead of being deleted.
+      std::unique_ptr<CTexture> t(CreateTexture(kPageSize, kPageSize, 0, nullptr));
+      if (t) {
+        t->Lock();
+        m_free.push_back(std::move(t));
+        ++m_baseCount;
+      }
+    }
     if (!m_free.empty()) {
       page->texture = std::move(m_free.back());
       m_free.pop_back();

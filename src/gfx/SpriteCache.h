@@ -42,8 +42,11 @@ class CSpriteCache {
   CSpriteCache(const CSpriteCache&) = delete;
   CSpriteCache& operator=(const CSpriteCache&) = delete;
 
-  // Makes the pool of locked page textures the pages are taken from.
+  // Sets the size of the pool of locked page textures pages are taken
+  // from. They are made as pages are first needed, so no texture memory is
+  // spent before a sprite is drawn; once made they live as long as the cache.
   void MakeBasePages(int count);
+  int GetBasePageCount() const { return m_baseCount; }
   // The size class of an image: 4 x width step + height step.
   static int SizeClass(int width, int height);
 
@@ -64,4 +67,5 @@ class CSpriteCache {
   std::vector<std::unique_ptr<SpriteCachePage>> m_classes[kClassCount];
   std::vector<std::unique_ptr<CTexture>> m_free;
   int m_baseCount = 0;
+  int m_baseLimit = 0;
 };

@@ -36,23 +36,30 @@ class FtLibrary {
   FT_Library m_lib = nullptr;
 };
 
-FT_Library Library() {
-  static FtLibrary lib;
-  return lib.Get();
+// Faces hold the library too, so faces kept by other static objects can be
+// freed after this one is gone.
+const std::shared_ptr<FtLibrary>& LibraryRef() {
+  static const std::shared_ptr<FtLibrary> lib = std::make_shared<FtLibrary>();
+  return lib;
 }
+FT_Library Library() { return LibraryRef()->Get(); }
 
 // A move-only owner of one FT_Face, with the memory it may be read from.
 class FtFace {
  public:
   FtFace() = default;
-  FtFace(FT_Face face, std::shared_ptr<const std::vector<uint8_t>> memory) : m_face(face), m_memory(std::move(memory)) {}
+  FtFace(FT_Face face, std::shared_ptr<const std::vector<uint8_t>> memory)
+      : m_face(face), m_memory(std::move(memory)), m_lib(LibraryRef()) {}
   ~FtFace() { Reset(); }
-  FtFace(FtFace&& o) noexcept : m_face(o.m_face), m_memory(std::move(o.m_memory)) { o.m_face = nullptr; }
+  FtFace(FtFace&& o) noexcept : m_face(o.m_face), m_memory(std::move(o.m_memory)), m_lib(std::move(o.m_lib)) {
+    o.m_face = nullptr;
+  }
   FtFace& operator=(FtFace&& o) noexcept {
     if (this != &o) {
       Reset();
       m_face = o.m_face;
       m_memory = std::move(o.m_memory);
+      m_lib = std::move(o.m_lib);
       o.m_face = nullptr;
     }
     return *this;
@@ -66,9 +73,11 @@ class FtFace {
     if (m_face) FT_Done_Face(m_face);
     m_face = nullptr;
     m_memory.reset();
+    m_lib.reset();
   }
   FT_Face m_face = nullptr;
   std::shared_ptr<const std::vector<uint8_t>> m_memory;
+  std::shared_ptr<FtLibrary> m_lib;
 };
 
 std::string Lower(const std::string& s) {

@@ -126,12 +126,13 @@ TEST_F(SpriteCacheTest, CellsAreReusedOnlyAfterTheirIdleTime) {
 }
 
 TEST_F(SpriteCacheTest, PurgeAndClearGiveBackPages) {
-  ASSERT_EQ(Cache().GetFreePageCount(), 50u);
+  EXPECT_EQ(Cache().GetFreePageCount(), 0u);  // base pages are made on first need
   // 52 pages of class 15 (one cell each): 50 base pages and 2 unlocked ones.
   std::vector<SprImage> images;
   for (int i = 0; i < 52; ++i) images.push_back(Solid(200, 200, 1));
   for (auto& img : images) g_renderer->AddSpriteTexture(&img, palette, nullptr);
   EXPECT_EQ(Cache().GetFreePageCount(), 0u);
+  EXPECT_EQ(Cache().GetBasePageCount(), 50);
   EXPECT_EQ(Cache().GetPages(15).size(), 52u);
 
   // Page 0 used 16 s before the purge, page 1 14 s before.

@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
   WriteSampleMessageTable(dir);
   WriteSampleImages(dir);
   WriteSampleSound(dir);
+  WriteSampleFonts(dir);
   AddResourceSamples();
   if (!WriteSessionTables(dir / "data", SessionTableSizes())) {
     std::fprintf(stderr, "qel_sampledata: cannot write the game tables under %s\n", (dir / "data").c_str());

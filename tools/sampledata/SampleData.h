@@ -19,3 +19,4 @@ void WriteSampleClientInfo(const std::filesystem::path& dir);
 void AddResourceSamples();
 void WriteSampleImages(const std::filesystem::path& dir);
 void WriteSampleSound(const std::filesystem::path& dir);
+void WriteSampleFonts(const std::filesystem::path& dir);

@@ -1,0 +1,21 @@
+// Sample data: the nine embedded font files the Korean service loads, made from a system font.
+#include <cstdio>
+#include <string>
+
+#include "EotWriter.h"
+#include "SampleData.h"
+#include "gfx/FontMgr.h"
+
+void WriteSampleFonts(const std::filesystem::path& dir) {
+  const std::vector<uint8_t> ttf = ReadSystemTestFont();
+  if (ttf.empty()) {
+    std::fprintf(stderr, "no system font to make the embedded fonts from\n");
+    return;
+  }
+  for (const char* name : kEmbeddedFontFiles) {
+    EotOptions o;
+    o.xorData = true;
+    const std::vector<uint8_t> eot = WriteEot(ttf, o);
+    WriteFile(dir / "data" / name, std::string(eot.begin(), eot.end()));
+  }
+}
