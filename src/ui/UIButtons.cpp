@@ -39,10 +39,15 @@ void UITextButton::OnMouseMove(int x, int y) {
 void UITextButton::OnMouseHover(int x, int y) {
   if (m_disabled) return;
   OnMouseMove(x, y);
-  // The tooltip balloon belongs to the mode; it shows it where the button asks.
+  if (m_toolTip.empty()) return;
+  int sx = 0, sy = -20;
+  GetAbsPos(sx, sy);
+  if (CMode* mode = g_modeMgr.GetCurMode()) mode->ShowHelpBalloon(m_toolTip.c_str(), sx, sy, 0xFFFFFFFF);
 }
 
-void UITextButton::OnMouseShape(int, int) {}
+void UITextButton::OnMouseShape(int, int) {
+  if (CMode* mode = g_modeMgr.GetCurMode()) mode->SetCursor(m_disabled ? 0 : 2);
+}
 
 void UITextButton::OnLBtnUp(int x, int y) {
   if (m_disabled || g_windowMgr.GetCapture() != this) return;

@@ -59,7 +59,9 @@ void UIWindow::SetTargetAlpha(uint32_t alpha) {
   m_fadeStart = plat::TimeMs();
 }
 
-void UIWindow::OnMouseShape(int, int) {}
+void UIWindow::OnMouseShape(int, int) {
+  if (CMode* mode = g_modeMgr.GetCurMode()) mode->SetCursor(0);
+}
 
 intptr_t UIWindow::SendMsg(UIWindow*, int message, intptr_t, intptr_t, intptr_t, intptr_t) {
   if ((message == UM_ENTER || message == UM_DEFAULTCMD2) && m_parent)

@@ -76,8 +76,8 @@ TEST_F(UITextTagsTest, FitCutWrapAndSplit) {
   SplitTextLines("abc def ghi", &lines, 5);
   EXPECT_EQ(lines, (std::vector<std::string>{"abc ", "def ", "ghi"}));
   lines.clear();
-  SplitTextLinesTagged("ab^nItemID^0cd\r\nef", &lines, 50, 1);  // a link to no item is dropped
-  EXPECT_EQ(lines, (std::vector<std::string>{"ab", "cd", "ef"}));
+  SplitTextLinesTagged("ab^nItemID^0 xy\r\nef", &lines, 50, 1);  // a link to no item is dropped
+  EXPECT_EQ(lines, (std::vector<std::string>{"ab", " xy", "ef"}));
   lines.clear();
   SplitTextLinesTagged("^FF0000abc def", &lines, 4, 0);  // the tag counts no bytes
   EXPECT_EQ(lines, (std::vector<std::string>{"^FF0000abc ", "def"}));
