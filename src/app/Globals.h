@@ -18,11 +18,3 @@ extern char g_programFolder[128];  // working folder when the window was made
 extern int g_loginStartState;  // sub-state the login mode starts in
 extern uint8_t g_pcSwitch;     // "pc" on the command line; moves into the session
 
-// Battle-mode switches the window procedure reads. They belong to the
-// session; kept here until it exists.
-struct BattleModeFlags {
-  int battleMode = 0;     // the "/bm" switch
-  int chatTyping = 0;     // 1 while a chat line is typed in battle mode
-  int companionOnce = 0;  // one-shot flag set with chatTyping
-};
-extern BattleModeFlags g_battleFlags;

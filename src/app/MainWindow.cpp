@@ -19,6 +19,8 @@
 #include "platform/Process.h"
 #include "platform/Settings.h"
 #include "platform/Window.h"
+#include "session/Session.h"
+#include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
 
 using namespace plat;
@@ -80,18 +82,18 @@ void OnKeyDownMessage(uintptr_t wParam, intptr_t lParam) {
     g_language->OnKeyDown(static_cast<int>(wParam), lParam);
   }
   // A key used as a hot key in battle mode leaves no character behind.
-  if (g_battleFlags.battleMode && !g_battleFlags.chatTyping) g_windowMgr.ClearChatInput();
+  if (g_session.m_isBattleMode && !g_session.m_isBattleChat) g_windowMgr.ClearChatInput();
 }
 
 void OnCharMessage(uintptr_t wParam, intptr_t lParam) {
   if (!g_language) return;
-  if (!g_battleFlags.battleMode) {
+  if (!g_session.m_isBattleMode) {
     g_language->OnChar(static_cast<uint32_t>(wParam), lParam);
-  } else if (!g_battleFlags.chatTyping) {
+  } else if (!g_session.m_isBattleChat) {
     if (!g_windowMgr.IsChatInputFocused()) g_language->OnChar(static_cast<uint32_t>(wParam), lParam);
-  } else if (wParam == 0x20 && g_battleFlags.companionOnce) {
+  } else if (wParam == 0x20 && g_session.m_isBattleChatOnce) {
     g_windowMgr.ClearChatInput();
-    g_battleFlags.companionOnce = 0;
+    g_session.m_isBattleChatOnce = 0;
   } else {
     g_language->OnChar(static_cast<uint32_t>(wParam), lParam);
   }
@@ -269,15 +271,21 @@ intptr_t WndProc(Window* window, uint32_t message, uintptr_t wParam, intptr_t lP
       if (wParam != 0) ResetFrameTimer();
       return DefWindowProc(window, message, wParam, lParam);
     case WM_KEYDOWN:
+      g_windowMgr.NoteModifierKey(static_cast<uint32_t>(wParam), true);
       OnKeyDownMessage(wParam, lParam);
       return 0;
     case WM_KEYUP:
+      g_windowMgr.NoteModifierKey(static_cast<uint32_t>(wParam), false);
       if (wParam == VK_SNAPSHOT) g_windowMgr.OnKeyDown(static_cast<uint32_t>(wParam), lParam, 1);
       return 0;
     case WM_CHAR:
       OnCharMessage(wParam, lParam);
       return 0;
+    case WM_SYSKEYUP:
+      g_windowMgr.NoteModifierKey(static_cast<uint32_t>(wParam), false);
+      return DefWindowProc(window, message, wParam, lParam);
     case WM_SYSKEYDOWN: {
+      g_windowMgr.NoteModifierKey(static_cast<uint32_t>(wParam), true);
       int firstPress = (lParam & kKeyWasDown) ? 0 : 1;
       if (g_windowMgr.OnKeyDown(static_cast<uint32_t>(wParam), lParam, firstPress)) return 0;
       return DefWindowProc(window, message, wParam, lParam);

@@ -23,6 +23,7 @@
 #include "app/Sound.h"
 #include "gfx/3dDevice.h"
 #include "gfx/3dMatrix.h"
+#include "gfx/FontMgr.h"
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
 #include "net/Connection.h"
@@ -38,6 +39,7 @@
 #include "res/SprRes.h"
 #include "session/Session.h"
 #include "ui/SkinMgr.h"
+#include "ui/UIWindowMgr.h"
 
 namespace {
 
@@ -95,14 +97,16 @@ bool LoadSettingsWithSetup(const std::string& settingsPath) {
 
 void ShutDown() {
   ShutdownSound();
-  // The window manager drops its wallpaper here.
+  g_windowMgr.DeleteWallpaper();
   CConnection::GetInstance()->Disconnect();
   StopNetwork();
-  // Every window stores its rectangle and is deleted, and the rectangles
-  // are saved here.
+  g_windowMgr.RemoveAllWindows();
+  g_windowMgr.SaveWndInfo();
   g_session.SaveOptions();
   CResMgr::GetInstance().UnloadAll();
   g_textureMgr.ReleaseAll();
+  // Fonts go before the font library's own exit-time clean-up.
+  g_fontMgr.Clear();
   if (g_renderer) g_3dDevice.DestroyRenderer(g_renderer);
   g_renderer = nullptr;
   g_3dDevice.Destroy();
@@ -224,8 +228,10 @@ int WinMain(const std::string& commandLine, const StartOptions& options) {
   else
     g_mouse.SetScreenSize(g_windowWidth, g_windowHeight);
 
-  // The window manager takes the screen size and its saved rectangles here,
-  // and the guild flag animation is preloaded.
+  // The guild flag animation is preloaded here.
+  g_windowMgr.SetScreenSize(g_renderer ? g_renderer->m_width : g_windowWidth,
+                            g_renderer ? g_renderer->m_height : g_windowHeight);
+  g_windowMgr.LoadWndInfo();
   SetGameModeQuery([] { return g_modeMgr.GetGameMode() != nullptr; });
   g_skinMgr.ListSkins();
   InitTrigTables();

@@ -9,6 +9,7 @@
 #include "gfx/DrawSurface.h"
 #include "gfx/Renderer.h"
 #include "platform/Clock.h"
+#include "ui/UIWindowMgr.h"
 
 int CLoginMode::Run() { return RunFrameLoop(false); }
 
@@ -19,18 +20,26 @@ void CLoginMode::OnInit(const char*) {
   // The login screen's music and the button sound as the screen opens.
   PlayBgm("bgm\\01.mp3");
   PlayWave("\xB9\xF6\xC6\xB0\xBC\xD2\xB8\xAE.wav", 0, 0, 0, 250, 40, 1.0f);
+  // The notice window and a welcome box open the screen.
+  g_windowMgr.RemoveAllWindows();
+  g_windowMgr.MakeWindow(93);
+  g_windowMgr.ErrorMsg("Welcome to Quelmora.", 0);
 }
 
 void CLoginMode::OnUpdate() {
   PumpMessages();
   g_mouse.Update();
+  g_windowMgr.ProcessInput();
+  g_windowMgr.OnProcess();
   if (g_renderer) {
-    // Until the login windows exist the frame is a cleared screen with an
-    // empty panel where they will stand.
     g_renderer->Clear();
-    DrawColorBox(170, 150, 300, 180, 0xC0303848);
+    g_windowMgr.RenderWallpaper();
+    g_windowMgr.Render();
+    DrawCursor();
+    DrawFade();
     g_renderer->DrawScene();
     g_renderer->Flip(false);
+    TakeScreenShot();
   }
   uint32_t tick = GetTickLength();
   uint32_t now = plat::TimeMs();

@@ -1,44 +1,218 @@
-// Window manager: what the main window and the mode loop ask of it.
-// (Stand-in with neutral answers; the window manager replaces it.)
+// Window manager: owns the top-level windows in z-order, routes mouse and keys, makes windows by id.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-// The root window class, reduced to what the window procedure sends.
-class UIWindow {
- public:
-  virtual ~UIWindow() = default;
-  virtual intptr_t SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2, intptr_t val3, intptr_t val4) {
-    return 0;
-  }
-  virtual void Invalidate() {}
-};
+#include "ui/UISnapGroupMgr.h"
+#include "ui/UIWndInfo.h"
+
+class UIWindow;
+class CBitmapRes;
+class CDibSurface;
+
+constexpr int kWindowIdCount = 151;
+
+// Modifier keys as the key handling sees them.
+enum : int { kModShift = 1, kModCtrl = 2, kModAlt = 4 };
 
 class UIWindowMgr {
  public:
-  // A key for the window manager's own handling; true when it took the key.
-  bool OnKeyDown(uint32_t virtualKey, intptr_t lParam, int firstPress);
-  // Whether the keyboard focus is on one of the main chat window's inputs.
-  bool IsChatInputFocused() const { return chatInputFocused; }
-  void OnHotKey(intptr_t lParam);
-  UIWindow* GetFocus() const { return focus; }
-  void ClearChatInput();
-  // The window of that id, made when missing; null when it cannot be made.
-  UIWindow* MakeWindow(int windowId);
-  void DeleteWindow(int windowId);
-  // Whether a modal message box is waiting for its answer.
-  bool IsModalOpen() const { return modalOpen; }
+  UIWindowMgr();
+  ~UIWindowMgr();
+  UIWindowMgr(const UIWindowMgr&) = delete;
+  UIWindowMgr& operator=(const UIWindowMgr&) = delete;
 
-  // Stand-in state: what the answers are and which calls arrived.
-  bool keyDownTaken = false;
-  bool chatInputFocused = false;
-  bool modalOpen = false;
-  UIWindow* focus = nullptr;
-  std::map<int, UIWindow*> windows;  // borrowed
-  std::vector<std::string> calls;
+  // Deletes every window and returns every field to its start value.
+  void Reset();
+
+  // Life of the windows.
+  void SetScreenSize(int width, int height);
+  void AddWindow(UIWindow* window);
+  void AddWindowToBack(UIWindow* window);
+  void RemoveWindow(UIWindow* window);
+  void PostDelete(UIWindow* window);
+  void BringToFront(UIWindow* window);
+  void DeleteAllWindows();
+  void RemoveAllWindows();
+  void InvalidateAll();
+  void RefreshDataWindows();
+  void AddToInvalidateList(UIWindow* window);
+  void RemoveFromInvalidateList(UIWindow* window);
+  void InvalidateList();
+  intptr_t RefreshItemWnds();
+  intptr_t RefreshGuildWnds();
+  void HideChatWindow();
+  bool IsInList(const UIWindow* window) const;
+  // Clears capture, focus and hover when they are the window or under it (before a window deletes children).
+  void ForgetWindow(const UIWindow* window);
+  // A window is being destroyed, however that came about: nothing may keep pointing at it.
+  void OnWindowDestroyed(UIWindow* window);
+  const std::vector<UIWindow*>& GetWindows() const { return m_windows; }
+
+  // Focus and capture.
+  void SetFocus(UIWindow* window);
+  UIWindow* GetFocus() const { return m_focus; }
+  void SetCapture(UIWindow* window) { m_capture = window; }
+  UIWindow* GetCapture() const { return m_capture; }
+  void ReleaseCapture() { m_capture = nullptr; }
+  UIWindow* GetHover() const { return m_hover; }
+  void FocusFirst();
+  bool IsLastFocusChild(const UIWindow* window) const;
+  void FocusNextChild();
+  void FocusFirstSibling();
+
+  // Per frame.
+  bool DropItemAt(int x, int y, const void* dragInfo);
+  int ProcessInput();
+  void OnProcess();
+  void Render();
+  void SetWallpaper(const CBitmapRes* bitmap);
+  void DeleteWallpaper();
+  void RenderWallpaper();
+  void DrawBitmapToScreen(int x, int y, const CBitmapRes* bitmap);
+  bool IsFriendName(const char* name) const;
+  bool AcceptsLookValue(int16_t) const { return true; }
+
+  // Windows by id.
+  UIWindow* MakeWindow(int windowId);
+  bool DeleteWindow(int windowId);
+  bool ToggleWindow(int windowId, int shown);
+  UIWindow* GetWindow(int windowId) const;
+  // The open window of an id whatever the id (null when closed or out of range).
+  UIWindow* FindWindow(int windowId) const;
+  // Takes a window made elsewhere as the open window of an id (added on top, owned from now on);
+  // an open window of that id is queued for deletion first. False for an id out of range.
+  bool AdoptWindow(int windowId, UIWindow* window);
+  int CenterX(int x) const;
+  int ScaleY(int y) const;
+  int CenterY(int y) const;
+  static void SetWindowId(UIWindow* window, int windowId);
+
+  // Modal boxes; results 118, 119, 121, 122 or -1.
+  int ErrorMsg(const char* text, int type = 0, int enterChoice = 1, int replace = 0, uint32_t countdownMs = 0);
+  int ErrorMsgCountdown(const char* text, uint32_t timeMs);
+  int EmailInputBox();
+  bool IsModalOpen() const { return m_modalBox != nullptr; }
+  UIWindow* GetModalBox() const { return m_modalBox; }
+  void SetModalResult(int result) { m_modalResult = result; }
+  int GetModalResult() const { return m_modalResult; }
+
+  // Keyboard.
+  bool OnKeyDown(uint32_t virtualKey, intptr_t lParam, int firstPress);
+  bool OnHotKey(intptr_t lParam);
+  bool IsChatInputFocused() const;
+  void ClearChatInput();
+  void OnEnterKey();
+  void SendChatMacro(int index);
+  // The main chat window's two input fields (its text line and whisper-name box).
+  void SetChatInputs(UIWindow* textField, UIWindow* nameField);
+  // Shift, Ctrl and Alt held (kMod* bits); kept by the window procedure.
+  void SetModifiers(int mods) { m_modifiers = mods; }
+  void NoteModifierKey(uint32_t virtualKey, bool down);
+  int GetModifiers() const { return m_modifiers; }
+
+  // The manager's own messages and whisper windows.
+  intptr_t SendMsg(int message, intptr_t val1, intptr_t val2, intptr_t val3, intptr_t val4);
+  int OnWhisperReceived(const char* name, const char* text, uint32_t color);
+  void NotifyWhisperWindow(const char* name);
+  void AddWhisperWindow(const char* name, UIWindow* window);
+  void RemoveWhisperWindow(const char* name);
+  UIWindow* GetWhisperWindow(const char* name) const;
+  void AddWhisperTarget(const char* name);
+  void SelectWhisperTarget(const char* name);
+  const std::vector<std::string>& GetWhisperTargets() const { return m_whisperTargets; }
+  int GetWhisperTargetPos() const { return m_whisperTargetPos; }
+  void LoadChatOptions();
+  const std::string& GetOutgoingChat() const { return m_outgoingChat; }
+  void SetOutgoingChat(const char* text) { m_outgoingChat = text ? text : ""; }
+
+  // Snapping.
+  void ComputeSnapOffset(UIWindow* window, int* dx, int* dy, int mode);
+  void RegisterSnapRect(UIWindow* window);
+  void UnregisterSnap(UIWindow* window);
+  // The window-snapping player option; off, the registry is left as it is.
+  void SetSnapOption(bool on) { m_snapOption = on; }
+  bool GetSnapOption() const { return m_snapOption; }
+  bool IsSnapRegistered(const UIWindow* window) const { return m_snapMap.count(const_cast<UIWindow*>(window)) != 0; }
+
+  // Saved rectangles and interface values.
+  void LoadWndInfo();
+  void SaveWndInfo();
+  void SetDefaultWndInfo();
+  UIWndInfo* GetWndInfo(int id) { return (id >= 0 && id < WI_COUNT) ? &m_wndInfo[id] : nullptr; }
+  void LoadShortcutItems(const char* worldName);
+  void SaveShortcutItems(const char* worldName);
+
+  int GetScreenWidth() const { return m_screenW; }
+  int GetScreenHeight() const { return m_screenH; }
+  // The renderer's screen size (the stored one without a renderer).
+  int GetRendererWidth() const;
+  int GetRendererHeight() const;
+
+  // Interface values kept with the records.
+  int m_chatWndX = 0, m_chatWndY = 0, m_chatWndHeight = 98, m_chatWndShow = 1, m_skillDescShown = 0;
+  int m_chatWndStatus = 1;
+  float m_minimapZoom = 4.0f;
+  uint32_t m_minimapColor = 0xAAFFFFFFu;
+  int m_drawCompass = 1, m_dragAll = 0, m_candidateLayout = 0;
+  uint8_t m_rightToLeft = 0;
+  uint8_t m_chatStickOn = 1, m_normalSubChat = 0, m_battleSubChat = 0;
+  int m_lastGuildTab = 0;
+  int m_memorialX = -1, m_memorialY = -1;  // the memorial dungeon window's place
+  std::string m_memorialName;               // the dungeon the window shows; empty refuses it
+  int m_memorialOpen = 0;
+  uint8_t m_chatOptions[13] = {};
+  int m_shortcutRow = 0;  // the shortcut bar's row selector, 0 to 2
+  // What the game tells the key handling about the player.
+  int m_playerInGuild = 0, m_playerDead = 0, m_deathMenuEx = 0;
+  // One frame of the running mode while a modal box waits; null uses the
+  // current mode's update (tests and tools set their own).
+  void (*m_modalFrame)() = nullptr;
+
+ private:
+  void ClearWindowPointers();
+  void Raise(UIWindow* window);
+  UIWindow* HitTop(int x, int y) const;
+  void SendLocal(UIWindow* w, int which, int mx, int my);
+  int ModalLoop(UIWindow* box, bool takeFocus);
+  void Broadcast(int message);
+  void BasicCommand(int controlId);
+  void Toggle(int id);
+  void EscapeOrder(bool fromAltX);
+  bool OpenMember(int id) const { return FindWindow(id) != nullptr; }
+  intptr_t SendModeMsg(int message, intptr_t a, intptr_t b, intptr_t c);
+  void ChatLine(const char* text, uint32_t color, int message, intptr_t v3, intptr_t v4);
+  UIWindow* MakeNew(int id);
+  void AfterMake(int id, UIWindow* w, bool fresh);
+
+  std::vector<UIWindow*> m_windows;  // owned; back is the top
+  std::vector<UIWindow*> m_deleteQueue;
+  std::vector<UIWindow*> m_redrawList;
+  std::map<UIWindow*, UIRectEdges> m_snapMap;
+  UIWindow* m_members[kWindowIdCount] = {};
+  UIWindow* m_capture = nullptr;
+  UIWindow* m_focus = nullptr;
+  UIWindow* m_modalBox = nullptr;
+  UIWindow* m_hover = nullptr;
+  UIWindow* m_chatText = nullptr;  // borrowed fields of the main chat window
+  UIWindow* m_chatName = nullptr;
+  int m_lastMouseX = -1, m_lastMouseY = -1;
+  int m_modalResult = 0;
+  std::unique_ptr<CDibSurface> m_wallpaper;
+  int m_screenW = 0, m_screenH = 0;
+  std::string m_outgoingChat;
+  int m_refreshDone = 0;
+  std::map<std::string, UIWindow*> m_whispers;
+  std::vector<std::string> m_whisperTargets;
+  int m_whisperTargetPos = 0;
+  UIWndInfo m_wndInfo[WI_COUNT];
+  bool m_defaultsPending = true;
+  bool m_snapOption = true;
+  int m_modifiers = 0;
 };
 
 extern UIWindowMgr g_windowMgr;

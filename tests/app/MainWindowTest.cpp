@@ -1,6 +1,7 @@
 // The window procedure's routing, the window's placement and the candidate pages.
 #include "app/MainWindow.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,6 @@
 using namespace plat;
 
 namespace {
-
-using Calls = std::vector<std::string>;
 
 // A focused or candidate window that records what it is sent.
 class RecordingWindow : public UIWindow {
@@ -62,53 +61,93 @@ class MainWindowTest : public ShellTest {
 
 TEST_F(MainWindowTest, KeyDownGoesToWindowMgrThenFocusThenLanguage) {
   RecordingWindow focus;
-  g_windowMgr.focus = &focus;
+  g_windowMgr.SetFocus(&focus);
   EXPECT_EQ(Send(WM_KEYDOWN, VK_HOME, kFirst), 0);
-  EXPECT_EQ(g_windowMgr.calls, (Calls{"OnKeyDown 36 1"}));
   EXPECT_EQ(focus.messages, (std::vector<int>{static_cast<int>(WM_KEYDOWN)}));
   EXPECT_TRUE(LanguageGotKey());
 
   // A repeat is not a first press; a focused window answering 3 keeps the
   // key from the language object.
   focus.answer = 3;
-  g_windowMgr.calls.clear();
   Send(WM_KEYDOWN, VK_HOME, kRepeat);
-  EXPECT_EQ(g_windowMgr.calls, (Calls{"OnKeyDown 36 0"}));
   EXPECT_FALSE(LanguageGotKey());
+
+  // The window manager sees the key first: Alt+Home is its own and switches
+  // the input option on a first press only.
+  focus.messages.clear();
+  Send(WM_KEYDOWN, VK_HOME, MakeKeyLParam(0x47, true, true, false, false));
+  EXPECT_EQ(g_session.m_keyHandlerValue, 1);
+  EXPECT_TRUE(focus.messages.empty());
+  Send(WM_KEYDOWN, VK_HOME, MakeKeyLParam(0x47, true, true, true, false));
+  EXPECT_EQ(g_session.m_keyHandlerValue, 1);
+  g_session.m_keyHandlerValue = 0;
+  g_windowMgr.SetFocus(nullptr);
 }
 
 TEST_F(MainWindowTest, KeyTakenByWindowMgrOrMovieGoesNoFurther) {
-  g_windowMgr.keyDownTaken = true;
-  Send(WM_KEYDOWN, VK_HOME, kFirst);
+  const intptr_t altHome = MakeKeyLParam(0x47, true, true, false, false);
+  Send(WM_KEYDOWN, VK_HOME, altHome);
   EXPECT_FALSE(LanguageGotKey());
 
-  g_windowMgr = UIWindowMgr{};
+  g_session.m_keyHandlerValue = 0;
   g_movieHooks.offerKey = [](uintptr_t) { return true; };
-  Send(WM_KEYDOWN, VK_HOME, kFirst);
-  EXPECT_TRUE(g_windowMgr.calls.empty());
+  Send(WM_KEYDOWN, VK_HOME, altHome);
+  EXPECT_EQ(g_session.m_keyHandlerValue, 0);  // the window manager never saw it
   EXPECT_FALSE(LanguageGotKey());
 }
 
+namespace {
+
+// What the chat line and the shortcut bar were sent; outlives the windows,
+// which the window manager owns.
+struct Received {
+  std::vector<int> chatText, shortcut;
+  std::vector<std::pair<intptr_t, intptr_t>> hotKeys;
+};
+
+class ReportingWindow : public UIWindow {
+ public:
+  ReportingWindow(std::vector<int>* log, Received* r = nullptr) : m_log(log), m_received(r) {}
+  intptr_t SendMsg(UIWindow*, int message, intptr_t v1, intptr_t v2, intptr_t, intptr_t) override {
+    m_log->push_back(message);
+    if (m_received && message == UM_HOTKEY) m_received->hotKeys.emplace_back(v1, v2);
+    return 0;
+  }
+
+ private:
+  std::vector<int>* m_log;
+  Received* m_received;
+};
+
+}  // namespace
+
 TEST_F(MainWindowTest, HotKeysWithChatFocusAndBattleModeClearing) {
-  g_windowMgr.chatInputFocused = true;
-  Send(WM_KEYDOWN, VK_HOME, kFirst);
-  EXPECT_EQ(g_windowMgr.calls, (Calls{"OnKeyDown 36 1", "OnHotKey " + std::to_string(kFirst)}));
-  EXPECT_TRUE(LanguageGotKey());  // the hot key does not use the key up
+  Received got;
+  auto* chatText = new ReportingWindow(&got.chatText);
+  g_windowMgr.AddWindow(chatText);
+  g_windowMgr.SetChatInputs(chatText, nullptr);
+  g_windowMgr.SetFocus(chatText);
+  g_windowMgr.AdoptWindow(36, new ReportingWindow(&got.shortcut, &got));
+  g_session.m_isBattleMode = 1;
+
+  // 'A' (scan code 0x1E) on the chat line in battle mode: the shortcut bar's
+  // slot 0 of row 2, and the line is cleared of what the key typed.
+  Send(WM_KEYDOWN, 'A', kFirst);
+  EXPECT_EQ(got.hotKeys, (std::vector<std::pair<intptr_t, intptr_t>>{{0, 2}}));
+  EXPECT_EQ(got.chatText.back(), UM_SETTEXT);
 
   g_serviceType = 15;  // no hot keys from the chat line here
-  g_windowMgr.calls.clear();
-  Send(WM_KEYDOWN, VK_HOME, kFirst);
-  EXPECT_EQ(g_windowMgr.calls, (Calls{"OnKeyDown 36 1"}));
+  got.hotKeys.clear();
+  Send(WM_KEYDOWN, 'A', kFirst);
+  EXPECT_TRUE(got.hotKeys.empty());
 
+  // While a chat line is typed nothing is cleared and no hot key fires.
   g_serviceType = 0;
-  g_windowMgr = UIWindowMgr{};
-  g_battleFlags.battleMode = 1;
-  Send(WM_KEYDOWN, VK_HOME, kFirst);
-  EXPECT_EQ(g_windowMgr.calls.back(), "ClearChatInput");
-  g_battleFlags.chatTyping = 1;
-  g_windowMgr.calls.clear();
-  Send(WM_KEYDOWN, VK_HOME, kFirst);
-  EXPECT_EQ(g_windowMgr.calls, (Calls{"OnKeyDown 36 1"}));
+  g_session.m_isBattleChat = 1;
+  got.chatText.clear();
+  Send(WM_KEYDOWN, 'A', kFirst);
+  EXPECT_TRUE(got.hotKeys.empty());
+  EXPECT_EQ(std::count(got.chatText.begin(), got.chatText.end(), UM_SETTEXT), 0);
 }
 
 TEST_F(MainWindowTest, CharacterRoutingFollowsBattleMode) {
@@ -127,26 +166,34 @@ TEST_F(MainWindowTest, CharacterRoutingFollowsBattleMode) {
       {1, 1, 1, true, 'a', true, false},    // any other character is typed once
   };
   for (const Case& c : cases) {
-    g_windowMgr = UIWindowMgr{};
+    g_windowMgr.Reset();
+    std::vector<int> chatLog;
+    auto* chatText = new ReportingWindow(&chatLog);
+    g_windowMgr.AddWindow(chatText);
+    g_windowMgr.SetChatInputs(chatText, nullptr);
+    if (c.chatFocused) g_windowMgr.SetFocus(chatText);
     int before = language.GetTextLength();
-    g_battleFlags = {c.battle, c.typing, c.companion};
-    g_windowMgr.chatInputFocused = c.chatFocused;
+    g_session.m_isBattleMode = c.battle;
+    g_session.m_isBattleChat = c.typing;
+    g_session.m_isBattleChatOnce = c.companion;
     Send(WM_CHAR, c.ch, 1);
     SCOPED_TRACE(testing::Message() << "battle " << c.battle << " typing " << c.typing << " char " << c.ch);
     EXPECT_EQ(language.GetTextLength() - before, c.reachesLanguage ? 1 : 0);
-    EXPECT_EQ(!g_windowMgr.calls.empty(), c.clearsChat);
-    if (c.clearsChat) EXPECT_EQ(g_battleFlags.companionOnce, 0);
+    EXPECT_EQ(!chatLog.empty(), c.clearsChat);
+    if (c.clearsChat) EXPECT_EQ(g_session.m_isBattleChatOnce, 0);
+    g_windowMgr.Reset();
   }
 }
 
 TEST_F(MainWindowTest, PrintScreenOnKeyUpAndSystemKeys) {
+  RecordingWindow focus;
+  g_windowMgr.SetFocus(&focus);
   Send(WM_KEYUP, 'A', kFirst);
-  EXPECT_TRUE(g_windowMgr.calls.empty());
   Send(WM_KEYUP, VK_SNAPSHOT, MakeKeyLParam(0x37, true, false, true, true));
-  EXPECT_EQ(g_windowMgr.calls, (Calls{"OnKeyDown 44 1"}));
+  EXPECT_TRUE(focus.messages.empty());  // key releases reach no window
+  g_windowMgr.SetFocus(nullptr);
 
   // Alt+F4 is not used by the window manager and closes the window.
-  g_windowMgr.calls.clear();
   Send(WM_SYSKEYDOWN, VK_F4, MakeKeyLParam(0x3E, false, true, false, false));
   EXPECT_EQ(g_quit, 1);
 }
@@ -217,15 +264,20 @@ class ScriptedImeLanguage : public CLanguage {
 };
 
 TEST_F(MainWindowTest, InputMethodMessagesUpdateCandidateAndCompositionWindows) {
-  RecordingWindow candidates, composition;
-  g_windowMgr.windows[51] = &candidates;
-  g_windowMgr.windows[85] = &composition;
+  auto* candidatesWnd = new RecordingWindow;
+  auto* compositionWnd = new RecordingWindow;
+  RecordingWindow& candidates = *candidatesWnd;
+  RecordingWindow& composition = *compositionWnd;
+  g_windowMgr.AdoptWindow(51, candidatesWnd);
+  g_windowMgr.AdoptWindow(85, compositionWnd);
+  RecordingWindow focus;
+  g_windowMgr.SetFocus(&focus);
   ScriptedImeLanguage ime;
   ime.SetCandidates(20, 12);
   g_language = &ime;
 
   EXPECT_EQ(Send(WM_KEYDOWN, 'A', kFirst), 7);
-  EXPECT_TRUE(g_windowMgr.calls.empty());  // nothing below the input method runs
+  EXPECT_TRUE(focus.messages.empty());  // nothing below the input method runs
   EXPECT_EQ(candidates.record, (std::vector<int>{3, 1, 2, 9, 9}));
   EXPECT_EQ(candidates.candidateTexts.size(), 9u);
   EXPECT_EQ(composition.invalidated, 1);
@@ -233,7 +285,9 @@ TEST_F(MainWindowTest, InputMethodMessagesUpdateCandidateAndCompositionWindows) 
   ime.SetCandidates(0, 0);
   ime.composing = 0;
   Send(WM_CHAR, 'a', 1);
-  EXPECT_EQ(g_windowMgr.calls, (Calls{"DeleteWindow 51", "DeleteWindow 85"}));
+  EXPECT_EQ(g_windowMgr.FindWindow(51), nullptr);  // both closed
+  EXPECT_EQ(g_windowMgr.FindWindow(85), nullptr);
+  g_windowMgr.SetFocus(nullptr);
   g_language = &language;
 }
 

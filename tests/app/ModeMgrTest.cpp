@@ -99,10 +99,13 @@ TEST_F(ModeMgrTest, PendingSubModeWaitsForModalBoxAndResetsFrameCounter) {
   counterAtFrame5 = -1;
   script.step = [](CMode& mode, int frame) {
     if (frame == 0) {
-      g_windowMgr.modalOpen = true;
+      // A box asked in frame 0 runs frames 1 to 3 inside it.
       mode.SetNextSubMode(4);
+      EXPECT_EQ(g_windowMgr.ErrorMsg("wait"), 118);
+    } else if (frame < 4) {
+      EXPECT_TRUE(g_windowMgr.IsModalOpen());
     }
-    if (frame == 3) g_windowMgr.modalOpen = false;
+    if (frame == 3) g_windowMgr.SetModalResult(118);
     if (frame == 5) {
       counterAtFrame5 = mode.GetSubModeCount();
       g_modeMgr.Quit();

@@ -11,11 +11,14 @@
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
 #include "app/RegistrySettings.h"
+#include "gfx/FontMgr.h"
 #include "platform/Clock.h"
 #include "platform/Events.h"
 #include "platform/MessageBox.h"
 #include "platform/Settings.h"
 #include "platform/Window.h"
+#include "session/Session.h"
+#include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
 
 class ShellTest : public ::testing::Test {
@@ -26,9 +29,9 @@ class ShellTest : public ::testing::Test {
     boxes.quiet = true;
     plat::SetMessageBoxBackend(&boxes);
     plat::Settings().Clear();
-    g_windowMgr = UIWindowMgr{};
+    g_windowMgr.Reset();
     g_language = &language;
-    g_battleFlags = {};
+    g_session.m_isBattleMode = g_session.m_isBattleChat = g_session.m_isBattleChatOnce = 0;
     g_movieHooks = {};
     g_registry = {};
     g_serviceType = 0;
@@ -46,6 +49,8 @@ class ShellTest : public ::testing::Test {
     g_modeMgr.SetModeFactory(nullptr);
   }
   void TearDown() override {
+    g_windowMgr.Reset();
+    g_fontMgr.Clear();  // before the font library's exit-time clean-up
     g_mouse.Unacquire();
     g_hwnd = nullptr;
     g_language = nullptr;

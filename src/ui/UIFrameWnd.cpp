@@ -1,0 +1,230 @@
+// Draggable dialog window: drag with snapping and group moves, default commands and common decorations.
+#include "ui/UIFrameWnd.h"
+
+#include "app/MsgStr.h"
+#include "res/BitmapRes.h"
+#include "res/Res.h"
+#include "session/ItemInfo.h"
+#include "session/Session.h"
+#include "ui/SkinMgr.h"
+#include "ui/UIButtons.h"
+#include "ui/UISnapGroupMgr.h"
+#include "ui/UIWindowMgr.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+CBitmapRes* LoadUIBitmap(const char* name) {
+  if (!name || !*name) return nullptr;
+  return dynamic_cast<CBitmapRes*>(CResMgr::GetInstance().Get(GetUIImagePath(name)));
+}
+
+void UIFrameWnd::Move(int x, int y) {
+  UIWindow::Move(x, y);
+  OnMoved();
+}
+
+void UIFrameWnd::SaveDragOrigin() {
+  m_originX = m_x;
+  m_originY = m_y;
+}
+
+void UIFrameWnd::MoveByDelta(int dx, int dy) {
+  m_x = m_originX + dx;
+  m_y = m_originY + dy;
+}
+
+void UIFrameWnd::OnLBtnDown(int x, int y) {
+  g_windowMgr.SetCapture(this);
+  GetAbsPos(x, y);
+  m_pressX = x;
+  m_pressY = y;
+  m_originX = m_x;
+  m_originY = m_y;
+  SetTargetAlpha(128);
+  g_snapGroupMgr.SetGroupOrigin(this);
+}
+
+void UIFrameWnd::OnMouseMove(int x, int y) {
+  if (g_windowMgr.GetCapture() != this) return;
+  GetAbsPos(x, y);
+  const int dx = x - m_pressX, dy = y - m_pressY;
+  if (!g_snapGroupMgr.IsGrouped(this)) {
+    Move(m_originX + dx, m_originY + dy);
+    return;
+  }
+  MoveByDelta(dx, dy);
+  int sx = 0, sy = 0;
+  g_windowMgr.ComputeSnapOffset(this, &sx, &sy, 0);
+  int gx = dx, gy = dy;
+  g_snapGroupMgr.ComputeGroupSnap(this, &gx, &gy);
+  if (std::abs(sx) > std::abs(gx)) gx = sx;
+  if (std::abs(sy) > std::abs(gy)) gy = sy;
+  MoveByDelta(dx + gx, dy + gy);
+  g_windowMgr.RegisterSnapRect(this);
+  g_snapGroupMgr.MoveGroup(this, dx + gx, dy + gy);
+}
+
+void UIFrameWnd::OnLBtnUp(int, int) {
+  if (g_windowMgr.GetCapture() != this) return;
+  SetTargetAlpha(255);
+  g_windowMgr.ReleaseCapture();
+  g_snapGroupMgr.Relink(this);
+}
+
+void UIFrameWnd::OnMoved() {
+  int dx = 0, dy = 0;
+  g_windowMgr.ComputeSnapOffset(this, &dx, &dy, 0);
+  m_x += dx;
+  m_y += dy;
+  g_windowMgr.RegisterSnapRect(this);
+}
+
+intptr_t UIFrameWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2, intptr_t val3,
+                             intptr_t val4) {
+  if (message == UM_ENTER || message == UM_DEFAULTCMD2) {
+    const int cmd = (message == UM_ENTER) ? m_defCmd1 : m_defCmd2;
+    if (cmd != 0) SendMsg(this, UM_COMMAND, cmd, 0, 0, 0);
+    return 0;
+  }
+  return UIWindow::SendMsg(sender, message, val1, val2, val3, val4);
+}
+
+namespace {
+
+int Width(const CBitmapRes* b) { return b ? b->GetWidth() : 0; }
+int Height(const CBitmapRes* b) { return b ? b->GetHeight() : 0; }
+int Tiles(int length, int tile) { return (length <= 0 || tile <= 0) ? 0 : (length + tile - 1) / tile; }
+
+uint32_t SkinColor(int x, int y) {
+  int r = 0, g = 0, b = 0;
+  g_skinMgr.GetSkinColor(x, y, &r, &g, &b);
+  return static_cast<uint32_t>(r & 255) | static_cast<uint32_t>(g & 255) << 8 | static_cast<uint32_t>(b & 255) << 16;
+}
+
+}  // namespace
+
+void UIFrameWnd::DrawSysBoxFrame(int x, int y, int w, int h) {
+  if (w == 0) w = m_w;
+  if (h == 0) h = m_h;
+  const int n = Tiles(w - 28, 14), m = Tiles(h - 28, 14);
+  CBitmapRes* mu = LoadUIBitmap("유저인터페이스\\sysbox_mu.bmp");
+  for (int i = 0; i < n; ++i) DrawBitmap(x + 14 + 14 * i, y, mu, false);
+  CBitmapRes* ru = LoadUIBitmap("유저인터페이스\\sysbox_ru.bmp");
+  DrawBitmap(x, y, LoadUIBitmap("유저인터페이스\\sysbox_lu.bmp"), false);
+  DrawBitmap(x + w - Width(ru), y, ru, false);
+  CBitmapRes* lm = LoadUIBitmap("유저인터페이스\\sysbox_lm.bmp");
+  CBitmapRes* rm = LoadUIBitmap("유저인터페이스\\sysbox_rm.bmp");
+  for (int j = 0; j < m; ++j) {
+    DrawBitmap(x, y + 14 + 14 * j, lm, false);
+    DrawBitmap(x + w - Width(rm), y + 14 + 14 * j, rm, false);
+  }
+  CBitmapRes* md = LoadUIBitmap("유저인터페이스\\sysbox_md.bmp");
+  for (int i = 0; i < n; ++i) DrawBitmap(x + 14 + 14 * i, y + h - Height(md), md, false);
+  CBitmapRes* ld = LoadUIBitmap("유저인터페이스\\sysbox_ld.bmp");
+  CBitmapRes* rd = LoadUIBitmap("유저인터페이스\\sysbox_rd.bmp");
+  DrawBitmap(x, y + h - Height(ld), ld, false);
+  DrawBitmap(x + w - Width(rd), y + h - Height(rd), rd, false);
+  FillRect(x + 14, y + 14, w - 28, h - 28, SkinColor(2, 2));
+}
+
+int UIFrameWnd::DrawTitleBar(int icon, const char* title) {
+  CBitmapRes* left = LoadUIBitmap("유저인터페이스\\basic_interface\\titlebar_left.bmp");
+  CBitmapRes* right = LoadUIBitmap("유저인터페이스\\basic_interface\\titlebar_right.bmp");
+  CBitmapRes* mid = LoadUIBitmap("유저인터페이스\\basic_interface\\titlebar_mid.bmp");
+  const int L = Width(left), R = Width(right), M = Width(mid), H = Height(mid);
+  DrawBitmap(0, 0, left, false);
+  DrawBitmap(m_w - R, 0, right, false);
+  for (int k = 0; k < Tiles(m_w - L - R, M); ++k) DrawBitmap(L + M * k, 0, mid, false);
+  DrawText(19, H - 13, title, 0, 0, 12, 0x00FFFFFF);
+  DrawText(18, H - 14, title, 0, 0, 12, 0);
+  if (icon) DrawBitmap(3, 3, LoadUIBitmap("유저인터페이스\\basic_interface\\sys_base_off.bmp"), true);
+  return H;
+}
+
+void UIFrameWnd::DrawBgBitmap(int y, const char* name) {
+  if (name && *name) {
+    DrawBitmap(0, y, LoadUIBitmap(name), false);
+    return;
+  }
+  const uint32_t c1 = SkinColor(14, 6), c2 = SkinColor(2, 2);
+  DrawBox(0, y, m_w, m_h - y, c1);
+  FillRect(0, y, m_w, 5, c1);
+  FillRect(1, y, m_w - 2, m_h - y - 2, c2);
+  FillRect(2, m_h - 2, m_w - 4, 1, c2);
+}
+
+int UIFrameWnd::DrawButtonBar(int variant) {
+  char l[96], r[96], m[96];
+  if (variant == 0) {
+    std::snprintf(l, sizeof l, "유저인터페이스\\basic_interface\\btnbar_left.bmp");
+    std::snprintf(r, sizeof r, "유저인터페이스\\basic_interface\\btnbar_right.bmp");
+    std::snprintf(m, sizeof m, "유저인터페이스\\basic_interface\\btnbar_mid.bmp");
+  } else {
+    std::snprintf(l, sizeof l, "유저인터페이스\\basic_interface\\btnbar_left%d.bmp", variant);
+    std::snprintf(r, sizeof r, "유저인터페이스\\basic_interface\\btnbar_right%d.bmp", variant);
+    std::snprintf(m, sizeof m, "유저인터페이스\\basic_interface\\btnbar_mid%d.bmp", variant);
+  }
+  CBitmapRes* left = LoadUIBitmap(l);
+  CBitmapRes* right = LoadUIBitmap(r);
+  CBitmapRes* mid = LoadUIBitmap(m);
+  const int L = Width(left), H = Height(left), R = Width(right), M = Width(mid);
+  DrawBitmap(0, m_h - H, left, false);
+  DrawBitmap(m_w - R, m_h - H, right, false);
+  if (!mid) return 0;
+  for (int k = 0; k < Tiles(m_w - R - L, M); ++k) DrawBitmap(L + M * k, m_h - H, mid, false);
+  return Height(mid);
+}
+
+void UIFrameWnd::DrawItemSlotBg(int x, int y) {
+  DrawBitmap(x, y, LoadUIBitmap("유저인터페이스\\basic_interface\\itemwin_mid.bmp"), false);
+}
+
+void UIFrameWnd::DrawItemIconByName(int x, int y, const char* itemIdText, int identified) {
+  if (!itemIdText) return;
+  char path[256] = {};
+  if (!CSession::GetItemBmpPathById(itemIdText, path, sizeof path, identified != 0) || !path[0]) return;
+  DrawBitmap(x, y, LoadUIBitmap(path), true);
+}
+
+void UIFrameWnd::DrawItemIconSmall(int x, int y, const ItemInfo& item, int identified) {
+  DrawItemIconByName(x, y, item.m_itemName.c_str(), (identified || item.m_isIdentified) ? 1 : 0);
+}
+
+void UIFrameWnd::DrawItemIcon(int x, int y, const ItemInfo& item, int identified, int countBelow) {
+  DrawItemIconSmall(x, y, item, identified);
+  if (item.m_num == 0) return;
+  char count[16];
+  std::snprintf(count, sizeof count, "%d", item.m_num);
+  if (countBelow) {
+    DrawText(x + 16, y + 20, count, 0, 0, 11, 0);
+    return;
+  }
+  const int X = item.m_num < 1000 ? x + 14 : x;
+  DrawText(X + 1, y + 15, count, 0, 0, 11, 0x00FFFFFF);
+  DrawText(X - 1, y + 15, count, 0, 0, 11, 0x00FFFFFF);
+  DrawText(X, y + 16, count, 0, 0, 11, 0x00FFFFFF);
+  DrawText(X, y + 14, count, 0, 0, 11, 0x00FFFFFF);
+  DrawText(X, y + 15, count, 0, 0, 11, 0);
+}
+
+void UIFrameWnd::AddSysIconButton() {
+  auto* b = new UIBitmapButton();
+  b->SetBitmapName("유저인터페이스\\basic_interface\\sys_base_off.bmp", 0);
+  b->SetBitmapName("유저인터페이스\\basic_interface\\sys_base_on.bmp", 1);
+  b->SetBitmapName("유저인터페이스\\basic_interface\\sys_base_on.bmp", 2);
+  b->Create(b->GetUpWidth(), b->GetUpHeight());
+  b->Move(3, 3);
+  AddChild(b);
+}
+
+void UIFrameWnd::AddCloseButton() {
+  auto* b = new UIBitmapButton();
+  b->SetBitmapName("유저인터페이스\\basic_interface\\sys_close_off.bmp", 0);
+  b->SetBitmapName("유저인터페이스\\basic_interface\\sys_close_on.bmp", 1);
+  b->SetBitmapName("유저인터페이스\\basic_interface\\sys_close_on.bmp", 2);
+  b->Create(b->GetUpWidth(), b->GetUpHeight());
+  b->Move(m_w - 14, 3);
+  b->SetId(ID_CLOSE);
+  AddChild(b);
+}

@@ -1,0 +1,311 @@
+// Colour tags, item links, fitting to a width, cutting to bytes and line wrapping.
+#include "ui/UIWindow.h"
+
+#include "app/ClientInfo.h"
+#include "gfx/DrawSurface.h"
+#include "gfx/TextDC.h"
+#include "platform/CharStep.h"
+#include "session/ItemInfo.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr const char kEndTag[] = "^000000";
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+const char* Next(const char* p, const char* end) {
+  const char* n = plat::CharNext(g_codePage, p, end);
+  return (n <= p) ? p + 1 : (n > end ? end : n);
+}
+
+int TextLen(const char* text, int length) {
+  if (!text) return 0;
+  return length > 0 ? length : static_cast<int>(std::strlen(text));
+}
+
+}  // namespace
+
+int IsColorTag(const char* pos, const char* end) {
+  if (!pos || !end || end - pos < 7 || *pos != '^') return 0;
+  for (int i = 1; i < 7; ++i)
+    if (HexDigit(pos[i]) < 0) return 0;
+  return 1;
+}
+
+const char* UIWindow::FindColorTag(const char* pos, const char* end) {
+  if (!pos) return nullptr;
+  for (const char* p = pos; p < end; ++p)
+    if (IsColorTag(p, end)) return p;
+  return end;
+}
+
+const char* UIWindow::ParseColorTag(const char* text, uint32_t* color) {
+  if (!text) return text;
+  const char* end = text + strnlen(text, 7);
+  if (!IsColorTag(text, end)) return text;
+  uint32_t rgb = 0;
+  for (int i = 1; i < 7; ++i) rgb = rgb * 16 + static_cast<uint32_t>(HexDigit(text[i]));
+  if (color) *color = ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+  return text + 7;
+}
+
+int ParseItemLink(const char* pos, const char* end, int* length, int* itemId) {
+  static constexpr char kLink[] = "^nItemID^";
+  const int linkLen = sizeof(kLink) - 1;
+  if (!pos || !end || end - pos < linkLen + 1 || std::memcmp(pos, kLink, linkLen) != 0) return 0;
+  const char* p = pos + linkLen;
+  int digits = 0;
+  while (p + digits < end && digits < 11 && HexDigit(p[digits]) >= 0) ++digits;
+  if (digits == 0) return 0;
+  int64_t id = 0;
+  for (int i = 0; i < digits && p[i] >= '0' && p[i] <= '9'; ++i) id = id * 10 + (p[i] - '0');
+  if (length) *length = linkLen + digits;
+  if (itemId) *itemId = static_cast<int>(id > INT32_MAX ? INT32_MAX : id);
+  return 1;
+}
+
+void UIWindow::DrawTextTagged(int x, int y, const char* text, int length, uint32_t* color, int fontKind,
+                              int fontHeight) {
+  const int n = TextLen(text, length);
+  if (!m_surface || n == 0) return;
+  uint32_t current = color ? *color : 0;
+  const char* end = text + n;
+  const int tagAt = FindCharsetTag(text, n);
+  const bool hasCharset = tagAt < n && n - tagAt >= 3;
+  CTextDC dc(m_surface.get());
+  dc.SetFont(fontKind, fontHeight, false);
+  std::string run;
+  for (const char* p = text; p < end;) {
+    if (IsColorTag(p, end)) {
+      ParseColorTag(p, &current);
+      p += 7;
+      continue;
+    }
+    const char* stop = FindColorTag(p + 1, end);
+    run.clear();
+    if (hasCharset) run.append(text + tagAt, 3);
+    run.append(p, stop);
+    dc.SetTextColor(current);
+    dc.TextOutTagged(x, y, run.c_str(), static_cast<int>(run.size()));
+    TextSize s;
+    if (dc.GetTextExtent(run.c_str(), static_cast<int>(run.size()), &s)) x += s.cx;
+    p = stop;
+  }
+  if (color) *color = current;
+}
+
+int UIWindow::GetTaggedTextWidth(const char* text, int length, int fontKind, int fontHeight, int bold) const {
+  const int n = TextLen(text, length);
+  const int w = GetTextWidth(text, n, fontKind, fontHeight, bold);
+  const char* end = text ? text + n : nullptr;
+  const char* tag = FindColorTag(text, end);
+  if (!tag || tag == end) return w;
+  uint32_t c = 0;
+  ParseColorTag(tag, &c);
+  if (c == 0) return w;
+  return w - 2 * GetTextWidth(kEndTag, 7, 0, 12, 0) + 6;
+}
+
+std::string UIWindow::FitText(const char* text, int width, int fontKind, int fontHeight, int bold) const {
+  if (!text) return std::string();
+  const int n = static_cast<int>(std::strlen(text));
+  if (GetTextWidth(text, n, fontKind, fontHeight, bold) <= width) return text;
+  const int e = GetTextWidth("...", 3, fontKind, fontHeight, bold);
+  const char* end = text + n;
+  const char* keep = text;
+  int sum = 0;
+  for (const char* p = text; p < end;) {
+    const char* next = Next(p, end);
+    sum += GetTextWidth(p, static_cast<int>(next - p), fontKind, fontHeight, bold);
+    if (sum > width - e) break;
+    keep = next;
+    p = next;
+  }
+  if (keep == text) return text;
+  return std::string(text, keep) + "...";
+}
+
+std::string UIWindow::CutText(const char* text, int bytes) {
+  if (!text) return std::string();
+  const int n = static_cast<int>(std::strlen(text));
+  if (n <= bytes) return text;
+  const char* end = text + n;
+  const char* keep = text;
+  for (const char* p = text; p < end;) {
+    const char* next = Next(p, end);
+    if (next - text > bytes) break;
+    keep = next;
+    p = next;
+  }
+  if (keep == text) return text;
+  return std::string(text, keep);
+}
+
+void UIWindow::WrapTextLines(const char* text, std::vector<std::string>* lines, std::vector<uint8_t>* flags,
+                             int width) const {
+  if (!text || !*text || !lines) return;
+  const char* end = text + std::strlen(text);
+  const char* start = text;
+  while (start < end) {
+    const char* p = start;
+    int sum = 0;
+    uint8_t flag = 0;
+    while (p < end) {
+      if (*p == '\r') {
+        p = (p + 1 < end) ? p + 2 : p + 1;
+        flag = 1;
+        break;
+      }
+      const char* next = Next(p, end);
+      const int w = GetTextWidth(p, static_cast<int>(next - p), 0, 12, 0);
+      if (sum + w > width && p > start) break;
+      sum += w;
+      p = next;
+    }
+    lines->emplace_back(start, p);
+    if (flags) flags->push_back(flag);
+    start = p;
+  }
+}
+
+void UIWindow::WrapText(const char* text, std::vector<std::string>* lines, int width) const {
+  if (!text || !*text || !lines) return;
+  const char* end = text + std::strlen(text);
+  const int tagWidth = GetTextWidth(kEndTag, 7, 0, 12, 0);
+  const char* start = text;
+  while (start < end) {
+    const char* p = start;
+    int sum = 0;
+    bool crEnd = false;
+    while (p < end) {
+      if (*p == '\r') {
+        p = (p + 1 < end) ? p + 2 : p + 1;
+        crEnd = true;
+        break;
+      }
+      if (IsColorTag(p, end)) sum -= tagWidth;
+      const char* next = Next(p, end);
+      const int w = GetTextWidth(p, static_cast<int>(next - p), 0, 12, 0);
+      if (sum + w > width && p > start) break;
+      sum += w;
+      p = next;
+    }
+    std::string line(start, p);
+    if (crEnd) {
+      const size_t cr = line.rfind('\r');
+      if (cr != std::string::npos) line.erase(cr);
+      if (line.empty()) line = " ";
+    }
+    lines->push_back(line);
+    start = p;
+  }
+}
+
+void SplitTextLines(const char* text, std::vector<std::string>* lines, int bytes) {
+  if (!text || !*text || !lines) return;
+  const char* end = text + std::strlen(text);
+  if (bytes < 1) bytes = 1;
+  const size_t first = lines->size();
+  const char* start = text;
+  while (start < end) {
+    const char* b = start;
+    const char* p = start;
+    do {
+      p = Next(p, end);
+      while (p < end && *p == ' ') {
+        ++p;
+        b = p;
+      }
+    } while (p < end && p - start < bytes);
+    const char* stop = (p >= end) ? end : (b > start ? b : p);
+    lines->emplace_back(start, stop);
+    start = stop;
+  }
+  const int n = static_cast<int>(end - text);
+  const int tag = FindCharsetTag(text, n);
+  if (tag < n && n - tag >= 3)
+    for (size_t i = first + 1; i < lines->size(); ++i) (*lines)[i].insert(0, text + tag, 3);
+}
+
+void SplitTextLinesTagged(const char* text, std::vector<std::string>* lines, int bytes, int crBreaks) {
+  if (!text || !*text || !lines) return;
+  const char* end = text + std::strlen(text);
+  if (bytes < 1) bytes = 1;
+  const int n = static_cast<int>(end - text);
+  const int tagAt = FindCharsetTag(text, n);
+  const std::string charset = (tagAt < n && n - tagAt >= 3) ? std::string(text + tagAt, 3) : std::string();
+  bool first = true;
+  auto emit = [&](std::string line) {
+    if (!first && !charset.empty()) {
+      // After a colour tag that starts the line, else at its start.
+      const size_t at = (line.size() >= 7 && IsColorTag(line.data(), line.data() + line.size())) ? 7 : 0;
+      line.insert(at, charset);
+    }
+    first = false;
+    lines->push_back(std::move(line));
+  };
+  std::string line;
+  int counted = 0;
+  size_t breakAt = 0;  // bytes of the line up to the last run of spaces
+  const char* p = text;
+  while (p < end) {
+    if (crBreaks && *p == '\r') {
+      emit(line);
+      line.clear(), counted = 0, breakAt = 0;
+      ++p;
+      while (p < end && *p == '\n') ++p;
+      continue;
+    }
+    if (IsColorTag(p, end)) {
+      line.append(p, 7);
+      p += 7;
+      continue;
+    }
+    int linkLen = 0, itemId = 0;
+    if (ParseItemLink(p, end, &linkLen, &itemId)) {
+      if (!line.empty()) emit(line);
+      line.clear(), counted = 0, breakAt = 0;
+      p += linkLen;
+      if (itemId != 0) {
+        ItemInfo item;
+        item.SetItemId(itemId);
+        std::string name;
+        item.GetBaseName(name);
+        emit(name);
+      }
+      continue;
+    }
+    const char* next = Next(p, end);
+    line.append(p, next);
+    counted += static_cast<int>(next - p);
+    p = next;
+    while (p < end && *p == ' ') {
+      line.push_back(' ');
+      ++counted;
+      ++p;
+      breakAt = line.size();
+    }
+    if (counted >= bytes && p < end) {
+      if (breakAt > 0 && breakAt < line.size()) {
+        std::string rest = line.substr(breakAt);
+        line.resize(breakAt);
+        emit(line);
+        line = rest;
+        counted = static_cast<int>(rest.size());
+      } else {
+        emit(line);
+        line.clear();
+        counted = 0;
+      }
+      breakAt = 0;
+    }
+  }
+  if (!line.empty()) emit(line);
+}

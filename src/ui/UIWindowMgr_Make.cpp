@@ -1,0 +1,435 @@
+// Windows by id: the table of window ids, their making, closing, toggling and placement.
+#include "ui/UIWindowMgr.h"
+
+#include "app/ClientInfo.h"
+#include "app/MsgStr.h"
+#include "session/Session.h"
+#include "ui/UIWindow.h"
+#include "ui/windows/UIPlaceholderWnd.h"
+
+namespace {
+
+enum Made : uint8_t { kNone, kSingle, kNew, kNewMember, kReplaced };
+enum Place : uint8_t { kAbs, kLayout, kCentred, kStay, kSpecial };
+
+struct WindowIdRow {
+  const char* name;
+  Made made;
+  int16_t w, h;
+  Place place;
+  int16_t x, y, minus;
+  int8_t record;  // -1: none
+};
+
+// Indexed by window id; rows without a name have no window.
+const WindowIdRow kRows[kWindowIdCount] = {
+    /*0*/ {"UIBasicInfoWnd", kSingle, 280, 34, kAbs, 0, 0, 0, WI_BASICINFO},
+    /*1*/ {"UIChatWnd", kSingle, 600, 98, kStay, 0, 0, 0, -1},
+    /*2*/ {"UISelectServerWnd", kNew, 280, 200, kLayout, 185, 300, 80, -1},
+    /*3*/ {"UILoginWnd", kNewMember, 280, 120, kLayout, 185, 300, 0, -1},
+    /*4*/ {"UIMakeCharWnd", kNew, 576, 342, kCentred, 33, 65, 0, -1},
+    /*5*/ {"UISelectCharWnd", kNewMember, 576, 342, kCentred, 33, 65, 0, -1},
+    /*6*/ {"UIWaitWnd", kNew, 280, 120, kLayout, 185, 300, 0, -1},
+    /*7*/ {"UILoadingWnd", kSingle, 240, 15, kSpecial, 0, 0, 0, -1},
+    /*8*/ {"UIItemWnd", kSingle, 280, 120, kAbs, 0, 120, 0, WI_ITEM},
+    /*9*/ {"UIOkCancelNoticeWnd", kNew, 200, 120, kLayout, 185, 300, 0, -1},
+    /*10*/ {"UIEquipWnd", kSingle, 280, 147, kLayout, 185, 300, 0, WI_EQUIP},
+    /*11*/ {"UIStatusWnd", kSingle, 280, 120, kLayout, 185, 300, 0, WI_STATUS},
+    /*12*/ {"UIItemCollectionWnd", kSingle, 280, 120, kLayout, 185, 300, 0, WI_ITEMCOLLECTION},
+    /*13*/ {"UIOptionWnd", kSingle, 280, 120, kLayout, 185, 300, 0, WI_OPTION},
+    /*14*/ {"UIMinimapZoomWnd", kSingle, 12, 24, kSpecial, 0, 0, 0, -1},
+    /*15*/ {"UIItemDropCntWnd", kSingle, 182, 46, kLayout, 200, 200, 0, -1},
+    /*16*/ {"UISayDialogWnd", kSingle, 280, 180, kLayout, 200, 100, 0, WI_SAYDIALOG},
+    /*17*/ {"UIChooseWnd", kSingle, 280, 120, kLayout, 200, 300, 0, WI_CHOOSE},
+    /*18*/ {"UIPopupMenuWnd", kSingle, 4, 4, kLayout, 200, 300, 0, -1},
+    /*19*/ {"UIRestartWnd", kSingle, 280, 120, kLayout, 185, 300, 0, -1},
+    /*20*/ {"UILoginYesNoWnd", kNew, 280, 120, kLayout, 185, 300, 0, -1},
+    /*21*/ {"UIStatusLevelUpWnd", kSingle, 43, 43, kSpecial, 0, 0, 0, -1},
+    /*22*/ {"UIItemShopWnd", kSingle, 280, 120, kAbs, 0, 200, 0, WI_ITEMSHOP},
+    /*23*/ {"UIItemPurchaseWnd", kSingle, 280, 120, kAbs, 300, 200, 0, WI_ITEMPURCHASE},
+    /*24*/ {"UIItemSellWnd", kSingle, 280, 120, kAbs, 300, 200, 0, WI_ITEMSELL},
+    /*25*/ {"UIBuySellSelectWnd", kSingle, 280, 120, kLayout, 185, 300, 0, -1},
+    /*26*/ {"UIDropDownWnd", kSingle, 16, 16, kLayout, 200, 300, 0, -1},
+    /*27*/ {"UIChatRoomMakeWnd", kSingle, 280, 120, kLayout, 185, 300, 0, -1},
+    /*28*/ {"UIChatRoomWnd", kSingle, 280, 120, kLayout, 200, 300, 0, WI_CHATROOM},
+    /*29*/ {"UIChatRoomPasswordWnd", kSingle, 176, 46, kLayout, 200, 200, 0, -1},
+    /*30*/ {"UIChatRoomChangeWnd", kSingle, 280, 120, kLayout, 185, 300, 0, -1},
+    /*31*/ {"UIExchangeWnd", kSingle, 560, 377, kLayout, 100, 100, 0, -1},
+    /*32*/ {"UIExchangeAcceptWnd", kSingle, 280, 120, kLayout, 200, 200, 0, WI_EXCHANGEACCEPT},
+    /*33*/ {"UIItemStoreWnd", kSingle, 280, 120, kLayout, 200, 200, 0, WI_ITEMSTORE},
+    /*34*/ {"UIMessengerGroupWnd", kSingle, 140, 155, kLayout, 200, 200, 0, WI_MESSENGERGROUP},
+    /*35*/ {"UIJoinPartyAcceptWnd", kSingle, 280, 120, kLayout, 200, 200, 0, -1},
+    /*36*/ {"UIShortCutWnd", kSingle, 280, 34, kLayout, 200, 200, 0, WI_SHORTCUT},
+    /*37*/ {"UISkillListWnd", kSingle, 560, 400, kLayout, 50, 50, 0, WI_SKILLLIST},
+    /*38*/ {"UITipOfTheDayWnd", kSingle, 280, 180, kLayout, 200, 120, 0, -1},
+    /*39*/ {"UIWarpSelectWnd", kSingle, 280, 120, kLayout, 200, 300, 0, -1},
+    /*40*/ {"UIMerchantItemWnd", kSingle, 280, 120, kLayout, 200, 120, 0, WI_MERCHANTITEM},
+    /*41*/ {"UIMerchantShopMakeWnd", kSingle, 280, 220, kLayout, 185, 200, 0, WI_MERCHANTSHOPMAKE},
+    /*42*/ {"UIMerchantMirrorItemWnd", kSingle, 280, 120, kLayout, 0, 120, 0, WI_MERCHANTMIRRORITEM},
+    /*43*/ {"UIMerchantItemShopWnd", kSingle, 280, 120, kAbs, 0, 200, 0, WI_MERCHANTITEMSHOP},
+    /*44*/ {"UIMerchantItemPurchaseWnd", kSingle, 280, 120, kAbs, 300, 200, 0, WI_MERCHANTITEMPURCHASE},
+    /*45*/ {"UIMerchantItemMyShopWnd", kSingle, 280, 120, kAbs, 0, 200, 0, WI_MERCHANTITEMMYSHOP},
+    /*46*/ {"UISkillDescribeWnd", kSingle, 280, 120, kLayout, 185, 300, 120, -1},
+    /*47*/ {"UICardItemIllustWnd", kSingle, 300, 417, kLayout, 0, 0, 0, -1},
+    /*48*/ {"UIEscMenuWnd", kSingle, 280, 120, kLayout, 185, 300, 0, -1},
+    /*49*/ {"UISkillLevelUpWnd", kSingle, 43, 43, kSpecial, 0, 0, 0, -1},
+    /*50*/ {"UIItemParamChangeDisplayWnd", kSingle, 280, 34, kLayout, 185, 300, 34, WI_ITEMPARAMCHANGEDISPLAY},
+    /*51*/ {"UIImeCandidateWnd", kSingle, 292, 34, kSpecial, 0, 0, 0, -1},
+    /*52*/ {"UIImeStringWnd", kSingle, 34, 34, kAbs, 0, 0, 0, -1},
+    /*53*/ {"UIPartySettingWnd", kSingle, 130, 180, kLayout, 200, 120, 0, WI_PARTYSETTING},
+    /*54*/ {},
+    /*55*/ {"UISkillNameChangeWnd", kSingle, 280, 48, kCentred, 185, 180, 0, -1},
+    /*56*/ {"UINpcInputNumberWnd", kSingle, 176, 46, kLayout, 200, 200, 0, -1},
+    /*57*/ {"UIDetailLevelWnd", kSingle, 280, 120, kLayout, 200, 200, 0, WI_DETAILLEVEL},
+    /*58*/ {"UIAcquireItemWnd", kSingle, 180, 32, kSpecial, 0, 0, 0, -1},
+    /*59*/ {},
+    /*60*/ {"UIGuildInfoWnd", kSingle, 400, 317, kAbs, 0, 147, 0, WI_GUILD},
+    /*61*/ {"UIGuildMemberWnd", kSingle, 400, 317, kAbs, 0, 147, 0, WI_GUILD},
+    /*62*/ {"UIGuildPositionWnd", kSingle, 400, 317, kAbs, 0, 147, 0, WI_GUILD},
+    /*63*/ {"UIGuildSkillWnd", kSingle, 400, 317, kAbs, 0, 147, 0, WI_GUILD},
+    /*64*/ {"UIGuildBanishWnd", kSingle, 400, 317, kAbs, 0, 147, 0, WI_GUILD},
+    /*65*/ {"UIGuildNoticeWnd", kSingle, 400, 317, kAbs, 0, 147, 0, WI_GUILD},
+    /*66*/ {"UIGuildRelationWnd", kSingle, 400, 317, kAbs, 0, 147, 0, WI_GUILD},
+    /*67*/ {},
+    /*68*/ {"UIFriendOptionWnd", kSingle, 213, 90, kLayout, 200, 120, 0, WI_FRIENDOPTION},
+    /*69*/ {},
+    /*70*/ {"UIGuildJoinAcceptWnd", kSingle, 280, 120, kLayout, 200, 200, 0, -1},
+    /*71*/ {},
+    /*72*/ {"UIGuildAllyAcceptWnd", kSingle, 280, 120, kLayout, 200, 200, 0, -1},
+    /*73*/ {"UIItemIdentifyWnd", kSingle, 200, 200, kLayout, 200, 200, 0, WI_ITEMIDENTIFY},
+    /*74*/ {"UIItemCompositionWnd", kSingle, 200, 200, kLayout, 200, 200, 0, WI_ITEMCOMPOSITION},
+    /*75*/ {"UIGuildLeaveReasonWnd", kSingle, 280, 80, kLayout, 200, 120, 0, -1},
+    /*76*/ {"UIGuildExpelReasonWnd", kSingle, 280, 80, kLayout, 200, 120, 0, -1},
+    /*77*/ {"UIMonsterInfoWnd", kNew, 400, 200, kAbs, 0, 0, 0, -1},
+    /*78*/ {"UIIllustWnd", kSingle, 4, 4, kLayout, 200, 120, 0, -1},
+    /*79*/ {"UIMakeItemListWnd", kSingle, 280, 150, kLayout, 185, 300, 60, -1},
+    /*80*/ {"UIMakeItemMaterialWnd", kSingle, 280, 150, kLayout, 185, 300, 60, -1},
+    /*81*/ {"UIMakeItemResultWnd", kSingle, 280, 120, kLayout, 185, 300, 60, -1},
+    /*82*/ {"UICombinedCardItemCollectionWnd", kSingle, 280, 120, kLayout, 185, 300, 0, WI_COMBINEDCARDITEMCOLLECTION},
+    /*83*/ {},
+    /*84*/ {"UITalkieBoxWnd", kNew, 280, 120, kLayout, 185, 300, 60, -1},
+    /*85*/ {"UIImeCompositionWnd", kSingle, 60, 18, kLayout, 185, 300, 60, -1},
+    /*86*/ {"UIChatMacroWnd", kSingle, 375, 260, kLayout, 185, 300, 60, WI_CHATMACRO},
+    /*87*/ {"UIEmotionListWnd", kSingle, 445, 310, kLayout, 185, 400, 60, WI_EMOTIONLIST},
+    /*88*/ {"UIPetInfoWnd", kSingle, 280, 160, kLayout, 185, 400, 60, WI_PETINFO},
+    /*89*/ {},
+    /*90*/ {"UIPetListWnd", kSingle, 200, 200, kLayout, 200, 200, 0, -1},
+    /*91*/ {"UISlotMachineWnd", kSingle, 196, 256, kSpecial, 0, 0, 0, -1},
+    /*92*/ {},
+    /*93*/ {"UINoticeWnd", kNew, 600, 400, kCentred, 33, 40, 0, -1},
+    /*94*/ {"UIListSelectWnd", kSingle, 200, 200, kLayout, 200, 200, 0, -1},
+    /*95*/ {"UICartListWnd", kSingle, 372, 98, kLayout, 200, 200, 0, -1},
+    /*96*/ {},
+    /*97*/ {},
+    /*98*/ {},
+    /*99*/ {"UISpellListWnd", kReplaced, 200, 200, kLayout, 200, 200, 0, -1},
+    /*100*/ {"UINpcInputStringWnd", kSingle, 346, 46, kLayout, 200, 200, 0, -1},
+    /*101*/ {"UIRecordMessageWnd", kNew, 280, 120, kLayout, 185, 300, 60, -1},
+    /*102*/ {},
+    /*103*/ {"UIChatProhibitListWnd", kSingle, 500, 400, kLayout, 100, 100, 0, -1},
+    /*104*/ {"UIProposalAcceptWnd", kSingle, 280, 120, kLayout, 200, 200, 0, -1},
+    /*105*/ {"UIAdoptAcceptWnd", kSingle, 280, 120, kLayout, 200, 200, 0, -1},
+    /*106*/ {"UIBookWnd", kSingle, 600, 420, kLayout, 0, 0, 0, -1},
+    /*107*/ {"UIRepairItemListWnd", kSingle, 280, 150, kLayout, 185, 300, 60, -1},
+    /*108*/ {},
+    /*109*/ {"UIFriendAcceptWnd", kSingle, 280, 120, kLayout, 200, 200, 0, -1},
+    /*110*/ {"UIAdoptConfirmWnd", kSingle, 280, 120, kLayout, 200, 200, 0, -1},
+    /*111*/ {"UIRefineItemListWnd", kSingle, 280, 150, kLayout, 185, 300, 60, -1},
+    /*112*/ {"UICommandListWnd", kSingle, 250, 200, kLayout, 400, 200, 0, -1},
+    /*113*/ {"UIHomunInfoWnd", kSingle, 280, 180, kLayout, 185, 400, 60, WI_HOMUNINFO},
+    /*114*/ {"UIHomunSkillListWnd", kSingle, 280, 120, kLayout, 200, 200, 0, WI_HOMUNSKILL},
+    /*115*/ {},
+    /*116*/ {"UIAutoReplyWnd", kSingle, 280, 48, kCentred, 185, 180, 0, -1},
+    /*117*/ {"UIMailWriteWnd", kSingle, 300, 400, kLayout, 100, 100, 0, -1},
+    /*118*/ {"UIMailReadWnd", kSingle, 300, 400, kLayout, 400, 100, 0, -1},
+    /*119*/ {"UITypedConfirmWnd", kSingle, 280, 120, kLayout, 200, 200, 0, -1},
+    /*120*/ {"UIAuctionWnd", kSingle, 550, 300, kLayout, 200, 100, 0, -1},
+    /*121*/ {"UIAuctionMsgWnd", kSingle, 236, 161, kLayout, 300, 130, 0, -1},
+    /*122*/ {"UIAuctionMenuWnd", kSingle, 16, 16, kLayout, 200, 300, 0, -1},
+    /*123*/ {}, {}, {}, {}, {}, {}, {}, {}, {},
+    /*132*/ {"UIMercenaryInfoWnd", kSingle, 280, 180, kLayout, 185, 400, 60, WI_MERCINFO},
+    /*133*/ {"UIHomunSkillListWnd", kSingle, 280, 120, kLayout, 200, 200, 0, WI_MERCSKILL},
+    /*134*/ {"UISelCharForIntegrationWnd", kNewMember, 540, 400, kSpecial, 0, 0, 0, -1},
+    /*135*/ {"UIChangeNameWnd", kSingle, 184, 105, kCentred, 260, 180, 0, -1},
+    /*136*/ {"UIRestartExWnd", kSingle, 280, 143, kLayout, 185, 300, 0, -1},
+    /*137*/ {"UISubChatWnd", kSingle, 300, 95, kStay, 0, 0, 0, WI_SUBCHATST},
+    /*138*/ {"UISubChatWnd", kSingle, 300, 95, kStay, 0, 0, 0, WI_SUBCHATBT},
+    /*139*/ {"UIChatOptionWnd", kSingle, 280, 200, kLayout, 400, 200, 0, -1},
+    /*140*/ {"UISubChatToggleWnd", kSingle, 5, 5, kStay, 0, 0, 0, -1},
+    /*141*/ {"UIQuestWnd", kSingle, 280, 220, kAbs, 0, 120, 0, WI_QUEST},
+    /*142*/ {"UIQuestInfoWnd", kSingle, 350, 375, kLayout, 10, 50, 0, -1},
+    /*143*/ {},
+    /*144*/ {"UIMemorialDunWnd", kSingle, 200, 150, kSpecial, 0, 0, 0, -1},
+    /*145*/ {"UIBindOnEquipConfirmWnd", kSingle, 280, 120, kLayout, 200, 200, 0, -1},
+    /*146*/ {"UIEquipWnd", kSingle, 280, 147, kLayout, 185, 300, 0, -1},
+    /*147*/ {"UIWorldMapWnd", kSingle, 0, 0, kSpecial, 0, 0, 0, -1},
+    /*148*/ {},
+    /*149*/ {},
+    /*150*/ {"UIQuestNoticeWnd", kSingle, 43, 43, kSpecial, 0, 0, 0, -1},
+};
+
+bool InRange(int id) { return id >= 0 && id < kWindowIdCount; }
+
+// The record whose SHOW flag follows the open state of the id.
+int ShowRecordOf(int id) {
+  switch (id) {
+    case 8: return WI_ITEM;
+    case 10: return WI_EQUIP;
+    case 11: return WI_STATUS;
+    case 13: return WI_OPTION;
+    case 34: return WI_MESSENGERGROUP;
+    case 37: return WI_SKILLLIST;
+    case 40: return WI_MERCHANTITEM;
+    case 114: return WI_HOMUNSKILL;
+    case 133: return WI_MERCSKILL;
+    case 141: return WI_QUEST;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+int UIWindowMgr::CenterX(int x) const { return x + (GetRendererWidth() - 640) / 2; }
+int UIWindowMgr::ScaleY(int y) const { return y * GetRendererHeight() / 480; }
+int UIWindowMgr::CenterY(int y) const { return y + (GetRendererHeight() - 480) / 2; }
+
+void UIWindowMgr::SetWindowId(UIWindow* window, int windowId) {
+  if (window) window->SetId(windowId);
+}
+
+UIWindow* UIWindowMgr::FindWindow(int windowId) const { return InRange(windowId) ? m_members[windowId] : nullptr; }
+
+UIWindow* UIWindowMgr::GetWindow(int windowId) const {
+  switch (windowId) {
+    case 1: case 3: case 13: case 27: case 28: case 30: case 33: case 34: case 37: case 60: case 61: case 63:
+    case 88: case 103: case 113: case 114: case 120: case 132: case 133: case 141: case 142:
+      return m_members[windowId];
+    default:
+      return nullptr;
+  }
+}
+
+bool UIWindowMgr::AdoptWindow(int windowId, UIWindow* window) {
+  if (!InRange(windowId) || !window) return false;
+  if (m_members[windowId] && m_members[windowId] != window) PostDelete(m_members[windowId]);
+  AddWindow(window);
+  m_members[windowId] = window;
+  SetWindowId(window, windowId);
+  return true;
+}
+
+UIWindow* UIWindowMgr::MakeNew(int id) {
+  const WindowIdRow& row = kRows[id];
+  const int W = GetRendererWidth(), H = GetRendererHeight();
+  int w = row.w, h = row.h;
+  if (id == 1) h = m_chatWndHeight;
+  if (id == 51 && m_candidateLayout) w = 120, h = 212;
+  if (id == 53 && g_session.GetPartyMemberCount() > 0) h = 245;
+  if (id == 147) w = W, h = H;
+  auto* wnd = new UIPlaceholderWnd(row.name, row.record);
+  if (id == 114) wnd->SetKind(1);
+  if (id == 133) wnd->SetKind(2);
+  if (id == 146) wnd->SetKind(1);
+  if (row.made != kNew) m_members[id] = wnd;
+  wnd->Create(w, h);
+  int x = 0, y = 0;
+  switch (row.place) {
+    case kAbs: x = row.x, y = row.y; break;
+    case kLayout: x = CenterX(row.x), y = ScaleY(row.y) - row.minus; break;
+    case kCentred: x = CenterX(row.x), y = CenterY(row.y) - row.minus; break;
+    case kStay: break;
+    case kSpecial:
+      switch (id) {
+        case 7: x = W / 2 - 100, y = H / 2 + 160; break;
+        case 14: x = W - 29, y = 17; break;
+        case 21: case 150: x = W - 43, y = H - 43; break;
+        case 49: x = 0, y = H - 43; break;
+        case 51: x = W - w, y = H - h; break;
+        case 58: x = (W - 640) / 2 + 220, y = 51; break;
+        case 91: x = W / 2 - 98, y = H / 2 - 128; break;
+        case 134: x = (W - w) / 2, y = (H - 400) / 2; break;
+        case 144:
+          x = m_memorialX, y = m_memorialY;
+          if (x < 0 || y < 0) x = 0, y = 310;
+          break;
+        default: break;
+      }
+      break;
+  }
+  if (row.place != kStay) wnd->Move(x, y);
+  AddWindow(wnd);
+  if (id == 137 || id == 138) SetWindowId(wnd, id);
+  if (id == 1) {
+    wnd->SendMsg(nullptr, UM_SETWNDINFO, 0, 0, 0, 0);
+  } else if (row.record >= 0) {
+    if (row.record == WI_GUILD && !WndInfoValid(WI_GUILD, m_wndInfo[WI_GUILD], W, H))
+      WndInfoDefault(WI_GUILD, &m_wndInfo[WI_GUILD], W, H);
+    const int message = (id == 28) ? 53 : UM_SETWNDINFO;
+    wnd->SendMsg(nullptr, message, reinterpret_cast<intptr_t>(&m_wndInfo[row.record]), 0, 0, 0);
+  }
+  if (id == 0) g_snapGroupMgr.AddRoot(wnd);
+  if (id == 8 || id == 10 || id == 146 || id == 11 || id == 13 || id == 36 || id == 141) g_snapGroupMgr.AddNode(wnd);
+  if (id != 36 && id != 137 && id != 138) wnd->SetShow(1);
+  if (id == 137 || id == 138) wnd->SetShow(0);
+  return wnd;
+}
+
+void UIWindowMgr::AfterMake(int id, UIWindow* w, bool fresh) {
+  const int showRecord = ShowRecordOf(id);
+  if (showRecord >= 0 && id != 34) m_wndInfo[showRecord].show = 1;
+  switch (id) {
+    case 0: {
+      for (int other : {8, 10, 11, 13, 37})
+        if (m_wndInfo[ShowRecordOf(other)].show) MakeWindow(other);
+      ToggleWindow(1, m_chatWndShow);
+      if (m_wndInfo[WI_SHORTCUT].show) {
+        ToggleWindow(36, 1);
+      } else if (m_members[36]) {
+        m_members[36]->SetShow(0);
+      }
+      if (UIWindow* count = MakeWindow(15)) count->SetShow(0);
+      if (m_wndInfo[WI_MESSENGERGROUP].show) MakeWindow(69);
+      break;
+    }
+    case 11: DeleteWindow(21); break;
+    case 23: MakeWindow(50); break;
+    case 34: m_wndInfo[WI_MESSENGERGROUP].show = 1; break;
+    case 37: DeleteWindow(49); break;
+    case 41: MakeWindow(42); break;
+    case 141: DeleteWindow(150); break;
+    case 144: m_memorialOpen = 1; break;
+    default: break;
+  }
+  (void)w;
+  (void)fresh;
+}
+
+UIWindow* UIWindowMgr::MakeWindow(int id) {
+  if (!InRange(id)) return nullptr;
+  // Ids that make other ids.
+  if (id == 59) {
+    const int tab = m_wndInfo[WI_GUILD].curTab;
+    const int W = GetRendererWidth(), H = GetRendererHeight();
+    if (!WndInfoValid(WI_GUILD, m_wndInfo[WI_GUILD], W, H)) WndInfoDefault(WI_GUILD, &m_wndInfo[WI_GUILD], W, H);
+    if (tab < 0 || tab > 6) return nullptr;
+    return MakeWindow(60 + tab);
+  }
+  if (id == 69) {
+    if (UIWindow* group = MakeWindow(34))
+      group->SendMsg(nullptr, UM_COMMAND, 149, m_wndInfo[WI_MESSENGERGROUP].radio ? 2 : 1, 0, 0);
+    return nullptr;
+  }
+  const WindowIdRow& row = kRows[id];
+  if (!row.name) return nullptr;
+  // Refusals.
+  if ((id == 40 && (m_members[117] || m_members[118])) || ((id == 117 || id == 118) && m_members[40])) {
+    SendMsg(3, 0, 0, 0, 0);
+    SendMsg(1, reinterpret_cast<intptr_t>(MsgStr(id == 40 ? 1174 : 1173)), 255, 0, 0);
+    return nullptr;
+  }
+  if ((id == 50 && g_serviceType == 15) || (id == 88 && g_session.m_petId == -1) ||
+      (id == 113 && g_session.m_homunId == -1) || (id == 132 && g_session.m_mercId == -1) ||
+      (id == 144 && m_memorialName.empty()))
+    return nullptr;
+  if (id == 34) DeleteWindow(69);
+
+  UIWindow* w = m_members[id];
+  if (row.made == kReplaced && w) {
+    PostDelete(w);
+    m_members[id] = nullptr;
+    w = nullptr;
+  }
+  if (row.made == kSingle && w) {
+    if (id == 15 || id == 36) {
+      SetWindowId(w, id);
+      return w;
+    }
+    if (id == 78) w->SendMsg(nullptr, UM_SETWNDINFO, -1, 0, 0, 0);
+    if (id == 137 || id == 138)
+      w->SetShow(0);
+    else
+      w->SetShow(1);
+    if (id == 1) w->SendMsg(nullptr, UM_SETWNDINFO, 0, 0, 0, 0);
+    AfterMake(id, w, false);
+  } else {
+    w = MakeNew(id);
+    AfterMake(id, w, true);
+  }
+  SetWindowId(w, id);
+  return w;
+}
+
+bool UIWindowMgr::DeleteWindow(int id) {
+  if (m_modalBox || !InRange(id)) return false;
+  if (id == 1) DeleteWindow(26);
+  if (id == 37) DeleteWindow(46);
+  if (id == 41) DeleteWindow(42);
+  if (id == 59) {
+    bool any = false;
+    for (int g = 60; g <= 66; ++g) any = DeleteWindow(g) || any;
+    return any;
+  }
+  if (id == 69) {
+    if (m_members[34]) m_members[34]->StoreInfo();
+    return DeleteWindow(34);
+  }
+  const WindowIdRow& row = kRows[id];
+  if (!row.name || row.made == kNew || row.made == kNewMember || id == 7 || id == 36) return false;
+  UIWindow* w = m_members[id];
+  if (!w) return false;
+  if ((id >= 60 && id <= 66) || id == 137 || id == 138) w->StoreInfo();
+  PostDelete(w);
+  m_members[id] = nullptr;
+  if (id == 1) m_chatWndShow = 0;
+  if (const int r = ShowRecordOf(id); r >= 0) m_wndInfo[r].show = 0;
+  if (id == 46) m_skillDescShown = 0;
+  if (id == 144) {
+    m_memorialName.clear();
+    m_memorialOpen = 0;
+  }
+  return true;
+}
+
+bool UIWindowMgr::ToggleWindow(int id, int shown) {
+  const bool worldMap = m_members[147] != nullptr;
+  switch (id) {
+    case 1: {
+      m_chatWndShow = shown;
+      UIWindow* w = m_members[1] ? m_members[1] : MakeWindow(1);
+      if (!w) return true;
+      w->SetShow(shown);
+      if (shown && !worldMap) BringToFront(w);
+      if (!shown) w->StoreInfo();
+      return true;
+    }
+    case 15: {
+      UIWindow* w = m_members[15] ? m_members[15] : MakeWindow(15);
+      if (!w) return false;
+      if (w->GetShow() != shown) w->SetShow(shown);
+      if (shown && !worldMap) BringToFront(w);
+      return false;
+    }
+    case 36: {
+      m_wndInfo[WI_SHORTCUT].show = shown;
+      UIWindow* w = m_members[36] ? m_members[36] : MakeWindow(36);
+      if (!w) return true;
+      w->SetShow(shown);
+      if (shown && !worldMap) BringToFront(w);
+      return true;
+    }
+    case 46: {
+      m_skillDescShown = shown;
+      UIWindow* w = m_members[46];
+      if (!w) {
+        if (shown == 1) MakeWindow(46);
+        return true;
+      }
+      w->SetShow(shown);
+      if (shown && !worldMap) BringToFront(w);
+      if (!shown) w->StoreInfo();
+      return true;
+    }
+    default:
+      return false;
+  }
+}

@@ -1,0 +1,167 @@
+// Window manager: its own message entry, whisper windows and the chat filter options.
+#include "ui/UIWindowMgr.h"
+
+#include "app/ClientInfo.h"
+#include "app/MsgStr.h"
+#include "app/Sound.h"
+#include "platform/Settings.h"
+#include "res/Res.h"
+#include "session/Session.h"
+#include "ui/UIWindow.h"
+#include "ui/windows/UIPlaceholderWnd.h"
+
+#include <cstring>
+#include <string>
+
+void UIWindowMgr::ChatLine(const char* text, uint32_t color, int message, intptr_t v3, intptr_t v4) {
+  UIWindow* chat = m_members[1];
+  if (!chat || !text) return;
+  if (std::strcmp(text, "No Msg") == 0 || std::strcmp(text, "NO MSG") == 0) return;
+  if (color == 0) color = 0xFFFFFF;
+  chat->SendMsg(nullptr, message, reinterpret_cast<intptr_t>(text), static_cast<intptr_t>(color), v3, v4);
+}
+
+intptr_t UIWindowMgr::SendMsg(int message, intptr_t val1, intptr_t val2, intptr_t val3, intptr_t val4) {
+  switch (message) {
+    case 1:
+      ChatLine(reinterpret_cast<const char*>(val1), static_cast<uint32_t>(val2), UM_CHAT_ADDLINE, val3, val4);
+      return 0;
+    case 20:
+      ChatLine(reinterpret_cast<const char*>(val1), static_cast<uint32_t>(val2), 115, val3, val4);
+      return 0;
+    case 2:
+      if (m_members[1]) m_members[1]->SendMsg(nullptr, 15, val1, 0, 0, 0);
+      return 0;
+    case 3:
+      ToggleWindow(1, 1);
+      if (m_members[1]) m_members[1]->SendMsg(nullptr, 16, 0, 0, 0, 0);
+      return 0;
+    case 4:
+      if (m_members[7]) m_members[7]->SendMsg(nullptr, 17, val1, 0, 0, 0);
+      return 0;
+    case 5:
+      if (m_members[28]) m_members[28]->SendMsg(nullptr, UM_CHAT_ADDLINE, val1, val2, 0, 0);
+      return 0;
+    case 6:
+      if (m_members[1]) m_members[1]->SendMsg(nullptr, 6, 0, 0, 0, 0);
+      return 0;
+    case 7:
+      if (m_members[28]) m_members[28]->SendMsg(nullptr, 7, 0, 0, 0, 0);
+      return 0;
+    case 18:
+      if (m_members[28]) m_members[28]->SendMsg(nullptr, 18, 0, 0, 0, 0);
+      return 0;
+    case 8:
+    case 9:
+      if (UIWindow* w = MakeWindow(51)) w->SendMsg(nullptr, 65, val1, val2, 0, 0);
+      return 0;
+    case 10:
+      DeleteWindow(51);
+      return 0;
+    case 14: {
+      const char* name = reinterpret_cast<const char*>(val1);
+      if (!name) return 0;
+      const std::string key(name);
+      if (m_whispers.count(key)) return 0;
+      const size_t count = m_whispers.size();
+      auto* w = new UIPlaceholderWnd("UIWhisperWnd", WI_WHISPER);
+      w->Create(280, 120);
+      AddWindow(w);
+      w->SendMsg(nullptr, UM_SETWNDINFO, reinterpret_cast<intptr_t>(&m_wndInfo[WI_WHISPER]), 0, 0, 0);
+      w->SetShow(1);
+      const int k = 17 * static_cast<int>(count);
+      const UIWndInfo& r = m_wndInfo[WI_WHISPER];
+      const int W = GetRendererWidth(), H = GetRendererHeight();
+      if (r.x + k > 0 && r.x + k + r.w < W - 17 && r.y + k > 0 && r.y + k + r.h < H - 17)
+        w->UIWindow::Move(r.x + k, r.y + k);
+      else if (k > 0 && k + r.w < W - 17 && k + r.h < H - 17)
+        w->UIWindow::Move(k, k);
+      m_whispers[key] = w;
+      AddWhisperTarget(name);
+      return 1;
+    }
+    default:
+      return 0;
+  }
+}
+
+UIWindow* UIWindowMgr::GetWhisperWindow(const char* name) const {
+  if (!name) return nullptr;
+  auto it = m_whispers.find(name);
+  return it == m_whispers.end() ? nullptr : it->second;
+}
+
+int UIWindowMgr::OnWhisperReceived(const char* name, const char* text, uint32_t color) {
+  if (!name) return 0;
+  const bool isFriend = IsFriendName(name);
+  intptr_t made = 0;
+  if (g_session.m_isShowWhisperWnd && !isFriend) {
+    const char* extra = nullptr;
+    if (g_session.IsGuildMemberName(name)) {
+      extra = "GuildMember";
+    } else if (g_session.LooksLikeFriendName(name)) {
+      SendMsg(1, reinterpret_cast<intptr_t>(MsgStr(917)), 0xFFFF, 0, 0);
+    } else if (g_session.LooksLikeGuildMemberName(name)) {
+      SendMsg(1, reinterpret_cast<intptr_t>(MsgStr(919)), 0xFFFF, 0, 0);
+    }
+    made = SendMsg(14, reinterpret_cast<intptr_t>(name), reinterpret_cast<intptr_t>(extra), 0, 0);
+  } else if (g_session.m_isShowWhisperWnd_Friend && isFriend) {
+    made = SendMsg(14, reinterpret_cast<intptr_t>(name), reinterpret_cast<intptr_t>(MsgStr(102)), 0, 0);
+  }
+  if (made) {
+    if (CResMgr::GetInstance().Exists("..\\..\\BGM\\Msg_NewMsg.wav"))
+      PlayWave("..\\..\\BGM\\Msg_NewMsg.wav", 0, 0, 0, 250, 40, 1.0f);
+    else if (g_session.m_isPlayWhisperOpenSound)
+      PlayWave("버튼소리.wav", 0, 0, 0, 250, 40, 1.0f);
+  }
+  if (std::strcmp(name, g_session.GetCharName()) == 0) return 0;
+  if (g_session.m_isShowWhisperWnd && made) AddWhisperTarget(name);
+  UIWindow* w = GetWhisperWindow(name);
+  if (!w) return 0;
+  w->SendMsg(nullptr, UM_CHAT_ADDLINE, reinterpret_cast<intptr_t>(text), static_cast<intptr_t>(color), 2, 0);
+  BringToFront(w);
+  return 1;
+}
+
+void UIWindowMgr::NotifyWhisperWindow(const char* name) {
+  if (UIWindow* w = GetWhisperWindow(name)) w->SendMsg(nullptr, 48, 0, 0, 0, 0);
+}
+
+void UIWindowMgr::AddWhisperWindow(const char* name, UIWindow* window) {
+  if (name && window && !m_whispers.count(name)) m_whispers[name] = window;
+}
+
+void UIWindowMgr::RemoveWhisperWindow(const char* name) {
+  if (name) m_whispers.erase(name);
+}
+
+void UIWindowMgr::AddWhisperTarget(const char* name) {
+  if (!name || !m_members[1]) return;
+  for (const std::string& n : m_whisperTargets)
+    if (n == name) return;
+  const bool atEnd = m_whisperTargetPos >= static_cast<int>(m_whisperTargets.size());
+  m_whisperTargets.push_back(name);
+  if (atEnd) m_whisperTargetPos = static_cast<int>(m_whisperTargets.size());
+}
+
+void UIWindowMgr::SelectWhisperTarget(const char* name) {
+  if (!name || !m_members[1]) return;
+  int index = -1;
+  for (size_t i = 0; i < m_whisperTargets.size(); ++i)
+    if (m_whisperTargets[i] == name) index = static_cast<int>(i);
+  if (index < 0) {
+    m_whisperTargets.push_back(name);
+    index = static_cast<int>(m_whisperTargets.size()) - 1;
+  }
+  m_whisperTargetPos = index;
+  if (m_chatName) m_chatName->SendMsg(nullptr, UM_COMBOBOX_SELECTED, index, 0, 0, 0);
+}
+
+void UIWindowMgr::LoadChatOptions() {
+  const std::string key = std::string(GetProductKey()) + "\\ChatOption";
+  for (int i = 0; i < 13; ++i) {
+    uint32_t value = 1;
+    if (!plat::Settings().QueryDword(key, std::to_string(i), value)) value = 1;
+    m_chatOptions[i] = static_cast<uint8_t>(value & 0xFF);
+  }
+}

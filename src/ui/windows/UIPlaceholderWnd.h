@@ -1,0 +1,34 @@
+// A plain frame window that stands for a window class by id until that class is built.
+#pragma once
+
+#include <string>
+
+#include "ui/UIFrameWnd.h"
+
+struct UIWndInfo;
+
+class UIPlaceholderWnd : public UIFrameWnd {
+ public:
+  // The class it stands for and its saved-rectangle record (-1 for none).
+  UIPlaceholderWnd(const char* className, int recordId);
+  ~UIPlaceholderWnd() override = default;
+
+  void OnCreate(int width, int height) override;
+  void OnDraw() override;
+  void StoreInfo() override;
+  intptr_t SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2, intptr_t val3,
+                   intptr_t val4) override;
+
+  const std::string& GetClassName() const { return m_className; }
+  int GetRecordId() const { return m_recordId; }
+  UIWndInfo* GetRecord() const { return m_record; }
+  // A setting some ids give before creation (the kind of a skill list, the equipment view).
+  void SetKind(int kind) { m_kind = kind; }
+  int GetKind() const { return m_kind; }
+
+ private:
+  std::string m_className;
+  int m_recordId = -1;
+  UIWndInfo* m_record = nullptr;  // borrowed from the window manager
+  int m_kind = 0;
+};

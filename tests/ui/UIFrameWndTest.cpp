@@ -1,0 +1,72 @@
+// Frame window: dragging from the press origin, half opacity while dragged, default commands, capture to the end.
+#include "ui/UIFrameWnd.h"
+
+#include "UITestFixture.h"
+
+namespace {
+
+class LogFrame : public UIFrameWnd {
+ public:
+  intptr_t SendMsg(UIWindow* sender, int message, intptr_t v1, intptr_t v2, intptr_t v3, intptr_t v4) override {
+    if (message == UM_COMMAND) commands.push_back({sender, static_cast<int>(v1)});
+    return UIFrameWnd::SendMsg(sender, message, v1, v2, v3, v4);
+  }
+  std::vector<std::pair<UIWindow*, int>> commands;
+};
+
+using UIFrameWndTest = UITest;
+
+TEST_F(UIFrameWndTest, DragMovesFromTheOriginAndFades) {
+  auto* w = AddAt(40, 30, 100, 80, new LogFrame);
+  Frame(100, 100);
+  Frame(100, 100, true);  // press
+  EXPECT_EQ(g_windowMgr.GetCapture(), w);
+  EXPECT_EQ(w->GetTargetAlpha(), 128u);
+  Frame(110, 95, true);
+  EXPECT_EQ(w->GetX(), 50);
+  EXPECT_EQ(w->GetY(), 25);
+  Frame(130, 105, true);  // each move from the origin, not the last place
+  EXPECT_EQ(w->GetX(), 70);
+  EXPECT_EQ(w->GetY(), 35);
+  Frame(130, 105, false);
+  EXPECT_EQ(g_windowMgr.GetCapture(), nullptr);
+  EXPECT_EQ(w->GetTargetAlpha(), 255u);
+}
+
+TEST_F(UIFrameWndTest, ReleaseOverAnotherWindowStillEndsTheDrag) {
+  auto* other = AddAt(300, 300, 100, 100, new LogWindow);
+  auto* w = AddAt(100, 100, 100, 80, new LogFrame);
+  Frame(150, 150);
+  Frame(150, 150, true);
+  Frame(350, 350, true);
+  Frame(350, 350, false);
+  EXPECT_EQ(g_windowMgr.GetCapture(), nullptr);
+  EXPECT_EQ(w->GetX(), 300);
+  EXPECT_TRUE(other->commands.empty());
+  EXPECT_EQ(w->GetTargetAlpha(), 255u);
+}
+
+TEST_F(UIFrameWndTest, DefaultCommandsTurnEnterIntoCommands) {
+  LogFrame w;
+  w.SetDefaultCommands(0, 135);
+  EXPECT_EQ(w.SendMsg(nullptr, UM_ENTER, 0, 0, 0, 0), 0);
+  EXPECT_TRUE(w.commands.empty());
+  w.SendMsg(nullptr, UM_DEFAULTCMD2, 0, 0, 0, 0);
+  w.SetDefaultCommands(118, 0);
+  auto* control = new UIWindow;
+  w.AddChild(control);
+  control->SendMsg(nullptr, UM_ENTER, 0, 0, 0, 0);  // Enter on a control reaches the dialog
+  EXPECT_EQ(w.commands, (std::vector<std::pair<UIWindow*, int>>{{&w, 135}, {&w, 118}}));
+}
+
+TEST_F(UIFrameWndTest, MovesSnapToTheScreenEdge) {
+  auto* w = AddAt(100, 100, 100, 80, new LogFrame);
+  w->Move(6, 4);
+  EXPECT_EQ(w->GetX(), 0);
+  EXPECT_EQ(w->GetY(), 0);
+  w->Move(535, 395);  // right and bottom within 10 pixels
+  EXPECT_EQ(w->GetX(), 540);
+  EXPECT_EQ(w->GetY(), 400);
+}
+
+}  // namespace

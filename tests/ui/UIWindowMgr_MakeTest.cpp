@@ -1,0 +1,110 @@
+// Windows by id: single, new and replaced windows, ids without a window, refusals, closing rules, toggling.
+#include "ui/UIWindowMgr.h"
+
+#include "ui/windows/UIPlaceholderWnd.h"
+#include "UITestFixture.h"
+
+namespace {
+
+using UIMakeTest = UITest;
+
+TEST_F(UIMakeTest, EveryIdGivesItsClassOrNothing) {
+  struct Case {
+    int id;
+    const char* name;
+  };
+  for (Case c : {Case{8, "UIItemWnd"}, Case{93, "UINoticeWnd"}, Case{133, "UIHomunSkillListWnd"}, Case{54, nullptr},
+                 Case{149, nullptr}, Case{-1, nullptr}, Case{151, nullptr}, Case{100000, nullptr}}) {
+    auto* w = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.MakeWindow(c.id));
+    if (!c.name) {
+      EXPECT_EQ(w, nullptr) << c.id;
+      EXPECT_FALSE(g_windowMgr.DeleteWindow(c.id));
+      continue;
+    }
+    ASSERT_NE(w, nullptr) << c.id;
+    EXPECT_EQ(w->GetClassName(), c.name);
+    EXPECT_EQ(w->GetId(), c.id);
+  }
+}
+
+TEST_F(UIMakeTest, SingleNewAndReplacedWindows) {
+  UIWindow* item = g_windowMgr.MakeWindow(8);
+  EXPECT_EQ(g_windowMgr.MakeWindow(8), item);
+  EXPECT_EQ(g_windowMgr.GetWindow(8), nullptr);  // only MakeWindow reaches it
+  UIWindow* notice = g_windowMgr.MakeWindow(93);
+  EXPECT_NE(g_windowMgr.MakeWindow(93), notice);
+  EXPECT_FALSE(g_windowMgr.DeleteWindow(93));  // closes itself
+
+  UIWindow* spells = g_windowMgr.MakeWindow(99);
+  UIWindow* again = g_windowMgr.MakeWindow(99);
+  EXPECT_NE(again, spells);
+  const size_t before = g_windowMgr.GetWindows().size();
+  Frame(0, 0);
+  EXPECT_EQ(g_windowMgr.GetWindows().size(), before - 1);  // the old one went at the next input step
+
+  UIWindow* count = g_windowMgr.MakeWindow(15);
+  count->SetShow(0);
+  EXPECT_EQ(g_windowMgr.MakeWindow(15)->GetShow(), 0);  // returned untouched
+  EXPECT_FALSE(g_windowMgr.ToggleWindow(15, 1));
+  EXPECT_EQ(count->GetShow(), 1);
+  EXPECT_EQ(g_windowMgr.MakeWindow(137)->GetShow(), 0);
+  EXPECT_EQ(g_windowMgr.MakeWindow(137)->GetShow(), 0);
+}
+
+TEST_F(UIMakeTest, GuildTabsAndThePartyWindowTab) {
+  g_windowMgr.GetWndInfo(WI_GUILD)->curTab = 4;
+  g_windowMgr.GetWndInfo(WI_GUILD)->w = 400;
+  g_windowMgr.GetWndInfo(WI_GUILD)->h = 317;
+  EXPECT_EQ(g_windowMgr.MakeWindow(59)->GetId(), 64);
+  EXPECT_TRUE(g_windowMgr.DeleteWindow(59));
+  EXPECT_EQ(g_windowMgr.FindWindow(64), nullptr);
+  g_windowMgr.GetWndInfo(WI_GUILD)->curTab = 9;
+  EXPECT_EQ(g_windowMgr.MakeWindow(59), nullptr);
+
+  EXPECT_EQ(g_windowMgr.MakeWindow(69), nullptr);
+  EXPECT_NE(g_windowMgr.FindWindow(34), nullptr);
+  EXPECT_EQ(g_windowMgr.GetWndInfo(WI_MESSENGERGROUP)->show, 1);
+}
+
+TEST_F(UIMakeTest, RefusalsTellTheChatAndDeleteRulesCloseDependants) {
+  std::vector<std::string> log;
+  auto* chat = new LogWindow(&log);
+  g_windowMgr.AdoptWindow(1, chat);
+  g_windowMgr.MakeWindow(117);
+  EXPECT_EQ(g_windowMgr.MakeWindow(40), nullptr);
+  // The chat window is opened for the line (message 16); the line itself
+  // is the message table's text.
+  EXPECT_EQ(std::count(chat->messages.begin(), chat->messages.end(), 16), 1);
+  g_windowMgr.MakeWindow(26);
+  EXPECT_TRUE(g_windowMgr.DeleteWindow(1));
+  EXPECT_EQ(g_windowMgr.FindWindow(26), nullptr);
+  EXPECT_EQ(g_windowMgr.m_chatWndShow, 0);
+  g_windowMgr.m_memorialName.clear();
+  EXPECT_EQ(g_windowMgr.MakeWindow(144), nullptr);
+}
+
+TEST_F(UIMakeTest, OpenStateFollowsTheShowFlags) {
+  g_windowMgr.MakeWindow(8);
+  EXPECT_EQ(g_windowMgr.GetWndInfo(WI_ITEM)->show, 1);
+  EXPECT_TRUE(g_windowMgr.DeleteWindow(8));
+  EXPECT_EQ(g_windowMgr.GetWndInfo(WI_ITEM)->show, 0);
+  EXPECT_FALSE(g_windowMgr.DeleteWindow(8));
+}
+
+TEST_F(UIMakeTest, PlaceholderClosesByItsCloseBox) {
+  UIWindow* notice = g_windowMgr.MakeWindow(93);
+  int x = notice->GetWidth() - 10, y = 8;
+  notice->GetAbsPos(x, y);
+  Click(x, y);
+  Frame(x, y);
+  EXPECT_TRUE(g_windowMgr.GetWindows().empty());
+}
+
+TEST_F(UIMakeTest, LeftClickElsewhereClosesTheDropDown) {
+  AddAt(300, 300, 100, 100, new LogWindow);
+  g_windowMgr.MakeWindow(26);
+  Click(5, 470);
+  EXPECT_EQ(g_windowMgr.FindWindow(26), nullptr);
+}
+
+}  // namespace
