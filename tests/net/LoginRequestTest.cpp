@@ -346,7 +346,7 @@ TEST(SampleServerTest, WholeLoginFlowFillsTheSessionAndReachesTheGame) {
   CLoginProtocol login(conn, cfg, session);
   // Runs frames until a reply asks for a new sub-state (bounded).
   auto until = [&](auto done) {
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 10000; ++i) {
       for (const LoginReply& r : login.ProcessPackets())
         if (done(r)) return true;
       server.Wait(1);

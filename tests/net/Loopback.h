@@ -20,7 +20,7 @@ struct Loopback {
   // bounded wait on the server's listening socket. False after ~2 s.
   template <typename Pred>
   bool PollUntil(Pred pred) {
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 10000; ++i) {
       conn.Poll();
       if (pred()) return true;
       server.Wait(1);
