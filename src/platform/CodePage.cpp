@@ -75,6 +75,25 @@ std::string CodePageCharset(int codePage) {
   }
 }
 
+int CodePageFromCharset(int charset) {
+  switch (charset) {
+    case 128: return 932;
+    case 129: return 949;
+    case 134: return 936;
+    case 136: return 950;
+    case 161: return 1253;
+    case 162: return 1254;
+    case 163: return 1258;
+    case 177: return 1255;
+    case 178: return 1256;
+    case 186: return 1257;
+    case 204: return 1251;
+    case 222: return 874;
+    case 238: return 1250;
+    default: return 1252;
+  }
+}
+
 std::string ToUtf8(std::string_view text, int codePage) {
   if (IsAscii(text)) return std::string(text);
   return Convert(text, "UTF-8", CodePageCharset(codePage), "\xEF\xBF\xBD");

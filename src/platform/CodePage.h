@@ -14,6 +14,9 @@ int GetCodePage();
 // Name of the iconv character set of a Windows code page ("CP949", ...).
 std::string CodePageCharset(int codePage);
 
+// The ANSI code page of a character set number (1252 for any other).
+int CodePageFromCharset(int charset);
+
 // Converts bytes of the code page to UTF-8. A byte sequence that is not
 // valid in the code page is replaced per character with U+FFFD; the rest of
 // the text is still converted.

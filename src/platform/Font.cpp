@@ -141,24 +141,6 @@ const char* CharsetDefaultFamily(int charset) {
   }
 }
 
-int CharsetCodePage(int charset) {
-  switch (charset) {
-    case 128: return 932;
-    case 129: return 949;
-    case 134: return 936;
-    case 136: return 950;
-    case 161: return 1253;
-    case 162: return 1254;
-    case 163: return 1258;
-    case 177: return 1255;
-    case 178: return 1256;
-    case 186: return 1257;
-    case 204: return 1251;
-    case 222: return 874;
-    case 238: return 1250;
-    default: return 1252;
-  }
-}
 
 bool FontconfigReady() {
   static const bool ready = FcInit() == FcTrue;
@@ -287,7 +269,7 @@ std::string SubstituteFamily(const std::string& name, int charset) {
   std::string family;
   for (const auto& n : kNames)
     if (lower == n.name) family = n.family;
-  if (family.empty()) family = ToUtf8(name, CharsetCodePage(charset));
+  if (family.empty()) family = ToUtf8(name, CodePageFromCharset(charset));
   // Thai text needs a Thai face whatever Latin face was named.
   if (charset == 222 && family == "DejaVu Sans") family = CharsetDefaultFamily(222);
   return family;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SpriteFixture.h"
 #include "SpriteWriter.h"
 #include "platform/MessageBox.h"
 #include "res/SprRes.h"
@@ -12,31 +13,7 @@ namespace {
 
 namespace sw = spritewriter;
 
-class ActFixture : public ::testing::Test {
- protected:
-  ActFixture() : m_chdir(m_dir.Path()) {
-    m_boxes.quiet = true;
-    plat::SetMessageBoxBackend(&m_boxes);
-  }
-  ~ActFixture() override {
-    plat::SetMessageBoxBackend(nullptr);
-    SetSpriteSizeMode(2);
-    CResMgr::GetInstance().UnloadAll();
-  }
-  void Put(const std::string& name, const std::string& bytes) { m_dir.Write("data/sprite/" + name, bytes); }
-  CActRes* Get(const std::string& name) {
-    return dynamic_cast<CActRes*>(CResMgr::GetInstance().Get(name.c_str()));
-  }
-  bool Shown(const std::string& text) const {
-    for (const auto& b : m_boxes.shown)
-      if (b.text.find(text) != std::string::npos) return true;
-    return false;
-  }
-
-  TempDir m_dir;
-  ScopedChdir m_chdir;
-  plat::ScriptedMessageBoxes m_boxes;
-};
+using ActFixture = SpriteFixture<CActRes>;
 
 // Two actions: the first with three motions, the second with none.
 sw::Act Sample(uint16_t version) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SpriteFixture.h"
 #include "SpriteWriter.h"
 #include "platform/MessageBox.h"
 #include "res/PaletteRes.h"
@@ -12,32 +13,7 @@ namespace {
 
 namespace sw = spritewriter;
 
-// A data folder as the working folder, headless boxes and full-size sprites.
-class SprFixture : public ::testing::Test {
- protected:
-  SprFixture() : m_chdir(m_dir.Path()) {
-    m_boxes.quiet = true;
-    plat::SetMessageBoxBackend(&m_boxes);
-  }
-  ~SprFixture() override {
-    plat::SetMessageBoxBackend(nullptr);
-    SetSpriteSizeMode(2);
-    CResMgr::GetInstance().UnloadAll();
-  }
-  void Put(const std::string& name, const std::string& bytes) { m_dir.Write("data/sprite/" + name, bytes); }
-  CSprRes* Get(const std::string& name) {
-    return dynamic_cast<CSprRes*>(CResMgr::GetInstance().Get(name.c_str()));
-  }
-  bool Shown(const std::string& text) const {
-    for (const auto& b : m_boxes.shown)
-      if (b.text.find(text) != std::string::npos) return true;
-    return false;
-  }
-
-  TempDir m_dir;
-  ScopedChdir m_chdir;
-  plat::ScriptedMessageBoxes m_boxes;
-};
+using SprFixture = SpriteFixture<CSprRes>;
 
 sw::PalImage Pattern(int16_t w, int16_t h) {
   sw::PalImage img{w, h, {}};
