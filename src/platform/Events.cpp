@@ -226,6 +226,7 @@ bool PollMessage(Message& out) {
 void InstallQuitSignals() {
   struct sigaction sa = {};
   sa.sa_handler = OnQuitSignal;
+  sa.sa_flags = SA_RESTART;  // system calls (the X connection among them) go on
   sigemptyset(&sa.sa_mask);
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
