@@ -50,6 +50,7 @@ std::string Convert(std::string_view text, const std::string& to, const std::str
       if (errno == E2BIG) continue;
       // Invalid or truncated sequence: replace one byte and go on.
       out += replacement;
+      if (inLeft == 0) break;
       ++in;
       --inLeft;
       iconv(cd.Get(), nullptr, nullptr, nullptr, nullptr);

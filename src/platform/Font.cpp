@@ -238,6 +238,7 @@ size_t DecodeToUtf32(const char* text, size_t length, int codePage, std::vector<
     if (r == static_cast<size_t>(-1) && errno != E2BIG) {
       // Invalid, or a double-byte character cut by the end: one U+FFFD per byte.
       out->push_back(0xFFFD);
+      if (inLeft == 0) break;
       ++in;
       --inLeft;
       iconv(cd, nullptr, nullptr, nullptr, nullptr);

@@ -2,6 +2,7 @@
 #include "gfx/TextDC.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,13 @@ TEST_F(TextDCTest, BadTextIsDrawnUpToTheFault) {
   std::vector<char32_t> u;
   EXPECT_EQ(plat::DecodeToUtf32(cut.data(), cut.size(), 949, &u), 2u);
   EXPECT_EQ(u[1], U'\xFFFD');
+  // An invalid pair cut by the end stays inside the text in every code page
+  // (an exact-size copy, so a read past it is caught).
+  for (int cp : {949, 932, 936, 950, 1252, 874, 1258}) {
+    std::unique_ptr<char[]> bad(new char[2]{'\xA2', '\xE8'});
+    plat::DecodeToUtf32(bad.get(), 2, cp, &u);
+    EXPECT_LE(u.size(), 2u) << cp;
+  }
 
   // A length past the terminator stops at the zero; a negative one draws nothing.
   TextSize a, b;
