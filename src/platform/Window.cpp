@@ -2,6 +2,8 @@
 #include "platform/Window.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -13,8 +15,19 @@ namespace {
 
 // SDL's video subsystem, started on first use. Our own signal handlers turn
 // SIGINT and SIGTERM into a close request, so SDL must not install its own.
+// A lost display connection ends the program at once: the default handler
+// runs the exit handlers, and tearing the window down over the dead
+// connection waits for an answer that never comes.
+int OnDisplayLost(Display*) {
+  static const char kText[] = "The display connection was lost.\n";
+  ssize_t written = write(STDERR_FILENO, kText, sizeof kText - 1);
+  (void)written;
+  _exit(1);
+}
+
 bool StartVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  XSetIOErrorHandler(OnDisplayLost);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
