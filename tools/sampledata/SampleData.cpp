@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
   WriteSampleCursor(dir);
   WriteSampleMessageTable(dir);
   WriteSampleImages(dir);
+  WriteSampleInterface(dir);
   WriteSampleSound(dir);
   WriteSampleFonts(dir);
   AddResourceSamples();

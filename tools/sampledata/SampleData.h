@@ -1,9 +1,11 @@
 // Pieces of the sample data folder that the README's run command starts the client in.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Writes a file below the sample folder, making its folders.
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
@@ -18,5 +20,9 @@ void WriteSampleSettings(const std::filesystem::path& dir);
 void WriteSampleClientInfo(const std::filesystem::path& dir);
 void AddResourceSamples();
 void WriteSampleImages(const std::filesystem::path& dir);
+void WriteSampleInterface(const std::filesystem::path& dir);
+
+// A 24-bit BMP of w x h pixels from rows top first, each pixel 0xRRGGBB.
+std::string MakeBmp24(int w, int h, const std::vector<uint32_t>& rgb);
 void WriteSampleSound(const std::filesystem::path& dir);
 void WriteSampleFonts(const std::filesystem::path& dir);
