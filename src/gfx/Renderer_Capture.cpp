@@ -9,6 +9,7 @@
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
 #include "platform/Clock.h"
+#include "platform/CodePage.h"
 #include "platform/HostPath.h"
 #include "platform/Jpeg.h"
 #include "platform/Rand.h"
@@ -167,7 +168,7 @@ void CRenderer::ApplyAgeMark() {
   } else if (m_ageAlpha > 0 && --m_ageAlpha == 0) {
     m_ageState = 0;
   }
-  CTexture* tex = g_textureMgr.GetTexture("유저인터페이스\\t_12세.tga", false);
+  CTexture* tex = g_textureMgr.GetTexture(plat::Cp949("유저인터페이스\\t_12세.tga"), false);
   ImageRect r{m_width - static_cast<int>(m_width * 0.23f) - 140, 0, m_width - 140, static_cast<int>(m_height * 0.3f)};
   QueueImage(r, 0, 0.0999f, static_cast<uint32_t>(m_ageAlpha) << 24 | 0xFFFFFFu, tex, 0, 0, 1, 1);
 }

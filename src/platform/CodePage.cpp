@@ -4,6 +4,8 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <mutex>
+#include <unordered_map>
 
 namespace plat {
 
@@ -98,6 +100,16 @@ int CodePageFromCharset(int charset) {
 std::string ToUtf8(std::string_view text, int codePage) {
   if (IsAscii(text)) return std::string(text);
   return Convert(text, "UTF-8", CodePageCharset(codePage), "\xEF\xBF\xBD");
+}
+
+const char* Cp949(const char* utf8) {
+  static std::mutex lock;
+  static std::unordered_map<std::string, std::string> cache;
+  if (!utf8) return "";
+  std::lock_guard guard(lock);
+  auto it = cache.find(utf8);
+  if (it == cache.end()) it = cache.emplace(utf8, FromUtf8(utf8, 949)).first;
+  return it->second.c_str();
 }
 
 std::string FromUtf8(std::string_view utf8, int codePage) {

@@ -21,6 +21,11 @@ int CodePageFromCharset(int charset);
 // valid in the code page is replaced per character with U+FFFD; the rest of
 // the text is still converted.
 std::string ToUtf8(std::string_view text, int codePage);
+
+// The program's own Korean texts (file names, built-in messages) are written
+// in the source as UTF-8; this gives their code page 949 bytes, converted
+// once and kept for the whole run.
+const char* Cp949(const char* utf8);
 std::string FromUtf8(std::string_view utf8, int codePage);
 
 }  // namespace plat

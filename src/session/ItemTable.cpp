@@ -8,6 +8,7 @@
 
 #include "app/ClientInfo.h"
 #include "app/ErrorMsg.h"
+#include "platform/CodePage.h"
 #include "res/File.h"
 #include "session/SessionServices.h"
 #include "session/TextRules.h"
@@ -64,7 +65,7 @@ class GroupCheck {
 void ReadCombinedItemFile(const char* fileName, TextTableRows& rows) {
   if (!g_itemTableBuffers.LoadTextTable(rows, fileName, 2)) return;
   const size_t n = rows.size();
-  auto fail = [] { ErrorMsg("item.txt 스크립트를 확인해주세요."); };
+  auto fail = [] { ErrorMsg(plat::Cp949("item.txt 스크립트를 확인해주세요.")); };
   size_t i = 0;
   while (i < n) {
     ItemTableEntry& entry = Entry(rows[i]);
@@ -208,10 +209,10 @@ CardTableEntry& CardOrDefault(int32_t id) {
 void CompleteDefaults() {
   ItemTableEntry& unknown = EntryOrDefault(0);
   unknown.m_identifiedName = "Unknown Item";
-  unknown.m_identifiedResName = "사과";
+  unknown.m_identifiedResName = plat::Cp949("사과");
   unknown.m_identifiedDescription.push_back("Unknown Item");
   unknown.m_unidentifiedName = "Unknown Item";
-  unknown.m_unidentifiedResName = "사과";
+  unknown.m_unidentifiedResName = plat::Cp949("사과");
   unknown.m_unidentifiedDescription.push_back("Unknown Item");
   ItemTableEntry& minusOne = EntryOrDefault(-1);
   if (&minusOne != &unknown) minusOne = unknown;

@@ -6,6 +6,7 @@
 #include "app/ClientInfo.h"
 #include "app/ErrorMsg.h"
 #include "platform/Clock.h"
+#include "platform/CodePage.h"
 #include "platform/Rand.h"
 #include "session/GuildInfo.h"
 #include "session/ItemTable.h"
@@ -80,7 +81,7 @@ void CSession::Init() {
   for (int32_t& v : m_homunOrder) v = 0;
   m_homunActive = m_isTraceAI = m_onHoUserAI = m_homunAiValue = m_homunHungerWarned = m_homunAttackRange = 0;
 
-  SetText(m_mercName, "용병");
+  SetText(m_mercName, plat::Cp949("용병"));
   m_mercJob = -1;
   for (int32_t& v : m_mercCombat) v = 0;
   m_mercHp = 0;
@@ -188,7 +189,7 @@ void CSession::ClearCharacterLists() {
 }
 
 void CSession::ResetCharacterState() {
-  SetText(m_charName, "잠이들었던거야");
+  SetText(m_charName, plat::Cp949("잠이들었던거야"));
   m_baseExp = m_jobExp = m_statusPoints = 0;
   for (int32_t& v : m_statBonuses) v = 0;
   for (int32_t& v : m_statusValues) v = 0;

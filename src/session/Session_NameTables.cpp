@@ -83,13 +83,7 @@ bool IsSex(int sex) { return sex == 0 || sex == 1; }
 
 }  // namespace
 
-const char* Cp949Text(const char* utf8) {
-  static std::unordered_map<std::string, std::string> cache;
-  if (!utf8) return "";
-  auto it = cache.find(utf8);
-  if (it == cache.end()) it = cache.emplace(utf8, plat::FromUtf8(utf8, 949)).first;
-  return it->second.c_str();
-}
+const char* Cp949Text(const char* utf8) { return plat::Cp949(utf8); }
 
 bool IsPlayerJobId(int32_t job) { return (job >= 0 && job < 28) || (job > 4000 && job < 6000); }
 

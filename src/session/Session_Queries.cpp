@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/ClientInfo.h"
+#include "platform/CodePage.h"
 #include "session/ItemTable.h"
 #include "session/Session.h"
 #include "session/SessionServices.h"
@@ -100,21 +101,21 @@ const char* CSession::GetItemResName(const char* idText, bool identified) {
 
 const char* CSession::GetItemSpritePath(const char* idText, bool identified) {
   static std::string path;
-  path = "아이템\\";
+  path = plat::Cp949("아이템\\");
   path += GetItemResName(idText, identified);
   return path.c_str();
 }
 
 const char* CSession::GetItemSpritePathByName(const char* resName) {
   static std::string path;
-  path = "아이템\\";
+  path = plat::Cp949("아이템\\");
   path += resName ? resName : "";
   return path.c_str();
 }
 
 char* CSession::GetItemBmpPath(const char* resName, char* buffer, size_t size) {
   if (!buffer || size == 0) return buffer;
-  std::snprintf(buffer, size, "유저인터페이스\\item\\%s.bmp", resName ? resName : "");
+  std::snprintf(buffer, size, plat::Cp949("유저인터페이스\\item\\%s.bmp"), resName ? resName : "");
   return buffer;
 }
 

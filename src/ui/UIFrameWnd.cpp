@@ -2,6 +2,7 @@
 #include "ui/UIFrameWnd.h"
 
 #include "app/MsgStr.h"
+#include "platform/CodePage.h"
 #include "res/BitmapRes.h"
 #include "res/Res.h"
 #include "session/ItemInfo.h"
@@ -108,37 +109,37 @@ void UIFrameWnd::DrawSysBoxFrame(int x, int y, int w, int h) {
   if (w == 0) w = m_w;
   if (h == 0) h = m_h;
   const int n = Tiles(w - 28, 14), m = Tiles(h - 28, 14);
-  CBitmapRes* mu = LoadUIBitmap("유저인터페이스\\sysbox_mu.bmp");
+  CBitmapRes* mu = LoadUIBitmap(plat::Cp949("유저인터페이스\\sysbox_mu.bmp"));
   for (int i = 0; i < n; ++i) DrawBitmap(x + 14 + 14 * i, y, mu, false);
-  CBitmapRes* ru = LoadUIBitmap("유저인터페이스\\sysbox_ru.bmp");
-  DrawBitmap(x, y, LoadUIBitmap("유저인터페이스\\sysbox_lu.bmp"), false);
+  CBitmapRes* ru = LoadUIBitmap(plat::Cp949("유저인터페이스\\sysbox_ru.bmp"));
+  DrawBitmap(x, y, LoadUIBitmap(plat::Cp949("유저인터페이스\\sysbox_lu.bmp")), false);
   DrawBitmap(x + w - Width(ru), y, ru, false);
-  CBitmapRes* lm = LoadUIBitmap("유저인터페이스\\sysbox_lm.bmp");
-  CBitmapRes* rm = LoadUIBitmap("유저인터페이스\\sysbox_rm.bmp");
+  CBitmapRes* lm = LoadUIBitmap(plat::Cp949("유저인터페이스\\sysbox_lm.bmp"));
+  CBitmapRes* rm = LoadUIBitmap(plat::Cp949("유저인터페이스\\sysbox_rm.bmp"));
   for (int j = 0; j < m; ++j) {
     DrawBitmap(x, y + 14 + 14 * j, lm, false);
     DrawBitmap(x + w - Width(rm), y + 14 + 14 * j, rm, false);
   }
-  CBitmapRes* md = LoadUIBitmap("유저인터페이스\\sysbox_md.bmp");
+  CBitmapRes* md = LoadUIBitmap(plat::Cp949("유저인터페이스\\sysbox_md.bmp"));
   for (int i = 0; i < n; ++i) DrawBitmap(x + 14 + 14 * i, y + h - Height(md), md, false);
-  CBitmapRes* ld = LoadUIBitmap("유저인터페이스\\sysbox_ld.bmp");
-  CBitmapRes* rd = LoadUIBitmap("유저인터페이스\\sysbox_rd.bmp");
+  CBitmapRes* ld = LoadUIBitmap(plat::Cp949("유저인터페이스\\sysbox_ld.bmp"));
+  CBitmapRes* rd = LoadUIBitmap(plat::Cp949("유저인터페이스\\sysbox_rd.bmp"));
   DrawBitmap(x, y + h - Height(ld), ld, false);
   DrawBitmap(x + w - Width(rd), y + h - Height(rd), rd, false);
   FillRect(x + 14, y + 14, w - 28, h - 28, SkinColor(2, 2));
 }
 
 int UIFrameWnd::DrawTitleBar(int icon, const char* title) {
-  CBitmapRes* left = LoadUIBitmap("유저인터페이스\\basic_interface\\titlebar_left.bmp");
-  CBitmapRes* right = LoadUIBitmap("유저인터페이스\\basic_interface\\titlebar_right.bmp");
-  CBitmapRes* mid = LoadUIBitmap("유저인터페이스\\basic_interface\\titlebar_mid.bmp");
+  CBitmapRes* left = LoadUIBitmap(plat::Cp949("유저인터페이스\\basic_interface\\titlebar_left.bmp"));
+  CBitmapRes* right = LoadUIBitmap(plat::Cp949("유저인터페이스\\basic_interface\\titlebar_right.bmp"));
+  CBitmapRes* mid = LoadUIBitmap(plat::Cp949("유저인터페이스\\basic_interface\\titlebar_mid.bmp"));
   const int L = Width(left), R = Width(right), M = Width(mid), H = Height(mid);
   DrawBitmap(0, 0, left, false);
   DrawBitmap(m_w - R, 0, right, false);
   for (int k = 0; k < Tiles(m_w - L - R, M); ++k) DrawBitmap(L + M * k, 0, mid, false);
   DrawText(19, H - 13, title, 0, 0, 12, 0x00FFFFFF);
   DrawText(18, H - 14, title, 0, 0, 12, 0);
-  if (icon) DrawBitmap(3, 3, LoadUIBitmap("유저인터페이스\\basic_interface\\sys_base_off.bmp"), true);
+  if (icon) DrawBitmap(3, 3, LoadUIBitmap(plat::Cp949("유저인터페이스\\basic_interface\\sys_base_off.bmp")), true);
   return H;
 }
 
@@ -157,13 +158,13 @@ void UIFrameWnd::DrawBgBitmap(int y, const char* name) {
 int UIFrameWnd::DrawButtonBar(int variant) {
   char l[96], r[96], m[96];
   if (variant == 0) {
-    std::snprintf(l, sizeof l, "유저인터페이스\\basic_interface\\btnbar_left.bmp");
-    std::snprintf(r, sizeof r, "유저인터페이스\\basic_interface\\btnbar_right.bmp");
-    std::snprintf(m, sizeof m, "유저인터페이스\\basic_interface\\btnbar_mid.bmp");
+    std::snprintf(l, sizeof l, "%s", plat::Cp949("유저인터페이스\\basic_interface\\btnbar_left.bmp"));
+    std::snprintf(r, sizeof r, "%s", plat::Cp949("유저인터페이스\\basic_interface\\btnbar_right.bmp"));
+    std::snprintf(m, sizeof m, "%s", plat::Cp949("유저인터페이스\\basic_interface\\btnbar_mid.bmp"));
   } else {
-    std::snprintf(l, sizeof l, "유저인터페이스\\basic_interface\\btnbar_left%d.bmp", variant);
-    std::snprintf(r, sizeof r, "유저인터페이스\\basic_interface\\btnbar_right%d.bmp", variant);
-    std::snprintf(m, sizeof m, "유저인터페이스\\basic_interface\\btnbar_mid%d.bmp", variant);
+    std::snprintf(l, sizeof l, plat::Cp949("유저인터페이스\\basic_interface\\btnbar_left%d.bmp"), variant);
+    std::snprintf(r, sizeof r, plat::Cp949("유저인터페이스\\basic_interface\\btnbar_right%d.bmp"), variant);
+    std::snprintf(m, sizeof m, plat::Cp949("유저인터페이스\\basic_interface\\btnbar_mid%d.bmp"), variant);
   }
   CBitmapRes* left = LoadUIBitmap(l);
   CBitmapRes* right = LoadUIBitmap(r);
@@ -177,7 +178,7 @@ int UIFrameWnd::DrawButtonBar(int variant) {
 }
 
 void UIFrameWnd::DrawItemSlotBg(int x, int y) {
-  DrawBitmap(x, y, LoadUIBitmap("유저인터페이스\\basic_interface\\itemwin_mid.bmp"), false);
+  DrawBitmap(x, y, LoadUIBitmap(plat::Cp949("유저인터페이스\\basic_interface\\itemwin_mid.bmp")), false);
 }
 
 void UIFrameWnd::DrawItemIconByName(int x, int y, const char* itemIdText, int identified) {
@@ -210,9 +211,9 @@ void UIFrameWnd::DrawItemIcon(int x, int y, const ItemInfo& item, int identified
 
 void UIFrameWnd::AddSysIconButton() {
   auto* b = new UIBitmapButton();
-  b->SetBitmapName("유저인터페이스\\basic_interface\\sys_base_off.bmp", 0);
-  b->SetBitmapName("유저인터페이스\\basic_interface\\sys_base_on.bmp", 1);
-  b->SetBitmapName("유저인터페이스\\basic_interface\\sys_base_on.bmp", 2);
+  b->SetBitmapName(plat::Cp949("유저인터페이스\\basic_interface\\sys_base_off.bmp"), 0);
+  b->SetBitmapName(plat::Cp949("유저인터페이스\\basic_interface\\sys_base_on.bmp"), 1);
+  b->SetBitmapName(plat::Cp949("유저인터페이스\\basic_interface\\sys_base_on.bmp"), 2);
   b->Create(b->GetUpWidth(), b->GetUpHeight());
   b->Move(3, 3);
   AddChild(b);
@@ -220,9 +221,9 @@ void UIFrameWnd::AddSysIconButton() {
 
 void UIFrameWnd::AddCloseButton() {
   auto* b = new UIBitmapButton();
-  b->SetBitmapName("유저인터페이스\\basic_interface\\sys_close_off.bmp", 0);
-  b->SetBitmapName("유저인터페이스\\basic_interface\\sys_close_on.bmp", 1);
-  b->SetBitmapName("유저인터페이스\\basic_interface\\sys_close_on.bmp", 2);
+  b->SetBitmapName(plat::Cp949("유저인터페이스\\basic_interface\\sys_close_off.bmp"), 0);
+  b->SetBitmapName(plat::Cp949("유저인터페이스\\basic_interface\\sys_close_on.bmp"), 1);
+  b->SetBitmapName(plat::Cp949("유저인터페이스\\basic_interface\\sys_close_on.bmp"), 2);
   b->Create(b->GetUpWidth(), b->GetUpHeight());
   b->Move(m_w - 14, 3);
   b->SetId(ID_CLOSE);

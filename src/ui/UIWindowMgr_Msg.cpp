@@ -4,6 +4,7 @@
 #include "app/ClientInfo.h"
 #include "app/MsgStr.h"
 #include "app/Sound.h"
+#include "platform/CodePage.h"
 #include "platform/Settings.h"
 #include "res/Res.h"
 #include "session/Session.h"
@@ -112,7 +113,7 @@ int UIWindowMgr::OnWhisperReceived(const char* name, const char* text, uint32_t 
     if (CResMgr::GetInstance().Exists("..\\..\\BGM\\Msg_NewMsg.wav"))
       PlayWave("..\\..\\BGM\\Msg_NewMsg.wav", 0, 0, 0, 250, 40, 1.0f);
     else if (g_session.m_isPlayWhisperOpenSound)
-      PlayWave("버튼소리.wav", 0, 0, 0, 250, 40, 1.0f);
+      PlayWave(plat::Cp949("버튼소리.wav"), 0, 0, 0, 250, 40, 1.0f);
   }
   if (std::strcmp(name, g_session.GetCharName()) == 0) return 0;
   if (g_session.m_isShowWhisperWnd && made) AddWhisperTarget(name);

@@ -7,6 +7,7 @@
 
 #include "DataFolder.h"
 #include "app/ClientInfo.h"
+#include "platform/CodePage.h"
 #include "session/ItemTable.h"
 #include "session/Session.h"
 #include "session/SessionServices.h"
@@ -93,13 +94,13 @@ TEST_F(ItemNameTest, DisplayNamesWithRefineCardsSlotsAndCrafter) {
   };
   Case cases[] = {
       {"plain with slots", Item(1201), "Knife [3]"},
-      {"refine, double prefix, postfix", with(Item(1201), 4001, 4001, 4003, 0, 7), "+7 더블 Fiery Knife of Doom [3]"},
-      {"double postfix", with(Item(1201), 4003, 4003, 0, 0), "Knife of Doom 더블 [3]"},
-      {"triple and single prefix", with(Item(1201), 4001, 4002, 4001, 4001), "트리플 Fiery Lucky Knife [3]"},
-      {"forged, strength 10, fire", with(Item(1201), 255, (10 << 8) | 3, 1, 2), "무지무지쎈 Smith의 파이어 Knife"},
-      {"forged, odd strength", with(Item(1201), 255, (7 << 8) | 1, 1, 2), "Smith의 아이스 Knife"},
-      {"crafted", with(Item(1201), 254, 0, 1, 2, 4), "+4 Smith의 Knife"},
-      {"beloved", with(Item(1201), 0, 0, 0, 1), "사랑받고있는 Knife"},
+      {"refine, double prefix, postfix", with(Item(1201), 4001, 4001, 4003, 0, 7), std::string(plat::Cp949("+7 더블 Fiery Knife of Doom [3]"))},
+      {"double postfix", with(Item(1201), 4003, 4003, 0, 0), std::string(plat::Cp949("Knife of Doom 더블 [3]"))},
+      {"triple and single prefix", with(Item(1201), 4001, 4002, 4001, 4001), std::string(plat::Cp949("트리플 Fiery Lucky Knife [3]"))},
+      {"forged, strength 10, fire", with(Item(1201), 255, (10 << 8) | 3, 1, 2), std::string(plat::Cp949("무지무지쎈 Smith의 파이어 Knife"))},
+      {"forged, odd strength", with(Item(1201), 255, (7 << 8) | 1, 1, 2), std::string(plat::Cp949("Smith의 아이스 Knife"))},
+      {"crafted", with(Item(1201), 254, 0, 1, 2, 4), std::string(plat::Cp949("+4 Smith의 Knife"))},
+      {"beloved", with(Item(1201), 0, 0, 0, 1), std::string(plat::Cp949("사랑받고있는 Knife"))},
       {"unidentified ignores cards", with(Item(1201, 5, false), 4001, 0, 0, 0, 9), "Unknown Dagger"},
       {"no refine for non-equipment", with(Item(501, 0), 0, 0, 0, 0, 5), "Red Potion"},
       {"marker copies names", Item(501, 0, false), "Red Potion"},
@@ -118,12 +119,12 @@ TEST_F(ItemNameTest, CrafterOrderFollowsServiceType) {
   item.m_slot[0] = 255;
   item.m_slot[1] = (5 << 8) | 0;
   g_serviceType = 12;
-  EXPECT_EQ(item.GetDisplayName(), "Knife의 무지쎈 Smith");
+  EXPECT_EQ(item.GetDisplayName(), std::string(plat::Cp949("Knife의 무지쎈 Smith")));
   g_serviceType = 14;
-  EXPECT_EQ(item.GetDisplayName(), "무지쎈 Knife의 Smith");
+  EXPECT_EQ(item.GetDisplayName(), std::string(plat::Cp949("무지쎈 Knife의 Smith")));
   g_sessionServices.lookupCharName = nullptr;
   g_serviceType = 1;
-  EXPECT_EQ(item.GetDisplayName(), "무지쎈 의 Knife");  // no game mode: no crafter name
+  EXPECT_EQ(item.GetDisplayName(), std::string(plat::Cp949("무지쎈 의 Knife")));  // no game mode: no crafter name
 }
 
 TEST_F(ItemNameTest, NameAndTextColours) {
@@ -148,11 +149,11 @@ TEST_F(ItemNameTest, NameAndTextColours) {
 }
 
 TEST_F(ItemNameTest, PicturePaths) {
-  EXPECT_STREQ(CSession::GetItemSpritePath("1201", true), "아이템\\knife_res");
-  EXPECT_STREQ(CSession::GetItemSpritePath("1201", false), "아이템\\dagger_res");
-  EXPECT_STREQ(CSession::GetItemSpritePath("424242", true), "아이템\\사과");
+  EXPECT_STREQ(CSession::GetItemSpritePath("1201", true), plat::Cp949("아이템\\knife_res"));
+  EXPECT_STREQ(CSession::GetItemSpritePath("1201", false), plat::Cp949("아이템\\dagger_res"));
+  EXPECT_STREQ(CSession::GetItemSpritePath("424242", true), plat::Cp949("아이템\\사과"));
   char buf[128];
-  EXPECT_STREQ(CSession::GetItemBmpPathById("1201", buf, sizeof buf, true), "유저인터페이스\\item\\knife_res.bmp");
+  EXPECT_STREQ(CSession::GetItemBmpPathById("1201", buf, sizeof buf, true), plat::Cp949("유저인터페이스\\item\\knife_res.bmp"));
   char tiny[8];
   CSession::GetItemBmpPath("a_very_long_resource_name", tiny, sizeof tiny);
   EXPECT_EQ(std::string(tiny).size(), 7u);

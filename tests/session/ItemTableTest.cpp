@@ -9,6 +9,7 @@
 
 #include "DataFolder.h"
 #include "app/ClientInfo.h"
+#include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -67,7 +68,7 @@ TEST_F(ItemTableTest, DefaultsAfterLoad) {
   LoadItemTables();
   const ItemTableEntry& unknown = GetItemTableEntry(123456);
   EXPECT_STREQ(unknown.m_identifiedName, "Unknown Item");
-  EXPECT_STREQ(unknown.m_unidentifiedResName, "사과");
+  EXPECT_STREQ(unknown.m_unidentifiedResName, plat::Cp949("사과"));
   EXPECT_EQ(Texts(unknown.m_identifiedDescription), (std::vector<std::string>{"Unknown Item"}));
   EXPECT_STREQ(GetCardTableEntry(99).m_illustName, "sorry");
   // Reloading does not pile up default lines.
@@ -114,7 +115,7 @@ TEST_F(ItemTableTest, TruncatedCombinedFileIsReportedOnceAndKeepsEarlierRecords)
     m_data.Write("item.txt", text);
     LoadItemTables();
     ASSERT_EQ(m_boxes.shown.size(), 1u) << text;
-    EXPECT_EQ(m_boxes.shown[0].text, "item.txt 스크립트를 확인해주세요.");
+    EXPECT_EQ(m_boxes.shown[0].text, std::string(plat::Cp949("item.txt 스크립트를 확인해주세요.")));
   }
   EXPECT_STREQ(GetItemTableEntry(2).m_unidentifiedName, "u");
 }

@@ -12,6 +12,7 @@
 #include "../../tools/sampledata/SessionTables.h"
 #include "app/ClientInfo.h"
 #include "platform/Clock.h"
+#include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "platform/Settings.h"
 
@@ -51,7 +52,7 @@ class SessionTest : public ::testing::Test {
 TEST_F(SessionTest, StartValuesWithoutStoredOptions) {
   StartSession();
   CSession& s = *m_session;
-  EXPECT_STREQ(s.m_charName, "잠이들었던거야");
+  EXPECT_STREQ(s.m_charName, plat::Cp949("잠이들었던거야"));
   EXPECT_EQ(s.m_nextBaseExp, 999999);
   EXPECT_EQ(s.m_attackRange, 20);
   for (int32_t cost : s.m_statCosts) EXPECT_EQ(cost, 2);
@@ -61,7 +62,7 @@ TEST_F(SessionTest, StartValuesWithoutStoredOptions) {
   EXPECT_EQ(s.m_isShowWhisperWnd, 0);
   EXPECT_EQ(s.m_isFogOn, 1);
   EXPECT_EQ(s.m_streamVolume, 100);
-  EXPECT_STREQ(s.m_mercName, "용병");
+  EXPECT_STREQ(s.m_mercName, plat::Cp949("용병"));
   EXPECT_EQ(s.m_scoreA, -1);
   EXPECT_EQ(s.m_optionStates.size(), 23u);
   EXPECT_STREQ(GetSkillIdName(1), "ZJ_GONOR");  // skill tables were built

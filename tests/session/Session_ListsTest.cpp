@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/ClientInfo.h"
+#include "platform/CodePage.h"
 #include "session/GuildInfo.h"
 #include "session/Session.h"
 #include "session/SessionServices.h"
@@ -77,9 +78,9 @@ TEST_F(SessionListsTest, FriendStatesAndLoginNotices) {
   EXPECT_TRUE(g_lines.empty());
   EXPECT_TRUE(s.SetFriendState(1, 11, 0x100));  // low byte 0: logged in
   ASSERT_EQ(g_lines.size(), 1u);
-  EXPECT_EQ(g_lines[0], "Ann%n%s 님이 로그인했습니다.");
+  EXPECT_EQ(g_lines[0], std::string(plat::Cp949("Ann%n%s 님이 로그인했습니다.")));
   EXPECT_TRUE(s.SetFriendState(2, 12, 1));
-  EXPECT_EQ(g_lines.back(), "Bob 님이 로그아웃했습니다.");
+  EXPECT_EQ(g_lines.back(), std::string(plat::Cp949("Bob 님이 로그아웃했습니다.")));
   s.m_isShowLogInOut = 0;
   EXPECT_TRUE(s.SetFriendState(2, 12, 0));
   EXPECT_EQ(g_lines.size(), 2u);

@@ -7,6 +7,7 @@
 
 #include "DataFolder.h"
 #include "app/ClientInfo.h"
+#include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "session/Session.h"
 
@@ -43,17 +44,17 @@ TEST_F(SessionMapsTest, PairTablesWithInstanceRule) {
     const char* asked;
     const char* display;
   } names[] = {{"prontera.rsw", "Capital"},
-               {"1@xprontera.rsw", "알 수 없는곳"},  // at sign at 1: unchanged
+               {"1@xprontera.rsw", plat::Cp949("알 수 없는곳")},  // at sign at 1: unchanged
                {"abc@x", "Short"},                   // at sign at 3: unchanged
-               {"0012@prontera.rsw", "알 수 없는곳"},
-               {"nowhere", "알 수 없는곳"},
+               {"0012@prontera.rsw", plat::Cp949("알 수 없는곳")},
+               {"nowhere", plat::Cp949("알 수 없는곳")},
                {"geffen.rsw", "Magic_Town"}};
   for (const auto& c : names) EXPECT_STREQ(s.GetMapDisplayName(c.asked), c.display) << c.asked;
   // At sign at position 4 or later: the three characters before the last
   // one ahead of it go.
   m_data.Write("mapNameTable.txt", "a@map#Inst#\r\n");
   s.LoadMapNameTable();
-  EXPECT_STREQ(s.GetMapDisplayName("a123b@map"), "알 수 없는곳");
+  EXPECT_STREQ(s.GetMapDisplayName("a123b@map"), plat::Cp949("알 수 없는곳"));
   EXPECT_STREQ(s.GetMapDisplayName("123a@map"), "Inst");
 
   EXPECT_STREQ(s.GetMapBgm("prontera.rsw"), "bgm\\08.mp3");

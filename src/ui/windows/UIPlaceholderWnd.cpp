@@ -1,6 +1,7 @@
 // A plain frame window that stands for a window class by id until that class is built.
 #include "ui/windows/UIPlaceholderWnd.h"
 
+#include "platform/CodePage.h"
 #include "ui/UIButtons.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/UIWndInfo.h"
@@ -10,7 +11,7 @@ UIPlaceholderWnd::UIPlaceholderWnd(const char* className, int recordId)
 
 void UIPlaceholderWnd::OnCreate(int width, int height) {
   if (width < 40 || height < 20) return;
-  if (LoadUIBitmap("유저인터페이스\\basic_interface\\sys_close_off.bmp")) {
+  if (LoadUIBitmap(plat::Cp949("유저인터페이스\\basic_interface\\sys_close_off.bmp"))) {
     AddCloseButton();
     return;
   }
