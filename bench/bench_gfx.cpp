@@ -8,23 +8,12 @@
 #include <new>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "gfx/3dDevice.h"
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
 #include "platform/GpuDevice.h"
 
-// Heap allocations counted across the process, to show the steady state allocates nothing per primitive.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-static std::atomic<uint64_t> g_allocations{0};
-void* operator new(size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 

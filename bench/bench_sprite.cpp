@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "app/ModeDraw.h"
 #include "gfx/3dDevice.h"
 #include "gfx/Renderer.h"
@@ -14,15 +15,6 @@
 #include "res/ActRes.h"
 #include "res/SprRes.h"
 
-// Heap allocations counted across the process: the steady state allocates nothing per frame.
-static std::atomic<uint64_t> g_allocations{0};
-void* operator new(size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
