@@ -137,17 +137,7 @@ void CSession::InitTables() {
   BuildJobDisplayNames();
   if (g_sessionServices.initChatCommandTable) g_sessionServices.initChatCommandTable();
   ResetCharacterState();
-  ClearPurchaseItems();
-  ClearSellItems();
-  ClearShopItems();
-  m_tradeMoney = 0;
-  for (ItemInfo& item : m_tradeItems) item.m_num = 0;
-  m_partnerTradeMoney = 0;
-  for (ItemInfo& item : m_partnerTradeItems) item.m_num = 0;
-  m_storageItems.clear();
-  m_skills.clear();
-  m_friends.clear();
-  ClearPartyList();
+  ClearCharacterLists();
   InitWhenServerMove();
   InitChatMacros();
   DebugTrace("세션 에서 테이블 초기화 끝");
@@ -183,9 +173,7 @@ void CSession::ClearCharacterLists() {
   m_storageItems.clear();
   m_skills.clear();
   m_friends.clear();
-  m_partyMembers.clear();
-  m_isPartyLeader = 0;
-  m_partyName.clear();
+  ClearPartyList();
 }
 
 void CSession::ResetCharacterState() {
