@@ -1,13 +1,13 @@
 // CPU use of the idle login screen: processor time per second of wall time at 60 frames per second.
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <ctime>
-
 #include "app/FrameTimer.h"
 #include "app/Globals.h"
 #include "net/LoginMode.h"
 #include "platform/Events.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
 
 namespace {
 

@@ -1,4 +1,10 @@
 // Renderer frame cost on the headless GL device: 20,000 textured quads over 64 textures.
+#include "AllocationCounter.h"
+#include "gfx/3dDevice.h"
+#include "gfx/Renderer.h"
+#include "gfx/Texture.h"
+#include "platform/GpuDevice.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -7,13 +13,6 @@
 #include <memory>
 #include <new>
 #include <vector>
-
-#include "AllocationCounter.h"
-#include "gfx/3dDevice.h"
-#include "gfx/Renderer.h"
-#include "gfx/Texture.h"
-#include "platform/GpuDevice.h"
-
 
 namespace {
 
@@ -127,7 +126,8 @@ void BM_RawDrawBaseline(benchmark::State& state) {
       gpu.SetState(st);
       gpu.SetTexture(0, ids[static_cast<size_t>(t)]);
       auto& v = perTexture[static_cast<size_t>(t)];
-      gpu.Draw(plat::kPrimTriangleList, v.data(), static_cast<int>(v.size()), sizeof(ScreenVertex), nullptr, 0);
+      gpu.Draw(plat::kPrimTriangleList, v.data(), static_cast<int>(v.size()), sizeof(ScreenVertex), nullptr,
+               0);
       gpu.FlushBatch();
     }
     draws += gpu.Stats().drawCalls;

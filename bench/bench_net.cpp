@@ -1,14 +1,14 @@
 // Benchmarks of packet cutting from the receive queue and of sending a small packet.
+#include "TestServer.h"
+#include "net/Connection.h"
+#include "net/PacketLength.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdint>
 #include <thread>
 #include <vector>
-
-#include "TestServer.h"
-#include "net/Connection.h"
-#include "net/PacketLength.h"
 
 namespace {
 

@@ -1,4 +1,8 @@
 // Archive benchmarks: open, lookup and extraction against plain zlib from memory.
+#include "ArchiveWriter.h"
+#include "res/Archive.h"
+#include "res/ArchiveCipher.h"
+
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -12,10 +16,6 @@
 #include <new>
 #include <string>
 #include <vector>
-
-#include "ArchiveWriter.h"
-#include "res/Archive.h"
-#include "res/ArchiveCipher.h"
 
 // Heap accounting, so the open benchmark can report what a table costs.
 namespace {
@@ -55,8 +55,9 @@ size_t EnvNumber(const char* name, size_t fallback) {
 
 // Text-like bytes with some noise: compresses to about half, like game data.
 void TypicalData(std::string& out, size_t size, uint32_t seed) {
-  static const char* const kWords[] = {"sprite ", "palette ", "0.5000 ", "model\\", "texture ", "effect ",
-                                       "\x01\x00\x00\x00", "\xFF\xFF\x00\xFF", "ground ", "actor "};
+  static const char* const kWords[] = {"sprite ",  "palette ", "0.5000 ",          "model\\",
+                                       "texture ", "effect ",  "\x01\x00\x00\x00", "\xFF\xFF\x00\xFF",
+                                       "ground ",  "actor "};
   out.clear();
   while (out.size() < size) {
     seed = seed * 1103515245u + 12345u;
@@ -75,7 +76,7 @@ void TypicalData(std::string& out, size_t size, uint32_t seed) {
 struct Fixture {
   std::string folder;
   std::string path;
-  std::vector<ArchiveEntry> entries;           // in key order
+  std::vector<ArchiveEntry> entries;          // in key order
   std::vector<std::vector<uint8_t>> streams;  // each entry's zlib stream (or bytes), descrambled
   std::vector<NameKey> present, missing;
   uint64_t realBytes = 0;
@@ -95,7 +96,7 @@ struct Fixture {
       std::snprintf(name, sizeof name, "data\\texture\\effect\\folder%03zu\\image%06zu.bmp", i % 400, i);
       uint32_t seed = static_cast<uint32_t>(i * 2654435761u);
       TypicalData(data, average / 2 + (seed >> 8) % (average + 1), seed);
-      kbf::Scramble scramble = i % 20 == 0 ? kbf::Scramble::Mixed
+      kbf::Scramble scramble = i % 20 == 0   ? kbf::Scramble::Mixed
                                : i % 20 == 1 ? kbf::Scramble::Header
                                              : kbf::Scramble::None;
       writer.Add(name, data, i % 50 != 2, scramble);
@@ -204,7 +205,8 @@ void BM_ZlibInflateBaseline(benchmark::State& state) {
       const std::vector<uint8_t>& s = f.streams[i];
       if (e.flags & kEntryCompressed) {
         uLongf length = e.realSize;
-        if (uncompress(out.data(), &length, s.data(), s.size()) != Z_OK) state.SkipWithError("inflate failed");
+        if (uncompress(out.data(), &length, s.data(), s.size()) != Z_OK)
+          state.SkipWithError("inflate failed");
       } else {
         std::memcpy(out.data(), s.data(), e.realSize);
       }

@@ -1,4 +1,11 @@
 // Benchmarks of the session start with full-size tables, item lookups and item display names.
+#include "../tools/sampledata/SessionTables.h"
+#include "app/ClientInfo.h"
+#include "platform/MessageBox.h"
+#include "session/ItemInfo.h"
+#include "session/ItemTable.h"
+#include "session/Session.h"
+
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -6,13 +13,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-
-#include "../tools/sampledata/SessionTables.h"
-#include "app/ClientInfo.h"
-#include "platform/MessageBox.h"
-#include "session/ItemInfo.h"
-#include "session/ItemTable.h"
-#include "session/Session.h"
 
 namespace {
 

@@ -1,4 +1,8 @@
 // Sound speed: starting a cached effect, and the music thread's processor use.
+#include "app/Sound.h"
+#include "platform/Audio.h"
+#include "res/Res.h"
+
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -8,10 +12,6 @@
 #include <fstream>
 #include <string>
 #include <thread>
-
-#include "app/Sound.h"
-#include "platform/Audio.h"
-#include "res/Res.h"
 
 namespace {
 
@@ -30,7 +30,8 @@ void Put32(std::string& s, uint32_t v) {
 std::string ToneWav(int channels, int rate, int frames) {
   std::string data;
   for (int i = 0; i < frames; ++i)
-    for (int c = 0; c < channels; ++c) Put16(data, static_cast<uint16_t>((int64_t{i} * 440 * 64 / rate) % 64 * 256 - 8192));
+    for (int c = 0; c < channels; ++c)
+      Put16(data, static_cast<uint16_t>((int64_t{i} * 440 * 64 / rate) % 64 * 256 - 8192));
   std::string s = "RIFF";
   Put32(s, static_cast<uint32_t>(36 + data.size()));
   s += "WAVEfmt ";

@@ -1,12 +1,4 @@
 // Sprite frames through the sprite-texture cache: 500 different actor frames queued per frame after warm-up.
-#include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <cstdio>
-#include <cstdlib>
-#include <new>
-#include <vector>
-
 #include "AllocationCounter.h"
 #include "app/ModeDraw.h"
 #include "gfx/3dDevice.h"
@@ -15,6 +7,13 @@
 #include "res/ActRes.h"
 #include "res/SprRes.h"
 
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <vector>
 
 namespace {
 
@@ -38,7 +37,8 @@ struct Actors {
       img.width = static_cast<int16_t>(kSizes[i % 4][0]);
       img.height = static_cast<int16_t>(kSizes[i % 4][1]);
       std::vector<uint8_t> pixels(static_cast<size_t>(img.width) * img.height);
-      for (size_t p = 0; p < pixels.size(); ++p) pixels[p] = (p % 7 == 0) ? 0 : static_cast<uint8_t>(1 + (i + p) % 200);
+      for (size_t p = 0; p < pixels.size(); ++p)
+        pixels[p] = (p % 7 == 0) ? 0 : static_cast<uint8_t>(1 + (i + p) % 200);
       EncodeZeroRun(pixels.data(), pixels.size(), img.data);
       spr.m_sprites[0].push_back(std::move(img));
       CMotion m;
@@ -52,8 +52,8 @@ struct Actors {
   }
   void QueueFrame() {
     for (int i = 0; i < kFrames; ++i)
-      DrawActFrame(static_cast<float>((i * 37) % 760 + 20), static_cast<float>((i * 53) % 480 + 100), &act, &spr, 0, i,
-                   1.0f, 0.0f, 0xFFFFFFFF);
+      DrawActFrame(static_cast<float>((i * 37) % 760 + 20), static_cast<float>((i * 53) % 480 + 100), &act,
+                   &spr, 0, i, 1.0f, 0.0f, 0xFFFFFFFF);
   }
 };
 

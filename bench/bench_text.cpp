@@ -1,12 +1,12 @@
 // Text cost: measuring and drawing a 60-character chat line in a CJK face with its glyphs cached.
-#include <benchmark/benchmark.h>
-
-#include <string>
-
 #include "app/ClientInfo.h"
 #include "gfx/DrawSurface.h"
 #include "gfx/TextDC.h"
 #include "platform/CodePage.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
 
 namespace {
 

@@ -1,10 +1,5 @@
-// Window manager frame cost: 40 open windows, 20 of them repainting text every frame, on the headless GL device.
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <ctime>
-#include <string>
-
+// Window manager frame cost: 40 open windows, 20 of them repainting text every frame, on the headless GL
+// device.
 #include "gfx/3dDevice.h"
 #include "gfx/DrawSurface.h"
 #include "gfx/FontMgr.h"
@@ -13,6 +8,12 @@
 #include "platform/GpuDevice.h"
 #include "ui/UIFrameWnd.h"
 #include "ui/UIWindowMgr.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <ctime>
+#include <string>
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Shared helpers of the image fuzzers: quiet message boxes and seeded headers.
 #pragma once
 
+#include "platform/MessageBox.h"
+
 #include <cstdint>
 #include <cstring>
 #include <string>
-
-#include "platform/MessageBox.h"
 
 namespace fuzzimg {
 

@@ -10,9 +10,11 @@
 inline std::string MutateSeed(const std::string& seed, const uint8_t* data, size_t size) {
   std::string out = seed;
   if (size >= 2) {
-    const size_t keep = (static_cast<size_t>(data[0]) | static_cast<size_t>(data[1]) << 8) % (seed.size() + 1);
+    const size_t keep =
+        (static_cast<size_t>(data[0]) | static_cast<size_t>(data[1]) << 8) % (seed.size() + 1);
     if (keep != 0) out.resize(keep);
   }
-  for (size_t i = 2; i + 1 < size && !out.empty(); i += 2) out[data[i] * 7u % out.size()] = static_cast<char>(data[i + 1]);
+  for (size_t i = 2; i + 1 < size && !out.empty(); i += 2)
+    out[data[i] * 7u % out.size()] = static_cast<char>(data[i + 1]);
   return out;
 }

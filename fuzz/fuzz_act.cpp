@@ -1,11 +1,11 @@
 // Fuzzes the action reader on raw input and on mutations of a valid action file of each version.
-#include <cstdint>
-#include <string>
-
 #include "FuzzSeed.h"
 #include "SpriteWriter.h"
 #include "platform/MessageBox.h"
 #include "res/ActRes.h"
+
+#include <cstdint>
+#include <string>
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Fuzzes the archive reader: open an archive from bytes and extract every entry.
+#include "ArchiveWriter.h"
+#include "res/Archive.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-#include "ArchiveWriter.h"
-#include "res/Archive.h"
 
 namespace {
 

@@ -1,4 +1,7 @@
 // Fuzzes whole-file reads through the file manager over a fuzzed archive on disk.
+#include "ArchiveWriter.h"
+#include "res/File.h"
+
 #include <unistd.h>
 
 #include <cstddef>
@@ -7,9 +10,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include "ArchiveWriter.h"
-#include "res/File.h"
 
 namespace {
 

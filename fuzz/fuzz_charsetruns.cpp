@@ -1,11 +1,11 @@
 // Fuzzes splitting texts at charset tags: tag search, per-run conversion, measuring and drawing.
-#include <cstdint>
-#include <cstring>
-#include <memory>
-
 #include "app/ClientInfo.h"
 #include "gfx/DrawSurface.h"
 #include "gfx/TextDC.h"
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const int kCodePages[] = {949, 932, 936, 950, 1252, 874};

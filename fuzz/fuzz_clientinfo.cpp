@@ -1,14 +1,14 @@
 // Fuzzes the whole configuration: the file, its connections and "etcinfo.txt".
+#include "app/ClientInfo.h"
+#include "effect/WeatherMgr.h"
+#include "platform/MessageBox.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include "app/ClientInfo.h"
-#include "effect/WeatherMgr.h"
-#include "platform/MessageBox.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // Fuzzes code-page conversion, character stepping and the language object's edit buffer.
-#include <cstdint>
-#include <cstring>
-#include <memory>
-#include <string>
-
 #include "app/ClientInfo.h"
 #include "app/Language.h"
 #include "platform/CharStep.h"
 #include "platform/CodePage.h"
 #include "platform/TextInput.h"
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -59,15 +59,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     mods.shift = op & 0x10;
     mods.ctrl = op & 0x20;
     switch (op % 6) {
-      case 0: lang.OnChar(arg, 0); break;
-      case 1: lang.OnChar(static_cast<uint32_t>(arg) << 8 | 0x81, 0); break;
-      case 2: lang.OnKeyDown(kKeys[arg % 9], 0); break;
-      case 3: lang.SetSelection(static_cast<int8_t>(arg), arg); break;
-      case 4: lang.MoveCaretLeft(arg % 4); lang.MoveCaretRight(arg % 3); break;
-      default: lang.OnChar(8, 0); break;
+      case 0:
+        lang.OnChar(arg, 0);
+        break;
+      case 1:
+        lang.OnChar(static_cast<uint32_t>(arg) << 8 | 0x81, 0);
+        break;
+      case 2:
+        lang.OnKeyDown(kKeys[arg % 9], 0);
+        break;
+      case 3:
+        lang.SetSelection(static_cast<int8_t>(arg), arg);
+        break;
+      case 4:
+        lang.MoveCaretLeft(arg % 4);
+        lang.MoveCaretRight(arg % 3);
+        break;
+      default:
+        lang.OnChar(8, 0);
+        break;
     }
     const int len = lang.GetTextLength();
-    if (lang.GetCaret() < 0 || lang.GetCaret() > len || lang.GetAnchor() < 0 || lang.GetAnchor() > len) __builtin_trap();
+    if (lang.GetCaret() < 0 || lang.GetCaret() > len || lang.GetAnchor() < 0 || lang.GetAnchor() > len)
+      __builtin_trap();
   }
   plat::SetClipboardBackend(nullptr);
   plat::SetModifierOverride(nullptr);

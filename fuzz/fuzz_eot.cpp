@@ -1,12 +1,12 @@
 // Fuzzes the unpacking of embedded-font (".eot") files: headers, names, root strings, XOR and MTX data.
+#include "EotWriter.h"
+#include "platform/EmbeddedFont.h"
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "EotWriter.h"
-#include "platform/EmbeddedFont.h"
 
 namespace {
 

@@ -1,4 +1,9 @@
 // Fuzzes the item database loader: the input is split into table files, loaded, and names composed.
+#include "app/ClientInfo.h"
+#include "platform/MessageBox.h"
+#include "session/ItemInfo.h"
+#include "session/ItemTable.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,11 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include "app/ClientInfo.h"
-#include "platform/MessageBox.h"
-#include "session/ItemInfo.h"
-#include "session/ItemTable.h"
 
 namespace {
 
@@ -29,10 +29,15 @@ constexpr size_t kFileCount = sizeof kFiles / sizeof kFiles[0];
 
 const char kSeed[] =
     "1201#Knife#\r\nSharp.#\r\nDagger#\r\nUnknown.#\r\n"
-    "\xff" "1201#3#\r\n"
-    "\xff" "4001#\r\n"
-    "\xff" "4001#Fiery#\r\n"
-    "\xff" "\xff" "1201#5#6#\r\n";
+    "\xff"
+    "1201#3#\r\n"
+    "\xff"
+    "4001#\r\n"
+    "\xff"
+    "4001#Fiery#\r\n"
+    "\xff"
+    "\xff"
+    "1201#5#6#\r\n";
 
 plat::ScriptedMessageBoxes g_boxes;
 std::string g_dir;
@@ -59,7 +64,8 @@ void Enter() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Enter();
-  std::string input = size ? std::string(reinterpret_cast<const char*>(data), size) : std::string(kSeed, sizeof kSeed - 1);
+  std::string input =
+      size ? std::string(reinterpret_cast<const char*>(data), size) : std::string(kSeed, sizeof kSeed - 1);
   // The first byte chooses the service type and whether "item.txt" exists.
   unsigned char control = input.empty() ? 0 : static_cast<unsigned char>(input[0]);
   g_serviceType = control & 1 ? 0 : 1;
@@ -67,7 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t start = 0;
   for (size_t f = 0; f < kFileCount; ++f) {
     size_t end = input.find('\xff', start);
-    std::string part = start <= input.size() ? input.substr(start, end == std::string::npos ? std::string::npos : end - start) : "";
+    std::string part = start <= input.size()
+                           ? input.substr(start, end == std::string::npos ? std::string::npos : end - start)
+                           : "";
     std::string path = std::string("data/") + kFiles[f];
     if (part.empty() || (f == 0 && !withItemFile)) {
       unlink(path.c_str());

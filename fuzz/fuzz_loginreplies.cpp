@@ -1,12 +1,12 @@
 // Fuzz target: a byte stream from a hostile server, cut and handled as login replies.
-#include <cstddef>
-#include <cstdint>
-#include <vector>
-
 #include "TestServer.h"
 #include "net/Connection.h"
 #include "net/LoginProtocol.h"
 #include "session/Session.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace {
 

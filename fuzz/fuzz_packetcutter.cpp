@@ -1,20 +1,20 @@
 // Fuzz target: a received byte stream, delivered in pieces, cut into packets by the connection.
+#include "net/Connection.h"
+#include "net/PacketLength.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
-#include "net/Connection.h"
-#include "net/PacketLength.h"
-
 namespace {
 
 // A few whole packets (fixed, variable, exceptional and unknown ids) that the
 // input is laid over, so short inputs reach deep paths.
-const uint8_t kSeed[] = {0x73, 0x00, 1,    2,    3,    4,    5, 6, 7, 8, 9,    // 0x0073, 11 bytes
-                         0x6b, 0x00, 0x1c, 0x00, 0,    0,    0, 0, 0, 0, 0, 0,  // 0x006b, 28 bytes
-                         0,    0,    0,    0,    0,    0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                         0xbf, 0x02, 0,    0,    0,    0,    0, 0, 0, 0, 0, 0,  // 0x02bf, 12 bytes
+const uint8_t kSeed[] = {0x73, 0x00, 1,    2,    3, 4, 5, 6, 7, 8, 9,     // 0x0073, 11 bytes
+                         0x6b, 0x00, 0x1c, 0x00, 0, 0, 0, 0, 0, 0, 0, 0,  // 0x006b, 28 bytes
+                         0,    0,    0,    0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                         0,    0,    0xbf, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 0x02bf, 12 bytes
                          0xc0, 0x02, 0,    0,                                   // 0x02c0, 4 bytes
                          0x63, 0x00};                                           // unknown, 2 bytes
 

@@ -1,7 +1,7 @@
 // Fuzzes the palette reader.
-#include <cstdint>
-
 #include "res/PaletteRes.h"
+
+#include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CPaletteRes pal;

@@ -1,16 +1,17 @@
 // Fuzzes the chat-prohibition log reader, and the append to a log of any bytes.
-#include <cstddef>
-#include <cstdint>
-#include <cstdio>
-#include <string>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <vector>
-
 #include "platform/MessageBox.h"
 #include "session/ProhibitionLog.h"
 #include "session/Session.h"
 #include "session/SessionServices.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -38,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (ParseProhibitionLog(data, size, records)) {
     // A log that reads back writes back to the same bytes.
     std::string again(4, '\0');
-    for (int i = 0; i < 4; ++i) again[static_cast<size_t>(i)] = static_cast<char>((records.size() >> (8 * i)) & 0xff);
+    for (int i = 0; i < 4; ++i)
+      again[static_cast<size_t>(i)] = static_cast<char>((records.size() >> (8 * i)) & 0xff);
     for (const ProhibitionLogRecord& r : records) AppendProhibitionLogRecord(again, r);
     if (again != std::string(reinterpret_cast<const char*>(data), size)) __builtin_trap();
   }

@@ -1,11 +1,11 @@
 // Fuzzes the sprite reader on raw input and on mutations of a valid sprite, in every size mode.
-#include <cstdint>
-#include <string>
-
 #include "FuzzSeed.h"
 #include "SpriteWriter.h"
 #include "platform/MessageBox.h"
 #include "res/SprRes.h"
+
+#include <cstdint>
+#include <string>
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Fuzzes the text table reader in its three modes over arbitrary bytes.
+#include "session/TextTable.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-
-#include "session/TextTable.h"
 
 namespace {
 const char kSeed[] = "501#Apple#\r\n//c#x#\r\n#\r\ntail\r\n1#2\n3#";

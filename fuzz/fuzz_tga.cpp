@@ -1,9 +1,9 @@
 // Fuzz target: the TGA reader, raw and behind a sound header of either image type.
-#include <cstdint>
-#include <string>
-
 #include "FuzzImageSeed.h"
 #include "res/BitmapRes.h"
+
+#include <cstdint>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzimg::QuietBoxes();

@@ -1,11 +1,11 @@
 // Wave decoding from memory images: must refuse bad input, never crash or hang.
+#include "platform/Audio.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "platform/Audio.h"
 
 namespace {
 
@@ -39,8 +39,10 @@ std::vector<uint8_t> Seeded(const uint8_t* data, size_t size) {
   // First byte picks where the rest is written; the rest overwrites or extends.
   size_t at = size > 0 ? data[0] % v.size() : 0;
   for (size_t i = 1; i < size; ++i) {
-    if (at < v.size()) v[at] = data[i];
-    else v.push_back(data[i]);
+    if (at < v.size())
+      v[at] = data[i];
+    else
+      v.push_back(data[i]);
     ++at;
   }
   return v;
@@ -56,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The bytes written over a valid header.
   std::vector<uint8_t> seeded = Seeded(data, size);
   if (plat::DecodeWave(seeded.data(), seeded.size(), out, &why)) {
-    if (out.channels < 1 || out.channels > 2 || out.samples.size() % static_cast<size_t>(out.channels) != 0) __builtin_trap();
+    if (out.channels < 1 || out.channels > 2 || out.samples.size() % static_cast<size_t>(out.channels) != 0)
+      __builtin_trap();
   }
   return 0;
 }

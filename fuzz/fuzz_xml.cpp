@@ -1,10 +1,10 @@
 // Fuzzes the XML reader: load, walk every element and build every text.
+#include "app/XMLDocument.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "app/XMLDocument.h"
 
 namespace {
 

@@ -1,13 +1,14 @@
 // Fuzzes the talk and monster skill tables: any bytes as each of the three XML files, then every query.
+#include "session/Session.h"
+#include "session/SessionServices.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include "session/Session.h"
-#include "session/SessionServices.h"
 
 namespace {
 
@@ -41,8 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CSession& session = Session();
   std::string bytes(reinterpret_cast<const char*>(data), size);
   WriteFile("MonsterTalkTable.xml", kSeedHead + bytes + kSeedTail);
-  WriteFile("PetTalkTable.xml", "<monster_talk_table><pitogoma><noting>" + bytes + "</noting></pitogoma></monster_talk_table>");
-  WriteFile("MonsterSkillInfo.xml", "<Monster_Action_Table><scorpion><_12>" + bytes + "</_12></scorpion></Monster_Action_Table>");
+  WriteFile("PetTalkTable.xml",
+            "<monster_talk_table><pitogoma><noting>" + bytes + "</noting></pitogoma></monster_talk_table>");
+  WriteFile("MonsterSkillInfo.xml",
+            "<Monster_Action_Table><scorpion><_12>" + bytes + "</_12></scorpion></Monster_Action_Table>");
   session.LoadTalkTables();
   char out[256];
   for (int event = -1; event <= 7; ++event) session.GetMonsterTalk(1001, event, 12, out, sizeof out, 1);

@@ -8,6 +8,14 @@ ROOT=$(pwd)
 
 bash scripts/install-deps.sh
 
+# Every C++ file must be formatted as .clang-format says.
+unformatted=$(git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run 2>&1 | grep -o '^[^:]*:[0-9]*:[0-9]*: warning' | cut -d: -f1 | sort -u || true)
+if [ -n "$unformatted" ]; then
+  echo "Not formatted (run: git ls-files '*.cpp' '*.h' | xargs clang-format -i):"
+  echo "$unformatted"
+  exit 1
+fi
+
 export CCACHE_BASEDIR="$ROOT"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/quelmora-ccache}"
 export CCACHE_COMPILERCHECK=content

@@ -1,10 +1,6 @@
 // Client configuration file and "etcinfo.txt": service, servers, language and switches.
 #include "app/ClientInfo.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
-
 #include "app/ErrorMsg.h"
 #include "app/Language.h"
 #include "app/Utilities.h"
@@ -16,6 +12,10 @@
 #include "res/File.h"
 #include "res/Res.h"
 #include "session/TextTable.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 int g_serviceType = 0;
 int g_serverType = 1;
@@ -100,10 +100,10 @@ struct ServiceWord {
   int type;
 };
 constexpr ServiceWord kServiceWords[] = {
-    {"korea", 0},      {"america", 1},    {"japan", 2},     {"china", 3},      {"taiwan", 4},
-    {"thai", 5},       {"indonesia", 6},  {"philippine", 7}, {"malaysia", 8},  {"singapore", 9},
-    {"germany", 10},   {"india", 11},     {"brazil", 12},   {"australia", 13}, {"russia", 14},
-    {"vietnam", 15},   {"chile", 17},     {"france", 18},   {"uae", 19},
+    {"korea", 0},    {"america", 1},   {"japan", 2},      {"china", 3},      {"taiwan", 4},
+    {"thai", 5},     {"indonesia", 6}, {"philippine", 7}, {"malaysia", 8},   {"singapore", 9},
+    {"germany", 10}, {"india", 11},    {"brazil", 12},    {"australia", 13}, {"russia", 14},
+    {"vietnam", 15}, {"chile", 17},    {"france", 18},    {"uae", 19},
 };
 
 constexpr ServiceWord kServerWords[] = {{"primary", 0}, {"tistal", 1}, {"local", 2}, {"pk", 5}};
@@ -164,7 +164,8 @@ void ApplyConnectionElement(XMLElement* e) {
   ApplyInfoElement(e);
   if (XMLElement* x = e->FindChild("address")) s_info.serverAddress = x->GetText();
   if (XMLElement* x = e->FindChild("port")) s_info.serverPort = x->GetText();
-  if (XMLElement* x = e->FindChild("version")) s_info.clientVersion = static_cast<uint32_t>(TextToInt(x->GetText().c_str()));
+  if (XMLElement* x = e->FindChild("version"))
+    s_info.clientVersion = static_cast<uint32_t>(TextToInt(x->GetText().c_str()));
   if (XMLElement* x = e->FindChild("langtype")) g_serviceType = TextToInt(x->GetText().c_str());
   if (XMLElement* x = e->FindChild("registrationweb")) s_info.registrationPage = x->GetText();
   s_info.adminIds.clear();
@@ -298,11 +299,13 @@ void ApplyBuiltInConnection() {
   const bool second = g_launchVariant == 2;
   switch (g_serverType) {
     case 0:
-      s_info.serverAddress = second ? BuiltInText("AddressB", "127.0.0.1") : BuiltInText("AddressA", "127.0.0.1");
+      s_info.serverAddress =
+          second ? BuiltInText("AddressB", "127.0.0.1") : BuiltInText("AddressA", "127.0.0.1");
       s_info.clientVersion = 19;
       break;
     case 1:
-      s_info.serverAddress = second ? BuiltInText("LocalAddress", "127.0.0.1") : BuiltInText("AddressA", "127.0.0.1");
+      s_info.serverAddress =
+          second ? BuiltInText("LocalAddress", "127.0.0.1") : BuiltInText("AddressA", "127.0.0.1");
       s_info.clientVersion = second ? 14 : 29;
       break;
     case 2:
@@ -327,20 +330,54 @@ void SelectLanguage() {
   };
   Choice c{1, 0, LanguageKind::Base, -1};
   switch (g_serviceType) {
-    case 0: c = {0, 949, LanguageKind::Base, -1}; break;
-    case 1: case 6: case 7: case 8: case 9: c = {1, 0, LanguageKind::Base, -1}; break;
-    case 2: c = {2, 932, LanguageKind::Base, -1}; break;
-    case 3: c = {3, 936, LanguageKind::Chinese, -1}; break;
-    case 4: c = {4, 950, LanguageKind::Chinese, -1}; break;
-    case 5: c = {5, 874, LanguageKind::Thai, -1}; break;
-    case 10: case 13: c = {1, 0, LanguageKind::Base, 1}; break;
-    case 11: c = {1, 0, LanguageKind::Base, 0}; break;
-    case 12: case 18: c = {6, 1252, LanguageKind::Base, 0}; break;
-    case 14: c = {1, 1251, LanguageKind::Base, 0}; break;
-    case 15: c = {7, 1258, LanguageKind::Base, 0}; break;
-    case 17: c = {1, 1145, LanguageKind::Base, 0}; break;
-    case 19: c = {11, 1256, LanguageKind::Arabic, 1}; break;
-    default: ErrorMsg("no language setting !!!"); break;
+    case 0:
+      c = {0, 949, LanguageKind::Base, -1};
+      break;
+    case 1:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+      c = {1, 0, LanguageKind::Base, -1};
+      break;
+    case 2:
+      c = {2, 932, LanguageKind::Base, -1};
+      break;
+    case 3:
+      c = {3, 936, LanguageKind::Chinese, -1};
+      break;
+    case 4:
+      c = {4, 950, LanguageKind::Chinese, -1};
+      break;
+    case 5:
+      c = {5, 874, LanguageKind::Thai, -1};
+      break;
+    case 10:
+    case 13:
+      c = {1, 0, LanguageKind::Base, 1};
+      break;
+    case 11:
+      c = {1, 0, LanguageKind::Base, 0};
+      break;
+    case 12:
+    case 18:
+      c = {6, 1252, LanguageKind::Base, 0};
+      break;
+    case 14:
+      c = {1, 1251, LanguageKind::Base, 0};
+      break;
+    case 15:
+      c = {7, 1258, LanguageKind::Base, 0};
+      break;
+    case 17:
+      c = {1, 1145, LanguageKind::Base, 0};
+      break;
+    case 19:
+      c = {11, 1256, LanguageKind::Arabic, 1};
+      break;
+    default:
+      ErrorMsg("no language setting !!!");
+      break;
   }
   g_languageType = c.languageType;
   g_codePage = c.codePage;
@@ -360,13 +397,27 @@ XMLElement* GetClientInfoNode() { return g_xmlClientInfo.FindChild("clientinfo")
 int AddLoadingImages(int n) {
   if (n == 0) {
     switch (g_serviceType) {
-      case 0: n = 7; break;
-      case 1: n = 12; break;
-      case 3: n = 4; break;
-      case 5: n = 8; break;
-      case 6: n = 9; break;
-      case 7: n = 6; break;
-      default: n = 1; break;
+      case 0:
+        n = 7;
+        break;
+      case 1:
+        n = 12;
+        break;
+      case 3:
+        n = 4;
+        break;
+      case 5:
+        n = 8;
+        break;
+      case 6:
+        n = 9;
+        break;
+      case 7:
+        n = 6;
+        break;
+      default:
+        n = 1;
+        break;
     }
   }
   int tried = std::min(n, kMaxLoadingImages);

@@ -10,10 +10,10 @@ class XMLElement;
 class CLanguage;
 
 // Process-wide settings, written once at start-up and only read afterwards.
-extern int g_serviceType;   // 0 to 19; 0 at start
-extern int g_serverType;    // 0 primary, 1 test edition, 2 local, 5 pk; 1 at start
+extern int g_serviceType;  // 0 to 19; 0 at start
+extern int g_serverType;   // 0 primary, 1 test edition, 2 local, 5 pk; 1 at start
 extern int g_languageType;
-extern int g_codePage;      // 0 = the system default
+extern int g_codePage;  // 0 = the system default
 extern uint8_t g_languageFlag;
 extern CLanguage* g_language;
 extern uint8_t g_launchVariant;  // 2 when the launch word "2qel2" was given
@@ -70,9 +70,9 @@ int GetBalloonTextHeight();
 int GetLoginPictureVariant();
 
 // Fixed names and the names of the server type.
-const char* GetLicenceFileName();     // "..\licence.txt"
-const char* GetProductKey();          // "Software\Brisken Soft\Quelmora"
-const char* GetProgramName();         // "Quelmora"
+const char* GetLicenceFileName();  // "..\licence.txt"
+const char* GetProductKey();       // "Software\Brisken Soft\Quelmora"
+const char* GetProgramName();      // "Quelmora"
 const char* GetLauncherExeName();
 const char* GetPatcherFileName();
 const char* GetLauncherMessage();

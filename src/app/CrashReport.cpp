@@ -24,7 +24,8 @@ char g_jobName[64] = "";
 }  // namespace
 
 void RecordLaunchedEffect(int effectId) {
-  for (int i = kLaunchHistory - 1; i > 0; --i) g_launched[i].store(g_launched[i - 1].load(std::memory_order_relaxed), std::memory_order_relaxed);
+  for (int i = kLaunchHistory - 1; i > 0; --i)
+    g_launched[i].store(g_launched[i - 1].load(std::memory_order_relaxed), std::memory_order_relaxed);
   g_launched[0].store(effectId, std::memory_order_relaxed);
 }
 

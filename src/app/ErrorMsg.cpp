@@ -1,9 +1,9 @@
 // The program's error box and its silent diagnostic trace.
 #include "app/ErrorMsg.h"
 
-#include <cstdio>
-
 #include "platform/MessageBox.h"
+
+#include <cstdio>
 
 int ErrorMsg(const char* text) {
   // The device shows the desktop surface first once it exists; a message

@@ -11,4 +11,3 @@ char g_programFolder[128] = {};
 
 int g_loginStartState = 0;
 uint8_t g_pcSwitch = 0;
-

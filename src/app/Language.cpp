@@ -1,9 +1,6 @@
 // The language object: the one edit buffer of typed text, input-method composition and localisation lookups.
 #include "app/Language.h"
 
-#include <cstdio>
-#include <cstring>
-
 #include "app/ClientInfo.h"
 #include "platform/CharStep.h"
 #include "platform/CodePage.h"
@@ -11,6 +8,9 @@
 #include "res/File.h"
 #include "res/Res.h"
 #include "session/TextTable.h"
+
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -33,21 +33,46 @@ uint8_t CharsetFromLangId(uint16_t langId) {
   const int primary = langId & 0x3FF;
   const int sub = langId >> 10;
   switch (primary) {
-    case 1: return 178;
-    case 2: case 25: case 34: case 35: return 204;
+    case 1:
+      return 178;
+    case 2:
+    case 25:
+    case 34:
+    case 35:
+      return 204;
     // Hong Kong (3) and Macau (5) write traditional characters like Taiwan;
     // Singapore (4) and the mainland simplified ones.
-    case 4: return sub == 1 || sub == 3 || sub == 5 ? 136 : 134;
-    case 8: return 161;
-    case 5: case 14: case 21: case 24: case 26: case 27: case 36: case 47: return 238;
-    case 13: return 177;
-    case 17: return 128;
-    case 18: return 129;
-    case 30: return 222;
-    case 31: return 162;
-    case 37: case 38: case 39: return 186;
-    case 42: return 163;
-    default: return 0;
+    case 4:
+      return sub == 1 || sub == 3 || sub == 5 ? 136 : 134;
+    case 8:
+      return 161;
+    case 5:
+    case 14:
+    case 21:
+    case 24:
+    case 26:
+    case 27:
+    case 36:
+    case 47:
+      return 238;
+    case 13:
+      return 177;
+    case 17:
+      return 128;
+    case 18:
+      return 129;
+    case 30:
+      return 222;
+    case 31:
+      return 162;
+    case 37:
+    case 38:
+    case 39:
+      return 186;
+    case 42:
+      return 163;
+    default:
+      return 0;
   }
 }
 
@@ -56,20 +81,31 @@ int CodePageFromCharset(uint8_t charset) { return plat::CodePageFromCharset(char
 namespace {
 // Text tables are read through the language folder's copy while a language
 // object is in use.
-const bool g_localizedTablesHooked = (g_textTableLocalizedPath = [](const char* name) {
-  return g_language ? g_language->GetLocalizedPath(name) : name;
-}, true);
+const bool g_localizedTablesHooked = (
+    g_textTableLocalizedPath =
+        [](const char* name) { return g_language ? g_language->GetLocalizedPath(name) : name; },
+    true);
 }  // namespace
 
 CLanguage::CLanguage() {
   m_keyboardLangId = plat::KeyboardLanguageId();
   m_codePage = g_languageFlag ? CodePageFromCharset(CharsetFromLangId(m_keyboardLangId)) : g_codePage;
   switch (plat::UserLanguageId() & 0x3FF) {
-    case 7: m_folder = "german\\", m_userLangId = 7; break;
-    case 16: m_folder = "italian\\", m_userLangId = 16; break;
-    case 22: m_folder = "portuguese\\", m_userLangId = 22; break;
-    case 31: m_folder = "turkish\\", m_userLangId = 31; break;
-    default: m_folder = "english\\", m_userLangId = 9; break;
+    case 7:
+      m_folder = "german\\", m_userLangId = 7;
+      break;
+    case 16:
+      m_folder = "italian\\", m_userLangId = 16;
+      break;
+    case 22:
+      m_folder = "portuguese\\", m_userLangId = 22;
+      break;
+    case 31:
+      m_folder = "turkish\\", m_userLangId = 31;
+      break;
+    default:
+      m_folder = "english\\", m_userLangId = 9;
+      break;
   }
   if (g_serviceType == 15) m_codePage = 1258;
 }
@@ -101,7 +137,8 @@ const char* CLanguage::GetLocalizedPath(const char* fileName) {
   if (g_serviceType == 0 || result.empty()) return result.c_str();
   const std::string localized = m_folder + result;
   const bool isText = result.find(".txt") != std::string::npos || result.find(".xml") != std::string::npos;
-  const bool exists = isText ? FileExists(localized.c_str()) : CResMgr::GetInstance().Exists(localized.c_str());
+  const bool exists =
+      isText ? FileExists(localized.c_str()) : CResMgr::GetInstance().Exists(localized.c_str());
   if (exists) result = localized;
   return result.c_str();
 }
@@ -203,7 +240,9 @@ void CLanguage::MoveCaretRight(int bytes) {
 
 void CLanguage::GetTextWithComposition(std::string& out) const {
   out = m_text;
-  const size_t at = m_caret < 0 ? 0 : static_cast<size_t>(m_caret) > out.size() ? out.size() : static_cast<size_t>(m_caret);
+  const size_t at = m_caret < 0                                 ? 0
+                    : static_cast<size_t>(m_caret) > out.size() ? out.size()
+                                                                : static_cast<size_t>(m_caret);
   out.insert(at, m_composition);
 }
 
@@ -212,7 +251,8 @@ bool CLanguage::CopySelection() {
   if (m_anchor == m_caret) return false;
   const int from = m_anchor < m_caret ? m_anchor : m_caret;
   const size_t count = static_cast<size_t>((m_anchor < m_caret ? m_caret : m_anchor) - from);
-  const std::string bytes = m_password ? std::string(count, '*') : m_text.substr(static_cast<size_t>(from), count);
+  const std::string bytes =
+      m_password ? std::string(count, '*') : m_text.substr(static_cast<size_t>(from), count);
   return plat::SetClipboardText(bytes, m_codePage);
 }
 
@@ -226,23 +266,38 @@ void CLanguage::OnKeyDown(int vk, intptr_t) {
   const plat::Modifiers mods = plat::GetModifiers();
   if (mods.shift) {
     switch (vk) {
-      case plat::kVkEnd: m_caret = GetTextLength(); break;
-      case plat::kVkHome: m_caret = 0; break;
-      case plat::kVkLeft: StepLeft(); break;
-      case plat::kVkRight: StepRight(); break;
-      case plat::kVkInsert: Paste(); break;
+      case plat::kVkEnd:
+        m_caret = GetTextLength();
+        break;
+      case plat::kVkHome:
+        m_caret = 0;
+        break;
+      case plat::kVkLeft:
+        StepLeft();
+        break;
+      case plat::kVkRight:
+        StepRight();
+        break;
+      case plat::kVkInsert:
+        Paste();
+        break;
       case plat::kVkDelete:
         // A cut whose copy failed keeps the text rather than lose it.
         if (CopySelection()) DeleteSelection();
         break;
-      default: break;
+      default:
+        break;
     }
     return;
   }
   if (!mods.ctrl) {
     switch (vk) {
-      case plat::kVkEnd: m_caret = m_anchor = GetTextLength(); break;
-      case plat::kVkHome: m_caret = m_anchor = 0; break;
+      case plat::kVkEnd:
+        m_caret = m_anchor = GetTextLength();
+        break;
+      case plat::kVkHome:
+        m_caret = m_anchor = 0;
+        break;
       case plat::kVkLeft:
         StepLeft();
         m_anchor = m_caret;
@@ -255,17 +310,23 @@ void CLanguage::OnKeyDown(int vk, intptr_t) {
         if (m_anchor == m_caret && m_caret != GetTextLength()) StepRight();
         DeleteSelection();
         break;
-      default: break;
+      default:
+        break;
     }
     return;
   }
   switch (vk) {
-    case 'C': CopySelection(); break;
-    case 'V': Paste(); break;
+    case 'C':
+      CopySelection();
+      break;
+    case 'V':
+      Paste();
+      break;
     case 'X':
       if (CopySelection()) DeleteSelection();
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -277,7 +338,8 @@ void CLanguage::OnChar(uint32_t code, intptr_t) {
   }
   if (code < 32) return;
   char bytes[5] = {};
-  for (int i = 0; i < 4 && (code >> (8 * i)) & 0xFF; ++i) bytes[i] = static_cast<char>((code >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 4 && (code >> (8 * i)) & 0xFF; ++i)
+    bytes[i] = static_cast<char>((code >> (8 * i)) & 0xFF);
   InsertText(bytes);
 }
 
@@ -292,7 +354,9 @@ void CLanguage::UpdateComposition() {
 int CLanguage::OnWindowMessage(void*, uint32_t message, uintptr_t wParam, intptr_t lParam, int* handled) {
   int take = 1;
   switch (message) {
-    case plat::kWmInputLangChange: ApplyKeyboardLanguage(static_cast<uint16_t>(lParam & 0xFFFF)); break;
+    case plat::kWmInputLangChange:
+      ApplyKeyboardLanguage(static_cast<uint16_t>(lParam & 0xFFFF));
+      break;
     case plat::kWmImeStartComposition:
       OnStartComposition();
       DeleteSelection();
@@ -316,7 +380,8 @@ int CLanguage::OnWindowMessage(void*, uint32_t message, uintptr_t wParam, intptr
             ++i;
             while (i < utf8.size() && (static_cast<uint8_t>(utf8[i]) & 0xC0) == 0x80) ++i;
           }
-          m_compositionCursor = static_cast<int>(Converted(utf8.substr(0, i), m_codePage, kCompositionBytes).size());
+          m_compositionCursor =
+              static_cast<int>(Converted(utf8.substr(0, i), m_codePage, kCompositionBytes).size());
         } else {
           m_composition.clear();
         }
@@ -333,10 +398,13 @@ int CLanguage::OnWindowMessage(void*, uint32_t message, uintptr_t wParam, intptr
     }
     case plat::kWmImeNotify:
       // The system input method draws its own candidate list.
-      if (wParam == plat::kImnChangeCandidate || wParam == plat::kImnOpenCandidate || wParam == plat::kImnCloseCandidate)
+      if (wParam == plat::kImnChangeCandidate || wParam == plat::kImnOpenCandidate ||
+          wParam == plat::kImnCloseCandidate)
         m_candidateCount = 0;
       break;
-    default: take = 0; break;
+    default:
+      take = 0;
+      break;
   }
   if (handled) *handled = take;
   return 0;

@@ -24,7 +24,8 @@ class CLanguage {
   virtual void OnImeProcessKey(int virtualKey);
   // Input-method and keyboard-language messages. Sets *handled to 1 for the
   // five messages it takes, else 0; returns 0.
-  virtual int OnWindowMessage(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam, int* handled);
+  virtual int OnWindowMessage(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam,
+                              int* handled);
   // The next character of a zero-terminated text in the configured code page.
   virtual const char* CharNext(const char* text, int unused);
   // Re-reads the composition string from the input method.

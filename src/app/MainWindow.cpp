@@ -1,11 +1,6 @@
 // The main window, its window procedure and the message pump.
 #include "app/MainWindow.h"
 
-#include <cstring>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "app/ClientInfo.h"
 #include "app/FrameTimer.h"
 #include "app/Globals.h"
@@ -22,6 +17,11 @@
 #include "session/Session.h"
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 using namespace plat;
 
@@ -75,7 +75,8 @@ void OnKeyDownMessage(uintptr_t wParam, intptr_t lParam) {
   if (g_windowMgr.OnKeyDown(static_cast<uint32_t>(wParam), lParam, firstPress)) return;
   if (g_windowMgr.IsChatInputFocused() && g_serviceType != 15) g_windowMgr.OnHotKey(lParam);
   if (UIWindow* focus = g_windowMgr.GetFocus()) {
-    if (focus->SendMsg(nullptr, static_cast<int>(WM_KEYDOWN), static_cast<intptr_t>(wParam), lParam, 0, 0) != kFocusKeyTaken &&
+    if (focus->SendMsg(nullptr, static_cast<int>(WM_KEYDOWN), static_cast<intptr_t>(wParam), lParam, 0, 0) !=
+            kFocusKeyTaken &&
         g_language)
       g_language->OnKeyDown(static_cast<int>(wParam), lParam);
   } else if (g_language) {
@@ -202,7 +203,8 @@ intptr_t DefWindowProc(Window* window, uint32_t message, uintptr_t wParam, intpt
       return 0;
     case WM_SYSCOMMAND:
       switch (static_cast<uint32_t>(wParam) & 0xFFF0) {
-        case SC_CLOSE: return WndProc(window, WM_CLOSE, 0, 0);
+        case SC_CLOSE:
+          return WndProc(window, WM_CLOSE, 0, 0);
         case SC_MINIMIZE:
           if (window) window->Minimize();
           return 0;
@@ -212,7 +214,8 @@ intptr_t DefWindowProc(Window* window, uint32_t message, uintptr_t wParam, intpt
         case SC_RESTORE:
           if (window) window->Restore();
           return 0;
-        default: return 0;  // no system menu here
+        default:
+          return 0;  // no system menu here
       }
     default:
       return 0;

@@ -44,9 +44,9 @@ WindowPos ComputeMainWindowPos(int screenWidth, int screenHeight, int clientWidt
 // The page of nine input-method candidates that holds the selection, as
 // the candidate window receives it.
 struct CandidatePage {
-  int first;           // index of the first candidate on the page
-  int count;           // candidates on the page
-  int record[5];       // row of the selection, its page, last page, count, count
+  int first;      // index of the first candidate on the page
+  int count;      // candidates on the page
+  int record[5];  // row of the selection, its page, last page, count, count
 };
 CandidatePage ComputeCandidatePage(int candidateCount, int selection);
 

@@ -1,8 +1,6 @@
 // Base of the login and game modes: the frame loop, sub-modes and mode messages.
 #include "app/Mode.h"
 
-#include <string>
-
 #include "app/ClientInfo.h"
 #include "app/Globals.h"
 #include "app/MainWindow.h"
@@ -18,6 +16,8 @@
 #include "res/SprRes.h"
 #include "session/Session.h"
 #include "ui/UIWindowMgr.h"
+
+#include <string>
 
 namespace {
 constexpr uint32_t kCursorColor = 0xFAFFFFFFu;
@@ -75,8 +75,8 @@ int CMode::RunFrameLoop(bool sleepPerFrame) {
   return 1;
 }
 
-int CMode::DrawActFrame(float x, float y, const CActRes* act, const CSprRes* spr, int action, int frame, float scale,
-                        float rot, uint32_t color) {
+int CMode::DrawActFrame(float x, float y, const CActRes* act, const CSprRes* spr, int action, int frame,
+                        float scale, float rot, uint32_t color) {
   return ::DrawActFrame(x, y, act, spr, action, frame, scale, rot, color);
 }
 
@@ -87,8 +87,9 @@ void CMode::DrawCursor() {
   const uint32_t now = plat::TimeMs();
   const bool primaryDown = g_mouse.GetButtonState(g_mouse.IsSwapped() ? 1 : 0) != CMouse::kUp;
   bool restart = false;
-  m_cursorFrame = CursorFrame(m_cursorKind, now - m_cursorStartTime, act ? act->GetMotionCount(m_cursorKind) : 1,
-                              act ? act->GetMotionCount(1) : 1, primaryDown, &restart);
+  m_cursorFrame =
+      CursorFrame(m_cursorKind, now - m_cursorStartTime, act ? act->GetMotionCount(m_cursorKind) : 1,
+                  act ? act->GetMotionCount(1) : 1, primaryDown, &restart);
   if (restart) m_cursorStartTime = now;
   if (m_balloon) m_balloon->Draw();
   if (!act || !spr) return;
@@ -137,6 +138,7 @@ int CMode::TakeScreenShot() {
   DrawScreenShotStamp(stamp, static_cast<int>(g_3dDevice.m_height));
   m_screenShotRequest = 0;
   std::string saved;
-  g_screenShots.Save(g_programFolder, g_session.m_serverName, g_serviceType, plat::GetModifiers().ctrl, &saved);
+  g_screenShots.Save(g_programFolder, g_session.m_serverName, g_serviceType, plat::GetModifiers().ctrl,
+                     &saved);
   return 0;
 }

@@ -41,8 +41,8 @@ class CMode {
   int IsScreenShotRequested() const { return m_screenShotRequest; }
 
   // Drawing services for the frames of the derived modes.
-  int DrawActFrame(float x, float y, const CActRes* act, const CSprRes* spr, int action, int frame, float scale,
-                   float rot, uint32_t color);
+  int DrawActFrame(float x, float y, const CActRes* act, const CSprRes* spr, int action, int frame,
+                   float scale, float rot, uint32_t color);
   // The help balloon (when shown) and over it the animated cursor of
   // "cursors.act"/"cursors.spr" at the mouse; every frame after the scene.
   void DrawCursor();

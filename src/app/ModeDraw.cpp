@@ -1,10 +1,6 @@
-// Drawing services of the modes: sprite frames, textured rectangles, the cursor frame, the help balloon and the fades.
+// Drawing services of the modes: sprite frames, textured rectangles, the cursor frame, the help balloon and
+// the fades.
 #include "app/ModeDraw.h"
-
-#include <algorithm>
-#include <cstring>
-#include <map>
-#include <vector>
 
 #include "gfx/3dDevice.h"
 #include "gfx/3dMatrix.h"
@@ -18,12 +14,17 @@
 #include "res/ActRes.h"
 #include "res/SprRes.h"
 
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <vector>
+
 namespace {
 constexpr uint32_t kFadeMs = 255;
 }
 
-int DrawImage(const ImageRect& rect, int angle, float oow, uint32_t color, CTexture* texture, float uLeft, float vTop,
-              float uRight, float vBottom) {
+int DrawImage(const ImageRect& rect, int angle, float oow, uint32_t color, CTexture* texture, float uLeft,
+              float vTop, float uRight, float vBottom) {
   if (!g_renderer) return 0;
   QueueImage(rect, angle, oow, color, texture, uLeft, vTop, uRight, vBottom);
   return 1;
@@ -50,7 +51,8 @@ void CModeFade::FadeOut() {
   for (;;) {
     const uint32_t elapsed = plat::TimeMs() - m_fadeStart;
     if (elapsed >= kFadeMs) break;
-    DrawColorBox(0, 0, static_cast<int>(g_3dDevice.m_width), static_cast<int>(g_3dDevice.m_height), elapsed << 24);
+    DrawColorBox(0, 0, static_cast<int>(g_3dDevice.m_width), static_cast<int>(g_3dDevice.m_height),
+                 elapsed << 24);
     if (g_renderer->DrawScene()) g_renderer->Flip(true);
     g_renderer->RestoreBackBuffer();
     plat::SleepMs(1);  // one frame step; a scripted clock moves with it
@@ -81,7 +83,8 @@ CTexture* RgbaTextureOf(const SprImage* img, SpriteUV* uv) {
   if (img->rgba.empty() || img->width <= 0 || img->height <= 0) return nullptr;
   RgbaTexture& t = RgbaTextures()[img];
   if (!t.texture || t.pixels != img->rgba.data() || t.count != img->rgba.size()) {
-    t.texture.reset(CreateTextureFromPixels(img->width, img->height, img->rgba.data(), plat::kTexel8888, false));
+    t.texture.reset(
+        CreateTextureFromPixels(img->width, img->height, img->rgba.data(), plat::kTexel8888, false));
     t.pixels = img->rgba.data();
     t.count = img->rgba.size();
   }
@@ -93,8 +96,8 @@ CTexture* RgbaTextureOf(const SprImage* img, SpriteUV* uv) {
 
 }  // namespace
 
-int DrawActFrame(float x, float y, const CActRes* act, const CSprRes* spr, int action, int frame, float scale, float rot,
-                 uint32_t color) {
+int DrawActFrame(float x, float y, const CActRes* act, const CSprRes* spr, int action, int frame, float scale,
+                 float rot, uint32_t color) {
   if (!g_renderer || !act || !spr) return 0;
   const CMotion& motion = act->GetMotion(action, frame);
   int drawn = 0;
@@ -116,8 +119,8 @@ int DrawActFrame(float x, float y, const CActRes* act, const CSprRes* spr, int a
     if (clip.mirror & 1) std::swap(left, right);
     RenderQuad* q = g_renderer->AllocQuad();
     q->texture = texture;
-    q->SetQuad(x + 0.5f + left, y + 0.5f + top, x + 0.5f + right, y + 0.5f + bottom, 0.000001f, 0.999999f, color, uv.left,
-               uv.top, uv.right, uv.bottom);
+    q->SetQuad(x + 0.5f + left, y + 0.5f + top, x + 0.5f + right, y + 0.5f + bottom, 0.000001f, 0.999999f,
+               color, uv.left, uv.top, uv.right, uv.bottom);
     if (rot != 0.0f) {
       const int a = static_cast<int>(rot);
       const float c = GetCos(a), s = GetSin(a);
@@ -137,16 +140,23 @@ int DrawActFrame(float x, float y, const CActRes* act, const CSprRes* spr, int a
 
 int CursorFrameDelay(int kind) {
   switch (kind) {
-    case 5: return 20;
-    case 7: return 10;
-    case 9: return 1;
-    case 10: return 6;
-    case 11: return 3;
-    default: return 4;
+    case 5:
+      return 20;
+    case 7:
+      return 10;
+    case 9:
+      return 1;
+    case 10:
+      return 6;
+    case 11:
+      return 3;
+    default:
+      return 4;
   }
 }
 
-int CursorFrame(int kind, uint32_t elapsedMs, int frameCount, int firstCount, bool primaryDown, bool* restart) {
+int CursorFrame(int kind, uint32_t elapsedMs, int frameCount, int firstCount, bool primaryDown,
+                bool* restart) {
   *restart = false;
   const uint32_t step = elapsedMs / 24 / static_cast<uint32_t>(CursorFrameDelay(kind));
   frameCount = std::max(frameCount, 1);

@@ -1,11 +1,12 @@
-// Drawing services of the modes: sprite frames, textured rectangles, the cursor frame, the help balloon and the fades.
+// Drawing services of the modes: sprite frames, textured rectangles, the cursor frame, the help balloon and
+// the fades.
 #pragma once
+
+#include "gfx/Renderer.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-
-#include "gfx/Renderer.h"
 
 class CTexture;
 class CActRes;
@@ -15,8 +16,8 @@ class CDibSurface;
 // CMode::DrawActFrame: the layers of one motion of an action as 2D quads at
 // (x, y), palette images through the sprite-texture cache. Returns the
 // number of layers drawn.
-int DrawActFrame(float x, float y, const CActRes* act, const CSprRes* spr, int action, int frame, float scale, float rot,
-                 uint32_t color);
+int DrawActFrame(float x, float y, const CActRes* act, const CSprRes* spr, int action, int frame, float scale,
+                 float rot, uint32_t color);
 
 // Cursor frames advance every 24 ms times the kind's delay.
 int CursorFrameDelay(int kind);
@@ -25,7 +26,8 @@ int CursorFrameDelay(int kind);
 // button is down and restart (restart set, frame 0) while it is up; other
 // kinds loop. frameCount is the kind's action's motion count, firstCount
 // that of action 1.
-int CursorFrame(int kind, uint32_t elapsedMs, int frameCount, int firstCount, bool primaryDown, bool* restart);
+int CursorFrame(int kind, uint32_t elapsedMs, int frameCount, int firstCount, bool primaryDown,
+                bool* restart);
 
 // The help balloon of a mode: a translucent black box with the text in
 // lines of at most 35 bytes, drawn over everything on the 2D list.
@@ -54,8 +56,8 @@ class CHelpBalloon {
 };
 
 // CMode::DrawImage: a rectangle turned by whole degrees about its centre.
-int DrawImage(const ImageRect& rect, int angle, float oow, uint32_t color, CTexture* texture, float uLeft, float vTop,
-              float uRight, float vBottom);
+int DrawImage(const ImageRect& rect, int angle, float oow, uint32_t color, CTexture* texture, float uLeft,
+              float vTop, float uRight, float vBottom);
 
 // The fade state a mode keeps; CMode forwards its DrawFade and FadeOut here.
 class CModeFade {

@@ -1,12 +1,12 @@
 // Mode manager: owns the current mode, runs it and switches modes.
 #include "app/ModeMgr.h"
 
-#include <cstring>
-
 #include "app/Globals.h"
 #include "app/Mode.h"
 #include "game/GameMode.h"
 #include "net/LoginMode.h"
+
+#include <cstring>
 
 CModeMgr g_modeMgr;
 

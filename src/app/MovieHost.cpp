@@ -1,13 +1,13 @@
 // The opening movie's host: window messages while it plays, frames onto the device.
 #include "app/MovieHost.h"
 
-#include <cstring>
-
 #include "app/Globals.h"
 #include "app/MainWindow.h"
 #include "gfx/3dDevice.h"
 #include "platform/Events.h"
 #include "platform/Keys.h"
+
+#include <cstring>
 
 int WindowMoviePump::PumpMessage() {
   plat::Message msg;

@@ -1,10 +1,6 @@
 // Message-string table, UI image paths and the Korean service's text substitution.
 #include "app/MsgStr.h"
 
-#include <cstring>
-#include <string>
-#include <vector>
-
 #include "app/ClientInfo.h"
 #include "app/Language.h"
 #include "app/MsgStrTexts.h"
@@ -13,6 +9,10 @@
 #include "res/Res.h"
 #include "session/TextTable.h"
 #include "ui/SkinMgr.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -92,7 +92,8 @@ bool COpeningMovie::DrawFrame(MovieFrameSink& sink) {
     if (!m_movie->Seek(target)) return false;
     m_startMs = plat::TimeMs() - static_cast<uint32_t>(target * 1000.0 / m_movie->FramesPerSecond());
   }
-  if (!sink.PresentFrame(m_movie->Frame(), m_movie->Width(), m_movie->Height(), m_movie->Width() * 4)) return false;
+  if (!sink.PresentFrame(m_movie->Frame(), m_movie->Width(), m_movie->Height(), m_movie->Width() * 4))
+    return false;
   ++m_framesShown;
   return m_movie->NextFrame();
 }

@@ -1,12 +1,12 @@
 // Video and sound settings read from the settings store at start-up.
 #include "app/RegistrySettings.h"
 
-#include <cstring>
-#include <string>
-
 #include "app/ClientInfo.h"
 #include "app/Globals.h"
 #include "platform/Settings.h"
+
+#include <cstring>
+#include <string>
 
 RegistrySettings g_registry;
 

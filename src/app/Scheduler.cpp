@@ -1,10 +1,10 @@
 // Timed callbacks that the game mode ticks once per frame.
 #include "app/Scheduler.h"
 
-#include <algorithm>
-
 #include "platform/Clock.h"
 #include "platform/Rand.h"
+
+#include <algorithm>
 
 bool CScheduler::Add(uint32_t interval, int mode, std::function<void()> callback) {
   Insert({interval, mode, std::move(callback), plat::GetClock().NowSeconds()});

@@ -1,10 +1,6 @@
 // Screenshots: the stamp text, the file name in the program folder and the capture.
 #include "app/ScreenShot.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
-
 #include "gfx/3dDevice.h"
 #include "gfx/Renderer.h"
 #include "gfx/TextDC.h"
@@ -12,9 +8,14 @@
 #include "res/BitmapRes.h"
 #include "res/Res.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
 namespace {
 
-const char* const kWeekdays[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+const char* const kWeekdays[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                  "Thursday", "Friday", "Saturday"};
 // Our own digit-to-letter table for the character id of the stamp.
 const char kDigitLetters[10] = {'Q', 'W', 'E', 'R', 'T', 'Y', 'U', 'P', 'A', 'S'};
 
@@ -53,13 +54,14 @@ std::string FormatScreenShotStamp(const plat::LocalTime& t, int serviceType, uin
 std::string ScreenShotNamePart(const std::string& serverName) {
   std::string out = serverName;
   for (char& c : out)
-    if (c == '"' || c == '*' || c == '/' || c == ':' || c == '<' || c == '>' || c == '?' || c == '\\' || c == '|')
+    if (c == '"' || c == '*' || c == '/' || c == ':' || c == '<' || c == '>' || c == '?' || c == '\\' ||
+        c == '|')
       c = '_';
   return out;
 }
 
-bool CScreenShot::Save(const std::string& programFolder, const std::string& serverName, int serviceType, bool bmp,
-                       std::string* savedName) {
+bool CScreenShot::Save(const std::string& programFolder, const std::string& serverName, int serviceType,
+                       bool bmp, std::string* savedName) {
   if (!g_renderer) return false;
   const std::string folder = programFolder + "\\ScreenShot";
   if (!plat::MakeHostFolders(folder)) return false;
@@ -72,7 +74,8 @@ bool CScreenShot::Save(const std::string& programFolder, const std::string& serv
     if (!plat::HostFileExists(name)) break;
   }
   CBitmapRes* stamp = dynamic_cast<CBitmapRes*>(CResMgr::GetInstance().Get("scr_logo.bmp"));
-  const int ok = bmp ? g_renderer->SaveScreenShotBmp(name.c_str(), stamp) : g_renderer->SaveScreenShotJpg(name.c_str(), stamp);
+  const int ok = bmp ? g_renderer->SaveScreenShotBmp(name.c_str(), stamp)
+                     : g_renderer->SaveScreenShotJpg(name.c_str(), stamp);
   if (!ok) return false;
   if (savedName) *savedName = name;
   return true;

@@ -1,11 +1,11 @@
 // Screenshots: the stamp text, the file name in the program folder and the capture.
 #pragma once
 
-#include <cstdint>
-#include <string>
-
 #include "gfx/DrawSurface.h"
 #include "platform/Clock.h"
+
+#include <cstdint>
+#include <string>
 
 // "%d/%02d/%02d/%s  %02d: %02d: %02d", with the character id as letters on
 // service type 0 when it is not 0.

@@ -18,7 +18,8 @@
 
 SoundOptions g_soundOptions;
 const char* const kPositionalProviderName = "Miles Fast 2D Positional Audio";
-const char* const kChatRoomEntrySound = "\xB9\xF6\xC6\xB0\xBC\xD2\xB8\xAE.wav";  // "버튼소리.wav" in code page 949
+const char* const kChatRoomEntrySound =
+    "\xB9\xF6\xC6\xB0\xBC\xD2\xB8\xAE.wav";  // "버튼소리.wav" in code page 949
 
 namespace {
 
@@ -172,7 +173,8 @@ void ShutdownSound() {
 bool PlayWave(const char* name, float x, float y, float z, int maxDistance, int fullDistance, float factor) {
   SoundState& s = S();
   if (s.enabled == 0 || g_soundOptions.soundOn.load() == 0 || !name) return false;
-  if (g_soundOptions.chatRoomEntryOnly.load() == 1 && std::strcmp(name, kChatRoomEntrySound) != 0) return false;
+  if (g_soundOptions.chatRoomEntryOnly.load() == 1 && std::strcmp(name, kChatRoomEntrySound) != 0)
+    return false;
   auto* wave = dynamic_cast<CWaveRes*>(CResMgr::GetInstance().Get(name));
   if (!wave) return false;
   if (s.enabled == 1) return PlayDigital(wave, x, y, z, maxDistance, fullDistance, factor);
@@ -302,7 +304,8 @@ void SetListenerHeading(float heading) {
   if (!s.listener || !s.output) return;
   int a = static_cast<int>(180.0f - heading);
   double r = static_cast<double>(a) * 3.14159265358979323846 / 180.0;
-  s.output->SetListenerOrientation(static_cast<float>(std::sin(r)), 0.f, static_cast<float>(-std::cos(r)), 0.f, 1.f, 0.f);
+  s.output->SetListenerOrientation(static_cast<float>(std::sin(r)), 0.f, static_cast<float>(-std::cos(r)),
+                                   0.f, 1.f, 0.f);
 }
 
 unsigned FadeBgmThread(int target) {
@@ -337,9 +340,7 @@ unsigned FadeBgmThread(int target) {
   return 0;
 }
 
-void StartBgmFade(int target) {
-  std::thread(FadeBgmThread, target).detach();
-}
+void StartBgmFade(int target) { std::thread(FadeBgmThread, target).detach(); }
 
 std::vector<SoundVoiceInfo> GetPlayingVoices() {
   SoundState& s = S();

@@ -10,20 +10,20 @@ class CWaveRes;
 
 // The player's options that govern sound; the session keeps them current.
 struct SoundOptions {
-  std::atomic<int> soundOn{1};             // sound effects switched on
-  std::atomic<int> bgmVolume{100};         // the music volume option (fade target)
-  std::atomic<int> chatRoomEntryOnly{0};   // only the chat-room entry sound plays
+  std::atomic<int> soundOn{1};            // sound effects switched on
+  std::atomic<int> bgmVolume{100};        // the music volume option (fade target)
+  std::atomic<int> chatRoomEntryOnly{0};  // only the chat-room entry sound plays
 };
 extern SoundOptions g_soundOptions;
 
 // The start-up values InitSound works from (the registry's by default).
 struct SoundConfig {
-  uint32_t soundMode = 0;        // 0 none, 1 two-dimensional, 2 positional
+  uint32_t soundMode = 0;  // 0 none, 1 two-dimensional, 2 positional
   uint32_t speakerType = 0;
   uint32_t digitalRateType = 0;
   uint32_t digitalBitsType = 0;
   uint32_t numSampleType = 0;
-  bool loopbackOutput = false;   // render only on request (tests, tools)
+  bool loopbackOutput = false;     // render only on request (tests, tools)
   bool positionalProvider = true;  // whether the positional provider is found
 };
 SoundConfig SoundConfigFromRegistry();

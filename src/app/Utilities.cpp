@@ -1,11 +1,11 @@
 // Small text and folder helpers used across the program.
 #include "app/Utilities.h"
 
-#include <climits>
-#include <cstring>
-
 #include "app/ClientInfo.h"
 #include "platform/HostFolder.h"
+
+#include <climits>
+#include <cstring>
 
 char* FormatThousands(int value, char* buffer) {
   // Digits from the right; the magnitude as unsigned so INT_MIN is exact.

@@ -1,10 +1,10 @@
 // Wave resources: sound effects decoded once and kept ready for the voices.
 #pragma once
 
-#include <cstdint>
-
 #include "platform/Audio.h"
 #include "res/Res.h"
+
+#include <cstdint>
 
 // A "wav" file from the folder "wav\", decoded to 16-bit samples at load.
 // The samples are handed to the sound output when first played.

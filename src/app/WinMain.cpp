@@ -1,22 +1,17 @@
 // Program start-up and shut-down in their fixed orders.
 #include "app/WinMain.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
-#include <vector>
-
 #include "app/ClientInfo.h"
 #include "app/CrashReport.h"
 #include "app/ErrorMsg.h"
 #include "app/FrameTimer.h"
 #include "app/Globals.h"
 #include "app/MainWindow.h"
+#include "app/ModeMgr.h"
+#include "app/Mouse.h"
 #include "app/MovieHost.h"
 #include "app/MsgStr.h"
 #include "app/OpeningMovie.h"
-#include "app/ModeMgr.h"
-#include "app/Mouse.h"
 #include "app/RegistrySettings.h"
 #include "app/Scheduler.h"
 #include "app/Services.h"
@@ -41,6 +36,11 @@
 #include "ui/SkinMgr.h"
 #include "ui/UIWindowMgr.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
 namespace {
 
 constexpr const char* kLaunchWords[] = {"1qel1", "1tis1", "1gld1", "2qel2", "1eve1", "1pk1"};
@@ -57,7 +57,8 @@ bool ReplaceLauncher() {
   const char* exe = GetLauncherExeName();
   char text[512];
   std::snprintf(text, sizeof text,
-                g_serviceType == 12 ? "%s foi modificada. Clique em Ok para continuar." : "%s is changed. Press ok to restart",
+                g_serviceType == 12 ? "%s foi modificada. Clique em Ok para continuar."
+                                    : "%s is changed. Press ok to restart",
                 exe);
   if (plat::ShowMessageBox(text, "Alert", plat::BoxButtons::OkCancel) != plat::BoxAnswer::Ok) return false;
 
@@ -147,7 +148,16 @@ int LoginStartState(int s, int t) {
 
 bool NeedsSingleInstance(int s) {
   switch (s) {
-    case 0: case 1: case 3: case 5: case 9: case 10: case 12: case 14: case 15: case 18:
+    case 0:
+    case 1:
+    case 3:
+    case 5:
+    case 9:
+    case 10:
+    case 12:
+    case 14:
+    case 15:
+    case 18:
       return false;
     default:
       return true;
@@ -208,8 +218,10 @@ int WinMain(const std::string& commandLine, const StartOptions& options) {
     return 1;
   }
   DisplayModeDesc mode;
-  mode.width = g_registry.isFullScreen && g_registry.width ? g_registry.width : static_cast<uint32_t>(g_windowWidth);
-  mode.height = g_registry.isFullScreen && g_registry.height ? g_registry.height : static_cast<uint32_t>(g_windowHeight);
+  mode.width =
+      g_registry.isFullScreen && g_registry.width ? g_registry.width : static_cast<uint32_t>(g_windowWidth);
+  mode.height = g_registry.isFullScreen && g_registry.height ? g_registry.height
+                                                             : static_cast<uint32_t>(g_windowHeight);
   mode.bitCount = g_registry.bitPerPixel ? g_registry.bitPerPixel : 32;
   if (g_3dDevice.Create(g_hwnd->NativeHandle(), &mode, g_registry.isFullScreen ? 7 : 6) < 0) {
     ErrorMsg("Cannot init d3d OR kbf file has problem.");

@@ -36,9 +36,9 @@ class XMLElement {
   void FreeChildren();
 
   const char* m_name = "";
-  const char* m_start = nullptr;    // the "<" of the start tag; null when empty
-  const char* m_content = nullptr;  // just past the ">" of the start tag
-  const char* m_end = nullptr;      // just past the ">" of the end tag
+  const char* m_start = nullptr;      // the "<" of the start tag; null when empty
+  const char* m_content = nullptr;    // just past the ">" of the start tag
+  const char* m_end = nullptr;        // just past the ">" of the end tag
   const char* m_bufferEnd = nullptr;  // end of the document's copy
   std::string m_text;
   std::unique_ptr<XMLElement> m_next;

@@ -1,12 +1,12 @@
 // Program entry: our own options, then the start-up sequence with the rest of the command line.
-#include <cstdio>
-#include <cstring>
-#include <string>
-
 #include "app/CrashReport.h"
 #include "app/WinMain.h"
 #include "platform/Events.h"
 #include "platform/Settings.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 int main(int argc, char** argv) {
   // A crashed run starts the program again to show its report.

@@ -1,15 +1,15 @@
 // The 3D device: opens the GPU frame on the main window, presents, clears and holds the capabilities.
 #include "gfx/3dDevice.h"
 
-#include <cstdio>
-#include <string>
-
 #include "app/ErrorMsg.h"
 #include "app/RegistrySettings.h"
 #include "gfx/DrawSurface.h"
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
 #include "platform/Settings.h"
+
+#include <cstdio>
+#include <string>
 
 // Defined together so that the textures go before the device at exit.
 C3dDevice g_3dDevice;

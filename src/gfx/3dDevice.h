@@ -1,11 +1,11 @@
 // The 3D device: opens the GPU frame on the main window, presents, clears and holds the capabilities.
 #pragma once
 
+#include "platform/GpuDevice.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
-
-#include "platform/GpuDevice.h"
 
 class CRenderer;
 class CSurface;

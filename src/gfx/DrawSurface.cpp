@@ -1,10 +1,10 @@
 // 2D drawing surfaces of the windows, texture blits and colour boxes.
 #include "gfx/DrawSurface.h"
 
+#include "gfx/Renderer.h"
+
 #include <algorithm>
 #include <cstring>
-
-#include "gfx/Renderer.h"
 
 namespace {
 constexpr int kTile = 256;
@@ -61,8 +61,8 @@ void CDibSurface::BltFrom(int x, int y, int width, int height, const CDrawSurfac
     }
 }
 
-void CDibSurface::BltTexture(int x, int y, CTexture* texture, int sx, int sy, int width, int height, bool mirror,
-                             int xr, int yr) {
+void CDibSurface::BltTexture(int x, int y, CTexture* texture, int sx, int sy, int width, int height,
+                             bool mirror, int xr, int yr) {
   if (m_pixels.empty() || !texture || !texture->HasSurface()) return;
   m_dirty = true;
   if (texture->GetFormat() != plat::kTexel1555 || width <= 0 || height <= 0 || xr <= 0 || yr <= 0) return;
@@ -132,8 +132,8 @@ int DrawColorBox(int x, int y, int w, int h, uint32_t argb) {
   if ((argb >> 24) == 0 || !g_renderer) return 0;
   RenderQuad* q = g_renderer->AllocQuad();
   q->texture = nullptr;  // untextured: the stage reads white
-  q->SetQuad(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + w), static_cast<float>(y + h),
-             0.000001f, 0.999999f, argb, 0, 0, 0, 0);
+  q->SetQuad(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + w),
+             static_cast<float>(y + h), 0.000001f, 0.999999f, argb, 0, 0, 0, 0);
   g_renderer->AddPrimitive(q, kPrim2D | kPrimBlended);
   return 1;
 }

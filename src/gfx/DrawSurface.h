@@ -1,11 +1,11 @@
 // 2D drawing surfaces of the windows, texture blits and colour boxes.
 #pragma once
 
+#include "gfx/Texture.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "gfx/Texture.h"
 
 // What a text drawer gets in place of a device context: the 32-bit pixels.
 struct SurfacePixels {
@@ -23,8 +23,8 @@ class CDrawSurface {
   virtual void ReleaseDC(SurfacePixels* dc) = 0;
   virtual void PutPixels(int x, int y, int width, int height, const uint32_t* pixels, bool keyed) = 0;
   virtual void BltFrom(int x, int y, int width, int height, const CDrawSurface* source) = 0;
-  virtual void BltTexture(int x, int y, CTexture* texture, int sx, int sy, int width, int height, bool mirror, int xr,
-                          int yr) = 0;
+  virtual void BltTexture(int x, int y, CTexture* texture, int sx, int sy, int width, int height, bool mirror,
+                          int xr, int yr) = 0;
   virtual void Fill(const SurfaceRect* rect, uint32_t colorRef) = 0;
   virtual void Draw(int x, int y, int width, int height, uint32_t color) = 0;
 };

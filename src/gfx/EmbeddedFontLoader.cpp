@@ -1,12 +1,6 @@
 // Embedded fonts of the Korean service: the loader, its reference root and the loads from the data folder.
 #include "gfx/EmbeddedFontLoader.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-#include <vector>
-
 #include "app/ClientInfo.h"
 #include "app/ErrorMsg.h"
 #include "gfx/FontMgr.h"
@@ -14,6 +8,12 @@
 #include "platform/EmbeddedFont.h"
 #include "platform/HostPath.h"
 #include "platform/Settings.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 std::unique_ptr<CEmbeddedFontLoader> g_loader;

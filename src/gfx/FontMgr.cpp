@@ -6,8 +6,9 @@
 CFontMgr g_fontMgr;
 
 const char* const kEmbeddedFontFiles[kEmbeddedFontCount] = {
-    "RixSquirrel_10.eot",  "RixLoveangel_10.eot", "RixNHCgogo_10.eot", "RixDiary_10.eot",  "RixMiniHeart_10.eot",
-    "RixFreshman_10.eot", "RixKid_10.eot",       "RixMagic_10.eot",   "RixJJangu_10.eot",
+    "RixSquirrel_10.eot", "RixLoveangel_10.eot", "RixNHCgogo_10.eot",
+    "RixDiary_10.eot",    "RixMiniHeart_10.eot", "RixFreshman_10.eot",
+    "RixKid_10.eot",      "RixMagic_10.eot",     "RixJJangu_10.eot",
 };
 
 namespace {

@@ -1,14 +1,14 @@
 // Renderer: render lists, primitive pools, the frame flush, projection and frame capture.
 #include "gfx/Renderer.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstring>
-
 #include "app/ErrorMsg.h"
 #include "gfx/3dDevice.h"
 #include "gfx/SpriteCache.h"
 #include "gfx/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 
 CRenderer* g_renderer = nullptr;
 uint32_t g_fogColor = 0;
@@ -111,7 +111,8 @@ void CTriBuffer::Free() {
 CRenderer::CRenderer() : m_spriteCache(std::make_unique<CSpriteCache>()) {
   m_spriteCache->MakeBasePages(kSpriteBasePages);
   for (auto* l : {&m_opaque, &m_groundPage, &m_lightMapPass, &m_custom, &m_alpha2D}) l->reserve(kListReserve);
-  for (auto* l : {&m_alphaDepth, &m_alpha, &m_additiveDepth, &m_additive, &m_additive2D}) l->reserve(kListReserve);
+  for (auto* l : {&m_alphaDepth, &m_alpha, &m_additiveDepth, &m_additive, &m_additive2D})
+    l->reserve(kListReserve);
   m_ground.reserve(kListReserve);
   m_ground2.reserve(kListReserve);
   m_triPool.resize(kTriPoolStart);
@@ -122,8 +123,8 @@ CRenderer::CRenderer() : m_spriteCache(std::make_unique<CSpriteCache>()) {
   // The fixed states the device starts with.
   SetStage(m_rs.stage[0], plat::kTopModulate, plat::kTaTexture, plat::kTaDiffuse, plat::kTopModulate,
            plat::kTaTexture, plat::kTaDiffuse);
-  SetStage(m_rs.stage[1], plat::kTopModulateAlphaAddColor, plat::kTaTexture, plat::kTaCurrent, plat::kTopDisable,
-           plat::kTaTexture, plat::kTaCurrent);
+  SetStage(m_rs.stage[1], plat::kTopModulateAlphaAddColor, plat::kTaTexture, plat::kTaCurrent,
+           plat::kTopDisable, plat::kTaTexture, plat::kTaCurrent);
   m_rs.stage[1].texCoordIndex = 1;
   m_rs.alphaRef = 240;
   m_rs.zEnable = m_rs.zWrite = 1;
@@ -299,8 +300,9 @@ void CRenderer::Draw(const RenderPrim* p) {
 
 void CRenderer::DrawList(std::vector<RenderPrim*>& list, bool sort) {
   if (sort)
-    std::sort(list.begin(), list.end(),
-              [](const RenderPrim* a, const RenderPrim* b) { return std::less<const CTexture*>()(a->texture, b->texture); });
+    std::sort(list.begin(), list.end(), [](const RenderPrim* a, const RenderPrim* b) {
+      return std::less<const CTexture*>()(a->texture, b->texture);
+    });
   for (RenderPrim* p : list) {
     SetTexture(p->texture);
     Draw(p);
@@ -471,7 +473,8 @@ void CRenderer::SetFog(bool on) {
 
 void CRenderer::SetupFog() {
   if (!m_fogDirty) return;
-  if (m_fogOn && g_fogMode != 3 && !m_vertexFog) ErrorMsg("Your graphic accelerator does not support fog effect.");
+  if (m_fogOn && g_fogMode != 3 && !m_vertexFog)
+    ErrorMsg("Your graphic accelerator does not support fog effect.");
   // Fog is always the per-vertex factor the queue wrote; without vertex
   // fog support the frame is drawn without fog.
   if (m_fogOn && !m_vertexFog) m_fogOn = 0;

@@ -1,14 +1,14 @@
 // Renderer: render lists, primitive pools, the frame flush, projection and frame capture.
 #pragma once
 
+#include "gfx/3dMatrix.h"
+#include "platform/GpuDevice.h"
+
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <utility>
 #include <vector>
-
-#include "gfx/3dMatrix.h"
-#include "platform/GpuDevice.h"
 
 class CTexture;
 class CBitmapRes;

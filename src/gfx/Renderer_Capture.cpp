@@ -1,9 +1,4 @@
 // Renderer: projection, picking ray, frame capture to BMP or JPEG, and the HUD overlays.
-#include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <vector>
-
 #include "app/ClientInfo.h"
 #include "gfx/3dDevice.h"
 #include "gfx/Renderer.h"
@@ -14,6 +9,11 @@
 #include "platform/Jpeg.h"
 #include "platform/Rand.h"
 #include "res/BitmapRes.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 int32_t g_screenEffectCount = 0;
 uint8_t g_screenEffectKind = 0;
@@ -31,7 +31,8 @@ void CRenderer::ProjectPoint(const vector3d& p, const C3dMatrix& m, ScreenVertex
   out->z = kFarPlane / (kFarPlane - kNearPlane) * (1.0f / oow - kNearPlane) * oow;
 }
 
-void CRenderer::ProjectVertex(const vector3d& p, const C3dMatrix& m, float* x, float* y, float* oowOut) const {
+void CRenderer::ProjectVertex(const vector3d& p, const C3dMatrix& m, float* x, float* y,
+                              float* oowOut) const {
   const float vx = p.x * m.m11 + p.y * m.m21 + p.z * m.m31 + m.m41;
   const float vy = p.x * m.m12 + p.y * m.m22 + p.z * m.m32 + m.m42;
   const float zv = p.x * m.m13 + p.y * m.m23 + p.z * m.m33 + m.m43;
@@ -138,7 +139,8 @@ void QueueImage(const ImageRect& rect, int angle, float oow, uint32_t color, CTe
     sv = static_cast<float>(texture->GetImageHeight()) / static_cast<float>(texture->GetHeight());
   }
   q->SetQuad(static_cast<float>(rect.left), static_cast<float>(rect.top), static_cast<float>(rect.right),
-             static_cast<float>(rect.bottom), RhwToZ(oow), oow, color, uLeft * su, vTop * sv, uRight * su, vBottom * sv);
+             static_cast<float>(rect.bottom), RhwToZ(oow), oow, color, uLeft * su, vTop * sv, uRight * su,
+             vBottom * sv);
   q->quad[0].specular = q->quad[1].specular = q->quad[2].specular = q->quad[3].specular = 0xFF000000u;
   if (angle != 0) {
     const float cx = (rect.left + rect.right) * 0.5f, cy = (rect.top + rect.bottom) * 0.5f;
@@ -169,7 +171,8 @@ void CRenderer::ApplyAgeMark() {
     m_ageState = 0;
   }
   CTexture* tex = g_textureMgr.GetTexture(plat::Cp949("유저인터페이스\\t_12세.tga"), false);
-  ImageRect r{m_width - static_cast<int>(m_width * 0.23f) - 140, 0, m_width - 140, static_cast<int>(m_height * 0.3f)};
+  ImageRect r{m_width - static_cast<int>(m_width * 0.23f) - 140, 0, m_width - 140,
+              static_cast<int>(m_height * 0.3f)};
   QueueImage(r, 0, 0.0999f, static_cast<uint32_t>(m_ageAlpha) << 24 | 0xFFFFFFu, tex, 0, 0, 1, 1);
 }
 

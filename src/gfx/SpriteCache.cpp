@@ -1,15 +1,15 @@
 // Sprite-texture cache: packs palette sprite images into cells of shared 256 x 256 texture pages.
 #include "gfx/SpriteCache.h"
 
-#include <algorithm>
-#include <cstring>
-#include <mutex>
-
 #include "app/ClientInfo.h"
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
 #include "platform/Clock.h"
 #include "res/SprRes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -151,7 +151,8 @@ void CTexture::UploadPaletteImage(int x, int y, int cellWidth, int cellHeight, c
   uint64_t pending = 0;  // zero pixels still owed by a run; carries over rows
   const int w = std::max<int>(image.width, 0), h = std::max<int>(image.height, 0);
   auto put = [&](int px, int py, uint16_t texel) {
-    if (px < right && py < bottom) std::memcpy(&m_texels[(static_cast<size_t>(py) * m_width + px) * 2], &texel, 2);
+    if (px < right && py < bottom)
+      std::memcpy(&m_texels[(static_cast<size_t>(py) * m_width + px) * 2], &texel, 2);
   };
   for (int row = 0; row < h; ++row) {
     for (int col = 0; col < w; ++col) {

@@ -58,7 +58,9 @@ class CSpriteCache {
   uint32_t Purge();
   void Clear();
 
-  const std::vector<std::unique_ptr<SpriteCachePage>>& GetPages(int sizeClass) const { return m_classes[sizeClass]; }
+  const std::vector<std::unique_ptr<SpriteCachePage>>& GetPages(int sizeClass) const {
+    return m_classes[sizeClass];
+  }
   size_t GetFreePageCount() const { return m_free.size(); }
 
  private:

@@ -1,14 +1,14 @@
 // Text drawing on a 2D surface: font choice by service, charset-tagged runs, measuring.
 #include "gfx/TextDC.h"
 
-#include <cstring>
-#include <vector>
-
 #include "app/ClientInfo.h"
 #include "app/Language.h"
 #include "gfx/FontMgr.h"
 #include "platform/Font.h"
 #include "platform/TextInput.h"
+
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -31,7 +31,8 @@ size_t UsableLength(const char* text, int length) {
 }
 
 bool IsTurkishUser() {
-  const uint16_t id = g_language ? g_language->GetUserLangId() : static_cast<uint16_t>(plat::UserLanguageId() & 0x3FF);
+  const uint16_t id =
+      g_language ? g_language->GetUserLangId() : static_cast<uint16_t>(plat::UserLanguageId() & 0x3FF);
   return id == 31;
 }
 
@@ -57,19 +58,38 @@ void CTextDC::SetFont(int kind, int size, bool bold) {
   if (kind == 0) {
     switch (g_languageType) {
       case 1:
-        if (g_serviceType == 6) kind = 8, size += 2;
-        else if (g_serviceType == 14) kind = 9, size += 3;
-        else if (IsTurkishUser()) kind = 6, size += 3;
-        else kind = 1, size += 3;
+        if (g_serviceType == 6)
+          kind = 8, size += 2;
+        else if (g_serviceType == 14)
+          kind = 9, size += 3;
+        else if (IsTurkishUser())
+          kind = 6, size += 3;
+        else
+          kind = 1, size += 3;
         break;
-      case 2: kind = 2; break;
-      case 3: kind = 3; break;
-      case 4: kind = 4; break;
-      case 5: kind = 5, size += 3; break;
-      case 6: kind = 7, size += (g_serviceType == 12 || g_serviceType == 18) ? 1 : 3; break;
-      case 7: kind = 10, size += 3; break;
-      case 11: kind = 11, size += 3; break;
-      default: break;
+      case 2:
+        kind = 2;
+        break;
+      case 3:
+        kind = 3;
+        break;
+      case 4:
+        kind = 4;
+        break;
+      case 5:
+        kind = 5, size += 3;
+        break;
+      case 6:
+        kind = 7, size += (g_serviceType == 12 || g_serviceType == 18) ? 1 : 3;
+        break;
+      case 7:
+        kind = 10, size += 3;
+        break;
+      case 11:
+        kind = 11, size += 3;
+        break;
+      default:
+        break;
     }
   }
   const FontKindInfo* info = GetFontKindInfo(kind);
@@ -100,7 +120,8 @@ TextSize CTextDC::Run(int x, int y, const char* bytes, size_t count, int charset
   plat::DecodeToUtf32(bytes, count, codePage, &g_convertBuffer);
   if (draw) {
     const uint32_t rgb = (m_color & 0xFF00) | (m_color & 0xFF) << 16 | ((m_color >> 16) & 0xFF);
-    size.cx = font->Draw(m_dc.bits, m_dc.width, m_dc.height, x, y, g_convertBuffer.data(), g_convertBuffer.size(), rgb);
+    size.cx = font->Draw(m_dc.bits, m_dc.width, m_dc.height, x, y, g_convertBuffer.data(),
+                         g_convertBuffer.size(), rgb);
     size.cy = font->GetCellHeight();
   } else {
     const plat::TextExtent e = font->Measure(g_convertBuffer.data(), g_convertBuffer.size());

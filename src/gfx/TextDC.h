@@ -1,10 +1,10 @@
 // Text drawing on a 2D surface: font choice by service, charset-tagged runs, measuring.
 #pragma once
 
+#include "gfx/DrawSurface.h"
+
 #include <cstddef>
 #include <cstdint>
-
-#include "gfx/DrawSurface.h"
 
 namespace plat {
 class Font;

@@ -1,8 +1,6 @@
 // Textures, plain surfaces and the texture manager that maps image names to textures.
 #include "gfx/Texture.h"
 
-#include <cstring>
-
 #include "app/ErrorMsg.h"
 #include "gfx/3dDevice.h"
 #include "gfx/Renderer.h"
@@ -10,13 +8,17 @@
 #include "res/BitmapRes.h"
 #include "res/Res.h"
 
+#include <cstring>
+
 namespace {
 constexpr uint32_t kTextureIdleMs = 15000;
 
 // Names are kept to the 255 bytes of a texture's name field, for lookups too.
 std::string NameKeyOf(const char* name) { return std::string(name, strnlen(name, 255)); }
 
-uint32_t PackFromColorRef(uint32_t c) { return 0xFF000000u | (c & 255) << 16 | (c & 0xFF00) | ((c >> 16) & 255); }
+uint32_t PackFromColorRef(uint32_t c) {
+  return 0xFF000000u | (c & 255) << 16 | (c & 0xFF00) | ((c >> 16) & 255);
+}
 }  // namespace
 
 // ---- CSurface
@@ -39,7 +41,8 @@ void CSurface::Update(int x, int y, int width, int height, const uint32_t* pixel
     if (dy < 0 || dy >= m_height) continue;
     for (int i = 0; i < width; ++i) {
       int dx = x + i;
-      if (dx >= 0 && dx < m_width) m_bits[static_cast<size_t>(dy) * m_width + dx] = pixels[static_cast<size_t>(j) * pitch + i];
+      if (dx >= 0 && dx < m_width)
+        m_bits[static_cast<size_t>(dy) * m_width + dx] = pixels[static_cast<size_t>(j) * pitch + i];
     }
   }
 }
@@ -49,7 +52,8 @@ void CSurface::Fill(const SurfaceRect* rect, uint32_t colorRef) {
   SurfaceRect r = rect ? *rect : SurfaceRect{0, 0, m_width, m_height};
   uint32_t p = PackFromColorRef(colorRef);
   for (int y = r.top < 0 ? 0 : r.top; y < r.bottom && y < m_height; ++y)
-    for (int x = r.left < 0 ? 0 : r.left; x < r.right && x < m_width; ++x) m_bits[static_cast<size_t>(y) * m_width + x] = p;
+    for (int x = r.left < 0 ? 0 : r.left; x < r.right && x < m_width; ++x)
+      m_bits[static_cast<size_t>(y) * m_width + x] = p;
 }
 
 void CSurface::BltToScreen(int x, int y, int width, int height, uint32_t) {
@@ -85,7 +89,8 @@ void CSurface::StretchToScreen(int, int, int width, int height) {
   g_3dDevice.UnlockBackBuffer(true);
 }
 
-void CBlitSurface::Update(int x, int y, int width, int height, const uint32_t* pixels, bool keyFlag, int pitch) {
+void CBlitSurface::Update(int x, int y, int width, int height, const uint32_t* pixels, bool keyFlag,
+                          int pitch) {
   if (!m_hasSurface || !pixels || width <= 0 || height <= 0) return;
   CSurface temp(width, height);
   temp.Update(0, 0, width, height, pixels, keyFlag, pitch);
@@ -123,7 +128,8 @@ bool CTexture::Create(int width, int height, int format) {
     return false;
   }
   m_format = format;
-  uint32_t w = width > 0 ? static_cast<uint32_t>(width) : 1, h = height > 0 ? static_cast<uint32_t>(height) : 1;
+  uint32_t w = width > 0 ? static_cast<uint32_t>(width) : 1,
+           h = height > 0 ? static_cast<uint32_t>(height) : 1;
   g_3dDevice.FitTextureSize(&w, &h);
   FreeTexels();
   m_width = static_cast<int>(w);
@@ -208,9 +214,11 @@ void CTexture::Fill(const SurfaceRect* rect, uint32_t colorRef) {
         uint32_t p = r << 16 | g << 8 | b;  // the packed channels, cut as the surface's bit count allows
         std::memcpy(&m_texels[at * 4], &p, 4);
       } else {
-        uint16_t p = m_format == plat::kTexel565Keyed ? static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3))
-                     : m_format == plat::kTexel4444   ? static_cast<uint16_t>((r >> 4) << 8 | (g >> 4) << 4 | (b >> 4))
-                                                      : static_cast<uint16_t>((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
+        uint16_t p = m_format == plat::kTexel565Keyed
+                         ? static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3))
+                     : m_format == plat::kTexel4444
+                         ? static_cast<uint16_t>((r >> 4) << 8 | (g >> 4) << 4 | (b >> 4))
+                         : static_cast<uint16_t>((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
         std::memcpy(&m_texels[at * 2], &p, 2);
       }
     }
@@ -251,8 +259,8 @@ void CTexture::Lock() {
 void CTexture::Unlock() { --m_lockCount; }
 
 bool CTexture::BltFrom(CTexture* src, int sx, int sy, int sw, int sh, int dx, int dy, int dw, int dh) {
-  if (!src || src == this || !src->m_hasSurface || !m_hasSurface || sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 ||
-      src->m_format != m_format)
+  if (!src || src == this || !src->m_hasSurface || !m_hasSurface || sw <= 0 || sh <= 0 || dw <= 0 ||
+      dh <= 0 || src->m_format != m_format)
     return false;
   std::scoped_lock lock(m_texelLock, src->m_texelLock);
   const int bpp = BytesPerTexel();
@@ -274,11 +282,12 @@ void CTexture::DrawQuad(int x, int y, int width, int height, uint32_t color) {
   if (!g_renderer) return;
   RenderQuad* q = g_renderer->AllocQuad();
   q->texture = this;
-  const float w = static_cast<float>(m_width > 0 ? m_width : 1), h = static_cast<float>(m_height > 0 ? m_height : 1);
+  const float w = static_cast<float>(m_width > 0 ? m_width : 1),
+              h = static_cast<float>(m_height > 0 ? m_height : 1);
   const float u0 = g_texelOffsetU / w, v0 = g_texelOffsetV / h;
   const float u1 = (g_texelOffsetU + width) / w, v1 = (g_texelOffsetV + height) / h;
-  q->SetQuad(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + width), static_cast<float>(y + height),
-             0.00001f, 0.99999f, color, u0, v0, u1, v1);
+  q->SetQuad(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + width),
+             static_cast<float>(y + height), 0.00001f, 0.99999f, color, u0, v0, u1, v1);
   g_renderer->AddPrimitive(q, 0x201);
 }
 
@@ -286,11 +295,12 @@ void CTexture::Draw(int x, int y, int width, int height) {
   if (!g_renderer) return;
   RenderQuad* q = g_renderer->AllocQuad();
   q->texture = this;
-  const float w = static_cast<float>(m_width > 0 ? m_width : 1), h = static_cast<float>(m_height > 0 ? m_height : 1);
+  const float w = static_cast<float>(m_width > 0 ? m_width : 1),
+              h = static_cast<float>(m_height > 0 ? m_height : 1);
   const float u0 = g_texelOffsetU / w, v0 = g_texelOffsetV / h;
   const float u1 = (g_texelOffsetU + m_imageWidth) / w, v1 = (g_texelOffsetV + m_imageHeight) / h;
-  q->SetQuad(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + width), static_cast<float>(y + height),
-             0.00001f, 0.99999f, 0xFFFFFFFFu, u0, v0, u1, v1);
+  q->SetQuad(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + width),
+             static_cast<float>(y + height), 0.00001f, 0.99999f, 0xFFFFFFFFu, u0, v0, u1, v1);
   g_renderer->AddPrimitive(q, 0x201);
 }
 

@@ -1,14 +1,14 @@
 // Textures, plain surfaces and the texture manager that maps image names to textures.
 #pragma once
 
+#include "platform/GpuDevice.h"
+
 #include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
 #include <vector>
-
-#include "platform/GpuDevice.h"
 
 struct SprImage;
 
@@ -68,7 +68,9 @@ class CTexture : public CSurface {
   bool Create(int width, int height, int format);
   void Update(int x, int y, int width, int height, const uint32_t* pixels, bool keyFlag, int pitch) override;
   void Fill(const SurfaceRect* rect, uint32_t colorRef) override;
-  void BltToScreen(int x, int y, int width, int height, uint32_t color) override { DrawQuad(x, y, width, height, color); }
+  void BltToScreen(int x, int y, int width, int height, uint32_t color) override {
+    DrawQuad(x, y, width, height, color);
+  }
   void StretchToScreen(int x, int y, int width, int height) override { Draw(x, y, width, height); }
   void DrawQuad(int x, int y, int width, int height, uint32_t color);
   void Draw(int x, int y, int width, int height);
@@ -79,7 +81,8 @@ class CTexture : public CSurface {
   void UpdateMipLevels(const SurfaceRect& rect) {}
   // Writes a zero-run palette image into a cell of a 1555 texture, filling
   // the rest of the cell with 0 (the sprite-texture cache's pages).
-  void UploadPaletteImage(int x, int y, int cellWidth, int cellHeight, const SprImage& image, const uint32_t* palette);
+  void UploadPaletteImage(int x, int y, int cellWidth, int cellHeight, const SprImage& image,
+                          const uint32_t* palette);
 
   // Uploads pending texels (main thread); the GL id to bind, 0 for none.
   unsigned PrepareForDraw();

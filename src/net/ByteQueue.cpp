@@ -1,9 +1,9 @@
 // Growable byte queue with read and write positions, used for the connection's buffers.
 #include "net/ByteQueue.h"
 
-#include <cstring>
-
 #include "net/SecureZero.h"
+
+#include <cstring>
 
 void CByteQueue::Reset(size_t capacity) {
   if (m_wipe) SecureZero(m_buffer.data(), m_buffer.size());

@@ -1,13 +1,13 @@
 // The client's one TCP connection: byte queues, packet cutting, held packets and deferred sending.
 #include "net/Connection.h"
 
-#include <cstring>
-#include <memory>
-
 #include "app/ErrorMsg.h"
 #include "net/PacketLength.h"
 #include "platform/Clock.h"
 #include "platform/NetAddress.h"
+
+#include <cstring>
+#include <memory>
 
 namespace {
 std::unique_ptr<CConnection> g_connection;

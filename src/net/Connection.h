@@ -1,17 +1,17 @@
 // The client's one TCP connection: byte queues, packet cutting, held packets and deferred sending.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-
 #include "net/ByteQueue.h"
 #include "platform/Socket.h"
 
+#include <cstddef>
+#include <cstdint>
+
 // Address of a server to connect to.
 struct ServerAddr {
-  char ip[16] = {};     // dotted IPv4 text, zero-terminated
-  uint32_t port = 0;    // host order
-  uint32_t addr = 0;    // raw address (first octet in the lowest byte), kept beside the text
+  char ip[16] = {};   // dotted IPv4 text, zero-terminated
+  uint32_t port = 0;  // host order
+  uint32_t addr = 0;  // raw address (first octet in the lowest byte), kept beside the text
 };
 
 // Socket base: the handle, the peer, the hold flag, the send-after time and
@@ -28,7 +28,7 @@ class CTcpSocket {
   uint32_t m_serverAddr = 0;  // network order
   uint16_t m_serverPort = 0;  // host order
   bool m_hold = false;
-  uint32_t m_sendAfter = 0;   // ms; 0 = sending is not deferred
+  uint32_t m_sendAfter = 0;  // ms; 0 = sending is not deferred
   CByteQueue m_sendQueue;
   CByteQueue m_recvQueue;
   CByteQueue m_heldQueue;

@@ -18,9 +18,9 @@ const MsgRun kMaleRuns[] = {
     {4046, 4046, 1117}, {4047, 4047, 1119}, {4048, 4048, 1119}, {4049, 4049, 1121},
 };
 const MsgRun kFemaleRuns[] = {
-    {0, 12, 874},       {13, 13, 881},      {14, 18, 964},       {20, 20, 969},      {21, 21, 964},
-    {23, 23, 1116},     {4001, 4007, 977},  {4008, 4013, 990},   {4014, 4014, 990},  {4015, 4019, 1002},
-    {4021, 4021, 1007}, {4022, 4022, 1002}, {4046, 4046, 1118},  {4047, 4047, 1120}, {4048, 4048, 1120},
+    {0, 12, 874},       {13, 13, 881},      {14, 18, 964},      {20, 20, 969},      {21, 21, 964},
+    {23, 23, 1116},     {4001, 4007, 977},  {4008, 4013, 990},  {4014, 4014, 990},  {4015, 4019, 1002},
+    {4021, 4021, 1007}, {4022, 4022, 1002}, {4046, 4046, 1118}, {4047, 4047, 1120}, {4048, 4048, 1120},
 };
 
 struct SexText {
@@ -31,30 +31,18 @@ struct SexText {
 
 // Service 12's own names (code page 1252).
 const SexText kService12Texts[] = {
-    {4023, "Kera Ebuvogak", "Kera Ebuvogak"},
-    {4045, "S.Ebuvogak - Jr.", "S.Ebuvogak - Jr."},
-    {4024, "Kera Esorotenon", "Kera Esorotenon"},
-    {4042, "Kera Gurio", "Kera Gurio"},
-    {4043, "Kera Zeginona", "Kera Zeginona"},
-    {4041, "Kera Zirironara", "Kera Zirironara"},
-    {4037, "Kera Bildipiso", "Kera Bildipisa"},
-    {4044, "Kera Bildipiso", "Kera Bildipisa"},
-    {4030, "Kera Vabirarbo", "Kera Vabirarba"},
-    {4036, "Kera Vabirarbo", "Kera Vabirarba"},
-    {4027, "Kera Dilseo", "Kera Dilsea"},
-    {4031, "Kera Ekumiteti", "Kera Nafematilia"},
-    {4038, "Kera Belbo", "Kera Rupaa"},
-    {4026, "Kera Pasesulo", "Kera Pasesula"},
-    {4034, "Kera Munusak", "Kera Munusaka"},
-    {4025, "Kera Zaso", "Kera Zasa"},
-    {4032, "Kera Vurdo", "Kera Vurda"},
-    {4039, "Kera Febeo", "Kera Febea "},
-    {4029, "Kera Zapipo", "Kera Zapipa"},
-    {4035, "Kera Nelezubigo", "Kera Nelezubiga"},
-    {4040, "Kera Ozerneguko", "Kera Ozerneguka"},
-    {4028, "Kera Kunisipa", "Kera Kunisipaa"},
-    {4033, "Kera Egandigo", "Kera Egandiga"},
-    {24, "Labodubomo", "Laboduboma"},
+    {4023, "Kera Ebuvogak", "Kera Ebuvogak"},     {4045, "S.Ebuvogak - Jr.", "S.Ebuvogak - Jr."},
+    {4024, "Kera Esorotenon", "Kera Esorotenon"}, {4042, "Kera Gurio", "Kera Gurio"},
+    {4043, "Kera Zeginona", "Kera Zeginona"},     {4041, "Kera Zirironara", "Kera Zirironara"},
+    {4037, "Kera Bildipiso", "Kera Bildipisa"},   {4044, "Kera Bildipiso", "Kera Bildipisa"},
+    {4030, "Kera Vabirarbo", "Kera Vabirarba"},   {4036, "Kera Vabirarbo", "Kera Vabirarba"},
+    {4027, "Kera Dilseo", "Kera Dilsea"},         {4031, "Kera Ekumiteti", "Kera Nafematilia"},
+    {4038, "Kera Belbo", "Kera Rupaa"},           {4026, "Kera Pasesulo", "Kera Pasesula"},
+    {4034, "Kera Munusak", "Kera Munusaka"},      {4025, "Kera Zaso", "Kera Zasa"},
+    {4032, "Kera Vurdo", "Kera Vurda"},           {4039, "Kera Febeo", "Kera Febea "},
+    {4029, "Kera Zapipo", "Kera Zapipa"},         {4035, "Kera Nelezubigo", "Kera Nelezubiga"},
+    {4040, "Kera Ozerneguko", "Kera Ozerneguka"}, {4028, "Kera Kunisipa", "Kera Kunisipaa"},
+    {4033, "Kera Egandigo", "Kera Egandiga"},     {24, "Labodubomo", "Laboduboma"},
 };
 
 // Service 0's names (code page 949).

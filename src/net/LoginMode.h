@@ -1,9 +1,9 @@
 // Login mode: the mode of type 0, from start until a character enters a map.
 #pragma once
 
-#include <cstdint>
-
 #include "app/Mode.h"
+
+#include <cstdint>
 
 class CLoginMode : public CMode {
  public:

@@ -1,14 +1,14 @@
 // Password protection of the login requests: the fixed-key cipher and the salted digest.
 #include "net/LoginPassword.h"
 
-#include <cstring>
-#include <string>
-
 #include "app/ClientInfo.h"
 #include "net/Md5.h"
 #include "net/Rijndael.h"
 #include "net/SecureZero.h"
 #include "platform/Settings.h"
+
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -18,8 +18,10 @@ namespace {
 //   key   "Ql7#mK2!vR9@xT4$"
 //   chain "cH5^nB8&wZ3*pL6("
 constexpr char kLoginSubKey[] = "\\Login";
-constexpr uint8_t kDefaultKey[16] = {'Q', 'l', '7', '#', 'm', 'K', '2', '!', 'v', 'R', '9', '@', 'x', 'T', '4', '$'};
-constexpr uint8_t kDefaultChain[16] = {'c', 'H', '5', '^', 'n', 'B', '8', '&', 'w', 'Z', '3', '*', 'p', 'L', '6', '('};
+constexpr uint8_t kDefaultKey[16] = {'Q', 'l', '7', '#', 'm', 'K', '2', '!',
+                                     'v', 'R', '9', '@', 'x', 'T', '4', '$'};
+constexpr uint8_t kDefaultChain[16] = {'c', 'H', '5', '^', 'n', 'B', '8', '&',
+                                       'w', 'Z', '3', '*', 'p', 'L', '6', '('};
 
 void ReadValue(const std::string& key, const char* name, const uint8_t* fallback, uint8_t* out) {
   uint8_t buf[16];

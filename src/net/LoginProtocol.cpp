@@ -1,8 +1,6 @@
-// Login protocol: the requests of the login flow and the handling of every account, character and zone-entry reply.
+// Login protocol: the requests of the login flow and the handling of every account, character and zone-entry
+// reply.
 #include "net/LoginProtocol.h"
-
-#include <cstdio>
-#include <cstring>
 
 #include "app/ClientInfo.h"
 #include "app/ErrorMsg.h"
@@ -16,6 +14,9 @@
 #include "platform/NetAddress.h"
 #include "session/Session.h"
 #include "session/SessionServices.h"
+
+#include <cstdio>
+#include <cstring>
 
 const char kWrongPasswordQuitText[] =
     "You have entered a wrong password three times. The program will now close.";
@@ -38,12 +39,18 @@ uint8_t GetClientTypeCode(int serverType, int serviceType) {
   }
   if (serverType == 5) {
     switch (serviceType) {
-      case 2: return 28;
-      case 5: return 29;
-      case 6: return 34;
-      case 7: return 27;
-      case 15: return 32;
-      default: return 0;
+      case 2:
+        return 28;
+      case 5:
+        return 29;
+      case 6:
+        return 34;
+      case 7:
+        return 27;
+      case 15:
+        return 32;
+      default:
+        return 0;
     }
   }
   static const uint8_t kCodes[] = {0, 1, 3, 4, 5, 7, 12, 15, 16, 17, 20, 21, 22, 23, 25, 26, 0, 30, 31, 35};
@@ -118,7 +125,9 @@ void CLoginProtocol::SetPassword(const char* text) {
 
 void CLoginProtocol::ClearPassword() { SecureZero(m_password, sizeof m_password); }
 
-void CLoginProtocol::Send(const uint8_t* data, size_t size) { m_connection.Send(static_cast<int>(size), data); }
+void CLoginProtocol::Send(const uint8_t* data, size_t size) {
+  m_connection.Send(static_cast<int>(size), data);
+}
 
 void CLoginProtocol::SendLogin() {
   if (m_config.passwordEncrypt) {
@@ -154,8 +163,8 @@ void CLoginProtocol::SendLogin() {
     uint8_t mac[6];
     char macText[16] = "111111111111";
     if (plat::AdapterAddress(mac)) {
-      std::snprintf(macText, sizeof macText, "%02x%02x%02x%02x%02x%02x\n", mac[0], mac[1], mac[2], mac[3], mac[4],
-                    mac[5]);
+      std::snprintf(macText, sizeof macText, "%02x%02x%02x%02x%02x%02x\n", mac[0], mac[1], mac[2], mac[3],
+                    mac[4], mac[5]);
     }
     w.Text(71, 13, macText, 13);
     w.U8(84, m_config.accountKind);
@@ -287,14 +296,22 @@ LoginReply CLoginProtocol::HandlePacket(const uint8_t* packet, size_t length) {
   PacketReader in(packet, length);
   r.id = GetPacketId(packet);
   switch (r.id) {
-    case 0x0069: OnAccepted(in, r); break;
-    case 0x006a: OnRefused(in, r); break;
-    case 0x006b: OnCharList(in, 24, r); break;
+    case 0x0069:
+      OnAccepted(in, r);
+      break;
+    case 0x006a:
+      OnRefused(in, r);
+      break;
+    case 0x006b:
+      OnCharList(in, 24, r);
+      break;
     case 0x028b:
       OnCharList(in, 24, r);
       if (!r.dropped) r.nextState = kLoginStateMerge;
       break;
-    case 0x0448: OnCharList(in, 4, r); break;
+    case 0x0448:
+      OnCharList(in, 4, r);
+      break;
     case 0x006c: {
       uint8_t code = in.U8(2);
       m_connection.Disconnect();
@@ -319,12 +336,23 @@ LoginReply CLoginProtocol::HandlePacket(const uint8_t* packet, size_t length) {
       uint8_t code = in.U8(2);
       int msg = 11;
       switch (code) {
-        case 0: msg = 10; break;
-        case 1: msg = 298; break;
-        case 2: msg = 1272; break;
-        case 3: msg = 1355; break;
-        case 11: msg = 1363; break;
-        default: break;
+        case 0:
+          msg = 10;
+          break;
+        case 1:
+          msg = 298;
+          break;
+        case 2:
+          msg = 1272;
+          break;
+        case 3:
+          msg = 1355;
+          break;
+        case 11:
+          msg = 1363;
+          break;
+        default:
+          break;
       }
       r.boxes.push_back(Box(Msg(msg)));
       r.nextState = kLoginStateCharSelect;
@@ -372,19 +400,27 @@ LoginReply CLoginProtocol::HandlePacket(const uint8_t* packet, size_t length) {
       r.nextState = kLoginStateZone;
       break;
     }
-    case 0x0073: OnZoneAccepted(in, false, r); break;
-    case 0x02eb: OnZoneAccepted(in, true, r); break;
+    case 0x0073:
+      OnZoneAccepted(in, false, r);
+      break;
+    case 0x02eb:
+      OnZoneAccepted(in, true, r);
+      break;
     case 0x0074:
       r.boxes.push_back(Box(Msg(9)));
       m_connection.Disconnect();
       r.disconnected = true;
       BackToLogin(r);
       break;
-    case 0x0081: OnNotice(in, r); break;
+    case 0x0081:
+      OnNotice(in, r);
+      break;
     case 0x0187:
     case 0x0283:
       break;
-    case 0x01b5: OnTimeLeft(in, r); break;
+    case 0x01b5:
+      OnTimeLeft(in, r);
+      break;
     case 0x01be:
       r.boxes.push_back(Box(Msg(691), 2));
       r.question = LoginQuestion::PcRoomEnded;
@@ -395,7 +431,9 @@ LoginReply CLoginProtocol::HandlePacket(const uint8_t* packet, size_t length) {
       r.boxes.push_back(b);
       break;
     }
-    case 0x01dc: OnSalt(in, r); break;
+    case 0x01dc:
+      OnSalt(in, r);
+      break;
     case 0x01f1: {
       // The text runs to the packet's end without a terminator; it stops at
       // an embedded zero.
@@ -412,7 +450,9 @@ LoginReply CLoginProtocol::HandlePacket(const uint8_t* packet, size_t length) {
         ReadBlockedCharInfo(in, 4 + i * kBlockedCharWireSize, m_session.m_blockedChars[i]);
       break;
     }
-    case 0x023d: r.boxes.push_back(Box(Msg(1020))); break;
+    case 0x023d:
+      r.boxes.push_back(Box(Msg(1020)));
+      break;
     case 0x028e: {
       uint16_t result = in.U16(2);
       if (result != 0) {
@@ -424,7 +464,9 @@ LoginReply CLoginProtocol::HandlePacket(const uint8_t* packet, size_t length) {
       }
       break;
     }
-    case 0x0290: OnRenameResult(in, r); break;
+    case 0x0290:
+      OnRenameResult(in, r);
+      break;
     case 0x02ca: {
       uint8_t code = in.U8(2);
       static const int kMsgs[] = {1350, 1351, 1352, 1353, 1354, 1364};
@@ -486,7 +528,9 @@ void CLoginProtocol::OnRefused(PacketReader& in, LoginReply& r) {
   r.disconnected = true;
   int svc = m_config.serviceType;
   switch (code) {
-    case 0: r.boxes.push_back(Box(Msg(6))); break;
+    case 0:
+      r.boxes.push_back(Box(Msg(6)));
+      break;
     case 1:
       r.boxes.push_back(Box(Msg(267)));
       if (svc == 0 && ++m_data.wrongPasswordCount >= 3) {
@@ -494,15 +538,25 @@ void CLoginProtocol::OnRefused(PacketReader& in, LoginReply& r) {
         r.question = LoginQuestion::WrongPasswordQuit;
       }
       break;
-    case 2: r.boxes.push_back(Box(Msg(8))); break;
-    case 4: r.boxes.push_back(Box(Msg(266))); break;
+    case 2:
+      r.boxes.push_back(Box(Msg(8)));
+      break;
+    case 4:
+      r.boxes.push_back(Box(Msg(266)));
+      break;
     case 5:
       r.boxes.push_back(Box(Msg(310)));
       r.quitMode = true;
       break;
-    case 6: r.boxes.push_back(Box(MsgArg(449, text))); break;
-    case 7: r.boxes.push_back(Box(Msg(439))); break;
-    case 8: r.boxes.push_back(Box(Msg(681))); break;
+    case 6:
+      r.boxes.push_back(Box(MsgArg(449, text)));
+      break;
+    case 7:
+      r.boxes.push_back(Box(Msg(439)));
+      break;
+    case 8:
+      r.boxes.push_back(Box(Msg(681)));
+      break;
     case 16:
       if (svc == 0) {
         r.boxes.push_back(Box(Literal(kPasswordChangeText)));
@@ -517,15 +571,33 @@ void CLoginProtocol::OnRefused(PacketReader& in, LoginReply& r) {
       r.boxes.push_back(Box(Msg(368)));
       r.quitMode = true;
       break;
-    case 100: r.boxes.push_back(Box(MsgArg(809, text))); break;
-    case 101: r.boxes.push_back(Box(MsgArg(810, text))); break;
-    case 102: r.boxes.push_back(Box(Msg(811))); break;
-    case 103: r.boxes.push_back(Box(Msg(859))); break;
-    case 104: r.boxes.push_back(Box(Msg(860))); break;
-    case 105: r.boxes.push_back(Box(Msg(1372))); break;
-    case 106: r.boxes.push_back(Box(Msg(1293))); break;
-    case 108: r.boxes.push_back(Box(Msg(1393))); break;
-    case 109: r.boxes.push_back(Box(Msg(1394))); break;
+    case 100:
+      r.boxes.push_back(Box(MsgArg(809, text)));
+      break;
+    case 101:
+      r.boxes.push_back(Box(MsgArg(810, text)));
+      break;
+    case 102:
+      r.boxes.push_back(Box(Msg(811)));
+      break;
+    case 103:
+      r.boxes.push_back(Box(Msg(859)));
+      break;
+    case 104:
+      r.boxes.push_back(Box(Msg(860)));
+      break;
+    case 105:
+      r.boxes.push_back(Box(Msg(1372)));
+      break;
+    case 106:
+      r.boxes.push_back(Box(Msg(1293)));
+      break;
+    case 108:
+      r.boxes.push_back(Box(Msg(1393)));
+      break;
+    case 109:
+      r.boxes.push_back(Box(Msg(1394)));
+      break;
     default:
       if (code >= 9 && code <= 15) {
         r.boxes.push_back(Box(Msg(703 + (code - 9))));
@@ -551,7 +623,8 @@ void CLoginProtocol::OnCharList(PacketReader& in, size_t headerSize, LoginReply&
   if (headerSize == 24) ReadPaymentInfo(in, 4, m_data.payment);
   if (count > kMaxChars) count = kMaxChars;
   m_data.chars.assign(count, CharacterInfo{});
-  for (size_t i = 0; i < count; ++i) ReadCharacterInfo(in, first + i * CharacterInfo::kWireSize, m_data.chars[i]);
+  for (size_t i = 0; i < count; ++i)
+    ReadCharacterInfo(in, first + i * CharacterInfo::kWireSize, m_data.chars[i]);
   m_session.m_charCount = static_cast<int32_t>(count);
   if (headerSize == 24) m_session.m_charRecordCount = static_cast<int32_t>(count);
   r.nextState = kLoginStateCharSelect;
@@ -582,42 +655,85 @@ void CLoginProtocol::OnNotice(PacketReader& in, LoginReply& r) {
   int svc = m_config.serviceType;
   int msg = 3;
   switch (code) {
-    case 1: msg = 4; break;
+    case 1:
+      msg = 4;
+      break;
     case 2:
       DebugTrace("BAN_ANOTHER_LOGIN - login");
       msg = 5;
       break;
-    case 3: msg = 241; break;
-    case 4: msg = 264; break;
-    case 5: msg = 305; break;
+    case 3:
+      msg = 241;
+      break;
+    case 4:
+      msg = 264;
+      break;
+    case 5:
+      msg = 305;
+      break;
     case 6: {
       r.boxes.push_back(Box(Msg(438), 2));
       r.question = LoginQuestion::PaymentPage;
       BackToLogin(r);
       return;
     }
-    case 7: msg = 439; break;
-    case 8: msg = 440; break;
-    case 9: msg = 529; break;
-    case 10: msg = 530; break;
-    case 11: msg = 575; break;
-    case 12: msg = 576; break;
-    case 13: msg = 577; break;
-    case 14: msg = 578; break;
-    case 16: msg = 606; break;
-    case 17: msg = 607; break;
-    case 18: msg = 678; break;
-    case 100: msg = 1123; break;
-    case 101: msg = 1178; break;
-    case 102: msg = 1179; break;
-    case 103: msg = 1309; break;
-    case 104: msg = 1310; break;
-    case 105: msg = 1311; break;
+    case 7:
+      msg = 439;
+      break;
+    case 8:
+      msg = 440;
+      break;
+    case 9:
+      msg = 529;
+      break;
+    case 10:
+      msg = 530;
+      break;
+    case 11:
+      msg = 575;
+      break;
+    case 12:
+      msg = 576;
+      break;
+    case 13:
+      msg = 577;
+      break;
+    case 14:
+      msg = 578;
+      break;
+    case 16:
+      msg = 606;
+      break;
+    case 17:
+      msg = 607;
+      break;
+    case 18:
+      msg = 678;
+      break;
+    case 100:
+      msg = 1123;
+      break;
+    case 101:
+      msg = 1178;
+      break;
+    case 102:
+      msg = 1179;
+      break;
+    case 103:
+      msg = 1309;
+      break;
+    case 104:
+      msg = 1310;
+      break;
+    case 105:
+      msg = 1311;
+      break;
     case 107:
       if (svc == 0) r.boxes.push_back(Box(MsgNum(1429, {9})));
       msg = 3;
       break;
-    default: break;
+    default:
+      break;
   }
   LoginBox b = Box(Msg(msg));
   b.replaceOpen = true;
@@ -661,7 +777,8 @@ void CLoginProtocol::OnSalt(PacketReader& in, LoginReply& r) {
     return;
   }
   uint8_t digest[16];
-  MakeSaltedDigest(in.Data() + 4, length - 4, m_password, std::strlen(m_password), m_config.passwordEncrypt2, digest);
+  MakeSaltedDigest(in.Data() + 4, length - 4, m_password, std::strlen(m_password), m_config.passwordEncrypt2,
+                   digest);
   int svc = m_config.serviceType;
   uint16_t id = svc == 5 ? 0x01fa : svc == 2 ? 0x027c : 0x01dd;
   PacketWriter w(id, GetPacketSize(id));
@@ -733,11 +850,20 @@ LoginReply CLoginProtocol::AnswerQuestion(LoginQuestion question, int answer) {
       if (answer == kYes) {
         r.quitProgram = true;
         switch (m_config.serviceType) {
-          case 0: r.webPage.msgId = 1308; break;
-          case 1: r.webPage.setting = "PaymentPage1"; break;
-          case 3: r.webPage.setting = "PaymentPage3"; break;
-          case 2: break;
-          default: r.webPage.msgId = 528; break;
+          case 0:
+            r.webPage.msgId = 1308;
+            break;
+          case 1:
+            r.webPage.setting = "PaymentPage1";
+            break;
+          case 3:
+            r.webPage.setting = "PaymentPage3";
+            break;
+          case 2:
+            break;
+          default:
+            r.webPage.msgId = 528;
+            break;
         }
       }
       break;

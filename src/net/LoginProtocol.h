@@ -1,13 +1,14 @@
-// Login protocol: the requests of the login flow and the handling of every account, character and zone-entry reply.
+// Login protocol: the requests of the login flow and the handling of every account, character and zone-entry
+// reply.
 #pragma once
+
+#include "net/Connection.h"
+#include "net/LoginRecords.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "net/Connection.h"
-#include "net/LoginRecords.h"
 
 class CSession;
 
@@ -43,29 +44,29 @@ enum LoginState {
 // literal text.
 struct LoginText {
   int msgId = -1;
-  std::string arg;                 // the %s argument, or the literal text
-  std::vector<uint32_t> numbers;   // the %d arguments in order
+  std::string arg;                // the %s argument, or the literal text
+  std::vector<uint32_t> numbers;  // the %d arguments in order
 };
 
 // A box for the login mode to show; lines are joined by line breaks.
 struct LoginBox {
   std::vector<LoginText> lines;
-  int type = 0;               // 0 OK, 2 Yes/No
-  bool replaceOpen = false;   // replaces the text of a box already open
-  bool waitBox = false;       // the wait window: lines[0] message, numbers[0] its second value
-  bool errorMsg = false;      // the program's plain error box, not a window box
+  int type = 0;              // 0 OK, 2 Yes/No
+  bool replaceOpen = false;  // replaces the text of a box already open
+  bool waitBox = false;      // the wait window: lines[0] message, numbers[0] its second value
+  bool errorMsg = false;     // the program's plain error box, not a window box
 };
 
 // Questions whose answer the login mode passes back through AnswerQuestion.
 enum class LoginQuestion {
   None,
-  PcRoomEnded,       // 0x01be: Yes sends 0x01bf, else disconnect and back to login
-  RenameConfirm,     // 0x028e non-zero: Yes sends 0x028f, No tells the select window 285
-  RenameNameTaken,   // 0x028e zero: OK tells the select window 285
-  WrongPasswordQuit, // refusal 1, third time: OK opens the account page and quits
-  PasswordChange,    // refusal 16: OK opens the password-change page and quits
-  IllegalProgram,    // refusal 17: Yes quits
-  PaymentPage,       // notice 6: Yes quits and opens the payment page
+  PcRoomEnded,        // 0x01be: Yes sends 0x01bf, else disconnect and back to login
+  RenameConfirm,      // 0x028e non-zero: Yes sends 0x028f, No tells the select window 285
+  RenameNameTaken,    // 0x028e zero: OK tells the select window 285
+  WrongPasswordQuit,  // refusal 1, third time: OK opens the account page and quits
+  PasswordChange,     // refusal 16: OK opens the password-change page and quits
+  IllegalProgram,     // refusal 17: Yes quits
+  PaymentPage,        // notice 6: Yes quits and opens the payment page
 };
 
 // Web pages the login mode opens: a page named by a settings value under
@@ -78,18 +79,18 @@ struct LoginWebPage {
 // The outcome of one reply (or one answer): state change, boxes and actions.
 struct LoginReply {
   uint16_t id = 0;
-  bool dropped = false;          // malformed: nothing done
-  bool unknown = false;          // not a login packet: every queued byte dropped
-  bool connectionLost = false;   // the poll closed the socket: MM_DISCONNECTED
-  int nextState = -1;            // -1 = stays
+  bool dropped = false;         // malformed: nothing done
+  bool unknown = false;         // not a login packet: every queued byte dropped
+  bool connectionLost = false;  // the poll closed the socket: MM_DISCONNECTED
+  int nextState = -1;           // -1 = stays
   bool disconnected = false;
   std::vector<LoginBox> boxes;
   LoginQuestion question = LoginQuestion::None;
-  bool quitMode = false;         // MM_QUIT to the mode
-  bool quitProgram = false;      // CModeMgr::Quit
+  bool quitMode = false;     // MM_QUIT to the mode
+  bool quitProgram = false;  // CModeMgr::Quit
   LoginWebPage webPage;
-  int charSelectCommand = 0;     // UM_COMMAND control id for the select window
-  bool enterGame = false;        // CModeMgr::ChangeMode(1, worldName)
+  int charSelectCommand = 0;  // UM_COMMAND control id for the select window
+  bool enterGame = false;     // CModeMgr::ChangeMode(1, worldName)
   std::string worldName;
   bool extendEntryTime = false;  // entry time = now + 90000
   bool keepWaitBox = false;      // the box is the salted path's wait box
@@ -143,15 +144,15 @@ class CLoginProtocol {
 
   // Requests. The password buffers are wiped as soon as a request that
   // carried the password (or its digest) is queued.
-  void SendLogin();                   // 0x0064, 0x02b0 or 0x01db
-  void SendCharServerLogin();         // 0x0065; the 4 raw bytes follow
-  void SendSelectChar();              // 0x0066, slot of g_curCharInfo
-  void SendMakeChar();                // 0x0067 from g_curCharInfo
+  void SendLogin();                              // 0x0064, 0x02b0 or 0x01db
+  void SendCharServerLogin();                    // 0x0065; the 4 raw bytes follow
+  void SendSelectChar();                         // 0x0066, slot of g_curCharInfo
+  void SendMakeChar();                           // 0x0067 from g_curCharInfo
   bool SendDeleteChar(const char* confirmText);  // 0x0068/0x01fb; false when the slot is empty
-  void SendKeepAlive();               // 0x0187
-  void SendZoneEnter(uint32_t clientTime);  // 0x0436, then the hold flag is set
-  void SendPcRoomContinue();          // 0x01bf
-  void SendRenameConfirm();           // 0x028f, the session's m_renameCharId
+  void SendKeepAlive();                          // 0x0187
+  void SendZoneEnter(uint32_t clientTime);       // 0x0436, then the hold flag is set
+  void SendPcRoomContinue();                     // 0x01bf
+  void SendRenameConfirm();                      // 0x028f, the session's m_renameCharId
 
   // One frame: poll, skip the raw account id, then cut and handle packets
   // until none is left or the zone server accepted. One entry per reply.

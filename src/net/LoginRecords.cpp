@@ -1,11 +1,11 @@
 // Records of the account and character servers: server, character, payment and blocked-character entries.
 #include "net/LoginRecords.h"
 
-#include <cstring>
-#include <string>
-
 #include "net/PacketReader.h"
 #include "session/Session.h"
+
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -42,9 +42,9 @@ bool ReadCharacterInfo(PacketReader& in, size_t o, CharacterInfo& out) {
   out.effectState = in.U32(o + 28);
   out.reserved32 = in.U32(o + 32);
   out.mannerValue = in.I32(o + 36);
-  uint16_t* words[] = {&out.statusPoints, &out.hp,         &out.maxHp,     &out.sp,        &out.maxSp,
-                       &out.walkSpeed,    &out.job,        &out.hairStyle, &out.weapon,    &out.baseLevel,
-                       &out.skillPoints,  &out.headgear1,  &out.shield,    &out.headgear2, &out.headgear3,
+  uint16_t* words[] = {&out.statusPoints, &out.hp,        &out.maxHp,     &out.sp,        &out.maxSp,
+                       &out.walkSpeed,    &out.job,       &out.hairStyle, &out.weapon,    &out.baseLevel,
+                       &out.skillPoints,  &out.headgear1, &out.shield,    &out.headgear2, &out.headgear3,
                        &out.hairColor,    &out.bodyColor};
   for (size_t i = 0; i < sizeof words / sizeof words[0]; ++i) *words[i] = in.U16(o + 40 + 2 * i);
   CopyText(out.name, sizeof out.name, in.Text(o + 74, 24));

@@ -49,7 +49,7 @@ struct CharacterInfo {
   uint16_t headgear3 = 0;
   uint16_t hairColor = 0;
   uint16_t bodyColor = 0;
-  char name[25] = {};  // 24 bytes on the wire, always terminated here
+  char name[25] = {};     // 24 bytes on the wire, always terminated here
   uint8_t stats[6] = {};  // STR, AGI, VIT, INT, DEX, LUK
   uint8_t slot = 0;
   uint8_t reserved8 = 0;
@@ -58,7 +58,7 @@ struct CharacterInfo {
 
 // The payment header of a character list (offsets 4 to 23), in host order.
 struct PaymentInfo {
-  uint32_t kind = 0;  // 100 ... 800
+  uint32_t kind = 0;   // 100 ... 800
   uint32_t time1 = 0;  // seconds
   uint32_t time2 = 0;
 };

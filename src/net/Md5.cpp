@@ -1,9 +1,9 @@
 // MD5 message digest (RFC 1321).
 #include "net/Md5.h"
 
-#include <cstring>
-
 #include "net/SecureZero.h"
+
+#include <cstring>
 
 namespace {
 
@@ -43,10 +43,22 @@ void CMd5::Transform(const uint8_t block[64]) {
     int g;
     int round = i / 16;
     switch (round) {
-      case 0: f = (b & c) | (~b & d); g = i; break;
-      case 1: f = (d & b) | (~d & c); g = (5 * i + 1) & 15; break;
-      case 2: f = b ^ c ^ d; g = (3 * i + 5) & 15; break;
-      default: f = c ^ (b | ~d); g = (7 * i) & 15; break;
+      case 0:
+        f = (b & c) | (~b & d);
+        g = i;
+        break;
+      case 1:
+        f = (d & b) | (~d & c);
+        g = (5 * i + 1) & 15;
+        break;
+      case 2:
+        f = b ^ c ^ d;
+        g = (3 * i + 5) & 15;
+        break;
+      default:
+        f = c ^ (b | ~d);
+        g = (7 * i) & 15;
+        break;
     }
     uint32_t t = d;
     d = c;

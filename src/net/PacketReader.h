@@ -28,7 +28,8 @@ class PacketReader {
   uint32_t U32(size_t offset) {
     if (!Has(offset, 4)) return Fail<uint32_t>();
     return static_cast<uint32_t>(m_data[offset]) | (static_cast<uint32_t>(m_data[offset + 1]) << 8) |
-           (static_cast<uint32_t>(m_data[offset + 2]) << 16) | (static_cast<uint32_t>(m_data[offset + 3]) << 24);
+           (static_cast<uint32_t>(m_data[offset + 2]) << 16) |
+           (static_cast<uint32_t>(m_data[offset + 3]) << 24);
   }
   int32_t I32(size_t offset) { return static_cast<int32_t>(U32(offset)); }
   uint32_t U32BigEndian(size_t offset) {

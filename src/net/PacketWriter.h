@@ -45,6 +45,8 @@ class PacketWriter {
   void Wipe();
 
  private:
-  bool Fits(size_t offset, size_t count) const { return offset <= m_bytes.size() && count <= m_bytes.size() - offset; }
+  bool Fits(size_t offset, size_t count) const {
+    return offset <= m_bytes.size() && count <= m_bytes.size() - offset;
+  }
   std::vector<uint8_t> m_bytes;
 };

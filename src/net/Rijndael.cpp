@@ -1,9 +1,9 @@
 // Rijndael block cipher with 16-, 24- or 32-byte keys and blocks, in ECB, CBC and CFB modes.
 #include "net/Rijndael.h"
 
-#include <cstring>
-
 #include "net/SecureZero.h"
+
+#include <cstring>
 
 namespace {
 

@@ -19,7 +19,9 @@ namespace {
 std::atomic<uint64_t> g_generation{0};
 std::atomic<bool> g_outputOpen{false};
 
-bool Alive(uint64_t generation) { return generation != 0 && g_outputOpen.load() && generation == g_generation.load(); }
+bool Alive(uint64_t generation) {
+  return generation != 0 && g_outputOpen.load() && generation == g_generation.load();
+}
 
 ALenum FormatOf(int channels) { return channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16; }
 
@@ -37,15 +39,20 @@ std::unique_ptr<AudioOutput> AudioOutput::Open(const AudioFormat& format, std::s
   ALCdevice* device = nullptr;
   std::vector<ALCint> attrs;
   if (format.loopback) {
-    auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     if (!openLoopback) {
       if (error) *error = "loopback output not supported";
       return nullptr;
     }
     device = openLoopback(nullptr);
-    attrs = {ALC_FORMAT_CHANNELS_SOFT, format.channels == 1 ? ALC_MONO_SOFT : ALC_STEREO_SOFT,
-             ALC_FORMAT_TYPE_SOFT, format.bits == 8 ? ALC_UNSIGNED_BYTE_SOFT : ALC_SHORT_SOFT,
-             ALC_FREQUENCY, format.rate, 0};
+    attrs = {ALC_FORMAT_CHANNELS_SOFT,
+             format.channels == 1 ? ALC_MONO_SOFT : ALC_STEREO_SOFT,
+             ALC_FORMAT_TYPE_SOFT,
+             format.bits == 8 ? ALC_UNSIGNED_BYTE_SOFT : ALC_SHORT_SOFT,
+             ALC_FREQUENCY,
+             format.rate,
+             0};
   } else {
     device = alcOpenDevice(nullptr);
     attrs = {ALC_FREQUENCY, format.rate, 0};
@@ -82,7 +89,8 @@ bool AudioOutput::IsOpen() { return g_outputOpen.load(); }
 
 bool AudioOutput::Render(void* out, int frames) {
   if (!m_format.loopback || frames <= 0) return false;
-  auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(static_cast<ALCdevice*>(m_device), "alcRenderSamplesSOFT"));
+  auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
+      alcGetProcAddress(static_cast<ALCdevice*>(m_device), "alcRenderSamplesSOFT"));
   if (!render) return false;
   render(static_cast<ALCdevice*>(m_device), out, frames);
   return true;
@@ -117,7 +125,8 @@ AudioBuffer& AudioBuffer::operator=(AudioBuffer&& other) noexcept {
 
 bool AudioBuffer::Upload(const PcmSound& sound) {
   Release();
-  if (!g_outputOpen.load() || sound.samples.empty() || (sound.channels != 1 && sound.channels != 2)) return false;
+  if (!g_outputOpen.load() || sound.samples.empty() || (sound.channels != 1 && sound.channels != 2))
+    return false;
   ALuint id = 0;
   alGetError();
   alGenBuffers(1, &id);
@@ -325,7 +334,8 @@ struct MusicStream::Impl {
       id = freeBuffers.back();
       freeBuffers.pop_back();
       alBufferData(id, FormatOf(info.channels), chunk.data(),
-                   static_cast<ALsizei>(frames * static_cast<size_t>(info.channels) * sizeof(int16_t)), info.samplerate);
+                   static_cast<ALsizei>(frames * static_cast<size_t>(info.channels) * sizeof(int16_t)),
+                   info.samplerate);
       alSourceQueueBuffers(voiceId(), 1, &id);
       framesQueued += frames;
     }
@@ -365,7 +375,8 @@ std::unique_ptr<MusicStream> MusicStream::Open(const std::string& hostPath, std:
     return nullptr;
   }
   const SF_INFO& info = impl->info;
-  if (info.channels < 1 || info.channels > 2 || info.samplerate < kMinSoundRate || info.samplerate > kMaxSoundRate) {
+  if (info.channels < 1 || info.channels > 2 || info.samplerate < kMinSoundRate ||
+      info.samplerate > kMaxSoundRate) {
     if (error) *error = "unsupported music format";
     return nullptr;
   }
@@ -510,7 +521,8 @@ void AudioQueue::Clear() {
 
 void AudioQueue::Release() {
   m_voice.Release();
-  if (Alive(m_generation) && !m_all.empty()) alDeleteBuffers(static_cast<ALsizei>(m_all.size()), m_all.data());
+  if (Alive(m_generation) && !m_all.empty())
+    alDeleteBuffers(static_cast<ALsizei>(m_all.size()), m_all.data());
   m_all.clear();
   m_free.clear();
   m_generation = 0;

@@ -28,7 +28,12 @@ LocalTime GetLocalTime() {
   std::time_t t = GetClock().NowSeconds();
   std::tm tm{};
   localtime_r(&t, &tm);
-  return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+  return LocalTime{tm.tm_year + 1900,
+                   tm.tm_mon + 1,
+                   tm.tm_mday,
+                   tm.tm_hour,
+                   tm.tm_min,
+                   tm.tm_sec,
                    static_cast<int>(GetClock().NowMs() % 1000)};
 }
 

@@ -28,7 +28,8 @@ class RealClock final : public Clock {
 // A clock that moves only when told to; SleepMs advances it.
 class ScriptedClock final : public Clock {
  public:
-  explicit ScriptedClock(uint32_t startMs = 0, std::time_t startSeconds = 1000000) : m_ms(startMs), m_seconds(startSeconds) {}
+  explicit ScriptedClock(uint32_t startMs = 0, std::time_t startSeconds = 1000000)
+      : m_ms(startMs), m_seconds(startSeconds) {}
   uint32_t NowMs() override { return m_ms; }
   void SleepMs(uint32_t ms) override { Advance(ms); }
   std::time_t NowSeconds() override { return m_seconds; }

@@ -67,33 +67,55 @@ int GetCodePage() { return g_codePage; }
 
 std::string CodePageCharset(int codePage) {
   switch (codePage) {
-    case 0: return "CP1252";
-    case 949: return "CP949";
-    case 932: return "CP932";
-    case 936: return "CP936";
-    case 950: return "CP950";
-    case 874: return "CP874";
-    case 1145: return "IBM1145";
-    default: return "CP" + std::to_string(codePage);
+    case 0:
+      return "CP1252";
+    case 949:
+      return "CP949";
+    case 932:
+      return "CP932";
+    case 936:
+      return "CP936";
+    case 950:
+      return "CP950";
+    case 874:
+      return "CP874";
+    case 1145:
+      return "IBM1145";
+    default:
+      return "CP" + std::to_string(codePage);
   }
 }
 
 int CodePageFromCharset(int charset) {
   switch (charset) {
-    case 128: return 932;
-    case 129: return 949;
-    case 134: return 936;
-    case 136: return 950;
-    case 161: return 1253;
-    case 162: return 1254;
-    case 163: return 1258;
-    case 177: return 1255;
-    case 178: return 1256;
-    case 186: return 1257;
-    case 204: return 1251;
-    case 222: return 874;
-    case 238: return 1250;
-    default: return 1252;
+    case 128:
+      return 932;
+    case 129:
+      return 949;
+    case 134:
+      return 936;
+    case 136:
+      return 950;
+    case 161:
+      return 1253;
+    case 162:
+      return 1254;
+    case 163:
+      return 1258;
+    case 177:
+      return 1255;
+    case 178:
+      return 1256;
+    case 186:
+      return 1257;
+    case 204:
+      return 1251;
+    case 222:
+      return 874;
+    case 238:
+      return 1250;
+    default:
+      return 1252;
   }
 }
 

@@ -1,6 +1,7 @@
 // Fatal signals: a report written async-signal-safely, then shown by a fresh process.
 #include "platform/CrashHandler.h"
 
+#include <SDL.h>
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -9,7 +10,6 @@
 #include <sys/wait.h>
 #include <ucontext.h>
 #include <unistd.h>
-#include <SDL.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -70,18 +70,27 @@ void CrashWriter::Dec(int64_t value) {
 
 uint32_t ExceptionCodeFor(int signal, int signalCode) {
   switch (signal) {
-    case SIGSEGV: return kCodeAccessViolation;
-    case SIGBUS: return signalCode == BUS_ADRALN ? kCodeMisalignment : kCodeInPageError;
-    case SIGILL: return kCodeIllegalInstruction;
-    case SIGTRAP: return kCodeBreakpoint;
+    case SIGSEGV:
+      return kCodeAccessViolation;
+    case SIGBUS:
+      return signalCode == BUS_ADRALN ? kCodeMisalignment : kCodeInPageError;
+    case SIGILL:
+      return kCodeIllegalInstruction;
+    case SIGTRAP:
+      return kCodeBreakpoint;
     case SIGFPE:
       switch (signalCode) {
-        case FPE_INTDIV: return kCodeIntDivideByZero;
-        case FPE_INTOVF: return kCodeIntOverflow;
-        case FPE_FLTDIV: return kCodeFloatDivideByZero;
-        default: return kCodeFloatInvalid;
+        case FPE_INTDIV:
+          return kCodeIntDivideByZero;
+        case FPE_INTOVF:
+          return kCodeIntOverflow;
+        case FPE_FLTDIV:
+          return kCodeFloatDivideByZero;
+        default:
+          return kCodeFloatInvalid;
       }
-    default: return kCodeFatalExit;
+    default:
+      return kCodeFatalExit;
   }
 }
 
@@ -191,8 +200,9 @@ void FillRegisters(CrashContext& c, const ucontext_t* uc) {
   c.pc = static_cast<uint64_t>(g[REG_RIP]);
   c.sp = static_cast<uint64_t>(g[REG_RSP]);
 #elif defined(__aarch64__)
-  static const char* const kNames[] = {"x0", "x1", "x2", "x3", "x4", "x5", "x6", "x7", "x8", "x9", "x10", "x11",
-                                       "x12", "x13", "x14", "x15", "x16", "x17", "x18", "x19", "x20", "x29", "x30"};
+  static const char* const kNames[] = {"x0",  "x1",  "x2",  "x3",  "x4",  "x5",  "x6",  "x7",
+                                       "x8",  "x9",  "x10", "x11", "x12", "x13", "x14", "x15",
+                                       "x16", "x17", "x18", "x19", "x20", "x29", "x30"};
   for (int i = 0; i < 21; ++i) c.registers[c.registerCount++] = {kNames[i], uc->uc_mcontext.regs[i]};
   c.registers[c.registerCount++] = {"x29", uc->uc_mcontext.regs[29]};
   c.registers[c.registerCount++] = {"x30", uc->uc_mcontext.regs[30]};
@@ -219,7 +229,8 @@ int CollectFrames(uint64_t pc) {
     g_frames[count++] = pc;
     first = raw;  // the unwinder did not get past the signal frame: the faulting pc alone
   }
-  for (int i = first; i < raw && count < kMaxFrames; ++i) g_frames[count++] = reinterpret_cast<uint64_t>(g_rawFrames[i]);
+  for (int i = first; i < raw && count < kMaxFrames; ++i)
+    g_frames[count++] = reinterpret_cast<uint64_t>(g_rawFrames[i]);
   return count;
 }
 
@@ -300,8 +311,9 @@ bool CrashContext::Readable(uint64_t address, size_t length) const {
 }
 
 // Raw stack memory holds the sanitizer's red zones: read it uninstrumented.
-__attribute__((no_sanitize("address", "hwaddress"))) bool CrashContext::CopyMemory(uint64_t address, uint8_t* out,
-                                                                                  size_t length) const {
+__attribute__((no_sanitize("address", "hwaddress"))) bool CrashContext::CopyMemory(uint64_t address,
+                                                                                   uint8_t* out,
+                                                                                   size_t length) const {
   if (!Readable(address, length)) return false;
   const volatile uint8_t* from = reinterpret_cast<const volatile uint8_t*>(address);
   for (size_t i = 0; i < length; ++i) out[i] = from[i];
@@ -321,7 +333,8 @@ bool InstallCrashHandler(const CrashHandlerOptions& options, CrashFilter filter)
     if (!ctime_r(&t, prepared.programTimeText)) prepared.programTimeText[0] = '\0';
   }
   prepared.viewer = options.viewerCommand;
-  if (prepared.viewer.empty() && n > 0) prepared.viewer = {prepared.programPath, "--crash-report", options.reportPath};
+  if (prepared.viewer.empty() && n > 0)
+    prepared.viewer = {prepared.programPath, "--crash-report", options.reportPath};
   prepared.viewerArgv.clear();
   for (std::string& s : prepared.viewer) prepared.viewerArgv.push_back(s.data());
   if (!prepared.viewerArgv.empty()) prepared.viewerArgv.push_back(nullptr);

@@ -72,7 +72,7 @@ struct CrashContext {
 using CrashFilter = void (*)(const CrashContext& context, CrashWriter& out);
 
 struct CrashHandlerOptions {
-  std::string reportPath;                // absolute
+  std::string reportPath;  // absolute
   // The program run to show the report; the handler waits for it. Empty:
   // this program with "--crash-report" and the report path.
   std::vector<std::string> viewerCommand;

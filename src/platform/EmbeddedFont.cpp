@@ -5,9 +5,9 @@ extern "C" {
 #include <libeot/libeot.h>
 }
 
-#include <cstring>
-
 #include "platform/Font.h"
+
+#include <cstring>
 
 namespace plat {
 
@@ -40,7 +40,8 @@ class Reader {
   }
   bool U32(uint32_t* v) {
     if (m_size - m_at < 4) return Fail();
-    *v = m_data[m_at] | m_data[m_at + 1] << 8 | m_data[m_at + 2] << 16 | static_cast<uint32_t>(m_data[m_at + 3]) << 24;
+    *v = m_data[m_at] | m_data[m_at + 1] << 8 | m_data[m_at + 2] << 16 |
+         static_cast<uint32_t>(m_data[m_at + 3]) << 24;
     m_at += 4;
     return true;
   }
@@ -76,9 +77,12 @@ std::u16string Utf8ToUtf16(const std::string& s) {
     const uint8_t c = static_cast<uint8_t>(s[i]);
     uint32_t cp = 0xFFFD;
     size_t n = 1;
-    if (c < 0x80) cp = c;
-    else if ((c & 0xE0) == 0xC0 && i + 1 < s.size()) cp = (c & 0x1F) << 6 | (s[i + 1] & 0x3F), n = 2;
-    else if ((c & 0xF0) == 0xE0 && i + 2 < s.size()) cp = (c & 0x0F) << 12 | (s[i + 1] & 0x3F) << 6 | (s[i + 2] & 0x3F), n = 3;
+    if (c < 0x80)
+      cp = c;
+    else if ((c & 0xE0) == 0xC0 && i + 1 < s.size())
+      cp = (c & 0x1F) << 6 | (s[i + 1] & 0x3F), n = 2;
+    else if ((c & 0xF0) == 0xE0 && i + 2 < s.size())
+      cp = (c & 0x0F) << 12 | (s[i + 1] & 0x3F) << 6 | (s[i + 2] & 0x3F), n = 3;
     else if ((c & 0xF8) == 0xF0 && i + 3 < s.size()) {
       cp = (c & 0x07) << 18 | (s[i + 1] & 0x3F) << 12 | (s[i + 2] & 0x3F) << 6 | (s[i + 3] & 0x3F), n = 4;
     }
@@ -98,7 +102,8 @@ char16_t LowerAscii(char16_t c) { return c >= 'A' && c <= 'Z' ? static_cast<char
 
 }  // namespace
 
-bool UnpackEot(const uint8_t* data, size_t size, std::vector<uint8_t>* font, EotInfo* info, std::string* error) {
+bool UnpackEot(const uint8_t* data, size_t size, std::vector<uint8_t>* font, EotInfo* info,
+               std::string* error) {
   auto fail = [error](const char* why) {
     if (error) *error = why;
     return false;
@@ -108,12 +113,13 @@ bool UnpackEot(const uint8_t* data, size_t size, std::vector<uint8_t>* font, Eot
   uint32_t eotSize = 0, fontSize = 0, version = 0, flags = 0, weight = 0;
   uint16_t fsType = 0, magic = 0;
   uint8_t charset = 0, italic = 0;
-  if (!r.U32(&eotSize) || !r.U32(&fontSize) || !r.U32(&version) || !r.U32(&flags) || !r.Skip(10) || !r.U8(&charset) ||
-      !r.U8(&italic) || !r.U32(&weight) || !r.U16(&fsType) || !r.U16(&magic))
+  if (!r.U32(&eotSize) || !r.U32(&fontSize) || !r.U32(&version) || !r.U32(&flags) || !r.Skip(10) ||
+      !r.U8(&charset) || !r.U8(&italic) || !r.U32(&weight) || !r.U16(&fsType) || !r.U16(&magic))
     return fail("truncated header");
   if (magic != kMagic) return fail("not an EOT file (bad magic number)");
   if (eotSize > size) return fail("truncated file (shorter than its recorded size)");
-  if (version != 0x00010000 && version != 0x00020001 && version != 0x00020002) return fail("unknown EOT version");
+  if (version != 0x00010000 && version != 0x00020001 && version != 0x00020002)
+    return fail("unknown EOT version");
   Reader h(data, eotSize);
   h.Skip(r.Pos());
   EotInfo local;
@@ -134,8 +140,8 @@ bool UnpackEot(const uint8_t* data, size_t size, std::vector<uint8_t>* font, Eot
   }
   if (version == 0x00020002) {
     uint32_t checksum = 0, eudcCodePage = 0, eudcFlags = 0, eudcSize = 0;
-    if (!h.U32(&checksum) || !h.U32(&eudcCodePage) || !h.String(nullptr) || !h.U32(&eudcFlags) || !h.U32(&eudcSize) ||
-        !h.Skip(eudcSize))
+    if (!h.U32(&checksum) || !h.U32(&eudcCodePage) || !h.String(nullptr) || !h.U32(&eudcFlags) ||
+        !h.U32(&eudcSize) || !h.Skip(eudcSize))
       return fail("truncated signature or EUDC data");
   }
   if (fontSize == 0 || fontSize > eotSize - h.Pos()) return fail("font data runs past the end of the file");

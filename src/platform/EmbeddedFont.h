@@ -19,7 +19,8 @@ struct EotInfo {
 // file image): checks the header sizes against the buffer, undoes the XOR
 // obfuscation and MTX compression. False with a reason for a truncated or
 // malformed file; never reads outside [data, data + size).
-bool UnpackEot(const uint8_t* data, size_t size, std::vector<uint8_t>* font, EotInfo* info, std::string* error);
+bool UnpackEot(const uint8_t* data, size_t size, std::vector<uint8_t>* font, EotInfo* info,
+               std::string* error);
 
 // Whether the reference root is one the font is bound to: a font without
 // root strings is bound to none; otherwise one of them must equal the root

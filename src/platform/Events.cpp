@@ -1,13 +1,13 @@
 // Window messages from SDL events, quit signals or a test script.
 #include "platform/Events.h"
 
+#include "platform/CodePage.h"
+#include "platform/TextInput.h"
+
 #include <SDL.h>
 
 #include <csignal>
 #include <string>
-
-#include "platform/CodePage.h"
-#include "platform/TextInput.h"
 
 namespace plat {
 
@@ -20,7 +20,8 @@ EventSource* g_source = nullptr;
 void OnQuitSignal(int) { g_quitSignal = 1; }
 
 intptr_t PackPoint(int x, int y) {
-  return static_cast<intptr_t>(static_cast<int32_t>((static_cast<uint32_t>(y & 0xFFFF) << 16) | (x & 0xFFFF)));
+  return static_cast<intptr_t>(
+      static_cast<int32_t>((static_cast<uint32_t>(y & 0xFFFF) << 16) | (x & 0xFFFF)));
 }
 
 struct ScanEntry {
@@ -32,30 +33,54 @@ struct ScanEntry {
 
 // Keys whose virtual key does not depend on the keyboard layout.
 constexpr ScanEntry kKeys[] = {
-    {SDL_SCANCODE_RETURN, 0x0D, 0x1C, false},   {SDL_SCANCODE_ESCAPE, 0x1B, 0x01, false},
-    {SDL_SCANCODE_BACKSPACE, 0x08, 0x0E, false}, {SDL_SCANCODE_TAB, 0x09, 0x0F, false},
-    {SDL_SCANCODE_SPACE, 0x20, 0x39, false},    {SDL_SCANCODE_MINUS, 0xBD, 0x0C, false},
-    {SDL_SCANCODE_EQUALS, 0xBB, 0x0D, false},   {SDL_SCANCODE_LEFTBRACKET, 0xDB, 0x1A, false},
-    {SDL_SCANCODE_RIGHTBRACKET, 0xDD, 0x1B, false}, {SDL_SCANCODE_BACKSLASH, 0xDC, 0x2B, false},
-    {SDL_SCANCODE_SEMICOLON, 0xBA, 0x27, false}, {SDL_SCANCODE_APOSTROPHE, 0xDE, 0x28, false},
-    {SDL_SCANCODE_GRAVE, 0xC0, 0x29, false},    {SDL_SCANCODE_COMMA, 0xBC, 0x33, false},
-    {SDL_SCANCODE_PERIOD, 0xBE, 0x34, false},   {SDL_SCANCODE_SLASH, 0xBF, 0x35, false},
-    {SDL_SCANCODE_NONUSBACKSLASH, 0xE2, 0x56, false}, {SDL_SCANCODE_CAPSLOCK, 0x14, 0x3A, false},
-    {SDL_SCANCODE_F11, 0x7A, 0x57, false},      {SDL_SCANCODE_F12, 0x7B, 0x58, false},
-    {SDL_SCANCODE_PRINTSCREEN, 0x2C, 0x37, true}, {SDL_SCANCODE_SCROLLLOCK, 0x91, 0x46, false},
-    {SDL_SCANCODE_PAUSE, 0x13, 0x45, false},    {SDL_SCANCODE_INSERT, 0x2D, 0x52, true},
-    {SDL_SCANCODE_HOME, 0x24, 0x47, true},      {SDL_SCANCODE_PAGEUP, 0x21, 0x49, true},
-    {SDL_SCANCODE_DELETE, 0x2E, 0x53, true},    {SDL_SCANCODE_END, 0x23, 0x4F, true},
-    {SDL_SCANCODE_PAGEDOWN, 0x22, 0x51, true},  {SDL_SCANCODE_RIGHT, 0x27, 0x4D, true},
-    {SDL_SCANCODE_LEFT, 0x25, 0x4B, true},      {SDL_SCANCODE_DOWN, 0x28, 0x50, true},
-    {SDL_SCANCODE_UP, 0x26, 0x48, true},        {SDL_SCANCODE_NUMLOCKCLEAR, 0x90, 0x45, true},
-    {SDL_SCANCODE_KP_DIVIDE, 0x6F, 0x35, true}, {SDL_SCANCODE_KP_MULTIPLY, 0x6A, 0x37, false},
-    {SDL_SCANCODE_KP_MINUS, 0x6D, 0x4A, false}, {SDL_SCANCODE_KP_PLUS, 0x6B, 0x4E, false},
-    {SDL_SCANCODE_KP_ENTER, 0x0D, 0x1C, true},  {SDL_SCANCODE_LCTRL, 0x11, 0x1D, false},
-    {SDL_SCANCODE_LSHIFT, 0x10, 0x2A, false},   {SDL_SCANCODE_LALT, 0x12, 0x38, false},
-    {SDL_SCANCODE_LGUI, 0x5B, 0x5B, true},      {SDL_SCANCODE_RCTRL, 0x11, 0x1D, true},
-    {SDL_SCANCODE_RSHIFT, 0x10, 0x36, false},   {SDL_SCANCODE_RALT, 0x12, 0x38, true},
-    {SDL_SCANCODE_RGUI, 0x5C, 0x5C, true},      {SDL_SCANCODE_APPLICATION, 0x5D, 0x5D, true},
+    {SDL_SCANCODE_RETURN, 0x0D, 0x1C, false},
+    {SDL_SCANCODE_ESCAPE, 0x1B, 0x01, false},
+    {SDL_SCANCODE_BACKSPACE, 0x08, 0x0E, false},
+    {SDL_SCANCODE_TAB, 0x09, 0x0F, false},
+    {SDL_SCANCODE_SPACE, 0x20, 0x39, false},
+    {SDL_SCANCODE_MINUS, 0xBD, 0x0C, false},
+    {SDL_SCANCODE_EQUALS, 0xBB, 0x0D, false},
+    {SDL_SCANCODE_LEFTBRACKET, 0xDB, 0x1A, false},
+    {SDL_SCANCODE_RIGHTBRACKET, 0xDD, 0x1B, false},
+    {SDL_SCANCODE_BACKSLASH, 0xDC, 0x2B, false},
+    {SDL_SCANCODE_SEMICOLON, 0xBA, 0x27, false},
+    {SDL_SCANCODE_APOSTROPHE, 0xDE, 0x28, false},
+    {SDL_SCANCODE_GRAVE, 0xC0, 0x29, false},
+    {SDL_SCANCODE_COMMA, 0xBC, 0x33, false},
+    {SDL_SCANCODE_PERIOD, 0xBE, 0x34, false},
+    {SDL_SCANCODE_SLASH, 0xBF, 0x35, false},
+    {SDL_SCANCODE_NONUSBACKSLASH, 0xE2, 0x56, false},
+    {SDL_SCANCODE_CAPSLOCK, 0x14, 0x3A, false},
+    {SDL_SCANCODE_F11, 0x7A, 0x57, false},
+    {SDL_SCANCODE_F12, 0x7B, 0x58, false},
+    {SDL_SCANCODE_PRINTSCREEN, 0x2C, 0x37, true},
+    {SDL_SCANCODE_SCROLLLOCK, 0x91, 0x46, false},
+    {SDL_SCANCODE_PAUSE, 0x13, 0x45, false},
+    {SDL_SCANCODE_INSERT, 0x2D, 0x52, true},
+    {SDL_SCANCODE_HOME, 0x24, 0x47, true},
+    {SDL_SCANCODE_PAGEUP, 0x21, 0x49, true},
+    {SDL_SCANCODE_DELETE, 0x2E, 0x53, true},
+    {SDL_SCANCODE_END, 0x23, 0x4F, true},
+    {SDL_SCANCODE_PAGEDOWN, 0x22, 0x51, true},
+    {SDL_SCANCODE_RIGHT, 0x27, 0x4D, true},
+    {SDL_SCANCODE_LEFT, 0x25, 0x4B, true},
+    {SDL_SCANCODE_DOWN, 0x28, 0x50, true},
+    {SDL_SCANCODE_UP, 0x26, 0x48, true},
+    {SDL_SCANCODE_NUMLOCKCLEAR, 0x90, 0x45, true},
+    {SDL_SCANCODE_KP_DIVIDE, 0x6F, 0x35, true},
+    {SDL_SCANCODE_KP_MULTIPLY, 0x6A, 0x37, false},
+    {SDL_SCANCODE_KP_MINUS, 0x6D, 0x4A, false},
+    {SDL_SCANCODE_KP_PLUS, 0x6B, 0x4E, false},
+    {SDL_SCANCODE_KP_ENTER, 0x0D, 0x1C, true},
+    {SDL_SCANCODE_LCTRL, 0x11, 0x1D, false},
+    {SDL_SCANCODE_LSHIFT, 0x10, 0x2A, false},
+    {SDL_SCANCODE_LALT, 0x12, 0x38, false},
+    {SDL_SCANCODE_LGUI, 0x5B, 0x5B, true},
+    {SDL_SCANCODE_RCTRL, 0x11, 0x1D, true},
+    {SDL_SCANCODE_RSHIFT, 0x10, 0x36, false},
+    {SDL_SCANCODE_RALT, 0x12, 0x38, true},
+    {SDL_SCANCODE_RGUI, 0x5C, 0x5C, true},
+    {SDL_SCANCODE_APPLICATION, 0x5D, 0x5D, true},
 };
 
 // Key pad digits and point: numbers with Num Lock on, moves without.
@@ -66,11 +91,11 @@ struct PadEntry {
   uint8_t moveVk;
 };
 constexpr PadEntry kPad[] = {
-    {SDL_SCANCODE_KP_0, 0x52, 0x60, 0x2D}, {SDL_SCANCODE_KP_1, 0x4F, 0x61, 0x23},
-    {SDL_SCANCODE_KP_2, 0x50, 0x62, 0x28}, {SDL_SCANCODE_KP_3, 0x51, 0x63, 0x22},
-    {SDL_SCANCODE_KP_4, 0x4B, 0x64, 0x25}, {SDL_SCANCODE_KP_5, 0x4C, 0x65, 0x0C},
-    {SDL_SCANCODE_KP_6, 0x4D, 0x66, 0x27}, {SDL_SCANCODE_KP_7, 0x47, 0x67, 0x24},
-    {SDL_SCANCODE_KP_8, 0x48, 0x68, 0x26}, {SDL_SCANCODE_KP_9, 0x49, 0x69, 0x21},
+    {SDL_SCANCODE_KP_0, 0x52, 0x60, 0x2D},      {SDL_SCANCODE_KP_1, 0x4F, 0x61, 0x23},
+    {SDL_SCANCODE_KP_2, 0x50, 0x62, 0x28},      {SDL_SCANCODE_KP_3, 0x51, 0x63, 0x22},
+    {SDL_SCANCODE_KP_4, 0x4B, 0x64, 0x25},      {SDL_SCANCODE_KP_5, 0x4C, 0x65, 0x0C},
+    {SDL_SCANCODE_KP_6, 0x4D, 0x66, 0x27},      {SDL_SCANCODE_KP_7, 0x47, 0x67, 0x24},
+    {SDL_SCANCODE_KP_8, 0x48, 0x68, 0x26},      {SDL_SCANCODE_KP_9, 0x49, 0x69, 0x21},
     {SDL_SCANCODE_KP_PERIOD, 0x53, 0x6E, 0x2E},
 };
 
@@ -81,10 +106,14 @@ constexpr uint8_t kLetterScan[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0
 // The character a key types by itself (no text event comes for these).
 int ControlChar(uint32_t vk, bool ctrl) {
   switch (vk) {
-    case 0x0D: return 0x0D;
-    case 0x08: return 0x08;
-    case 0x09: return 0x09;
-    case 0x1B: return 0x1B;
+    case 0x0D:
+      return 0x0D;
+    case 0x08:
+      return 0x08;
+    case 0x09:
+      return 0x09;
+    case 0x1B:
+      return 0x1B;
   }
   if (ctrl && vk >= 'A' && vk <= 'Z') return static_cast<int>(vk - 'A' + 1);
   return -1;
@@ -133,7 +162,9 @@ void SdlEventSource::Translate(const void* raw) {
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: m_pending.push_back({WM_CLOSE, 0, 0}); break;
+        case SDL_WINDOWEVENT_CLOSE:
+          m_pending.push_back({WM_CLOSE, 0, 0});
+          break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           m_pending.push_back({WM_NCACTIVATE, 1, 0});
           m_pending.push_back({WM_ACTIVATE, 1, 0});
@@ -144,9 +175,14 @@ void SdlEventSource::Translate(const void* raw) {
           m_pending.push_back({WM_ACTIVATE, 0, 0});
           m_pending.push_back({WM_KILLFOCUS, 0, 0});
           break;
-        case SDL_WINDOWEVENT_MOVED: m_pending.push_back({WM_MOVE, 0, PackPoint(e.window.data1, e.window.data2)}); break;
-        case SDL_WINDOWEVENT_EXPOSED: m_pending.push_back({WM_PAINT, 0, 0}); break;
-        default: break;
+        case SDL_WINDOWEVENT_MOVED:
+          m_pending.push_back({WM_MOVE, 0, PackPoint(e.window.data1, e.window.data2)});
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          m_pending.push_back({WM_PAINT, 0, 0});
+          break;
+        default:
+          break;
       }
       break;
     case SDL_KEYDOWN:
@@ -162,10 +198,13 @@ void SdlEventSource::Translate(const void* raw) {
       bool system = alt || k.vk == VK_F10;
       bool down = e.type == SDL_KEYDOWN;
       uint32_t msg = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-      m_pending.push_back({msg, k.vk, MakeKeyLParam(k.scan, k.extended, alt, down ? e.key.repeat != 0 : true, !down)});
+      m_pending.push_back(
+          {msg, k.vk, MakeKeyLParam(k.scan, k.extended, alt, down ? e.key.repeat != 0 : true, !down)});
       if (down && !system) {
         int c = ControlChar(k.vk, ctrl);
-        if (c >= 0) m_pending.push_back({WM_CHAR, static_cast<uintptr_t>(c), MakeKeyLParam(k.scan, false, false, e.key.repeat != 0, false)});
+        if (c >= 0)
+          m_pending.push_back({WM_CHAR, static_cast<uintptr_t>(c),
+                               MakeKeyLParam(k.scan, false, false, e.key.repeat != 0, false)});
       }
       break;
     }

@@ -1,10 +1,10 @@
 // Window messages from the system (SDL events, quit signals) or from a test script.
 #pragma once
 
+#include "platform/Keys.h"
+
 #include <cstdint>
 #include <deque>
-
-#include "platform/Keys.h"
 
 namespace plat {
 
@@ -33,7 +33,9 @@ class SdlEventSource final : public EventSource {
 class ScriptedEvents final : public EventSource {
  public:
   bool Poll(Message& out) override;
-  void Push(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0) { queue.push_back({message, wParam, lParam}); }
+  void Push(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0) {
+    queue.push_back({message, wParam, lParam});
+  }
   std::deque<Message> queue;
 };
 

@@ -1,10 +1,13 @@
-// Monochrome text faces on FreeType and fontconfig: face choice, glyph cache, measuring and drawing into 32-bit pixels.
+// Monochrome text faces on FreeType and fontconfig: face choice, glyph cache, measuring and drawing into
+// 32-bit pixels.
 #include "platform/Font.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
+#include "platform/CodePage.h"
+
 #include <iconv.h>
 
 #include <algorithm>
@@ -12,8 +15,6 @@
 #include <cstring>
 #include <map>
 #include <unordered_map>
-
-#include "platform/CodePage.h"
 
 namespace plat {
 
@@ -113,34 +114,53 @@ class Utf32Converters {
 
 const char* CharsetLang(int charset) {
   switch (charset) {
-    case 128: return "ja";
-    case 129: return "ko";
-    case 134: return "zh-cn";
-    case 136: return "zh-tw";
-    case 161: return "el";
-    case 162: return "tr";
-    case 163: return "vi";
-    case 177: return "he";
-    case 178: return "ar";
-    case 186: return "lt";
-    case 204: return "ru";
-    case 222: return "th";
-    case 238: return "pl";
-    default: return "";
+    case 128:
+      return "ja";
+    case 129:
+      return "ko";
+    case 134:
+      return "zh-cn";
+    case 136:
+      return "zh-tw";
+    case 161:
+      return "el";
+    case 162:
+      return "tr";
+    case 163:
+      return "vi";
+    case 177:
+      return "he";
+    case 178:
+      return "ar";
+    case 186:
+      return "lt";
+    case 204:
+      return "ru";
+    case 222:
+      return "th";
+    case 238:
+      return "pl";
+    default:
+      return "";
   }
 }
 
 const char* CharsetDefaultFamily(int charset) {
   switch (charset) {
-    case 128: return "Noto Sans CJK JP";
-    case 129: return "NanumGothic";
-    case 134: return "Noto Sans CJK SC";
-    case 136: return "Noto Sans CJK TC";
-    case 222: return "Garuda";
-    default: return "DejaVu Sans";
+    case 128:
+      return "Noto Sans CJK JP";
+    case 129:
+      return "NanumGothic";
+    case 134:
+      return "Noto Sans CJK SC";
+    case 136:
+      return "Noto Sans CJK TC";
+    case 222:
+      return "Garuda";
+    default:
+      return "DejaVu Sans";
   }
 }
-
 
 bool FontconfigReady() {
   static const bool ready = FcInit() == FcTrue;
@@ -214,7 +234,8 @@ size_t DecodeToUtf32(const char* text, size_t length, int codePage, std::vector<
   if (out->capacity() < length) out->reserve(length);
   size_t i = 0;
   // ASCII needs no converter: every code page here keeps it.
-  while (i < length && static_cast<unsigned char>(text[i]) < 0x80) out->push_back(static_cast<unsigned char>(text[i++]));
+  while (i < length && static_cast<unsigned char>(text[i]) < 0x80)
+    out->push_back(static_cast<unsigned char>(text[i++]));
   if (i == length) return out->size();
   static Utf32Converters converters;
   iconv_t cd = converters.Get(codePage);
@@ -233,7 +254,8 @@ size_t DecodeToUtf32(const char* text, size_t length, int codePage, std::vector<
     const size_t units = (sizeof buf - outLeft) / sizeof(char32_t);
     for (size_t k = 0; k < units; ++k) {
       const uint8_t* b = reinterpret_cast<const uint8_t*>(buf + k);
-      out->push_back(static_cast<char32_t>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24));
+      out->push_back(
+          static_cast<char32_t>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24));
     }
     if (r == static_cast<size_t>(-1) && errno != E2BIG) {
       // Invalid, or a double-byte character cut by the end: one U+FFFD per byte.
@@ -308,7 +330,8 @@ class FontImpl {
     if (FT_Load_Char(f, c, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) != 0) return;
     if (syntheticBold) FT_GlyphSlot_Embolden(f->glyph);
     g->advance = static_cast<int>((f->glyph->advance.x + 32) >> 6);
-    if (f->glyph->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(f->glyph, FT_RENDER_MODE_MONO) != 0) return;
+    if (f->glyph->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(f->glyph, FT_RENDER_MODE_MONO) != 0)
+      return;
     const FT_Bitmap& bm = f->glyph->bitmap;
     if (bm.pixel_mode != FT_PIXEL_MODE_MONO && bm.pixel_mode != FT_PIXEL_MODE_GRAY) return;
     g->left = f->glyph->bitmap_left;
@@ -320,7 +343,8 @@ class FontImpl {
     for (int y = 0; y < g->rows; ++y) {
       const uint8_t* row = bm.buffer + static_cast<ptrdiff_t>(bm.pitch < 0 ? (g->rows - 1 - y) : y) * pitch;
       for (int x = 0; x < g->width; ++x) {
-        const bool ink = bm.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] >> (7 - (x & 7))) & 1 : row[x] >= 128;
+        const bool ink =
+            bm.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] >> (7 - (x & 7))) & 1 : row[x] >= 128;
         g->bits[static_cast<size_t>(y) * g->width + x] = ink ? 1 : 0;
       }
     }
@@ -338,7 +362,8 @@ std::unique_ptr<Font> Font::Open(const std::string& name, int charset, int heigh
   auto& memory = MemoryFonts();
   auto mem = memory.find(Lower(name));
   if (mem != memory.end()) {
-    if (FT_New_Memory_Face(lib, mem->second->data(), static_cast<FT_Long>(mem->second->size()), 0, &face) != 0)
+    if (FT_New_Memory_Face(lib, mem->second->data(), static_cast<FT_Long>(mem->second->size()), 0, &face) !=
+        0)
       return nullptr;
     impl->face = FtFace(face, mem->second);
     impl->family = name;
@@ -377,7 +402,8 @@ TextExtent Font::Measure(const char32_t* text, size_t count) {
   return e;
 }
 
-int Font::Draw(uint32_t* bits, int width, int height, int x, int y, const char32_t* text, size_t count, uint32_t rgb) {
+int Font::Draw(uint32_t* bits, int width, int height, int x, int y, const char32_t* text, size_t count,
+               uint32_t rgb) {
   const uint32_t pixel = 0xFF000000u | (rgb & 0xFFFFFF);
   int pen = x;
   for (size_t i = 0; i < count; ++i) {
@@ -408,7 +434,8 @@ bool RegisterMemoryFont(const std::string& name, std::vector<uint8_t> fontBytes)
   if (!lib || fontBytes.empty()) return false;
   auto bytes = std::make_shared<const std::vector<uint8_t>>(std::move(fontBytes));
   FT_Face face = nullptr;
-  if (FT_New_Memory_Face(lib, bytes->data(), static_cast<FT_Long>(bytes->size()), 0, &face) != 0) return false;
+  if (FT_New_Memory_Face(lib, bytes->data(), static_cast<FT_Long>(bytes->size()), 0, &face) != 0)
+    return false;
   FtFace probe(face, bytes);
   if (face->num_glyphs <= 0 || !(face->face_flags & FT_FACE_FLAG_SCALABLE)) return false;
   MemoryFonts()[Lower(name)] = std::move(bytes);

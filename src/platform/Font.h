@@ -1,4 +1,5 @@
-// Monochrome text faces on FreeType and fontconfig: face choice, glyph cache, measuring and drawing into 32-bit pixels.
+// Monochrome text faces on FreeType and fontconfig: face choice, glyph cache, measuring and drawing into
+// 32-bit pixels.
 #pragma once
 
 #include <cstddef>
@@ -44,7 +45,8 @@ class Font {
   // Draws with the top of the cell at y; only glyph pixels are written, as
   // 0xFF000000 | rgb. Pixels outside the surface are clipped. Returns the
   // advance width.
-  int Draw(uint32_t* bits, int width, int height, int x, int y, const char32_t* text, size_t count, uint32_t rgb);
+  int Draw(uint32_t* bits, int width, int height, int x, int y, const char32_t* text, size_t count,
+           uint32_t rgb);
 
   // The family name of the face actually opened.
   const std::string& GetFamily() const;

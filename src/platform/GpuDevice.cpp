@@ -1,8 +1,8 @@
 // GPU device: pre-transformed screen vertices drawn with OpenGL 3.3 into an off-screen frame.
 #include "platform/GpuDevice.h"
 
-#include <epoxy/gl.h>
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <chrono>
 #include <cstdio>
@@ -99,18 +99,30 @@ void main() {
 
 GLenum BlendFactor(uint8_t b) {
   switch (b) {
-    case kBlendZero: return GL_ZERO;
-    case kBlendOne: return GL_ONE;
-    case kBlendSrcColor: return GL_SRC_COLOR;
-    case kBlendInvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
-    case kBlendSrcAlpha: return GL_SRC_ALPHA;
-    case kBlendInvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
-    case kBlendDestAlpha: return GL_DST_ALPHA;
-    case kBlendInvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
-    case kBlendDestColor: return GL_DST_COLOR;
-    case kBlendInvDestColor: return GL_ONE_MINUS_DST_COLOR;
-    case kBlendSrcAlphaSat: return GL_SRC_ALPHA_SATURATE;
-    default: return GL_ONE;
+    case kBlendZero:
+      return GL_ZERO;
+    case kBlendOne:
+      return GL_ONE;
+    case kBlendSrcColor:
+      return GL_SRC_COLOR;
+    case kBlendInvSrcColor:
+      return GL_ONE_MINUS_SRC_COLOR;
+    case kBlendSrcAlpha:
+      return GL_SRC_ALPHA;
+    case kBlendInvSrcAlpha:
+      return GL_ONE_MINUS_SRC_ALPHA;
+    case kBlendDestAlpha:
+      return GL_DST_ALPHA;
+    case kBlendInvDestAlpha:
+      return GL_ONE_MINUS_DST_ALPHA;
+    case kBlendDestColor:
+      return GL_DST_COLOR;
+    case kBlendInvDestColor:
+      return GL_ONE_MINUS_DST_COLOR;
+    case kBlendSrcAlphaSat:
+      return GL_SRC_ALPHA_SATURATE;
+    default:
+      return GL_ONE;
   }
 }
 
@@ -160,7 +172,8 @@ void GetGlWindowSize(void* window, int* width, int* height) {
 }
 
 void SetGlWindowFullScreen(void* window, bool on) {
-  if (window) SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (window)
+    SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 GpuTexture::~GpuTexture() { Release(); }
@@ -191,10 +204,12 @@ bool GpuTexture::Upload(int width, int height, int format, const void* texels) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   switch (format) {
     case kTexel1555:
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB5_A1, width, height, 0, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, texels);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB5_A1, width, height, 0, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV,
+                   texels);
       break;
     case kTexel4444:
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA4, width, height, 0, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, texels);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA4, width, height, 0, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV,
+                   texels);
       break;
     case kTexel565Keyed: {
       // The magenta key becomes transparent, as a source colour key does.
@@ -214,7 +229,8 @@ bool GpuTexture::Upload(int width, int height, int format, const void* texels) {
       break;
     }
     case kTexel8888:
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, texels);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                   texels);
       break;
     default:
       return false;
@@ -436,8 +452,8 @@ void GpuDevice::Draw(int primType, const void* vertices, int vertexCount, int st
   Impl& d = *m_impl;
   if (!IsOpen() || !vertices || vertexCount <= 0 || (stride != 32 && stride != 40)) return;
   if (indexCount > 0 && !indices) return;
-  bool same = !d.commands.empty() && d.commands.back().state == m_state && d.commands.back().tex[0] == m_tex[0] &&
-              d.commands.back().tex[1] == m_tex[1];
+  bool same = !d.commands.empty() && d.commands.back().state == m_state &&
+              d.commands.back().tex[0] == m_tex[0] && d.commands.back().tex[1] == m_tex[1];
   if (!same) {
     Impl::Command c;
     c.state = m_state;
@@ -497,15 +513,16 @@ void GpuDevice::FlushBatch() {
   const auto t0 = std::chrono::steady_clock::now();
   glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
   if (!d.indices.empty()) {
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(GpuVertex)), d.vertices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(GpuVertex)),
+                 d.vertices.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)),
                  d.indices.data(), GL_STREAM_DRAW);
   }
   for (const Impl::Command& c : d.commands) {
     if (c.count == 0) continue;
     Apply(c.state, c.tex);
-    glDrawRangeElements(GL_TRIANGLES, c.minVertex, c.maxVertex, static_cast<GLsizei>(c.count), GL_UNSIGNED_INT,
+    glDrawRangeElements(GL_TRIANGLES, c.minVertex, c.maxVertex, static_cast<GLsizei>(c.count),
+                        GL_UNSIGNED_INT,
                         reinterpret_cast<void*>(static_cast<uintptr_t>(c.first) * sizeof(uint32_t)));
     ++m_stats.drawCalls;
   }
@@ -597,7 +614,6 @@ void GpuDevice::Apply(const GpuState& s, const unsigned* tex) {
   }
 }
 
-
 uint32_t* GpuDevice::LockFrame() {
   Impl& d = *m_impl;
   if (!IsOpen()) return nullptr;
@@ -609,8 +625,8 @@ uint32_t* GpuDevice::LockFrame() {
     glReadPixels(0, 0, m_width, m_height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
     // GL rows run bottom up; the frame is kept top row first.
     for (int y = 0; y < m_height; ++y)
-      std::memcpy(&d.frame[static_cast<size_t>(y) * m_width], &rows[static_cast<size_t>(m_height - 1 - y) * m_width],
-                  static_cast<size_t>(m_width) * 4);
+      std::memcpy(&d.frame[static_cast<size_t>(y) * m_width],
+                  &rows[static_cast<size_t>(m_height - 1 - y) * m_width], static_cast<size_t>(m_width) * 4);
     d.frameDirty = false;
   }
   return d.frame.data();
@@ -621,12 +637,13 @@ void GpuDevice::UnlockFrame(bool written) {
   if (!IsOpen() || !written) return;
   std::vector<uint32_t> rows(d.frame.size());
   for (int y = 0; y < m_height; ++y)
-    std::memcpy(&rows[static_cast<size_t>(m_height - 1 - y) * m_width], &d.frame[static_cast<size_t>(y) * m_width],
-                static_cast<size_t>(m_width) * 4);
+    std::memcpy(&rows[static_cast<size_t>(m_height - 1 - y) * m_width],
+                &d.frame[static_cast<size_t>(y) * m_width], static_cast<size_t>(m_width) * 4);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, d.colorTex);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_width, m_height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_width, m_height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                  rows.data());
   glBindTexture(GL_TEXTURE_2D, d.boundTex[0] == ~0u ? 0 : d.boundTex[0]);
 }
 

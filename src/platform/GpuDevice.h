@@ -20,18 +20,42 @@ void SetGlWindowFullScreen(void* window, bool on);
 // primitive types carry the numbers of the fixed-function pipeline the
 // program was written for.
 enum TexOp : uint8_t {
-  kTopDisable = 1, kTopSelectArg1 = 2, kTopSelectArg2 = 3, kTopModulate = 4, kTopModulate2x = 5,
-  kTopModulate4x = 6, kTopAdd = 7, kTopAddSigned = 8, kTopAddSigned2x = 9, kTopSubtract = 10,
-  kTopAddSmooth = 11, kTopBlendDiffuseAlpha = 12, kTopBlendTextureAlpha = 13, kTopBlendCurrentAlpha = 16,
+  kTopDisable = 1,
+  kTopSelectArg1 = 2,
+  kTopSelectArg2 = 3,
+  kTopModulate = 4,
+  kTopModulate2x = 5,
+  kTopModulate4x = 6,
+  kTopAdd = 7,
+  kTopAddSigned = 8,
+  kTopAddSigned2x = 9,
+  kTopSubtract = 10,
+  kTopAddSmooth = 11,
+  kTopBlendDiffuseAlpha = 12,
+  kTopBlendTextureAlpha = 13,
+  kTopBlendCurrentAlpha = 16,
   kTopModulateAlphaAddColor = 18,
 };
 enum TexArg : uint8_t {
-  kTaDiffuse = 0, kTaCurrent = 1, kTaTexture = 2, kTaSpecular = 4, kTaComplement = 0x10, kTaAlphaReplicate = 0x20,
+  kTaDiffuse = 0,
+  kTaCurrent = 1,
+  kTaTexture = 2,
+  kTaSpecular = 4,
+  kTaComplement = 0x10,
+  kTaAlphaReplicate = 0x20,
 };
 enum Blend : uint8_t {
-  kBlendZero = 1, kBlendOne = 2, kBlendSrcColor = 3, kBlendInvSrcColor = 4, kBlendSrcAlpha = 5,
-  kBlendInvSrcAlpha = 6, kBlendDestAlpha = 7, kBlendInvDestAlpha = 8, kBlendDestColor = 9,
-  kBlendInvDestColor = 10, kBlendSrcAlphaSat = 11,
+  kBlendZero = 1,
+  kBlendOne = 2,
+  kBlendSrcColor = 3,
+  kBlendInvSrcColor = 4,
+  kBlendSrcAlpha = 5,
+  kBlendInvSrcAlpha = 6,
+  kBlendDestAlpha = 7,
+  kBlendInvDestAlpha = 8,
+  kBlendDestColor = 9,
+  kBlendInvDestColor = 10,
+  kBlendSrcAlphaSat = 11,
 };
 enum Cull : uint8_t { kCullNone = 1, kCullCw = 2, kCullCcw = 3 };
 enum PrimType : int { kPrimTriangleList = 4, kPrimTriangleStrip = 5, kPrimTriangleFan = 6 };

@@ -1,15 +1,15 @@
 // Listing and removing host folders named by program paths.
 #include "platform/HostFolder.h"
 
+#include "platform/CodePage.h"
+#include "platform/HostPath.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
-
-#include "platform/CodePage.h"
-#include "platform/HostPath.h"
 
 namespace plat {
 
@@ -42,7 +42,8 @@ bool EmptyFolder(int fd, int depth) {
       if ((st.st_mode & (S_IWUSR | S_IXUSR)) != (S_IWUSR | S_IXUSR))
         fchmodat(fd, name.c_str(), st.st_mode | S_IRWXU, 0);
       int sub = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (sub < 0 || !EmptyFolder(sub, depth + 1) || unlinkat(fd, name.c_str(), AT_REMOVEDIR) != 0) ok = false;
+      if (sub < 0 || !EmptyFolder(sub, depth + 1) || unlinkat(fd, name.c_str(), AT_REMOVEDIR) != 0)
+        ok = false;
     } else if (unlinkat(fd, name.c_str(), 0) != 0) {
       ok = false;
     }

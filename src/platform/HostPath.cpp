@@ -1,6 +1,8 @@
 // Program paths (code-page bytes, backslashes, any letter case) to host paths.
 #include "platform/HostPath.h"
 
+#include "platform/CodePage.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,8 +12,6 @@
 #include <climits>
 #include <cstring>
 #include <memory>
-
-#include "platform/CodePage.h"
 
 namespace plat {
 

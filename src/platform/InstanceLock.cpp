@@ -12,7 +12,8 @@ namespace plat {
 std::string InstanceLockPath(std::string_view name) {
   std::string safe;
   for (char c : name) {
-    bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+    bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+              c == '_' || c == '-';
     safe += ok ? c : '_';
   }
   if (safe.empty()) safe = "_";

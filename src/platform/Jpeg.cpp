@@ -1,12 +1,12 @@
 // JPEG reading and writing on libjpeg: 24-bit blue-green-red rows.
 #include "platform/Jpeg.h"
 
+#include <jpeglib.h>
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-#include <jpeglib.h>
 
 namespace plat {
 
@@ -65,8 +65,8 @@ bool DecodeInto(const uint8_t* data, size_t size, int* width, int* height, std::
   return complete;
 }
 
-bool EncodeInto(int width, int height, const uint8_t* bgr, int pitch, unsigned char** mem, unsigned long* memSize,
-                int quality) {
+bool EncodeInto(int width, int height, const uint8_t* bgr, int pitch, unsigned char** mem,
+                unsigned long* memSize, int quality) {
   jpeg_compress_struct info;
   ErrorJump err;
   info.err = jpeg_std_error(&err.mgr);
@@ -102,7 +102,8 @@ bool DecodeJpeg(const uint8_t* data, size_t size, int* width, int* height, std::
   return DecodeInto(data, size, width, height, bgr);
 }
 
-bool EncodeJpeg(int width, int height, const uint8_t* bgr, int pitch, std::vector<uint8_t>* out, int quality) {
+bool EncodeJpeg(int width, int height, const uint8_t* bgr, int pitch, std::vector<uint8_t>* out,
+                int quality) {
   if (width <= 0 || height <= 0 || !bgr || !out || pitch < width * 3) return false;
   unsigned char* mem = nullptr;
   unsigned long memSize = 0;

@@ -16,7 +16,8 @@ bool DecodeJpeg(const uint8_t* data, size_t size, int* width, int* height, std::
 
 // Encodes rows of blue-green-red pixels (pitch bytes apart, top row first)
 // at the library's usual default quality.
-bool EncodeJpeg(int width, int height, const uint8_t* bgr, int pitch, std::vector<uint8_t>* out, int quality = 75);
+bool EncodeJpeg(int width, int height, const uint8_t* bgr, int pitch, std::vector<uint8_t>* out,
+                int quality = 75);
 bool WriteJpegFile(const std::string& hostPath, int width, int height, const uint8_t* bgr, int pitch);
 
 }  // namespace plat

@@ -1,9 +1,9 @@
 // Blocking message boxes: the system's dialog, or stderr and a scripted answer.
 #include "platform/MessageBox.h"
 
-#include <cstdio>
-
 #include "platform/CodePage.h"
+
+#include <cstdio>
 
 namespace plat {
 

@@ -42,7 +42,8 @@ MessageBoxBackend* SystemMessageBoxes();
 MessageBoxBackend& MessageBoxes();
 void SetMessageBoxBackend(MessageBoxBackend* backend);
 
-inline BoxAnswer ShowMessageBox(std::string_view text, std::string_view caption, BoxButtons buttons = BoxButtons::Ok) {
+inline BoxAnswer ShowMessageBox(std::string_view text, std::string_view caption,
+                                BoxButtons buttons = BoxButtons::Ok) {
   return MessageBoxes().Show(text, caption, buttons);
 }
 

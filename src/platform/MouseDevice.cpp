@@ -1,9 +1,9 @@
 // The mouse read as one relative state per frame: SDL-backed or scripted.
 #include "platform/MouseDevice.h"
 
-#include <SDL.h>
-
 #include "platform/Events.h"
+
+#include <SDL.h>
 
 namespace plat {
 

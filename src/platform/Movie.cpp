@@ -91,8 +91,8 @@ struct MovieReader::Impl {
     AVChannelLayout outLayout;
     av_channel_layout_default(&outLayout, channels);
     SwrContext* swr = nullptr;
-    if (swr_alloc_set_opts2(&swr, &outLayout, AV_SAMPLE_FMT_S16, rate, &audio->ch_layout, audio->sample_fmt, rate, 0,
-                            nullptr) < 0 ||
+    if (swr_alloc_set_opts2(&swr, &outLayout, AV_SAMPLE_FMT_S16, rate, &audio->ch_layout, audio->sample_fmt,
+                            rate, 0, nullptr) < 0 ||
         !swr || swr_init(swr) < 0) {
       swr_free(&swr);
       return;
@@ -112,7 +112,8 @@ struct MovieReader::Impl {
       if (maxOut <= 0 || maxOut > (1 << 20)) break;
       soundSamples.resize(static_cast<size_t>(maxOut) * static_cast<size_t>(soundChannels));
       uint8_t* out[1] = {reinterpret_cast<uint8_t*>(soundSamples.data())};
-      int got = swr_convert(resampler.get(), out, maxOut, const_cast<const uint8_t**>(f->extended_data), f->nb_samples);
+      int got = swr_convert(resampler.get(), out, maxOut, const_cast<const uint8_t**>(f->extended_data),
+                            f->nb_samples);
       if (got > 0) sound.Push(soundSamples.data(), static_cast<size_t>(got));
       av_frame_unref(f);
     }
@@ -169,7 +170,8 @@ std::unique_ptr<MovieReader> MovieReader::Open(const std::string& hostPath, std:
   auto impl = std::make_unique<Impl>();
   if (!impl->frame || !impl->packet) return fail("out of memory");
   AVFormatContext* raw = nullptr;
-  if (avformat_open_input(&raw, hostPath.c_str(), nullptr, nullptr) < 0) return fail("cannot open the movie file");
+  if (avformat_open_input(&raw, hostPath.c_str(), nullptr, nullptr) < 0)
+    return fail("cannot open the movie file");
   impl->format.reset(raw);
   if (avformat_find_stream_info(raw, nullptr) < 0) return fail("cannot read the movie's streams");
   impl->videoIndex = av_find_best_stream(raw, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
@@ -183,11 +185,12 @@ std::unique_ptr<MovieReader> MovieReader::Open(const std::string& hostPath, std:
   if (impl->width <= 0 || impl->height <= 0 || impl->width > kMaxDimension || impl->height > kMaxDimension)
     return fail("unsupported picture size");
   if (impl->video->pix_fmt == AV_PIX_FMT_NONE) return fail("unknown picture format");
-  AVRational rate = stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
+  AVRational rate = stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0 ? stream->avg_frame_rate
+                                                                                     : stream->r_frame_rate;
   if (rate.num > 0 && rate.den > 0) impl->fps = av_q2d(rate);
   if (!(impl->fps >= 1.0 && impl->fps <= 240.0)) impl->fps = 25.0;
-  impl->scaler.reset(sws_getContext(impl->width, impl->height, impl->video->pix_fmt, impl->width, impl->height,
-                                    AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+  impl->scaler.reset(sws_getContext(impl->width, impl->height, impl->video->pix_fmt, impl->width,
+                                    impl->height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
   if (!impl->scaler) return fail("cannot convert the movie's pictures");
   impl->pixels.assign(static_cast<size_t>(impl->width) * static_cast<size_t>(impl->height) * 4, 0);
   impl->SetUpSound();

@@ -1,12 +1,12 @@
 // The system message box on SDL, chosen when a display is there.
+#include "platform/CodePage.h"
+#include "platform/MessageBox.h"
+
 #include <SDL.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include "platform/CodePage.h"
-#include "platform/MessageBox.h"
 
 namespace plat {
 
@@ -26,7 +26,8 @@ class SdlMessageBoxes final : public MessageBoxBackend {
     };
     switch (buttons) {
       case BoxButtons::Ok:
-        add(BoxAnswer::Ok, "OK", SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT);
+        add(BoxAnswer::Ok, "OK",
+            SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT);
         break;
       case BoxButtons::OkCancel:
         add(BoxAnswer::Ok, "OK", SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT);
@@ -46,7 +47,9 @@ class SdlMessageBoxes final : public MessageBoxBackend {
     int pressed = -1;
     if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed < 0) {
       // No box could be shown (or it was closed): answer as its Esc button.
-      return buttons == BoxButtons::Ok ? BoxAnswer::Ok : buttons == BoxButtons::YesNo ? BoxAnswer::No : BoxAnswer::Cancel;
+      return buttons == BoxButtons::Ok      ? BoxAnswer::Ok
+             : buttons == BoxButtons::YesNo ? BoxAnswer::No
+                                            : BoxAnswer::Cancel;
     }
     return static_cast<BoxAnswer>(pressed);
   }

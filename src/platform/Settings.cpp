@@ -243,8 +243,8 @@ std::string SettingsStore::Serialize() const {
       AppendQuoted(out, v.name);
       out += '=';
       const std::string& b = v.bytes;
-      bool plainString = v.type == ValueType::String && !b.empty() && b.back() == '\0' &&
-                         b.find('\0') == b.size() - 1;
+      bool plainString =
+          v.type == ValueType::String && !b.empty() && b.back() == '\0' && b.find('\0') == b.size() - 1;
       if (v.type == ValueType::Dword && b.size() == 4) {
         uint32_t d;
         std::memcpy(&d, b.data(), 4);

@@ -1,12 +1,12 @@
 // Text input at the platform seam: input-method composition, clipboard, modifier keys and host language ids.
 #include "platform/TextInput.h"
 
+#include "platform/CodePage.h"
+
 #include <SDL.h>
 
 #include <cstdlib>
 #include <cstring>
-
-#include "platform/CodePage.h"
 
 namespace plat {
 
@@ -34,7 +34,9 @@ class SdlClipboard final : public ClipboardBackend {
     SDL_free(text);
     return true;
   }
-  bool SetText(const std::string& utf8) override { return VideoReady() && SDL_SetClipboardText(utf8.c_str()) == 0; }
+  bool SetText(const std::string& utf8) override {
+    return VideoReady() && SDL_SetClipboardText(utf8.c_str()) == 0;
+  }
 };
 
 SdlClipboard g_sdlClipboard;
@@ -87,7 +89,8 @@ void InputMethod::OnTextInput(std::string_view utf8, int codePage, std::vector<W
     std::string bytes = FromUtf8(utf8.substr(i, n), codePage);
     i += n;
     uintptr_t code = 0;
-    for (size_t k = 0; k < bytes.size() && k < 4; ++k) code |= static_cast<uintptr_t>(static_cast<uint8_t>(bytes[k])) << (8 * k);
+    for (size_t k = 0; k < bytes.size() && k < 4; ++k)
+      code |= static_cast<uintptr_t>(static_cast<uint8_t>(bytes[k])) << (8 * k);
     if (code != 0) out.push_back({kWmChar, code, 1});
   }
 }
@@ -117,8 +120,8 @@ bool TranslateTextEvent(const SDL_Event& event, int codePage, std::vector<Window
     return true;
   }
   if (event.type == SDL_TEXTINPUT) {
-    Ime().OnTextInput(std::string_view(event.text.text, strnlen(event.text.text, sizeof event.text.text)), codePage,
-                      out);
+    Ime().OnTextInput(std::string_view(event.text.text, strnlen(event.text.text, sizeof event.text.text)),
+                      codePage, out);
     return true;
   }
   return false;
@@ -147,7 +150,9 @@ bool GetClipboardText(int codePage, std::string& bytes) {
   return true;
 }
 
-bool SetClipboardText(std::string_view bytes, int codePage) { return Clipboard().SetText(ToUtf8(bytes, codePage)); }
+bool SetClipboardText(std::string_view bytes, int codePage) {
+  return Clipboard().SetText(ToUtf8(bytes, codePage));
+}
 
 Modifiers GetModifiers() {
   if (g_modifierOverride) return *g_modifierOverride;

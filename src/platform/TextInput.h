@@ -1,12 +1,12 @@
 // Text input at the platform seam: input-method composition, clipboard, modifier keys and host language ids.
 #pragma once
 
+#include "platform/Keys.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/Keys.h"
 
 union SDL_Event;
 

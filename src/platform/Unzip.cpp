@@ -1,6 +1,9 @@
 // Zip archives: unpacking that never writes outside its folder, folder helpers, and a small writer.
 #include "platform/Unzip.h"
 
+#include "platform/CodePage.h"
+#include "platform/HostPath.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,9 +13,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-
-#include "platform/CodePage.h"
-#include "platform/HostPath.h"
 
 namespace plat {
 

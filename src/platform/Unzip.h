@@ -15,7 +15,7 @@ bool UnzipInto(const std::string& zipFile, const std::string& targetFolder, int*
 // Writes a zip file (host path) of the entries, for tests and sample data.
 struct ZipEntry {
   std::string name;
-  std::string data;        // the link's target for a symbolic link
+  std::string data;  // the link's target for a symbolic link
   bool symlink = false;
 };
 bool WriteZip(const std::string& hostPath, const std::vector<ZipEntry>& entries);

@@ -1,13 +1,13 @@
 // The program's one top-level window on SDL.
 #include "platform/Window.h"
 
+#include "platform/CodePage.h"
+
 #include <SDL.h>
 #include <X11/Xlib.h>
 #include <unistd.h>
 
 #include <cstdio>
-
-#include "platform/CodePage.h"
 
 namespace plat {
 

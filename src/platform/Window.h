@@ -48,7 +48,10 @@ class ScriptedWindow final : public Window {
   void* NativeHandle() const override { return nullptr; }
   void Show() override { shown = true; }
   void Minimize() override { minimized = true; }
-  void Maximize() override { minimized = false; maximized = true; }
+  void Maximize() override {
+    minimized = false;
+    maximized = true;
+  }
   void Restore() override { minimized = maximized = false; }
   void Focus() override { focused = true; }
   bool IsMinimized() const override { return minimized; }

@@ -1,15 +1,14 @@
 // Sprite actions "act": per action the motions (frames) of sprite clips, events and delays.
 #include "res/ActRes.h"
 
-#include <cmath>
-#include <cstring>
-
 #include "app/ErrorMsg.h"
 #include "res/File.h"
 #include "res/SprRes.h"
 
-namespace {
+#include <cmath>
+#include <cstring>
 
+namespace {
 
 constexpr uint16_t kMaxVersion = 0x205;
 constexpr size_t kEventNameSize = 40;

@@ -1,18 +1,18 @@
 // Sprite actions "act": per action the motions (frames) of sprite clips, events and delays.
 #pragma once
 
+#include "res/Res.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "res/Res.h"
 
 // One drawing step of a motion.
 struct CSprClip {
   int32_t x = 0;  // image's left/top edge relative to the anchor, unscaled
   int32_t y = 0;
-  int32_t sprIndex = 0;  // -1 draws nothing
-  int32_t mirror = 0;    // bit 0 set: mirrored
+  int32_t sprIndex = 0;                     // -1 draws nothing
+  int32_t mirror = 0;                       // bit 0 set: mirrored
   uint8_t color[4] = {255, 255, 255, 255};  // in file order
   float zoomX = 1.0f;
   float zoomY = 1.0f;

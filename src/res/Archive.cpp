@@ -1,19 +1,19 @@
 // Archive files (".kbf"): header, file table and entry extraction.
 #include "res/Archive.h"
 
+#include "res/ArchiveCipher.h"
+#include "res/ArchiveScheme.h"
+
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "res/ArchiveCipher.h"
-#include "res/ArchiveScheme.h"
-
 namespace {
 
 constexpr char kMagic[16] = "Zizidi za Vized";  // with its zero byte: 16 bytes
-constexpr uint32_t kRecordTail = 17;              // sizes, flags and offset
+constexpr uint32_t kRecordTail = 17;            // sizes, flags and offset
 // zlib cannot inflate more than about 1032 bytes from one byte; a larger
 // claim is a corrupt size, refused before anything is allocated for it.
 constexpr uint64_t kMaxInflateRatio = 1032;
@@ -241,7 +241,8 @@ bool CArchive::LoadTable2(uint32_t count) {
   return true;
 }
 
-long CArchive::ParseRecords2(const uint8_t* bytes, size_t length, bool last, uint32_t count, uint32_t* parsed) {
+long CArchive::ParseRecords2(const uint8_t* bytes, size_t length, bool last, uint32_t count,
+                             uint32_t* parsed) {
   size_t p = 0;
   while (p < length) {
     const uint8_t* zero = static_cast<const uint8_t*>(std::memchr(bytes + p, 0, length - p));
@@ -371,8 +372,8 @@ bool CArchive::CheckEntry(const ArchiveEntry& e, const char** why) const {
   return true;
 }
 
-void CArchive::AddEntry(const char* name, size_t nameLength, uint32_t stored, uint32_t compressed, uint32_t real,
-                        uint8_t flags, uint32_t offset) {
+void CArchive::AddEntry(const char* name, size_t nameLength, uint32_t stored, uint32_t compressed,
+                        uint32_t real, uint8_t flags, uint32_t offset) {
   if (nameLength > NameKey::kNameSize - 1) nameLength = NameKey::kNameSize - 1;
   ArchiveEntry e;
   e.storedSize = stored;
@@ -461,8 +462,8 @@ bool CArchive::GetEntry(size_t index, ArchiveEntry* out) const {
 }
 
 size_t CArchive::GetTableMemory() const {
-  return m_entries.capacity() * sizeof(Packed) + m_buckets.capacity() * sizeof(uint32_t) + m_names.capacity() +
-         m_scratch.capacity();
+  return m_entries.capacity() * sizeof(Packed) + m_buckets.capacity() * sizeof(uint32_t) +
+         m_names.capacity() + m_scratch.capacity();
 }
 
 bool CArchive::Extract(const ArchiveEntry& entry, uint8_t* out) {
@@ -483,7 +484,8 @@ bool CArchive::Extract(const ArchiveEntry& entry, uint8_t* out) {
     if (m_scratch.size() < entry.storedSize) m_scratch.resize(entry.storedSize);
     uint64_t roundKey = kbf::EntryRoundKey(entry.nameKey.View());
     if (entry.flags & kEntryMixed) {
-      kbf::UndoMixed(stored, m_scratch.data(), entry.storedSize, kbf::MixedCycle(entry.compressedSize), roundKey);
+      kbf::UndoMixed(stored, m_scratch.data(), entry.storedSize, kbf::MixedCycle(entry.compressedSize),
+                     roundKey);
     } else {
       std::memcpy(m_scratch.data(), stored, entry.storedSize);
       kbf::HeaderScramble(m_scratch.data(), entry.storedSize, roundKey);

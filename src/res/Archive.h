@@ -1,13 +1,13 @@
 // Archive files (".kbf"): header, file table and entry extraction.
 #pragma once
 
+#include "platform/MappedFile.h"
+#include "res/NameKey.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "platform/MappedFile.h"
-#include "res/NameKey.h"
 
 // A random-access byte source.
 class CDataFile {

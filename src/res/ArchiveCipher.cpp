@@ -1,9 +1,9 @@
 // The archive scrambling: a one-round block transform and the two block patterns.
 #include "res/ArchiveCipher.h"
 
-#include <cstring>
-
 #include "res/ArchiveScheme.h"
+
+#include <cstring>
 
 namespace kbf {
 

@@ -1,12 +1,12 @@
 // Images "bmp", "tga" and "jpg" decoded into 32-bit colours.
 #include "res/BitmapRes.h"
 
-#include <cstring>
-
 #include "app/ErrorMsg.h"
 #include "platform/Jpeg.h"
 #include "res/EmblemRes.h"
 #include "res/File.h"
+
+#include <cstring>
 
 namespace {
 
@@ -75,7 +75,8 @@ void CBitmapRes::Crop(int width, int height) {
   int w = width < m_width ? width : m_width, h = height < m_height ? height : m_height;
   std::vector<uint32_t> cut(static_cast<size_t>(w) * h);
   for (int y = 0; y < h; ++y)
-    std::memcpy(&cut[static_cast<size_t>(y) * w], &m_pixels[static_cast<size_t>(y) * m_width], sizeof(uint32_t) * w);
+    std::memcpy(&cut[static_cast<size_t>(y) * w], &m_pixels[static_cast<size_t>(y) * m_width],
+                sizeof(uint32_t) * w);
   m_pixels.swap(cut);
   m_gray.clear();
   m_width = w;

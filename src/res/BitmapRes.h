@@ -1,10 +1,10 @@
 // Images "bmp", "tga" and "jpg" decoded into 32-bit colours.
 #pragma once
 
+#include "res/Res.h"
+
 #include <cstdint>
 #include <vector>
-
-#include "res/Res.h"
 
 // Largest image side any reader accepts; larger headers are treated as damaged.
 constexpr int kMaxImageSide = 8192;

@@ -1,11 +1,11 @@
 // Guild emblems "ebm": a zlib-packed BMP of at most 24 x 24 pixels.
 #include "res/EmblemRes.h"
 
+#include "res/File.h"
+
 #include <zlib.h>
 
 #include <vector>
-
-#include "res/File.h"
 
 bool CEmblemRes::Load(const char* path) {
   CFile file;
@@ -19,7 +19,8 @@ void CEmblemRes::LoadFromFileImage(const uint8_t* data, uint32_t size) {
   std::vector<uint8_t> bmp(kMaxFileSize);
   uLongf outSize = kMaxFileSize;
   bool ok = data && size > 0 && size <= kMaxFileSize &&
-            uncompress(bmp.data(), &outSize, data, static_cast<uLong>(size)) == Z_OK && outSize < kMaxFileSize &&
+            uncompress(bmp.data(), &outSize, data, static_cast<uLong>(size)) == Z_OK &&
+            outSize < kMaxFileSize &&
             m_bitmap.LoadFromBuffer("_emblem.bmp", bmp.data(), static_cast<uint32_t>(outSize));
   if (ok)
     m_bitmap.Crop(kSide, kSide);

@@ -1,15 +1,15 @@
 // File manager and file object: data files read whole from archives or the disk.
 #include "res/File.h"
 
-#include <atomic>
-#include <cstring>
-#include <vector>
-
 #include "app/ErrorMsg.h"
 #include "platform/HostFile.h"
 #include "platform/HostPath.h"
 #include "res/Archive.h"
 #include "res/NameKey.h"
+
+#include <atomic>
+#include <cstring>
+#include <vector>
 
 CFileMgr g_fileMgr;
 

@@ -1,13 +1,12 @@
 // Palettes "pal": a bare 256-colour table in the device's colour format.
 #include "res/PaletteRes.h"
 
-#include <string>
-
 #include "app/ErrorMsg.h"
 #include "res/File.h"
 
-namespace {
-}  // namespace
+#include <string>
+
+namespace {}  // namespace
 
 void ConvertPaletteColors(uint32_t* dest, const uint8_t* source, int count) {
   for (int i = 0; i < count; ++i) {

@@ -1,10 +1,10 @@
 // Palettes "pal": a bare 256-colour table in the device's colour format.
 #pragma once
 
+#include "res/Res.h"
+
 #include <cstddef>
 #include <cstdint>
-
-#include "res/Res.h"
 
 // Converts count colours of four bytes (red, green, blue, ignored) into ARGB
 // 1555 values kept in 32-bit words: alpha bit set, top five bits of each

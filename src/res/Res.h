@@ -1,6 +1,8 @@
 // Resource base and resource manager: data files as cached, typed objects.
 #pragma once
 
+#include "res/NameKey.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -10,8 +12,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "res/NameKey.h"
 
 class CRes {
  public:
@@ -79,9 +79,9 @@ class CResMgr {
   struct Kind {
     const char* folder;
     std::unique_ptr<CRes> prototype;
-    std::map<NameKey, CRes*> cache;              // owned objects
-    std::map<NameKey, NameKey> aliasOf;          // requested path -> alias path
-    std::map<NameKey, uint32_t> missing;         // path -> file write count then
+    std::map<NameKey, CRes*> cache;       // owned objects
+    std::map<NameKey, NameKey> aliasOf;   // requested path -> alias path
+    std::map<NameKey, uint32_t> missing;  // path -> file write count then
   };
   // folder + name unless the name starts with the folder; false when too long.
   static bool ComposePath(std::string_view name, const Kind& kind, char (&out)[NameKey::kNameSize]);

@@ -1,12 +1,11 @@
 // Resource base and resource manager: data files as cached, typed objects.
+#include "app/ErrorMsg.h"
+#include "platform/Clock.h"
+#include "res/File.h"
 #include "res/Res.h"
 
 #include <cstdio>
 #include <cstring>
-
-#include "app/ErrorMsg.h"
-#include "platform/Clock.h"
-#include "res/File.h"
 
 namespace {
 
@@ -220,7 +219,8 @@ void CResMgr::UnloadIdle() {
   // Unsigned age, so a clock that has just started or wrapped does not make
   // every object look idle.
   for (Kind& kind : m_kinds)
-    UnloadWhere(kind, [now](const CRes& r) { return r.m_lockCount == 0 && now - r.m_lastUseTime > kIdleUnloadMs; });
+    UnloadWhere(kind,
+                [now](const CRes& r) { return r.m_lockCount == 0 && now - r.m_lastUseTime > kIdleUnloadMs; });
 }
 
 void CResMgr::UnloadUnlocked() {

@@ -1,18 +1,17 @@
 // Sprite images "spr": palette images kept zero-run coded, RGBA images, and the sprite's palette.
 #include "res/SprRes.h"
 
-#include <cstring>
-#include <string>
-
 #include "app/ErrorMsg.h"
 #include "res/File.h"
 #include "res/PaletteRes.h"
+
+#include <cstring>
+#include <string>
 
 int g_spriteHalfWidth = 0;
 int g_spriteHalfHeight = 0;
 
 namespace {
-
 
 constexpr size_t kPaletteBytes = 1024;
 
@@ -56,7 +55,8 @@ std::vector<T> Shrink(const T* pixels, int width, int height, int newWidth, int 
   for (int i = 0; i < newHeight; ++i)
     for (int j = 0; j < newWidth; ++j)
       out[static_cast<size_t>(i) * static_cast<size_t>(newWidth) + static_cast<size_t>(j)] =
-          pixels[static_cast<size_t>(i * rowStep) * static_cast<size_t>(width) + static_cast<size_t>(j * colStep)];
+          pixels[static_cast<size_t>(i * rowStep) * static_cast<size_t>(width) +
+                 static_cast<size_t>(j * colStep)];
   return out;
 }
 
@@ -199,7 +199,7 @@ bool CSprRes::Parse(const char* path, const uint8_t* buffer, size_t length) {
       if (!(stored = r.Take(storedSize))) return false;
       const size_t produced = ZeroRunLength(stored, storedSize, pixels);
       if (produced == SIZE_MAX) return false;  // runs past the image
-      if (produced != pixels) storedSize = 0;   // falls short: drawn as an empty image
+      if (produced != pixels) storedSize = 0;  // falls short: drawn as an empty image
     }
     if (empty || storedSize == 0) {
       image.width = image.height = 0;

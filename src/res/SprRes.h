@@ -1,11 +1,11 @@
 // Sprite images "spr": palette images kept zero-run coded, RGBA images, and the sprite's palette.
 #pragma once
 
+#include "res/Res.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-#include "res/Res.h"
 
 // Load every sprite at half width and/or half height (0 or 1 each).
 extern int g_spriteHalfWidth;
@@ -15,9 +15,9 @@ extern int g_spriteHalfHeight;
 void SetSpriteSizeMode(int mode);
 
 struct SprImage {
-  int16_t width = 0;   // halved when loaded in a half-size mode
+  int16_t width = 0;  // halved when loaded in a half-size mode
   int16_t height = 0;
-  int16_t halfWidth = 0;   // 1 when the width was halved: the true size is double
+  int16_t halfWidth = 0;  // 1 when the width was halved: the true size is double
   int16_t halfHeight = 0;
   // RGBA images: width x height colours 0xAARRGGBB, top row first, already
   // reduced to the recorded size. Empty for palette images. The texture
@@ -51,7 +51,7 @@ class CSprRes : public CRes {
   // Decodes palette image index into width x height indexes (top row first).
   bool DecodePaletteImage(int index, std::vector<uint8_t>& out) const;
 
-  uint32_t m_pal[256] = {};           // ARGB 1555 per entry
+  uint32_t m_pal[256] = {};            // ARGB 1555 per entry
   std::vector<SprImage> m_sprites[2];  // by kind
   int32_t m_count = 0;                 // palette image count of the header
 };

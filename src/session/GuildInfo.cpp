@@ -1,9 +1,9 @@
 // The character's guild: figures, members, positions, relations, bans and pending edits.
 #include "session/GuildInfo.h"
 
-#include <cstring>
-
 #include "session/SessionServices.h"
+
+#include <cstring>
 
 CGuildInfo g_guildInfo;
 
@@ -51,7 +51,8 @@ void CGuildInfo::Reset() {
 void CGuildInfo::RecalcMemberShares() {
   double sum = 0.0;
   for (const auto& m : m_members) sum += m.m_contributedExp;
-  for (auto& m : m_members) m.m_share = sum != 0.0 ? static_cast<float>(m.m_contributedExp * 100.0 / sum) : 0.0f;
+  for (auto& m : m_members)
+    m.m_share = sum != 0.0 ? static_cast<float>(m.m_contributedExp * 100.0 / sum) : 0.0f;
   for (auto& m : m_members) m.m_positionTitle = m_positionTitles[m.m_positionId];
 }
 
@@ -65,7 +66,8 @@ void CGuildInfo::SetMemberOnline(uint32_t aid, int32_t online) {
   }
 }
 
-void CGuildInfo::UpdateMemberLook(uint32_t, int32_t online, uint32_t gid, int16_t sex, int16_t hairStyle, int16_t hairColor) {
+void CGuildInfo::UpdateMemberLook(uint32_t, int32_t online, uint32_t gid, int16_t sex, int16_t hairStyle,
+                                  int16_t hairColor) {
   for (auto& m : m_members) {
     if (m.m_gid == gid) {
       m.m_online = online;

@@ -61,7 +61,8 @@ class CGuildInfo {
   void AddMember(const GuildMemberInfo& member) { m_members.push_back(member); }
   void RecalcMemberShares();
   void SetMemberOnline(uint32_t aid, int32_t online);
-  void UpdateMemberLook(uint32_t aid, int32_t online, uint32_t gid, int16_t sex, int16_t hairStyle, int16_t hairColor);
+  void UpdateMemberLook(uint32_t aid, int32_t online, uint32_t gid, int16_t sex, int16_t hairStyle,
+                        int16_t hairColor);
   void SetMemberPosition(uint32_t aid, uint32_t gid, int32_t positionId);
   bool RemoveMemberByName(const std::string& name);
   void AddBan(const GuildBanInfo& ban);

@@ -1,13 +1,13 @@
 // One item as the client holds it, with its tests and the pieces of its display name.
 #include "session/ItemInfo.h"
 
-#include <cstdio>
-#include <cstring>
-
 #include "app/ClientInfo.h"
 #include "session/ItemTable.h"
 #include "session/SessionServices.h"
 #include "session/TextRules.h"
+
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -20,10 +20,14 @@ size_t Append(std::string& out, const char* text) {
 
 const char* MultiCardWord(int count) {
   switch (count) {
-    case 2: return SessionMsgStr(446);
-    case 3: return SessionMsgStr(447);
-    case 4: return SessionMsgStr(448);
-    default: return nullptr;
+    case 2:
+      return SessionMsgStr(446);
+    case 3:
+      return SessionMsgStr(447);
+    case 4:
+      return SessionMsgStr(448);
+    default:
+      return nullptr;
   }
 }
 
@@ -99,7 +103,16 @@ void ItemInfo::AssignFromListEntry(const ItemInfo& entry) {
 
 bool ItemInfo::IsEquipType() const {
   switch (m_itemType) {
-    case 4: case 5: case 8: case 9: case 11: case 12: case 13: case 14: case 15: case 20:
+    case 4:
+    case 5:
+    case 8:
+    case 9:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 20:
       return true;
     default:
       return false;
@@ -143,15 +156,23 @@ size_t ItemInfo::FormatRefine(std::string& out) const {
 }
 
 size_t ItemInfo::FormatBelovedPrefix(std::string& out) const { return Append(out, SessionMsgStr(756)); }
-size_t ItemInfo::FormatCardPrefix(std::string& out) const { return FormatCardAffix(m_slot, Affix::Prefix, out); }
-size_t ItemInfo::FormatCardPostfix(std::string& out) const { return FormatCardAffix(m_slot, Affix::Postfix, out); }
+size_t ItemInfo::FormatCardPrefix(std::string& out) const {
+  return FormatCardAffix(m_slot, Affix::Prefix, out);
+}
+size_t ItemInfo::FormatCardPostfix(std::string& out) const {
+  return FormatCardAffix(m_slot, Affix::Postfix, out);
+}
 
 size_t ItemInfo::GetForgeStrengthText(std::string& out) const {
   switch ((m_slot[1] >> 8) & 0xFF) {
-    case 5: return Append(out, SessionMsgStr(459));
-    case 10: return Append(out, SessionMsgStr(460));
-    case 15: return Append(out, SessionMsgStr(461));
-    default: return 0;
+    case 5:
+      return Append(out, SessionMsgStr(459));
+    case 10:
+      return Append(out, SessionMsgStr(460));
+    case 15:
+      return Append(out, SessionMsgStr(461));
+    default:
+      return 0;
   }
 }
 

@@ -1,11 +1,6 @@
 // Item database: names, descriptions, pictures, slots and card affixes by item id.
 #include "session/ItemTable.h"
 
-#include <cstring>
-#include <map>
-#include <unordered_map>
-#include <unordered_set>
-
 #include "app/ClientInfo.h"
 #include "app/ErrorMsg.h"
 #include "platform/CodePage.h"
@@ -13,6 +8,11 @@
 #include "session/SessionServices.h"
 #include "session/TextRules.h"
 #include "session/TextTable.h"
+
+#include <cstring>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -42,7 +42,8 @@ class GroupCheck {
  public:
   GroupCheck(const char* fileName, const TextTableRows& rows, size_t groupSize)
       : m_report(g_itemTableBuffers, fileName) {
-    if (rows.size() % groupSize != 0) m_report.Row(rows[rows.size() - rows.size() % groupSize], "incomplete last row ignored");
+    if (rows.size() % groupSize != 0)
+      m_report.Row(rows[rows.size() - rows.size() % groupSize], "incomplete last row ignored");
   }
   void Id(const char* row) {
     if (!IsNumberText(row)) {
@@ -116,7 +117,8 @@ void ReadDescriptionTable(const char* fileName, Side side, TextTableRows& rows) 
     char* text = Mutable(row);
     if (g_sessionServices.scrambleText) text = g_sessionServices.scrambleText(text);
     ItemTableEntry& entry = g_itemTable[current];
-    (side == Side::Identified ? entry.m_identifiedDescription : entry.m_unidentifiedDescription).push_back(text);
+    (side == Side::Identified ? entry.m_identifiedDescription : entry.m_unidentifiedDescription)
+        .push_back(text);
   }
 }
 
@@ -163,9 +165,11 @@ void ReadCardTables(TextTableRows& rows) {
   g_itemTableBuffers.LoadTextTable(rows, "CardItemNameTable.txt", 0);
   for (const char* row : rows) g_cardTable[ReadDecimal(row)];
   g_itemTableBuffers.LoadTextTable(rows, "Num2CardIllustNameTable.txt", 0);
-  for (size_t i = 0; i + 1 < rows.size(); i += 2) g_cardTable[ReadDecimal(rows[i])].m_illustName = rows[i + 1];
+  for (size_t i = 0; i + 1 < rows.size(); i += 2)
+    g_cardTable[ReadDecimal(rows[i])].m_illustName = rows[i + 1];
   g_itemTableBuffers.LoadTextTable(rows, "CardPrefixNameTable.txt", 0);
-  for (size_t i = 0; i + 1 < rows.size(); i += 2) g_cardTable[ReadDecimal(rows[i])].m_prefixName = rows[i + 1];
+  for (size_t i = 0; i + 1 < rows.size(); i += 2)
+    g_cardTable[ReadDecimal(rows[i])].m_prefixName = rows[i + 1];
   g_itemTableBuffers.LoadTextTable(rows, "CardPostfixNameTable.txt", 0);
   for (const char* row : rows) {
     CardTableEntry& card = g_cardTable[ReadDecimal(row)];
@@ -244,10 +248,14 @@ void LoadItemTables() {
   if (haveItem) ReadCombinedItemFile("item.txt", rows);
   if (haveEvent) ReadCombinedItemFile("eventItem.txt", rows);
   if (!haveItem && !haveEvent) {
-    if (FileExists("EventNum2ItemDisplayNameTable.txt")) ReadNameTable("EventNum2ItemDisplayNameTable.txt", Side::Unidentified, rows);
-    if (FileExists("EventNum2itemDescTable.txt")) ReadDescriptionTable("EventNum2itemDescTable.txt", Side::Unidentified, rows);
-    if (FileExists("EventIdNum2ItemDisplayNameTable.txt")) ReadNameTable("EventIdNum2ItemDisplayNameTable.txt", Side::Identified, rows);
-    if (FileExists("EventIdNum2itemDescTable.txt")) ReadDescriptionTable("EventIdNum2itemDescTable.txt", Side::Identified, rows);
+    if (FileExists("EventNum2ItemDisplayNameTable.txt"))
+      ReadNameTable("EventNum2ItemDisplayNameTable.txt", Side::Unidentified, rows);
+    if (FileExists("EventNum2itemDescTable.txt"))
+      ReadDescriptionTable("EventNum2itemDescTable.txt", Side::Unidentified, rows);
+    if (FileExists("EventIdNum2ItemDisplayNameTable.txt"))
+      ReadNameTable("EventIdNum2ItemDisplayNameTable.txt", Side::Identified, rows);
+    if (FileExists("EventIdNum2itemDescTable.txt"))
+      ReadDescriptionTable("EventIdNum2itemDescTable.txt", Side::Identified, rows);
     ReadNameTable("Num2ItemDisplayNameTable.txt", Side::Unidentified, rows);
     ReadDescriptionTable("Num2itemDescTable.txt", Side::Unidentified, rows);
     ReadNameTable("IdNum2ItemDisplayNameTable.txt", Side::Identified, rows);
@@ -256,8 +264,10 @@ void LoadItemTables() {
 
   ReadResNameTable("Num2ItemResNameTable.txt", Side::Unidentified, rows);
   ReadResNameTable("IdNum2ItemResNameTable.txt", Side::Identified, rows);
-  if (FileExists("EventNum2ItemResNameTable.txt")) ReadResNameTable("EventNum2ItemResNameTable.txt", Side::Unidentified, rows);
-  if (FileExists("EventIdNum2ItemResNameTable.txt")) ReadResNameTable("EventIdNum2ItemResNameTable.txt", Side::Identified, rows);
+  if (FileExists("EventNum2ItemResNameTable.txt"))
+    ReadResNameTable("EventNum2ItemResNameTable.txt", Side::Unidentified, rows);
+  if (FileExists("EventIdNum2ItemResNameTable.txt"))
+    ReadResNameTable("EventIdNum2ItemResNameTable.txt", Side::Identified, rows);
 
   ReadNumberTables(rows);
   ReadCardTables(rows);

@@ -955,4 +955,3 @@ const NameEntry kAccessoryNames[] = {
     {560, "_조추범왕관"},
 };
 const size_t kAccessoryNamesCount = sizeof(kAccessoryNames) / sizeof(kAccessoryNames[0]);
-

@@ -1,8 +1,6 @@
 // The one global game-state object: lifecycle, server clock, shortcut slots and weapon kinds.
 #include "session/Session.h"
 
-#include <unistd.h>
-
 #include "app/ClientInfo.h"
 #include "app/ErrorMsg.h"
 #include "platform/Clock.h"
@@ -11,6 +9,8 @@
 #include "session/GuildInfo.h"
 #include "session/ItemTable.h"
 #include "session/SessionServices.h"
+
+#include <unistd.h>
 
 CSession g_session;
 
@@ -307,7 +307,9 @@ void CSession::SetShortcutSkill(const char* text, int level, int slot) {
   m_shortcutUseLevels[slot] = value.empty() ? 0 : level;
 }
 
-const char* CSession::GetShortcutText(int slot) const { return ValidSlot(slot) ? m_shortcutTexts[slot].c_str() : ""; }
+const char* CSession::GetShortcutText(int slot) const {
+  return ValidSlot(slot) ? m_shortcutTexts[slot].c_str() : "";
+}
 
 void CSession::SetShortcutLevel(int level, int slot) {
   if (ValidSlot(slot)) m_shortcutUseLevels[slot] = level;
@@ -383,11 +385,22 @@ int32_t CSession::GetWeaponKind(int32_t id) {
 
 int32_t CSession::GetShieldKind(int32_t id) {
   switch (id) {
-    case 2101: case 2102: return 1;
-    case 2103: case 2104: return 2;
-    case 2105: case 2106: return 3;
-    case 2107: case 2108: case 2110: case 2111: return 4;
-    default: return 0;
+    case 2101:
+    case 2102:
+      return 1;
+    case 2103:
+    case 2104:
+      return 2;
+    case 2105:
+    case 2106:
+      return 3;
+    case 2107:
+    case 2108:
+    case 2110:
+    case 2111:
+      return 4;
+    default:
+      return 0;
   }
 }
 

@@ -1,6 +1,14 @@
 // The one global game-state object: identity, lists, options, server clock and game tables.
 #pragma once
 
+#include "app/XMLDocument.h"
+#include "session/ItemInfo.h"
+#include "session/ProhibitionLog.h"
+#include "session/SessionServices.h"
+#include "session/SkillInfo.h"
+#include "session/SkillSounds.h"
+#include "session/TextTable.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -8,14 +16,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "app/XMLDocument.h"
-#include "session/ItemInfo.h"
-#include "session/ProhibitionLog.h"
-#include "session/SessionServices.h"
-#include "session/SkillSounds.h"
-#include "session/SkillInfo.h"
-#include "session/TextTable.h"
 
 // One skill on a job's tree grid, as "skilltreeview.txt" places it.
 struct SkillTreeViewInfo {
@@ -409,13 +409,15 @@ class CSession {
 
   // Monster and pet talk tables, monster skill animation numbers and pet data.
   void LoadTalkTables();
-  void GetMonsterTalk(int32_t job, int32_t event, int32_t skillId, char* out, size_t size, uint32_t speakerId) const;
+  void GetMonsterTalk(int32_t job, int32_t event, int32_t skillId, char* out, size_t size,
+                      uint32_t speakerId) const;
   void GetPetTalk(int32_t petJob, int32_t hunger, int32_t event, char* out, size_t size) const;
   void FormatTalkLine(const char* text, char* out, size_t size, uint32_t speakerId, bool swap) const;
   static std::string SwapAddressWords(const std::string& text);
   // The action and loop type of a monster's skill animation; false (action
   // -1) when the table has no entry for the monster and skill.
-  bool GetMonsterSkillInfo(const char* monsterName, int32_t skillId, int32_t& action, int32_t& loopType) const;
+  bool GetMonsterSkillInfo(const char* monsterName, int32_t skillId, int32_t& action,
+                           int32_t& loopType) const;
   int32_t GetPetTalkId(int32_t petJob, int32_t hunger, int32_t event) const;
   static const char* GetPetName(int32_t petJob);
   static char* GetPetIllustPath(int32_t petJob, char* out, size_t size);
@@ -463,7 +465,8 @@ class CSession {
   int32_t GetSkillHitEffect(int32_t id) const;
   static void GetSkillUseInfo(int32_t id, int32_t& effect, int32_t& state);
   static void GetSkillCastInfo(int32_t id, int32_t& effect, int32_t& state, int32_t element, int32_t job);
-  static void PlaySkillEffects(int32_t id, int32_t hitCount, SkillEffectActor* caster, SkillEffectActor* target);
+  static void PlaySkillEffects(int32_t id, int32_t hitCount, SkillEffectActor* caster,
+                               SkillEffectActor* target);
   std::vector<int32_t> m_skillShotEffect, m_skillHitEffect;
 
   // Character accessors, window refreshes and small rules.
@@ -508,10 +511,13 @@ class CSession {
                             size_t size = kLookPathSize) const;
   char* GetHeadPalettePath(int32_t hair, int32_t job, int32_t sex, int32_t palette, char* out,
                            size_t size = kLookPathSize) const;
-  char* GetBodyPalettePath(int32_t job, int32_t sex, int32_t palette, char* out, size_t size = kLookPathSize) const;
+  char* GetBodyPalettePath(int32_t job, int32_t sex, int32_t palette, char* out,
+                           size_t size = kLookPathSize) const;
   static bool IsShieldAllowed(int32_t job, int32_t shieldKindOrItemId);
-  char* GetShieldActPath(int32_t job, int32_t sex, int32_t kind, char* out, size_t size = kLookPathSize) const;
-  char* GetShieldSprPath(int32_t job, int32_t sex, int32_t kind, char* out, size_t size = kLookPathSize) const;
+  char* GetShieldActPath(int32_t job, int32_t sex, int32_t kind, char* out,
+                         size_t size = kLookPathSize) const;
+  char* GetShieldSprPath(int32_t job, int32_t sex, int32_t kind, char* out,
+                         size_t size = kLookPathSize) const;
   int32_t GetSpriteJob() const;
   // The sprite job of any actor from its job and option bit word.
   static int32_t GetEffectiveJob(int32_t job, uint32_t option);
@@ -616,7 +622,8 @@ class CSession {
   uint32_t m_charId = 0;
   int32_t m_job = 0;
   int32_t m_baseExp = 0, m_baseLevel = 0, m_statusPoints = 0, m_nextBaseExp = 0;
-  int32_t m_jobLevel = 0, m_skillPoints = 0, m_guildSkillPoints = 0, m_homunSkillPoints = 0, m_mercSkillPoints = 0;
+  int32_t m_jobLevel = 0, m_skillPoints = 0, m_guildSkillPoints = 0, m_homunSkillPoints = 0,
+          m_mercSkillPoints = 0;
   int32_t m_statBonuses[6] = {}, m_stats[6] = {}, m_statCosts[6] = {};
   int32_t m_statusValues[14] = {};
   int32_t m_ammoIndex = 0, m_money = 0, m_speed = 0, m_mannerValue = 0, m_maxWeight = 0;
@@ -625,7 +632,8 @@ class CSession {
   int32_t m_isMonsterSnap = 0;
 
   // Item lists and records.
-  std::list<ItemInfo> m_inventoryItems, m_shopItems, m_purchaseItems, m_sellItems, m_storageItems, m_cartItems;
+  std::list<ItemInfo> m_inventoryItems, m_shopItems, m_purchaseItems, m_sellItems, m_storageItems,
+      m_cartItems;
   std::list<ItemInfo> m_vendorItems, m_mirrorItems, m_myShopItems, m_merchantPurchaseItems, m_myVendingItems;
   std::list<ItemInfo> m_merchantPurchaseSent;
   std::list<PartyMemberInfo> m_partyMembers, m_friends;
@@ -655,7 +663,8 @@ class CSession {
 
   // Chat-command switches and flags.
   int32_t m_isFogOn = 0, m_isAuraOn = 0, m_isNoShift = 0, m_isNoCtrl = 0, m_isWindowMode = 0;
-  int32_t m_isShowSkillFail = 0, m_isShowLogInOut = 0, m_isShopping = 0, m_isQuickSpell = 0, m_isQuickSpell2 = 0;
+  int32_t m_isShowSkillFail = 0, m_isShowLogInOut = 0, m_isShopping = 0, m_isQuickSpell = 0,
+          m_isQuickSpell2 = 0;
   int32_t m_gameModeSwitch = 0;
   int32_t m_isNoTalkMsg = 0, m_isNoTalkMsg2 = 0, m_isNoTrade = 0;
   int32_t m_isEffectOn = 0;
@@ -728,8 +737,10 @@ class CSession {
   const char* JobTableEntry(const std::vector<const char*>& table, int32_t job) const;
   char* FormatBodyPath(int32_t job, int32_t sex, char* out, size_t size, const char* format) const;
   char* FormatHeadPath(int32_t& hair, int32_t sex, char* out, size_t size, const char* format) const;
-  char* FormatAccessoryPath(int32_t& hair, int32_t sex, int32_t view, char* out, size_t size, bool isAct) const;
-  char* FormatShieldPath(int32_t job, int32_t sex, int32_t kind, char* out, size_t size, const char* format) const;
+  char* FormatAccessoryPath(int32_t& hair, int32_t sex, int32_t view, char* out, size_t size,
+                            bool isAct) const;
+  char* FormatShieldPath(int32_t job, int32_t sex, int32_t kind, char* out, size_t size,
+                         const char* format) const;
 };
 
 extern CSession g_session;

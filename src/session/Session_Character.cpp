@@ -1,9 +1,9 @@
 // Character accessors, window refreshes, the weapon sprite rule and the world-map rescaling.
-#include <cmath>
-
 #include "gfx/Renderer.h"
 #include "session/Session.h"
 #include "session/SessionServices.h"
+
+#include <cmath>
 
 namespace {
 
@@ -18,8 +18,8 @@ struct WeaponRule {
 
 const int kJobsA[] = {0, 23, 4001, 4023, 4045};
 const int kKindsA[] = {1, 2, 6, 8, 10, 23};
-const int kJobsB[] = {1, 7, 13, 4002, 4008, 4014, 4024, 4030, 4036, 4054, 4060, 4080, 4081,
-                      4088, 4089, 4090, 4091, 4092, 4093, 4094, 4095};
+const int kJobsB[] = {1,    7,    13,   4002, 4008, 4014, 4024, 4030, 4036, 4054, 4060,
+                      4080, 4081, 4088, 4089, 4090, 4091, 4092, 4093, 4094, 4095};
 const int kKindsB[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
 const int kJobsC[] = {2, 9, 4003, 4010, 4025, 4032, 4049, 4055, 4061};
 const int kKindsC[] = {1, 10, 23};
@@ -53,16 +53,24 @@ const int kJobsQ[] = {4047, 4048};
 const int kKindsQ[] = {15};
 const int kJobsR[] = {4050, 4051, 4052};
 
-const WeaponRule kWeaponRules[] = {
-    {kJobsA, QEL_COUNT(kJobsA), kKindsA, QEL_COUNT(kKindsA)}, {kJobsB, QEL_COUNT(kJobsB), kKindsB, QEL_COUNT(kKindsB)},
-    {kJobsC, QEL_COUNT(kJobsC), kKindsC, QEL_COUNT(kKindsC)}, {kJobsD, QEL_COUNT(kJobsD), kKindsD, QEL_COUNT(kKindsD)},
-    {kJobsE, QEL_COUNT(kJobsE), kKindsE, QEL_COUNT(kKindsE)}, {kJobsF, QEL_COUNT(kJobsF), kKindsF, QEL_COUNT(kKindsF)},
-    {kJobsG, QEL_COUNT(kJobsG), kKindsG, QEL_COUNT(kKindsG)}, {kJobsH, QEL_COUNT(kJobsH), kKindsH, QEL_COUNT(kKindsH)},
-    {kJobsI, QEL_COUNT(kJobsI), kKindsI, QEL_COUNT(kKindsI)}, {kJobsJ, QEL_COUNT(kJobsJ), kKindsJ, QEL_COUNT(kKindsJ)},
-    {kJobsK, QEL_COUNT(kJobsK), kKindsK, QEL_COUNT(kKindsK)}, {kJobsL, QEL_COUNT(kJobsL), kKindsL, QEL_COUNT(kKindsL)},
-    {kJobsM, QEL_COUNT(kJobsM), kKindsM, QEL_COUNT(kKindsM)}, {kJobsN, QEL_COUNT(kJobsN), kKindsN, QEL_COUNT(kKindsN)},
-    {kJobsO, QEL_COUNT(kJobsO), kKindsO, QEL_COUNT(kKindsO)}, {kJobsP, QEL_COUNT(kJobsP), kKindsP, QEL_COUNT(kKindsP)},
-    {kJobsQ, QEL_COUNT(kJobsQ), kKindsQ, QEL_COUNT(kKindsQ)}, {kJobsR, QEL_COUNT(kJobsR), nullptr, 0}};
+const WeaponRule kWeaponRules[] = {{kJobsA, QEL_COUNT(kJobsA), kKindsA, QEL_COUNT(kKindsA)},
+                                   {kJobsB, QEL_COUNT(kJobsB), kKindsB, QEL_COUNT(kKindsB)},
+                                   {kJobsC, QEL_COUNT(kJobsC), kKindsC, QEL_COUNT(kKindsC)},
+                                   {kJobsD, QEL_COUNT(kJobsD), kKindsD, QEL_COUNT(kKindsD)},
+                                   {kJobsE, QEL_COUNT(kJobsE), kKindsE, QEL_COUNT(kKindsE)},
+                                   {kJobsF, QEL_COUNT(kJobsF), kKindsF, QEL_COUNT(kKindsF)},
+                                   {kJobsG, QEL_COUNT(kJobsG), kKindsG, QEL_COUNT(kKindsG)},
+                                   {kJobsH, QEL_COUNT(kJobsH), kKindsH, QEL_COUNT(kKindsH)},
+                                   {kJobsI, QEL_COUNT(kJobsI), kKindsI, QEL_COUNT(kKindsI)},
+                                   {kJobsJ, QEL_COUNT(kJobsJ), kKindsJ, QEL_COUNT(kKindsJ)},
+                                   {kJobsK, QEL_COUNT(kJobsK), kKindsK, QEL_COUNT(kKindsK)},
+                                   {kJobsL, QEL_COUNT(kJobsL), kKindsL, QEL_COUNT(kKindsL)},
+                                   {kJobsM, QEL_COUNT(kJobsM), kKindsM, QEL_COUNT(kKindsM)},
+                                   {kJobsN, QEL_COUNT(kJobsN), kKindsN, QEL_COUNT(kKindsN)},
+                                   {kJobsO, QEL_COUNT(kJobsO), kKindsO, QEL_COUNT(kKindsO)},
+                                   {kJobsP, QEL_COUNT(kJobsP), kKindsP, QEL_COUNT(kKindsP)},
+                                   {kJobsQ, QEL_COUNT(kJobsQ), kKindsQ, QEL_COUNT(kKindsQ)},
+                                   {kJobsR, QEL_COUNT(kJobsR), nullptr, 0}};
 
 int32_t Nearest(float v) { return static_cast<int32_t>(v + 0.5f); }
 

@@ -1,9 +1,5 @@
-// Tables built in code: chat macros, status icons, pet emotions, sprite scales, hit sounds and attack motions.
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-
+// Tables built in code: chat macros, status icons, pet emotions, sprite scales, hit sounds and attack
+// motions.
 #include "app/ClientInfo.h"
 #include "platform/Rand.h"
 #include "platform/Settings.h"
@@ -11,6 +7,11 @@
 #include "session/Session.h"
 #include "session/SessionServices.h"
 #include "session/StatusIcons.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -26,7 +27,8 @@ bool IsIn(int32_t value, std::initializer_list<int32_t> list) {
 
 void CSession::InitChatMacros() {
   static const int kIds[10] = {544, 545, 546, 547, 549, 550, 551, 552, 553, 554};
-  static const char* const kStored[10] = {"/!", "/?", "/기쁨", "/하트", "/땀", "/아하", "/짜증", "/화", "/돈", "/..."};
+  static const char* const kStored[10] = {"/!",    "/?",    "/기쁨", "/하트", "/땀",
+                                          "/아하", "/짜증", "/화",   "/돈",   "/..."};
   m_chatMacros.resize(10);
   for (int n = 0; n < 10; ++n) m_chatMacros[static_cast<size_t>(n)] = SessionMsgStr(kIds[n]);
   plat::SettingsStore& store = plat::Settings();
@@ -82,12 +84,31 @@ void CSession::InitJobSpriteScales() {
 }
 
 void CSession::InitPetEmotionTable() {
-  static const int8_t kEmotions[5][5][5] = {
-      {{32, 32, 29, 29, 6}, {32, 32, 29, 29, 6}, {20, 32, -1, 32, 4}, {33, -1, -1, 9, 20}, {18, -1, -1, 20, 33}},
-      {{20, 32, 29, 29, 32}, {20, 32, -1, 32, 29}, {33, -1, -1, 9, 20}, {18, -1, -1, 20, 33}, {15, -1, -1, 19, 3}},
-      {{32, 32, -1, 32, 29}, {20, -1, -1, 9, 9}, {33, -1, -1, 20, 33}, {18, -1, -1, 19, 18}, {15, 21, -1, 23, 14}},
-      {{32, -1, -1, 9, 9}, {32, -1, -1, 20, 20}, {20, -1, -1, 19, 21}, {33, 21, 19, 23, 3}, {18, 21, 26, 28, 30}},
-      {{23, -1, -1, 20, 20}, {32, -1, -1, 19, 20}, {32, 21, 19, 23, 18}, {20, 21, 26, 28, 3}, {20, 21, 26, 28, 30}}};
+  static const int8_t kEmotions[5][5][5] = {{{32, 32, 29, 29, 6},
+                                             {32, 32, 29, 29, 6},
+                                             {20, 32, -1, 32, 4},
+                                             {33, -1, -1, 9, 20},
+                                             {18, -1, -1, 20, 33}},
+                                            {{20, 32, 29, 29, 32},
+                                             {20, 32, -1, 32, 29},
+                                             {33, -1, -1, 9, 20},
+                                             {18, -1, -1, 20, 33},
+                                             {15, -1, -1, 19, 3}},
+                                            {{32, 32, -1, 32, 29},
+                                             {20, -1, -1, 9, 9},
+                                             {33, -1, -1, 20, 33},
+                                             {18, -1, -1, 19, 18},
+                                             {15, 21, -1, 23, 14}},
+                                            {{32, -1, -1, 9, 9},
+                                             {32, -1, -1, 20, 20},
+                                             {20, -1, -1, 19, 21},
+                                             {33, 21, 19, 23, 3},
+                                             {18, 21, 26, 28, 30}},
+                                            {{23, -1, -1, 20, 20},
+                                             {32, -1, -1, 19, 20},
+                                             {32, 21, 19, 23, 18},
+                                             {20, 21, 26, 28, 3},
+                                             {20, 21, 26, 28, 30}}};
   for (int h = 0; h < 5; ++h)
     for (int i = 0; i < 5; ++i)
       for (int s = 0; s < 5; ++s) m_petEmotion[h][i][s] = kEmotions[h][i][s];
@@ -128,9 +149,10 @@ const char* CSession::GetPlayerHitSound(int32_t job) const {
 }
 
 const char* CSession::GetWeaponHitSound(int32_t kind) const {
-  static const char* const kNormal[4] = {"_enemy_hit_normal1.wav", "_enemy_hit_normal2.wav", "_enemy_hit_normal3.wav",
-                                         "_enemy_hit_normal4.wav"};
-  static const char* const kFist[4] = {"_hit_fist1.wav", "_hit_fist2.wav", "_hit_fist3.wav", "_hit_fist4.wav"};
+  static const char* const kNormal[4] = {"_enemy_hit_normal1.wav", "_enemy_hit_normal2.wav",
+                                         "_enemy_hit_normal3.wav", "_enemy_hit_normal4.wav"};
+  static const char* const kFist[4] = {"_hit_fist1.wav", "_hit_fist2.wav", "_hit_fist3.wav",
+                                       "_hit_fist4.wav"};
   if (kind == -1) return kNormal[plat::Rand() % 4];
   if (kind == 0 && GetSpriteJob() != 4046) return kFist[plat::Rand() % 4];
   if (kind < 0 || static_cast<size_t>(kind) >= m_weaponHitSound.size()) return "";
@@ -138,8 +160,8 @@ const char* CSession::GetWeaponHitSound(int32_t kind) const {
 }
 
 const char* CSession::GetEnemyHitSound(int32_t kind) {
-  static const char* const kNormal[4] = {"_enemy_hit_normal1.wav", "_enemy_hit_normal2.wav", "_enemy_hit_normal3.wav",
-                                         "_enemy_hit_normal4.wav"};
+  static const char* const kNormal[4] = {"_enemy_hit_normal1.wav", "_enemy_hit_normal2.wav",
+                                         "_enemy_hit_normal3.wav", "_enemy_hit_normal4.wav"};
   if (kind == 3) return plat::Rand() % 2 ? "_enemy_hit_fire2.wav" : "_enemy_hit_fire1.wav";
   if (kind == 4) return plat::Rand() % 2 ? "_enemy_hit_wind2.wav" : "_enemy_hit_wind1.wav";
   return kNormal[plat::Rand() % 4];
@@ -161,16 +183,19 @@ bool CSession::IsSecondAttackMotion(int32_t job, int32_t sex, int32_t weapon) {
     return false;
   }
   if (IsIn(job, {2, 5, 4003, 4006, 4025, 4028})) return k == 1;
-  if (IsIn(job, {1, 7, 13, 14, 21, 4002, 4008, 4014, 4015, 4022, 4024, 4030, 4036, 4037, 4044, 4054, 4060, 4066,
-                 4073, 4080, 4081, 4082, 4083, 4088, 4089, 4090, 4091, 4092, 4093, 4094, 4095}))
+  if (IsIn(job,
+           {1,    7,    13,   14,   21,   4002, 4008, 4014, 4015, 4022, 4024, 4030, 4036, 4037, 4044, 4054,
+            4060, 4066, 4073, 4080, 4081, 4082, 4083, 4088, 4089, 4090, 4091, 4092, 4093, 4094, 4095}))
     return k == 4 || k == 5;
   if (IsIn(job, {3, 4004, 4026})) return k != 11;
-  if (IsIn(job, {6, 11, 17, 19, 20, 4007, 4012, 4018, 4020, 4021, 4029, 4034, 4040, 4042, 4043, 4056, 4062, 4068,
-                 4069, 4072, 4075, 4076, 4079, 4084, 4085}))
+  if (IsIn(job, {6,    11,   17,   19,   20,   4007, 4012, 4018, 4020, 4021, 4029, 4034, 4040,
+                 4042, 4043, 4056, 4062, 4068, 4069, 4072, 4075, 4076, 4079, 4084, 4085}))
     return k == 11;
   if (IsIn(job, {8, 4009, 4031, 4057, 4063})) return k == 15;
-  if (IsIn(job, {9, 4010, 4032, 4049, 4055, 4061})) return (k == 1 && sex == 1) || ((k == 10 || k == 23) && sex == 0);
-  if (IsIn(job, {10, 18, 4011, 4019, 4033, 4041, 4058, 4064, 4071, 4078, 4086, 4087})) return IsIn(k, {2, 6, 7, 8});
+  if (IsIn(job, {9, 4010, 4032, 4049, 4055, 4061}))
+    return (k == 1 && sex == 1) || ((k == 10 || k == 23) && sex == 0);
+  if (IsIn(job, {10, 18, 4011, 4019, 4033, 4041, 4058, 4064, 4071, 4078, 4086, 4087}))
+    return IsIn(k, {2, 6, 7, 8});
   if (IsIn(job, {12, 4013, 4035, 4059, 4065})) return k == 16 || (k >= 25 && k <= 30);
   if (IsIn(job, {15, 4016, 4038, 4070, 4077})) return k == 0 || k == 12;
   if (IsIn(job, {16, 4017, 4039, 4067, 4074})) return IsIn(k, {5, 10, 15, 23});

@@ -1,12 +1,12 @@
 // The session's item lists: inventory, equipment, shop, baskets, cart, storage, vending and trade.
+#include "app/ErrorMsg.h"
+#include "session/Session.h"
+#include "session/SessionServices.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <list>
 #include <string>
-
-#include "app/ErrorMsg.h"
-#include "session/Session.h"
-#include "session/SessionServices.h"
 
 namespace {
 
@@ -102,7 +102,15 @@ int32_t Total(const std::list<ItemInfo>& list) {
 
 bool IsEquipmentType(int32_t type) {
   switch (type) {
-    case 4: case 5: case 8: case 9: case 11: case 12: case 13: case 14: case 15:
+    case 4:
+    case 5:
+    case 8:
+    case 9:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
       return true;
     default:
       return false;
@@ -282,7 +290,9 @@ ItemInfo CSession::GetShopItemAt(int position) const { return AtPosition(m_shopI
 int32_t CSession::GetShopItemNum(int32_t index) const { return NumOfIndex(m_shopItems, index); }
 void CSession::AddShopItem(const ItemInfo& item) { MergeAdd(m_shopItems, item, false); }
 void CSession::DecShopItem(const ItemInfo& item) { Subtract(m_shopItems, item, false); }
-bool CSession::HasShopItem(int32_t index) const { return FindByIndex(m_shopItems, index) != m_shopItems.end(); }
+bool CSession::HasShopItem(int32_t index) const {
+  return FindByIndex(m_shopItems, index) != m_shopItems.end();
+}
 
 void CSession::AddShopEntry(const ShopItemRecord& entry, bool fromInventory) {
   ItemInfo item;
@@ -389,9 +399,15 @@ int CSession::GetMerchantPurchaseItemCount() const { return Count(m_merchantPurc
 ItemInfo CSession::GetMerchantPurchaseItemAt(int position) const {
   return AtPosition(m_merchantPurchaseItems, position);
 }
-int32_t CSession::GetMerchantPurchaseItemNum(int32_t index) const { return NumOfIndex(m_merchantPurchaseItems, index); }
-void CSession::AddMerchantPurchaseItem(const ItemInfo& item) { MergeAdd(m_merchantPurchaseItems, item, true); }
-void CSession::DecMerchantPurchaseItem(const ItemInfo& item) { Subtract(m_merchantPurchaseItems, item, true); }
+int32_t CSession::GetMerchantPurchaseItemNum(int32_t index) const {
+  return NumOfIndex(m_merchantPurchaseItems, index);
+}
+void CSession::AddMerchantPurchaseItem(const ItemInfo& item) {
+  MergeAdd(m_merchantPurchaseItems, item, true);
+}
+void CSession::DecMerchantPurchaseItem(const ItemInfo& item) {
+  Subtract(m_merchantPurchaseItems, item, true);
+}
 ItemInfo CSession::GetMerchantPurchaseItemByName(const std::string& name) const {
   for (const ItemInfo& item : m_merchantPurchaseItems)
     if (item.m_itemName == name) return item;
@@ -402,7 +418,9 @@ int32_t CSession::GetMerchantPurchaseItemNumByName(const std::string& name) cons
 }
 int32_t CSession::GetMerchantPurchaseTotal() const { return Total(m_merchantPurchaseItems); }
 void CSession::SaveMerchantPurchaseSent() { m_merchantPurchaseSent = m_merchantPurchaseItems; }
-ItemInfo CSession::GetMerchantPurchaseSentItem(int32_t index) const { return ByIndex(m_merchantPurchaseSent, index); }
+ItemInfo CSession::GetMerchantPurchaseSentItem(int32_t index) const {
+  return ByIndex(m_merchantPurchaseSent, index);
+}
 
 int CSession::GetMirrorItemCount() const { return Count(m_mirrorItems); }
 void CSession::ClearMirrorItems() { m_mirrorItems.clear(); }
@@ -523,7 +541,9 @@ void CSession::ClearTradeSlots() {
 void CSession::RestoreTradeItems() { ClearTradeSlots(); }
 void CSession::RestoreTradeItemsAndRefresh() { ClearTradeSlots(); }
 
-ItemInfo CSession::GetTradeItemAt(int slot) const { return slot >= 0 && slot < 10 ? m_tradeItems[slot] : ItemInfo(); }
+ItemInfo CSession::GetTradeItemAt(int slot) const {
+  return slot >= 0 && slot < 10 ? m_tradeItems[slot] : ItemInfo();
+}
 ItemInfo CSession::GetPartnerTradeItemAt(int slot) const {
   return slot >= 0 && slot < 10 ? m_partnerTradeItems[slot] : ItemInfo();
 }

@@ -1,11 +1,11 @@
 // Party, friend and quest lists, and the look-alike name checks.
-#include <cstdio>
-#include <cstring>
-#include <string>
-
 #include "session/GuildInfo.h"
 #include "session/Session.h"
 #include "session/SessionServices.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -106,7 +106,9 @@ PartyMemberInfo CSession::GetPartyMemberByAid(uint32_t aid) const {
   return PartyMemberInfo();
 }
 
-uint32_t CSession::GetPartyMemberAidByName(const std::string& name) const { return GetPartyMemberByName(name).m_aid; }
+uint32_t CSession::GetPartyMemberAidByName(const std::string& name) const {
+  return GetPartyMemberByName(name).m_aid;
+}
 
 void CSession::RemovePartyMemberByName(const std::string& name) {
   for (auto it = m_partyMembers.begin(); it != m_partyMembers.end(); ++it) {
@@ -171,7 +173,8 @@ void CSession::GreetFriends(const char* text) {
   for (const auto& f : m_friends) {
     if (g_sessionServices.setWhisperText) g_sessionServices.setWhisperText(greeting.c_str());
     if (g_sessionServices.sendModeMsg) {
-      g_sessionServices.sendModeMsg(MM_SEND_WHISPER, reinterpret_cast<intptr_t>(f.m_characterName.c_str()), 0, 0);
+      g_sessionServices.sendModeMsg(MM_SEND_WHISPER, reinterpret_cast<intptr_t>(f.m_characterName.c_str()), 0,
+                                    0);
     }
     if (m_greetingCount < 40) ++m_greetingCount;
   }

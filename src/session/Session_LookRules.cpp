@@ -1,8 +1,4 @@
 // The guild emblem cache, the preloading of common sprites, monster snap and the refusal lists.
-#include <cstdio>
-#include <string>
-#include <vector>
-
 #include "app/Globals.h"
 #include "app/Utilities.h"
 #include "platform/CodePage.h"
@@ -11,6 +7,10 @@
 #include "res/SprRes.h"
 #include "session/GuildInfo.h"
 #include "session/Session.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 void CSession::SaveEmblemFile(const void* data, size_t size, int32_t guildId, int32_t version) {
   if (guildId == g_guildInfo.m_guildId) g_guildInfo.m_emblemVersion = version;

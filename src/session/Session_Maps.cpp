@@ -1,16 +1,16 @@
 // Map tables: display names, lights, music, indoor maps, view points, fog, world map and map properties.
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <string>
-#include <string_view>
-
 #include "app/ClientInfo.h"
 #include "app/ErrorMsg.h"
 #include "res/File.h"
 #include "session/Session.h"
 #include "session/SessionServices.h"
 #include "session/TextRules.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -64,7 +64,8 @@ bool LoadRecordTable(const char* fileName, size_t count, std::vector<MapParamRec
       }
     }
   }
-  std::sort(out.begin(), out.end(), [](const MapParamRecord& a, const MapParamRecord& b) { return a.m_name < b.m_name; });
+  std::sort(out.begin(), out.end(),
+            [](const MapParamRecord& a, const MapParamRecord& b) { return a.m_name < b.m_name; });
   return true;
 }
 
@@ -81,7 +82,8 @@ bool CSession::LoadMapNameTable() {
   TextTableRows rows;
   bool ok = m_textTableBuffers.LoadTextTable(rows, "mapNameTable.txt", 0);
   for (size_t i = 0; i + 1 < rows.size(); i += 2) m_mapNames.emplace_back(rows[i], rows[i + 1]);
-  std::sort(m_mapNames.begin(), m_mapNames.end(), [](const auto& a, const auto& b) { return ByteLess(a.first, b.first); });
+  std::sort(m_mapNames.begin(), m_mapNames.end(),
+            [](const auto& a, const auto& b) { return ByteLess(a.first, b.first); });
   return ok;
 }
 
@@ -93,7 +95,8 @@ bool CSession::LoadMapObjLightTable() {
   for (size_t i = 0; i + 1 < rows.size(); i += 2) {
     m_mapObjLights.emplace_back(rows[i], std::strcmp(rows[i + 1], "off") == 0 ? 0 : 1);
   }
-  std::sort(m_mapObjLights.begin(), m_mapObjLights.end(), [](const auto& a, const auto& b) { return ByteLess(a.first, b.first); });
+  std::sort(m_mapObjLights.begin(), m_mapObjLights.end(),
+            [](const auto& a, const auto& b) { return ByteLess(a.first, b.first); });
   return ok;
 }
 
@@ -103,7 +106,8 @@ bool CSession::LoadMp3NameTable() {
   TextTableRows rows;
   bool ok = m_textTableBuffers.LoadTextTable(rows, "mp3NameTable.txt", 0);
   for (size_t i = 0; i + 1 < rows.size(); i += 2) m_mapBgms.emplace_back(rows[i], rows[i + 1]);
-  std::sort(m_mapBgms.begin(), m_mapBgms.end(), [](const auto& a, const auto& b) { return ByteLess(a.first, b.first); });
+  std::sort(m_mapBgms.begin(), m_mapBgms.end(),
+            [](const auto& a, const auto& b) { return ByteLess(a.first, b.first); });
   return ok;
 }
 

@@ -1,14 +1,14 @@
 // Job and look name tables, the sprite and palette path builders and the class-name table.
+#include "app/ClientInfo.h"
+#include "platform/CodePage.h"
+#include "session/NameTables.h"
+#include "session/Session.h"
+
 #include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
 #include <unordered_map>
-
-#include "app/ClientInfo.h"
-#include "platform/CodePage.h"
-#include "session/NameTables.h"
-#include "session/Session.h"
 
 namespace {
 
@@ -20,10 +20,37 @@ constexpr int kAccessoryCount = 561;
 const char* const kDefaultJobName = "죵톤둔";
 const char* const kDefaultClassName = "1_ETC_01";
 
-const char* const kWeaponNames[31] = {
-    "", "_단검", "_검", "_검", "_창", "_창", "_도끼", "_도끼", "_클럽", "_클럽", "_롯드",
-    "_활", "_너클", "_악기", "_채찍", "_책", "_카타르_카타르", "_권총", "_기관총", "_기관총", "_기관총",
-    "_기관총", "_수리검", "_롯드", "", "_단검_단검", "_검_검", "_도끼_도끼", "_단검_검", "_단검_도끼", "_검_도끼"};
+const char* const kWeaponNames[31] = {"",
+                                      "_단검",
+                                      "_검",
+                                      "_검",
+                                      "_창",
+                                      "_창",
+                                      "_도끼",
+                                      "_도끼",
+                                      "_클럽",
+                                      "_클럽",
+                                      "_롯드",
+                                      "_활",
+                                      "_너클",
+                                      "_악기",
+                                      "_채찍",
+                                      "_책",
+                                      "_카타르_카타르",
+                                      "_권총",
+                                      "_기관총",
+                                      "_기관총",
+                                      "_기관총",
+                                      "_기관총",
+                                      "_수리검",
+                                      "_롯드",
+                                      "",
+                                      "_단검_단검",
+                                      "_검_검",
+                                      "_도끼_도끼",
+                                      "_단검_검",
+                                      "_단검_도끼",
+                                      "_검_도끼"};
 const char* const kShieldNames[5] = {"", "_가드", "_버클러", "_쉴드", "_미러쉴드"};
 // Hair name numbers of styles 0 to 12; styles 13 to 27 name themselves.
 const int kMaleHair[13] = {2, 2, 1, 7, 5, 4, 3, 6, 8, 9, 10, 12, 11};
@@ -31,9 +58,10 @@ const int kFemaleHair[13] = {2, 2, 4, 7, 1, 5, 3, 6, 12, 10, 9, 11, 8};
 
 // Headgear names that have no fixed text of their own.
 const NameEntry kExtraAccessoryNames[] = {
-    {354, "_장식모자"}, {355, "_깃털장식"}, {356, "_작은리본"}, {357, "_별머리띠"}, {358, "_달머리띠"},
-    {359, "_구름모자"}, {425, "_나뭇잎모자"}, {426, "_방울모자"}, {427, "_꽃핀"}, {428, "_눈꽃머리띠"},
-    {436, "_종이모자"}, {516, "_은방울"}, {517, "_금방울"}, {518, "_별핀"}, {519, "_달핀"}, {533, "_해모자"}};
+    {354, "_장식모자"}, {355, "_깃털장식"},   {356, "_작은리본"},   {357, "_별머리띠"},
+    {358, "_달머리띠"}, {359, "_구름모자"},   {425, "_나뭇잎모자"}, {426, "_방울모자"},
+    {427, "_꽃핀"},     {428, "_눈꽃머리띠"}, {436, "_종이모자"},   {516, "_은방울"},
+    {517, "_금방울"},   {518, "_별핀"},       {519, "_달핀"},       {533, "_해모자"}};
 
 // Display-name replacements of the player classes by service type.
 struct ServiceVariant {
@@ -41,18 +69,34 @@ struct ServiceVariant {
   int job;
   const char* text;
 };
-const ServiceVariant kServiceVariants[] = {
-    {1, 2, "Zupa"}, {1, 4001, "Pimi Vudali"}, {1, 4002, "Pimi Annavonn"}, {1, 4003, "Pimi Zupa"},
-    {1, 4004, "Pimi Kurifi"}, {1, 4005, "Pimi Upaketu"}, {1, 4006, "Pimi Ipuviken"}, {1, 4007, "Pimi Alull"},
-    {1, 4011, "Fulorirvari"}, {1, 4017, "Gurferz"}, {1, 4019, "Ibivifotaz"}, {1, 4020, "Etesitot"},
-    {1, 4047, "Urfufum Master"}, {1, 4048, "Urfufum Master"}, {2, 4018, "Zergok"}, {6, 14, "Anerekus"},
-    {6, 21, "Anerekus"}, {6, 4037, "Serg Anerekus"}, {6, 4044, "Serg Anerekus"}, {7, 4011, "Fulorirvari"},
-    {7, 4017, "Gurferz"}, {7, 4019, "Ibivifotaz"}, {7, 4020, "Etesitot"}};
+const ServiceVariant kServiceVariants[] = {{1, 2, "Zupa"},
+                                           {1, 4001, "Pimi Vudali"},
+                                           {1, 4002, "Pimi Annavonn"},
+                                           {1, 4003, "Pimi Zupa"},
+                                           {1, 4004, "Pimi Kurifi"},
+                                           {1, 4005, "Pimi Upaketu"},
+                                           {1, 4006, "Pimi Ipuviken"},
+                                           {1, 4007, "Pimi Alull"},
+                                           {1, 4011, "Fulorirvari"},
+                                           {1, 4017, "Gurferz"},
+                                           {1, 4019, "Ibivifotaz"},
+                                           {1, 4020, "Etesitot"},
+                                           {1, 4047, "Urfufum Master"},
+                                           {1, 4048, "Urfufum Master"},
+                                           {2, 4018, "Zergok"},
+                                           {6, 14, "Anerekus"},
+                                           {6, 21, "Anerekus"},
+                                           {6, 4037, "Serg Anerekus"},
+                                           {6, 4044, "Serg Anerekus"},
+                                           {7, 4011, "Fulorirvari"},
+                                           {7, 4017, "Gurferz"},
+                                           {7, 4019, "Ibivifotaz"},
+                                           {7, 4020, "Etesitot"}};
 
 // Weapon and shield job paths that differ from the frame-layout name.
-const NameEntry kWeaponPathExceptions[] = {{4044, "구욱랄탹향슈펴굽"}, {4058, "븜교슈"}, {4064, "븜교슈"},
-                                           {4084, "마족둉늑대"},      {4085, "마족둉늑대"}, {4086, "훕티렁히"},
-                                           {4087, "훕티렁히"}};
+const NameEntry kWeaponPathExceptions[] = {
+    {4044, "구욱랄탹향슈펴굽"}, {4058, "븜교슈"},   {4064, "븜교슈"},  {4084, "마족둉늑대"},
+    {4085, "마족둉늑대"},       {4086, "훕티렁히"}, {4087, "훕티렁히"}};
 
 int JobIndex(int job) {
   if (job < 0 || job > kMaxJobId) return -1;
@@ -126,9 +170,11 @@ void CSession::BuildNameTables() {
   m_accessoryNames.assign(kAccessoryCount, "");
   for (size_t i = 0; i < kAccessoryNamesCount; ++i) {
     int id = kAccessoryNames[i].id;
-    if (id > 0 && id < kAccessoryCount) m_accessoryNames[static_cast<size_t>(id)] = Cp949Text(kAccessoryNames[i].text);
+    if (id > 0 && id < kAccessoryCount)
+      m_accessoryNames[static_cast<size_t>(id)] = Cp949Text(kAccessoryNames[i].text);
   }
-  for (const NameEntry& e : kExtraAccessoryNames) m_accessoryNames[static_cast<size_t>(e.id)] = Cp949Text(e.text);
+  for (const NameEntry& e : kExtraAccessoryNames)
+    m_accessoryNames[static_cast<size_t>(e.id)] = Cp949Text(e.text);
 }
 
 void CSession::BuildJobDisplayNames() {
@@ -167,7 +213,8 @@ const char* CSession::JobTableEntry(const std::vector<const char*>& table, int32
 
 char* CSession::FormatBodyPath(int32_t job, int32_t sex, char* out, size_t size, const char* format) const {
   if (!IsSex(sex) || m_sexFolderNames.size() < 2) return Empty(out, size);
-  return Format(out, size, format, m_sexFolderNames[sex], JobTableEntry(m_jobSpriteNames, job), m_sexSuffixes[sex]);
+  return Format(out, size, format, m_sexFolderNames[sex], JobTableEntry(m_jobSpriteNames, job),
+                m_sexSuffixes[sex]);
 }
 
 char* CSession::GetBodyActPath(int32_t job, int32_t sex, char* out, size_t size) const {
@@ -182,15 +229,16 @@ char* CSession::GetBodyPathStem(int32_t job, int32_t sex, char* out, size_t size
 
 char* CSession::GetDyeBodySprPath(int32_t /*job*/, int32_t sex, char* out, size_t size) const {
   if (!IsSex(sex) || m_sexFolderNames.size() < 2) return Empty(out, size);
-  return Format(out, size, Cp949Text("인간족\\몸통\\%s\\%s%s_dye.spr"), m_sexFolderNames[sex], Cp949Text("먀렁굽"),
-                Cp949Text("_여"));
+  return Format(out, size, Cp949Text("인간족\\몸통\\%s\\%s%s_dye.spr"), m_sexFolderNames[sex],
+                Cp949Text("먀렁굽"), Cp949Text("_여"));
 }
 
 char* CSession::FormatHeadPath(int32_t& hair, int32_t sex, char* out, size_t size, const char* format) const {
   if (hair < 0 || hair > 27) hair = 13;
   if (sex != 0) sex = 1;
   if (m_hairNamesMale.size() < kHairTableSize || m_sexFolderNames.size() < 2) return Empty(out, size);
-  const char* name = sex == 1 ? m_hairNamesMale[static_cast<size_t>(hair)] : m_hairNamesFemale[static_cast<size_t>(hair)];
+  const char* name =
+      sex == 1 ? m_hairNamesMale[static_cast<size_t>(hair)] : m_hairNamesFemale[static_cast<size_t>(hair)];
   return Format(out, size, format, m_sexFolderNames[sex], name, m_sexSuffixes[sex]);
 }
 
@@ -208,25 +256,30 @@ char* CSession::GetImfPath(int32_t job, int32_t, int32_t sex, char* out, size_t 
 
 char* CSession::FormatAccessoryPath(int32_t& hair, int32_t sex, int32_t view, char* out, size_t size,
                                     bool isAct) const {
-  if (view <= 0 || view >= kAccessoryCount || static_cast<size_t>(view) >= m_accessoryNames.size() || !IsSex(sex))
+  if (view <= 0 || view >= kAccessoryCount || static_cast<size_t>(view) >= m_accessoryNames.size() ||
+      !IsSex(sex))
     return Empty(out, size);
   if (view == 185) {
     if (hair < 0 || hair >= kHairTableSize || (isAct && hair > 27)) return Empty(out, size);
     const char* folder = m_sexFolderNames[sex];
-    const char* name = sex == 1 ? m_hairNamesMale[static_cast<size_t>(hair)] : m_hairNamesFemale[static_cast<size_t>(hair)];
-    return Format(out, size,
-                  isAct ? Cp949Text("악세사리\\%s\\%s_Dravenni%s.act") : Cp949Text("악세사리\\%s\\%s_Dravenni%s.spr"),
-                  folder, folder, name);
+    const char* name =
+        sex == 1 ? m_hairNamesMale[static_cast<size_t>(hair)] : m_hairNamesFemale[static_cast<size_t>(hair)];
+    return Format(
+        out, size,
+        isAct ? Cp949Text("악세사리\\%s\\%s_Dravenni%s.act") : Cp949Text("악세사리\\%s\\%s_Dravenni%s.spr"),
+        folder, folder, name);
   }
   const char* folder = m_sexFolderNames[sex];
-  return Format(out, size, isAct ? Cp949Text("악세사리\\%s\\%s%s.act") : Cp949Text("악세사리\\%s\\%s%s.spr"), folder,
-                folder, m_accessoryNames[static_cast<size_t>(view)]);
+  return Format(out, size, isAct ? Cp949Text("악세사리\\%s\\%s%s.act") : Cp949Text("악세사리\\%s\\%s%s.spr"),
+                folder, folder, m_accessoryNames[static_cast<size_t>(view)]);
 }
 
-char* CSession::GetAccessoryActPath(int32_t, int32_t& hair, int32_t sex, int32_t view, char* out, size_t size) const {
+char* CSession::GetAccessoryActPath(int32_t, int32_t& hair, int32_t sex, int32_t view, char* out,
+                                    size_t size) const {
   return FormatAccessoryPath(hair, sex, view, out, size, true);
 }
-char* CSession::GetAccessorySprPath(int32_t, int32_t& hair, int32_t sex, int32_t view, char* out, size_t size) const {
+char* CSession::GetAccessorySprPath(int32_t, int32_t& hair, int32_t sex, int32_t view, char* out,
+                                    size_t size) const {
   return FormatAccessoryPath(hair, sex, view, out, size, false);
 }
 
@@ -235,7 +288,8 @@ char* CSession::GetHeadPalettePath(int32_t hair, int32_t job, int32_t sex, int32
   if (hair == 0) hair = (job >= 1 && job <= 6) ? job + 1 : 1;
   if (hair < 0 || hair >= kHairTableSize || !IsSex(sex) || m_hairNamesMale.size() < kHairTableSize)
     return Empty(out, size);
-  const char* name = sex == 1 ? m_hairNamesMale[static_cast<size_t>(hair)] : m_hairNamesFemale[static_cast<size_t>(hair)];
+  const char* name =
+      sex == 1 ? m_hairNamesMale[static_cast<size_t>(hair)] : m_hairNamesFemale[static_cast<size_t>(hair)];
   char number[16];
   std::snprintf(number, sizeof number, "%d", palette);
   return Format(out, size, Cp949Text("머리\\머리%s%s_%s.pal"), name, m_sexSuffixes[sex], number);
@@ -245,8 +299,8 @@ char* CSession::GetBodyPalettePath(int32_t job, int32_t sex, int32_t palette, ch
   if (!IsSex(sex) || m_sexSuffixes.size() < 2) return Empty(out, size);
   char number[16];
   std::snprintf(number, sizeof number, "%d", palette);
-  return Format(out, size, Cp949Text("몸\\%s%s_%s.pal"), JobTableEntry(m_bodyPaletteNames, job), m_sexSuffixes[sex],
-                number);
+  return Format(out, size, Cp949Text("몸\\%s%s_%s.pal"), JobTableEntry(m_bodyPaletteNames, job),
+                m_sexSuffixes[sex], number);
 }
 
 bool CSession::IsShieldAllowed(int32_t job, int32_t shield) {
@@ -270,7 +324,8 @@ bool CSession::IsShieldAllowed(int32_t job, int32_t shield) {
 
 char* CSession::FormatShieldPath(int32_t job, int32_t sex, int32_t kind, char* out, size_t size,
                                  const char* format) const {
-  if (kind <= 0 || kind >= static_cast<int32_t>(m_shieldNames.size()) || !IsShieldAllowed(job, kind) || !IsSex(sex))
+  if (kind <= 0 || kind >= static_cast<int32_t>(m_shieldNames.size()) || !IsShieldAllowed(job, kind) ||
+      !IsSex(sex))
     return Empty(out, size);
   return Format(out, size, format, JobTableEntry(m_weaponJobPaths, job), m_sexSuffixes[sex],
                 m_shieldNames[static_cast<size_t>(kind)]);
@@ -287,7 +342,8 @@ int32_t CSession::GetSpriteJob() const { return GetEffectiveJob(m_job, m_effectS
 
 int32_t CSession::GetEffectiveJob(int32_t job, uint32_t option) {
   if (option & 0x20) {
-    static const int kRiding[][2] = {{7, 13}, {14, 21}, {4008, 4014}, {4030, 4036}, {4015, 4022}, {4037, 4044}};
+    static const int kRiding[][2] = {{7, 13},      {14, 21},     {4008, 4014},
+                                     {4030, 4036}, {4015, 4022}, {4037, 4044}};
     for (const auto& pair : kRiding)
       if (pair[0] == job) return pair[1];
   }
@@ -329,8 +385,9 @@ std::string CSession::EmblemServerName() const {
 
 char* CSession::GetEmblemFileName(char* out, size_t size, int32_t guildId, int32_t version) const {
   if (!out || size == 0) return out;
-  int n = version >= 1 ? std::snprintf(out, size, "%s_%d_%d.ebm", EmblemServerName().c_str(), guildId, version)
-                       : std::snprintf(out, size, "..\\data\\texture\\effect\\flagGraffiti%d.ebm", guildId);
+  int n = version >= 1
+              ? std::snprintf(out, size, "%s_%d_%d.ebm", EmblemServerName().c_str(), guildId, version)
+              : std::snprintf(out, size, "..\\data\\texture\\effect\\flagGraffiti%d.ebm", guildId);
   if (n < 0 || static_cast<size_t>(n) >= size) out[0] = 0;
   return out;
 }

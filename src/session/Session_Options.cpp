@@ -1,12 +1,12 @@
 // User options: loaded from and saved to the settings store under the product key.
-#include <cstdio>
-#include <cstring>
-#include <string>
-
 #include "app/ClientInfo.h"
 #include "app/RegistrySettings.h"
 #include "platform/Settings.h"
 #include "session/Session.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -149,15 +149,29 @@ void CSession::LoadOptions() {
   }
 
   const int32_t tipOpen = links.isTipWindowOpen && links.isTipWindowOpen() ? 1 : 0;
-  const OptionState states[] = {
-      {m_bgmIsPaused == 0 ? 1 : 0, 7}, {m_isEffectOn, 8},      {*links.isSoundOn, 11},
-      {m_isBattleMode, 134},           {tipOpen, 42},          {m_isNoTrade, 135},
-      {m_isNoShift, 105},              {m_isNoCtrl, 108},      {m_isShowSkillFail, 112},
-      {m_isNoTalkMsg == 0 ? 1 : 0, 113}, {m_isNoTalkMsg2 == 0 ? 1 : 0, 147}, {m_isAuraOn, 106},
-      {m_isWindowMode, 140},           {m_bMakeMissEffect, 53}, {0, 114},
-      {0, 137},                        {m_isQuickSpell, 119},  {m_isQuickSpell2, 120},
-      {0, 121},                        {m_isShowName, 107},    {m_isFogOn, 60},
-      {m_isShowLogInOut, 164},         {m_isShopping, 166}};
+  const OptionState states[] = {{m_bgmIsPaused == 0 ? 1 : 0, 7},
+                                {m_isEffectOn, 8},
+                                {*links.isSoundOn, 11},
+                                {m_isBattleMode, 134},
+                                {tipOpen, 42},
+                                {m_isNoTrade, 135},
+                                {m_isNoShift, 105},
+                                {m_isNoCtrl, 108},
+                                {m_isShowSkillFail, 112},
+                                {m_isNoTalkMsg == 0 ? 1 : 0, 113},
+                                {m_isNoTalkMsg2 == 0 ? 1 : 0, 147},
+                                {m_isAuraOn, 106},
+                                {m_isWindowMode, 140},
+                                {m_bMakeMissEffect, 53},
+                                {0, 114},
+                                {0, 137},
+                                {m_isQuickSpell, 119},
+                                {m_isQuickSpell2, 120},
+                                {0, 121},
+                                {m_isShowName, 107},
+                                {m_isFogOn, 60},
+                                {m_isShowLogInOut, 164},
+                                {m_isShopping, 166}};
   for (const OptionState& s : states) m_optionStates.push_back(s);
 }
 

@@ -1,10 +1,4 @@
 // Chat-prohibition records of this run and the log file that keeps every ban across runs.
-#include <cstdio>
-#include <cstring>
-#include <ctime>
-#include <string>
-#include <vector>
-
 #include "app/ErrorMsg.h"
 #include "platform/Clock.h"
 #include "platform/HostPath.h"
@@ -12,6 +6,12 @@
 #include "session/ProhibitionLog.h"
 #include "session/Session.h"
 #include "session/SessionServices.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -73,7 +73,8 @@ void CSession::AddProhibitionRecord(uint32_t aid, int32_t minutes) {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  record.m_date = static_cast<uint32_t>((local.tm_year + 1900) << 16 | (local.tm_mon + 1) << 8 | local.tm_mday);
+  record.m_date =
+      static_cast<uint32_t>((local.tm_year + 1900) << 16 | (local.tm_mon + 1) << 8 | local.tm_mday);
   record.m_time = static_cast<uint32_t>(local.tm_hour << 16 | local.tm_min << 8 | local.tm_sec);
   SetText(record.m_accountName, kUnassigned);
   SetText(record.m_characterName, name.c_str());

@@ -1,15 +1,16 @@
-// Small session questions: name checks, account features, chat command ids, states, actor values, item pictures.
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <string>
-
+// Small session questions: name checks, account features, chat command ids, states, actor values, item
+// pictures.
 #include "app/ClientInfo.h"
 #include "platform/CodePage.h"
 #include "session/ItemTable.h"
 #include "session/Session.h"
 #include "session/SessionServices.h"
 #include "session/TextRules.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -37,7 +38,8 @@ char* CSession::UnderscoreToSpace(const char* text, char* dest) { return Undersc
 
 bool CSession::IsPartyMemberAid(uint32_t aid) const {
   int flagA = 0, flagB = 0;
-  if (!g_sessionServices.getWorldPartyFlags || !g_sessionServices.getWorldPartyFlags(flagA, flagB)) return false;
+  if (!g_sessionServices.getWorldPartyFlags || !g_sessionServices.getWorldPartyFlags(flagA, flagB))
+    return false;
   if (flagA == 0 && flagB == 0) return false;
   for (int i = 0; i < GetPartyMemberCount(); ++i) {
     if (GetPartyMemberAt(i).m_aid == aid) return true;
@@ -59,7 +61,9 @@ bool CSession::IsKoreanService() { return g_serviceType == 0; }
 int32_t CSession::GetChatCommandId(const char* word) const {
   if (!word) return 3;
   auto it = std::lower_bound(g_chatCommandTable.begin(), g_chatCommandTable.end(), word,
-                             [](const std::pair<std::string, int32_t>& e, const char* w) { return std::strcmp(e.first.c_str(), w) < 0; });
+                             [](const std::pair<std::string, int32_t>& e, const char* w) {
+                               return std::strcmp(e.first.c_str(), w) < 0;
+                             });
   return it != g_chatCommandTable.end() && it->first == word ? it->second : 3;
 }
 

@@ -1,10 +1,10 @@
 // Skill effect tables and rules, and the extra sounds and effects played when a skill's damage lands.
-#include <string>
-
 #include "session/NameTables.h"
 #include "session/Session.h"
 #include "session/SkillEffects.h"
 #include "session/SkillSounds.h"
+
+#include <string>
 
 SkillEffectServices g_skillEffectServices;
 
@@ -43,11 +43,15 @@ void CSession::BuildSkillRecords() {
 }
 
 int32_t CSession::GetSkillShotEffect(int32_t id) const {
-  return id >= 0 && static_cast<size_t>(id) < m_skillShotEffect.size() ? m_skillShotEffect[static_cast<size_t>(id)] : -1;
+  return id >= 0 && static_cast<size_t>(id) < m_skillShotEffect.size()
+             ? m_skillShotEffect[static_cast<size_t>(id)]
+             : -1;
 }
 
 int32_t CSession::GetSkillHitEffect(int32_t id) const {
-  return id >= 0 && static_cast<size_t>(id) < m_skillHitEffect.size() ? m_skillHitEffect[static_cast<size_t>(id)] : -1;
+  return id >= 0 && static_cast<size_t>(id) < m_skillHitEffect.size()
+             ? m_skillHitEffect[static_cast<size_t>(id)]
+             : -1;
 }
 
 void CSession::GetSkillUseInfo(int32_t id, int32_t& effect, int32_t& state) {
@@ -73,7 +77,8 @@ void CSession::GetSkillCastInfo(int32_t id, int32_t& effect, int32_t& state, int
   }
 }
 
-void CSession::PlaySkillEffects(int32_t id, int32_t hitCount, SkillEffectActor* caster, SkillEffectActor* target) {
+void CSession::PlaySkillEffects(int32_t id, int32_t hitCount, SkillEffectActor* caster,
+                                SkillEffectActor* target) {
   if (!caster || !target) return;
   float casterPos[3], targetPos[3];
   caster->GetPos(casterPos);
@@ -82,7 +87,8 @@ void CSession::PlaySkillEffects(int32_t id, int32_t hitCount, SkillEffectActor* 
     case 47: {
       if (!g_skillEffectServices.spawnGroundEffect) return;
       g_skillEffectServices.spawnGroundEffect(casterPos, targetPos, 18.0f);
-      static const int kOffsets[8][2] = {{1, 0}, {1, 1}, {1, -1}, {-1, 0}, {-1, 1}, {-1, -1}, {0, 1}, {0, -1}};
+      static const int kOffsets[8][2] = {{1, 0},  {1, 1},   {1, -1}, {-1, 0},
+                                         {-1, 1}, {-1, -1}, {0, 1},  {0, -1}};
       for (const auto& offset : kOffsets) {
         float point[3];
         if (g_skillEffectServices.neighbourCellPoint &&
@@ -123,8 +129,11 @@ void CSession::PlaySkillEffects(int32_t id, int32_t hitCount, SkillEffectActor* 
       if (!needsEffect || lastMade) Shake();
       continue;
     }
-    SkillEffectActor* on = a.who == SkillAction::kCaster ? caster : a.who == SkillAction::kTarget ? target : nullptr;
-    if (a.who == SkillAction::kPlayer && g_skillEffectServices.localPlayer) on = g_skillEffectServices.localPlayer();
+    SkillEffectActor* on = a.who == SkillAction::kCaster   ? caster
+                           : a.who == SkillAction::kTarget ? target
+                                                           : nullptr;
+    if (a.who == SkillAction::kPlayer && g_skillEffectServices.localPlayer)
+      on = g_skillEffectServices.localPlayer();
     SkillEffectRef* effect = on ? on->LaunchEffect(a.effect) : nullptr;
     lastMade = effect != nullptr;
     if (!effect) continue;

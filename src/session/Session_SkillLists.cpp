@@ -1,9 +1,4 @@
 // The session's skill lists, the shortcut slot rules and their storage in the settings.
-#include <cstdio>
-#include <cstring>
-#include <list>
-#include <string>
-
 #include "app/ClientInfo.h"
 #include "app/ErrorMsg.h"
 #include "platform/Settings.h"
@@ -11,6 +6,11 @@
 #include "session/SessionServices.h"
 #include "session/SkillIdNames.h"
 #include "session/SkillInfo.h"
+
+#include <cstdio>
+#include <cstring>
+#include <list>
+#include <string>
 
 namespace {
 
@@ -157,7 +157,8 @@ void CSession::LoadSkillUseLevels() {
   if (!store.KeyExists(key)) return;
   ForEachUseLevelId(m_charSlot, [&](int32_t id, const char* name) {
     uint32_t value = 0;
-    int32_t level = store.QueryDword(key, name, value) && HasSkillSpAmounts(id) ? static_cast<int32_t>(value) : 0;
+    int32_t level =
+        store.QueryDword(key, name, value) && HasSkillSpAmounts(id) ? static_cast<int32_t>(value) : 0;
     if (id < 8000)
       SetSkillUseLevel(id, level);
     else if (id < 8200)
@@ -172,7 +173,9 @@ void CSession::SaveSkillUseLevels() const {
   std::string key = SkillUseLevelKey();
   store.CreateKey(key);
   ForEachUseLevelId(m_charSlot, [&](int32_t id, const char* name) {
-    int32_t level = id < 8000 ? GetSkillUseLevel(id) : id < 8200 ? GetHomunSkillUseLevel(id) : GetMercSkillUseLevel(id);
+    int32_t level = id < 8000   ? GetSkillUseLevel(id)
+                    : id < 8200 ? GetHomunSkillUseLevel(id)
+                                : GetMercSkillUseLevel(id);
     store.SetDword(key, name, static_cast<uint32_t>(level));
   });
   store.Save();

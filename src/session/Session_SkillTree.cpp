@@ -1,14 +1,14 @@
 // The skill tree: the tree view and job inheritance files, and the two groups built for the current job.
-#include <algorithm>
-#include <climits>
-#include <set>
-#include <string>
-
 #include "res/File.h"
 #include "session/Session.h"
 #include "session/SessionServices.h"
 #include "session/SkillIdNames.h"
 #include "session/SkillInfo.h"
+
+#include <algorithm>
+#include <climits>
+#include <set>
+#include <string>
 
 namespace {
 

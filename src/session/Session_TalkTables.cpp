@@ -1,15 +1,9 @@
 // Monster and pet talk lines, monster skill animation numbers and the pet data built in code.
-#include <cctype>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-#include <vector>
-
-#include "app/ErrorMsg.h"
 #include "app/ClientInfo.h"
-#include "platform/Rand.h"
+#include "app/ErrorMsg.h"
 #include "app/Language.h"
 #include "app/XMLDocument.h"
+#include "platform/Rand.h"
 #include "res/File.h"
 #include "session/NameTables.h"
 #include "session/Session.h"
@@ -17,12 +11,19 @@
 #include "session/TalkTables.h"
 #include "session/TextRules.h"
 
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
 namespace {
 
 const char* const kHungerNames[5] = {"hungry", "bit_hungry", "noting", "full", "so_full"};
-const char* const kPetEvents[11] = {"feeding",  "hunting",  "danger",   "dead",    "stand",  "perfor_s",
-                                    "levelup",  "perfor_1", "perfor_2", "perfor_3", "connect"};
-const char* const kMonsterEvents[7] = {"attack", "castskill", "useskill", "skillattacked", "hp50", "hp25", "dead"};
+const char* const kPetEvents[11] = {"feeding", "hunting",  "danger",   "dead",     "stand",  "perfor_s",
+                                    "levelup", "perfor_1", "perfor_2", "perfor_3", "connect"};
+const char* const kMonsterEvents[7] = {"attack", "castskill", "useskill", "skillattacked",
+                                       "hp50",   "hp25",      "dead"};
 
 // Copy of a name as the stored tables spell it (scrambled on the Korean service).
 std::string Scrambled(const std::string& name) {
@@ -120,9 +121,9 @@ void CSession::GetPetTalk(int32_t petJob, int32_t hunger, int32_t event, char* o
 
 std::string CSession::SwapAddressWords(const std::string& text) {
   static const char* const kPairs[13][2] = {
-      {"아빠", "엄마"},         {"형님", "누님"},         {"오빠", "언니"},         {"도련님", "아가씨"},
-      {"형씨", "아가씨"},       {"도련님은", "아가씨는"}, {"도련님을", "아가씨를"}, {"도련님과", "아가씨와"},
-      {"아빠", "엄마"},         {"아빠", "엄마"},         {"아빠", "엄마"},         {"아빠", "엄마"},
+      {"아빠", "엄마"},   {"형님", "누님"},         {"오빠", "언니"},         {"도련님", "아가씨"},
+      {"형씨", "아가씨"}, {"도련님은", "아가씨는"}, {"도련님을", "아가씨를"}, {"도련님과", "아가씨와"},
+      {"아빠", "엄마"},   {"아빠", "엄마"},         {"아빠", "엄마"},         {"아빠", "엄마"},
       {"아빠", "엄마"}};
   std::string line = text;
   size_t pos = 0;
@@ -171,7 +172,8 @@ bool CSession::GetMonsterSkillInfo(const char* monsterName, int32_t skillId, int
     action = 0;
     loopType = 0;
     if (IsSpecialAccount(1)) {
-      ErrorMsg(Cp949Text("에러발생. 클라이언트 담당자 에게 에러 사실을 통보 하세요. 위치 - CPlayer :: GetMonsterSkillInfo"));
+      ErrorMsg(Cp949Text(
+          "에러발생. 클라이언트 담당자 에게 에러 사실을 통보 하세요. 위치 - CPlayer :: GetMonsterSkillInfo"));
       ErrorMsg(Cp949Text("action 또는 loopType 이 존재하지 않음."));
     }
     return true;
@@ -200,7 +202,8 @@ char* CSession::GetPetIllustPath(int32_t petJob, char* out, size_t size) {
 
 const char* CSession::GetPetAccessoryActName(int32_t id) {
   for (size_t i = 0; i < kPetAccessoryCount; ++i)
-    if (kPetAccessories[i].id == id) return Cp949Text((std::string("몬스터\\") + kPetAccessories[i].actName).c_str());
+    if (kPetAccessories[i].id == id)
+      return Cp949Text((std::string("몬스터\\") + kPetAccessories[i].actName).c_str());
   return Cp949Text("몬스터\\evulan_방독면.act");
 }
 

@@ -1,13 +1,13 @@
 // Skill record and the skill database: display names, descriptions and SP amounts by skill id.
 #include "session/SkillInfo.h"
 
-#include <cstring>
-#include <string_view>
-#include <unordered_map>
-
 #include "session/SkillIdNames.h"
 #include "session/TextRules.h"
 #include "session/TextTable.h"
+
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 std::map<int32_t, SkillTableInfo> g_skillTable;
 SkillTableInfo g_skillTableFallback;
@@ -29,10 +29,14 @@ void BuildNameIndex() {
   auto& index = NameIndex();
   index.clear();
   index.reserve(4096);
-  for (size_t i = 0; i < g_guildSkillIdNames.size(); ++i) index.emplace(g_guildSkillIdNames[i], 10000 + static_cast<int32_t>(i));
-  for (size_t i = 0; i < g_homunSkillIdNames.size(); ++i) index.emplace(g_homunSkillIdNames[i], 8000 + static_cast<int32_t>(i));
-  for (size_t i = 0; i < g_mercSkillIdNames.size(); ++i) index.emplace(g_mercSkillIdNames[i], 8200 + static_cast<int32_t>(i));
-  for (size_t i = 0; i < g_skillIdNames.size(); ++i) index.emplace(g_skillIdNames[i], static_cast<int32_t>(i));
+  for (size_t i = 0; i < g_guildSkillIdNames.size(); ++i)
+    index.emplace(g_guildSkillIdNames[i], 10000 + static_cast<int32_t>(i));
+  for (size_t i = 0; i < g_homunSkillIdNames.size(); ++i)
+    index.emplace(g_homunSkillIdNames[i], 8000 + static_cast<int32_t>(i));
+  for (size_t i = 0; i < g_mercSkillIdNames.size(); ++i)
+    index.emplace(g_mercSkillIdNames[i], 8200 + static_cast<int32_t>(i));
+  for (size_t i = 0; i < g_skillIdNames.size(); ++i)
+    index.emplace(g_skillIdNames[i], static_cast<int32_t>(i));
 }
 
 void EnsureIdNames() {
@@ -53,7 +57,9 @@ SkillTableInfo& MutableTableInfo(int32_t id) {
 
 const char* SkillInfo::GetIdName() const { return GetSkillIdName(m_skillId); }
 const char* SkillInfo::GetDisplayName() const { return GetSkillDisplayName(m_skillId); }
-const std::vector<const char*>& SkillInfo::GetDescription() const { return GetSkillTableInfo(m_skillId).m_description; }
+const std::vector<const char*>& SkillInfo::GetDescription() const {
+  return GetSkillTableInfo(m_skillId).m_description;
+}
 
 const std::vector<int32_t>& SkillInfo::GetSpAmounts() const {
   const auto& amounts = GetSkillTableInfo(m_skillId).m_spAmounts;
@@ -65,9 +71,12 @@ const SkillTableInfo& GetSkillTableInfo(int32_t skillId) { return MutableTableIn
 const char* GetSkillIdName(int32_t id) {
   if (g_skillIdNames.size() != 2536) BuildSkillIdNames();
   if (id >= 1 && id <= 2535) return g_skillIdNames[static_cast<size_t>(id)];
-  if (id >= 10000 && id <= 10015 && g_guildSkillIdNames.size() == 16) return g_guildSkillIdNames[static_cast<size_t>(id - 10000)];
-  if (id >= 8000 && id <= 8016 && g_homunSkillIdNames.size() == 17) return g_homunSkillIdNames[static_cast<size_t>(id - 8000)];
-  if (id >= 8200 && id <= 8240 && g_mercSkillIdNames.size() == 41) return g_mercSkillIdNames[static_cast<size_t>(id - 8200)];
+  if (id >= 10000 && id <= 10015 && g_guildSkillIdNames.size() == 16)
+    return g_guildSkillIdNames[static_cast<size_t>(id - 10000)];
+  if (id >= 8000 && id <= 8016 && g_homunSkillIdNames.size() == 17)
+    return g_homunSkillIdNames[static_cast<size_t>(id - 8000)];
+  if (id >= 8200 && id <= 8240 && g_mercSkillIdNames.size() == 41)
+    return g_mercSkillIdNames[static_cast<size_t>(id - 8200)];
   return g_skillIdNames[0];
 }
 
@@ -79,7 +88,8 @@ const char* GetSkillDisplayName(int32_t skillId) {
 int32_t GetSkillIdByName(const char* idName, int32_t hint) {
   if (!idName) return 0;
   EnsureIdNames();
-  if (hint >= 0 && hint <= 2535 && std::strcmp(g_skillIdNames[static_cast<size_t>(hint)], idName) == 0) return hint;
+  if (hint >= 0 && hint <= 2535 && std::strcmp(g_skillIdNames[static_cast<size_t>(hint)], idName) == 0)
+    return hint;
   auto it = NameIndex().find(std::string_view(idName));
   return it == NameIndex().end() ? 0 : it->second;
 }
@@ -150,16 +160,18 @@ void LoadSkillTables() {
 
   g_skillHasSpAmounts.reserve(8241);
   if (&zero != &g_skillTableFallback) g_skillTableFallback = zero;
-  for (int32_t id = 0; id <= 8240; ++id) g_skillHasSpAmounts.push_back(GetSkillTableInfo(id).m_spAmounts.empty() ? 0 : 1);
+  for (int32_t id = 0; id <= 8240; ++id)
+    g_skillHasSpAmounts.push_back(GetSkillTableInfo(id).m_spAmounts.empty() ? 0 : 1);
 }
 
 bool IsPlayerTargetSkill(int32_t id) {
   static const int32_t kRanges[][2] = {
-      {4, 4},       {28, 29},     {34, 35},     {53, 54},     {66, 68},     {71, 73},     {108, 108},   {138, 139},
-      {231, 231},   {234, 237},   {255, 256},   {262, 262},   {280, 283},   {361, 361},   {445, 458},   {460, 465},
-      {479, 479},   {494, 494},   {564, 564},   {572, 575},   {577, 577},   {593, 593},   {621, 622},   {626, 626},
-      {636, 637},   {641, 643},   {645, 646},   {688, 691},   {694, 694},   {1015, 1015}, {2001, 2001}, {2026, 2026},
-      {2041, 2043}, {2050, 2052}, {2275, 2275}, {2287, 2287}, {2421, 2421}, {2515, 2515}, {8226, 8231}, {8238, 8240}};
+      {4, 4},       {28, 29},     {34, 35},     {53, 54},     {66, 68},     {71, 73},     {108, 108},
+      {138, 139},   {231, 231},   {234, 237},   {255, 256},   {262, 262},   {280, 283},   {361, 361},
+      {445, 458},   {460, 465},   {479, 479},   {494, 494},   {564, 564},   {572, 575},   {577, 577},
+      {593, 593},   {621, 622},   {626, 626},   {636, 637},   {641, 643},   {645, 646},   {688, 691},
+      {694, 694},   {1015, 1015}, {2001, 2001}, {2026, 2026}, {2041, 2043}, {2050, 2052}, {2275, 2275},
+      {2287, 2287}, {2421, 2421}, {2515, 2515}, {8226, 8231}, {8238, 8240}};
   for (const auto& r : kRanges) {
     if (id >= r[0] && id <= r[1]) return true;
   }
@@ -169,7 +181,16 @@ bool IsPlayerTargetSkill(int32_t id) {
 bool SkillShowsHitEffect(int32_t id) {
   if (id >= 11 && id <= 21) return false;
   switch (id) {
-    case 27: case 29: case 30: case 32: case 33: case 77: case 86: case 340: case 690: case 2008:
+    case 27:
+    case 29:
+    case 30:
+    case 32:
+    case 33:
+    case 77:
+    case 86:
+    case 340:
+    case 690:
+    case 2008:
       return false;
     default:
       return true;

@@ -1,10 +1,10 @@
 // Small text rules of the game data: underscores, decimal reading, double-byte stepping.
 #include "session/TextRules.h"
 
+#include "platform/CodePage.h"
+
 #include <climits>
 #include <cstring>
-
-#include "platform/CodePage.h"
 
 bool IsLeadByte(unsigned char byte) {
   switch (plat::GetCodePage()) {

@@ -1,13 +1,13 @@
 // The one reader of the client's '#'-separated text tables.
 #include "session/TextTable.h"
 
+#include "app/ErrorMsg.h"
+#include "res/File.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
-
-#include "app/ErrorMsg.h"
-#include "res/File.h"
 
 namespace {
 bool IsComment(const char* p, const char* end) { return end - p >= 2 && p[0] == '/' && p[1] == '/'; }
@@ -60,7 +60,8 @@ bool TextTableBuffers::LoadTextTable(TextTableRows& rows, const char* fileName, 
     std::fprintf(stderr, "%s line %d: zero byte, not a text table; fields end there\n", path, line);
   }
   CutTextTable(buffer.get(), size, rows, mode);
-  DebugTrace("%s size = %d capacity = %d", fileName, static_cast<int>(rows.size()), static_cast<int>(rows.capacity()));
+  DebugTrace("%s size = %d capacity = %d", fileName, static_cast<int>(rows.size()),
+             static_cast<int>(rows.capacity()));
   m_buffers.push_back({std::move(buffer), size});
   return true;
 }

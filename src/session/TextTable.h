@@ -35,7 +35,8 @@ class TextTableBuffers {
 // and line; later problems of the same file stay silent.
 class TableReport {
  public:
-  TableReport(const TextTableBuffers& buffers, const char* fileName) : m_buffers(buffers), m_fileName(fileName) {}
+  TableReport(const TextTableBuffers& buffers, const char* fileName)
+      : m_buffers(buffers), m_fileName(fileName) {}
   void Row(const char* row, const char* what);
   bool Reported() const { return m_reported; }
 

@@ -14,7 +14,8 @@
 #include <algorithm>
 
 void UITextButton::OnDraw() {
-  const char* names[3] = {plat::Cp949("유저인터페이스\\sml_button_up.bmp"), plat::Cp949("유저인터페이스\\sml_button_act.bmp"),
+  const char* names[3] = {plat::Cp949("유저인터페이스\\sml_button_up.bmp"),
+                          plat::Cp949("유저인터페이스\\sml_button_act.bmp"),
                           plat::Cp949("유저인터페이스\\sml_button_down.bmp")};
   if (m_state >= 0 && m_state <= 2) DrawBitmap(0, 0, LoadUIBitmap(names[m_state]), false);
   DrawText(0, 0, m_caption.c_str(), 0, 0, 12, 0);

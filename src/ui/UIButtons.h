@@ -1,10 +1,10 @@
 // Clickable buttons (caption, picture and hit-area variants) and the shadowed text balloon.
 #pragma once
 
+#include "ui/UIWindow.h"
+
 #include <string>
 #include <vector>
-
-#include "ui/UIWindow.h"
 
 class UITextButton : public UIWindow {
  public:
@@ -19,7 +19,10 @@ class UITextButton : public UIWindow {
   void OnMouseShape(int x, int y) override;
   void OnLBtnUp(int x, int y) override;
 
-  void SetCaption(const char* text) { m_caption = text ? text : ""; Invalidate(); }
+  void SetCaption(const char* text) {
+    m_caption = text ? text : "";
+    Invalidate();
+  }
   const std::string& GetCaption() const { return m_caption; }
   void SetToolTip(const char* text) { m_toolTip = text ? text : ""; }
   const std::string& GetToolTip() const { return m_toolTip; }

@@ -100,7 +100,8 @@ int Tiles(int length, int tile) { return (length <= 0 || tile <= 0) ? 0 : (lengt
 uint32_t SkinColor(int x, int y) {
   int r = 0, g = 0, b = 0;
   g_skinMgr.GetSkinColor(x, y, &r, &g, &b);
-  return static_cast<uint32_t>(r & 255) | static_cast<uint32_t>(g & 255) << 8 | static_cast<uint32_t>(b & 255) << 16;
+  return static_cast<uint32_t>(r & 255) | static_cast<uint32_t>(g & 255) << 8 |
+         static_cast<uint32_t>(b & 255) << 16;
 }
 
 }  // namespace
@@ -139,7 +140,8 @@ int UIFrameWnd::DrawTitleBar(int icon, const char* title) {
   for (int k = 0; k < Tiles(m_w - L - R, M); ++k) DrawBitmap(L + M * k, 0, mid, false);
   DrawText(19, H - 13, title, 0, 0, 12, 0x00FFFFFF);
   DrawText(18, H - 14, title, 0, 0, 12, 0);
-  if (icon) DrawBitmap(3, 3, LoadUIBitmap(plat::Cp949("유저인터페이스\\basic_interface\\sys_base_off.bmp")), true);
+  if (icon)
+    DrawBitmap(3, 3, LoadUIBitmap(plat::Cp949("유저인터페이스\\basic_interface\\sys_base_off.bmp")), true);
   return H;
 }
 

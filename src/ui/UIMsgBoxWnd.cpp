@@ -80,7 +80,8 @@ void UIMsgBoxWnd::OnDraw() {
   }
   for (UIWindow* b : m_children) {
     DrawBox(b->GetX() - 1, b->GetY() - 1, b->GetWidth() + 2, b->GetHeight() + 2, 0x00705848);
-    FillRect(b->GetX(), b->GetY(), b->GetWidth(), b->GetHeight(), b->GetState() == 2 ? 0x00C0B0A0 : 0x00E0D4C8);
+    FillRect(b->GetX(), b->GetY(), b->GetWidth(), b->GetHeight(),
+             b->GetState() == 2 ? 0x00C0B0A0 : 0x00E0D4C8);
   }
 }
 
@@ -88,7 +89,8 @@ void UIMsgBoxWnd::OnProcess() {
   if (!m_countdownMs) return;
   const uint32_t elapsed = plat::TimeMs() - m_startMs;
   if (elapsed >= m_countdownMs) {
-    if (g_windowMgr.GetModalBox() == this && g_windowMgr.GetModalResult() == 0) g_windowMgr.SetModalResult(ID_YES);
+    if (g_windowMgr.GetModalBox() == this && g_windowMgr.GetModalResult() == 0)
+      g_windowMgr.SetModalResult(ID_YES);
     return;
   }
   const int second = static_cast<int>(elapsed / 100);

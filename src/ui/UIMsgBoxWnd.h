@@ -1,11 +1,11 @@
 // The modal message boxes: text with OK, yes/no or cancel buttons, optionally closing after a countdown.
 #pragma once
 
+#include "ui/UIFrameWnd.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "ui/UIFrameWnd.h"
 
 class UIMsgBoxWnd : public UIFrameWnd {
  public:

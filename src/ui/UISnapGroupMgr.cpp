@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-
-
 namespace {
 
 constexpr int kReach = 10;

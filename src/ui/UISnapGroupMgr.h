@@ -58,8 +58,8 @@ class UISnapGroupMgr {
   bool InTopChainOfRoot(UISnapNode* n);
   void AttachedMove(UISnapNode* n, int dx, int dy, int side);
 
-  UISnapNode* m_root = nullptr;       // one of m_nodes
-  std::vector<UISnapNode*> m_nodes;   // owned
+  UISnapNode* m_root = nullptr;      // one of m_nodes
+  std::vector<UISnapNode*> m_nodes;  // owned
 };
 
 extern UISnapGroupMgr g_snapGroupMgr;

@@ -1,11 +1,10 @@
 // Colour tags, item links, fitting to a width, cutting to bytes and line wrapping.
-#include "ui/UIWindow.h"
-
 #include "app/ClientInfo.h"
 #include "gfx/DrawSurface.h"
 #include "gfx/TextDC.h"
 #include "platform/CharStep.h"
 #include "session/ItemInfo.h"
+#include "ui/UIWindow.h"
 
 #include <cstring>
 

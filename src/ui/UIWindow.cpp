@@ -220,7 +220,8 @@ void UIWindow::DrawBitmapGray(int x, int y, CBitmapRes* bitmap, bool transparent
   m_surface->PutPixels(x, y, bitmap->GetWidth(), bitmap->GetHeight(), bitmap->GetGrayPixels(), transparent);
 }
 
-void UIWindow::DrawText(int x, int y, const char* text, int length, int fontKind, int fontHeight, uint32_t color) {
+void UIWindow::DrawText(int x, int y, const char* text, int length, int fontKind, int fontHeight,
+                        uint32_t color) {
   const int n = TextLength(text, length);
   if (!m_surface || n == 0) return;
   CTextDC dc(m_surface.get());
@@ -231,7 +232,8 @@ void UIWindow::DrawText(int x, int y, const char* text, int length, int fontKind
 
 void UIWindow::DrawTextRight(int x, int y, const char* text, int length, int fontKind, int fontHeight,
                              uint32_t color) {
-  DrawText(x - GetTextWidth(text, length, fontKind, fontHeight, 0), y, text, length, fontKind, fontHeight, color);
+  DrawText(x - GetTextWidth(text, length, fontKind, fontHeight, 0), y, text, length, fontKind, fontHeight,
+           color);
 }
 
 void UIWindow::DrawTextShadow(int x, int y, const char* text, int length, uint32_t color, uint32_t shadow,
@@ -253,10 +255,10 @@ void UIWindow::DrawTextOutline(int x, int y, const char* text, int length, uint3
   dc.TextOutTagged(x, y, text, n);
 }
 
-void UIWindow::DrawTextOutlineShifted(int x, int y, const char* text, int length, uint32_t color, uint32_t outline,
-                                      int fontKind, int fontHeight, int bold) {
-  DrawTextOutline(x + GetTextHeight(text, length, fontKind, fontHeight, bold), y, text, length, color, outline,
-                  fontKind, fontHeight, bold);
+void UIWindow::DrawTextOutlineShifted(int x, int y, const char* text, int length, uint32_t color,
+                                      uint32_t outline, int fontKind, int fontHeight, int bold) {
+  DrawTextOutline(x + GetTextHeight(text, length, fontKind, fontHeight, bold), y, text, length, color,
+                  outline, fontKind, fontHeight, bold);
 }
 
 void UIWindow::DrawTextDouble(int x, int y, const char* text, uint32_t color, uint32_t second, int length,
@@ -325,7 +327,8 @@ int UIWindow::GetTextHeight(const char* text, int length, int fontKind, int font
   return dc.GetTextExtent(text, n, &s) ? s.cy : 0;
 }
 
-int UIWindow::GetVerticalTextHeight(const char* text, int length, int fontKind, int fontHeight, int bold) const {
+int UIWindow::GetVerticalTextHeight(const char* text, int length, int fontKind, int fontHeight,
+                                    int bold) const {
   const int n = TextLength(text, length);
   if (!m_surface || n == 0) return 0;
   CTextDC dc(m_surface.get());

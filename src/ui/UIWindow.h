@@ -130,16 +130,18 @@ class UIWindow {
   void DrawBitmap(int x, int y, const CBitmapRes* bitmap, bool transparent);
   void DrawBitmapGray(int x, int y, CBitmapRes* bitmap, bool transparent);
   void DrawText(int x, int y, const char* text, int length, int fontKind, int fontHeight, uint32_t color);
-  void DrawTextRight(int x, int y, const char* text, int length, int fontKind, int fontHeight, uint32_t color);
-  void DrawTextShadow(int x, int y, const char* text, int length, uint32_t color, uint32_t shadow, int fontKind,
-                      int fontHeight);
-  void DrawTextOutline(int x, int y, const char* text, int length, uint32_t color, uint32_t outline, int fontKind,
-                       int fontHeight, int bold);
+  void DrawTextRight(int x, int y, const char* text, int length, int fontKind, int fontHeight,
+                     uint32_t color);
+  void DrawTextShadow(int x, int y, const char* text, int length, uint32_t color, uint32_t shadow,
+                      int fontKind, int fontHeight);
+  void DrawTextOutline(int x, int y, const char* text, int length, uint32_t color, uint32_t outline,
+                       int fontKind, int fontHeight, int bold);
   void DrawTextOutlineShifted(int x, int y, const char* text, int length, uint32_t color, uint32_t outline,
                               int fontKind, int fontHeight, int bold);
-  void DrawTextDouble(int x, int y, const char* text, uint32_t color, uint32_t second, int length, int fontKind,
-                      int fontHeight);
-  void DrawTextVertical(int x, int y, const char* text, int length, int fontKind, int fontHeight, uint32_t color);
+  void DrawTextDouble(int x, int y, const char* text, uint32_t color, uint32_t second, int length,
+                      int fontKind, int fontHeight);
+  void DrawTextVertical(int x, int y, const char* text, int length, int fontKind, int fontHeight,
+                        uint32_t color);
   int GetTextWidth(const char* text, int length, int fontKind, int fontHeight, int bold) const;
   int GetTextHeight(const char* text, int length, int fontKind, int fontHeight, int bold) const;
   int GetVerticalTextHeight(const char* text, int length, int fontKind, int fontHeight, int bold) const;
@@ -147,7 +149,8 @@ class UIWindow {
   // Colour tags, fitting and wrapping (UITextTags.cpp).
   static const char* FindColorTag(const char* pos, const char* end);
   static const char* ParseColorTag(const char* text, uint32_t* color);
-  void DrawTextTagged(int x, int y, const char* text, int length, uint32_t* color, int fontKind, int fontHeight);
+  void DrawTextTagged(int x, int y, const char* text, int length, uint32_t* color, int fontKind,
+                      int fontHeight);
   int GetTaggedTextWidth(const char* text, int length, int fontKind, int fontHeight, int bold) const;
   // The text itself when it fits, else a shortened copy ending in "...".
   std::string FitText(const char* text, int width, int fontKind, int fontHeight, int bold) const;
@@ -196,5 +199,6 @@ class UIWindow {
 int IsColorTag(const char* pos, const char* end);
 int ParseItemLink(const char* pos, const char* end, int* length, int* itemId);
 void SplitTextLines(const char* text, std::vector<std::string>* lines, int bytes);
-// The same for texts with colour tags, item links (their names become lines of their own) and carriage returns.
+// The same for texts with colour tags, item links (their names become lines of their own) and carriage
+// returns.
 void SplitTextLinesTagged(const char* text, std::vector<std::string>* lines, int bytes, int crBreaks);

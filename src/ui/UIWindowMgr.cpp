@@ -73,7 +73,9 @@ void UIWindowMgr::ClearWindowPointers() {
   m_chatText = m_chatName = nullptr;
 }
 
-int UIWindowMgr::GetRendererWidth() const { return (g_renderer && g_renderer->m_width > 0) ? g_renderer->m_width : m_screenW; }
+int UIWindowMgr::GetRendererWidth() const {
+  return (g_renderer && g_renderer->m_width > 0) ? g_renderer->m_width : m_screenW;
+}
 int UIWindowMgr::GetRendererHeight() const {
   return (g_renderer && g_renderer->m_height > 0) ? g_renderer->m_height : m_screenH;
 }
@@ -99,7 +101,8 @@ void UIWindowMgr::OnWindowDestroyed(UIWindow* window) {
     if (*p == window) *p = nullptr;
   for (UIWindow*& member : m_members)
     if (member == window) member = nullptr;
-  for (auto w = m_whispers.begin(); w != m_whispers.end();) w = (w->second == window) ? m_whispers.erase(w) : std::next(w);
+  for (auto w = m_whispers.begin(); w != m_whispers.end();)
+    w = (w->second == window) ? m_whispers.erase(w) : std::next(w);
   m_windows.erase(std::remove(m_windows.begin(), m_windows.end(), window), m_windows.end());
   m_deleteQueue.erase(std::remove(m_deleteQueue.begin(), m_deleteQueue.end(), window), m_deleteQueue.end());
   m_snapMap.erase(window);
@@ -168,14 +171,16 @@ void UIWindowMgr::DeleteAllWindows() {
     w->StoreInfo();
   }
   m_deleteQueue.clear();
-  for (auto it = m_snapMap.begin(); it != m_snapMap.end();) it = isKept(it->first) ? std::next(it) : m_snapMap.erase(it);
+  for (auto it = m_snapMap.begin(); it != m_snapMap.end();)
+    it = isKept(it->first) ? std::next(it) : m_snapMap.erase(it);
   UIWindow* chatText = m_chatText;
   UIWindow* chatName = m_chatName;
   for (UIWindow* w : gone) {
     g_snapGroupMgr.RemoveNode(w);
     for (UIWindow** p : {&m_capture, &m_focus, &m_modalBox, &m_hover})
       if (IsOrUnder(*p, w)) *p = nullptr;
-    for (auto wh = m_whispers.begin(); wh != m_whispers.end();) wh = (wh->second == w) ? m_whispers.erase(wh) : std::next(wh);
+    for (auto wh = m_whispers.begin(); wh != m_whispers.end();)
+      wh = (wh->second == w) ? m_whispers.erase(wh) : std::next(wh);
     m_windows.erase(std::find(m_windows.begin(), m_windows.end(), w));
     delete w;
   }
@@ -431,8 +436,8 @@ void UIWindowMgr::DeleteWallpaper() { m_wallpaper.reset(); }
 void UIWindowMgr::RenderWallpaper() {
   m_refreshDone = 0;
   if (!m_wallpaper) return;
-  m_wallpaper->Draw((GetRendererWidth() - m_screenW) / 2, (GetRendererHeight() - m_screenH) / 2, m_screenW, m_screenH,
-                    0xFFFFFFFFu);
+  m_wallpaper->Draw((GetRendererWidth() - m_screenW) / 2, (GetRendererHeight() - m_screenH) / 2, m_screenW,
+                    m_screenH, 0xFFFFFFFFu);
 }
 
 void UIWindowMgr::DrawBitmapToScreen(int x, int y, const CBitmapRes* bitmap) {

@@ -1,14 +1,14 @@
 // Window manager: owns the top-level windows in z-order, routes mouse and keys, makes windows by id.
 #pragma once
 
+#include "ui/UISnapGroupMgr.h"
+#include "ui/UIWndInfo.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "ui/UISnapGroupMgr.h"
-#include "ui/UIWndInfo.h"
 
 class UIWindow;
 class CBitmapRes;
@@ -93,7 +93,8 @@ class UIWindowMgr {
   static void SetWindowId(UIWindow* window, int windowId);
 
   // Modal boxes; results 118, 119, 121, 122 or -1.
-  int ErrorMsg(const char* text, int type = 0, int enterChoice = 1, int replace = 0, uint32_t countdownMs = 0);
+  int ErrorMsg(const char* text, int type = 0, int enterChoice = 1, int replace = 0,
+               uint32_t countdownMs = 0);
   int ErrorMsgCountdown(const char* text, uint32_t timeMs);
   int EmailInputBox();
   bool IsModalOpen() const { return m_modalBox != nullptr; }
@@ -137,7 +138,9 @@ class UIWindowMgr {
   // The window-snapping player option; off, the registry is left as it is.
   void SetSnapOption(bool on) { m_snapOption = on; }
   bool GetSnapOption() const { return m_snapOption; }
-  bool IsSnapRegistered(const UIWindow* window) const { return m_snapMap.count(const_cast<UIWindow*>(window)) != 0; }
+  bool IsSnapRegistered(const UIWindow* window) const {
+    return m_snapMap.count(const_cast<UIWindow*>(window)) != 0;
+  }
 
   // Saved rectangles and interface values.
   void LoadWndInfo();
@@ -163,7 +166,7 @@ class UIWindowMgr {
   uint8_t m_chatStickOn = 1, m_normalSubChat = 0, m_battleSubChat = 0;
   int m_lastGuildTab = 0;
   int m_memorialX = -1, m_memorialY = -1;  // the memorial dungeon window's place
-  std::string m_memorialName;               // the dungeon the window shows; empty refuses it
+  std::string m_memorialName;              // the dungeon the window shows; empty refuses it
   int m_memorialOpen = 0;
   uint8_t m_chatOptions[13] = {};
   int m_shortcutRow = 0;  // the shortcut bar's row selector, 0 to 2

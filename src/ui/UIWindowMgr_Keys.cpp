@@ -1,6 +1,4 @@
 // Window manager: modal message boxes, keyboard handling and hot keys.
-#include "ui/UIWindowMgr.h"
-
 #include "app/ClientInfo.h"
 #include "app/Globals.h"
 #include "app/Mode.h"
@@ -10,6 +8,7 @@
 #include "session/Session.h"
 #include "ui/UIMsgBoxWnd.h"
 #include "ui/UIWindow.h"
+#include "ui/UIWindowMgr.h"
 
 #include <cstring>
 
@@ -35,16 +34,30 @@ constexpr int kSimulated = 10000;
 // Emotions for Ctrl with a digit, by digit and service type; 0 for none.
 int EmotionFor(int digit, int service) {
   switch (digit) {
-    case 1: return (service == 0 || service == 6) ? 13 : service == 11 ? 64 : service == 12 ? 51 : service == 14 ? 66 : 0;
-    case 2: return (service == 0 || service == 6) ? 35 : service == 14 ? 67 : 0;
-    case 3: return (service == 0 || service == 7) ? 48 : service == 14 ? 13 : 0;
-    case 4: return (service == 0 || service == 8 || service == 9) ? 49 : service == 14 ? 35 : 0;
-    case 5: return (service == 0 || service == 8 || service == 9) ? 50 : service == 14 ? 48 : 0;
-    case 6: return service == 0 ? 51 : service == 14 ? 49 : 0;
-    case 7: return (service == 0 || service == 4) ? 64 : service == 14 ? 50 : 0;
-    case 8: return service == 0 ? 66 : service == 14 ? 51 : 0;
-    case 9: return service == 0 ? 67 : service == 14 ? 64 : 0;
-    default: return 0;
+    case 1:
+      return (service == 0 || service == 6) ? 13
+             : service == 11                ? 64
+             : service == 12                ? 51
+             : service == 14                ? 66
+                                            : 0;
+    case 2:
+      return (service == 0 || service == 6) ? 35 : service == 14 ? 67 : 0;
+    case 3:
+      return (service == 0 || service == 7) ? 48 : service == 14 ? 13 : 0;
+    case 4:
+      return (service == 0 || service == 8 || service == 9) ? 49 : service == 14 ? 35 : 0;
+    case 5:
+      return (service == 0 || service == 8 || service == 9) ? 50 : service == 14 ? 48 : 0;
+    case 6:
+      return service == 0 ? 51 : service == 14 ? 49 : 0;
+    case 7:
+      return (service == 0 || service == 4) ? 64 : service == 14 ? 50 : 0;
+    case 8:
+      return service == 0 ? 66 : service == 14 ? 51 : 0;
+    case 9:
+      return service == 0 ? 67 : service == 14 ? 64 : 0;
+    default:
+      return 0;
   }
 }
 
@@ -114,7 +127,10 @@ int UIWindowMgr::EmailInputBox() {
 // Keyboard.
 
 void UIWindowMgr::NoteModifierKey(uint32_t vk, bool down) {
-  const int bit = (vk == VK_SHIFT) ? kModShift : (vk == VK_CONTROL) ? kModCtrl : (vk == VK_MENU) ? kModAlt : 0;
+  const int bit = (vk == VK_SHIFT)     ? kModShift
+                  : (vk == VK_CONTROL) ? kModCtrl
+                  : (vk == VK_MENU)    ? kModAlt
+                                       : 0;
   if (!bit) return;
   m_modifiers = down ? (m_modifiers | bit) : (m_modifiers & ~bit);
 }
@@ -405,7 +421,8 @@ bool UIWindowMgr::OnKeyDown(uint32_t key, intptr_t lParam, int firstPress) {
       return true;
     }
     if (ctrl && key != '0') {
-      if (const int e = EmotionFor(static_cast<int>(key - '0'), g_serviceType)) SendModeMsg(MM_SEND_EMOTION, e, 0, 0);
+      if (const int e = EmotionFor(static_cast<int>(key - '0'), g_serviceType))
+        SendModeMsg(MM_SEND_EMOTION, e, 0, 0);
       return true;
     }
     return false;
@@ -424,8 +441,12 @@ bool UIWindowMgr::OnKeyDown(uint32_t key, intptr_t lParam, int firstPress) {
           MakeWindow(144);
       }
       return false;
-    case 'C': if (altish) return BasicCommand(148), true; return false;
-    case 'D': if (altish) return BasicCommand(204), true; return false;
+    case 'C':
+      if (altish) return BasicCommand(148), true;
+      return false;
+    case 'D':
+      if (altish) return BasicCommand(204), true;
+      return false;
     case 'E':
       if (altish) return BasicCommand(128), true;
       if (ctrl && m_members[8]) m_members[8]->SendMsg(nullptr, UM_COMMAND, 136, 0, 0, 0);
@@ -442,11 +463,21 @@ bool UIWindowMgr::OnKeyDown(uint32_t key, intptr_t lParam, int firstPress) {
         if (!DeleteWindow(69) || changed) MakeWindow(69);
       }
       return false;
-    case 'I': if (altish && basic) return Toggle(68), true; return false;
-    case 'J': if (altish && basic) return Toggle(88), true; return false;
-    case 'L': if (altish && basic) return Toggle(87), true; return false;
-    case 'M': if (altish && basic) return Toggle(86), true; return false;
-    case 'Y': if (alt && basic) Toggle(112); return false;
+    case 'I':
+      if (altish && basic) return Toggle(68), true;
+      return false;
+    case 'J':
+      if (altish && basic) return Toggle(88), true;
+      return false;
+    case 'L':
+      if (altish && basic) return Toggle(87), true;
+      return false;
+    case 'M':
+      if (altish && basic) return Toggle(86), true;
+      return false;
+    case 'Y':
+      if (alt && basic) Toggle(112);
+      return false;
     case 'O':
       if (altish) return BasicCommand(127), true;
       if (ctrl && m_members[13]) m_members[13]->SendMsg(nullptr, UM_COMMAND, 136, 0, 0, 0);
@@ -462,21 +493,31 @@ bool UIWindowMgr::OnKeyDown(uint32_t key, intptr_t lParam, int firstPress) {
       if (ctrl && m_members[10]) m_members[10]->SendMsg(nullptr, UM_COMMAND, 136, 0, 0, 0);
       return false;
     case 'R':
-      if (alt && basic && homun) Toggle(113);
-      else if (ctrl && basic && merc) Toggle(132);
+      if (alt && basic && homun)
+        Toggle(113);
+      else if (ctrl && basic && merc)
+        Toggle(132);
       return false;
-    case 'S': if (altish) return BasicCommand(130), true; return false;
+    case 'S':
+      if (altish) return BasicCommand(130), true;
+      return false;
     case 'T':
       // The companion's command goes through the world, which clears the order here.
-      if (alt && homun) g_session.ClearHomunOrder();
-      else if (ctrl && merc) g_session.ClearMercOrder();
+      if (alt && homun)
+        g_session.ClearHomunOrder();
+      else if (ctrl && merc)
+        g_session.ClearMercOrder();
       return false;
     case 'U':
       if (altish) return BasicCommand(295), true;
       if (ctrl && m_members[141]) m_members[141]->SendMsg(nullptr, UM_COMMAND, 136, 0, 0, 0);
       return false;
-    case 'V': if (altish || ctrl) return BasicCommand(136), true; return false;
-    case 'W': if (altish) return BasicCommand(181), true; return false;
+    case 'V':
+      if (altish || ctrl) return BasicCommand(136), true;
+      return false;
+    case 'W':
+      if (altish) return BasicCommand(181), true;
+      return false;
     case 'X':
       if (alt && firstPress) EscapeOrder(true);
       return false;
@@ -491,9 +532,12 @@ bool UIWindowMgr::OnHotKey(intptr_t lParam) {
   if ((v & 0xFFFF) != 1) return false;
   const uint32_t scan = (v >> 16) & 0xFF;
   int slot = -1, row = 0;
-  if (scan >= 0x10 && scan <= 0x18) slot = static_cast<int>(scan - 0x10), row = 1;
-  else if (scan >= 0x1E && scan <= 0x26) slot = static_cast<int>(scan - 0x1E), row = 2;
-  else if (scan >= 0x2C && scan <= 0x34) slot = static_cast<int>(scan - 0x2C), row = 0;
+  if (scan >= 0x10 && scan <= 0x18)
+    slot = static_cast<int>(scan - 0x10), row = 1;
+  else if (scan >= 0x1E && scan <= 0x26)
+    slot = static_cast<int>(scan - 0x1E), row = 2;
+  else if (scan >= 0x2C && scan <= 0x34)
+    slot = static_cast<int>(scan - 0x2C), row = 0;
   if (slot >= 0) m_members[36]->SendMsg(nullptr, UM_HOTKEY, slot, row, 0, 0);
   return false;
 }

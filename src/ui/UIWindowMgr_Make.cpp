@@ -1,10 +1,9 @@
 // Windows by id: the table of window ids, their making, closing, toggling and placement.
-#include "ui/UIWindowMgr.h"
-
 #include "app/ClientInfo.h"
 #include "app/MsgStr.h"
 #include "session/Session.h"
 #include "ui/UIWindow.h"
+#include "ui/UIWindowMgr.h"
 #include "ui/windows/UIPlaceholderWnd.h"
 
 namespace {
@@ -73,7 +72,8 @@ const WindowIdRow kRows[kWindowIdCount] = {
     /*47*/ {"UICardItemIllustWnd", kSingle, 300, 417, kLayout, 0, 0, 0, -1},
     /*48*/ {"UIEscMenuWnd", kSingle, 280, 120, kLayout, 185, 300, 0, -1},
     /*49*/ {"UISkillLevelUpWnd", kSingle, 43, 43, kSpecial, 0, 0, 0, -1},
-    /*50*/ {"UIItemParamChangeDisplayWnd", kSingle, 280, 34, kLayout, 185, 300, 34, WI_ITEMPARAMCHANGEDISPLAY},
+    /*50*/
+    {"UIItemParamChangeDisplayWnd", kSingle, 280, 34, kLayout, 185, 300, 34, WI_ITEMPARAMCHANGEDISPLAY},
     /*51*/ {"UIImeCandidateWnd", kSingle, 292, 34, kSpecial, 0, 0, 0, -1},
     /*52*/ {"UIImeStringWnd", kSingle, 34, 34, kAbs, 0, 0, 0, -1},
     /*53*/ {"UIPartySettingWnd", kSingle, 130, 180, kLayout, 200, 120, 0, WI_PARTYSETTING},
@@ -105,7 +105,9 @@ const WindowIdRow kRows[kWindowIdCount] = {
     /*79*/ {"UIMakeItemListWnd", kSingle, 280, 150, kLayout, 185, 300, 60, -1},
     /*80*/ {"UIMakeItemMaterialWnd", kSingle, 280, 150, kLayout, 185, 300, 60, -1},
     /*81*/ {"UIMakeItemResultWnd", kSingle, 280, 120, kLayout, 185, 300, 60, -1},
-    /*82*/ {"UICombinedCardItemCollectionWnd", kSingle, 280, 120, kLayout, 185, 300, 0, WI_COMBINEDCARDITEMCOLLECTION},
+    /*82*/
+    {"UICombinedCardItemCollectionWnd", kSingle, 280, 120, kLayout, 185, 300, 0,
+     WI_COMBINEDCARDITEMCOLLECTION},
     /*83*/ {},
     /*84*/ {"UITalkieBoxWnd", kNew, 280, 120, kLayout, 185, 300, 60, -1},
     /*85*/ {"UIImeCompositionWnd", kSingle, 60, 18, kLayout, 185, 300, 60, -1},
@@ -146,7 +148,15 @@ const WindowIdRow kRows[kWindowIdCount] = {
     /*120*/ {"UIAuctionWnd", kSingle, 550, 300, kLayout, 200, 100, 0, -1},
     /*121*/ {"UIAuctionMsgWnd", kSingle, 236, 161, kLayout, 300, 130, 0, -1},
     /*122*/ {"UIAuctionMenuWnd", kSingle, 16, 16, kLayout, 200, 300, 0, -1},
-    /*123*/ {}, {}, {}, {}, {}, {}, {}, {}, {},
+    /*123*/ {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
     /*132*/ {"UIMercenaryInfoWnd", kSingle, 280, 180, kLayout, 185, 400, 60, WI_MERCINFO},
     /*133*/ {"UIHomunSkillListWnd", kSingle, 280, 120, kLayout, 200, 200, 0, WI_MERCSKILL},
     /*134*/ {"UISelCharForIntegrationWnd", kNewMember, 540, 400, kSpecial, 0, 0, 0, -1},
@@ -173,17 +183,28 @@ bool InRange(int id) { return id >= 0 && id < kWindowIdCount; }
 // The record whose SHOW flag follows the open state of the id.
 int ShowRecordOf(int id) {
   switch (id) {
-    case 8: return WI_ITEM;
-    case 10: return WI_EQUIP;
-    case 11: return WI_STATUS;
-    case 13: return WI_OPTION;
-    case 34: return WI_MESSENGERGROUP;
-    case 37: return WI_SKILLLIST;
-    case 40: return WI_MERCHANTITEM;
-    case 114: return WI_HOMUNSKILL;
-    case 133: return WI_MERCSKILL;
-    case 141: return WI_QUEST;
-    default: return -1;
+    case 8:
+      return WI_ITEM;
+    case 10:
+      return WI_EQUIP;
+    case 11:
+      return WI_STATUS;
+    case 13:
+      return WI_OPTION;
+    case 34:
+      return WI_MESSENGERGROUP;
+    case 37:
+      return WI_SKILLLIST;
+    case 40:
+      return WI_MERCHANTITEM;
+    case 114:
+      return WI_HOMUNSKILL;
+    case 133:
+      return WI_MERCSKILL;
+    case 141:
+      return WI_QUEST;
+    default:
+      return -1;
   }
 }
 
@@ -197,12 +218,33 @@ void UIWindowMgr::SetWindowId(UIWindow* window, int windowId) {
   if (window) window->SetId(windowId);
 }
 
-UIWindow* UIWindowMgr::FindWindow(int windowId) const { return InRange(windowId) ? m_members[windowId] : nullptr; }
+UIWindow* UIWindowMgr::FindWindow(int windowId) const {
+  return InRange(windowId) ? m_members[windowId] : nullptr;
+}
 
 UIWindow* UIWindowMgr::GetWindow(int windowId) const {
   switch (windowId) {
-    case 1: case 3: case 13: case 27: case 28: case 30: case 33: case 34: case 37: case 60: case 61: case 63:
-    case 88: case 103: case 113: case 114: case 120: case 132: case 133: case 141: case 142:
+    case 1:
+    case 3:
+    case 13:
+    case 27:
+    case 28:
+    case 30:
+    case 33:
+    case 34:
+    case 37:
+    case 60:
+    case 61:
+    case 63:
+    case 88:
+    case 103:
+    case 113:
+    case 114:
+    case 120:
+    case 132:
+    case 133:
+    case 141:
+    case 142:
       return m_members[windowId];
     default:
       return nullptr;
@@ -234,25 +276,50 @@ UIWindow* UIWindowMgr::MakeNew(int id) {
   wnd->Create(w, h);
   int x = 0, y = 0;
   switch (row.place) {
-    case kAbs: x = row.x, y = row.y; break;
-    case kLayout: x = CenterX(row.x), y = ScaleY(row.y) - row.minus; break;
-    case kCentred: x = CenterX(row.x), y = CenterY(row.y) - row.minus; break;
-    case kStay: break;
+    case kAbs:
+      x = row.x, y = row.y;
+      break;
+    case kLayout:
+      x = CenterX(row.x), y = ScaleY(row.y) - row.minus;
+      break;
+    case kCentred:
+      x = CenterX(row.x), y = CenterY(row.y) - row.minus;
+      break;
+    case kStay:
+      break;
     case kSpecial:
       switch (id) {
-        case 7: x = W / 2 - 100, y = H / 2 + 160; break;
-        case 14: x = W - 29, y = 17; break;
-        case 21: case 150: x = W - 43, y = H - 43; break;
-        case 49: x = 0, y = H - 43; break;
-        case 51: x = W - w, y = H - h; break;
-        case 58: x = (W - 640) / 2 + 220, y = 51; break;
-        case 91: x = W / 2 - 98, y = H / 2 - 128; break;
-        case 134: x = (W - w) / 2, y = (H - 400) / 2; break;
+        case 7:
+          x = W / 2 - 100, y = H / 2 + 160;
+          break;
+        case 14:
+          x = W - 29, y = 17;
+          break;
+        case 21:
+        case 150:
+          x = W - 43, y = H - 43;
+          break;
+        case 49:
+          x = 0, y = H - 43;
+          break;
+        case 51:
+          x = W - w, y = H - h;
+          break;
+        case 58:
+          x = (W - 640) / 2 + 220, y = 51;
+          break;
+        case 91:
+          x = W / 2 - 98, y = H / 2 - 128;
+          break;
+        case 134:
+          x = (W - w) / 2, y = (H - 400) / 2;
+          break;
         case 144:
           x = m_memorialX, y = m_memorialY;
           if (x < 0 || y < 0) x = 0, y = 310;
           break;
-        default: break;
+        default:
+          break;
       }
       break;
   }
@@ -268,7 +335,8 @@ UIWindow* UIWindowMgr::MakeNew(int id) {
     wnd->SendMsg(nullptr, message, reinterpret_cast<intptr_t>(&m_wndInfo[row.record]), 0, 0, 0);
   }
   if (id == 0) g_snapGroupMgr.AddRoot(wnd);
-  if (id == 8 || id == 10 || id == 146 || id == 11 || id == 13 || id == 36 || id == 141) g_snapGroupMgr.AddNode(wnd);
+  if (id == 8 || id == 10 || id == 146 || id == 11 || id == 13 || id == 36 || id == 141)
+    g_snapGroupMgr.AddNode(wnd);
   if (id != 36 && id != 137 && id != 138) wnd->SetShow(1);
   if (id == 137 || id == 138) wnd->SetShow(0);
   return wnd;
@@ -291,14 +359,29 @@ void UIWindowMgr::AfterMake(int id, UIWindow* w, bool fresh) {
       if (m_wndInfo[WI_MESSENGERGROUP].show) MakeWindow(69);
       break;
     }
-    case 11: DeleteWindow(21); break;
-    case 23: MakeWindow(50); break;
-    case 34: m_wndInfo[WI_MESSENGERGROUP].show = 1; break;
-    case 37: DeleteWindow(49); break;
-    case 41: MakeWindow(42); break;
-    case 141: DeleteWindow(150); break;
-    case 144: m_memorialOpen = 1; break;
-    default: break;
+    case 11:
+      DeleteWindow(21);
+      break;
+    case 23:
+      MakeWindow(50);
+      break;
+    case 34:
+      m_wndInfo[WI_MESSENGERGROUP].show = 1;
+      break;
+    case 37:
+      DeleteWindow(49);
+      break;
+    case 41:
+      MakeWindow(42);
+      break;
+    case 141:
+      DeleteWindow(150);
+      break;
+    case 144:
+      m_memorialOpen = 1;
+      break;
+    default:
+      break;
   }
   (void)w;
   (void)fresh;
@@ -310,7 +393,8 @@ UIWindow* UIWindowMgr::MakeWindow(int id) {
   if (id == 59) {
     const int tab = m_wndInfo[WI_GUILD].curTab;
     const int W = GetRendererWidth(), H = GetRendererHeight();
-    if (!WndInfoValid(WI_GUILD, m_wndInfo[WI_GUILD], W, H)) WndInfoDefault(WI_GUILD, &m_wndInfo[WI_GUILD], W, H);
+    if (!WndInfoValid(WI_GUILD, m_wndInfo[WI_GUILD], W, H))
+      WndInfoDefault(WI_GUILD, &m_wndInfo[WI_GUILD], W, H);
     if (tab < 0 || tab > 6) return nullptr;
     return MakeWindow(60 + tab);
   }

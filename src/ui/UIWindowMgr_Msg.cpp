@@ -1,6 +1,4 @@
 // Window manager: its own message entry, whisper windows and the chat filter options.
-#include "ui/UIWindowMgr.h"
-
 #include "app/ClientInfo.h"
 #include "app/MsgStr.h"
 #include "app/Sound.h"
@@ -9,6 +7,7 @@
 #include "res/Res.h"
 #include "session/Session.h"
 #include "ui/UIWindow.h"
+#include "ui/UIWindowMgr.h"
 #include "ui/windows/UIPlaceholderWnd.h"
 
 #include <cstring>

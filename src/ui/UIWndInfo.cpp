@@ -13,7 +13,13 @@ namespace {
 
 // The fields a record saves after x, y, w, h.
 enum Field : uint16_t {
-  F_ORG = 1, F_TAB = 2, F_R1 = 4, F_R2 = 8, F_R3 = 16, F_SHOW = 32, F_RADIO = 64,
+  F_ORG = 1,
+  F_TAB = 2,
+  F_R1 = 4,
+  F_R2 = 8,
+  F_R3 = 16,
+  F_SHOW = 32,
+  F_RADIO = 64,
 };
 
 struct RecordRow {
@@ -58,14 +64,26 @@ const RecordRow kRecords[WI_COUNT] = {
     {"SUBCHATWNDST", 0},
     {"SUBCHATWNDBT", 0},
     {nullptr, F_TAB},  // guild
-    {nullptr, 0}, {nullptr, 0}, {nullptr, 0}, {nullptr, 0}, {nullptr, 0}, {nullptr, 0}, {nullptr, 0},
+    {nullptr, 0},
+    {nullptr, 0},
+    {nullptr, 0},
+    {nullptr, 0},
+    {nullptr, 0},
+    {nullptr, 0},
+    {nullptr, 0},
 };
 
 // Records whose SHOW is 0 when missing at load.
 bool ShowDefaultsToZero(int id) {
   switch (id) {
-    case WI_STATUS: case WI_EQUIP: case WI_OPTION: case WI_SHORTENITEM: case WI_SHORTCUT: case WI_MESSENGERGROUP:
-    case WI_SKILLLIST: case WI_MERCHANTITEM:
+    case WI_STATUS:
+    case WI_EQUIP:
+    case WI_OPTION:
+    case WI_SHORTENITEM:
+    case WI_SHORTCUT:
+    case WI_MESSENGERGROUP:
+    case WI_SKILLLIST:
+    case WI_MERCHANTITEM:
       return true;
     default:
       return false;
@@ -93,17 +111,17 @@ struct NamedValue {
 // Every value of the load and save list, in order.
 std::vector<NamedValue> ValueList(UIWindowMgr& m, int32_t* minimapZoomBits, int32_t* argb, int32_t* flags) {
   std::vector<NamedValue> list = {
-      {"m_minimapZoomWnd", minimapZoomBits}, {"M_ISDRAGALL", &m.m_dragAll},
-      {"M_ISDRAWCOMPASS", &m.m_drawCompass}, {"M_MINIMAPARGB", argb},
+      {"m_minimapZoomWnd", minimapZoomBits},   {"M_ISDRAGALL", &m.m_dragAll},
+      {"M_ISDRAWCOMPASS", &m.m_drawCompass},   {"M_MINIMAPARGB", argb},
       {"M_CHATWNDSTATUS", &m.m_chatWndStatus}, {"M_CHATWNDHEIGHT", &m.m_chatWndHeight},
-      {"M_CHATWNDX", &m.m_chatWndX}, {"M_CHATWNDY", &m.m_chatWndY},
+      {"M_CHATWNDX", &m.m_chatWndX},           {"M_CHATWNDY", &m.m_chatWndY},
       {"M_CHATWNDSHOW", &m.m_chatWndShow},
   };
   static constexpr struct {
     uint16_t bit;
     const char* name;
   } kExtras[] = {{F_ORG, "ORGHEIGHT"}, {F_TAB, "CURTAB"}, {F_R1, "CURRADIO1"}, {F_R2, "CURRADIO2"},
-                 {F_R3, "CURRADIO3"}, {F_SHOW, "SHOW"}, {F_RADIO, "RADIO"}};
+                 {F_R3, "CURRADIO3"},  {F_SHOW, "SHOW"},  {F_RADIO, "RADIO"}};
   for (int id = 0; id < WI_SAVED_COUNT; ++id) {
     UIWndInfo* r = m.GetWndInfo(id);
     const std::string p = std::string(kRecords[id].prefix) + ".";
@@ -143,49 +161,130 @@ const char* WndInfoPrefix(int id) { return (id >= 0 && id < WI_COUNT) ? kRecords
 void WndInfoDefault(int id, UIWndInfo* r, int W, int H) {
   if (!r) return;
   switch (id) {
-    case WI_BASICINFO: Set(r, 0, 0, 280, 120); break;
+    case WI_BASICINFO:
+      Set(r, 0, 0, 280, 120);
+      break;
     case WI_ITEM:
       Set(r, 0, 120, 280, 120);
       r->orgHeight = 120, r->curTab = 0, r->curRadio1 = 3, r->curRadio2 = 3, r->curRadio3 = 4, r->show = 0;
       break;
-    case WI_QUEST: Set(r, 0, 120, 280, 200), r->orgHeight = 200, r->curTab = 0, r->show = 0; break;
-    case WI_STATUS: Set(r, 185, 300, 280, 120), r->orgHeight = 120, r->show = 0; break;
-    case WI_EQUIP: Set(r, 185, 300, 280, 147), r->orgHeight = 147, r->show = 0; break;
-    case WI_OPTION: Set(r, 185, 300, 280, 120), r->orgHeight = 120, r->show = 0; break;
-    case WI_SHORTENITEM: Set(r, 185, 300, 140, 30), r->show = 0; break;
-    case WI_SHORTCUT: Set(r, 185, 300, 280, 34), r->show = 0; break;
-    case WI_SAYDIALOG: Set(r, 200, 100, 280, 180); break;
-    case WI_CHOOSE: Set(r, 200, 300, 280, 120); break;
-    case WI_CHATROOM: Set(r, 500, 180, 280, 120); break;
-    case WI_ITEMSTORE: Set(r, 360, 200, 280, 432); break;
-    case WI_ITEMSHOP: Set(r, 0, 120, 280, 312); break;
-    case WI_ITEMSELL: case WI_ITEMPURCHASE: Set(r, 280, 280, 280, 152); break;
-    case WI_MESSENGERGROUP: Set(r, 300, 200, 140, 155), r->show = 0, r->radio = 1; break;
-    case WI_EXCHANGEACCEPT: Set(r, 200, 200, 280, 120); break;
-    case WI_SKILLLIST: Set(r, 360, 200, 280, 240); break;
-    case WI_MERCHANTITEM: Set(r, 200, 120, 280, 120); break;
-    case WI_MERCHANTMIRRORITEM: Set(r, 0, 120, 280, 120); break;
-    case WI_MERCHANTSHOPMAKE: Set(r, 0, 240, 280, 220); break;
-    case WI_MERCHANTITEMSHOP: Set(r, 0, 120, 280, 312); break;
-    case WI_MERCHANTITEMMYSHOP: Set(r, 200, 120, 280, 120); break;
-    case WI_MERCHANTITEMPURCHASE: Set(r, 280, 280, 280, 152); break;
-    case WI_ITEMCOLLECTION: Set(r, 280, 126, 280, 120); break;
-    case WI_COMBINEDCARDITEMCOLLECTION: Set(r, 280, 278, 280, 120); break;
-    case WI_ITEMPARAMCHANGEDISPLAY: Set(r, 280, 246, 280, 34); break;
-    case WI_PARTYSETTING: Set(r, 280, 246, 280, 180); break;
-    case WI_DETAILLEVEL: Set(r, 200, 200, 280, 120); break;
-    case WI_WHISPER: Set(r, 0, 347, 280, 120); break;
-    case WI_FRIENDOPTION: Set(r, 200, 120, 280, 120); break;
-    case WI_ITEMCOMPOSITION: case WI_ITEMIDENTIFY: Set(r, (W - 640) / 2 + 200, H * 200 / 480, 200, 200); break;
-    case WI_SUBCHATST: Set(r, 0, H - 119, 300, 95); break;
-    case WI_SUBCHATBT: Set(r, 300, H - 119, 300, 95); break;
-    case WI_GUILD: Set(r, 0, 34, 400, 317), r->curTab = 0; break;
-    case WI_CHATMACRO: Set(r, 200, 150, 375, 280); break;
-    case WI_EMOTIONLIST: Set(r, 200, 200, 300, 300); break;
-    case WI_PETINFO: Set(r, 150, 100, 280, 200); break;
-    case WI_HOMUNINFO: case WI_MERCINFO: Set(r, 150, 100, 280, 180); break;
-    case WI_HOMUNSKILL: case WI_MERCSKILL: Set(r, 360, 200, 280, 240); break;
-    default: break;
+    case WI_QUEST:
+      Set(r, 0, 120, 280, 200), r->orgHeight = 200, r->curTab = 0, r->show = 0;
+      break;
+    case WI_STATUS:
+      Set(r, 185, 300, 280, 120), r->orgHeight = 120, r->show = 0;
+      break;
+    case WI_EQUIP:
+      Set(r, 185, 300, 280, 147), r->orgHeight = 147, r->show = 0;
+      break;
+    case WI_OPTION:
+      Set(r, 185, 300, 280, 120), r->orgHeight = 120, r->show = 0;
+      break;
+    case WI_SHORTENITEM:
+      Set(r, 185, 300, 140, 30), r->show = 0;
+      break;
+    case WI_SHORTCUT:
+      Set(r, 185, 300, 280, 34), r->show = 0;
+      break;
+    case WI_SAYDIALOG:
+      Set(r, 200, 100, 280, 180);
+      break;
+    case WI_CHOOSE:
+      Set(r, 200, 300, 280, 120);
+      break;
+    case WI_CHATROOM:
+      Set(r, 500, 180, 280, 120);
+      break;
+    case WI_ITEMSTORE:
+      Set(r, 360, 200, 280, 432);
+      break;
+    case WI_ITEMSHOP:
+      Set(r, 0, 120, 280, 312);
+      break;
+    case WI_ITEMSELL:
+    case WI_ITEMPURCHASE:
+      Set(r, 280, 280, 280, 152);
+      break;
+    case WI_MESSENGERGROUP:
+      Set(r, 300, 200, 140, 155), r->show = 0, r->radio = 1;
+      break;
+    case WI_EXCHANGEACCEPT:
+      Set(r, 200, 200, 280, 120);
+      break;
+    case WI_SKILLLIST:
+      Set(r, 360, 200, 280, 240);
+      break;
+    case WI_MERCHANTITEM:
+      Set(r, 200, 120, 280, 120);
+      break;
+    case WI_MERCHANTMIRRORITEM:
+      Set(r, 0, 120, 280, 120);
+      break;
+    case WI_MERCHANTSHOPMAKE:
+      Set(r, 0, 240, 280, 220);
+      break;
+    case WI_MERCHANTITEMSHOP:
+      Set(r, 0, 120, 280, 312);
+      break;
+    case WI_MERCHANTITEMMYSHOP:
+      Set(r, 200, 120, 280, 120);
+      break;
+    case WI_MERCHANTITEMPURCHASE:
+      Set(r, 280, 280, 280, 152);
+      break;
+    case WI_ITEMCOLLECTION:
+      Set(r, 280, 126, 280, 120);
+      break;
+    case WI_COMBINEDCARDITEMCOLLECTION:
+      Set(r, 280, 278, 280, 120);
+      break;
+    case WI_ITEMPARAMCHANGEDISPLAY:
+      Set(r, 280, 246, 280, 34);
+      break;
+    case WI_PARTYSETTING:
+      Set(r, 280, 246, 280, 180);
+      break;
+    case WI_DETAILLEVEL:
+      Set(r, 200, 200, 280, 120);
+      break;
+    case WI_WHISPER:
+      Set(r, 0, 347, 280, 120);
+      break;
+    case WI_FRIENDOPTION:
+      Set(r, 200, 120, 280, 120);
+      break;
+    case WI_ITEMCOMPOSITION:
+    case WI_ITEMIDENTIFY:
+      Set(r, (W - 640) / 2 + 200, H * 200 / 480, 200, 200);
+      break;
+    case WI_SUBCHATST:
+      Set(r, 0, H - 119, 300, 95);
+      break;
+    case WI_SUBCHATBT:
+      Set(r, 300, H - 119, 300, 95);
+      break;
+    case WI_GUILD:
+      Set(r, 0, 34, 400, 317), r->curTab = 0;
+      break;
+    case WI_CHATMACRO:
+      Set(r, 200, 150, 375, 280);
+      break;
+    case WI_EMOTIONLIST:
+      Set(r, 200, 200, 300, 300);
+      break;
+    case WI_PETINFO:
+      Set(r, 150, 100, 280, 200);
+      break;
+    case WI_HOMUNINFO:
+    case WI_MERCINFO:
+      Set(r, 150, 100, 280, 180);
+      break;
+    case WI_HOMUNSKILL:
+    case WI_MERCSKILL:
+      Set(r, 360, 200, 280, 240);
+      break;
+    default:
+      break;
   }
 }
 
@@ -194,35 +293,71 @@ bool WndInfoValid(int id, const UIWndInfo& r, int W, int H) {
   auto atLeast = [&](int w, int h) { return r.w >= w && r.h >= h && on; };
   auto exactly = [&](int w, int h) { return r.w == w && r.h == h && on; };
   switch (id) {
-    case WI_BASICINFO: return r.w == 280 && (r.h == 34 || r.h == 120) && on;
+    case WI_BASICINFO:
+      return r.w == 280 && (r.h == 34 || r.h == 120) && on;
     case WI_ITEM:
-      return on && r.curTab >= 0 && r.curTab <= 2 && r.curRadio1 >= 0 && r.curRadio1 <= 3 && r.curRadio2 >= 0 &&
-             r.curRadio2 <= 3 && r.curRadio3 >= 0 && r.curRadio3 <= 4;
-    case WI_QUEST: return true;
-    case WI_STATUS: return r.w == 280 && (r.h == 120 || r.h == 17) && r.orgHeight == 120 && on;
+      return on && r.curTab >= 0 && r.curTab <= 2 && r.curRadio1 >= 0 && r.curRadio1 <= 3 &&
+             r.curRadio2 >= 0 && r.curRadio2 <= 3 && r.curRadio3 >= 0 && r.curRadio3 <= 4;
+    case WI_QUEST:
+      return true;
+    case WI_STATUS:
+      return r.w == 280 && (r.h == 120 || r.h == 17) && r.orgHeight == 120 && on;
     case WI_EQUIP:
-      return r.w == 280 && (r.h == 17 || r.h == 147 || r.h == 167) && (r.orgHeight == 147 || r.orgHeight == 167) && on;
-    case WI_OPTION: return r.w == 280 && (r.h == 120 || r.h == 17) && on;
-    case WI_SHORTENITEM: return false;
-    case WI_SHORTCUT: return exactly(280, 34);
-    case WI_SAYDIALOG: return exactly(280, 180);
-    case WI_CHOOSE: case WI_EXCHANGEACCEPT: case WI_ITEMCOLLECTION: case WI_COMBINEDCARDITEMCOLLECTION:
-    case WI_DETAILLEVEL: case WI_FRIENDOPTION:
+      return r.w == 280 && (r.h == 17 || r.h == 147 || r.h == 167) &&
+             (r.orgHeight == 147 || r.orgHeight == 167) && on;
+    case WI_OPTION:
+      return r.w == 280 && (r.h == 120 || r.h == 17) && on;
+    case WI_SHORTENITEM:
+      return false;
+    case WI_SHORTCUT:
+      return exactly(280, 34);
+    case WI_SAYDIALOG:
+      return exactly(280, 180);
+    case WI_CHOOSE:
+    case WI_EXCHANGEACCEPT:
+    case WI_ITEMCOLLECTION:
+    case WI_COMBINEDCARDITEMCOLLECTION:
+    case WI_DETAILLEVEL:
+    case WI_FRIENDOPTION:
       return exactly(280, 120);
-    case WI_CHATROOM: case WI_ITEMSTORE: case WI_ITEMSHOP: case WI_ITEMSELL: case WI_ITEMPURCHASE:
-    case WI_SKILLLIST: case WI_MERCHANTITEM: case WI_MERCHANTMIRRORITEM: case WI_MERCHANTITEMSHOP:
-    case WI_MERCHANTITEMMYSHOP: case WI_MERCHANTITEMPURCHASE: case WI_WHISPER: case WI_HOMUNSKILL: case WI_MERCSKILL:
+    case WI_CHATROOM:
+    case WI_ITEMSTORE:
+    case WI_ITEMSHOP:
+    case WI_ITEMSELL:
+    case WI_ITEMPURCHASE:
+    case WI_SKILLLIST:
+    case WI_MERCHANTITEM:
+    case WI_MERCHANTMIRRORITEM:
+    case WI_MERCHANTITEMSHOP:
+    case WI_MERCHANTITEMMYSHOP:
+    case WI_MERCHANTITEMPURCHASE:
+    case WI_WHISPER:
+    case WI_HOMUNSKILL:
+    case WI_MERCSKILL:
       return atLeast(280, 120);
-    case WI_MESSENGERGROUP: return atLeast(140, 155) && (r.radio == 0 || r.radio == 1);
-    case WI_MERCHANTSHOPMAKE: return exactly(280, 220);
-    case WI_ITEMPARAMCHANGEDISPLAY: return exactly(280, 34);
-    case WI_PARTYSETTING: return exactly(280, 180);
-    case WI_ITEMCOMPOSITION: case WI_ITEMIDENTIFY: return exactly(200, 200);
-    case WI_GUILD: return exactly(400, 317) && r.curTab >= 0 && r.curTab <= 6;
-    case WI_SUBCHATST: case WI_SUBCHATBT: case WI_CHATMACRO: case WI_EMOTIONLIST: case WI_PETINFO:
-    case WI_HOMUNINFO: case WI_MERCINFO:
+    case WI_MESSENGERGROUP:
+      return atLeast(140, 155) && (r.radio == 0 || r.radio == 1);
+    case WI_MERCHANTSHOPMAKE:
+      return exactly(280, 220);
+    case WI_ITEMPARAMCHANGEDISPLAY:
+      return exactly(280, 34);
+    case WI_PARTYSETTING:
+      return exactly(280, 180);
+    case WI_ITEMCOMPOSITION:
+    case WI_ITEMIDENTIFY:
+      return exactly(200, 200);
+    case WI_GUILD:
+      return exactly(400, 317) && r.curTab >= 0 && r.curTab <= 6;
+    case WI_SUBCHATST:
+    case WI_SUBCHATBT:
+    case WI_CHATMACRO:
+    case WI_EMOTIONLIST:
+    case WI_PETINFO:
+    case WI_HOMUNINFO:
+    case WI_MERCINFO:
       return r.w > 0 && r.h > 0 && on;
-    default: return false;
+    default:
+      return false;
   }
 }
 

@@ -1,12 +1,5 @@
 // The configuration reader: service and server words, connections, lists, language, "etcinfo.txt".
 #include "app/ClientInfo.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-
 #include "app/XMLDocument.h"
 #include "effect/WeatherMgr.h"
 #include "platform/CodePage.h"
@@ -15,6 +8,12 @@
 #include "platform/Settings.h"
 #include "res/File.h"
 #include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -84,7 +83,9 @@ TEST_F(ClientInfoTest, ServiceAndServerTypeWords) {
       {"<servicetype>france</servicetype><servertype>local</servertype>", 18, 2, {}},
       {"<servicetype>korea</servicetype><servertype>tistal</servertype>", 0, 1, {}},
       {"<servicetype> korea</servicetype><servertype>primary</servertype>", 0, 0, {"ServiceType Error !!"}},
-      {"<servicetype>America</servicetype><servertype>Primary</servertype>", 0, 1,
+      {"<servicetype>America</servicetype><servertype>Primary</servertype>",
+       0,
+       1,
        {"ServiceType Error !!", "ServerType Error !!"}},
       {"<servertype>primary</servertype>", 0, 0, {"No ServiceType !!"}},
       {"<servicetype>japan</servicetype>", 2, 1, {"No ServerType !!"}},
@@ -114,7 +115,9 @@ const char* kTwoServices =
     "    <address>second</address><port>7000</port><langtype>12</langtype><hideaccountlist/>\n"
     "    <aid><admin>1</admin></aid><yellow><admin>5</admin><admin>4</admin></yellow>\n"
     "    <subconnection><address>sub0</address><port>7100</port></subconnection>\n"
-    "    <subconnection><address>sub1</address><langtype>14</langtype><servertype>pk</servertype></subconnection>\n"
+    "    "
+    "<subconnection><address>sub1</address><langtype>14</langtype><servertype>pk</servertype></"
+    "subconnection>\n"
     "  </connection>\n"
     "</clientinfo>\n";
 
@@ -196,14 +199,14 @@ TEST_F(ClientInfoTest, LanguageSelectionTable) {
     LanguageKind kind;
     int flag;  // -1: unchanged
   } cases[] = {
-      {0, 0, 949, LanguageKind::Base, -1},   {1, 1, 0, LanguageKind::Base, -1},
-      {9, 1, 0, LanguageKind::Base, -1},     {2, 2, 932, LanguageKind::Base, -1},
+      {0, 0, 949, LanguageKind::Base, -1},    {1, 1, 0, LanguageKind::Base, -1},
+      {9, 1, 0, LanguageKind::Base, -1},      {2, 2, 932, LanguageKind::Base, -1},
       {3, 3, 936, LanguageKind::Chinese, -1}, {4, 4, 950, LanguageKind::Chinese, -1},
-      {5, 5, 874, LanguageKind::Thai, -1},   {10, 1, 0, LanguageKind::Base, 1},
-      {13, 1, 0, LanguageKind::Base, 1},     {11, 1, 0, LanguageKind::Base, 0},
-      {12, 6, 1252, LanguageKind::Base, 0},  {18, 6, 1252, LanguageKind::Base, 0},
-      {14, 1, 1251, LanguageKind::Base, 0},  {15, 7, 1258, LanguageKind::Base, 0},
-      {17, 1, 1145, LanguageKind::Base, 0},  {19, 11, 1256, LanguageKind::Arabic, 1},
+      {5, 5, 874, LanguageKind::Thai, -1},    {10, 1, 0, LanguageKind::Base, 1},
+      {13, 1, 0, LanguageKind::Base, 1},      {11, 1, 0, LanguageKind::Base, 0},
+      {12, 6, 1252, LanguageKind::Base, 0},   {18, 6, 1252, LanguageKind::Base, 0},
+      {14, 1, 1251, LanguageKind::Base, 0},   {15, 7, 1258, LanguageKind::Base, 0},
+      {17, 1, 1145, LanguageKind::Base, 0},   {19, 11, 1256, LanguageKind::Arabic, 1},
   };
   for (const auto& c : cases) {
     for (uint8_t before : {uint8_t{0}, uint8_t{1}}) {
@@ -230,8 +233,9 @@ TEST_F(ClientInfoTest, LanguageSelectionTable) {
 }
 
 TEST_F(ClientInfoTest, UnknownServiceNumberFromAConnectionIsReported) {
-  Load("<clientinfo><servicetype>america</servicetype><servertype>primary</servertype>"
-       "<connection><langtype>16</langtype></connection></clientinfo>");
+  Load(
+      "<clientinfo><servicetype>america</servicetype><servertype>primary</servertype>"
+      "<connection><langtype>16</langtype></connection></clientinfo>");
   EXPECT_EQ(g_serviceType, 16);
   EXPECT_EQ(BoxTexts(), Texts(2, "no language setting !!!"));
 }
@@ -266,7 +270,8 @@ TEST_F(ClientInfoTest, EtcInfoWeatherPairsAreLowerCased) {
        "// weather of the towns\r\n"
        "weather#Prontera#SNOW#\r\n"
        "weather#Alberta#Sakura#event#0#\r\n");
-  const std::vector<std::pair<std::string, std::string>> expected = {{"prontera", "snow"}, {"alberta", "sakura"}};
+  const std::vector<std::pair<std::string, std::string>> expected = {{"prontera", "snow"},
+                                                                     {"alberta", "sakura"}};
   EXPECT_EQ(g_weatherMgr.GetMapWeathers(), expected);
   ASSERT_NE(g_weatherMgr.FindMapWeather("alberta"), nullptr);
   EXPECT_EQ(*g_weatherMgr.FindMapWeather("alberta"), "sakura");
@@ -276,12 +281,12 @@ TEST_F(ClientInfoTest, EtcInfoWeatherPairsAreLowerCased) {
 TEST_F(ClientInfoTest, OddEtcInfoLinesFallBackToDefaults) {
   AddImageFile(0);
   const char* odd[] = {
-      "loadingscreen#",                    // keyword without its value at the end
-      "loadingscreen#-5#\r\n",            // negative count
+      "loadingscreen#",                     // keyword without its value at the end
+      "loadingscreen#-5#\r\n",              // negative count
       "loadingscreen#99999999999999#\r\n",  // huge count: bounded, never a hang
-      "weather#OnlyMap#",                  // weather without its word
-      "loadingscreen",                     // no "#" at all: no field
-      "\x01\xFF#\x80#loadingscreen#abc#",  // garbage and a value that is no number
+      "weather#OnlyMap#",                   // weather without its word
+      "loadingscreen",                      // no "#" at all: no field
+      "\x01\xFF#\x80#loadingscreen#abc#",   // garbage and a value that is no number
   };
   for (const char* text : odd) {
     SCOPED_TRACE(text);
@@ -306,12 +311,9 @@ TEST_F(ClientInfoTest, KoreanBuiltInConnectionByServerTypeAndLaunchVariant) {
     uint32_t version;
     std::vector<uint32_t> admins;
   } cases[] = {
-      {"primary", 0, "a.example", 19, {3, 7, 9}},
-      {"primary", 2, "b.example", 19, {3, 7, 9}},
-      {"tistal", 0, "a.example", 29, {3, 7, 9}},
-      {"tistal", 2, "local.example", 14, {3, 7, 9}},
-      {"local", 0, "local.example", 14, {}},
-      {"pk", 0, "", 0, {}},
+      {"primary", 0, "a.example", 19, {3, 7, 9}}, {"primary", 2, "b.example", 19, {3, 7, 9}},
+      {"tistal", 0, "a.example", 29, {3, 7, 9}},  {"tistal", 2, "local.example", 14, {3, 7, 9}},
+      {"local", 0, "local.example", 14, {}},      {"pk", 0, "", 0, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.serverWord) + " variant " + std::to_string(c.variant));
@@ -330,8 +332,9 @@ TEST_F(ClientInfoTest, KoreanBuiltInConnectionByServerTypeAndLaunchVariant) {
 }
 
 TEST_F(ClientInfoTest, SwitchesNamesAndBalloons) {
-  Load("<clientinfo><servicetype>indonesia</servicetype><servertype>local</servertype>"
-       "<passwordencrypt2>no</passwordencrypt2><extendedslot/><readfolder/></clientinfo>");
+  Load(
+      "<clientinfo><servicetype>indonesia</servicetype><servertype>local</servertype>"
+      "<passwordencrypt2>no</passwordencrypt2><extendedslot/><readfolder/></clientinfo>");
   EXPECT_TRUE(IsPasswordEncrypt());
   EXPECT_TRUE(IsPasswordEncrypt2());
   EXPECT_TRUE(IsExtendedSlot());
@@ -376,12 +379,25 @@ TEST_F(ClientInfoTest, MalformedConfigurationsGiveDefaultsNeverACrash) {
   } cases[] = {
       {"empty file", "", 0, "127.0.0.1", {}},
       {"binary garbage", std::string("\x00\xFF<\x01>\x02&\x03<</", 10), 0, "127.0.0.1", {}},
-      {"truncated word", "<clientinfo><servicetype>amer", 0, "127.0.0.1", {"ServiceType Error !!", "No ServerType !!"}},
-      {"unclosed elements", "<clientinfo><servicetype>america<servertype>primary", 1, "", {"No ServerType !!"}},
-      {"mismatched end tags", "<clientinfo><servicetype>america</servertype></clientinfo>", 1, "",
+      {"truncated word",
+       "<clientinfo><servicetype>amer",
+       0,
+       "127.0.0.1",
+       {"ServiceType Error !!", "No ServerType !!"}},
+      {"unclosed elements",
+       "<clientinfo><servicetype>america<servertype>primary",
+       1,
+       "",
+       {"No ServerType !!"}},
+      {"mismatched end tags",
+       "<clientinfo><servicetype>america</servertype></clientinfo>",
+       1,
+       "",
        {"No ServerType !!"}},
       {"truncated connection",
-       "<clientinfo><servicetype>america</servicetype><servertype>pk</servertype><connection><address>x", 1, "x",
+       "<clientinfo><servicetype>america</servicetype><servertype>pk</servertype><connection><address>x",
+       1,
+       "x",
        {}},
       {"no clientinfo", "<other><servicetype>america</servicetype></other>", 0, "127.0.0.1", {}},
   };

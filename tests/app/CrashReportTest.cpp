@@ -1,5 +1,7 @@
 // Crash report: a child process crashes on purpose; its report and exit status.
 #include "app/CrashReport.h"
+#include "platform/CrashHandler.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -9,9 +11,6 @@
 #include <cstdlib>
 #include <regex>
 #include <string>
-
-#include "platform/CrashHandler.h"
-#include "support/TempDir.h"
 
 namespace {
 
@@ -66,16 +65,17 @@ int CrashChild(const Crash& c, const std::string& report) {
 
 int CountFrames(const std::string& report) {
   std::regex frame("^0x[0-9a-f]{8,16}\t", std::regex::multiline);
-  return static_cast<int>(std::distance(std::sregex_iterator(report.begin(), report.end(), frame), std::sregex_iterator()));
+  return static_cast<int>(
+      std::distance(std::sregex_iterator(report.begin(), report.end(), frame), std::sregex_iterator()));
 }
 
 TEST(CrashReport, ChildCrashWritesTheReportAndEndsWithTheCode) {
   const Crash crashes[] = {
-      {"access violation", Segfault, plat::kCodeAccessViolation},
-      {"illegal instruction", Trap, plat::kCodeIllegalInstruction},
-      {"abort", Abort, plat::kCodeFatalExit},
+    {"access violation", Segfault, plat::kCodeAccessViolation},
+    {"illegal instruction", Trap, plat::kCodeIllegalInstruction},
+    {"abort", Abort, plat::kCodeFatalExit},
 #if defined(__x86_64__)
-      {"divide by zero", DivideByZero, plat::kCodeIntDivideByZero},
+    {"divide by zero", DivideByZero, plat::kCodeIntDivideByZero},
 #endif
   };
   char self[1024] = {};
@@ -98,10 +98,12 @@ TEST(CrashReport, ChildCrashWritesTheReportAndEndsWithTheCode) {
     size_t stack = report.find("\r\nstack ");
     ASSERT_NE(stack, std::string::npos);
     std::string dump = report.substr(stack + 2, 6 + 16 + 3 + 16 + 2 + 16 * (16 + 3 + 48 + 2));
-    EXPECT_TRUE(std::regex_match(dump, std::regex("stack [0-9a-f]{16} - [0-9a-f]{16}\r\n([0-9A-F]{16} : ([0-9A-F]{2} ){16}\r\n){16}")))
+    EXPECT_TRUE(std::regex_match(
+        dump, std::regex("stack [0-9a-f]{16} - [0-9a-f]{16}\r\n([0-9A-F]{16} : ([0-9A-F]{2} ){16}\r\n){16}")))
         << dump;
 #endif
-    EXPECT_NE(report.find("\r\nLaunch Info \r\n002A 0011 0000 0000 0000 0000 0000 0000 \r\n"), std::string::npos);
+    EXPECT_NE(report.find("\r\nLaunch Info \r\n002A 0011 0000 0000 0000 0000 0000 0000 \r\n"),
+              std::string::npos);
     EXPECT_NE(report.find("\r\nJob : Swordman\r\n"), std::string::npos);
     // The report was shown by a program run for it, after it was written.
     EXPECT_EQ(dir.Read("crashreport.txt.shown"), report);

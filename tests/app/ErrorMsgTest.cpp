@@ -1,9 +1,8 @@
 // The error box: caption, text and the number form.
 #include "app/ErrorMsg.h"
+#include "platform/MessageBox.h"
 
 #include <gtest/gtest.h>
-
-#include "platform/MessageBox.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // Frame timer: whole ticks with the remainder carried, and the frame-skip switch.
-#include "app/FrameTimer.h"
-
 #include "ShellFixture.h"
+#include "app/FrameTimer.h"
 
 namespace {
 
@@ -33,7 +32,7 @@ TEST_F(FrameTimerTest, SurvivesTheClockWrapAndBadRates) {
   SetFrameRate(60);
   clock.Advance(48);  // wraps past zero
   EXPECT_EQ(GetElapsedTicks(), 3u);
-  SetFrameRate(0);     // would divide by zero
+  SetFrameRate(0);  // would divide by zero
   clock.Advance(2500);
   EXPECT_EQ(GetElapsedTicks(), 2u);
   SetFrameRate(5000);  // a tick below 1 ms

@@ -1,12 +1,11 @@
 // The language object: typing, editing keys, selection, clipboard, composition and localisation lookups.
-#include "app/Language.h"
-
-#include <gtest/gtest.h>
-
 #include "app/ClientInfo.h"
+#include "app/Language.h"
 #include "platform/CodePage.h"
 #include "platform/TextInput.h"
 #include "support/TempDir.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -102,7 +101,7 @@ TEST_F(LanguageFixture, TypingAndBackspace) {
 TEST_F(LanguageFixture, ASelectionIsRemovedFirst) {
   struct Case {
     const char* what;
-    int vk;      // a key, or 0 to type ch
+    int vk;  // a key, or 0 to type ch
     uint32_t ch;
     const char* text;
   } cases[] = {
@@ -148,7 +147,10 @@ TEST_F(LanguageFixture, EditingKeysMoveCaretAndAnchor) {
 
 TEST_F(LanguageFixture, DoubleByteCharactersAreSteppedWhole) {
   // "a", a lead byte whose trail byte is 'A' (valid in 949), "한", "b".
-  m_lang->InsertText(("a\x81" "A" + kHan + "b").c_str());
+  m_lang->InsertText(("a\x81"
+                      "A" +
+                      kHan + "b")
+                         .c_str());
   ASSERT_EQ(m_lang->GetTextLength(), 6);
   const int lefts[] = {5, 3, 1, 0, 0};
   for (int want : lefts) {
@@ -159,7 +161,9 @@ TEST_F(LanguageFixture, DoubleByteCharactersAreSteppedWhole) {
   Key(plat::kVkRight);
   EXPECT_EQ(m_lang->GetCaret(), 3);
   Key(plat::kVkDelete);  // removes "한"
-  EXPECT_EQ(m_lang->GetText(), "a\x81" "Ab");
+  EXPECT_EQ(m_lang->GetText(),
+            "a\x81"
+            "Ab");
   m_lang->OnChar(8, 0);  // removes the two-byte "\x81A"
   EXPECT_EQ(m_lang->GetText(), "ab");
 }
@@ -273,7 +277,7 @@ TEST_F(LanguageFixture, KeyboardLanguageSetsTheCodePage) {
     uint16_t langId;
     uint8_t charset;
     int codePage;
-  } cases[] = {{0x0404, 136, 950}, {0x0804, 134, 936}, {0x0C04, 136, 950}, {0x0419, 204, 1251},
+  } cases[] = {{0x0404, 136, 950},  {0x0804, 134, 936}, {0x0C04, 136, 950}, {0x0419, 204, 1251},
                {0x041F, 162, 1254}, {0x0412, 129, 949}, {0x0409, 0, 1252}};
   for (const Case& c : cases) {
     EXPECT_EQ(CharsetFromLangId(c.langId), c.charset);
@@ -297,8 +301,11 @@ TEST_F(LanguageFixture, CharsetTagsAndLanguageFolders) {
     uint16_t user;
     const char* folder;
     const char* tag;
-  } cases[] = {{0x041F, "turkish\\", "|a2"}, {0x0407, "german\\", "|00"}, {0x0410, "italian\\", "|00"},
-               {0x0416, "portuguese\\", "|00"}, {0x0411, "english\\", "|00"}};
+  } cases[] = {{0x041F, "turkish\\", "|a2"},
+               {0x0407, "german\\", "|00"},
+               {0x0410, "italian\\", "|00"},
+               {0x0416, "portuguese\\", "|00"},
+               {0x0411, "english\\", "|00"}};
   for (const Case& c : cases) {
     plat::SetLanguageIdOverride(c.user, 0x0409);
     CLanguage lang;

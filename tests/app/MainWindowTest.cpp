@@ -1,14 +1,13 @@
 // The window procedure's routing, the window's placement and the candidate pages.
+#include "ShellFixture.h"
+#include "app/ClientInfo.h"
 #include "app/MainWindow.h"
+#include "platform/Keys.h"
+#include "platform/MouseDevice.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
-
-#include "app/ClientInfo.h"
-#include "platform/Keys.h"
-#include "platform/MouseDevice.h"
-#include "ShellFixture.h"
 
 using namespace plat;
 
@@ -158,12 +157,12 @@ TEST_F(MainWindowTest, CharacterRoutingFollowsBattleMode) {
     bool reachesLanguage, clearsChat;
   };
   const Case cases[] = {
-      {0, 0, 0, true, 'a', true, false},    // battle mode off: always typed
-      {1, 0, 0, false, 'a', true, false},   // hot-key mode, focus elsewhere
-      {1, 0, 0, true, 'a', false, false},   // hot-key mode, chat line focused: dropped
-      {1, 1, 1, true, ' ', false, true},    // the one-shot blank clears the line
-      {1, 1, 0, true, ' ', true, false},    // a blank without the one-shot flag is typed
-      {1, 1, 1, true, 'a', true, false},    // any other character is typed once
+      {0, 0, 0, true, 'a', true, false},   // battle mode off: always typed
+      {1, 0, 0, false, 'a', true, false},  // hot-key mode, focus elsewhere
+      {1, 0, 0, true, 'a', false, false},  // hot-key mode, chat line focused: dropped
+      {1, 1, 1, true, ' ', false, true},   // the one-shot blank clears the line
+      {1, 1, 0, true, ' ', true, false},   // a blank without the one-shot flag is typed
+      {1, 1, 1, true, 'a', true, false},   // any other character is typed once
   };
   for (const Case& c : cases) {
     g_windowMgr.Reset();
@@ -320,12 +319,12 @@ TEST(MainWindowPos, CentredOrSavedAndKeptOnScreen) {
   constexpr int64_t kMissing = -1000000;
   // Screen 1280 x 1024, client 640 x 480: centred x 320, centred y 272.
   const Case cases[] = {
-      {false, kMissing, kMissing, 320, 0},  // no key: centred across, at the top
-      {true, kMissing, kMissing, 320, 272}, // key without values: centred both ways
+      {false, kMissing, kMissing, 320, 0},   // no key: centred across, at the top
+      {true, kMissing, kMissing, 320, 272},  // key without values: centred both ways
       {true, 100, 50, 100, 50},
-      {true, 641, 545, 320, 272},           // past the right and bottom edges
-      {true, 640, 544, 640, 544},           // exactly at the edges
-      {true, -5, -1, 0, 0},                 // negative (stored as DWORDs)
+      {true, 641, 545, 320, 272},  // past the right and bottom edges
+      {true, 640, 544, 640, 544},  // exactly at the edges
+      {true, -5, -1, 0, 0},        // negative (stored as DWORDs)
   };
   for (const Case& c : cases) {
     SettingsStore s;

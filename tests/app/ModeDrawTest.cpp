@@ -1,12 +1,8 @@
-// Mode drawing services: sprite frames through the cache, the animated cursor, the help balloon and the screenshot stamp.
-#include "app/ModeDraw.h"
-
-#include <functional>
-#include <string>
-#include <vector>
-
+// Mode drawing services: sprite frames through the cache, the animated cursor, the help balloon and the
+// screenshot stamp.
 #include "SpriteWriter.h"
 #include "app/Mode.h"
+#include "app/ModeDraw.h"
 #include "app/Mouse.h"
 #include "app/ScreenShot.h"
 #include "gfx/FontMgr.h"
@@ -16,6 +12,10 @@
 #include "res/Res.h"
 #include "res/SprRes.h"
 #include "support/TempDir.h"
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -84,12 +84,19 @@ TEST(CursorFrameTest, KindsPlayOnceLoopOrRestart) {
     bool restart;
   } cases[] = {
       // Kind 1, delay 4 (96 ms a frame), 5 frames: 0 to 4 over 480 ms, then holds 4.
-      {1, 0, 5, 5, false, 0, false},   {1, 95, 5, 5, false, 0, false},  {1, 96, 5, 5, false, 1, false},
-      {1, 479, 5, 5, false, 4, false}, {1, 5000, 5, 5, false, 4, false},
+      {1, 0, 5, 5, false, 0, false},
+      {1, 95, 5, 5, false, 0, false},
+      {1, 96, 5, 5, false, 1, false},
+      {1, 479, 5, 5, false, 4, false},
+      {1, 5000, 5, 5, false, 4, false},
       // Kind 2 plays once while the button is down and restarts while it is up.
-      {2, 200, 3, 5, true, 2, false},  {2, 9000, 3, 5, true, 2, false},  {2, 9000, 3, 5, false, 0, true},
+      {2, 200, 3, 5, true, 2, false},
+      {2, 9000, 3, 5, true, 2, false},
+      {2, 9000, 3, 5, false, 0, true},
       // Kind 9 (delay 1) the same; other kinds loop.
-      {9, 48, 4, 5, true, 2, false},   {0, 96 * 7, 3, 5, false, 1, false}, {5, 480 * 3, 2, 5, false, 1, false},
+      {9, 48, 4, 5, true, 2, false},
+      {0, 96 * 7, 3, 5, false, 1, false},
+      {5, 480 * 3, 2, 5, false, 1, false},
       {7, 0, 0, 0, false, 0, false},  // an empty action never divides by zero
   };
   for (const Case& c : cases) {

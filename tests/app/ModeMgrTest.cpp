@@ -1,13 +1,12 @@
 // The mode loop: creating and switching modes, pending sub-modes, quitting.
+#include "ShellFixture.h"
+#include "app/Mode.h"
 #include "app/ModeMgr.h"
+#include "game/GameMode.h"
+#include "net/LoginMode.h"
 
 #include <string>
 #include <vector>
-
-#include "app/Mode.h"
-#include "game/GameMode.h"
-#include "net/LoginMode.h"
-#include "ShellFixture.h"
 
 namespace {
 

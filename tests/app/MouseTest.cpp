@@ -1,10 +1,9 @@
 // The mouse: position kept on the screen, button states and the double-click rule.
+#include "ShellFixture.h"
 #include "app/Mouse.h"
+#include "platform/MouseDevice.h"
 
 #include <memory>
-
-#include "platform/MouseDevice.h"
-#include "ShellFixture.h"
 
 namespace {
 

@@ -1,15 +1,14 @@
 // Message strings: built-in and translated tables, charset tags, UI image paths and the text substitution.
-#include "app/MsgStr.h"
-
-#include <gtest/gtest.h>
-
 #include "app/ClientInfo.h"
 #include "app/Language.h"
+#include "app/MsgStr.h"
 #include "platform/CodePage.h"
 #include "platform/TextInput.h"
 #include "res/Res.h"
 #include "support/ResRegistration.h"
 #include "support/TempDir.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,18 +1,17 @@
 // The opening movie: frames, pacing, pause, the skip keys and "BINKMODE".
+#include "app/ClientInfo.h"
 #include "app/OpeningMovie.h"
+#include "app/Sound.h"
+#include "app/WavFixture.h"
+#include "platform/Clock.h"
+#include "platform/Settings.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <vector>
-
-#include "app/ClientInfo.h"
-#include "app/Sound.h"
-#include "app/WavFixture.h"
-#include "platform/Clock.h"
-#include "platform/Settings.h"
-#include "support/TempDir.h"
 
 namespace {
 
@@ -30,7 +29,9 @@ struct ScriptedHost final : MovieMessagePump, MovieFrameSink {
   int Frames() const { return static_cast<int>(centre.size()); }
 };
 
-bool IsRed(uint32_t c) { return (c >> 24) == 0xFF && ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) < 40 && (c & 0xFF) < 40; }
+bool IsRed(uint32_t c) {
+  return (c >> 24) == 0xFF && ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) < 40 && (c & 0xFF) < 40;
+}
 bool IsBlue(uint32_t c) { return ((c >> 16) & 0xFF) < 40 && (c & 0xFF) > 200; }
 
 class OpeningMovieTest : public ::testing::Test {
@@ -48,12 +49,30 @@ class OpeningMovieTest : public ::testing::Test {
   }
   // Ten red 64×48 frames at 10 per second, with a sound track.
   void MakeClip() {
-    ASSERT_TRUE(wavfixture::RunTool({"ffmpeg", "-y", "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
-                                     "color=c=red:s=64x48:r=10:d=1", "-f", "lavfi", "-i",
-                                     "sine=frequency=440:sample_rate=22050:d=1", "-c:v", "mpeg4", "-c:a",
-                                     "pcm_s16le", "-f", "avi", m_dir.Path() + "/openning.bik"}));
+    ASSERT_TRUE(wavfixture::RunTool({"ffmpeg",
+                                     "-y",
+                                     "-nostdin",
+                                     "-loglevel",
+                                     "error",
+                                     "-f",
+                                     "lavfi",
+                                     "-i",
+                                     "color=c=red:s=64x48:r=10:d=1",
+                                     "-f",
+                                     "lavfi",
+                                     "-i",
+                                     "sine=frequency=440:sample_rate=22050:d=1",
+                                     "-c:v",
+                                     "mpeg4",
+                                     "-c:a",
+                                     "pcm_s16le",
+                                     "-f",
+                                     "avi",
+                                     m_dir.Path() + "/openning.bik"}));
   }
-  bool Stored(uint32_t& value) const { return plat::Settings().QueryDword(GetProductKey(), "BINKMODE", value); }
+  bool Stored(uint32_t& value) const {
+    return plat::Settings().QueryDword(GetProductKey(), "BINKMODE", value);
+  }
   int PlayOnce(ScriptedHost& host, int onlyOnce = 1) {
     SetMovieHost(&host, &host);
     PlayOpeningMovie(onlyOnce);
@@ -119,10 +138,28 @@ TEST_F(OpeningMovieTest, KeysStopTheMovieAndDecideTheNextStart) {
 
 TEST_F(OpeningMovieTest, KeypadSevenJumpsToFrame1500) {
   // 1499 blue frames, then six red ones.
-  ASSERT_TRUE(wavfixture::RunTool({"ffmpeg", "-y", "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
-                                   "color=c=blue:s=32x32:r=100:d=14.99", "-f", "lavfi", "-i",
-                                   "color=c=red:s=32x32:r=100:d=0.06", "-filter_complex", "[0][1]concat=n=2:v=1",
-                                   "-c:v", "mpeg4", "-g", "25", "-f", "avi", m_dir.Path() + "/openning.bik"}));
+  ASSERT_TRUE(wavfixture::RunTool({"ffmpeg",
+                                   "-y",
+                                   "-nostdin",
+                                   "-loglevel",
+                                   "error",
+                                   "-f",
+                                   "lavfi",
+                                   "-i",
+                                   "color=c=blue:s=32x32:r=100:d=14.99",
+                                   "-f",
+                                   "lavfi",
+                                   "-i",
+                                   "color=c=red:s=32x32:r=100:d=0.06",
+                                   "-filter_complex",
+                                   "[0][1]concat=n=2:v=1",
+                                   "-c:v",
+                                   "mpeg4",
+                                   "-g",
+                                   "25",
+                                   "-f",
+                                   "avi",
+                                   m_dir.Path() + "/openning.bik"}));
   ScriptedHost host;
   int answer = -1;
   host.onPump = KeyAt(host, 2, kMovieKeyJump, &answer);

@@ -1,10 +1,9 @@
 // Video and sound settings: defaults, derived switches, the missing key and the setup values.
+#include "ShellFixture.h"
 #include "app/RegistrySettings.h"
 
 #include <cstring>
 #include <string>
-
-#include "ShellFixture.h"
 
 namespace {
 
@@ -49,14 +48,10 @@ TEST_F(RegistrySettingsTest, DerivedSettings) {
     uint32_t tips;
   };
   const Case cases[] = {
-      {"ISLIGHTMAP", 2, false, false, false, 1, 1},
-      {"ISLIGHTMAP", 0, false, false, false, 1, 1},
-      {"SPRITEMODE", 0, true, true, true, 1, 1},
-      {"SPRITEMODE", 1, true, true, false, 1, 1},
-      {"SPRITEMODE", 7, true, false, false, 1, 1},
-      {"TEXTUREMODE", 0, true, false, false, 4, 1},
-      {"TEXTUREMODE", 1, true, false, false, 2, 1},
-      {"SHOWTIPSATSTARTUP", 7, true, false, false, 1, 1},
+      {"ISLIGHTMAP", 2, false, false, false, 1, 1},       {"ISLIGHTMAP", 0, false, false, false, 1, 1},
+      {"SPRITEMODE", 0, true, true, true, 1, 1},          {"SPRITEMODE", 1, true, true, false, 1, 1},
+      {"SPRITEMODE", 7, true, false, false, 1, 1},        {"TEXTUREMODE", 0, true, false, false, 4, 1},
+      {"TEXTUREMODE", 1, true, false, false, 2, 1},       {"SHOWTIPSATSTARTUP", 7, true, false, false, 1, 1},
       {"SHOWTIPSATSTARTUP", 0, true, false, false, 1, 0},
   };
   for (const Case& c : cases) {

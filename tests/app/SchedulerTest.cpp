@@ -1,12 +1,11 @@
 // The scheduler: only the first entry is looked at; run-once, repeat and random re-arm.
 #include "app/Scheduler.h"
+#include "platform/Clock.h"
+#include "platform/Rand.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "platform/Clock.h"
-#include "platform/Rand.h"
 
 namespace {
 
@@ -102,7 +101,8 @@ TEST_F(SchedulerTest, CallbacksMayClearOrAddWhileRunning) {
   EXPECT_EQ(log, "C");
   EXPECT_EQ(scheduler.GetCount(), 0u) << "a cleared repeating entry is not re-armed";
 
-  scheduler.Add(1, CScheduler::kRunOnce, [this] { scheduler.Add(1, CScheduler::kRunOnce, [this] { log += "N"; }); });
+  scheduler.Add(1, CScheduler::kRunOnce,
+                [this] { scheduler.Add(1, CScheduler::kRunOnce, [this] { log += "N"; }); });
   AdvanceSeconds(2);
   scheduler.Tick();
   ASSERT_EQ(scheduler.GetCount(), 1u);

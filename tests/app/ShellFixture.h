@@ -1,8 +1,6 @@
 // Resets the shell's globals around a test and installs scripted stand-ins.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include "app/ClientInfo.h"
 #include "app/FrameTimer.h"
 #include "app/Globals.h"
@@ -20,6 +18,8 @@
 #include "session/Session.h"
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
+
+#include <gtest/gtest.h>
 
 class ShellTest : public ::testing::Test {
  protected:

@@ -1,5 +1,13 @@
 // Effect voices, distance rule, voice pool, positional fallback, music and fades.
 #include "app/Sound.h"
+#include "app/WavFixture.h"
+#include "app/WaveRes.h"
+#include "platform/Audio.h"
+#include "platform/Clock.h"
+#include "platform/CodePage.h"
+#include "platform/MessageBox.h"
+#include "res/Res.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +19,6 @@
 #include <functional>
 #include <future>
 #include <thread>
-
-#include "app/WaveRes.h"
-#include "app/WavFixture.h"
-#include "platform/Audio.h"
-#include "platform/Clock.h"
-#include "platform/CodePage.h"
-#include "platform/MessageBox.h"
-#include "res/Res.h"
-#include "support/TempDir.h"
 
 namespace {
 
@@ -75,11 +74,11 @@ TEST_F(SoundTest, DistanceRuleSetsTheVoiceVolume) {
     float factor;
     int volume;  // -1: not played
   } cases[] = {
-      {20, 0, 0, 250, 40, 1.0f, 100},   // within full-volume distance
-      {0, 80, 0, 250, 40, 1.0f, 50},    // twice the full distance: half
-      {30, 0, 40, 250, 40, 1.0f, 80},   // distance 50 from x and z
-      {20, 0, 0, 250, 40, 0.5f, 50},    // factor scales the result
-      {0, 0, 250, 250, 40, 1.0f, -1},   // at the maximum: out of range
+      {20, 0, 0, 250, 40, 1.0f, 100},  // within full-volume distance
+      {0, 80, 0, 250, 40, 1.0f, 50},   // twice the full distance: half
+      {30, 0, 40, 250, 40, 1.0f, 80},  // distance 50 from x and z
+      {20, 0, 0, 250, 40, 0.5f, 50},   // factor scales the result
+      {0, 0, 250, 250, 40, 1.0f, -1},  // at the maximum: out of range
       {0, 300, 0, 250, 40, 1.0f, -1},
   };
   Init(1);
@@ -120,9 +119,9 @@ TEST_F(SoundTest, VolumeSettersClamp) {
     int (*get)();
     int in, out;
   } cases[] = {
-      {SetBgmVolume, GetBgmVolume, 200, 127},   {SetBgmVolume, GetBgmVolume, 128, 127},
-      {SetBgmVolume, GetBgmVolume, 127, 127},   {SetSoundVolume, GetSoundVolume, -5, 0},
-      {SetSoundVolume, GetSoundVolume, 0, 0},   {Set3dSoundVolume, Get3dSoundVolume, 300, 127},
+      {SetBgmVolume, GetBgmVolume, 200, 127},       {SetBgmVolume, GetBgmVolume, 128, 127},
+      {SetBgmVolume, GetBgmVolume, 127, 127},       {SetSoundVolume, GetSoundVolume, -5, 0},
+      {SetSoundVolume, GetSoundVolume, 0, 0},       {Set3dSoundVolume, Get3dSoundVolume, 300, 127},
       {Set3dSoundVolume, Get3dSoundVolume, 64, 64},
   };
   for (const Case& c : cases) {
@@ -177,7 +176,8 @@ TEST_F(SoundTest, PositionalVoicesAndTheirFallback) {
 TEST_F(SoundTest, SwitchesThatSilenceEffects) {
   int oldCodePage = plat::GetCodePage();
   plat::SetCodePage(949);
-  m_dir.Write("data/wav/\xEB\xB2\x84\xED\x8A\xBC\xEC\x86\x8C\xEB\xA6\xAC.wav", MakePcmWav(1, 22050, 2205, 8000));
+  m_dir.Write("data/wav/\xEB\xB2\x84\xED\x8A\xBC\xEC\x86\x8C\xEB\xA6\xAC.wav",
+              MakePcmWav(1, 22050, 2205, 8000));
   EXPECT_FALSE(PlayWave("beep.wav", 0, 0, 0, 250, 40, 1.0f));  // sound not started
   Init(1);
   g_soundOptions.chatRoomEntryOnly = 1;
@@ -225,7 +225,12 @@ TEST(WaveDecode, RefusesBadImages) {
     edit(s);
     return MakeWav(s, data);
   };
-  std::string mp3Garbage = with([](WavHeader& s) { s.formatTag = 0x55; s.bits = 0; }, std::string(500, '\x77'));
+  std::string mp3Garbage = with(
+      [](WavHeader& s) {
+        s.formatTag = 0x55;
+        s.bits = 0;
+      },
+      std::string(500, '\x77'));
   const std::pair<const char*, std::string> cases[] = {
       {"empty", ""},
       {"not riff", std::string(64, 'x')},
@@ -241,7 +246,8 @@ TEST(WaveDecode, RefusesBadImages) {
   for (const auto& [name, image] : cases) {
     plat::PcmSound out;
     std::string why;
-    EXPECT_FALSE(plat::DecodeWave(reinterpret_cast<const uint8_t*>(image.data()), image.size(), out, &why)) << name;
+    EXPECT_FALSE(plat::DecodeWave(reinterpret_cast<const uint8_t*>(image.data()), image.size(), out, &why))
+        << name;
     EXPECT_FALSE(why.empty()) << name;
     EXPECT_TRUE(out.samples.empty()) << name;
   }
@@ -270,15 +276,18 @@ TEST(WaveDecode, CompressedWavesMadeByFfmpeg) {
   };
   for (const auto& [name, codec] : cases) {
     std::string path = dir.Path() + "/" + name;
-    std::vector<std::string> args = {"ffmpeg", "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
-                                      "sine=frequency=440:duration=0.3:sample_rate=22050", "-ac", "1"};
+    std::vector<std::string> args = {
+        "ffmpeg", "-nostdin", "-loglevel", "error",
+        "-f",     "lavfi",    "-i",        "sine=frequency=440:duration=0.3:sample_rate=22050",
+        "-ac",    "1"};
     args.insert(args.end(), codec.begin(), codec.end());
     args.push_back(path);
     ASSERT_TRUE(wavfixture::RunTool(args)) << name;
     std::string bytes = dir.Read(name);
     plat::PcmSound out;
     std::string why;
-    ASSERT_TRUE(plat::DecodeWave(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out, &why)) << name << ": " << why;
+    ASSERT_TRUE(plat::DecodeWave(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out, &why))
+        << name << ": " << why;
     EXPECT_EQ(out.channels, 1) << name;
     EXPECT_EQ(out.rate, 22050) << name;
     EXPECT_GT(out.Frames(), 5000u) << name;
@@ -305,7 +314,7 @@ TEST_F(SoundTest, MusicStartsOnceAndPauses) {
   EXPECT_TRUE(IsBgmPaused());
   EXPECT_EQ(PlayBgm("bgm\\01.wav"), 0);  // same name: nothing restarts
   EXPECT_TRUE(IsBgmPaused());
-  RenderPeak();  // the output fades the voice out over its first block
+  RenderPeak();                 // the output fades the voice out over its first block
   EXPECT_LT(RenderPeak(), 50);  // silence, give or take dither
   EXPECT_EQ(PauseBgm(0), 90);
   EXPECT_FALSE(IsBgmPaused());
@@ -323,8 +332,9 @@ TEST_F(SoundTest, MusicFromAnMp3File) {
   if (!wavfixture::HaveFfmpeg()) GTEST_SKIP() << "no ffmpeg command";
   std::string path = m_dir.Path() + "/bgm/01.mp3";
   m_dir.Write("bgm/keep", "");
-  ASSERT_TRUE(wavfixture::RunTool({"ffmpeg", "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
-                                   "sine=frequency=330:duration=0.5:sample_rate=22050", "-c:a", "libmp3lame", path}));
+  ASSERT_TRUE(
+      wavfixture::RunTool({"ffmpeg", "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
+                           "sine=frequency=330:duration=0.5:sample_rate=22050", "-c:a", "libmp3lame", path}));
   Init(1);
   ASSERT_EQ(PlayBgm("bgm\\01.mp3"), 1);
   PumpBgm();

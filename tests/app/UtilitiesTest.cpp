@@ -1,5 +1,7 @@
 // Number formatting and parsing, lower-casing, folder listing and removal, special ids.
+#include "app/ClientInfo.h"
 #include "app/Utilities.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,18 +12,21 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/ClientInfo.h"
-#include "support/TempDir.h"
-
 namespace {
 
 TEST(Utilities, FormatThousands) {
   struct {
     int value;
     const char* text;
-  } cases[] = {{0, "0"},          {999, "999"},          {1000, "1,000"},       {-999, "-999"},
-               {-1234, "-1,234"}, {1234567, "1,234,567"}, {100000, "100,000"},
-               {INT_MAX, "2,147,483,647"}, {INT_MIN, "-2,147,483,648"}};
+  } cases[] = {{0, "0"},
+               {999, "999"},
+               {1000, "1,000"},
+               {-999, "-999"},
+               {-1234, "-1,234"},
+               {1234567, "1,234,567"},
+               {100000, "100,000"},
+               {INT_MAX, "2,147,483,647"},
+               {INT_MIN, "-2,147,483,648"}};
   for (const auto& c : cases) {
     char buffer[15];
     std::memset(buffer, 'x', sizeof buffer);
@@ -34,7 +39,7 @@ TEST(Utilities, ParseNumberText) {
   struct {
     const char* text;
     int value;
-  } cases[] = {{"1,234,567", 1234567}, {"-12", -12},     {"12", 12},         {"", 0},
+  } cases[] = {{"1,234,567", 1234567},       {"-12", -12},     {"12", 12},      {"", 0},
                {"1234567890123", 123456789}, {"-1,000", 1000}, {"12-34", 1234}, {"abc", 0},
                {"99,999,999,999", 999999999}};
   for (const auto& c : cases) EXPECT_EQ(ParseNumberText(c.text), c.value) << c.text;
@@ -44,9 +49,8 @@ TEST(Utilities, ParseHexText) {
   struct {
     const char* text;
     uint32_t value;
-  } cases[] = {{"0x1F", 31},        {"0x1f", 31},       {"0x1G", 16},  {"0xG1", 1},
-               {"0xFFFFFFFF", 0xFFFFFFFFu}, {"0x", 0},   {"F", 0},      {"", 0},
-               {"##10", 16},        {"0x123456789", 0x23456789u}};
+  } cases[] = {{"0x1F", 31}, {"0x1f", 31}, {"0x1G", 16}, {"0xG1", 1},  {"0xFFFFFFFF", 0xFFFFFFFFu},
+               {"0x", 0},    {"F", 0},     {"", 0},      {"##10", 16}, {"0x123456789", 0x23456789u}};
   for (const auto& c : cases) EXPECT_EQ(ParseHexText(c.text), c.value) << c.text;
 }
 
@@ -60,9 +64,13 @@ TEST(Utilities, TextToIntClampsInsteadOfOverflowing) {
 
 TEST(Utilities, LowerCaseTextLeavesTrailBytesAlone) {
   // 0x81 0x41 is one double-byte character whose trail byte looks like "A".
-  std::string s = "ABC\x81" "AZ!";
+  std::string s =
+      "ABC\x81"
+      "AZ!";
   LowerCaseText(s);
-  EXPECT_EQ(s, "abc\x81" "Az!");
+  EXPECT_EQ(s,
+            "abc\x81"
+            "Az!");
   char text[] = "MAP\x81";  // a lead byte with nothing after it
   LowerCaseText(text);
   EXPECT_STREQ(text, "map\x81");
@@ -83,7 +91,8 @@ TEST(Utilities, IsSpecialActorIdOnlyOnServiceZero) {
   struct {
     uint32_t id;
     bool special;
-  } cases[] = {{2919548, false}, {2919549, true}, {2919552, true}, {2919553, false}, {2919554, true}, {2919555, false}};
+  } cases[] = {{2919548, false}, {2919549, true}, {2919552, true},
+               {2919553, false}, {2919554, true}, {2919555, false}};
   g_serviceType = 0;
   for (const auto& c : cases) EXPECT_EQ(IsSpecialActorId(c.id), c.special) << c.id;
   g_serviceType = 1;
@@ -128,7 +137,8 @@ TEST(Utilities, RemoveFolderTreeNeverFollowsLinksOut) {
   dir.Write("victim/a.txt", "x");
   dir.Write("victim/sub/deeper/b.txt", "x");
   ASSERT_EQ(symlink((dir.Path() + "/outside").c_str(), (dir.Path() + "/victim/sub/link").c_str()), 0);
-  ASSERT_EQ(symlink((dir.Path() + "/outside/precious.txt").c_str(), (dir.Path() + "/victim/filelink").c_str()), 0);
+  ASSERT_EQ(
+      symlink((dir.Path() + "/outside/precious.txt").c_str(), (dir.Path() + "/victim/filelink").c_str()), 0);
   chmod((dir.Path() + "/victim/a.txt").c_str(), 0444);
   chmod((dir.Path() + "/victim/sub/deeper").c_str(), 0555);
 

@@ -44,7 +44,8 @@ inline std::string MakeWav(const WavHeader& header, const std::string& data) {
   Put16(s, static_cast<uint16_t>(block));
   Put16(s, header.bits);
   s += "data";
-  Put32(s, header.claimedDataSize < 0 ? static_cast<uint32_t>(data.size()) : static_cast<uint32_t>(header.claimedDataSize));
+  Put32(s, header.claimedDataSize < 0 ? static_cast<uint32_t>(data.size())
+                                      : static_cast<uint32_t>(header.claimedDataSize));
   return s + data;
 }
 

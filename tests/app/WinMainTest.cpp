@@ -1,6 +1,10 @@
 // Start-up rules, and the built client started, closed and restarted as a process.
+#include "app/ClientInfo.h"
 #include "app/WinMain.h"
+#include "platform/MessageBox.h"
+#include "support/TempDir.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -12,12 +16,6 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "app/ClientInfo.h"
-#include "platform/MessageBox.h"
-#include "support/TempDir.h"
-
 extern char** environ;
 
 namespace {
@@ -28,8 +26,8 @@ TEST(StartWord, SubstringAndCaseSensitive) {
     bool ok;
   };
   const Case cases[] = {
-      {"1qel1", true},        {"x2qel2y", true},  {"--foo 1pk1", true}, {"1QEL1", false},
-      {"", false},            {"1qel", false},    {"1eve1 pc", true},
+      {"1qel1", true}, {"x2qel2y", true}, {"--foo 1pk1", true}, {"1QEL1", false},
+      {"", false},     {"1qel", false},   {"1eve1 pc", true},
   };
   for (const Case& c : cases) EXPECT_EQ(HasLaunchWord(c.line), c.ok) << c.line;
 }
@@ -48,9 +46,10 @@ TEST(StartRules, LoginStartStateAndSingleInstance) {
   };
   const Case cases[] = {
       {0, 0, 0}, {0, 5, 0}, {4, 1, 1}, {8, 0, 1}, {9, 5, 1}, {12, 2, 1}, {6, 0, 1}, {6, 5, 2},
-      {6, 1, 0}, {1, 0, 2}, {1, 5, 2}, {1, 1, 0}, {2, 1, 2}, {3, 1, 2}, {7, 2, 0},
+      {6, 1, 0}, {1, 0, 2}, {1, 5, 2}, {1, 1, 0}, {2, 1, 2}, {3, 1, 2},  {7, 2, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(LoginStartState(c.service, c.server), c.state) << c.service << "/" << c.server;
+  for (const Case& c : cases)
+    EXPECT_EQ(LoginStartState(c.service, c.server), c.state) << c.service << "/" << c.server;
   for (int s : {0, 1, 3, 5, 9, 10, 12, 14, 15, 18}) EXPECT_FALSE(NeedsSingleInstance(s)) << s;
   for (int s : {2, 4, 6, 7, 8, 11, 13, 16, 17, 19}) EXPECT_TRUE(NeedsSingleInstance(s)) << s;
 }
@@ -96,7 +95,8 @@ TEST_F(LauncherReplacement, OkSwapsTheFilesAndEnds) {
 TEST_F(LauncherReplacement, AFileOthersCouldWriteIsNotStarted) {
   std::string patcher = dir.Write(GetPatcherFileName(), "planted");
   dir.Write(GetLauncherExeName(), "old");
-  std::filesystem::permissions(patcher, std::filesystem::perms::others_write, std::filesystem::perm_options::add);
+  std::filesystem::permissions(patcher, std::filesystem::perms::others_write,
+                               std::filesystem::perm_options::add);
   EXPECT_FALSE(ReplaceLauncher());
   EXPECT_EQ(dir.Read(GetLauncherExeName()), "old");
 }

@@ -8,7 +8,9 @@
 
 namespace {
 
-bool LoadText(XMLDocument& doc, const std::string& text) { return doc.Load(text.data(), text.data() + text.size()); }
+bool LoadText(XMLDocument& doc, const std::string& text) {
+  return doc.Load(text.data(), text.data() + text.size());
+}
 
 // Follows a path of child names ("a/b/c") from the root.
 XMLElement* Find(XMLDocument& doc, const std::string& path) {

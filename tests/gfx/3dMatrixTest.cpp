@@ -82,7 +82,8 @@ TEST(RayTests, OrientedBoxByRayLength) {
       {{{30, 0, 0}, {1, 0, 0}, 100}, 0},  // box behind the origin
       {{{0, 30, 0}, {1, 0, 0}, 100}, 0},  // parallel outside the slab
   };
-  for (const Case& c : cases) EXPECT_EQ(IntersectRaySlabs(c.ray, box), c.hit) << c.ray.origin.x << "," << c.ray.length;
+  for (const Case& c : cases)
+    EXPECT_EQ(IntersectRaySlabs(c.ray, box), c.hit) << c.ray.origin.x << "," << c.ray.length;
 }
 
 TEST(ProjectionMatrix, BuildsPerspectiveAndRejectsDegenerate) {

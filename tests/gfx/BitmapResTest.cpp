@@ -1,13 +1,12 @@
 // Image decoding (BMP, tagged BMP, TGA, JPEG), emblems and damaged files.
-#include "res/BitmapRes.h"
-
-#include <gtest/gtest.h>
-
 #include "ImageWriters.h"
 #include "platform/MessageBox.h"
+#include "res/BitmapRes.h"
 #include "res/EmblemRes.h"
 #include "res/Res.h"
 #include "support/TempDir.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -21,7 +20,8 @@ class Images : public ::testing::Test {
   }
   void TearDown() override { plat::SetMessageBoxBackend(nullptr); }
   bool Decode(const char* name, const std::string& bytes) {
-    return bmp.LoadFromBuffer(name, reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()));
+    return bmp.LoadFromBuffer(name, reinterpret_cast<const uint8_t*>(bytes.data()),
+                              static_cast<uint32_t>(bytes.size()));
   }
   plat::ScriptedMessageBoxes boxes;
   CBitmapRes bmp;
@@ -115,10 +115,17 @@ TEST_F(Images, DamagedFilesAreRefused) {
     const char* name;
     std::string bytes;
   } cases[] = {
-      {"trunc.bmp", bmp24.substr(0, 60)}, {"huge.bmp", huge},         {"neg.bmp", negative},
-      {"rle.bmp", compressed},            {"off.bmp", farOffset},     {"empty.bmp", ""},
-      {"short.tga", tgaShort},            {"huge.tga", tgaHuge},      {"run.tga", tgaRunShort},
-      {"map.tga", tgaMap},                {"cut.jpg", jpg.substr(0, jpg.size() / 2)},
+      {"trunc.bmp", bmp24.substr(0, 60)},
+      {"huge.bmp", huge},
+      {"neg.bmp", negative},
+      {"rle.bmp", compressed},
+      {"off.bmp", farOffset},
+      {"empty.bmp", ""},
+      {"short.tga", tgaShort},
+      {"huge.tga", tgaHuge},
+      {"run.tga", tgaRunShort},
+      {"map.tga", tgaMap},
+      {"cut.jpg", jpg.substr(0, jpg.size() / 2)},
       {"junk.jpg", "\xFF\xD8\xFF\xE0 not a jpeg at all"},
   };
   for (const Case& c : cases) {

@@ -1,10 +1,9 @@
 // Window surfaces: fills, keyed copies, texture blits, tiles, and 2D drawing over the 3D frame.
+#include "GfxFixture.h"
+#include "app/ModeDraw.h"
 #include "gfx/DrawSurface.h"
 
 #include <memory>
-
-#include "GfxFixture.h"
-#include "app/ModeDraw.h"
 
 namespace {
 

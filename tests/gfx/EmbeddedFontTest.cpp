@@ -1,16 +1,15 @@
 // Embedded fonts: EOT files unpacked into memory faces under their file names; bad files refused.
-#include "platform/EmbeddedFont.h"
-
-#include <string>
-#include <vector>
-
 #include "EotWriter.h"
 #include "TextTestSupport.h"
 #include "gfx/EmbeddedFontLoader.h"
 #include "gfx/TextDC.h"
+#include "platform/EmbeddedFont.h"
 #include "platform/Font.h"
 #include "platform/MessageBox.h"
 #include "support/TempDir.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -40,7 +39,8 @@ TEST_F(EmbeddedFontTest, EachVersionAndTheXorFormUnpackToTheFont) {
     std::vector<uint8_t> font;
     plat::EotInfo info;
     std::string error;
-    ASSERT_TRUE(plat::UnpackEot(eot.data(), eot.size(), &font, &info, &error)) << std::hex << c.version << " " << error;
+    ASSERT_TRUE(plat::UnpackEot(eot.data(), eot.size(), &font, &info, &error))
+        << std::hex << c.version << " " << error;
     EXPECT_TRUE(font == ttf) << std::hex << c.version;
     EXPECT_EQ(info.familyName, u"Squirrel");
   }
@@ -50,9 +50,9 @@ TEST_F(EmbeddedFontTest, BadFilesAreRefusedWithAReason) {
   const std::vector<uint8_t> good = WriteEot(ttf, {});
   std::vector<std::vector<uint8_t>> bad = {
       {},
-      std::vector<uint8_t>(good.begin(), good.begin() + 10),    // inside the fixed header
-      std::vector<uint8_t>(good.begin(), good.begin() + 90),    // inside the names
-      std::vector<uint8_t>(good.begin(), good.end() - 1),       // font data cut short
+      std::vector<uint8_t>(good.begin(), good.begin() + 10),  // inside the fixed header
+      std::vector<uint8_t>(good.begin(), good.begin() + 90),  // inside the names
+      std::vector<uint8_t>(good.begin(), good.end() - 1),     // font data cut short
   };
   std::vector<uint8_t> magic = good;
   magic[34] ^= 0xFF;  // the magic number
@@ -87,7 +87,8 @@ TEST_F(EmbeddedFontTest, RootStringsBindTheFontToItsSite) {
   o.rootStrings = {u"http://fonts.example.com/", u"http://other.example.org"};
   const std::vector<uint8_t> eot = WriteEot(ttf, o);
   std::string error;
-  EXPECT_TRUE(plat::LoadEmbeddedFont("a.eot", eot.data(), eot.size(), "HTTP://Fonts.Example.com/game/", &error));
+  EXPECT_TRUE(
+      plat::LoadEmbeddedFont("a.eot", eot.data(), eot.size(), "HTTP://Fonts.Example.com/game/", &error));
   EXPECT_TRUE(plat::LoadEmbeddedFont("b.eot", eot.data(), eot.size(), "http://other.example.org", &error));
   EXPECT_FALSE(plat::LoadEmbeddedFont("c.eot", eot.data(), eot.size(), "http://elsewhere.net/", &error));
   EXPECT_FALSE(plat::LoadEmbeddedFont("d.eot", eot.data(), eot.size(), "", &error));

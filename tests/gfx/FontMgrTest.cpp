@@ -1,7 +1,6 @@
 // Font manager: fonts made once per kind, size, charset and weight; faces by name and charset.
-#include "gfx/FontMgr.h"
-
 #include "TextTestSupport.h"
+#include "gfx/FontMgr.h"
 #include "platform/Font.h"
 
 namespace {
@@ -30,10 +29,12 @@ TEST_F(FontMgrTest, FacesStandInForTheOriginalNames) {
     int kind, charset;
     const char* family;
   } cases[] = {
-      {0, 129, "NanumGothic"}, {1, 0, "Liberation Sans"},    {2, 128, "Noto Sans CJK JP"},
-      {3, 134, "Noto Sans CJK SC"}, {4, 136, "Noto Sans CJK TC"}, {5, 222, "Garuda"},
-      {7, 0, "DejaVu Sans"},   {9, 204, "Liberation Sans"},  {1, 129, "NanumGothic"},  // Arial has no Hangul
-      {15, 0, "DejaVu Sans"},  // an undefined kind: the charset's face
+      {0, 129, "NanumGothic"},      {1, 0, "Liberation Sans"},
+      {2, 128, "Noto Sans CJK JP"}, {3, 134, "Noto Sans CJK SC"},
+      {4, 136, "Noto Sans CJK TC"}, {5, 222, "Garuda"},
+      {7, 0, "DejaVu Sans"},        {9, 204, "Liberation Sans"},
+      {1, 129, "NanumGothic"},  // Arial has no Hangul
+      {15, 0, "DejaVu Sans"},   // an undefined kind: the charset's face
   };
   for (const Case& c : cases) {
     plat::Font* f = g_fontMgr.GetFont(c.kind, 12, c.charset, false);

@@ -1,11 +1,6 @@
 // Test fixture: a hidden GL window, the device and the renderer, with pixel read-back.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <cstdio>
-
 #include "gfx/3dDevice.h"
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
@@ -13,6 +8,11 @@
 #include "platform/GpuDevice.h"
 #include "platform/MessageBox.h"
 #include "platform/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
 
 class GfxTest : public ::testing::Test {
  protected:

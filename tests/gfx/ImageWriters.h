@@ -1,13 +1,13 @@
 // Writers of small image files for tests: BMP, TGA, JPEG and guild emblems.
 #pragma once
 
+#include "platform/Jpeg.h"
+
 #include <zlib.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "platform/Jpeg.h"
 
 namespace imgtest {
 
@@ -57,7 +57,8 @@ inline std::string Bmp8(int w, int h, const std::vector<uint32_t>& palette, uint
   for (size_t i = 0; i < entries; ++i) Put32(s, 54 + i * 4, palette[i]);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      s[offset + static_cast<size_t>(h - 1 - y) * pitch + x] = static_cast<char>(indices[static_cast<size_t>(y) * w + x]);
+      s[offset + static_cast<size_t>(h - 1 - y) * pitch + x] =
+          static_cast<char>(indices[static_cast<size_t>(y) * w + x]);
   return s;
 }
 

@@ -1,10 +1,10 @@
-// The renderer drawn for real: list routing, sorting, alpha tests, blends, fog, textures, light maps, culling, depth.
+// The renderer drawn for real: list routing, sorting, alpha tests, blends, fog, textures, light maps,
+// culling, depth.
+#include "GfxFixture.h"
 #include "gfx/Renderer.h"
+#include "gfx/Texture.h"
 
 #include <memory>
-
-#include "GfxFixture.h"
-#include "gfx/Texture.h"
 
 namespace {
 
@@ -21,10 +21,10 @@ TEST_F(Renderer, EmptyFrameDrawsNothingAndRewindsPools) {
 
 TEST_F(Renderer, AlphaTestReferencesOfOpaqueAndBlendedLists) {
   g_renderer->ClearEx(true);
-  g_renderer->AddPrimitive(Quad(0, 0, 16, 16, 0xCEFF0000), 0);         // 206 < 207: cut
-  g_renderer->AddPrimitive(Quad(16, 0, 32, 16, 0xCFFF0000), 0);        // 207 passes
-  g_renderer->AddPrimitive(Quad(32, 0, 48, 16, 0x0000FF00), 0x3);      // additive, alpha 0: cut
-  g_renderer->AddPrimitive(Quad(48, 0, 64, 16, 0x0100FF00), 0x3);      // alpha 1 passes
+  g_renderer->AddPrimitive(Quad(0, 0, 16, 16, 0xCEFF0000), 0);     // 206 < 207: cut
+  g_renderer->AddPrimitive(Quad(16, 0, 32, 16, 0xCFFF0000), 0);    // 207 passes
+  g_renderer->AddPrimitive(Quad(32, 0, 48, 16, 0x0000FF00), 0x3);  // additive, alpha 0: cut
+  g_renderer->AddPrimitive(Quad(48, 0, 64, 16, 0x0100FF00), 0x3);  // alpha 1 passes
   g_renderer->DrawScene();
   EXPECT_EQ(Pixel(8, 8), 0u);
   EXPECT_EQ(Pixel(24, 8), 0xFF0000u);
@@ -35,9 +35,9 @@ TEST_F(Renderer, AlphaTestReferencesOfOpaqueAndBlendedLists) {
 TEST_F(Renderer, BlendPairsOfTheLists) {
   g_renderer->m_clearColor = 0xFF0000FF;  // blue
   g_renderer->Clear();
-  g_renderer->AddPrimitive(Quad(0, 0, 16, 16, 0x80FF0000), 0x1);    // alpha over blue
-  g_renderer->AddPrimitive(Quad(16, 0, 32, 16, 0x80FF0000), 0x3);   // additive: full red added
-  g_renderer->AddPrimitive(Quad(32, 0, 48, 16, 0x80FF0000), 0x201); // 2D alpha
+  g_renderer->AddPrimitive(Quad(0, 0, 16, 16, 0x80FF0000), 0x1);     // alpha over blue
+  g_renderer->AddPrimitive(Quad(16, 0, 32, 16, 0x80FF0000), 0x3);    // additive: full red added
+  g_renderer->AddPrimitive(Quad(32, 0, 48, 16, 0x80FF0000), 0x201);  // 2D alpha
   RenderQuad* mul = Quad(48, 0, 64, 16, 0xFF808080);
   mul->srcBlend = plat::kBlendZero;
   mul->destBlend = plat::kBlendSrcColor;  // multiply the frame
@@ -226,7 +226,8 @@ TEST_F(Renderer, IndexedPrimitivesIgnoreIndicesPastTheVertices) {
   RenderPrim* p = g_renderer->AllocTriList();
   ScreenVertex* v = g_renderer->AllocVertices(4);
   const float pts[4][2] = {{0, 0}, {20, 0}, {0, 20}, {20, 20}};
-  for (int i = 0; i < 4; ++i) v[i] = ScreenVertex{pts[i][0], pts[i][1], 0.5f, 0.5f, 0xFF0000FF, 0xFF000000, 0, 0};
+  for (int i = 0; i < 4; ++i)
+    v[i] = ScreenVertex{pts[i][0], pts[i][1], 0.5f, 0.5f, 0xFF0000FF, 0xFF000000, 0, 0};
   static uint16_t idx[6] = {0, 1, 2, 2, 1, 999};
   p->verts = v;
   p->numVerts = 4;

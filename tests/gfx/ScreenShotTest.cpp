@@ -1,17 +1,16 @@
 // Frame capture to BMP and JPEG with the stamp, screenshot names and numbering, and the HUD distortion.
+#include "GfxFixture.h"
+#include "app/ClientInfo.h"
 #include "app/ScreenShot.h"
+#include "platform/Jpeg.h"
+#include "res/BitmapRes.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <ctime>
 #include <fstream>
-
-#include "GfxFixture.h"
-#include "app/ClientInfo.h"
-#include "platform/Jpeg.h"
-#include "res/BitmapRes.h"
-#include "support/TempDir.h"
 
 namespace {
 
@@ -142,7 +141,7 @@ TEST_F(AgeMark, FadesInOnTheHourAndOutAfterTenSeconds) {
   EXPECT_EQ(first->quad[0].color >> 24, 32u);  // one step a frame
   clock.SetSeconds(hour + 10);
   for (int i = 0; i < 40; ++i) drawnAlpha();  // fading out from 32 to idle
-  EXPECT_EQ(drawnAlpha(), first);              // idle again: nothing queued
+  EXPECT_EQ(drawnAlpha(), first);             // idle again: nothing queued
   g_serviceType = saved;
 }
 

@@ -1,11 +1,10 @@
 // Sprite-texture cache: size classes, cell contents, reuse after idle time, purge and clear.
-#include "gfx/SpriteCache.h"
-
-#include <vector>
-
 #include "GfxFixture.h"
 #include "app/ClientInfo.h"
+#include "gfx/SpriteCache.h"
 #include "res/SprRes.h"
+
+#include <vector>
 
 namespace {
 
@@ -13,7 +12,8 @@ class SpriteCacheTest : public GfxTest {
  protected:
   void SetUp() override {
     GfxTest::SetUp();
-    for (int i = 0; i < 256; ++i) palette[i] = 0x8000u | static_cast<uint32_t>(i);  // texel = index, alpha bit
+    for (int i = 0; i < 256; ++i)
+      palette[i] = 0x8000u | static_cast<uint32_t>(i);  // texel = index, alpha bit
   }
   void TearDown() override {
     g_serviceType = 0;
@@ -41,7 +41,8 @@ TEST_F(SpriteCacheTest, SizeClassesAndCellLayout) {
   struct Case {
     int w, h, cls, columns, rows;
   } cases[] = {
-      {32, 32, 0, 8, 8}, {33, 32, 4, 4, 8}, {40, 20, 4, 4, 8}, {20, 100, 2, 8, 2}, {129, 129, 15, 1, 1}, {1, 300, 3, 8, 1},
+      {32, 32, 0, 8, 8},  {33, 32, 4, 4, 8},    {40, 20, 4, 4, 8},
+      {20, 100, 2, 8, 2}, {129, 129, 15, 1, 1}, {1, 300, 3, 8, 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CSpriteCache::SizeClass(c.w, c.h), c.cls) << c.w << "x" << c.h;

@@ -1,14 +1,13 @@
 // Text drawing: charset tags, tagged runs measured and drawn in place, fonts chosen by service, bad input.
+#include "TextTestSupport.h"
 #include "gfx/TextDC.h"
+#include "platform/CodePage.h"
+#include "platform/Font.h"
 
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "TextTestSupport.h"
-#include "platform/CodePage.h"
-#include "platform/Font.h"
 
 namespace {
 
@@ -23,14 +22,11 @@ TEST_F(TextDCTest, FindCharsetTagCases) {
     int n;
     int expected;
   } cases[] = {
-      {1, "ab|81cd", 7, 2},
-      {1, "ab|8Fcd", 100, 2},   // n past the text: searched to the zero only
-      {1, "ab|81", 5, 2},       // a tag ending exactly at the limit
-      {1, "ab|81", 4, 4},       // cut by the limit: none
-      {1, "ab|8g1", 6, 6},      // non-hex digit: plain text
-      {1, "|x|1F", 5, 2},
-      {1, "ab", 100, 100},
-      {0, "ab|81cd", 7, 7},     // flag off: no tags
+      {1, "ab|81cd", 7, 2}, {1, "ab|8Fcd", 100, 2},  // n past the text: searched to the zero only
+      {1, "ab|81", 5, 2},                            // a tag ending exactly at the limit
+      {1, "ab|81", 4, 4},                            // cut by the limit: none
+      {1, "ab|8g1", 6, 6},                           // non-hex digit: plain text
+      {1, "|x|1F", 5, 2},   {1, "ab", 100, 100},    {0, "ab|81cd", 7, 7},  // flag off: no tags
       {1, "", 0, 0},
   };
   for (const Case& c : cases) {
@@ -44,11 +40,11 @@ TEST_F(TextDCTest, SetFontFollowsServiceAndLanguage) {
     int languageType, serviceType, kind, size;
     int expKind, expSize, expCharset;
   } cases[] = {
-      {0, 0, 0, 12, 0, 12, 129},  {1, 1, 0, 12, 1, 15, 0},   {1, 6, 0, 12, 8, 14, 0},
-      {1, 14, 0, 12, 9, 15, 204}, {2, 3, 0, 12, 2, 12, 128}, {3, 4, 0, 12, 3, 12, 134},
-      {4, 5, 0, 12, 4, 12, 136},  {5, 7, 0, 12, 5, 15, 222}, {6, 12, 0, 12, 7, 13, 0},
+      {0, 0, 0, 12, 0, 12, 129},  {1, 1, 0, 12, 1, 15, 0},     {1, 6, 0, 12, 8, 14, 0},
+      {1, 14, 0, 12, 9, 15, 204}, {2, 3, 0, 12, 2, 12, 128},   {3, 4, 0, 12, 3, 12, 134},
+      {4, 5, 0, 12, 4, 12, 136},  {5, 7, 0, 12, 5, 15, 222},   {6, 12, 0, 12, 7, 13, 0},
       {6, 9, 0, 12, 7, 15, 0},    {7, 15, 0, 12, 10, 15, 163}, {11, 16, 0, 12, 11, 15, 178},
-      {9, 0, 0, 12, 0, 12, 129},  {1, 1, 5, 20, 5, 20, 222}, {0, 0, 24, 12, 24, 12, 129},
+      {9, 0, 0, 12, 0, 12, 129},  {1, 1, 5, 20, 5, 20, 222},   {0, 0, 24, 12, 24, 12, 129},
   };
   CDibSurface s(4, 4);
   for (const Case& c : cases) {
@@ -145,7 +141,7 @@ TEST_F(TextDCTest, LinesOfEachScriptInTheirFaceAndColour) {
     const char* utf8;
     const char* family;  // the start of the face's family name
   } cases[] = {
-      {129, "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4", "NanumGothic"},      // Korean
+      {129, "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4", "NanumGothic"},       // Korean
       {128, "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "Noto Sans CJK JP"},  // Japanese
       {134, "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97", "Noto Sans CJK SC"},  // Chinese
       {222, "\xE0\xB8\xA0\xE0\xB8\xB2\xE0\xB8\xA9", "Garuda"},            // Thai
@@ -154,7 +150,11 @@ TEST_F(TextDCTest, LinesOfEachScriptInTheirFaceAndColour) {
   g_languageFlag = 1;
   for (const Case& c : cases) {
     // The line is bytes of its own code page behind its tag.
-    const int cp = c.charset == 0 ? 1252 : c.charset == 129 ? 949 : c.charset == 128 ? 932 : c.charset == 134 ? 936 : 874;
+    const int cp = c.charset == 0     ? 1252
+                   : c.charset == 129 ? 949
+                   : c.charset == 128 ? 932
+                   : c.charset == 134 ? 936
+                                      : 874;
     char tag[4];
     std::snprintf(tag, sizeof tag, "|%02X", c.charset);
     const std::string text = tag + plat::FromUtf8(c.utf8, cp);

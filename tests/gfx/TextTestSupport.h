@@ -1,13 +1,13 @@
 // Text test helpers: language settings restored after each test, and ink counting on surfaces.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <cstdint>
-
 #include "app/ClientInfo.h"
 #include "gfx/DrawSurface.h"
 #include "gfx/FontMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
 
 class TextTest : public ::testing::Test {
  protected:

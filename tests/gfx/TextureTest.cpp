@@ -1,14 +1,13 @@
 // Texture sizing, texel conversion, the texture manager's cache, purge and memory budget.
+#include "GfxFixture.h"
+#include "ImageWriters.h"
 #include "gfx/Texture.h"
+#include "res/Res.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-
-#include "GfxFixture.h"
-#include "ImageWriters.h"
-#include "res/Res.h"
-#include "support/TempDir.h"
 
 namespace {
 
@@ -59,7 +58,8 @@ TEST(ConvertPixels, PacksTo1555WithMagentaKey) {
 TEST_F(SmallCard, LargeImageIsScaledByDroppingPixels) {
   std::vector<uint32_t> px(300 * 200);
   for (int y = 0; y < 200; ++y)
-    for (int x = 0; x < 300; ++x) px[static_cast<size_t>(y) * 300 + x] = 0xFF000000u | (x & 1 ? 0xFF0000 : 0x0000FF);
+    for (int x = 0; x < 300; ++x)
+      px[static_cast<size_t>(y) * 300 + x] = 0xFF000000u | (x & 1 ? 0xFF0000 : 0x0000FF);
   std::unique_ptr<CTexture> t(CreateTextureFromPixels(300, 200, px.data(), 0, false));
   EXPECT_EQ(t->GetWidth(), 256);
   EXPECT_EQ(t->GetHeight(), 256);
@@ -85,9 +85,9 @@ TEST_F(SmallCard, TexelFormatsAndKeys) {
     bool key;
     uint32_t texel;
   } cases[] = {
-      {0, 0xFFFF00FF, false, 0},       {0, 0x7FFF00FF, false, 0x7C1F},  {0, 0xFF000000, true, 0},
-      {0, 0xFF000000, false, 0x8000},  {1, 0x80FF00FF, false, 0},       {1, 0x80000000, true, 0},
-      {1, 0x80102030, false, 0x8123},  {2, 0xFF00FF00, false, 0x07E0},  {4, 0x12345678, false, 0x12345678},
+      {0, 0xFFFF00FF, false, 0},      {0, 0x7FFF00FF, false, 0x7C1F}, {0, 0xFF000000, true, 0},
+      {0, 0xFF000000, false, 0x8000}, {1, 0x80FF00FF, false, 0},      {1, 0x80000000, true, 0},
+      {1, 0x80102030, false, 0x8123}, {2, 0xFF00FF00, false, 0x07E0}, {4, 0x12345678, false, 0x12345678},
   };
   for (const Case& c : cases) {
     std::unique_ptr<CTexture> t(CreateTextureFromPixels(1, 1, &c.pixel, c.format, c.key));

@@ -1,14 +1,13 @@
 // Tests of the connection against the scripted server on loopback: cutting, holding, deferring, closing.
+#include "Loopback.h"
+#include "TestServer.h"
 #include "net/Connection.h"
+#include "net/PacketLength.h"
+#include "platform/Clock.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "Loopback.h"
-#include "TestServer.h"
-#include "net/PacketLength.h"
-#include "platform/Clock.h"
 
 namespace {
 

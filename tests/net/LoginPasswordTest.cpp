@@ -1,15 +1,14 @@
 // Tests of the login password cipher under the key store setting, and of the salted digest.
 #include "net/LoginPassword.h"
+#include "net/Md5.h"
+#include "net/Rijndael.h"
+#include "platform/Settings.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
-
-#include "net/Md5.h"
-#include "net/Rijndael.h"
-#include "platform/Settings.h"
-#include "support/TempDir.h"
 
 namespace {
 

@@ -1,16 +1,15 @@
 // Tests of the handling of every login reply: records, sub-states, boxes and their message strings.
+#include "Loopback.h"
+#include "TestServer.h"
 #include "net/LoginProtocol.h"
+#include "platform/Clock.h"
+#include "session/Session.h"
+#include "session/SessionServices.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "Loopback.h"
-#include "TestServer.h"
-#include "platform/Clock.h"
-#include "session/Session.h"
-#include "session/SessionServices.h"
 
 namespace {
 
@@ -50,7 +49,9 @@ class LoginReplyTest : public testing::Test {
   CLoginProtocol login{conn, LoginConfig{}, session};
 };
 
-int FirstMsg(const LoginReply& r) { return r.boxes.empty() || r.boxes[0].lines.empty() ? -2 : r.boxes[0].lines[0].msgId; }
+int FirstMsg(const LoginReply& r) {
+  return r.boxes.empty() || r.boxes[0].lines.empty() ? -2 : r.boxes[0].lines[0].msgId;
+}
 
 TEST_F(LoginReplyTest, LoginAcceptedFillsTheSessionAndKeepsTheServers) {
   plat::ScriptedClock clock(4242);
@@ -69,7 +70,8 @@ TEST_F(LoginReplyTest, LoginAcceptedFillsTheSessionAndKeepsTheServers) {
   Server b;
   b.name = std::string(20, 'N');  // no terminator
   login.Config().serviceType = 6;
-  std::vector<LoginReply> r = Frame(reply::LoginAccepted(0x11, 2000001, 0xF0000022, 11, {a, b}, 0x0100007f, "2026-01-01"));
+  std::vector<LoginReply> r =
+      Frame(reply::LoginAccepted(0x11, 2000001, 0xF0000022, 11, {a, b}, 0x0100007f, "2026-01-01"));
   plat::SetClock(nullptr);
   g_sessionServices.msgStr = nullptr;
   ASSERT_EQ(r.size(), 1u);
@@ -146,15 +148,15 @@ struct Refusal {
 
 TEST_F(LoginReplyTest, RefusalCodesGiveTheirMessagesAndGoBackToLogin) {
   const Refusal cases[] = {
-      {1, 0, 6, false, false},     {1, 1, 267, false, false},   {1, 2, 8, false, false},
-      {1, 3, 9, false, false},     {1, 4, 266, false, false},   {1, 5, 310, true, false},
-      {1, 6, 449, false, true},    {1, 7, 439, false, false},   {1, 8, 681, false, false},
-      {1, 9, 703, false, false},   {1, 15, 709, false, false},  {1, 17, 1380, false, true},
-      {1, 99, 368, true, false},   {1, 100, 809, false, true},  {1, 101, 810, false, true},
-      {1, 102, 811, false, false}, {1, 103, 859, false, false}, {1, 104, 860, false, false},
+      {1, 0, 6, false, false},      {1, 1, 267, false, false},    {1, 2, 8, false, false},
+      {1, 3, 9, false, false},      {1, 4, 266, false, false},    {1, 5, 310, true, false},
+      {1, 6, 449, false, true},     {1, 7, 439, false, false},    {1, 8, 681, false, false},
+      {1, 9, 703, false, false},    {1, 15, 709, false, false},   {1, 17, 1380, false, true},
+      {1, 99, 368, true, false},    {1, 100, 809, false, true},   {1, 101, 810, false, true},
+      {1, 102, 811, false, false},  {1, 103, 859, false, false},  {1, 104, 860, false, false},
       {1, 105, 1372, false, false}, {1, 106, 1293, false, false}, {1, 107, 9, false, false},
       {1, 108, 1393, false, false}, {1, 109, 1394, false, false}, {1, 200, 9, false, false},
-      {1, 16, -2, false, false},   {0, 16, -1, false, false},
+      {1, 16, -2, false, false},    {0, 16, -1, false, false},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(testing::Message() << "code " << int(c.code) << " service " << c.service);
@@ -370,8 +372,8 @@ TEST_F(LoginReplyTest, ZoneServerAddressAndEntryFillTheSession) {
 
 TEST_F(LoginReplyTest, NoticeCodesReplaceTheOpenBoxAndGoBackToLogin) {
   const std::pair<uint8_t, int> cases[] = {
-      {1, 4},     {2, 5},     {3, 241},   {4, 264},   {5, 305},   {7, 439},   {8, 440},   {9, 529},
-      {10, 530},  {11, 575},  {12, 576},  {13, 577},  {14, 578},  {16, 606},  {17, 607},  {18, 678},
+      {1, 4},      {2, 5},      {3, 241},    {4, 264},    {5, 305},    {7, 439},    {8, 440},  {9, 529},
+      {10, 530},   {11, 575},   {12, 576},   {13, 577},   {14, 578},   {16, 606},   {17, 607}, {18, 678},
       {100, 1123}, {101, 1178}, {102, 1179}, {103, 1309}, {104, 1310}, {105, 1311}, {15, 3},   {200, 3},
   };
   for (auto [code, msg] : cases) {
@@ -491,7 +493,8 @@ TEST_F(LoginReplyTest, SmallRepliesAndCannotEnter) {
   EXPECT_EQ(r.nextState, kLoginStateLogin);
   EXPECT_FALSE(r.disconnected);
 
-  const std::pair<uint8_t, int> codes[] = {{0, 1350}, {1, 1351}, {2, 1352}, {3, 1353}, {4, 1354}, {5, 1364}, {6, -2}};
+  const std::pair<uint8_t, int> codes[] = {{0, 1350}, {1, 1351}, {2, 1352}, {3, 1353},
+                                           {4, 1354}, {5, 1364}, {6, -2}};
   Reopen();
   for (bool open : {true, false}) {
     if (!open) conn.Disconnect();

@@ -1,16 +1,8 @@
 // Tests of every login request as the scripted server receives it, field by field.
-#include "net/LoginProtocol.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <cstring>
-#include <string>
-#include <vector>
-
 #include "Loopback.h"
 #include "TestServer.h"
 #include "net/LoginPassword.h"
+#include "net/LoginProtocol.h"
 #include "net/Md5.h"
 #include "net/Rijndael.h"
 #include "platform/Clock.h"
@@ -18,6 +10,13 @@
 #include "platform/Settings.h"
 #include "session/Session.h"
 #include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -47,9 +46,9 @@ TEST(ClientTypeCode, ByServerAndServiceType) {
   struct Case {
     int server, service, code;
   } cases[] = {
-      {1, 1, 14}, {1, 2, 9},   {1, 3, 4},   {1, 7, 18},  {1, 13, 23}, {1, 14, 2},  {1, 15, 33}, {1, 0, 2},
-      {1, 19, 2}, {5, 2, 28},  {5, 5, 29},  {5, 6, 34},  {5, 7, 27},  {5, 15, 32}, {5, 1, 0},   {0, 0, 0},
-      {0, 1, 1},  {0, 2, 3},   {0, 5, 7},   {0, 6, 12},  {0, 7, 15},  {0, 14, 25}, {0, 15, 26}, {0, 16, 0},
+      {1, 1, 14},  {1, 2, 9},   {1, 3, 4},   {1, 7, 18},  {1, 13, 23}, {1, 14, 2},  {1, 15, 33}, {1, 0, 2},
+      {1, 19, 2},  {5, 2, 28},  {5, 5, 29},  {5, 6, 34},  {5, 7, 27},  {5, 15, 32}, {5, 1, 0},   {0, 0, 0},
+      {0, 1, 1},   {0, 2, 3},   {0, 5, 7},   {0, 6, 12},  {0, 7, 15},  {0, 14, 25}, {0, 15, 26}, {0, 16, 0},
       {0, 17, 30}, {0, 18, 31}, {0, 19, 35}, {2, 12, 22}, {0, 20, 0},  {0, -1, 0},
   };
   for (const Case& c : cases)
@@ -124,7 +123,7 @@ struct SaltCase {
 
 TEST_F(LoginRequestTest, SaltedLoginAsksForSaltThenSendsTheDigestRequest) {
   const SaltCase cases[] = {
-      {1, false, false, 0x01dd, 47}, {1, true, false, 0x01dd, 47}, {5, false, true, 0x01fa, 48},
+      {1, false, false, 0x01dd, 47}, {1, true, false, 0x01dd, 47},  {5, false, true, 0x01fa, 48},
       {5, false, false, 0x01fa, 48}, {2, false, false, 0x027c, 60},
   };
   const std::vector<uint8_t> salt = {0x10, 0x00, 0xff, 0x42, 0x07};

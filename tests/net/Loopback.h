@@ -1,10 +1,10 @@
 // A client connection wired to the scripted test server on loopback, with bounded polling helpers.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include "TestServer.h"
 #include "net/Connection.h"
+
+#include <gtest/gtest.h>
 
 struct Loopback {
   testserver::TestServer server;

@@ -11,11 +11,12 @@ TEST(CharStep, LeadBytesFollowEachCodePage) {
     uint8_t byte;
     bool lead;
   } cases[] = {
-      {932, 0x81, true},  {932, 0x9F, true},  {932, 0xA0, false}, {932, 0xE0, true}, {932, 0xFD, false},
-      {949, 0x80, false}, {949, 0x81, true},  {949, 0xFE, true},  {949, 0xFF, false}, {936, 0x81, true},
+      {932, 0x81, true},  {932, 0x9F, true},   {932, 0xA0, false}, {932, 0xE0, true},   {932, 0xFD, false},
+      {949, 0x80, false}, {949, 0x81, true},   {949, 0xFE, true},  {949, 0xFF, false},  {936, 0x81, true},
       {950, 0xA4, true},  {1252, 0xC7, false}, {874, 0xA1, false}, {1361, 0xD4, false}, {1361, 0xD8, true},
   };
-  for (const Case& c : cases) EXPECT_EQ(plat::IsLeadByte(c.codePage, c.byte), c.lead) << c.codePage << " " << int(c.byte);
+  for (const Case& c : cases)
+    EXPECT_EQ(plat::IsLeadByte(c.codePage, c.byte), c.lead) << c.codePage << " " << int(c.byte);
 }
 
 TEST(CharStep, StepsStopAtTheTextsEnd) {

@@ -16,10 +16,10 @@ TEST(Events, ScanCodesBecomeVirtualKeysAndSetOneCodes) {
     bool extended;
   };
   const Case cases[] = {
-      {4, false, 'A', 0x1E, false},             // A
-      {29, false, 'Z', 0x2C, false},            // Z
-      {30, false, '1', 0x02, false},            // 1
-      {39, false, '0', 0x0B, false},            // 0
+      {4, false, 'A', 0x1E, false},   // A
+      {29, false, 'Z', 0x2C, false},  // Z
+      {30, false, '1', 0x02, false},  // 1
+      {39, false, '0', 0x0B, false},  // 0
       {40, false, plat::VK_RETURN, 0x1C, false},
       {41, false, plat::VK_ESCAPE, 0x01, false},
       {58, false, plat::VK_F1, 0x3B, false},
@@ -31,7 +31,7 @@ TEST(Events, ScanCodesBecomeVirtualKeysAndSetOneCodes) {
       {89, true, plat::VK_NUMPAD0 + 1, 0x4F, false},
       {89, false, plat::VK_END, 0x4F, false},
       {225, false, plat::VK_SHIFT, 0x2A, false},
-      {230, false, plat::VK_MENU, 0x38, true},   // right Alt
+      {230, false, plat::VK_MENU, 0x38, true},  // right Alt
   };
   for (const Case& c : cases) {
     plat::KeyCodes k;

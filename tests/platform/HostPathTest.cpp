@@ -1,10 +1,9 @@
 // Program paths to host paths: slashes, letter case and code pages.
+#include "platform/CodePage.h"
 #include "platform/HostPath.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-
-#include "platform/CodePage.h"
-#include "support/TempDir.h"
 
 namespace {
 
@@ -32,9 +31,14 @@ TEST(HostPath, ConvertsCodePageNamesToUtf8) {
 
 TEST(CodePage, InvalidBytesAreReplacedPerCharacter) {
   // A byte that starts no character does not drop the rest of the line.
-  std::string out = plat::ToUtf8("a\x80" "bc\xB0\xA1", 949);
+  std::string out = plat::ToUtf8(
+      "a\x80"
+      "bc\xB0\xA1",
+      949);
   EXPECT_EQ(out.substr(0, 1), "a");
-  EXPECT_EQ(out, "a\xEF\xBF\xBD" "bc\xEA\xB0\x80");  // U+FFFD, then "가"
+  EXPECT_EQ(out,
+            "a\xEF\xBF\xBD"
+            "bc\xEA\xB0\x80");  // U+FFFD, then "가"
 }
 
 }  // namespace

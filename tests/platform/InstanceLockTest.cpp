@@ -1,12 +1,11 @@
 // The single-instance lock: one holder at a time, a file name made safe.
 #include "platform/InstanceLock.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-
-#include "support/TempDir.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
 // Child processes without a shell: exit codes, missing programs, no shell parsing.
 #include "platform/Process.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
-#include "support/TempDir.h"
 
 namespace {
 

@@ -1,9 +1,8 @@
 // Settings store: registry semantics, the file format and damaged files.
 #include "platform/Settings.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-
-#include "support/TempDir.h"
 
 namespace {
 
@@ -73,10 +72,10 @@ TEST(SettingsStore, DamagedFileIsKeptAsideAndReported) {
   struct Case {
     const char* text;
   } cases[] = {
-      {"[Software]\n\"A\"=dword:123\n"},       // short dword
-      {"\"A\"=dword:00000001\n"},              // value outside a key
-      {"[Software]\n\"A\"=hex(4):0g\n"},       // bad hex
-      {"[Software]\n\"A=\"x\"\n"},             // unterminated name
+      {"[Software]\n\"A\"=dword:123\n"},  // short dword
+      {"\"A\"=dword:00000001\n"},         // value outside a key
+      {"[Software]\n\"A\"=hex(4):0g\n"},  // bad hex
+      {"[Software]\n\"A=\"x\"\n"},        // unterminated name
       {"garbage\x01\x02"},
       {"[Software]\n\"A\"=\"unterminated\n"},
   };

@@ -1,10 +1,9 @@
 // The real window on the test's display, and its mouse device.
+#include "platform/Events.h"
+#include "platform/MouseDevice.h"
 #include "platform/Window.h"
 
 #include <gtest/gtest.h>
-
-#include "platform/Events.h"
-#include "platform/MouseDevice.h"
 
 namespace {
 

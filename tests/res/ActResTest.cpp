@@ -1,13 +1,12 @@
 // Sprite actions: every version's layout, offset conversion, accessors' defaults and bad files.
-#include "res/ActRes.h"
-
-#include <gtest/gtest.h>
-
 #include "SpriteFixture.h"
 #include "SpriteWriter.h"
 #include "platform/MessageBox.h"
+#include "res/ActRes.h"
 #include "res/SprRes.h"
 #include "support/TempDir.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -122,11 +121,11 @@ TEST_F(ActFixture, ConvertsCentreOffsetsToEdges) {
     float zoom;
     int32_t wantX, wantY;
   } cases[] = {
-      {0x205, 10, 0, 0, 0, 5, 4, 2.0f, 2, -2},   // (10 - 3 * 2) / 2
-      {0x204, 10, 10, 0, 0, 0, 0, 1.0f, 7, 8},   // sprite's 5 x 4
-      {0x203, 10, 10, 0, 1, 0, 0, 1.0f, 8, 6},   // RGBA image 3 x 7
-      {0x200, -3, 0, 0, 0, 0, 0, 2.0f, -4, -2},  // (-3 - 6) / 2 truncated toward zero
-      {0x204, 10, 10, 5, 0, 0, 0, 1.0f, 10, 10}, // no such image: kept
+      {0x205, 10, 0, 0, 0, 5, 4, 2.0f, 2, -2},    // (10 - 3 * 2) / 2
+      {0x204, 10, 10, 0, 0, 0, 0, 1.0f, 7, 8},    // sprite's 5 x 4
+      {0x203, 10, 10, 0, 1, 0, 0, 1.0f, 8, 6},    // RGBA image 3 x 7
+      {0x200, -3, 0, 0, 0, 0, 0, 2.0f, -4, -2},   // (-3 - 6) / 2 truncated toward zero
+      {0x204, 10, 10, 5, 0, 0, 0, 1.0f, 10, 10},  // no such image: kept
       {0x204, 10, 10, -1, 0, 0, 0, 1.0f, 10, 10},
       {0x205, 10, 10, 0, 0, 5, 4, 0.0f, 10, 10},  // zero zoom: kept
       {0x101, 10, 10, 0, 0, 0, 0, 1.0f, 10, 10},  // already edge offsets

@@ -47,8 +47,8 @@ TEST(ArchiveCipher, EntryKeyDependsOnLowerCaseBaseNameOnly) {
 TEST(ArchiveCipher, MixedCycleFollowsDigitsOfCompressedSize) {
   struct Case {
     uint32_t size, cycle;
-  } cases[] = {{0, 1}, {99, 1}, {100, 4}, {9999, 5}, {10000, 14}, {12345, 14}, {999999, 15}, {1000000, 22},
-               {0xFFFFFFFFu, 25}};
+  } cases[] = {{0, 1},      {99, 1},      {100, 4},      {9999, 5},        {10000, 14},
+               {12345, 14}, {999999, 15}, {1000000, 22}, {0xFFFFFFFFu, 25}};
   for (const Case& c : cases) EXPECT_EQ(kbf::MixedCycle(c.size), c.cycle) << c.size;
 }
 

@@ -1,5 +1,8 @@
 // Archive reader: both table layouts, entry scrambles, malformed files and the read window.
+#include "ArchiveWriter.h"
+#include "platform/MappedFile.h"
 #include "res/Archive.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +11,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include "ArchiveWriter.h"
-#include "platform/MappedFile.h"
-#include "support/TempDir.h"
 
 namespace {
 
@@ -146,11 +145,11 @@ TEST(Archive, AnyTruncationIsRefusedOrReadSafely) {
 TEST(Archive, UnsafeEntriesAreDroppedOthersKept) {
   ArchiveWriter writer;
   std::vector<uint8_t> garbage(16, 0xAB);
-  writer.AddRaw("data\\outside.bin", garbage, 16, 16, 0, 0x1000);        // data beyond the file
-  writer.AddRaw("data\\realtoobig.bin", garbage, 16, 17, 0);             // copies past its bytes
-  writer.AddRaw("data\\compressedtoobig.bin", garbage, 17, 4, 1);        // inflates past its bytes
+  writer.AddRaw("data\\outside.bin", garbage, 16, 16, 0, 0x1000);             // data beyond the file
+  writer.AddRaw("data\\realtoobig.bin", garbage, 16, 17, 0);                  // copies past its bytes
+  writer.AddRaw("data\\compressedtoobig.bin", garbage, 17, 4, 1);             // inflates past its bytes
   writer.AddRaw("data\\partblock.bin", std::vector<uint8_t>(12), 12, 12, 2);  // scrambled, not whole blocks
-  writer.AddRaw("data\\huge.bin", garbage, 16, 0xFFFFFFF0u, 1);          // impossible inflation
+  writer.AddRaw("data\\huge.bin", garbage, 16, 0xFFFFFFF0u, 1);               // impossible inflation
   writer.Add("data\\good.txt", "fine");
   MemArchive a(writer.Build());
   ASSERT_TRUE(a.Open());

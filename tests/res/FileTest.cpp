@@ -1,15 +1,14 @@
 // File object and file manager: data paths, sources in order, images and writing.
-#include "res/File.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "ArchiveWriter.h"
 #include "platform/HostPath.h"
 #include "platform/MessageBox.h"
 #include "res/Archive.h"
+#include "res/File.h"
 #include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -29,7 +28,8 @@ class FileTest : public ::testing::Test {
   std::string ReadAll(const char* name) {
     CFile f;
     if (!f.Open(name, 0)) return "<none>";
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.GetBuffer()) + f.GetLength(), 8), std::string(8, '\0'));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.GetBuffer()) + f.GetLength(), 8),
+              std::string(8, '\0'));
     return std::string(reinterpret_cast<const char*>(f.GetBuffer()), f.GetLength());
   }
 
@@ -42,11 +42,8 @@ TEST(MakeDataPath, PrefixDriveLettersAndSlashes) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"a.txt", "data\\a.txt"},
-      {"C:\\x.txt", "C:\\x.txt"},
-      {"a//b.txt", "data\\a/b.txt"},
-      {"a///b.txt", "data\\a/b.txt"},
-      {"a\\\\b.txt", "data\\a\\\\b.txt"},
+      {"a.txt", "data\\a.txt"},       {"C:\\x.txt", "C:\\x.txt"},         {"a//b.txt", "data\\a/b.txt"},
+      {"a///b.txt", "data\\a/b.txt"}, {"a\\\\b.txt", "data\\a\\\\b.txt"},
   };
   for (const Case& c : cases) EXPECT_EQ(MakeDataPath(c.in), c.out) << c.in;
 }

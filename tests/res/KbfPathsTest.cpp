@@ -22,7 +22,8 @@ TEST(KbfPaths, NamesStayBelowTheFolder) {
       {"\\", ""},
       {".\\", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(kbf::EntryOutputPath("out", c.name).generic_string(), c.out) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(kbf::EntryOutputPath("out", c.name).generic_string(), c.out) << c.name;
 }
 
 }  // namespace

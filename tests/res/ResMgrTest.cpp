@@ -1,6 +1,10 @@
 // Resource manager: kinds by extension, the cache, aliases, reports, locks and unloading.
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "res/File.h"
 #include "res/Res.h"
 #include "support/ResRegistration.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +12,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "platform/Clock.h"
-#include "platform/MessageBox.h"
-#include "res/File.h"
-#include "support/TempDir.h"
 
 namespace {
 

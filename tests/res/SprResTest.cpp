@@ -1,13 +1,12 @@
 // Sprite images and palettes: every version read, pixels decoded, half-size modes, bad files refused.
-#include "res/SprRes.h"
-
-#include <gtest/gtest.h>
-
 #include "SpriteFixture.h"
 #include "SpriteWriter.h"
 #include "platform/MessageBox.h"
 #include "res/PaletteRes.h"
+#include "res/SprRes.h"
 #include "support/TempDir.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -26,7 +25,8 @@ sw::Sprite TwoKinds(uint16_t version) {
   s.version = version;
   s.palette = sw::SamplePalette();
   s.palImages = {Pattern(5, 3), Pattern(300, 2)};
-  if (version >= 0x200) s.rgbaImages = {sw::RgbaImage{2, 2, {0xFF302010, 0x80000000, 0x00FFFFFF, 0x12345678}}};
+  if (version >= 0x200)
+    s.rgbaImages = {sw::RgbaImage{2, 2, {0xFF302010, 0x80000000, 0x00FFFFFF, 0x12345678}}};
   return s;
 }
 
@@ -70,7 +70,10 @@ TEST_F(SprFixture, StoredCodeIsKeptAndRgbaBytesMapToArgbBottomRowFirst) {
   std::string file = std::string("SP\x01\x02\x01\x00\x01\x00", 8);
   file += std::string("\x03\x00\x01\x00\x03\x00\x00\x02\x09", 9);  // 3x1, code 0,2,9
   file += std::string("\x01\x00\x02\x00", 4);
-  file += std::string("\xFF\x10\x20\x30" "\x01\x02\x03\x04", 8);
+  file += std::string(
+      "\xFF\x10\x20\x30"
+      "\x01\x02\x03\x04",
+      8);
   file += std::string(1024, '\0');
   Put("raw.spr", file);
   CSprRes* spr = Get("raw.spr");
@@ -86,12 +89,10 @@ TEST(ZeroRun, DecodesRunsAndRefusesOverruns) {
     bool ok;
     std::vector<uint8_t> out;
   } cases[] = {
-      {{0, 0}, 1, true, {0}},
-      {{0, 3}, 3, true, {0, 0, 0}},
-      {{5, 0, 2, 6}, 4, true, {5, 0, 0, 6}},
-      {{5}, 3, true, {5, 0, 0}},         // short: the rest stays zero
-      {{7, 0}, 2, true, {7, 0}},         // a final 0 without count is one zero
-      {{0, 4}, 3, false, {}},            // run past the image
+      {{0, 0}, 1, true, {0}},    {{0, 3}, 3, true, {0, 0, 0}}, {{5, 0, 2, 6}, 4, true, {5, 0, 0, 6}},
+      {{5}, 3, true, {5, 0, 0}},  // short: the rest stays zero
+      {{7, 0}, 2, true, {7, 0}},  // a final 0 without count is one zero
+      {{0, 4}, 3, false, {}},     // run past the image
       {{1, 2, 3}, 2, false, {}},
   };
   for (const Case& c : cases) {
@@ -155,8 +156,8 @@ TEST_F(SprFixture, MalformedFilesFailWithTheResourceErrorReport) {
   // 32767 x 32767 raw pixels claimed by a tiny version 0x100 file.
   const std::string huge = std::string("SP\x00\x01\x01\x00\xFF\x7F\xFF\x7F", 10) + "abc";
   // A run that passes the image's 2 x 2 pixels.
-  const std::string overrun = std::string("SP\x01\x02\x01\x00\x00\x00\x02\x00\x02\x00\x02\x00\x00\x05", 14) +
-                              std::string(1024, '\0');
+  const std::string overrun =
+      std::string("SP\x01\x02\x01\x00\x00\x00\x02\x00\x02\x00\x02\x00\x00\x05", 14) + std::string(1024, '\0');
   // 300 images promised, one there.
   std::string manyImages = good;
   manyImages[4] = 0x2C;

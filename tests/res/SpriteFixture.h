@@ -1,14 +1,14 @@
 // A data folder as the working folder, headless boxes and full-size sprites, for the sprite readers' tests.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "platform/MessageBox.h"
 #include "res/Res.h"
 #include "res/SprRes.h"
 #include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
 
 template <class Res>
 class SpriteFixture : public ::testing::Test {

@@ -1,9 +1,9 @@
 // A temporary working folder with a "data" folder for table files, entered for the test's scope.
 #pragma once
 
-#include <string>
-
 #include "support/TempDir.h"
+
+#include <string>
 
 class DataFolder {
  public:

@@ -1,13 +1,12 @@
 // Tests of the guild record: shares, titles, refreshes, resets and the information packet.
 #include "session/GuildInfo.h"
+#include "session/SessionServices.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 #include <vector>
-
-#include "session/SessionServices.h"
 
 namespace {
 
@@ -23,7 +22,8 @@ class GuildInfoTest : public ::testing::Test {
   }
   void TearDown() override { g_sessionServices = SessionServices(); }
 
-  static GuildMemberInfo Member(uint32_t aid, uint32_t gid, const char* name, int32_t exp, int32_t position = 0) {
+  static GuildMemberInfo Member(uint32_t aid, uint32_t gid, const char* name, int32_t exp,
+                                int32_t position = 0) {
     GuildMemberInfo m;
     m.m_aid = aid;
     m.m_gid = gid;
@@ -73,7 +73,11 @@ TEST_F(GuildInfoTest, ChangesRefreshTheTabsOnlyWhenSomethingMatched) {
       {"remove by other case", [&] { EXPECT_FALSE(m_guild.RemoveMemberByName("ann")); }, false},
       {"relation of other kind", [&] { m_guild.RemoveRelation(500, 1); }, false},
       {"relation", [&] { m_guild.RemoveRelation(501, 1); }, true},
-      {"ban", [&] { m_guild.AddBan({"Eve", "eve01", "spam"}); }, true},
+      {"ban",
+       [&] {
+         m_guild.AddBan({"Eve", "eve01", "spam"});
+       },
+       true},
       {"remove", [&] { EXPECT_TRUE(m_guild.RemoveMemberByName("Ann")); }, true},
   };
   for (Step& s : steps) {

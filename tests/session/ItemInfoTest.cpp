@@ -1,16 +1,15 @@
 // Tests of the item record, its display name, colours and pictures.
+#include "DataFolder.h"
+#include "app/ClientInfo.h"
+#include "platform/CodePage.h"
 #include "session/ItemInfo.h"
+#include "session/ItemTable.h"
+#include "session/Session.h"
+#include "session/SessionServices.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "DataFolder.h"
-#include "app/ClientInfo.h"
-#include "platform/CodePage.h"
-#include "session/ItemTable.h"
-#include "session/Session.h"
-#include "session/SessionServices.h"
 
 namespace {
 
@@ -30,8 +29,8 @@ TEST(ItemInfoTest, IdTestsAndTypeFromId) {
   struct Case {
     int id, type;
     bool pet;
-  } cases[] = {{500, 6, false}, {501, 0, false}, {699, 0, false}, {700, 6, false},  {1100, 6, false},
-               {1101, 5, false}, {3000, 6, false}, {5000, 6, false}, {5001, 4, false}, {6000, 6, false},
+  } cases[] = {{500, 6, false},  {501, 0, false},  {699, 0, false},  {700, 6, false},   {1100, 6, false},
+               {1101, 5, false}, {3000, 6, false}, {5000, 6, false}, {5001, 4, false},  {6000, 6, false},
                {8999, 6, false}, {9000, 6, true},  {10999, 6, true}, {11000, 6, false}, {-7, 6, false}};
   for (const Case& c : cases) {
     ItemInfo item = Item(c.id, 0);
@@ -76,12 +75,17 @@ class ItemNameTest : public ::testing::Test {
     m_data.Write("Num2ItemResNameTable.txt", "1201#dagger_res#\r\n");
     LoadItemTables();
   }
-  void TearDown() override { g_serviceType = 0; g_sessionServices = SessionServices(); }
+  void TearDown() override {
+    g_serviceType = 0;
+    g_sessionServices = SessionServices();
+  }
   DataFolder m_data;
 };
 
 TEST_F(ItemNameTest, DisplayNamesWithRefineCardsSlotsAndCrafter) {
-  g_sessionServices.lookupCharName = [](uint32_t id) { return id == 0x00020001 ? std::string("Smith") : std::string(); };
+  g_sessionServices.lookupCharName = [](uint32_t id) {
+    return id == 0x00020001 ? std::string("Smith") : std::string();
+  };
   struct Case {
     const char* what;
     ItemInfo item;
@@ -94,11 +98,16 @@ TEST_F(ItemNameTest, DisplayNamesWithRefineCardsSlotsAndCrafter) {
   };
   Case cases[] = {
       {"plain with slots", Item(1201), "Knife [3]"},
-      {"refine, double prefix, postfix", with(Item(1201), 4001, 4001, 4003, 0, 7), std::string(plat::Cp949("+7 더블 Fiery Knife of Doom [3]"))},
-      {"double postfix", with(Item(1201), 4003, 4003, 0, 0), std::string(plat::Cp949("Knife of Doom 더블 [3]"))},
-      {"triple and single prefix", with(Item(1201), 4001, 4002, 4001, 4001), std::string(plat::Cp949("트리플 Fiery Lucky Knife [3]"))},
-      {"forged, strength 10, fire", with(Item(1201), 255, (10 << 8) | 3, 1, 2), std::string(plat::Cp949("무지무지쎈 Smith의 파이어 Knife"))},
-      {"forged, odd strength", with(Item(1201), 255, (7 << 8) | 1, 1, 2), std::string(plat::Cp949("Smith의 아이스 Knife"))},
+      {"refine, double prefix, postfix", with(Item(1201), 4001, 4001, 4003, 0, 7),
+       std::string(plat::Cp949("+7 더블 Fiery Knife of Doom [3]"))},
+      {"double postfix", with(Item(1201), 4003, 4003, 0, 0),
+       std::string(plat::Cp949("Knife of Doom 더블 [3]"))},
+      {"triple and single prefix", with(Item(1201), 4001, 4002, 4001, 4001),
+       std::string(plat::Cp949("트리플 Fiery Lucky Knife [3]"))},
+      {"forged, strength 10, fire", with(Item(1201), 255, (10 << 8) | 3, 1, 2),
+       std::string(plat::Cp949("무지무지쎈 Smith의 파이어 Knife"))},
+      {"forged, odd strength", with(Item(1201), 255, (7 << 8) | 1, 1, 2),
+       std::string(plat::Cp949("Smith의 아이스 Knife"))},
       {"crafted", with(Item(1201), 254, 0, 1, 2, 4), std::string(plat::Cp949("+4 Smith의 Knife"))},
       {"beloved", with(Item(1201), 0, 0, 0, 1), std::string(plat::Cp949("사랑받고있는 Knife"))},
       {"unidentified ignores cards", with(Item(1201, 5, false), 4001, 0, 0, 0, 9), "Unknown Dagger"},
@@ -124,7 +133,8 @@ TEST_F(ItemNameTest, CrafterOrderFollowsServiceType) {
   EXPECT_EQ(item.GetDisplayName(), std::string(plat::Cp949("무지쎈 Knife의 Smith")));
   g_sessionServices.lookupCharName = nullptr;
   g_serviceType = 1;
-  EXPECT_EQ(item.GetDisplayName(), std::string(plat::Cp949("무지쎈 의 Knife")));  // no game mode: no crafter name
+  EXPECT_EQ(item.GetDisplayName(),
+            std::string(plat::Cp949("무지쎈 의 Knife")));  // no game mode: no crafter name
 }
 
 TEST_F(ItemNameTest, NameAndTextColours) {
@@ -153,7 +163,8 @@ TEST_F(ItemNameTest, PicturePaths) {
   EXPECT_STREQ(CSession::GetItemSpritePath("1201", false), plat::Cp949("아이템\\dagger_res"));
   EXPECT_STREQ(CSession::GetItemSpritePath("424242", true), plat::Cp949("아이템\\사과"));
   char buf[128];
-  EXPECT_STREQ(CSession::GetItemBmpPathById("1201", buf, sizeof buf, true), plat::Cp949("유저인터페이스\\item\\knife_res.bmp"));
+  EXPECT_STREQ(CSession::GetItemBmpPathById("1201", buf, sizeof buf, true),
+               plat::Cp949("유저인터페이스\\item\\knife_res.bmp"));
   char tiny[8];
   CSession::GetItemBmpPath("a_very_long_resource_name", tiny, sizeof tiny);
   EXPECT_EQ(std::string(tiny).size(), 7u);

@@ -1,4 +1,8 @@
 // Tests of the item database loader and its lookups.
+#include "DataFolder.h"
+#include "app/ClientInfo.h"
+#include "platform/CodePage.h"
+#include "platform/MessageBox.h"
 #include "session/ItemTable.h"
 
 #include <gtest/gtest.h>
@@ -6,11 +10,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "DataFolder.h"
-#include "app/ClientInfo.h"
-#include "platform/CodePage.h"
-#include "platform/MessageBox.h"
 
 namespace {
 
@@ -57,7 +56,8 @@ TEST_F(ItemTableTest, SeparateTablesWithEventLinesFirstAndDigitRowsAsIds) {
   m_data.Write("IdNum2itemDescTable.txt", "501\r\nPlain line\r\n100\r\nFor 100\r\n");
   m_data.Write("IdNum2ItemDisplayNameTable.txt", "501#Red_Potion#\r\nnotanumber#Zero#\r\n");
   LoadItemTables();
-  EXPECT_EQ(Texts(GetItemTableEntry(501).m_identifiedDescription), (std::vector<std::string>{"Event line", "Plain line"}));
+  EXPECT_EQ(Texts(GetItemTableEntry(501).m_identifiedDescription),
+            (std::vector<std::string>{"Event line", "Plain line"}));
   EXPECT_EQ(Texts(GetItemTableEntry(100).m_identifiedDescription), (std::vector<std::string>{"For 100"}));
   EXPECT_STREQ(GetItemTableEntry(501).m_identifiedName, "Red Potion");
   // A non-numeric id goes to id 0, whose names the defaults then replace.
@@ -80,7 +80,8 @@ TEST_F(ItemTableTest, DefinedIdZeroCarriesTheDefaultAndKeepsItsLines) {
   m_data.Write("item.txt", "0#Zero#\r\nOwn line#\r\nZ#\r\n#\r\n");
   LoadItemTables();
   EXPECT_STREQ(GetItemTableEntry(0).m_identifiedName, "Unknown Item");
-  EXPECT_EQ(Texts(GetItemTableEntry(0).m_identifiedDescription), (std::vector<std::string>{"Own line", "Unknown Item"}));
+  EXPECT_EQ(Texts(GetItemTableEntry(0).m_identifiedDescription),
+            (std::vector<std::string>{"Own line", "Unknown Item"}));
   EXPECT_STREQ(GetItemTableEntry(5555).m_identifiedName, "Unknown Item");
 }
 
@@ -109,7 +110,8 @@ TEST_F(ItemTableTest, QuestTableOnlyOnServiceTypeZero) {
 }
 
 TEST_F(ItemTableTest, TruncatedCombinedFileIsReportedOnceAndKeepsEarlierRecords) {
-  const char* truncated[] = {"1#A#\r\n", "1#A#\r\nd#\r\n", "1#A#\r\nd#\r\nB#\r\n", "2#X#\r\nd#\r\nu#\r\ne#\r\n3#"};
+  const char* truncated[] = {"1#A#\r\n", "1#A#\r\nd#\r\n", "1#A#\r\nd#\r\nB#\r\n",
+                             "2#X#\r\nd#\r\nu#\r\ne#\r\n3#"};
   for (const char* text : truncated) {
     m_boxes.shown.clear();
     m_data.Write("item.txt", text);
@@ -126,10 +128,13 @@ TEST_F(ItemTableTest, BadRowsAreReportedOnceWithFileAndLine) {
     const char* text;
     const char* report;
   } cases[] = {
-      {"itemSlotCountTable.txt", "1101#2#\r\nabc#3#\r\nxyz#4#\r\n", "itemSlotCountTable.txt line 2: item id is not a number"},
-      {"itemSlotCountTable.txt", "1101#2#\r\n1102#1#\r\n1101#3#\r\n", "itemSlotCountTable.txt line 3: repeated item id"},
+      {"itemSlotCountTable.txt", "1101#2#\r\nabc#3#\r\nxyz#4#\r\n",
+       "itemSlotCountTable.txt line 2: item id is not a number"},
+      {"itemSlotCountTable.txt", "1101#2#\r\n1102#1#\r\n1101#3#\r\n",
+       "itemSlotCountTable.txt line 3: repeated item id"},
       {"itemSlotTable.txt", "1101#two#\r\n", "itemSlotTable.txt line 1: not a number; 0 used"},
-      {"itemParamTable.txt", "1101#1#2#\r\n1102#5#\r\n", "itemParamTable.txt line 2: incomplete last row ignored"},
+      {"itemParamTable.txt", "1101#1#2#\r\n1102#5#\r\n",
+       "itemParamTable.txt line 2: incomplete last row ignored"},
       {"IdNum2ItemResNameTable.txt", "1#a#\r\n2#b\0c#\r\n", "IdNum2ItemResNameTable.txt line 2: zero byte"},
   };
   for (const auto& c : cases) {

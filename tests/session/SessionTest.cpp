@@ -1,4 +1,11 @@
 // Tests of the session's lifecycle, server clock, ping, shortcut slots, weapon kinds and user options.
+#include "../../tools/sampledata/SessionTables.h"
+#include "DataFolder.h"
+#include "app/ClientInfo.h"
+#include "platform/Clock.h"
+#include "platform/CodePage.h"
+#include "platform/MessageBox.h"
+#include "platform/Settings.h"
 #include "session/Session.h"
 
 #include <gtest/gtest.h>
@@ -7,14 +14,6 @@
 #include <limits>
 #include <memory>
 #include <string>
-
-#include "DataFolder.h"
-#include "../../tools/sampledata/SessionTables.h"
-#include "app/ClientInfo.h"
-#include "platform/Clock.h"
-#include "platform/CodePage.h"
-#include "platform/MessageBox.h"
-#include "platform/Settings.h"
 
 namespace {
 
@@ -176,7 +175,8 @@ TEST_F(SessionTest, CameraClampsAndSwitchNormalisation) {
       {"g_outdoorViewDistance", 500.0f, 400.0f, &OptionLinks::outdoorViewDistance},
       {"g_outdoorViewDistance", 100.0f, 230.0f, &OptionLinks::outdoorViewDistance},
       {"g_indoorViewDistance", 100.0f, 230.0f, &OptionLinks::indoorViewDistance},
-      {"g_indoorViewDistance", std::numeric_limits<float>::quiet_NaN(), 300.0f, &OptionLinks::indoorViewDistance},
+      {"g_indoorViewDistance", std::numeric_limits<float>::quiet_NaN(), 300.0f,
+       &OptionLinks::indoorViewDistance},
   };
   for (const auto& c : cases) {
     plat::Settings().Clear();
@@ -204,7 +204,8 @@ TEST_F(SessionTest, ToggleListOrderAndStates) {
   s.m_isShowName = 1;
   plat::Settings().CreateKey(GetProductKey());
   s.LoadOptions();  // no option key: music on, so "/bgm" state 1
-  const int ids[23] = {7, 8, 11, 134, 42, 135, 105, 108, 112, 113, 147, 106, 140, 53, 114, 137, 119, 120, 121, 107, 60, 164, 166};
+  const int ids[23] = {7,   8,  11,  134, 42,  135, 105, 108, 112, 113, 147, 106,
+                       140, 53, 114, 137, 119, 120, 121, 107, 60,  164, 166};
   ASSERT_EQ(s.m_optionStates.size(), 23u);
   for (int i = 0; i < 23; ++i) EXPECT_EQ(s.m_optionStates[i].m_id, ids[i]) << i;
   EXPECT_EQ(s.m_optionStates[0].m_state, 1);
@@ -287,14 +288,15 @@ TEST_F(SessionTest, ShortcutSlotsHoldATextOncePerPage) {
 }
 
 TEST_F(SessionTest, WeaponAndShieldKinds) {
-  const int weapon[][2] = {{0, 0},     {1472, 10}, {1471, 5},   {1750, -1}, {1100, 2},  {13499, 2},
-                           {1200, 1},  {1250, 16}, {1549, 8},   {16050, 8}, {2099, 23}, {13120, 17},
+  const int weapon[][2] = {{0, 0},      {1472, 10},  {1471, 5},   {1750, -1}, {1100, 2},  {13499, 2},
+                           {1200, 1},   {1250, 16},  {1549, 8},   {16050, 8}, {2099, 23}, {13120, 17},
                            {13150, 18}, {13350, 22}, {13200, -1}, {1699, 10}};
   for (const auto& c : weapon) EXPECT_EQ(CSession::GetWeaponKind(c[0]), c[1]) << c[0];
   const int shield[][2] = {{2109, 0}, {2110, 4}, {2101, 1}, {2104, 2}, {2106, 3}, {2112, 0}};
   for (const auto& c : shield) EXPECT_EQ(CSession::GetShieldKind(c[0]), c[1]) << c[0];
-  const int pair[][3] = {{0, 1201, 1}, {1201, 0, 1}, {1301, 1101, 6}, {1101, 1301, 30}, {5000, 1101, 0},
-                         {0, 0, 0},    {1101, 1102, 26}, {1201, 1202, 25}, {1201, 1101, 28}, {1201, 1301, 29}, {1301, 1302, 27}};
+  const int pair[][3] = {{0, 1201, 1},     {1201, 0, 1},     {1301, 1101, 6},  {1101, 1301, 30},
+                         {5000, 1101, 0},  {0, 0, 0},        {1101, 1102, 26}, {1201, 1202, 25},
+                         {1201, 1101, 28}, {1201, 1301, 29}, {1301, 1302, 27}};
   for (const auto& c : pair) EXPECT_EQ(CSession::GetWeaponPairKind(c[0], c[1]), c[2]) << c[0] << "," << c[1];
 }
 

@@ -1,10 +1,5 @@
-// Tests of the tables built in code: chat macros, status icons, pet emotions, hit sounds, attack motions and skill effects.
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
+// Tests of the tables built in code: chat macros, status icons, pet emotions, hit sounds, attack motions and
+// skill effects.
 #include "DataFolder.h"
 #include "app/ClientInfo.h"
 #include "platform/CodePage.h"
@@ -12,6 +7,12 @@
 #include "session/Session.h"
 #include "session/SessionServices.h"
 #include "session/SkillSounds.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -39,7 +40,9 @@ class CodeTablesTest : public ::testing::Test {
 };
 
 TEST_F(CodeTablesTest, ChatMacrosTakeStoredLinesAndTranslateOldCommands) {
-  g_sessionServices.msgStr = [](int id) -> const char* { return id == 546 ? "/joy" : id == 547 ? "/heart" : "/x"; };
+  g_sessionServices.msgStr = [](int id) -> const char* {
+    return id == 546 ? "/joy" : id == 547 ? "/heart" : "/x";
+  };
   std::string key = std::string(GetProductKey()) + "\\ShortCutList\\";
   m_session->InitChatMacros();
   EXPECT_EQ(m_session->m_chatMacros[2], "/joy");
@@ -87,7 +90,8 @@ TEST_F(CodeTablesTest, PetEmotionsAndHitSounds) {
   EXPECT_STREQ(m_session->GetWeaponHitSound(9), "_hit_mace.wav");
   EXPECT_EQ(std::string(m_session->GetWeaponHitSound(17)), K("_hit_권총.wav"));
   EXPECT_STREQ(m_session->GetWeaponHitSound(31), "");
-  for (int i = 0; i < 20; ++i) EXPECT_EQ(std::string(CSession::GetEnemyHitSound(3)).rfind("_enemy_hit_fire", 0), 0u);
+  for (int i = 0; i < 20; ++i)
+    EXPECT_EQ(std::string(CSession::GetEnemyHitSound(3)).rfind("_enemy_hit_fire", 0), 0u);
 }
 
 TEST_F(CodeTablesTest, AttackMotionRules) {
@@ -134,8 +138,8 @@ TEST_F(CodeTablesTest, SkillEffectTablesAndRules) {
   struct Cast {
     int id, element, job, effect, state;
   };
-  const Cast casts[] = {{71, 3, 0, 16, 8},   {19, 3, 0, 55, 8},     {19, 0, 0, 12, 8},
-                        {19, 7, 0, 12, 8},   {271, 3, 4016, 510, 8}, {271, 1, 0, 328, 8}};
+  const Cast casts[] = {{71, 3, 0, 16, 8}, {19, 3, 0, 55, 8},      {19, 0, 0, 12, 8},
+                        {19, 7, 0, 12, 8}, {271, 3, 4016, 510, 8}, {271, 1, 0, 328, 8}};
   for (const Cast& c : casts) {
     CSession::GetSkillCastInfo(c.id, effect, state, c.element, c.job);
     EXPECT_EQ(effect, c.effect) << c.id;

@@ -1,4 +1,7 @@
 // Tests of the session's item lists: merging, stacking, removal, equipment, baskets, trade and refreshes.
+#include "session/Session.h"
+#include "session/SessionServices.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -7,9 +10,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "session/Session.h"
-#include "session/SessionServices.h"
 
 namespace {
 
@@ -202,7 +202,8 @@ TEST_F(ItemListsTest, VendingShopSaleAndPriceText) {
     const char* out;
     bool ok;
   };
-  const Case cases[] = {{"1,000", "1000 ", true}, {"1,,00", nullptr, false}, {"12a", nullptr, false}, {"", "", true}};
+  const Case cases[] = {
+      {"1,000", "1000 ", true}, {"1,,00", nullptr, false}, {"12a", nullptr, false}, {"", "", true}};
   for (const Case& c : cases) {
     char text[16];
     std::strcpy(text, c.in);

@@ -1,15 +1,15 @@
 // Tests of the party, friend and quest lists, the name checks and the small session queries.
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "app/ClientInfo.h"
 #include "platform/CodePage.h"
 #include "session/GuildInfo.h"
 #include "session/Session.h"
 #include "session/SessionServices.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -50,7 +50,8 @@ class SessionListsTest : public ::testing::Test {
 
 TEST_F(SessionListsTest, PartyColoursFollowPositionAndMapsBecomeRsw) {
   CSession& s = *m_session;
-  for (int i = 0; i < 17; ++i) s.UpdatePartyMember(Member(("m" + std::to_string(i)).c_str(), 100 + i, 0, "field.gat"));
+  for (int i = 0; i < 17; ++i)
+    s.UpdatePartyMember(Member(("m" + std::to_string(i)).c_str(), 100 + i, 0, "field.gat"));
   EXPECT_EQ(s.GetPartyMemberAt(8).m_color, 0xff787878u);
   EXPECT_EQ(s.GetPartyMemberAt(16).m_color, 0xff323232u);
   EXPECT_EQ(s.GetPartyMemberAt(3).m_mapName, "field.rsw");
@@ -128,11 +129,11 @@ TEST_F(SessionListsTest, NamesLookAlike) {
     const char* b;
     bool alike;
   } cases[] = {
-      {"Gandalf", "Gandalf", true},       {"xGandalf", "Gandalf", true},      {"xyGandalf", "Gandalf", true},
-      {"Gandolf", "Gandalf", true},       {"Gxndolf", "Gandalf", true},       {"Bilbo", "BiIbo", true},
-      {"Gandxalf", "Gandalf", true},      {"Frodo", "Gandalf", false},        {"abcdefghij", "Gandalf", false},
-      {"xyGandalfzz", "Gandalf", true},   {"xyzwGandalf", "Gandalf", false},   {"xyzwvGandalf", "Gandalf", false}, {"Gxxxxlf", "Gandalf", false},
-      {"Gandalfxyz", "Gandalf", false},
+      {"Gandalf", "Gandalf", true},     {"xGandalf", "Gandalf", true},     {"xyGandalf", "Gandalf", true},
+      {"Gandolf", "Gandalf", true},     {"Gxndolf", "Gandalf", true},      {"Bilbo", "BiIbo", true},
+      {"Gandxalf", "Gandalf", true},    {"Frodo", "Gandalf", false},       {"abcdefghij", "Gandalf", false},
+      {"xyGandalfzz", "Gandalf", true}, {"xyzwGandalf", "Gandalf", false}, {"xyzwvGandalf", "Gandalf", false},
+      {"Gxxxxlf", "Gandalf", false},    {"Gandalfxyz", "Gandalf", false},
   };
   for (const auto& c : cases) EXPECT_EQ(NamesLookAlike(c.a, c.b), c.alike) << c.a << " / " << c.b;
   const std::string longA(40, 'a'), longB(30, 'a');

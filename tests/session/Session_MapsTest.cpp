@@ -1,15 +1,15 @@
 // Tests of the map tables and their lookups.
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "DataFolder.h"
 #include "app/ClientInfo.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "session/Session.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -45,7 +45,7 @@ TEST_F(SessionMapsTest, PairTablesWithInstanceRule) {
     const char* display;
   } names[] = {{"prontera.rsw", "Capital"},
                {"1@xprontera.rsw", plat::Cp949("알 수 없는곳")},  // at sign at 1: unchanged
-               {"abc@x", "Short"},                   // at sign at 3: unchanged
+               {"abc@x", "Short"},                                // at sign at 3: unchanged
                {"0012@prontera.rsw", plat::Cp949("알 수 없는곳")},
                {"nowhere", plat::Cp949("알 수 없는곳")},
                {"geffen.rsw", "Magic_Town"}};
@@ -90,7 +90,9 @@ TEST_F(SessionMapsTest, RecordTablesContinueAcrossLinesAndHaveNoComments) {
 }
 
 TEST_F(SessionMapsTest, MapInfoTableTokens) {
-  m_data.Write("MapInfoTable.scp", "// header line\r\n-3 12abc /* skip 99 */ 7\t8\r\n1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 x\r\n");
+  m_data.Write("MapInfoTable.scp",
+               "// header line\r\n-3 12abc /* skip 99 */ 7\t8\r\n1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 "
+               "18 19 20 21 22 x\r\n");
   CSession& s = *m_session;
   s.LoadMapInfoTable();
   EXPECT_EQ(s.m_mapInfoTable[0][0], -3);
@@ -123,7 +125,8 @@ TEST_F(SessionMapsTest, MissingMapInfoTableIsReportedOnlyOnServiceTypeZero) {
 
 TEST_F(SessionMapsTest, WorldMapGroupsAndBounds) {
   m_data.Write("mapPosTable.txt",
-               "3@\r\n0#a#10#10#20#20#\r\n0#b#5#15#30#25#\r\n1#c#100#100#110#110#\r\n2#d#0#0#1#1#\r\n7#bad#1#1#2#2#\r\n");
+               "3@\r\n0#a#10#10#20#20#\r\n0#b#5#15#30#25#\r\n1#c#100#100#110#110#\r\n2#d#0#0#1#1#\r\n7#bad#1#"
+               "1#2#2#\r\n");
   CSession& s = *m_session;
   s.m_mapPosGroupCount = -1;
   ASSERT_TRUE(s.LoadMapPosTable());

@@ -1,17 +1,17 @@
 // Tests of the job and look name tables, the path builders, class names and the refusal lists.
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <filesystem>
-#include <memory>
-#include <string>
-
 #include "app/ClientInfo.h"
 #include "app/Globals.h"
 #include "platform/CodePage.h"
 #include "session/GuildInfo.h"
 #include "session/Session.h"
 #include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -44,9 +44,9 @@ TEST_F(NameTablesTest, BodyPathsFollowJobIndexAndSex) {
       {4001, 1, "인간족\\몸통\\남\\죵톤둔_남.act"},  // index 51: no name of its own
       {3951, 1, "인간족\\몸통\\남\\쟈고_남.act"},    // index 1
       {23, 0, "인간족\\몸통\\여\\큠냐춉캬쟈_여.act"},
-      {-5, 1, "인간족\\몸통\\남\\죵톤둔_남.act"},    // unknown ids read the default
+      {-5, 1, "인간족\\몸통\\남\\죵톤둔_남.act"},  // unknown ids read the default
       {25018, 1, "인간족\\몸통\\남\\죵톤둔_남.act"},
-      {7, 2, ""},                                   // no such sex: no layer
+      {7, 2, ""},  // no such sex: no layer
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.job);
@@ -93,13 +93,16 @@ TEST_F(NameTablesTest, HeadgearAndPalettePaths) {
     EXPECT_EQ(std::string(m_session->GetAccessoryActPath(0, hair, c.sex, c.view, m_buf)), K(c.act));
   }
   int hair = 30;
-  EXPECT_EQ(std::string(m_session->GetAccessorySprPath(0, hair, 0, 185, m_buf)), K("악세사리\\여\\여_Dravenni2.spr"));
+  EXPECT_EQ(std::string(m_session->GetAccessorySprPath(0, hair, 0, 185, m_buf)),
+            K("악세사리\\여\\여_Dravenni2.spr"));
   hair = 120;
   EXPECT_EQ(std::string(m_session->GetAccessorySprPath(0, hair, 0, 185, m_buf)), "");
 
   EXPECT_EQ(std::string(m_session->GetHeadPalettePath(3, 0, 1, 2, m_buf)), K("머리\\머리7_남_2.pal"));
-  EXPECT_EQ(std::string(m_session->GetHeadPalettePath(0, 3, 0, 1, m_buf)), K("머리\\머리1_여_1.pal"));  // style 4
-  EXPECT_EQ(std::string(m_session->GetHeadPalettePath(0, 7, 1, 1, m_buf)), K("머리\\머리2_남_1.pal"));  // style 1
+  EXPECT_EQ(std::string(m_session->GetHeadPalettePath(0, 3, 0, 1, m_buf)),
+            K("머리\\머리1_여_1.pal"));  // style 4
+  EXPECT_EQ(std::string(m_session->GetHeadPalettePath(0, 7, 1, 1, m_buf)),
+            K("머리\\머리2_남_1.pal"));  // style 1
   EXPECT_EQ(std::string(m_session->GetHeadPalettePath(100, 0, 1, 1, m_buf)), "");
   EXPECT_EQ(std::string(m_session->GetBodyPalettePath(4, 0, 1, m_buf)), K("몸\\먀렁굽_여_1.pal"));
   EXPECT_EQ(std::string(m_session->GetBodyPalettePath(4008, 0, 1, m_buf)), K("몸\\펴낭근묭횰_여_1.pal"));
@@ -133,8 +136,10 @@ TEST_F(NameTablesTest, SpriteJobAppliesMountAndTransformations) {
     uint32_t option;
     int expected;
   };
-  const Case cases[] = {{7, 0x20, 13},         {7, 0, 7},           {4054, 0x800000, 4088}, {4060, 0x80000, 4081},
-                        {4054, 0x80020, 4080}, {4047, 0x8000, 4048}, {4062, 0x200000, 4085}, {4058, 0x400000, 4086}};
+  const Case cases[] = {{7, 0x20, 13},          {7, 0, 7},
+                        {4054, 0x800000, 4088}, {4060, 0x80000, 4081},
+                        {4054, 0x80020, 4080},  {4047, 0x8000, 4048},
+                        {4062, 0x200000, 4085}, {4058, 0x400000, 4086}};
   for (const Case& c : cases) {
     m_session->m_job = c.job;
     m_session->m_effectState = c.option;
@@ -187,7 +192,8 @@ TEST_F(NameTablesTest, SpriteScalesAndJobClasses) {
 TEST_F(NameTablesTest, EmblemNamesAndCache) {
   m_session->m_serverName = "Alpha";
   char name[128];
-  EXPECT_STREQ(m_session->GetEmblemFileName(name, sizeof name, 12, 0), "..\\data\\texture\\effect\\flagGraffiti12.ebm");
+  EXPECT_STREQ(m_session->GetEmblemFileName(name, sizeof name, 12, 0),
+               "..\\data\\texture\\effect\\flagGraffiti12.ebm");
   EXPECT_STREQ(m_session->GetEmblemFileName(name, sizeof name, 12, 5), "Alpha_12_5.ebm");
 
   TempDir dir;

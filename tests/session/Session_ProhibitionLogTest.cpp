@@ -1,16 +1,16 @@
 // Tests of the chat-prohibition records and the "ProhibitionLog.pq" file.
+#include "DataFolder.h"
+#include "platform/MessageBox.h"
+#include "session/ProhibitionLog.h"
+#include "session/Session.h"
+#include "session/SessionServices.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "DataFolder.h"
-#include "platform/MessageBox.h"
-#include "session/ProhibitionLog.h"
-#include "session/Session.h"
-#include "session/SessionServices.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
 // Tests of the skill tree files and build, the skill lists and the stored shortcut slots and use levels.
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "DataFolder.h"
 #include "app/ClientInfo.h"
 #include "platform/Settings.h"
 #include "session/Session.h"
 #include "session/SessionServices.h"
 #include "session/SkillIdNames.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -40,8 +40,8 @@ class SkillTreeTest : public ::testing::Test {
 // Job 0 -> job 1 -> job 7; job 4055 has its own block that 4061 borrows.
 std::string TreeFile() {
   return "0\r\n{\r\n" + Name(1) + "#3#9@\r\n" + Name(2) + "#1#2#5#10@\r\n}\r\n" +  //
-         "1\r\n{\r\n" + Name(3) + "#4#12@" + Name(4) + "#0@\r\n}\r\n" +              //
-         "7\r\n{\r\n" + Name(5) + "#8#5@NO_SUCH_SKILL#2#1@\r\n}\r\n" +               //
+         "1\r\n{\r\n" + Name(3) + "#4#12@" + Name(4) + "#0@\r\n}\r\n" +            //
+         "7\r\n{\r\n" + Name(5) + "#8#5@NO_SUCH_SKILL#2#1@\r\n}\r\n" +             //
          "4055\r\n{\r\n" + Name(5) + "#6#3@\r\n}\r\n";
 }
 

@@ -1,11 +1,4 @@
 // Tests of the monster and pet talk tables, the monster skill animation table and the pet data.
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <map>
-#include <memory>
-#include <string>
-
 #include "DataFolder.h"
 #include "app/ClientInfo.h"
 #include "app/MsgStr.h"
@@ -13,6 +6,13 @@
 #include "platform/Rand.h"
 #include "session/Session.h"
 #include "session/SessionServices.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -22,7 +22,9 @@ class TalkTablesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_serviceType = 1;  // tables stored plain
-    g_sessionServices.lookupName = [](uint32_t aid) { return aid == 77 ? std::string("Poring") : std::string(); };
+    g_sessionServices.lookupName = [](uint32_t aid) {
+      return aid == 77 ? std::string("Poring") : std::string();
+    };
     m_session = std::make_unique<CSession>();
     m_session->BuildJobDisplayNames();
   }
@@ -101,7 +103,8 @@ TEST_F(TalkTablesTest, MonsterSkillInfoAndPetLines) {
                "<Monster_Action_Table><scorpion><_12><action>3</action><loopType>1</loopType></_12>"
                "<_13><action>2</action></_13></scorpion></Monster_Action_Table>");
   m_data.Write("PetTalkTable.xml",
-               "<monster_talk_table><pitogoma><noting><feeding>yum</feeding></noting></pitogoma></monster_talk_table>");
+               "<monster_talk_table><pitogoma><noting><feeding>yum</feeding></noting></pitogoma></"
+               "monster_talk_table>");
   m_session->LoadTalkTables();
   int32_t action = 0, loop = 9;
   EXPECT_TRUE(m_session->GetMonsterSkillInfo("Scorpion", 12, action, loop));
@@ -142,7 +145,8 @@ TEST_F(TalkTablesTest, TalkLineFormattingAndPetData) {
   EXPECT_EQ(m_session->GetPetTalkId(1519, 0, 0), 51900 + 90000);
   EXPECT_STREQ(CSession::GetPetName(1011), "pitogoma");
   EXPECT_STREQ(CSession::GetPetName(5), "bigasa");
-  EXPECT_EQ(std::string(CSession::GetPetIllustPath(1011, m_out, sizeof m_out)), K("유저인터페이스\\illust\\펫_던스.bmp"));
+  EXPECT_EQ(std::string(CSession::GetPetIllustPath(1011, m_out, sizeof m_out)),
+            K("유저인터페이스\\illust\\펫_던스.bmp"));
   EXPECT_EQ(std::string(CSession::GetPetAccessoryActName(10002)), K("몬스터\\evulan_방독면.act"));
   EXPECT_EQ(std::string(CSession::GetPetAccessoryActName(10038)), K("몬스터\\IMP_굡쿠싱큑.act"));
   EXPECT_EQ(std::string(CSession::GetHungerText(10)), K("배고픔"));

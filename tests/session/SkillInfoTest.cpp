@@ -1,13 +1,12 @@
 // Tests of the skill id-name tables, the skill record and the skill database.
+#include "DataFolder.h"
+#include "session/SkillIdNames.h"
 #include "session/SkillInfo.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
-
-#include "DataFolder.h"
-#include "session/SkillIdNames.h"
 
 namespace {
 
@@ -20,16 +19,28 @@ TEST(SkillIdNamesTest, TablesAndIdNamesByRange) {
   const struct {
     int id;
     const char* name;
-  } cases[] = {{0, "Zero Skill"},          {2536, "Zero Skill"},       {-5, "Zero Skill"},
-               {1, "ZJ_GONOR"},           {5, "XJ_FARI"},             {169, "Skill not defined !!"},
-               {170, "NPC_KIKUTUMATILON"}, {2535, "Skill not defined !!"}, {2515, "XQ_DOVUKULES"},
-               {8000, "SKILL-UNKNOWN"},    {8016, "HVAK_SATASELFE"},   {8200, "SKILL-UNKNOWN"},
-               {8240, "KUV_ILADOL"},       {10000, "TJ_SOFEPUNI"},     {10015, "TJ_ESIDAPATOTEZAMOKU"},
-               {10016, "Zero Skill"},      {8100, "Zero Skill"}};
+  } cases[] = {{0, "Zero Skill"},
+               {2536, "Zero Skill"},
+               {-5, "Zero Skill"},
+               {1, "ZJ_GONOR"},
+               {5, "XJ_FARI"},
+               {169, "Skill not defined !!"},
+               {170, "NPC_KIKUTUMATILON"},
+               {2535, "Skill not defined !!"},
+               {2515, "XQ_DOVUKULES"},
+               {8000, "SKILL-UNKNOWN"},
+               {8016, "HVAK_SATASELFE"},
+               {8200, "SKILL-UNKNOWN"},
+               {8240, "KUV_ILADOL"},
+               {10000, "TJ_SOFEPUNI"},
+               {10015, "TJ_ESIDAPATOTEZAMOKU"},
+               {10016, "Zero Skill"},
+               {8100, "Zero Skill"}};
   for (const auto& c : cases) EXPECT_STREQ(GetSkillIdName(c.id), c.name) << c.id;
 
   int named = 0;
-  for (size_t i = 1; i < g_skillIdNames.size(); ++i) named += std::string(g_skillIdNames[i]) != "Skill not defined !!";
+  for (size_t i = 1; i < g_skillIdNames.size(); ++i)
+    named += std::string(g_skillIdNames[i]) != "Skill not defined !!";
   EXPECT_EQ(named, 941);
 }
 
@@ -64,7 +75,8 @@ TEST(SkillIdNamesTest, IdByName) {
 TEST(SkillTableTest, LoadNamesDescriptionsAndSpAmounts) {
   DataFolder data;
   data.Write("skillnametable.txt", "XJ_FARI#Double_Strike#\r\nZJ_GONOR#Basic_Skill#\r\nORPHAN#");
-  data.Write("skilldesctable2.txt", "Before any name\r\nXJ_FARI#\r\nHits twice\r\nTwo lines\r\nNOT_A_SKILL_NAME\r\n");
+  data.Write("skilldesctable2.txt",
+             "Before any name\r\nXJ_FARI#\r\nHits twice\r\nTwo lines\r\nNOT_A_SKILL_NAME\r\n");
   data.Write("leveluseskillspamount.txt", "XJ_FARI#10#12#@#abc#\r\nXJ_MITIPEV#5#\r\n");
   LoadSkillTables();
 
@@ -110,7 +122,8 @@ TEST(SkillTableTest, BadNameRowsAreReportedOnceWithTheLine) {
     const char* text;
     const char* report;
   } cases[] = {
-      {"ZJ_GONOR#Basic#\r\nNO_SUCH_SKILL#X#\r\nNOPE#Y#\r\n", "skillnametable.txt line 2: unknown skill id name"},
+      {"ZJ_GONOR#Basic#\r\nNO_SUCH_SKILL#X#\r\nNOPE#Y#\r\n",
+       "skillnametable.txt line 2: unknown skill id name"},
       {"ZJ_GONOR#Basic#\r\nZJ_GONOR#Again#\r\n", "skillnametable.txt line 2: repeated skill"},
       {"ZJ_GONOR#Basic#\r\nXJ_KITUZ#", "skillnametable.txt line 2: name without a display name"},
   };

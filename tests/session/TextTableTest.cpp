@@ -1,4 +1,5 @@
 // Tests of the '#'-separated text table reader.
+#include "DataFolder.h"
 #include "session/TextTable.h"
 
 #include <gtest/gtest.h>
@@ -6,8 +7,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "DataFolder.h"
 
 namespace {
 
@@ -32,7 +31,11 @@ struct CutCase {
 
 TEST(TextTableTest, FieldAndCommentRulesPerMode) {
   const CutCase cases[] = {
-      {"crlf pair", "501#Apple#\r\n", {"501", "Apple"}, {"501", "Apple"}, {"501", "<null>", "Apple", "<null>"}},
+      {"crlf pair",
+       "501#Apple#\r\n",
+       {"501", "Apple"},
+       {"501", "Apple"},
+       {"501", "<null>", "Apple", "<null>"}},
       {"line end text", "1#tail\r\n", {"1"}, {"1", "tail"}, {"1", "<null>", "tail"}},
       {"line without #", "whole line\r\n", {}, {"whole line"}, {"whole line"}},
       {"lf only drops tails", "1#a\n2#b\n", {"1", "2"}, {"1", "2"}, {"1", "<null>", "2", "<null>"}},
@@ -80,7 +83,9 @@ TEST(TextTableTest, LocalisedCopyIsPreferredWhenTheHookGivesOne) {
   DataFolder data;
   data.Write("t.txt", "plain#");
   data.Write("lang/t.txt", "local#");
-  g_textTableLocalizedPath = [](const char* name) { return std::strcmp(name, "t.txt") == 0 ? "lang\\t.txt" : name; };
+  g_textTableLocalizedPath = [](const char* name) {
+    return std::strcmp(name, "t.txt") == 0 ? "lang\\t.txt" : name;
+  };
   TextTableBuffers buffers;
   TextTableRows rows;
   ASSERT_TRUE(buffers.LoadTextTable(rows, "t.txt", 0));

@@ -1,10 +1,4 @@
 // UI skins: listing folder and zip skins, switching, safe unpacking, picture lookup and colour chips.
-#include "ui/SkinMgr.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-
 #include "app/ClientInfo.h"
 #include "app/MsgStr.h"
 #include "platform/CodePage.h"
@@ -12,6 +6,11 @@
 #include "res/Res.h"
 #include "support/ResRegistration.h"
 #include "support/TempDir.h"
+#include "ui/SkinMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace fs = std::filesystem;
 
@@ -43,13 +42,12 @@ class SkinFixture : public ::testing::Test {
     m_dir.Write("skin/Blue/btn.bmp", "b");
     m_dir.Write("skin/readme.txt", "not a skin");
     m_dir.Write("skin/noext", "not a skin");
-    EXPECT_TRUE(plat::WriteZip(m_dir.Path() + "/skin/Red.ZIP",
-                               {{"btn.bmp", "red", false},
-                                {"sub/deep.bmp", "deep", false},
-                                {"../escaped.bmp", "x", false},
-                                {"sub/../../escaped2.bmp", "x", false},
-                                {"/tmp/qel-absolute-entry.bmp", "x", false},
-                                {"link.bmp", "/etc/passwd", true}}));
+    EXPECT_TRUE(plat::WriteZip(m_dir.Path() + "/skin/Red.ZIP", {{"btn.bmp", "red", false},
+                                                                {"sub/deep.bmp", "deep", false},
+                                                                {"../escaped.bmp", "x", false},
+                                                                {"sub/../../escaped2.bmp", "x", false},
+                                                                {"/tmp/qel-absolute-entry.bmp", "x", false},
+                                                                {"link.bmp", "/etc/passwd", true}}));
     SetGameModeQuery(IsGameMode);
   }
   ~SkinFixture() override {

@@ -1,7 +1,7 @@
-// Buttons: a click needs press and release inside; disabled buttons ignore the mouse; balloons size to their lines.
-#include "ui/UIButtons.h"
-
+// Buttons: a click needs press and release inside; disabled buttons ignore the mouse; balloons size to their
+// lines.
 #include "UITestFixture.h"
+#include "ui/UIButtons.h"
 
 namespace {
 

@@ -1,13 +1,14 @@
-// Frame window: dragging from the press origin, half opacity while dragged, default commands, capture to the end.
-#include "ui/UIFrameWnd.h"
-
+// Frame window: dragging from the press origin, half opacity while dragged, default commands, capture to the
+// end.
 #include "UITestFixture.h"
+#include "ui/UIFrameWnd.h"
 
 namespace {
 
 class LogFrame : public UIFrameWnd {
  public:
-  intptr_t SendMsg(UIWindow* sender, int message, intptr_t v1, intptr_t v2, intptr_t v3, intptr_t v4) override {
+  intptr_t SendMsg(UIWindow* sender, int message, intptr_t v1, intptr_t v2, intptr_t v3,
+                   intptr_t v4) override {
     if (message == UM_COMMAND) commands.push_back({sender, static_cast<int>(v1)});
     return UIFrameWnd::SendMsg(sender, message, v1, v2, v3, v4);
   }

@@ -1,8 +1,7 @@
 // Modal message boxes: answers by button, Enter, Escape and countdown; refusal of a second box; quitting.
-#include "ui/UIMsgBoxWnd.h"
-
-#include "platform/Keys.h"
 #include "UITestFixture.h"
+#include "platform/Keys.h"
+#include "ui/UIMsgBoxWnd.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-// Snapping to edges within reach, group links by touching edges, the root carrying its group, the option switch.
-#include "ui/UISnapGroupMgr.h"
-
+// Snapping to edges within reach, group links by touching edges, the root carrying its group, the option
+// switch.
 #include "UITestFixture.h"
+#include "ui/UISnapGroupMgr.h"
 
 namespace {
 

@@ -1,11 +1,6 @@
-// Test fixture of the window framework: scripted clock and mouse, a fresh window manager on a temp settings store.
+// Test fixture of the window framework: scripted clock and mouse, a fresh window manager on a temp settings
+// store.
 #pragma once
-
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
 
 #include "app/Globals.h"
 #include "app/Mouse.h"
@@ -18,10 +13,17 @@
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
 
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
 // A window that logs the calls it gets as short texts ("down 5 6").
 class LogWindow : public UIWindow {
  public:
-  explicit LogWindow(std::vector<std::string>* log = nullptr, const char* name = "w") : m_log(log), m_name(name) {}
+  explicit LogWindow(std::vector<std::string>* log = nullptr, const char* name = "w")
+      : m_log(log), m_name(name) {}
   void OnLBtnDown(int x, int y) override { Add("down", x, y); }
   void OnLBtnDblClk(int x, int y) override { Add("dbl", x, y); }
   void OnLBtnUp(int x, int y) override { Add("up", x, y); }
@@ -31,7 +33,8 @@ class LogWindow : public UIWindow {
     ++draws;
     ClearSurface(fill);
   }
-  intptr_t SendMsg(UIWindow* sender, int message, intptr_t v1, intptr_t v2, intptr_t v3, intptr_t v4) override {
+  intptr_t SendMsg(UIWindow* sender, int message, intptr_t v1, intptr_t v2, intptr_t v3,
+                   intptr_t v4) override {
     messages.push_back(message);
     if (message == UM_COMMAND) commands.push_back(static_cast<int>(v1));
     return UIWindow::SendMsg(sender, message, v1, v2, v3, v4);

@@ -1,9 +1,9 @@
-// Colour tags and item links, fitting to a width, cutting to bytes, wrapping by pixels and splitting by bytes.
+// Colour tags and item links, fitting to a width, cutting to bytes, wrapping by pixels and splitting by
+// bytes.
+#include "UITestFixture.h"
 #include "ui/UIWindow.h"
 
 #include <cstring>
-
-#include "UITestFixture.h"
 
 namespace {
 
@@ -14,8 +14,8 @@ TEST_F(UITextTagsTest, TagsAndLinks) {
     const char* text;
     int isTag;
   };
-  for (Case c : {Case{"^FF0000x", 1}, Case{"^ff00aa", 1}, Case{"^FF00", 0}, Case{"^GG0000", 0}, Case{"FF0000", 0},
-                 Case{"^\xC0\xC0\xC0\xC0\xC0\xC0", 0}}) {
+  for (Case c : {Case{"^FF0000x", 1}, Case{"^ff00aa", 1}, Case{"^FF00", 0}, Case{"^GG0000", 0},
+                 Case{"FF0000", 0}, Case{"^\xC0\xC0\xC0\xC0\xC0\xC0", 0}}) {
     const char* end = c.text + std::strlen(c.text);
     EXPECT_EQ(IsColorTag(c.text, end), c.isTag) << c.text;
   }

@@ -1,12 +1,12 @@
-// Window manager: z-order and raising, capture, hover, the modal restriction, deferred deletion, drawing over the frame.
-#include "ui/UIWindowMgr.h"
-
+// Window manager: z-order and raising, capture, hover, the modal restriction, deferred deletion, drawing over
+// the frame.
+#include "UITestFixture.h"
 #include "gfx/3dDevice.h"
 #include "gfx/DrawSurface.h"
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
 #include "platform/GpuDevice.h"
-#include "UITestFixture.h"
+#include "ui/UIWindowMgr.h"
 
 namespace {
 
@@ -199,11 +199,11 @@ TEST_F(UIRenderTest, WindowsAppearInZOrderAndIdleOnesAreNotRedrawn) {
   g_windowMgr.AddWindow(key);
   DrawFrame();
   EXPECT_EQ(Pixel(20, 20), 0xFF0000u);
-  EXPECT_EQ(Pixel(80, 80), 0x0000FFu);  // b over a
+  EXPECT_EQ(Pixel(80, 80), 0x0000FFu);                                // b over a
   EXPECT_EQ(Pixel(200, 200) & 0xFFFFFF, Pixel(300, 300) & 0xFFFFFF);  // background
   EXPECT_EQ(key->draws, 1);
   DrawFrame();
-  EXPECT_EQ(key->draws, 1);  // not dirty: no repaint
+  EXPECT_EQ(key->draws, 1);                    // not dirty: no repaint
   EXPECT_FALSE(key->GetSurface()->IsDirty());  // and no upload waiting
   a->SetShow(0);
   DrawFrame();

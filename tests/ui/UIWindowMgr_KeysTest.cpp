@@ -1,9 +1,8 @@
 // Keyboard: Tab order with wrap, the Escape order, battle-mode hot keys by scan code, F12 rows, macros.
-#include "ui/UIWindowMgr.h"
-
+#include "UITestFixture.h"
 #include "app/ClientInfo.h"
 #include "platform/Keys.h"
-#include "UITestFixture.h"
+#include "ui/UIWindowMgr.h"
 
 using namespace plat;
 
@@ -76,7 +75,7 @@ TEST_F(UIKeysTest, BattleModeHotKeysByScanCode) {
     EXPECT_EQ(got[0], std::make_pair(c.slot, c.row)) << c.scan;
   }
   got.clear();
-  g_windowMgr.OnHotKey(MakeKeyLParam(0x19, false, false, false, false));  // P: no slot
+  g_windowMgr.OnHotKey(MakeKeyLParam(0x19, false, false, false, false));      // P: no slot
   g_windowMgr.OnHotKey(MakeKeyLParam(0x10, false, false, false, false) + 1);  // repeat count 2
   EXPECT_TRUE(got.empty());
   // Enter starts a chat line (service 0 always ends it again).

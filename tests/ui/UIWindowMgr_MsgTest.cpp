@@ -1,8 +1,7 @@
 // Manager messages: chat lines and their filter, whisper windows cascading, chat options from the settings.
-#include "ui/UIWindowMgr.h"
-
-#include "app/ClientInfo.h"
 #include "UITestFixture.h"
+#include "app/ClientInfo.h"
+#include "ui/UIWindowMgr.h"
 
 namespace {
 
@@ -10,7 +9,8 @@ class ChatLog : public UIWindow {
  public:
   explicit ChatLog(std::vector<std::pair<std::string, uint32_t>>* lines) : m_lines(lines) {}
   intptr_t SendMsg(UIWindow*, int message, intptr_t v1, intptr_t v2, intptr_t, intptr_t) override {
-    if (message == UM_CHAT_ADDLINE) m_lines->emplace_back(reinterpret_cast<const char*>(v1), static_cast<uint32_t>(v2));
+    if (message == UM_CHAT_ADDLINE)
+      m_lines->emplace_back(reinterpret_cast<const char*>(v1), static_cast<uint32_t>(v2));
     return 0;
   }
 

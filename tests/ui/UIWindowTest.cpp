@@ -1,7 +1,7 @@
-// Root window: defaults, fade, hit test, clipping fills, rounded frame, message climbing, focus order, retained drawing.
-#include "ui/UIWindow.h"
-
+// Root window: defaults, fade, hit test, clipping fills, rounded frame, message climbing, focus order,
+// retained drawing.
 #include "UITestFixture.h"
+#include "ui/UIWindow.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ TEST_F(UIWindowTest, HitTestPrefersLastChildAndSkipsHiddenAndBorders) {
   b->Move(20, 20);
   parent.AddChild(a);
   parent.AddChild(b);
-  EXPECT_EQ(parent.HitTest(35, 35), b);   // overlap: the one added last
+  EXPECT_EQ(parent.HitTest(35, 35), b);  // overlap: the one added last
   EXPECT_EQ(parent.HitTest(12, 12), a);
   EXPECT_EQ(parent.HitTest(109, 109), &parent);
   EXPECT_EQ(parent.HitTest(110, 50), nullptr);  // x + width misses
@@ -72,7 +72,8 @@ TEST_F(UIWindowTest, FillRectClipsAndDrawBoxRoundsCorners) {
 
   w.ClearSurface(0);
   w.DrawBox(0, 0, 10, 6, 0x00FF00);
-  for (auto [x, y] : {std::pair{0, 0}, {9, 0}, {0, 5}, {9, 5}}) EXPECT_EQ(w.GetPixelRef(x, y), 0u) << x << "," << y;
+  for (auto [x, y] : {std::pair{0, 0}, {9, 0}, {0, 5}, {9, 5}})
+    EXPECT_EQ(w.GetPixelRef(x, y), 0u) << x << "," << y;
   for (auto [x, y] : {std::pair{1, 1}, {8, 1}, {1, 4}, {8, 4}, {2, 0}, {0, 2}, {9, 3}, {7, 5}})
     EXPECT_EQ(w.GetPixelRef(x, y), 0x00FF00u) << x << "," << y;
 }

@@ -1,8 +1,8 @@
-// Saved rectangles: defaults, validity on the current screen, option normalising, save and restore across a restart.
-#include "ui/UIWndInfo.h"
-
-#include "app/ClientInfo.h"
+// Saved rectangles: defaults, validity on the current screen, option normalising, save and restore across a
+// restart.
 #include "UITestFixture.h"
+#include "app/ClientInfo.h"
+#include "ui/UIWndInfo.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ TEST_F(UIWndInfoTest, ValidityRulesOnTheScreen) {
     bool valid;
   };
   const Case cases[] = {
-      {WI_STATUS, 185, 300, 280, 17, 120, 640, true},    // shrunk to its title bar
+      {WI_STATUS, 185, 300, 280, 17, 120, 640, true},  // shrunk to its title bar
       {WI_STATUS, 185, 300, 280, 50, 120, 640, false},
       {WI_SAYDIALOG, 700, 100, 280, 180, 0, 800, false},  // 700 > 800 - 280
       {WI_SAYDIALOG, 520, 100, 280, 180, 0, 800, true},

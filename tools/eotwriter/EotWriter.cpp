@@ -27,12 +27,12 @@ std::vector<uint8_t> WriteEot(const std::vector<uint8_t>& font, const EotOptions
   Put32(out, static_cast<uint32_t>(font.size()));
   Put32(out, o.version);
   Put32(out, o.xorData ? 0x10000000u : 0u);
-  for (int i = 0; i < 10; ++i) out.push_back(0);  // PANOSE
-  out.push_back(1);                                // charset: default
-  out.push_back(0);                                // italic
-  Put32(out, 400);                                 // weight
-  Put16(out, 0);                                   // embedding permissions: installable
-  Put16(out, 0x504C);                              // magic number
+  for (int i = 0; i < 10; ++i) out.push_back(0);          // PANOSE
+  out.push_back(1);                                       // charset: default
+  out.push_back(0);                                       // italic
+  Put32(out, 400);                                        // weight
+  Put16(out, 0);                                          // embedding permissions: installable
+  Put16(out, 0x504C);                                     // magic number
   for (int i = 0; i < 4 + 2 + 1 + 4; ++i) Put32(out, 0);  // unicode and code-page ranges, checksum, reserved
   PutString(out, o.familyName);
   PutString(out, u"Regular");
@@ -44,8 +44,8 @@ std::vector<uint8_t> WriteEot(const std::vector<uint8_t>& font, const EotOptions
     PutString(out, roots);
   }
   if (o.version == 0x00020002) {
-    Put32(out, 0);  // root string checksum
-    Put32(out, 0);  // EUDC code page
+    Put32(out, 0);        // root string checksum
+    Put32(out, 0);        // EUDC code page
     PutString(out, u"");  // signature
     Put32(out, 0);        // EUDC flags
     Put32(out, 0);        // EUDC font size
@@ -57,7 +57,8 @@ std::vector<uint8_t> WriteEot(const std::vector<uint8_t>& font, const EotOptions
 }
 
 std::vector<uint8_t> ReadSystemTestFont() {
-  for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf"}) {
+  for (const char* path :
+       {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf"}) {
     std::ifstream in(path, std::ios::binary);
     if (in) return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
   }

@@ -1,10 +1,10 @@
 // qel_eotwriter IN.ttf OUT.eot [--xor]: wraps a TrueType file in an EOT file.
+#include "EotWriter.h"
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-
-#include "EotWriter.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {

@@ -1,13 +1,13 @@
 // Writes archive files (".kbf") in every table layout and entry scramble the reader reads.
 #include "ArchiveWriter.h"
 
+#include "res/ArchiveCipher.h"
+#include "res/ArchiveScheme.h"
+
 #include <zlib.h>
 
 #include <cstdio>
 #include <cstring>
-
-#include "res/ArchiveCipher.h"
-#include "res/ArchiveScheme.h"
 
 namespace kbf {
 
@@ -48,10 +48,12 @@ std::vector<uint8_t> Deflate(const uint8_t* data, size_t size, int level) {
 
 ArchiveWriter::ArchiveWriter(uint32_t version) : m_version(version) {}
 
-void ArchiveWriter::Add(std::string_view name, const uint8_t* data, size_t size, bool compress, Scramble scramble) {
+void ArchiveWriter::Add(std::string_view name, const uint8_t* data, size_t size, bool compress,
+                        Scramble scramble) {
   bool oldTable = (m_version & 0xFF00) == 0x100;
   if (oldTable) scramble = OldTableScramble(name);
-  std::vector<uint8_t> payload = compress ? Deflate(data, size, m_level) : std::vector<uint8_t>(data, data + size);
+  std::vector<uint8_t> payload =
+      compress ? Deflate(data, size, m_level) : std::vector<uint8_t>(data, data + size);
   Entry e;
   e.name = std::string(name);
   e.realSize = static_cast<uint32_t>(size);

@@ -24,14 +24,15 @@ class ArchiveWriter {
   // compress stores a zlib stream; scramble applies to version 0x2nn tables.
   void Add(std::string_view name, const uint8_t* data, size_t size, bool compress = true,
            Scramble scramble = Scramble::None);
-  void Add(std::string_view name, std::string_view data, bool compress = true, Scramble scramble = Scramble::None) {
+  void Add(std::string_view name, std::string_view data, bool compress = true,
+           Scramble scramble = Scramble::None) {
     Add(name, reinterpret_cast<const uint8_t*>(data.data()), data.size(), compress, scramble);
   }
   // An entry whose stored bytes and table fields are taken as given (for
   // damaged fixtures); the flags are written as passed, offsetShift is added
   // to the offset the table records.
-  void AddRaw(std::string_view name, const std::vector<uint8_t>& stored, uint32_t compressedSize, uint32_t realSize,
-              uint8_t flags, uint32_t offsetShift = 0);
+  void AddRaw(std::string_view name, const std::vector<uint8_t>& stored, uint32_t compressedSize,
+              uint32_t realSize, uint8_t flags, uint32_t offsetShift = 0);
 
   size_t GetEntryCount() const { return m_entries.size(); }
   // The whole archive.

@@ -1,4 +1,8 @@
 // qel_kbf: lists, extracts and creates archive files.
+#include "ArchiveWriter.h"
+#include "KbfPaths.h"
+#include "res/Archive.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,20 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "ArchiveWriter.h"
-#include "KbfPaths.h"
-#include "res/Archive.h"
-
 namespace fs = std::filesystem;
 
 namespace {
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: qel_kbf list ARCHIVE\n"
-               "       qel_kbf extract ARCHIVE FOLDER\n"
-               "       qel_kbf create ARCHIVE FOLDER [--version HEX] [--scramble none|mixed|header] [--store]\n"
-               "create packs every file below FOLDER under its relative name with backslashes.\n");
+  std::fprintf(
+      stderr,
+      "usage: qel_kbf list ARCHIVE\n"
+      "       qel_kbf extract ARCHIVE FOLDER\n"
+      "       qel_kbf create ARCHIVE FOLDER [--version HEX] [--scramble none|mixed|header] [--store]\n"
+      "create packs every file below FOLDER under its relative name with backslashes.\n");
   return 2;
 }
 
@@ -93,7 +94,9 @@ int Create(int argc, char** argv) {
       version = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 16));
     } else if (!std::strcmp(argv[i], "--scramble") && i + 1 < argc) {
       std::string s = argv[++i];
-      scramble = s == "mixed" ? kbf::Scramble::Mixed : s == "header" ? kbf::Scramble::Header : kbf::Scramble::None;
+      scramble = s == "mixed"    ? kbf::Scramble::Mixed
+                 : s == "header" ? kbf::Scramble::Header
+                                 : kbf::Scramble::None;
     } else if (!std::strcmp(argv[i], "--store")) {
       compress = false;
     } else {
@@ -102,8 +105,8 @@ int Create(int argc, char** argv) {
   }
   kbf::ArchiveWriter writer(version);
   std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
+  for (auto it = fs::recursive_directory_iterator(folder, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     if (!it->is_regular_file()) continue;
     std::string name = it->path().lexically_relative(folder).generic_string();
     for (char& c : name)

@@ -1,16 +1,15 @@
 // Writes the sample data folder the README's run command starts the client in.
 #include "SampleData.h"
 
-#include <cstdio>
-#include <fstream>
-#include <vector>
-
 #include "ArchiveWriter.h"
 #include "SampleText.h"
+#include "SessionTables.h"
 #include "app/RegistrySettings.h"
 #include "platform/Settings.h"
 
-#include "SessionTables.h"
+#include <cstdio>
+#include <fstream>
+#include <vector>
 
 namespace fs = std::filesystem;
 

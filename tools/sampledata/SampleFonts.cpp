@@ -1,10 +1,10 @@
 // Sample data: the nine embedded font files the Korean service loads, made from a system font.
-#include <cstdio>
-#include <string>
-
 #include "EotWriter.h"
 #include "SampleData.h"
 #include "gfx/FontMgr.h"
+
+#include <cstdio>
+#include <string>
 
 void WriteSampleFonts(const std::filesystem::path& dir) {
   const std::vector<uint8_t> ttf = ReadSystemTestFont();

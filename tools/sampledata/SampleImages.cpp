@@ -1,8 +1,8 @@
 // Sample images: the 24-bit BMP writer and the stamp that screenshots carry.
+#include "SampleData.h"
+
 #include <cstdint>
 #include <string>
-
-#include "SampleData.h"
 
 namespace fs = std::filesystem;
 

@@ -1,28 +1,29 @@
 // Sample interface pictures: window frames, title and button bars, buttons and the skin colour chip.
+#include "SampleData.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "SampleData.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 // One quiet palette for every piece, 0xRRGGBB.
-constexpr uint32_t kKey = 0xFF00FF;       // drawn as see-through
-constexpr uint32_t kBody = 0xF1EEE6;      // window body
-constexpr uint32_t kEdge = 0x56637E;      // outer frame line
-constexpr uint32_t kEdgeLight = 0xFFFFFF; // inner highlight line
-constexpr uint32_t kTitle = 0x93A9C9;     // title bar
-constexpr uint32_t kTitleHigh = 0xB9CAE1; // title bar top shine
-constexpr uint32_t kBar = 0xD9D4C8;       // button bar
-constexpr uint32_t kSlot = 0xE3DED3;      // item cell
+constexpr uint32_t kKey = 0xFF00FF;        // drawn as see-through
+constexpr uint32_t kBody = 0xF1EEE6;       // window body
+constexpr uint32_t kEdge = 0x56637E;       // outer frame line
+constexpr uint32_t kEdgeLight = 0xFFFFFF;  // inner highlight line
+constexpr uint32_t kTitle = 0x93A9C9;      // title bar
+constexpr uint32_t kTitleHigh = 0xB9CAE1;  // title bar top shine
+constexpr uint32_t kBar = 0xD9D4C8;        // button bar
+constexpr uint32_t kSlot = 0xE3DED3;       // item cell
 
 struct Pic {
   int w, h;
   std::vector<uint32_t> px;
-  Pic(int width, int height, uint32_t fill) : w(width), h(height), px(static_cast<size_t>(width) * height, fill) {}
+  Pic(int width, int height, uint32_t fill)
+      : w(width), h(height), px(static_cast<size_t>(width) * height, fill) {}
   void Set(int x, int y, uint32_t c) {
     if (x >= 0 && y >= 0 && x < w && y < h) px[static_cast<size_t>(y) * w + x] = c;
   }

@@ -1,4 +1,6 @@
 // Sample sounds: the button sound and a short background music.
+#include "SampleData.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -6,8 +8,6 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "SampleData.h"
 
 extern char** environ;
 
@@ -59,14 +59,14 @@ bool RunQuiet(std::vector<std::string> args) {
 }  // namespace
 
 void WriteSampleSound(const fs::path& dir) {
-  WriteFile(dir / "data" / "wav" / "\xEB\xB2\x84\xED\x8A\xBC\xEC\x86\x8C\xEB\xA6\xAC.wav", ToneWav(1, 22050, 0.15, 880));
+  WriteFile(dir / "data" / "wav" / "\xEB\xB2\x84\xED\x8A\xBC\xEC\x86\x8C\xEB\xA6\xAC.wav",
+            ToneWav(1, 22050, 0.15, 880));
   fs::path music = dir / "bgm" / "01.mp3";
   fs::path source = dir / "bgm" / "01.tmp.wav";
   WriteFile(source, ToneWav(2, 22050, 4.0, 220));
-  if (!RunQuiet({"ffmpeg", "-y", "-nostdin", "-loglevel", "error", "-i", source.string(), "-c:a", "libmp3lame", "-b:a",
-                 "64k", music.string()})) {
+  if (!RunQuiet({"ffmpeg", "-y", "-nostdin", "-loglevel", "error", "-i", source.string(), "-c:a",
+                 "libmp3lame", "-b:a", "64k", music.string()})) {
     fs::copy_file(source, music, fs::copy_options::overwrite_existing);
   }
   fs::remove(source);
 }
-

@@ -1,12 +1,12 @@
 // Sample sprites, actions, palettes and the message-string table for the sample data folder.
 #include "SampleText.h"
 
+#include "SpriteWriter.h"
+
 #include <cstdint>
 #include <fstream>
 #include <map>
 #include <string>
-
-#include "SpriteWriter.h"
 
 namespace fs = std::filesystem;
 namespace sw = spritewriter;
@@ -21,7 +21,8 @@ void Save(const fs::path& path, const std::string& bytes) {
 // A figure of w x h: an outlined ellipse body (colour body) with two eyes and
 // feet that swing with the step (0..3).
 sw::PalImage Figure(int w, int h, uint8_t body, uint8_t outline, int step) {
-  sw::PalImage img{static_cast<int16_t>(w), static_cast<int16_t>(h), std::vector<uint8_t>(static_cast<size_t>(w * h), 0)};
+  sw::PalImage img{static_cast<int16_t>(w), static_cast<int16_t>(h),
+                   std::vector<uint8_t>(static_cast<size_t>(w * h), 0)};
   const double cx = (w - 1) / 2.0, cy = (h - 5) / 2.0, rx = w / 2.0 - 1, ry = (h - 4) / 2.0 - 1;
   auto at = [&](int x, int y) -> uint8_t& { return img.pixels[static_cast<size_t>(y * w + x)]; };
   for (int y = 0; y < h - 4; ++y)
@@ -70,7 +71,8 @@ void WriteSampleSprites(const fs::path& dir) {
   heroAct.actions.resize(2);
   heroAct.actions[0].motions = {OneClip(0, 0, hero.palImages[0])};
   heroAct.actions[0].delay = 8.0f;
-  for (int step = 1; step < 4; ++step) heroAct.actions[1].motions.push_back(OneClip(step, 0, hero.palImages[step]));
+  for (int step = 1; step < 4; ++step)
+    heroAct.actions[1].motions.push_back(OneClip(step, 0, hero.palImages[step]));
   heroAct.actions[1].motions.push_back(OneClip(2, 0, hero.palImages[2]));
   heroAct.actions[1].motions[0].eventId = 0;
   heroAct.actions[1].delay = 3.0f;

@@ -1,12 +1,12 @@
 // Writes the session's game tables (items, cards, skills, maps) into a data folder.
 #include "SessionTables.h"
 
+#include "session/SkillIdNames.h"
+#include "session/SkillInfo.h"
+
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include "session/SkillIdNames.h"
-#include "session/SkillInfo.h"
 
 namespace fs = std::filesystem;
 
@@ -38,10 +38,14 @@ class TableText {
 int ItemId(int i) {
   if (i >= 400) return 30000 + i;
   switch (i % 4) {
-    case 0: return 1201 + i / 4;
-    case 1: return 2301 + i / 4;
-    case 2: return 501 + i / 4;
-    default: return 20000 + i / 4;
+    case 0:
+      return 1201 + i / 4;
+    case 1:
+      return 2301 + i / 4;
+    case 2:
+      return 501 + i / 4;
+    default:
+      return 20000 + i / 4;
   }
 }
 
@@ -80,7 +84,8 @@ bool WriteItems(const fs::path& dir, int count) {
          wear.WriteTo(dir / "itemSlotTable.txt") && params.WriteTo(dir / "itemParamTable.txt") &&
          res.WriteTo(dir / "Num2ItemResNameTable.txt") && idRes.WriteTo(dir / "IdNum2ItemResNameTable.txt") &&
          cards.WriteTo(dir / "CardItemNameTable.txt") && prefix.WriteTo(dir / "CardPrefixNameTable.txt") &&
-         postfix.WriteTo(dir / "CardPostfixNameTable.txt") && illust.WriteTo(dir / "Num2CardIllustNameTable.txt") &&
+         postfix.WriteTo(dir / "CardPostfixNameTable.txt") &&
+         illust.WriteTo(dir / "Num2CardIllustNameTable.txt") &&
          books.WriteTo(dir / "BookItemNameTable.txt") && metal.WriteTo(dir / "MetalProcessItemList.txt");
 }
 
@@ -133,12 +138,14 @@ bool WriteMaps(const fs::path& dir, int count) {
     fog.Row({map + ".rsw", "0.1", "0.9", "0xffc0c0c0", "0.3"});
     int group = i * groups / count;
     int x = 40 * (i % 20), y = 40 * (i / 20 % 20);
-    pos.Row({std::to_string(group), map, std::to_string(x), std::to_string(y), std::to_string(x + 30), std::to_string(y + 30)});
+    pos.Row({std::to_string(group), map, std::to_string(x), std::to_string(y), std::to_string(x + 30),
+             std::to_string(y + 30)});
   }
   info.Line("// map property table: 30 rows of 20 values");
   for (int row = 0; row < 30; ++row) {
     std::string line;
-    for (int col = 0; col < 20; ++col) line += (col ? " " : "") + std::to_string(row == 1 && col == 9 ? 1 : 0);
+    for (int col = 0; col < 20; ++col)
+      line += (col ? " " : "") + std::to_string(row == 1 && col == 9 ? 1 : 0);
     info.Line(line);
   }
   return names.WriteTo(dir / "mapNameTable.txt") && lights.WriteTo(dir / "mapObjLightTable.txt") &&
@@ -158,7 +165,8 @@ bool WriteSkillTree(const fs::path& dataDir) {
   TableText tree;
   tree.Line("0").Line("{").Line(name(1) + "#0#9@");
   tree.Line("}").Line("1").Line("{");
-  for (int i = 0; i < 6; ++i) tree.Line(name(2 + i) + "#" + std::to_string(i + 1) + "#" + std::to_string(i) + "#10@");
+  for (int i = 0; i < 6; ++i)
+    tree.Line(name(2 + i) + "#" + std::to_string(i + 1) + "#" + std::to_string(i) + "#10@");
   tree.Line("}").Line("7").Line("{");
   for (int i = 0; i < 6; ++i) tree.Line(name(8 + i) + "#" + std::to_string(i * 7) + "#5@");
   tree.Line("}");
@@ -183,11 +191,12 @@ bool WriteTalkTables(const fs::path& dataDir) {
   TableText pets;
   pets.Line("<monster_talk_table><pitogoma>");
   for (const char* level : {"hungry", "bit_hungry", "noting", "full", "so_full"})
-    pets.Line(std::string("<") + level + "><feeding>Yum!</feeding><stand>...</stand><connect>Hello!</connect></" +
-              level + ">");
+    pets.Line(std::string("<") + level +
+              "><feeding>Yum!</feeding><stand>...</stand><connect>Hello!</connect></" + level + ">");
   pets.Line("</pitogoma></monster_talk_table>");
   TableText actions;
-  actions.Line("<Monster_Action_Table><scorpion><_28><action>3</action><loopType>0</loopType></_28></scorpion>");
+  actions.Line(
+      "<Monster_Action_Table><scorpion><_28><action>3</action><loopType>0</loopType></_28></scorpion>");
   actions.Line("</Monster_Action_Table>");
   return monsters.WriteTo(dataDir / "MonsterTalkTable.xml") && pets.WriteTo(dataDir / "PetTalkTable.xml") &&
          actions.WriteTo(dataDir / "MonsterSkillInfo.xml");
@@ -198,6 +207,6 @@ bool WriteTalkTables(const fs::path& dataDir) {
 bool WriteSessionTables(const fs::path& dataDir, const SessionTableSizes& sizes) {
   std::error_code ec;
   fs::create_directories(dataDir, ec);
-  return WriteItems(dataDir, sizes.items) && WriteSkills(dataDir, sizes.skills) && WriteMaps(dataDir, sizes.maps) &&
-         WriteSkillTree(dataDir) && WriteTalkTables(dataDir);
+  return WriteItems(dataDir, sizes.items) && WriteSkills(dataDir, sizes.skills) &&
+         WriteMaps(dataDir, sizes.maps) && WriteSkillTree(dataDir) && WriteTalkTables(dataDir);
 }

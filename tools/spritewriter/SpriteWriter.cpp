@@ -73,7 +73,8 @@ std::string WriteSpr(const Sprite& s) {
       // Stored bottom row first; bytes alpha, blue, green, red.
       for (int row = img.height - 1; row >= 0; --row) {
         for (int col = 0; col < img.width; ++col) {
-          uint32_t c = img.pixels[static_cast<size_t>(row) * static_cast<size_t>(img.width) + static_cast<size_t>(col)];
+          uint32_t c = img.pixels[static_cast<size_t>(row) * static_cast<size_t>(img.width) +
+                                  static_cast<size_t>(col)];
           out += static_cast<char>(c >> 24);
           out += static_cast<char>(c & 0xFF);
           out += static_cast<char>((c >> 8) & 0xFF);
@@ -152,7 +153,8 @@ std::string WriteAct(const Act& act) {
 Palette SamplePalette() {
   Palette p{};
   p[0] = 0xFF00FF;
-  for (uint32_t i = 1; i < 256; ++i) p[i] = ((i * 37) & 0xFF) << 16 | ((i * 91) & 0xFF) << 8 | ((i * 151) & 0xFF);
+  for (uint32_t i = 1; i < 256; ++i)
+    p[i] = ((i * 37) & 0xFF) << 16 | ((i * 91) & 0xFF) << 8 | ((i * 151) & 0xFF);
   return p;
 }
 

@@ -55,7 +55,7 @@ struct AttachPoint {
 struct Motion {
   int32_t rects[8] = {};
   std::vector<Clip> clips;
-  int32_t eventId = -1;  // stored from 0x200
+  int32_t eventId = -1;                   // stored from 0x200
   std::vector<AttachPoint> attachPoints;  // stored from 0x203
 };
 

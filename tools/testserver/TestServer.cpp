@@ -1,10 +1,10 @@
 // Scripted account, character and zone server on loopback for tests and the sample run.
 #include "TestServer.h"
 
+#include "platform/Clock.h"
+
 #include <algorithm>
 #include <cstring>
-
-#include "platform/Clock.h"
 
 namespace testserver {
 
@@ -40,7 +40,8 @@ uint32_t ClientPacket::U16(size_t o) const { return U8(o) | (U8(o + 1) << 8); }
 uint32_t ClientPacket::U32(size_t o) const { return U16(o) | (U16(o + 2) << 16); }
 std::string ClientPacket::Text(size_t o, size_t width) const {
   std::string s;
-  for (size_t i = 0; i < width && o + i < bytes.size() && bytes[o + i]; ++i) s.push_back(static_cast<char>(bytes[o + i]));
+  for (size_t i = 0; i < width && o + i < bytes.size() && bytes[o + i]; ++i)
+    s.push_back(static_cast<char>(bytes[o + i]));
   return s;
 }
 std::vector<uint8_t> ClientPacket::Raw(size_t o, size_t n) const {
@@ -51,33 +52,58 @@ std::vector<uint8_t> ClientPacket::Raw(size_t o, size_t n) const {
 
 int RequestLength(uint16_t id) {
   switch (id) {
-    case 0x0064: return 55;
-    case 0x02b0: return 85;
-    case 0x01db: return 2;
-    case 0x01dd: return 47;
-    case 0x01fa: return 48;
-    case 0x027c: return 60;
-    case 0x0065: return 17;
-    case 0x0066: return 3;
-    case 0x0067: return 37;
-    case 0x0068: return 46;
-    case 0x01fb: return 56;
-    case 0x0187: return 6;
-    case 0x0436: return 19;
-    case 0x01bf: return 3;
-    case 0x028f: return 6;
-    default: return 0;
+    case 0x0064:
+      return 55;
+    case 0x02b0:
+      return 85;
+    case 0x01db:
+      return 2;
+    case 0x01dd:
+      return 47;
+    case 0x01fa:
+      return 48;
+    case 0x027c:
+      return 60;
+    case 0x0065:
+      return 17;
+    case 0x0066:
+      return 3;
+    case 0x0067:
+      return 37;
+    case 0x0068:
+      return 46;
+    case 0x01fb:
+      return 56;
+    case 0x0187:
+      return 6;
+    case 0x0436:
+      return 19;
+    case 0x01bf:
+      return 3;
+    case 0x028f:
+      return 6;
+    default:
+      return 0;
   }
 }
 
 namespace reply {
 
 std::vector<uint8_t> LoginAccepted(uint32_t loginId1, uint32_t accountId, uint32_t loginId2, uint8_t sex,
-                                   const std::vector<Server>& servers, uint32_t lastIp, const std::string& lastTime) {
+                                   const std::vector<Server>& servers, uint32_t lastIp,
+                                   const std::string& lastTime) {
   Wire w;
   w.U16(0x0069).U16(0).U32(loginId1).U32(accountId).U32(loginId2).U32(lastIp).Text(lastTime, 26).U8(sex);
   for (const Server& s : servers) {
-    w.U8(s.ip[0]).U8(s.ip[1]).U8(s.ip[2]).U8(s.ip[3]).U16(s.port).Text(s.name, 20).U16(s.users).U16(s.state).U16(s.isNew);
+    w.U8(s.ip[0])
+        .U8(s.ip[1])
+        .U8(s.ip[2])
+        .U8(s.ip[3])
+        .U16(s.port)
+        .Text(s.name, 20)
+        .U16(s.users)
+        .U16(s.state)
+        .U16(s.isNew);
   }
   return w.PatchLength().Bytes();
 }
@@ -90,9 +116,22 @@ std::vector<uint8_t> LoginRefused(uint8_t code, const std::string& text) {
 
 std::vector<uint8_t> Character108(const Character& c) {
   Wire w;
-  w.U32(c.charId).U32(c.baseExp).U32(c.money).U32(c.jobExp).U32(c.jobLevel).U32(c.bodyState).U32(c.healthState);
+  w.U32(c.charId)
+      .U32(c.baseExp)
+      .U32(c.money)
+      .U32(c.jobExp)
+      .U32(c.jobLevel)
+      .U32(c.bodyState)
+      .U32(c.healthState);
   w.U32(c.option).U32(0).U32(static_cast<uint32_t>(c.manner));
-  w.U16(c.statusPoints).U16(c.hp).U16(c.maxHp).U16(c.sp).U16(c.maxSp).U16(c.speed).U16(c.job).U16(c.hairStyle);
+  w.U16(c.statusPoints)
+      .U16(c.hp)
+      .U16(c.maxHp)
+      .U16(c.sp)
+      .U16(c.maxSp)
+      .U16(c.speed)
+      .U16(c.job)
+      .U16(c.hairStyle);
   w.U16(c.weapon).U16(c.baseLevel).U16(c.skillPoints).U16(c.head1).U16(c.shield).U16(c.head2).U16(c.head3);
   w.U16(c.hairColor).U16(c.bodyColor).Text(c.name, 24);
   for (uint8_t s : c.stats) w.U8(s);
@@ -197,7 +236,9 @@ bool TestServer::Accept(int timeoutMs) {
   return m_listener.Accept(m_client, timeoutMs);
 }
 
-bool TestServer::Send(const std::vector<uint8_t>& bytes) { return m_client.SendAll(bytes.data(), bytes.size(), 2000); }
+bool TestServer::Send(const std::vector<uint8_t>& bytes) {
+  return m_client.SendAll(bytes.data(), bytes.size(), 2000);
+}
 
 bool TestServer::SendSplit(const std::vector<uint8_t>& bytes, const std::vector<size_t>& cuts) {
   size_t from = 0;
@@ -247,7 +288,8 @@ bool TestServer::ReadPacket(ClientPacket& out, int timeoutMs) {
 std::vector<uint8_t> TestServer::ReadBytes(size_t count, int timeoutMs) {
   while (m_inbox.size() < count && FillBuffer(timeoutMs)) {
   }
-  std::vector<uint8_t> out(m_inbox.begin(), m_inbox.begin() + static_cast<long>(std::min(count, m_inbox.size())));
+  std::vector<uint8_t> out(m_inbox.begin(),
+                           m_inbox.begin() + static_cast<long>(std::min(count, m_inbox.size())));
   m_inbox.erase(m_inbox.begin(), m_inbox.begin() + static_cast<long>(out.size()));
   return out;
 }

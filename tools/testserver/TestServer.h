@@ -1,13 +1,13 @@
 // Scripted account, character and zone server on loopback for tests and the sample run.
 #pragma once
 
+#include "platform/Socket.h"
+
 #include <atomic>
 #include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "platform/Socket.h"
 
 namespace testserver {
 
@@ -62,7 +62,8 @@ struct Character {
   uint32_t bodyState = 0, healthState = 0, option = 0;
   int32_t manner = 0;
   uint16_t statusPoints = 0, hp = 40, maxHp = 40, sp = 11, maxSp = 11, speed = 150, job = 0;
-  uint16_t hairStyle = 1, weapon = 0, baseLevel = 1, skillPoints = 0, head1 = 0, shield = 0, head2 = 0, head3 = 0;
+  uint16_t hairStyle = 1, weapon = 0, baseLevel = 1, skillPoints = 0, head1 = 0, shield = 0, head2 = 0,
+           head3 = 0;
   uint16_t hairColor = 0, bodyColor = 0;
   std::string name = "Novice";
   uint8_t stats[6] = {5, 5, 5, 5, 5, 5};

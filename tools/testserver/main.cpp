@@ -1,9 +1,9 @@
 // Scripted login and zone server for the sample run: qel_testserver [--port N] [--sample] [--chars N].
+#include "TestServer.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-#include "TestServer.h"
 
 int main(int argc, char** argv) {
   int port = 6900;

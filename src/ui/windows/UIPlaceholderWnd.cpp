@@ -55,7 +55,7 @@ intptr_t UIPlaceholderWnd::SendMsg(UIWindow* sender, int message, intptr_t val1,
     ApplyWndInfo(m_recordId, m_record, g_windowMgr.GetRendererWidth(), g_windowMgr.GetRendererHeight());
     if (m_record->w != m_w || m_record->h != m_h) {
       for (UIWindow* c : m_children) g_windowMgr.ForgetWindow(c);
-  DeleteChildren();
+      DeleteChildren();
       Create(m_record->w, m_record->h);
     }
     UIWindow::Move(m_record->x, m_record->y);

@@ -1,9 +1,9 @@
 // A plain frame window that stands for a window class by id until that class is built.
 #pragma once
 
-#include <string>
-
 #include "ui/UIFrameWnd.h"
+
+#include <string>
 
 struct UIWndInfo;
 
