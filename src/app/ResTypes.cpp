@@ -1,5 +1,6 @@
 // The resource kinds in their fixed registration order.
 #include "app/WaveRes.h"
+#include "res/3dGrannyModelRes.h"
 #include "res/ActRes.h"
 #include "res/BitmapRes.h"
 #include "res/EmblemRes.h"
@@ -23,7 +24,7 @@ void RegisterResourceTypes(CResMgr& mgr) {
   mgr.RegisterType("imf", "imf\\", nullptr);
   mgr.RegisterType("rsm", "model\\", new CRsmRes());
   mgr.RegisterType("rsx", "model\\", new CRsxRes());
-  mgr.RegisterType("gr2", "model\\3dmob\\", nullptr);
+  mgr.RegisterType("gr2", "model\\3dmob\\", new C3dGrannyModelRes());
   mgr.RegisterType("pal", "palette\\", new CPaletteRes());
   mgr.RegisterType("spr", "sprite\\", new CSprRes());
   mgr.RegisterType("wav", "wav\\", new CWaveRes());
