@@ -1,7 +1,7 @@
 // Fuzzes the model-description reader and the tokenizer on raw text and on mutations of a valid description.
+#include "FuzzBoxes.h"
 #include "FuzzSeed.h"
 #include "ModelWriter.h"
-#include "platform/MessageBox.h"
 #include "res/RmaRes.h"
 #include "res/Tokenizer.h"
 
@@ -9,10 +9,7 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static plat::ScriptedMessageBoxes boxes;
-  boxes.quiet = true;
-  boxes.shown.clear();
-  plat::SetMessageBoxBackend(&boxes);
+  UseQuietBoxes();
   static const std::string seed = [] {
     modelwriter::Rma d;
     d.models = {"a.rsx", "\"b c\".rsx"};

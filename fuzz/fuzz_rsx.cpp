@@ -1,7 +1,7 @@
 // Fuzzes the vertex-animated model reader on raw input and on mutations of a valid model of each version.
+#include "FuzzBoxes.h"
 #include "FuzzSeed.h"
 #include "ModelWriter.h"
-#include "platform/MessageBox.h"
 #include "res/RsxRes.h"
 
 #include <cstdint>
@@ -48,10 +48,7 @@ void Check(const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static plat::ScriptedMessageBoxes boxes;
-  boxes.quiet = true;
-  boxes.shown.clear();
-  plat::SetMessageBoxBackend(&boxes);
+  UseQuietBoxes();
   static const std::string seeds[] = {Seed(1, 1), Seed(2, 0), Seed(3, 1), Seed(3, 0)};
   Check(std::string(reinterpret_cast<const char*>(data), size));
   Check(MutateSeed(seeds[size > 2 ? data[2] % 4 : 3], data, size));

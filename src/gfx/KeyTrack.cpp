@@ -7,21 +7,22 @@
 
 namespace {
 
-// The pair (i - 1, i) around the frame and its fraction t; false when the
-// frame lies at or past the last key (the caller holds the last value).
-// Frames are subtracted in 64 bits, and keys with equal frames give t = 0
-// instead of a division by zero.
+// The pair (i - 1, i) around the frame and its fraction t, for a track of
+// two or more keys; frames are subtracted in 64 bits, and keys with equal
+// frames give t = 0 instead of a division by zero. Returns null then, or
+// the key whose value the track holds: its only key, or its last one for a
+// frame at or past it.
 template <class Key>
-bool FindPair(const std::vector<Key>& keys, int32_t frame, size_t& i, float& t) {
+const Key* FindPair(const std::vector<Key>& keys, int32_t frame, size_t& i, float& t) {
   for (i = 1; i < keys.size(); ++i) {
     if (keys[i].frame > frame) {
       const int64_t span = static_cast<int64_t>(keys[i].frame) - keys[i - 1].frame;
       const int64_t into = static_cast<int64_t>(frame) - keys[i - 1].frame;
       t = span != 0 ? static_cast<float>(into) / static_cast<float>(span) : 0.0f;
-      return true;
+      return nullptr;
     }
   }
-  return false;
+  return &keys.back();
 }
 
 bool ReadKey(ByteReader& r, PosKey& k) { return r.I32(k.frame) && r.F32(k.x) && r.F32(k.y) && r.F32(k.z); }
@@ -77,9 +78,8 @@ void CPosKeyTrack::GetMatrix(int32_t frame, C3dMatrix& out) const {
   }
   size_t i;
   float t;
-  if (m_keys.size() == 1 || !FindPair(m_keys, frame, i, t)) {
-    const PosKey& k = m_keys.back();
-    out.MakeTranslate(k.x, k.y, k.z);
+  if (const PosKey* k = FindPair(m_keys, frame, i, t)) {
+    out.MakeTranslate(k->x, k->y, k->z);
     return;
   }
   const PosKey& a = m_keys[i - 1];
@@ -96,9 +96,8 @@ void CRotKeyTrack::GetMatrix(int32_t frame, C3dMatrix& out) const {
   }
   size_t i;
   float t;
-  if (m_keys.size() == 1 || !FindPair(m_keys, frame, i, t)) {
-    const Quaternion& q = m_keys.back().q;
-    out.MakeFromQuaternion(q.x, q.y, q.z, q.w);
+  if (const RotKey* k = FindPair(m_keys, frame, i, t)) {
+    out.MakeFromQuaternion(k->q.x, k->q.y, k->q.z, k->q.w);
     return;
   }
   const Quaternion& a = m_keys[i - 1].q;

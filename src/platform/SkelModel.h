@@ -122,7 +122,7 @@ struct SkelFile {
 };
 
 // Larger files are refused before they are parsed.
-constexpr size_t kMaxSkelFileSize = 64u << 20;
+constexpr size_t kMaxSkelFileSize = 16u << 20;
 
 // Reads a glTF binary image. False with the reason in error when the image
 // is not a well-formed file this runtime can use.

@@ -83,7 +83,9 @@ void SkelWorldPose::Build(const SkelSkeleton& skeleton, const SkelLocalPose& loc
 
 SkelInstance::SkelInstance(const SkelFile& file, int model)
     : m_model(&file.models[static_cast<size_t>(model)]),
-      m_skeleton(&file.skeletons[static_cast<size_t>(file.models[static_cast<size_t>(model)].skeleton)]) {}
+      m_skeleton(&file.skeletons[static_cast<size_t>(m_model->skeleton)]) {
+  assert(model >= 0 && static_cast<size_t>(model) < file.models.size() && "no such model in the file");
+}
 
 SkelControlId SkelInstance::Play(float startTime, const SkelAnimation& animation) {
   Control c;

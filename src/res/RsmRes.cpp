@@ -145,7 +145,7 @@ bool CRsmRes::ParseImage(const uint8_t* data, size_t size) {
     CPosKeyTrack dropped;
     if (!(main ? main->m_posKeyTrack : dropped).Load(r)) return false;
   }
-  LinkTree();
+  LinkNodeTree(m_nodes);
 
   int32_t boxCount;
   if (!r.I32(boxCount)) return false;
@@ -234,22 +234,4 @@ bool CRsmRes::ReadNode(ByteReader& r, uint8_t minor,
   if (!node.m_rotKeyTrack.Load(r)) return false;
   m_nodes.push_back(std::move(owned));
   return true;
-}
-
-void CRsmRes::LinkTree() {
-  for (const auto& node : m_nodes) {
-    if (!node->m_parentName[0]) continue;
-    CRsmNode* parent = FindName(node->m_parentName);
-    // A parent below the node itself would close a loop that no walk of
-    // the tree could leave: such a node stays a root.
-    for (CRsmNode* up = parent; up; up = up->m_parent) {
-      if (up == node.get()) {
-        parent = nullptr;
-        break;
-      }
-    }
-    if (!parent) continue;
-    node->m_parent = parent;
-    parent->m_children.push_back(node.get());
-  }
 }

@@ -80,6 +80,32 @@ class CRsmNode {
   CRotKeyTrack m_rotKeyTrack;
 };
 
+// Links a node list into trees: each node with a parent name hangs under
+// the first node of that name. A node whose parent is missing, or lies below
+// the node itself (a loop no walk of the tree could leave), stays a root.
+template <class Node>
+void LinkNodeTree(const std::vector<std::unique_ptr<Node>>& nodes) {
+  for (const auto& node : nodes) {
+    if (!node->m_parentName[0]) continue;
+    Node* parent = nullptr;
+    for (const auto& other : nodes) {
+      if (std::string_view(other->m_name) == node->m_parentName) {
+        parent = other.get();
+        break;
+      }
+    }
+    for (Node* up = parent; up; up = up->m_parent) {
+      if (up == node.get()) {
+        parent = nullptr;
+        break;
+      }
+    }
+    if (!parent) continue;
+    node->m_parent = parent;
+    parent->m_children.push_back(node.get());
+  }
+}
+
 class CRsmRes : public CRes {
  public:
   static constexpr int kNameSize = 40;
@@ -104,5 +130,4 @@ class CRsmRes : public CRes {
   bool ParseImage(const uint8_t* data, size_t size);
   bool ReadNode(ByteReader& r, uint8_t minor,
                 const std::vector<std::array<char, kNameSize + 1>>& textureNames);
-  void LinkTree();
 };

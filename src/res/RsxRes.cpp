@@ -86,25 +86,7 @@ bool CRsxRes::ParseImage(const uint8_t* data, size_t size) {
   for (int32_t n = 0; n < nodeCount; ++n)
     if (!ReadNode(r, names)) return false;
 
-  for (const auto& node : m_nodes) {
-    if (!node->m_parentName[0]) continue;
-    CRsxNode* parent = nullptr;
-    for (const auto& other : m_nodes) {
-      if (std::strcmp(other->m_name, node->m_parentName) == 0) {
-        parent = other.get();
-        break;
-      }
-    }
-    for (CRsxNode* up = parent; up; up = up->m_parent) {
-      if (up == node.get()) {
-        parent = nullptr;  // a loop: the node stays a root
-        break;
-      }
-    }
-    if (!parent) continue;
-    node->m_parent = parent;
-    parent->m_children.push_back(node.get());
-  }
+  LinkNodeTree(m_nodes);
   return true;
 }
 
