@@ -124,3 +124,10 @@ void UISkinMgr::GetSkinColor(int x, int y, int* red, int* green, int* blue) cons
   if (green) *green = static_cast<int>((color >> 8) & 0xFF);
   if (blue) *blue = static_cast<int>(color & 0xFF);
 }
+
+uint32_t SkinColorRef(int x, int y) {
+  int r = 0, g = 0, b = 0;
+  g_skinMgr.GetSkinColor(x, y, &r, &g, &b);
+  return static_cast<uint32_t>(r & 255) | static_cast<uint32_t>(g & 255) << 8 |
+         static_cast<uint32_t>(b & 255) << 16;
+}
