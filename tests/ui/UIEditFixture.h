@@ -2,6 +2,7 @@
 // runs through the window procedure the way the platform's text input delivers it.
 #pragma once
 
+#include "UIControlTestUtil.h"
 #include "UITestFixture.h"
 #include "app/ClientInfo.h"
 #include "app/Language.h"
@@ -92,11 +93,3 @@ class UIEditTest : public UITest {
   }
   int m_oldCodePage = 0;
 };
-
-// Counts the pixels of a colour (COLORREF) in a rectangle of a window's surface.
-inline int CountPixels(const UIWindow& w, int x0, int y0, int x1, int y1, uint32_t color) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) n += w.GetPixelRef(x, y) == color;
-  return n;
-}
