@@ -148,6 +148,8 @@ void UIEditCtrl::SetText(const char* text) {
     m_anchor = 0;
     m_caret = static_cast<int>(m_text.size());
   }
+  // Children redraw only when they are dirty themselves, so the box is invalidated with its parent.
+  Invalidate();
   if (m_parent) m_parent->Invalidate();
 }
 
