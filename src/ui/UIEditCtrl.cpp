@@ -180,6 +180,11 @@ intptr_t UIEditCtrl::SendMsg(UIWindow* sender, int message, intptr_t val1, intpt
     if (g_language) g_language->CancelComposition();
     return result;
   }
+  // The window manager empties the chat line this way when battle-mode keys must leave no text behind.
+  if (message == UM_SETTEXT) {
+    SetText(reinterpret_cast<const char*>(val1));
+    return 0;
+  }
   return UIWindow::SendMsg(sender, message, val1, val2, val3, val4);
 }
 

@@ -12,6 +12,7 @@
 #include "ui/UIWindowMgr.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -170,10 +171,18 @@ void UIListBox::OnDraw() {
   for (int row = std::max(m_first, 0); row < last; ++row) {
     const int y = (row - m_first) * m_rowHeight;
     if (row == m_selected) FillRect(0, y, m_w, m_rowHeight - 1, kSelectedRowColor);
-    const std::string& text = m_rows[static_cast<size_t>(row)];
-    if (!text.empty())
-      DrawTextTagged(3 - m_hOffset, y, text.c_str(), static_cast<int>(text.size()), &color, 0, 12);
+    DrawRow(3 - m_hOffset, y, m_rows[static_cast<size_t>(row)], &color);
   }
+}
+
+void UIListBox::DrawRow(int x, int y, const std::string& text, uint32_t* color) {
+  if (text.empty()) return;
+  const int n = static_cast<int>(text.size());
+  // Most rows carry no colour tag: they are drawn in one piece in the colour that runs on.
+  if (!std::memchr(text.data(), '^', text.size()))
+    DrawText(x, y, text.c_str(), n, 0, 12, *color);
+  else
+    DrawTextTagged(x, y, text.c_str(), n, color, 0, 12);
 }
 
 int UIListBox::RowAt(int x, int y) const {
@@ -319,7 +328,7 @@ void UITextViewer::OnDraw() {
     if (m_outline)
       DrawTextOutline(3, y, text.c_str(), static_cast<int>(text.size()), 0, 0xFFFFFF, 0, 12, 0);
     else
-      DrawTextTagged(3, y, text.c_str(), static_cast<int>(text.size()), &color, 0, 12);
+      DrawRow(3, y, text, &color);
   }
 }
 

@@ -56,6 +56,8 @@ class UIListBox : public UIWindow {
   int HScrollTo(int offset);
   int MaxFirst() const;
   void Widen(const char* text);
+  // One row in the colour-tag drawing; the colour carries on to the next row.
+  void DrawRow(int x, int y, const std::string& text, uint32_t* color);
   // Scrolls one row so that the selection is in view after a key moved it.
   void FollowSelection();
 

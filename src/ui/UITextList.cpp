@@ -20,6 +20,7 @@ namespace {
 
 constexpr char kLineEnd[2] = {'\r', '\n'};
 constexpr uint32_t kMemberSelectedColor = 0x00C8C832;
+constexpr size_t kLineRoom = 128;
 // Far below the 255 bytes a host file name may have once the code page is converted to UTF-8.
 constexpr size_t kNamePartBytes = 64;
 
@@ -102,6 +103,8 @@ void UITextList::Take(std::string& out, const char* text) {
     out = std::move(m_pool.back());
     m_pool.pop_back();
   }
+  // Room for a whole chat line (name, separator and 70 bytes of text), so a reused buffer rarely grows.
+  if (out.capacity() < kLineRoom) out.reserve(kLineRoom);
   out.assign(text ? text : "");
 }
 

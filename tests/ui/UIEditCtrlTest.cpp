@@ -316,6 +316,12 @@ TEST_F(UIEditCtrlTest, BattleModeHidesTheCaretOfTheChatLine) {
   Draw(dialog);
   EXPECT_EQ(CountPixels(*chat, 0, 0, 150, 18, 0), 0);
   g_session.m_isBattleMode = 0;
+  Type("abc");
+  g_session.m_isBattleMode = 1;
+  Key('Q');  // a hot key in battle mode leaves no character in the closed chat line
+  Type("q");
+  EXPECT_STREQ(chat->GetText(), "");
+  g_session.m_isBattleMode = 0;
 }
 
 }  // namespace
