@@ -159,6 +159,18 @@ TEST_F(UIEditCtrlTest, CompositionIsPartOfTheTextAndMarkedWhileTyped) {
   CaretOff();
   Draw(dialog);
   EXPECT_NE(edit->GetPixelRef(3 + xs, 0), kSkinFallback);
+  // The input method's composition window opens under the box at the composition's end.
+  auto* compositionWnd = new LogWindow;
+  compositionWnd->Create(60, 20);
+  g_windowMgr.AdoptWindow(85, compositionWnd);
+  Draw(dialog);
+  const int xe = edit->GetTextWidth("ab\xB0\xA1", 4, 0, 12, 0);
+  EXPECT_EQ(compositionWnd->GetX(), xe);
+  EXPECT_EQ(compositionWnd->GetY(), 18 + 6);
+  edit->Move(600, 455);  // near the screen's corner it stays inside, above the box
+  Draw(dialog);
+  EXPECT_EQ(compositionWnd->GetX(), 640 - 60);
+  EXPECT_EQ(compositionWnd->GetY(), 455 + 18 + 6 - (20 + 18 + 12));
   Commit("가");
   EXPECT_STREQ(edit->GetText(), "ab\xB0\xA1");
   EXPECT_EQ(edit->GetTextLen(), 4);

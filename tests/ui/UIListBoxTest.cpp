@@ -47,6 +47,14 @@ TEST_F(UIListBoxTest, KeysMoveTheSelectionAndScrollItIntoView) {
   EXPECT_EQ(list->m_first, 3);
   EXPECT_EQ(list->GetVBar()->GetPos(), 3);
 
+  // Sideways by pixels, by 15 at a time, never before the start or past the widest row.
+  list->AddRow("a row that is a good deal wider than the list it is shown in");
+  EXPECT_EQ(list->SendMsg(nullptr, UM_HSCROLL, 20, 0, 0, 0), 20);
+  EXPECT_EQ(list->SendMsg(nullptr, UM_HSCROLL_PAGELEFT, 0, 0, 0, 0), -15);
+  EXPECT_EQ(list->SendMsg(nullptr, UM_HSCROLL, -100, 0, 0, 0), -5);
+  list->SendMsg(nullptr, UM_HSCROLL, 10000, 0, 0, 0);
+  EXPECT_EQ(list->m_hOffset, list->m_widest + 16 - 150);
+
   UIListBox* shortList = AddList(dialog, 0, 0, 150, 160, 3);
   EXPECT_EQ(shortList->SendMsg(nullptr, UM_SCROLL_PAGEDOWN, 0, 0, 0, 0), 0);
   EXPECT_EQ(shortList->m_first, 0);

@@ -8,6 +8,7 @@
 #include "ui/UIScrollBar.h"
 #include "ui/UITextList.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -166,6 +167,34 @@ TEST_F(UITextListTest, MailListWrapsWithAPrefixAndFollowsOnlyWithAutomaticScroll
   EXPECT_EQ(mail->GetVBar()->GetPos(), 0);
   dialog->DoDraw(1);
   EXPECT_GT(CountRed(*mail, 0, 56), 0);
+}
+
+TEST_F(UITextListTest, RightToLeftServiceEndsLinesAtTheRight) {
+  const int oldService = g_serviceType, oldCodePage = g_codePage;
+  g_serviceType = 19;
+  g_codePage = 1256;
+  g_windowMgr.m_rightToLeft = 1;
+  auto* dialog = AddAt(0, 0, 300, 200, new LogWindow);
+  UITextList* list = AddTextList(dialog, 250, 140);
+  auto* plain = new UIPlainTextList;
+  AddTextList(dialog, 250, 140, plain);
+  const char* arabic = "\xC7\xE1\xD3\xE1\xC7\xE3";  // code page 1256
+  list->AddLine(arabic, 0x000000FF, nullptr);
+  plain->AddLine(arabic, 0x000000FF, nullptr);
+  dialog->DoDraw(1);
+  const int width = list->GetTextWidth(arabic, 0, 0, 12, 0);
+  ASSERT_GT(width, 0);
+  for (UITextList* l : {list, static_cast<UITextList*>(plain)}) {
+    int left = 250, right = -1;
+    for (int y = 0; y < 14; ++y)
+      for (int x = 0; x < 250; ++x)
+        if (l->GetPixelRef(x, y) == 0x000000FF) left = std::min(left, x), right = std::max(right, x);
+    EXPECT_GE(left, 250 - width - 19 - 2);
+    EXPECT_LE(right, 250 - 19 + 2);
+  }
+  g_windowMgr.m_rightToLeft = 0;
+  g_serviceType = oldService;
+  g_codePage = oldCodePage;
 }
 
 TEST_F(UITextListTest, MemberListSelectsOnEitherButtonAndAsksForTheMenu) {
