@@ -6,6 +6,7 @@
 #include "platform/HostPath.h"
 #include "platform/Unzip.h"
 #include "res/Res.h"
+#include "ui/ColorRef.h"
 
 UISkinMgr g_skinMgr;
 
@@ -128,6 +129,5 @@ void UISkinMgr::GetSkinColor(int x, int y, int* red, int* green, int* blue) cons
 uint32_t SkinColorRef(int x, int y) {
   int r = 0, g = 0, b = 0;
   g_skinMgr.GetSkinColor(x, y, &r, &g, &b);
-  return static_cast<uint32_t>(r & 255) | static_cast<uint32_t>(g & 255) << 8 |
-         static_cast<uint32_t>(b & 255) << 16;
+  return ColorRef(r, g, b);
 }

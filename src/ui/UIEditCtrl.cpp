@@ -11,6 +11,7 @@
 #include "res/BitmapRes.h"
 #include "res/Res.h"
 #include "session/Session.h"
+#include "ui/ColorRef.h"
 #include "ui/SkinMgr.h"
 #include "ui/UIFrameWnd.h"
 #include "ui/UIWindowMgr.h"
@@ -22,11 +23,6 @@ namespace {
 
 constexpr int kCandidateWindowId = 51;
 constexpr int kCompositionWindowId = 85;
-
-uint32_t Rgb(int r, int g, int b) {
-  return static_cast<uint32_t>(r & 255) | static_cast<uint32_t>(g & 255) << 8 |
-         static_cast<uint32_t>(b & 255) << 16;
-}
 
 }  // namespace
 
@@ -190,7 +186,7 @@ intptr_t UIEditCtrl::SendMsg(UIWindow* sender, int message, intptr_t val1, intpt
 
 void UIEditCtrl::OnDraw() {
   if (m_plainBackground) {
-    ClearSurface(Rgb(m_backRed, m_backGreen, m_backBlue));
+    ClearSurface(ColorRef(m_backRed, m_backGreen, m_backBlue));
     m_textTop = 2;
   } else {
     m_textTop = 5;
@@ -233,7 +229,7 @@ void UIEditCtrl::PlaceImeWindows(int candidateX, int compositionX) {
 }
 
 void UIEditCtrl::DrawContent() {
-  const uint32_t color = Rgb(m_textRed, m_textGreen, m_textBlue);
+  const uint32_t color = ColorRef(m_textRed, m_textGreen, m_textBlue);
   const bool focus = HasFocus();
   if (focus) SyncFromLanguage();
   int x0 = 3;

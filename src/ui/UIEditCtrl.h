@@ -56,6 +56,10 @@ class UIEditCtrl : public UIWindow {
   void FillSelection(int x0, int xs, int xe, int minWidth);
   void PlaceImeWindows(int candidateX, int compositionX);
   void LimitOwnText();
+  // The history boxes: the entry at an index, or a text of its own at the newest position.
+  void ShowHistoryEntry(const std::vector<std::string>& history, int index, const char* atNewest);
+  // Up and Down through a history; false for any other message.
+  bool BrowseHistory(const std::vector<std::string>& history, int& index, int message, const char* atNewest);
 
   int m_anchor = 0;
   int m_caret = 0;

@@ -40,27 +40,12 @@ void UIWhisperNameEditCtrl::AddHistory() {
   }
   m_history.push_back(current);
   if (!atNewest) m_historyIndex = static_cast<int>(m_history.size()) - 1;
-  const bool atEnd = m_historyIndex >= static_cast<int>(m_history.size());
-  SetText(atEnd ? "" : m_history[static_cast<size_t>(m_historyIndex)].c_str());
+  ShowHistoryEntry(m_history, m_historyIndex, "");
 }
 
 intptr_t UIWhisperNameEditCtrl::SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2,
                                         intptr_t val3, intptr_t val4) {
-  const int count = static_cast<int>(m_history.size());
-  if (message == UM_KEY_UP) {
-    if (count == 0) return 0;
-    if (m_historyIndex > 0) --m_historyIndex;
-    SetText(m_history[static_cast<size_t>(std::min(m_historyIndex, count - 1))].c_str());
-    OnSetFocus();
-    return 0;
-  }
-  if (message == UM_KEY_DOWN) {
-    if (count == 0 || m_historyIndex >= count) return 0;
-    ++m_historyIndex;
-    SetText(m_historyIndex == count ? "" : m_history[static_cast<size_t>(m_historyIndex)].c_str());
-    OnSetFocus();
-    return 0;
-  }
+  if (BrowseHistory(m_history, m_historyIndex, message, "")) return 0;
   return UIEditCtrl::SendMsg(sender, message, val1, val2, val3, val4);
 }
 
@@ -83,28 +68,38 @@ void UIChatInputEditCtrl::AddHistory() {
     m_history[static_cast<size_t>(m_historyIndex)] = current;
   }
   ++m_historyIndex;
-  const bool atEnd = m_historyIndex >= static_cast<int>(m_history.size());
-  SetText(atEnd ? "" : m_history[static_cast<size_t>(m_historyIndex)].c_str());
+  ShowHistoryEntry(m_history, m_historyIndex, "");
 }
 
 intptr_t UIChatInputEditCtrl::SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2,
                                       intptr_t val3, intptr_t val4) {
-  const int count = static_cast<int>(m_history.size());
-  if (message == UM_KEY_UP) {
-    if (count == 0) return 0;
-    if (m_historyIndex >= count) m_pending = GetText();
-    if (m_historyIndex > 0) --m_historyIndex;
-    SetText(m_history[static_cast<size_t>(std::min(m_historyIndex, count - 1))].c_str());
-    OnSetFocus();
-    return 0;
-  }
-  if (message == UM_KEY_DOWN) {
-    if (count == 0 || m_historyIndex >= count) return 0;
-    ++m_historyIndex;
-    SetText(m_historyIndex == count ? m_pending.c_str()
-                                    : m_history[static_cast<size_t>(m_historyIndex)].c_str());
-    OnSetFocus();
-    return 0;
-  }
+  // Leaving the newest position keeps the half-typed line for the way back.
+  if (message == UM_KEY_UP && !m_history.empty() && m_historyIndex >= static_cast<int>(m_history.size()))
+    m_pending = GetText();
+  if (BrowseHistory(m_history, m_historyIndex, message, m_pending.c_str())) return 0;
   return UIEditCtrl::SendMsg(sender, message, val1, val2, val3, val4);
+}
+
+void UIEditCtrl::ShowHistoryEntry(const std::vector<std::string>& history, int index, const char* atNewest) {
+  const bool newest = index >= static_cast<int>(history.size()) || index < 0;
+  SetText(newest ? atNewest : history[static_cast<size_t>(index)].c_str());
+}
+
+bool UIEditCtrl::BrowseHistory(const std::vector<std::string>& history, int& index, int message,
+                               const char* atNewest) {
+  const int count = static_cast<int>(history.size());
+  if (message == UM_KEY_UP) {
+    if (count == 0) return true;
+    if (index > 0) --index;
+    ShowHistoryEntry(history, std::min(index, count - 1), atNewest);
+  } else if (message == UM_KEY_DOWN) {
+    if (count == 0 || index >= count) return true;
+    ++index;
+    ShowHistoryEntry(history, index, atNewest);
+  } else {
+    return false;
+  }
+  // The shown entry becomes the language object's text.
+  OnSetFocus();
+  return true;
 }

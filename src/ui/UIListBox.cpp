@@ -5,6 +5,7 @@
 #include "app/Mouse.h"
 #include "platform/CodePage.h"
 #include "res/BitmapRes.h"
+#include "ui/ColorRef.h"
 #include "ui/SkinMgr.h"
 #include "ui/UIButtons.h"
 #include "ui/UIFrameWnd.h"
@@ -19,11 +20,6 @@ namespace {
 constexpr int kComboWindowId = 26;
 constexpr uint32_t kSelectedRowColor = 0x00FBDFCA;
 
-uint32_t Rgb(int r, int g, int b) {
-  return static_cast<uint32_t>(r & 255) | static_cast<uint32_t>(g & 255) << 8 |
-         static_cast<uint32_t>(b & 255) << 16;
-}
-
 }  // namespace
 
 void UIListBox::Init(int x, int y, int width, int height, int transparent) {
@@ -34,28 +30,29 @@ void UIListBox::Init(int x, int y, int width, int height, int transparent) {
   OnCreated(width, height);
 }
 
-void UIListBox::MakeBars(int width, int height) {
-  m_vBar = new UIScrollBar;
-  m_vBar->Init(width - 13, 0, 1, height);
+void UIListBox::AddBars(UIScrollBar* vertical, UIScrollBar* horizontal, int width, int height) {
+  m_vBar = vertical;
+  m_vBar->Init(width - m_barInset, 0, 1, height);
   AddChild(m_vBar);
-  m_hBar = new UIScrollBar;
-  m_hBar->Init(0, height - 13, 0, width - 13);
+  m_hBar = horizontal;
+  m_hBar->Init(0, height - m_barInset, 0, width - m_barInset);
   AddChild(m_hBar);
 }
 
 void UIListBox::PlaceBars(int width, int height) {
+  // Each bar keeps its thickness across itself.
   if (m_vBar) {
-    m_vBar->Move(width - 13, 0);
-    m_vBar->Resize(13, height);
+    m_vBar->Move(width - m_barInset, 0);
+    m_vBar->Resize(m_vBar->GetWidth(), height);
   }
   if (m_hBar) {
-    m_hBar->Move(0, height - 13);
-    m_hBar->Resize(width - 13, 13);
+    m_hBar->Move(0, height - m_barInset);
+    m_hBar->Resize(width - m_barInset, m_hBar->GetHeight());
   }
 }
 
 void UIListBox::OnCreate(int width, int height) {
-  if (!m_vBar) MakeBars(width, height);
+  if (!m_vBar) AddBars(new UIScrollBar, new UIScrollBar, width, height);
 }
 
 void UIListBox::Resize(int width, int height) {
@@ -159,13 +156,17 @@ intptr_t UIListBox::SendMsg(UIWindow* sender, int message, intptr_t val1, intptr
   }
 }
 
-void UIListBox::OnDraw() {
+void UIListBox::ClearBack() {
   if (m_transparent) {
     ClearSurface(kUIColorKey);
     if (m_parent) m_parent->Invalidate();
   } else {
-    ClearSurface(Rgb(m_backRed, m_backGreen, m_backBlue));
+    ClearSurface(ColorRef(m_backRed, m_backGreen, m_backBlue));
   }
+}
+
+void UIListBox::OnDraw() {
+  ClearBack();
   const int last = std::min(GetCount(), m_first + GetVisibleRows() - m_spareRows);
   uint32_t color = 0;
   for (int row = std::max(m_first, 0); row < last; ++row) {
@@ -304,12 +305,7 @@ UITextViewer::UITextViewer() {
 }
 
 void UITextViewer::OnDraw() {
-  if (m_transparent) {
-    ClearSurface(kUIColorKey);
-    if (m_parent) m_parent->Invalidate();
-  } else {
-    ClearSurface(Rgb(m_backRed, m_backGreen, m_backBlue));
-  }
+  ClearBack();
   const int step = m_rowHeight - m_spareRows;
   const int shown = step != 0 ? m_h / step : m_h;
   // The colour of the rows above the view carries over into it.

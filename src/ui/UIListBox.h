@@ -49,13 +49,16 @@ class UIListBox : public UIWindow {
   int m_rowHeight = 16;
 
  protected:
-  // Makes the two bars (owned as children); the classes that derive pick their kinds and places.
-  virtual void MakeBars(int width, int height);
-  virtual void PlaceBars(int width, int height);
+  // Takes the two bars as children: the vertical one along the right edge, the horizontal one along the
+  // bottom, each the bar inset in from the edge.
+  void AddBars(UIScrollBar* vertical, UIScrollBar* horizontal, int width, int height);
+  void PlaceBars(int width, int height);
   int ScrollTo(int first);
   int HScrollTo(int offset);
   int MaxFirst() const;
   void Widen(const char* text);
+  // The transparent key over the parent, or the back colour.
+  void ClearBack();
   // One row in the colour-tag drawing; the colour carries on to the next row.
   void DrawRow(int x, int y, const std::string& text, uint32_t* color);
   // Scrolls one row so that the selection is in view after a key moved it.
@@ -63,6 +66,7 @@ class UIListBox : public UIWindow {
 
   UIScrollBar* m_vBar = nullptr;
   UIScrollBar* m_hBar = nullptr;
+  int m_barInset = 13;
 };
 
 // The drop-down list of a combo box, open in its own window; reports the row to its owner window.

@@ -6,6 +6,7 @@
 #include "app/Language.h"
 #include "platform/CharStep.h"
 #include "platform/TextInput.h"
+#include "ui/ColorRef.h"
 #include "ui/SkinMgr.h"
 #include "ui/UIScrollBar.h"
 #include "ui/UIWindowMgr.h"
@@ -106,8 +107,7 @@ void UIMultiLineEditCtrl::LimitText() {
 }
 
 void UIMultiLineEditCtrl::OnDraw() {
-  ClearSurface(static_cast<uint32_t>(m_backRed & 255) | static_cast<uint32_t>(m_backGreen & 255) << 8 |
-               static_cast<uint32_t>(m_backBlue & 255) << 16);
+  ClearSurface(ColorRef(m_backRed, m_backGreen, m_backBlue));
   DrawContent();
   if (m_parent) m_parent->Invalidate();
 }
@@ -118,9 +118,7 @@ int UIMultiLineEditCtrl::LineTextLength(size_t line) const {
 }
 
 void UIMultiLineEditCtrl::DrawContent() {
-  const uint32_t color = static_cast<uint32_t>(m_textRed & 255) |
-                         static_cast<uint32_t>(m_textGreen & 255) << 8 |
-                         static_cast<uint32_t>(m_textBlue & 255) << 16;
+  const uint32_t color = ColorRef(m_textRed, m_textGreen, m_textBlue);
   const bool focus = HasFocus();
   if (focus) SyncFromLanguage();
   const int x0 =

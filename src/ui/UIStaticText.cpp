@@ -8,16 +8,8 @@
 #include "platform/CharStep.h"
 #include "res/BitmapRes.h"
 #include "res/Res.h"
+#include "ui/ColorRef.h"
 #include "ui/UIFrameWnd.h"
-
-namespace {
-
-uint32_t Rgb(int r, int g, int b) {
-  return static_cast<uint32_t>(r & 255) | static_cast<uint32_t>(g & 255) << 8 |
-         static_cast<uint32_t>(b & 255) << 16;
-}
-
-}  // namespace
 
 bool MeasureUIPicture(const char* name, int* width, int* height) {
   if (!name || !*name) return false;
@@ -72,14 +64,14 @@ void UIStaticText::SetTextColor(int red, int green, int blue) {
 }
 
 void UIStaticText::OnDraw() {
-  ClearSurface(m_background ? Rgb(m_backRed, m_backGreen, m_backBlue) : kUIColorKey);
+  ClearSurface(m_background ? ColorRef(m_backRed, m_backGreen, m_backBlue) : kUIColorKey);
   const char* t = m_shown.c_str();
   if (m_shadow) DrawText(1, 1, t, 0, m_fontKind, m_fontHeight, 0x00FFFFFF);
   if (m_outline) {
     static constexpr int kAround[4][2] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
     for (const auto& o : kAround) DrawText(o[0], o[1], t, 0, m_fontKind, m_fontHeight, 0x00969696);
   }
-  DrawText(0, 0, t, 0, m_fontKind, m_fontHeight, Rgb(m_textRed, m_textGreen, m_textBlue));
+  DrawText(0, 0, t, 0, m_fontKind, m_fontHeight, ColorRef(m_textRed, m_textGreen, m_textBlue));
 }
 
 void UIStaticText::OnMouseHover(int, int) {

@@ -5,10 +5,12 @@
 #include "app/ClientInfo.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
+#include "app/Utilities.h"
 #include "net/Md5.h"
 #include "platform/CharStep.h"
 #include "platform/HostFile.h"
 #include "platform/HostPath.h"
+#include "ui/ColorRef.h"
 #include "ui/UIScrollBar.h"
 #include "ui/UIWindowMgr.h"
 
@@ -23,11 +25,6 @@ constexpr uint32_t kMemberSelectedColor = 0x00C8C832;
 constexpr size_t kLineRoom = 128;
 // Far below the 255 bytes a host file name may have once the code page is converted to UTF-8.
 constexpr size_t kNamePartBytes = 64;
-
-uint32_t Rgb(int r, int g, int b) {
-  return static_cast<uint32_t>(r & 255) | static_cast<uint32_t>(g & 255) << 8 |
-         static_cast<uint32_t>(b & 255) << 16;
-}
 
 bool WriteLines(plat::HostFile& file, const std::vector<std::string>& rows, CMd5* md5) {
   for (const std::string& row : rows) {
@@ -52,23 +49,8 @@ UITextList::UITextList() {
 
 void UITextList::Init(int x, int y, int width, int height, int) { UIListBox::Init(x, y, width, height, 1); }
 
-void UITextList::MakeFlatBars(int width, int height) {
-  m_vBar = new UIScrollBar;
-  m_vBar->Init(width - 13, 0, 1, height);
-  AddChild(m_vBar);
-  m_hBar = new UIDialogScrollBar;
-  m_hBar->Init(0, height - 13, 0, width - 13);
-  AddChild(m_hBar);
-}
-
 void UITextList::OnCreate(int width, int height) {
-  if (m_vBar) return;
-  m_vBar = new UIDialogScrollBar;
-  m_vBar->Init(width - 13, 0, 1, height);
-  AddChild(m_vBar);
-  m_hBar = new UIDialogScrollBar;
-  m_hBar->Init(0, height - 13, 0, width - 13);
-  AddChild(m_hBar);
+  if (!m_vBar) AddBars(new UIDialogScrollBar, new UIDialogScrollBar, width, height);
 }
 
 void UITextList::Resize(int width, int height) {
@@ -157,17 +139,15 @@ int UITextList::RowX(const std::string& text) const {
 void UITextList::OnDraw() {
   ClearSurface(kUIColorKey);
   if (m_parent && m_x >= 0 && m_y >= 0) m_parent->OnChildRedraw();
-  const int last = std::min(GetCount(), m_first + GetVisibleRows() - m_spareRows);
-  for (int row = std::max(m_first, 0); row < last; ++row) {
-    const std::string& text = m_rows[static_cast<size_t>(row)];
-    if (text.empty()) continue;
-    const int n = static_cast<int>(text.size());
-    const int x = RowX(text), y = (row - m_first) * 14 + 3;
-    const uint32_t color =
-        static_cast<size_t>(row) < m_colors.size() ? m_colors[static_cast<size_t>(row)] : 0;
-    DrawText(x + 1, y + 1, text.c_str(), n, 0, 12, 0);
-    DrawText(x, y, text.c_str(), n, 0, 12, color);
-  }
+  ForEachShownLine([&](int, int top, const std::string& text, uint32_t color) {
+    const int x = RowX(text);
+    DrawLine(x + 1, top + 4, text, 0, 12);
+    DrawLine(x, top + 3, text, color, 12);
+  });
+}
+
+void UITextList::DrawLine(int x, int y, const std::string& text, uint32_t color, int fontHeight) {
+  if (!text.empty()) DrawText(x, y, text.c_str(), static_cast<int>(text.size()), 0, fontHeight, color);
 }
 
 void UITextList::OnLBtnDown(int x, int y) { m_selected = RowAt(x, y); }
@@ -212,8 +192,9 @@ std::string LogFileNamePart(const std::string& name) {
   std::string out = name.substr(0, strnlen(name.c_str(), name.size()));
   out.resize(plat::CutAtCharBoundary(g_codePage, out.data(), out.size(), kNamePartBytes));
   // Byte by byte, inside double-byte characters too: no byte that could name another folder survives.
+  ReplaceFileNameChars(out);
   for (char& c : out)
-    if (std::strchr("\"*/:<>?\\|", c) || static_cast<uint8_t>(c) < 0x20) c = '_';
+    if (static_cast<uint8_t>(c) < 0x20) c = '_';
   if (out.empty() || out == "." || out == "..") out = "_";
   return out;
 }
@@ -236,20 +217,14 @@ void UIPlainTextList::Init(int x, int y, int width, int height, int) {
 }
 
 void UIPlainTextList::OnCreate(int width, int height) {
-  if (!m_vBar) MakeFlatBars(width, height);
+  if (!m_vBar) AddBars(new UIScrollBar, new UIDialogScrollBar, width, height);
 }
 
 void UIPlainTextList::OnDraw() {
-  ClearSurface(Rgb(m_backRed, m_backGreen, m_backBlue));
-  const int last = std::min(GetCount(), m_first + GetVisibleRows() - m_spareRows);
-  for (int row = std::max(m_first, 0); row < last; ++row) {
-    const std::string& text = m_rows[static_cast<size_t>(row)];
-    const uint32_t color =
-        static_cast<size_t>(row) < m_colors.size() ? m_colors[static_cast<size_t>(row)] : 0;
-    if (!text.empty())
-      DrawText(RowX(text), (row - m_first) * 14 + 3, text.c_str(), static_cast<int>(text.size()), 0, 12,
-               color);
-  }
+  ClearSurface(ColorRef(m_backRed, m_backGreen, m_backBlue));
+  ForEachShownLine([&](int, int top, const std::string& text, uint32_t color) {
+    DrawLine(RowX(text), top + 3, text, color, 12);
+  });
 }
 
 void UIPlainTextList::OnRBtnUp(int x, int y) {
@@ -261,20 +236,15 @@ void UIChatRoomMemberList::Init(int x, int y, int width, int height, int) {
 }
 
 void UIChatRoomMemberList::OnCreate(int width, int height) {
-  if (!m_vBar) MakeFlatBars(width, height);
+  if (!m_vBar) AddBars(new UIScrollBar, new UIDialogScrollBar, width, height);
 }
 
 void UIChatRoomMemberList::OnDraw() {
-  ClearSurface(Rgb(m_backRed, m_backGreen, m_backBlue));
-  const int last = std::min(GetCount(), m_first + GetVisibleRows() - m_spareRows);
-  for (int row = std::max(m_first, 0); row < last; ++row) {
-    const int y = (row - m_first) * 14;
-    if (row == m_selected) FillRect(0, y + 1, m_w, 14, kMemberSelectedColor);
-    const std::string& text = m_rows[static_cast<size_t>(row)];
-    const uint32_t color =
-        static_cast<size_t>(row) < m_colors.size() ? m_colors[static_cast<size_t>(row)] : 0;
-    if (!text.empty()) DrawText(2, y + 3, text.c_str(), static_cast<int>(text.size()), 0, 12, color);
-  }
+  ClearSurface(ColorRef(m_backRed, m_backGreen, m_backBlue));
+  ForEachShownLine([&](int row, int top, const std::string& text, uint32_t color) {
+    if (row == m_selected) FillRect(0, top + 1, m_w, 14, kMemberSelectedColor);
+    DrawLine(2, top + 3, text, color, 12);
+  });
 }
 
 void UIChatRoomMemberList::OnLBtnDown(int x, int y) {
@@ -306,48 +276,19 @@ void UIMailTextList::Init(int x, int y, int width, int height, int) {
   UIListBox::Init(x, y, width, height, 0);
 }
 
-void UIMailTextList::MakeBars(int width, int height) {
-  m_vBar = new UISmallScrollBar;
-  m_vBar->Init(width - 10, 0, 1, height);
-  AddChild(m_vBar);
-  m_hBar = new UISmallScrollBar;
-  m_hBar->Init(0, height - 10, 0, width - 10);
-  AddChild(m_hBar);
-}
-
-void UIMailTextList::PlaceBars(int width, int height) {
-  if (m_vBar) {
-    m_vBar->Move(width - 10, 0);
-    m_vBar->Resize(m_vBar->GetWidth(), height);
-  }
-  if (m_hBar) {
-    m_hBar->Move(0, height - 10);
-    m_hBar->Resize(width - 10, m_hBar->GetHeight());
-  }
-}
-
 void UIMailTextList::OnCreate(int width, int height) {
-  if (!m_vBar) MakeBars(width, height);
+  if (m_vBar) return;
+  m_barInset = 10;
+  AddBars(new UISmallScrollBar, new UISmallScrollBar, width, height);
 }
 
 void UIMailTextList::Resize(int width, int height) { UIListBox::Resize(width, height); }
 
 void UIMailTextList::OnDraw() {
-  if (m_transparent) {
-    ClearSurface(kUIColorKey);
-    if (m_parent) m_parent->Invalidate();
-  } else {
-    ClearSurface(Rgb(m_backRed, m_backGreen, m_backBlue));
-  }
-  const int last = std::min(GetCount(), m_first + GetVisibleRows() - m_spareRows);
-  for (int row = std::max(m_first, 0); row < last; ++row) {
-    const std::string& text = m_rows[static_cast<size_t>(row)];
-    const uint32_t color =
-        static_cast<size_t>(row) < m_colors.size() ? m_colors[static_cast<size_t>(row)] : 0;
-    if (!text.empty())
-      DrawText(2, (row - m_first) * 14 + 3, text.c_str(), static_cast<int>(text.size()), 0, m_fontHeight,
-               color);
-  }
+  ClearBack();
+  ForEachShownLine([&](int, int top, const std::string& text, uint32_t color) {
+    DrawLine(2, top + 3, text, color, m_fontHeight);
+  });
 }
 
 void UIMailTextList::OnRBtnUp(int x, int y) {

@@ -4,6 +4,7 @@
 
 #include "ui/UIListBox.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,7 +50,16 @@ class UITextList : public UIListBox {
   void AppendLine(const char* text, uint32_t color, const char* extra);
   // Text x of a row: the left margin, or right-aligned on a right-to-left service.
   int RowX(const std::string& text) const;
-  void MakeFlatBars(int width, int height);
+  // Calls f(row, top, text, colour) for every line in view, top being the line's y.
+  template <typename F>
+  void ForEachShownLine(F&& f) {
+    const int last = std::min(GetCount(), m_first + GetVisibleRows() - m_spareRows);
+    for (int row = m_first > 0 ? m_first : 0; row < last; ++row) {
+      const size_t i = static_cast<size_t>(row);
+      f(row, (row - m_first) * 14, m_rows[i], i < m_colors.size() ? m_colors[i] : 0u);
+    }
+  }
+  void DrawLine(int x, int y, const std::string& text, uint32_t color, int fontHeight);
 
  private:
   void Take(std::string& out, const char* text);
@@ -97,8 +107,6 @@ class UIMailTextList : public UITextList {
   int m_fontHeight = 12;
 
  protected:
-  void MakeBars(int width, int height) override;
-  void PlaceBars(int width, int height) override;
 };
 
 // A name part from outside (a character's or a room's name) made fit for a file name: the characters a file

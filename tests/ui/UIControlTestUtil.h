@@ -35,3 +35,11 @@ class ReportWindow : public LogWindow {
   std::vector<Report> reports;
   std::vector<UIWindow*> senders;
 };
+
+// A window of the given size opened under a window id, as the manager keeps the game's windows.
+template <typename T>
+T* OpenAs(int windowId, int w, int h, T* window) {
+  window->Create(w, h);
+  g_windowMgr.AdoptWindow(windowId, window);
+  return window;
+}

@@ -9,12 +9,8 @@ namespace {
 using UIIconMenuBarTest = UITest;
 
 TEST_F(UIIconMenuBarTest, APickReportsTheCellAndClosesTheMenuUnlessTheCellIsDisabled) {
-  auto* owner = new ReportWindow;
-  owner->Create(50, 50);
-  g_windowMgr.AdoptWindow(13, owner);
-  auto* menu = new LogWindow;
-  menu->Create(200, 60);
-  g_windowMgr.AdoptWindow(122, menu);
+  auto* owner = OpenAs(13, 50, 50, new ReportWindow);
+  auto* menu = OpenAs(122, 200, 60, new LogWindow);
   auto* bar = new UIIconMenuBar;
   bar->Init(120, 30, 1, 4, "auction_menu");
   menu->AddChild(bar);

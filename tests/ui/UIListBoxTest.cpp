@@ -78,16 +78,18 @@ TEST_F(UIListBoxTest, SelectedRowIsFilledAndColourTagsCarryIntoLaterRows) {
   EXPECT_EQ(list->GetPixelRef(140, 47), 0x00FFFFFFu);  // one pixel below it stays clear
 }
 
-TEST_F(UIListBoxTest, DropDownReportsTheRowToItsOwnerAndCloses) {
-  auto* owner = new LogWindow;
-  owner->Create(100, 20);
-  g_windowMgr.AdoptWindow(13, owner);
-  auto* holder = new LogWindow;
-  holder->Create(150, 100);
-  g_windowMgr.AdoptWindow(26, holder);
+// A drop-down list in its holder window (id 26), reporting to the window of id 13.
+UIComboListBox* OpenDropDown(int height) {
+  auto* holder = OpenAs(26, 150, height, new LogWindow);
   auto* combo = new UIComboListBox;
-  combo->Init(0, 0, 150, 100, 0);
+  combo->Init(0, 0, 150, height, 0);
   holder->AddChild(combo);
+  return combo;
+}
+
+TEST_F(UIListBoxTest, DropDownReportsTheRowToItsOwnerAndCloses) {
+  auto* owner = OpenAs(13, 100, 20, new ReportWindow);
+  UIComboListBox* combo = OpenDropDown(100);
   combo->SendMsg(nullptr, UM_MENU_SETOWNER, 13, 0, 0, 0);
   for (const char* row : {"one", "two", "three"})
     combo->SendMsg(nullptr, UM_MENU_ADDITEM, reinterpret_cast<intptr_t>(row), 0, 0, 0);
@@ -98,20 +100,14 @@ TEST_F(UIListBoxTest, DropDownReportsTheRowToItsOwnerAndCloses) {
   combo->OnLBtnUp(10, 90);  // the empty part below the rows
   ASSERT_FALSE(owner->messages.empty());
   EXPECT_EQ(owner->messages.back(), UM_COMBOBOX_SELECTED);
+  EXPECT_EQ(owner->row, -1);
   g_windowMgr.ProcessInput();
   EXPECT_EQ(g_windowMgr.FindWindow(26), nullptr);
 }
 
 TEST_F(UIListBoxTest, DropDownTakesKeysAndEnter) {
-  auto* owner = new ReportWindow;
-  owner->Create(100, 20);
-  g_windowMgr.AdoptWindow(13, owner);
-  auto* holder = new LogWindow;
-  holder->Create(150, 48);
-  g_windowMgr.AdoptWindow(26, holder);
-  auto* combo = new UIComboListBox;
-  combo->Init(0, 0, 150, 48, 0);
-  holder->AddChild(combo);
+  auto* owner = OpenAs(13, 100, 20, new ReportWindow);
+  UIComboListBox* combo = OpenDropDown(48);
   combo->m_ownerWindowId = 13;
   for (int i = 0; i < 6; ++i) combo->AddRow(("row " + std::to_string(i)).c_str());
   combo->SendMsg(nullptr, UM_LIST_SELECTROW, 4, 0, 0, 0);
