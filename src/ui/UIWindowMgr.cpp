@@ -170,7 +170,7 @@ void UIWindowMgr::DeleteAllWindows() {
     }
     w->StoreInfo();
   }
-  m_deleteQueue.clear();
+  std::erase_if(m_deleteQueue, [&](UIWindow* w) { return !isKept(w); });
   for (auto it = m_snapMap.begin(); it != m_snapMap.end();)
     it = isKept(it->first) ? std::next(it) : m_snapMap.erase(it);
   UIWindow* chatText = m_chatText;
@@ -344,16 +344,16 @@ int UIWindowMgr::ProcessInput() {
       cap->OnLBtnDown(lx, ly);
       cap->OnLBtnDblClk(lx, ly);
     }
-    if ((cap = m_capture)) {
-      local(cap, lx, ly);
-      cap->OnMouseShape(lx, ly);
-      if (rests)
-        cap->OnMouseHover(lx, ly);
-      else
-        cap->OnMouseMove(lx, ly);
-      if (wheel != 0) cap->OnWheel(wheel);
-      if (left == CMouse::kReleased) cap->OnLBtnUp(lx, ly);
-    }
+    // The rest of the frame goes to the window that held the capture at its
+    // start, even when the press handler released or moved it.
+    local(cap, lx, ly);
+    cap->OnMouseShape(lx, ly);
+    if (rests)
+      cap->OnMouseHover(lx, ly);
+    else
+      cap->OnMouseMove(lx, ly);
+    if (wheel != 0) cap->OnWheel(wheel);
+    if (left == CMouse::kReleased) cap->OnLBtnUp(lx, ly);
   } else {
     UIWindow* hit = HitTop(mx, my);
     if (hit && m_modalBox && !IsOrUnder(hit, m_modalBox)) hit = nullptr;
