@@ -26,6 +26,7 @@ void ConnectSessionServices() {
   g_sessionServices.addChatLine = [](const char* text, uint32_t colorRef, int kind) {
     g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text), static_cast<intptr_t>(colorRef), kind, 0);
   };
+  g_sessionServices.showModalMsg = [](const char* text) { g_windowMgr.ErrorMsg(text); };
   g_sessionServices.setWhisperText = [](const char* text) { g_windowMgr.SetOutgoingChat(text); };
   g_sessionServices.loadEmbeddedFonts = LoadEmbeddedFonts;
   g_sessionServices.sendModeMsg = [](int32_t message, intptr_t a, intptr_t b, intptr_t c) -> int32_t {
