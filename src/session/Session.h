@@ -683,6 +683,7 @@ class CSession {
   uint8_t m_isRandomLoadingScreen = 0;
   uint8_t m_launchFlag = 0;
   int32_t m_serviceIndex = 0;
+  uint8_t m_accountKind = 0;  // the login window's account-kind choice (0 or 1)
   int32_t m_isBattleMode = 0, m_isBattleChat = 0;
   int32_t m_isBattleChatOnce = 0;  // set with m_isBattleChat; the next space is not typed
   int32_t m_keyStateA = 0, m_keyStateB = 0;
