@@ -82,6 +82,16 @@ TEST_F(SkillTreeTest, ChainSplitsIntoGroupsAndPositionsAreSorted) {
   EXPECT_TRUE(Ids(1).empty());
 }
 
+TEST_F(SkillTreeTest, NumbersMayStartWithBlanksAndASign) {
+  m_data.Write("skilltreeview.txt", "0\r\n{\r\n" + Name(1) + "# 3# +4# -1#  7@\r\n}\r\n");
+  ASSERT_TRUE(m_session->LoadSkillTreeView());
+  const SkillTreeViewInfo* entry = m_session->FindSkillTreeViewEntry("0", 1);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->m_position, 3);
+  EXPECT_EQ(entry->m_maxLevel, 7);
+  EXPECT_EQ(entry->m_markedPositions, (std::vector<int32_t>{4, -1}));
+}
+
 TEST_F(SkillTreeTest, MalformedFilesAndCyclesStayBounded) {
   EXPECT_FALSE(m_session->LoadSkillTreeView());
   m_data.Write("skilltreeview.txt", "{#@}}{\n\r@@##" + Name(1) + "#");
