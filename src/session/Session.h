@@ -380,11 +380,11 @@ class CSession {
   void SetShortcutUseLevel(int32_t level, int slot) { SetShortcutLevel(level, slot); }
   int32_t GetShortcutUseLevel(int slot) const { return GetShortcutLevel(slot); }
   void ClearShortcutUseLevels() { ResetShortcutLevels(); }
-  // The 27 shortcut slots and the skill use levels of the chosen character
-  // slot in the settings store (the window manager calls these when a
-  // character is chosen and when the game mode ends).
-  void LoadShortcutSlots();
-  void SaveShortcutSlots() const;
+  // The settings key of the shortcut bar: the chosen server's, one for every
+  // "Tistal" server. The window manager loads and saves the bar under it.
+  std::string GetShortcutKey() const;
+  // The skill use levels of the chosen character slot in the settings store
+  // (when a character is chosen and when the game mode ends).
   void LoadSkillUseLevels();
   void SaveSkillUseLevels() const;
 

@@ -147,8 +147,10 @@ class UIWindowMgr {
   void SaveWndInfo();
   void SetDefaultWndInfo();
   UIWndInfo* GetWndInfo(int id) { return (id >= 0 && id < WI_COUNT) ? &m_wndInfo[id] : nullptr; }
-  void LoadShortcutItems(const char* worldName);
-  void SaveShortcutItems(const char* worldName);
+  // The shortcut bar under the chosen server's key, for the chosen character
+  // slot (the session's).
+  void LoadShortcutItems();
+  void SaveShortcutItems();
 
   int GetScreenWidth() const { return m_screenW; }
   int GetScreenHeight() const { return m_screenH; }
