@@ -244,6 +244,7 @@ int WinMain(const std::string& commandLine, const StartOptions& options) {
   g_windowMgr.SetScreenSize(g_renderer ? g_renderer->m_width : g_windowWidth,
                             g_renderer ? g_renderer->m_height : g_windowHeight);
   g_windowMgr.LoadWndInfo();
+  g_windowMgr.LoadChatOptions();
   SetGameModeQuery([] { return g_modeMgr.GetGameMode() != nullptr; });
   g_skinMgr.ListSkins();
   InitTrigTables();

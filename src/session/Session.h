@@ -733,6 +733,10 @@ class CSession {
   int32_t m_dungeonValues[3] = {};
   int32_t m_equipViewSwitch = 0;
   int32_t m_charCount = 0;
+  // The player's active status effects and the skills waiting out their
+  // delay (skill id, end time); emptied when the character select window opens.
+  std::vector<int32_t> m_activeStatusEffects;
+  std::vector<std::pair<int32_t, uint32_t>> m_skillDelays;
 
  private:
   const char* JobTableEntry(const std::vector<const char*>& table, int32_t job) const;

@@ -137,8 +137,8 @@ std::vector<NamedValue> ValueList(UIWindowMgr& m, int32_t* minimapZoomBits, int3
   list.push_back({"CHATWNDSTICKON", &flags[0]});
   list.push_back({"ONSTSUBCHAT", &flags[1]});
   list.push_back({"ONBTSUBCHAT", &flags[2]});
-  list.push_back({"MEMORIALDUNWND.X", &m.m_memorialX});
-  list.push_back({"MEMORIALDUNWND.Y", &m.m_memorialY});
+  list.push_back({"MEMORIALDUNWND.X", &g_session.m_dungeonWndX});
+  list.push_back({"MEMORIALDUNWND.Y", &g_session.m_dungeonWndY});
   return list;
 }
 
