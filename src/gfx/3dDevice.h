@@ -58,7 +58,8 @@ class C3dDevice {
   uint32_t* LockBackBuffer();
   void UnlockBackBuffer(bool written);
 
-  // Texture memory within the budget of the capabilities.
+  // Texture memory within the budget of the capabilities; no limit unless
+  // the "TextureMemoryMB" capability sets one (tests imitate small cards).
   bool ReserveTextureMemory(size_t bytes);
   void ReleaseTextureMemory(size_t bytes);
   size_t GetTextureMemoryUsed() const { return m_textureMemoryUsed; }
@@ -86,6 +87,7 @@ class C3dDevice {
   void* m_window = nullptr;
   bool m_vertexFog = true;
   bool m_mipRequest = false;
+  bool m_linearMipLinear = true;  // the device filters between mip levels
   uint32_t m_textureBlendStages = 2;
   size_t m_textureMemoryBudget = 0;
   size_t m_textureMemoryUsed = 0;

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -183,7 +184,12 @@ GpuTexture& GpuTexture::operator=(GpuTexture&& o) noexcept {
     Release();
     m_id = o.m_id;
     m_generation = o.m_generation;
+    m_width = o.m_width;
+    m_height = o.m_height;
+    m_format = o.m_format;
+    m_levels = o.m_levels;
     o.m_id = 0;
+    o.m_levels = 0;
   }
   return *this;
 }
@@ -191,51 +197,123 @@ GpuTexture& GpuTexture::operator=(GpuTexture&& o) noexcept {
 void GpuTexture::Release() {
   if (m_id && m_generation == g_contextGeneration && SDL_GL_GetCurrentContext()) glDeleteTextures(1, &m_id);
   m_id = 0;
+  m_levels = 0;
 }
 
-bool GpuTexture::Upload(int width, int height, int format, const void* texels) {
-  if (width <= 0 || height <= 0 || !texels || !SDL_GL_GetCurrentContext()) return false;
+namespace {
+
+struct TexelLayout {
+  GLint internal;
+  GLenum type;
+  int bytes;  // per texel as the GL receives it
+};
+
+// 565 is sent as 8888 so that its colour key becomes alpha without losing
+// the sixth green bit.
+bool LayoutOf(int format, TexelLayout* out) {
+  switch (format) {
+    case kTexel1555:
+      *out = {GL_RGB5_A1, GL_UNSIGNED_SHORT_1_5_5_5_REV, 2};
+      return true;
+    case kTexel4444:
+      *out = {GL_RGBA4, GL_UNSIGNED_SHORT_4_4_4_4_REV, 2};
+      return true;
+    case kTexel565Keyed:
+    case kTexel8888:
+      *out = {GL_RGBA8, GL_UNSIGNED_INT_8_8_8_8_REV, 4};
+      return true;
+    default:
+      return false;
+  }
+}
+
+uint64_t g_texelsWritten = 0;
+
+}  // namespace
+
+uint64_t GpuTexture::TexelsWritten() { return g_texelsWritten; }
+
+bool GpuTexture::Matches(int width, int height, int format, int levels) const {
+  return m_id && m_generation == g_contextGeneration && m_width == width && m_height == height &&
+         m_format == format && m_levels == levels;
+}
+
+bool GpuTexture::Allocate(int width, int height, int format, int levels) {
+  TexelLayout layout;
+  if (width <= 0 || height <= 0 || levels <= 0 || !LayoutOf(format, &layout) || !SDL_GL_GetCurrentContext())
+    return false;
   if (m_generation != g_contextGeneration) m_id = 0;
-  if (!m_id) glGenTextures(1, &m_id);
+  Release();
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  glGenTextures(1, &m_id);
   m_generation = g_contextGeneration;
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, m_id);
   g_unit0Rebound = true;
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  switch (format) {
-    case kTexel1555:
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB5_A1, width, height, 0, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV,
-                   texels);
-      break;
-    case kTexel4444:
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA4, width, height, 0, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV,
-                   texels);
-      break;
-    case kTexel565Keyed: {
-      // The magenta key becomes transparent, as a source colour key does.
-      std::vector<uint16_t> keyed(static_cast<size_t>(width) * height);
-      const uint16_t* src = static_cast<const uint16_t*>(texels);
-      for (size_t i = 0; i < keyed.size(); ++i) {
-        uint16_t p = src[i];
-        if (p == 0xF81F) {
-          keyed[i] = 0;
-        } else {
-          uint16_t r = (p >> 11) & 31, g = (p >> 6) & 31, b = p & 31;
-          keyed[i] = static_cast<uint16_t>(0x8000 | r << 10 | g << 5 | b);
-        }
-      }
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB5_A1, width, height, 0, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV,
-                   keyed.data());
-      break;
-    }
-    case kTexel8888:
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                   texels);
-      break;
-    default:
-      return false;
+  for (int l = 0; l < levels; ++l)
+    glTexImage2D(GL_TEXTURE_2D, l, layout.internal, std::max(width >> l, 1), std::max(height >> l, 1), 0,
+                 GL_BGRA, layout.type, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+  if (glGetError() != GL_NO_ERROR) {
+    Release();
+    return false;
   }
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  m_width = width;
+  m_height = height;
+  m_format = format;
+  m_levels = levels;
+  return true;
+}
+
+bool GpuTexture::Write(int level, int x, int y, int width, int height, const void* texels, int rowLength) {
+  TexelLayout layout;
+  if (!m_id || m_generation != g_contextGeneration || level < 0 || level >= m_levels || !texels ||
+      !LayoutOf(m_format, &layout) || !SDL_GL_GetCurrentContext())
+    return false;
+  const int lw = std::max(m_width >> level, 1), lh = std::max(m_height >> level, 1);
+  if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > lw || y + height > lh || rowLength < width)
+    return false;
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, m_id);
+  g_unit0Rebound = true;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (m_format == kTexel565Keyed) {
+    // The magenta key becomes transparent, as a source colour key does.
+    static std::vector<uint32_t> converted;
+    converted.resize(static_cast<size_t>(width) * height);
+    const uint16_t* src = static_cast<const uint16_t*>(texels);
+    for (int j = 0; j < height; ++j)
+      for (int i = 0; i < width; ++i) {
+        const uint16_t p = src[static_cast<size_t>(j) * rowLength + i];
+        const uint32_t r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
+        converted[static_cast<size_t>(j) * width + i] =
+            p == 0xF81F ? 0u
+                        : 0xFF000000u | (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
+      }
+    glTexSubImage2D(GL_TEXTURE_2D, level, x, y, width, height, GL_BGRA, layout.type, converted.data());
+  } else {
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+    glTexSubImage2D(GL_TEXTURE_2D, level, x, y, width, height, GL_BGRA, layout.type, texels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  }
+  g_texelsWritten += static_cast<uint64_t>(width) * height;
+  return true;
+}
+
+bool GpuTexture::ReadLevel(int level, std::vector<uint32_t>* argb, int* width, int* height) const {
+  if (!m_id || m_generation != g_contextGeneration || level < 0 || level >= m_levels ||
+      !SDL_GL_GetCurrentContext())
+    return false;
+  *width = std::max(m_width >> level, 1);
+  *height = std::max(m_height >> level, 1);
+  argb->assign(static_cast<size_t>(*width) * *height, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, m_id);
+  g_unit0Rebound = true;
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glGetTexImage(GL_TEXTURE_2D, level, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb->data());
   return true;
 }
 
@@ -267,6 +345,7 @@ struct GpuDevice::Impl {
   std::vector<uint32_t> frame;
   bool frameValid = false;
   bool frameDirty = true;  // drawn since the last read
+  int swapInterval = 0;
 };
 
 GpuDevice::GpuDevice() : m_impl(std::make_unique<Impl>()) {}
@@ -541,8 +620,20 @@ void GpuDevice::Apply(const GpuState& s, const unsigned* tex) {
     const GpuState& a = d.appliedState;
     bool all = !d.applied;
     if (all || a.blend != s.blend) s.blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
-    if (all || a.srcBlend != s.srcBlend || a.dstBlend != s.dstBlend)
-      glBlendFunc(BlendFactor(s.srcBlend), BlendFactor(s.dstBlend));
+    if (all || a.srcBlend != s.srcBlend || a.dstBlend != s.dstBlend) {
+      GLenum src = BlendFactor(s.srcBlend), dst = BlendFactor(s.dstBlend);
+      if (s.srcBlend == kBlendBothSrcAlpha) {
+        src = GL_SRC_ALPHA;
+        dst = GL_ONE_MINUS_SRC_ALPHA;
+      } else if (s.srcBlend == kBlendBothInvSrcAlpha) {
+        src = GL_ONE_MINUS_SRC_ALPHA;
+        dst = GL_SRC_ALPHA;
+      }
+      glBlendFunc(src, dst);
+    }
+    if (all || a.mipFilter != s.mipFilter)
+      glSamplerParameteri(d.sampler[0], GL_TEXTURE_MIN_FILTER,
+                          s.mipFilter ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     if (all || a.zEnable != s.zEnable || a.zWrite != s.zWrite) {
       // Writing depth without testing it needs the test on with "always".
       if (s.zEnable || s.zWrite) {
@@ -668,10 +759,25 @@ void GpuDevice::RestoreFrame() {
   d.frameDirty = true;
 }
 
-void GpuDevice::Present() {
+int GpuDevice::SwapInterval() const { return IsOpen() ? SDL_GL_GetSwapInterval() : 0; }
+
+void GpuDevice::Finish() {
+  if (!IsOpen()) return;
+  FlushBatch();
+  glFinish();
+}
+
+void GpuDevice::Present(bool wait) {
   Impl& d = *m_impl;
   if (!IsOpen()) return;
   FlushBatch();
+  const int interval = wait ? 1 : 0;
+  if (d.swapInterval != interval) {
+    // A driver that cannot wait for the blank presents at once; it is not
+    // asked again until the wish changes.
+    SDL_GL_SetSwapInterval(interval);
+    d.swapInterval = interval;
+  }
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(d.window, &dw, &dh);
   if (dw <= 0 || dh <= 0) dw = m_width, dh = m_height;

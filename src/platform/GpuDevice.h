@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -56,6 +57,10 @@ enum Blend : uint8_t {
   kBlendDestColor = 9,
   kBlendInvDestColor = 10,
   kBlendSrcAlphaSat = 11,
+  // As source factor: source alpha and inverse source alpha (or the reverse)
+  // for both factors, whatever the destination factor says.
+  kBlendBothSrcAlpha = 12,
+  kBlendBothInvSrcAlpha = 13,
 };
 enum Cull : uint8_t { kCullNone = 1, kCullCw = 2, kCullCcw = 3 };
 enum PrimType : int { kPrimTriangleList = 4, kPrimTriangleStrip = 5, kPrimTriangleFan = 6 };
@@ -81,28 +86,42 @@ struct GpuState {
   uint8_t cull = kCullNone;
   uint8_t fog = 0;
   uint32_t fogColor = 0;
+  uint8_t mipFilter = 0;  // stage 0 reads between mip levels when set
   bool operator==(const GpuState&) const = default;
 };
 
-// A GL texture object (move-only). The caller keeps the texels; Upload
-// copies them to the GPU.
+// A GL texture object (move-only). The caller keeps the texels: storage is
+// made once by Allocate, then rectangles of its levels are written.
 class GpuTexture {
  public:
   GpuTexture() = default;
   ~GpuTexture();
-  GpuTexture(GpuTexture&& o) noexcept : m_id(o.m_id), m_generation(o.m_generation) { o.m_id = 0; }
+  GpuTexture(GpuTexture&& o) noexcept { *this = std::move(o); }
   GpuTexture& operator=(GpuTexture&& o) noexcept;
   GpuTexture(const GpuTexture&) = delete;
   GpuTexture& operator=(const GpuTexture&) = delete;
 
-  // Texels: 16-bit words for formats 0 to 2, 32-bit 0xAARRGGBB for 4.
-  bool Upload(int width, int height, int format, const void* texels);
+  // Storage for the top level and levels - 1 mip levels below it, each half
+  // the size of the one above (at least 1); contents undefined until written.
+  // False when the GL cannot make it (no context, unknown format, no memory).
+  bool Allocate(int width, int height, int format, int levels);
+  // Writes a rectangle of one level. Texels: 16-bit words for formats 0 to
+  // 2, 32-bit 0xAARRGGBB for 4; rows rowLength texels apart.
+  bool Write(int level, int x, int y, int width, int height, const void* texels, int rowLength);
+  // A level as 0xAARRGGBB words, top row first (tests).
+  bool ReadLevel(int level, std::vector<uint32_t>* argb, int* width, int* height) const;
   void Release();
   unsigned Id() const { return m_id; }
+  bool Matches(int width, int height, int format, int levels) const;
+  int Levels() const { return m_levels; }
+
+  // Texels written by Write since the start of the run, every level counted.
+  static uint64_t TexelsWritten();
 
  private:
   unsigned m_id = 0;
   uint32_t m_generation = 0;  // the context the id belongs to
+  int m_width = 0, m_height = 0, m_format = -1, m_levels = 0;
 };
 
 struct GpuStats {
@@ -154,7 +173,12 @@ class GpuDevice {
   void UnlockFrame(bool written);
   void SaveFrame();
   void RestoreFrame();
-  void Present();
+  // Shows the frame; with wait, at the next vertical blank (swap interval 1).
+  void Present(bool wait = false);
+  // The swap interval Present last set (0: no waiting).
+  int SwapInterval() const;
+  // Waits until the GL has done every queued command (measurements).
+  void Finish();
 
   const GpuStats& Stats() const { return m_stats; }
   void ResetStats() { m_stats = {}; }
