@@ -127,7 +127,9 @@ int32_t C3dDevice::RestoreSurfaces() {
 void C3dDevice::SaveBackBuffer() { m_gpu.SaveFrame(); }
 void C3dDevice::RestoreBackBuffer() { m_gpu.RestoreFrame(); }
 
-uint32_t* C3dDevice::LockBackBuffer() { return m_gpu.LockFrame(); }
+uint32_t* C3dDevice::LockBackBuffer(int x, int y, int width, int height) {
+  return m_gpu.LockFrame(x, y, width, height);
+}
 void C3dDevice::UnlockBackBuffer(bool written) { m_gpu.UnlockFrame(written); }
 
 CSurface* C3dDevice::CreateSurface(int width, int height) {

@@ -90,7 +90,7 @@ void CSurface::BltToScreen(int x, int y, int width, int height, uint32_t) {
   if (x < 0) left = -x, width += x, x = 0;
   if (y < 0) top = -y, height += y, y = 0;
   if (width <= 0 || height <= 0) return;
-  uint32_t* frame = g_3dDevice.LockBackBuffer();
+  uint32_t* frame = g_3dDevice.LockBackBuffer(x, y, width, height);
   if (!frame) return;
   for (int j = 0; j < height; ++j)
     for (int i = 0; i < width; ++i) {
@@ -103,7 +103,7 @@ void CSurface::BltToScreen(int x, int y, int width, int height, uint32_t) {
 void CSurface::StretchToScreen(int, int, int width, int height) {
   if (!m_hasSurface || width <= 0 || height <= 0) return;
   int sw = static_cast<int>(g_3dDevice.m_width), sh = static_cast<int>(g_3dDevice.m_height);
-  uint32_t* frame = g_3dDevice.LockBackBuffer();
+  uint32_t* frame = g_3dDevice.LockBackBuffer(0, 0, std::min(width, sw), std::min(height, sh));
   if (!frame) return;
   for (int y = 0; y < height && y < sh; ++y)
     for (int x = 0; x < width && x < sw; ++x)

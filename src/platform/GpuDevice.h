@@ -128,7 +128,9 @@ struct GpuStats {
   uint32_t drawCalls = 0;
   uint32_t textureBinds = 0;
   uint32_t stateChanges = 0;
-  uint64_t submitNs = 0;  // time spent handing the queued draws to GL
+  uint64_t submitNs = 0;            // time spent handing the queued draws to GL
+  uint64_t framePixelsRead = 0;     // by locks
+  uint64_t framePixelsWritten = 0;  // by unlocks
 };
 
 // One vertex as the device stores it: the 40-byte layout with two uv sets.
@@ -136,6 +138,14 @@ struct GpuVertex {
   float x, y, z, rhw;
   uint32_t diffuse, specular;
   float u0, v0, u1, v1;
+};
+
+// Where a frame row takes its pixels from: its columns from to to - 1
+// show row sourceRow moved right by shift; the others keep their own.
+struct GpuRowMove {
+  int sourceRow = 0;
+  int shift = 0;
+  int from = 0, to = 0;
 };
 
 // The device: one GL context on the given window, an off-screen frame (RGB8
@@ -167,10 +177,17 @@ class GpuDevice {
             int indexCount);
   void FlushBatch();
 
-  // The frame as 0xAARRGGBB words, top row first, width words per row. Read
-  // on the first lock after drawing; written back on unlock when changed.
-  uint32_t* LockFrame();
+  // The frame as 0xAARRGGBB words, top row first, width words per row, of
+  // which the locked rectangle (the whole frame for a negative size) holds
+  // the frame's pixels: read when not already held since the last drawing,
+  // and written back on unlock when changed.
+  uint32_t* LockFrame(int x = 0, int y = 0, int width = -1, int height = -1);
   void UnlockFrame(bool written);
+  // Moves rows of the frame on the GPU: one entry per frame row, top first.
+  void RemapRows(const GpuRowMove* moves);
+  // Draws 0xAARRGGBB pixels (rows pitch words apart) stretched over the
+  // rectangle (x, y, w, h) of the frame, without blending.
+  void DrawImage(const uint32_t* argb, int width, int height, int pitch, int x, int y, int w, int h);
   void SaveFrame();
   void RestoreFrame();
   // Shows the frame; with wait, at the next vertical blank (swap interval 1).

@@ -70,6 +70,15 @@ TEST_F(Renderer, BothSourceAlphaFactorsSetBothSides) {
   EXPECT_TRUE(ColorNear(Pixel(24, 8), 0xBF0040));
 }
 
+TEST_F(Renderer, PresentWaitsForTheBlankOnlyWhenAsked) {
+  g_renderer->Flip(true);
+  const int waiting = g_3dDevice.Gpu().SwapInterval();
+  g_renderer->Flip(false);
+  EXPECT_EQ(g_3dDevice.Gpu().SwapInterval(), 0);
+  if (waiting == 0) GTEST_SKIP() << "the GL driver cannot wait for the vertical blank";
+  EXPECT_EQ(waiting, 1);
+}
+
 TEST_F(Renderer, DepthSortedListsDrawFarFirstAnd2DInQueueOrder) {
   g_renderer->ClearEx(true);
   // Keys 0.01, 0.002, 0.01: the far (0.002) green one is drawn first.

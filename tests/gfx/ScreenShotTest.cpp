@@ -191,6 +191,37 @@ TEST_F(Capture, DistortionMovesRowsOnlyWhileTheEffectOptionIsOn) {
   g_screenEffectOption = nullptr;
 }
 
+TEST_F(Capture, LocksReadAndWriteOnlyTheirRectangle) {
+  g_renderer->m_clearColor = 0xFF102030;
+  g_renderer->Clear();
+  plat::GpuDevice& gpu = g_3dDevice.Gpu();
+  gpu.ResetStats();
+  const int w = static_cast<int>(g_3dDevice.m_width);
+  uint32_t* f = g_3dDevice.LockBackBuffer(100, 50, 4, 3);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f[51 * w + 101] & 0xFFFFFF, 0x102030u);
+  f[51 * w + 101] = 0xFFFF0000u;
+  g_3dDevice.UnlockBackBuffer(true);
+  EXPECT_EQ(gpu.Stats().framePixelsRead, 12u);
+  EXPECT_EQ(gpu.Stats().framePixelsWritten, 12u);
+  EXPECT_EQ(Pixel(101, 51), 0xFF0000u);
+  EXPECT_EQ(Pixel(102, 51), 0x102030u);
+
+  // A distortion frame reads nothing back.
+  int32_t effectOn = 1;
+  g_screenEffectOption = &effectOn;
+  g_screenEffectKind = 2;
+  g_screenEffectCount = 1;
+  g_renderer->Clear();
+  gpu.ResetStats();
+  g_renderer->DrawHudOverlays();
+  gpu.Finish();
+  EXPECT_EQ(gpu.Stats().framePixelsRead, 0u);
+  EXPECT_EQ(gpu.Stats().framePixelsWritten, 0u);
+  g_screenEffectCount = 0;
+  g_screenEffectOption = nullptr;
+}
+
 }  // namespace
 
 namespace {
