@@ -218,8 +218,11 @@ void GetGlWindowSize(void* window, int* width, int* height) {
 }
 
 void SetGlWindowFullScreen(void* window, bool on) {
-  if (window)
-    SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_Window* w = static_cast<SDL_Window*>(window);
+  if (!w) return;
+  // A window already full screen (in a display mode of its own) stays so.
+  if (on && (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN)) return;
+  SDL_SetWindowFullscreen(w, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 GpuTexture::~GpuTexture() { Release(); }

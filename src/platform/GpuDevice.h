@@ -14,7 +14,8 @@ namespace plat {
 void* CreateHiddenGlWindow(int width, int height);
 void DestroyGlWindow(void* window);
 void GetGlWindowSize(void* window, int* width, int* height);
-// Desktop full screen; the frame is scaled to it when presented.
+// Desktop full screen unless the window is full screen already (in a
+// display mode of its own); the frame is scaled to it when presented.
 void SetGlWindowFullScreen(void* window, bool on);
 
 // Texture-stage operations, arguments, blend factors, cull modes and
