@@ -202,7 +202,8 @@ void BM_DistortionFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DistortionFrame)->Unit(benchmark::kMillisecond);
 
-// A 256 x 256 texture made and uploaded with its mip levels (trilinear on).
+// A 256 x 256 texture written and uploaded, with its mip levels (argument 1,
+// trilinear on) or without (0).
 void BM_TextureUploadWithMips(benchmark::State& state) {
   Scene& s = TheScene();
   (void)s;
@@ -210,7 +211,7 @@ void BM_TextureUploadWithMips(benchmark::State& state) {
     state.SkipWithError("no device");
     return;
   }
-  g_registry.trilinearFilter = 1;
+  g_registry.trilinearFilter = static_cast<uint32_t>(state.range(0));
   g_3dDevice.UpdateFilterState();
   std::vector<uint32_t> px(256 * 256);
   for (size_t i = 0; i < px.size(); ++i) px[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
@@ -224,7 +225,7 @@ void BM_TextureUploadWithMips(benchmark::State& state) {
   g_registry.trilinearFilter = 0;
   g_3dDevice.UpdateFilterState();
 }
-BENCHMARK(BM_TextureUploadWithMips)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextureUploadWithMips)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

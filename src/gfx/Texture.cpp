@@ -281,10 +281,27 @@ void CTexture::UpdateMipLevels(const SurfaceRect& rect) {
   MarkMipsLocked(rect);
 }
 
+namespace {
+
+// One mip level's rectangle (left, top, w, h): every 2^level-th texel of the
+// top level, rows of the top level width texels apart.
+template <typename Texel>
+void DecimateTexels(const uint8_t* top, int width, int height, int level, int left, int upper, int w, int h,
+                    std::vector<uint8_t>* out) {
+  out->resize(static_cast<size_t>(w) * h * sizeof(Texel));
+  const Texel* src = reinterpret_cast<const Texel*>(top);
+  Texel* dst = reinterpret_cast<Texel*>(out->data());
+  for (int y = 0; y < h; ++y) {
+    const Texel* row = src + static_cast<size_t>(std::min((upper + y) << level, height - 1)) * width;
+    for (int x = 0; x < w; ++x) *dst++ = row[std::min((left + x) << level, width - 1)];
+  }
+}
+
+}  // namespace
+
 void CTexture::WriteMipLevels(const SurfaceRect& rect) {
   // Main thread only, like every upload.
   static std::vector<uint8_t> level;
-  const int bpp = BytesPerTexel();
   for (int l = 1; l < m_levels; ++l) {
     const int lw = std::max(m_width >> l, 1), lh = std::max(m_height >> l, 1);
     // The texels of this level whose source texel lies in the rectangle.
@@ -293,15 +310,10 @@ void CTexture::WriteMipLevels(const SurfaceRect& rect) {
               bottom = std::min(((rect.bottom - 1) >> l) + 1, lh);
     if (right <= left || bottom <= top) break;
     const int w = right - left, h = bottom - top;
-    level.resize(static_cast<size_t>(w) * h * bpp);
-    for (int y = 0; y < h; ++y) {
-      const int sy = std::min((top + y) << l, m_height - 1);
-      for (int x = 0; x < w; ++x) {
-        const int sx = std::min((left + x) << l, m_width - 1);
-        std::memcpy(&level[(static_cast<size_t>(y) * w + x) * bpp],
-                    &m_texels[(static_cast<size_t>(sy) * m_width + sx) * bpp], bpp);
-      }
-    }
+    if (BytesPerTexel() == 4)
+      DecimateTexels<uint32_t>(m_texels.data(), m_width, m_height, l, left, top, w, h, &level);
+    else
+      DecimateTexels<uint16_t>(m_texels.data(), m_width, m_height, l, left, top, w, h, &level);
     m_gpu.Write(l, left, top, w, h, level.data(), w);
   }
 }
