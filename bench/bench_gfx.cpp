@@ -72,12 +72,18 @@ Scene& TheScene() {
   return scene;
 }
 
-void BM_RendererFlush(benchmark::State& state) {
+// The scene, or null with the benchmark skipped when there is no device.
+Scene* SceneOrSkip(benchmark::State& state) {
   Scene& s = TheScene();
-  if (!g_renderer) {
-    state.SkipWithError("no device");
-    return;
-  }
+  if (g_renderer) return &s;
+  state.SkipWithError("no device");
+  return nullptr;
+}
+
+void BM_RendererFlush(benchmark::State& state) {
+  Scene* scene = SceneOrSkip(state);
+  if (!scene) return;
+  Scene& s = *scene;
   s.QueueFrame();  // warm the pools and lists
   g_renderer->DrawScene();
   uint64_t allocs = 0, draws = 0, binds = 0, frames = 0, glNs = 0;
@@ -102,11 +108,9 @@ void BM_RendererFlush(benchmark::State& state) {
 BENCHMARK(BM_RendererFlush)->Unit(benchmark::kMillisecond);
 
 void BM_RawDrawBaseline(benchmark::State& state) {
-  Scene& s = TheScene();
-  if (!g_renderer) {
-    state.SkipWithError("no device");
-    return;
-  }
+  Scene* scene = SceneOrSkip(state);
+  if (!scene) return;
+  Scene& s = *scene;
   plat::GpuDevice& gpu = g_3dDevice.Gpu();
   // The same quads as triangle lists, grouped by texture: one upload and
   // one draw call per texture.
@@ -144,12 +148,7 @@ BENCHMARK(BM_RawDrawBaseline)->Unit(benchmark::kMillisecond);
 // Sprite-cache churn: every frame 500 new 32 x 32 images take stale cells
 // and the pages they landed in are made ready for drawing.
 void BM_SpriteCacheChurn(benchmark::State& state) {
-  Scene& s = TheScene();
-  (void)s;
-  if (!g_renderer) {
-    state.SkipWithError("no device");
-    return;
-  }
+  if (!SceneOrSkip(state)) return;
   constexpr int kCells = 500;
   plat::ScriptedClock clock(100000);
   plat::SetClock(&clock);
@@ -182,12 +181,7 @@ BENCHMARK(BM_SpriteCacheChurn)->Unit(benchmark::kMillisecond);
 
 // One frame of the screen distortion (kind 1) on the 800 x 600 frame.
 void BM_DistortionFrame(benchmark::State& state) {
-  Scene& s = TheScene();
-  (void)s;
-  if (!g_renderer) {
-    state.SkipWithError("no device");
-    return;
-  }
+  if (!SceneOrSkip(state)) return;
   int32_t effectOn = 1;
   g_screenEffectOption = &effectOn;
   g_screenEffectKind = 1;
@@ -205,12 +199,7 @@ BENCHMARK(BM_DistortionFrame)->Unit(benchmark::kMillisecond);
 // A 256 x 256 texture written and uploaded, with its mip levels (argument 1,
 // trilinear on) or without (0).
 void BM_TextureUploadWithMips(benchmark::State& state) {
-  Scene& s = TheScene();
-  (void)s;
-  if (!g_renderer) {
-    state.SkipWithError("no device");
-    return;
-  }
+  if (!SceneOrSkip(state)) return;
   g_registry.trilinearFilter = static_cast<uint32_t>(state.range(0));
   g_3dDevice.UpdateFilterState();
   std::vector<uint32_t> px(256 * 256);
