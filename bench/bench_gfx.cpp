@@ -145,14 +145,14 @@ void BM_RawDrawBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_RawDrawBaseline)->Unit(benchmark::kMillisecond);
 
-// Sprite-cache churn: every frame 500 new 32 x 32 images take stale cells
-// and the pages they landed in are made ready for drawing.
+// Sprite-cache churn: every frame new 32 x 32 images (500, or a few) take
+// stale cells and the pages they landed in are made ready for drawing.
 void BM_SpriteCacheChurn(benchmark::State& state) {
   if (!SceneOrSkip(state)) return;
-  constexpr int kCells = 500;
+  const int kCells = static_cast<int>(state.range(0));
   plat::ScriptedClock clock(100000);
   plat::SetClock(&clock);
-  std::vector<SprImage> images(2 * kCells);
+  std::vector<SprImage> images(2 * static_cast<size_t>(kCells));
   for (size_t i = 0; i < images.size(); ++i) {
     images[i].width = images[i].height = 32;
     images[i].data.assign(32 * 32, static_cast<uint8_t>(1 + i % 200));
@@ -177,7 +177,7 @@ void BM_SpriteCacheChurn(benchmark::State& state) {
   g_renderer->ClearSpriteCache();
   plat::SetClock(nullptr);
 }
-BENCHMARK(BM_SpriteCacheChurn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpriteCacheChurn)->Arg(500)->Arg(8)->Unit(benchmark::kMillisecond);
 
 // One frame of the screen distortion (kind 1) on the 800 x 600 frame.
 void BM_DistortionFrame(benchmark::State& state) {
