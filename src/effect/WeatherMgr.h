@@ -1,6 +1,7 @@
 // Map weather and ambient light: for now the weather words that maps start with.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,10 @@ class CWeatherMgr {
   const std::string* FindMapWeather(const std::string& mapName) const;
   const std::vector<std::pair<std::string, std::string>>& GetMapWeathers() const { return m_mapWeathers; }
   void ClearMapWeathers() { m_mapWeathers.clear(); }
+
+  // The light-map switch: set from "ISLIGHTMAP" at start-up; the ground
+  // and the placed models read it.
+  uint8_t m_isLightMapOn = 1;
 
  private:
   std::vector<std::pair<std::string, std::string>> m_mapWeathers;
