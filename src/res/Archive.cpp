@@ -1,6 +1,7 @@
 // Archive files (".kbf"): header, file table and entry extraction.
 #include "res/Archive.h"
 
+#include "platform/Inflate.h"
 #include "res/ArchiveCipher.h"
 #include "res/ArchiveScheme.h"
 
@@ -233,7 +234,7 @@ bool CArchive::LoadTable2(uint32_t count) {
   }
   inflateEnd(&zs);
   if (!ok) return false;
-  if (parsed != count || have != 0) {
+  if (parsed != count) {
     Report("entry count does not match the file table");
     return false;
   }
@@ -245,14 +246,11 @@ long CArchive::ParseRecords2(const uint8_t* bytes, size_t length, bool last, uin
                              uint32_t* parsed) {
   size_t p = 0;
   while (p < length) {
+    if (*parsed == count) return static_cast<long>(length);  // padding after the counted records
     const uint8_t* zero = static_cast<const uint8_t*>(std::memchr(bytes + p, 0, length - p));
     size_t recordEnd = zero ? static_cast<size_t>(zero - bytes) + 1 + kRecordTail : length + 1;
     if (recordEnd > length) {
       if (!last) break;  // the rest comes with the next piece
-      Report("entry count does not match the file table");
-      return -1;
-    }
-    if (*parsed == count) {
       Report("entry count does not match the file table");
       return -1;
     }
@@ -332,10 +330,7 @@ bool CArchive::LoadTable1(uint32_t count) {
     flags |= TakesHeaderScramble(text, nameLength) ? kEntryHeader : kEntryMixed;
     AddEntry(text, nameLength, stored, compressed, real, flags, U32(r + 13));
   }
-  if (p != length) {
-    Report("entry count does not match the file table");
-    return false;
-  }
+  // Bytes after the counted records are padding other writers leave.
   SortEntries();
   return true;
 }
@@ -496,9 +491,7 @@ bool CArchive::Extract(const ArchiveEntry& entry, uint8_t* out) {
     length = entry.storedSize;
   }
   if (entry.flags & kEntryCompressed) {
-    uLongf outLength = entry.realSize;
-    int rc = uncompress(out, &outLength, source, length);
-    if (rc != Z_OK || outLength != entry.realSize) {
+    if (!plat::InflateExact(source, length, out, entry.realSize)) {
       // A corrupt stream must not pass as data: the caller asks elsewhere.
       Report("entry data does not inflate to its size", entry.nameKey.name);
       return false;
