@@ -1,9 +1,15 @@
 // World files: optional fields by version, objects, the quadtree boxes, light, and damaged files.
 #include "MapFixture.h"
 #include "MapWriter.h"
+#include "SampleMaps.h"
 #include "app/RegistrySettings.h"
 #include "effect/WeatherMgr.h"
+#include "res/3dAttr.h"
 #include "res/3dWorldRes.h"
+#include "res/GndRes.h"
+#include "res/ImfRes.h"
+#include "res/StrRes.h"
+#include "support/TempDir.h"
 
 #include <cmath>
 #include <cstring>
@@ -215,6 +221,82 @@ TEST_F(WorldTest, DamagedFilesFailAndKeepNoRecords) {
     EXPECT_EQ(m_world.GetModelTree(), nullptr);
   }
   EXPECT_TRUE(Boxes().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The sample town's files in a data folder, loaded by name through the manager.
+class MapThroughManagerTest : public BoxesFixture {
+ protected:
+  MapThroughManagerTest() : m_chdir(m_dir.Path()) {
+    const mw::MapSet town = mw::MakeTownMap("town");
+    m_dir.Write("data/town.rsw", mw::WriteRsw(town.rsw));
+    m_dir.Write("data/town.gnd", mw::WriteGnd(town.gnd));
+    m_dir.Write("data/town.gat", mw::WriteGat(town.gat));
+    mw::Imf imf;
+    imf.layers = {{{{0, 0, 0}}}};
+    m_dir.Write("data/imf/hero.imf", mw::WriteImf(imf));
+    mw::Str str;
+    str.layers.resize(1);
+    m_dir.Write("data/texture/effect/torch.str", mw::WriteStr(str));
+  }
+  ~MapThroughManagerTest() override { m_mgr.UnloadAll(); }
+
+  TempDir m_dir;
+  ScopedChdir m_chdir;
+  CResMgr& m_mgr = CResMgr::GetInstance();
+};
+
+TEST_F(MapThroughManagerTest, EveryKindLoadsByNameInItsFixedPlace) {
+  auto* world = dynamic_cast<C3dWorldRes*>(m_mgr.Get("Town.RSW"));
+  ASSERT_NE(world, nullptr);
+  EXPECT_EQ(world->GetTypeIndex(), 16);
+  EXPECT_STREQ(world->GetName(), "town.rsw");
+  auto* ground = dynamic_cast<CGndRes*>(m_mgr.Get(world->GetGroundName().c_str()));
+  auto* attr = dynamic_cast<C3dAttr*>(m_mgr.Get(world->GetAttrName().c_str()));
+  auto* imf = dynamic_cast<CImfRes*>(m_mgr.Get("hero.imf"));
+  auto* str = dynamic_cast<CStrRes*>(m_mgr.Get("torch.str"));
+  ASSERT_TRUE(ground && attr && imf && str);
+  EXPECT_EQ(attr->GetTypeIndex(), 2);
+  EXPECT_EQ(str->GetTypeIndex(), 7);
+  EXPECT_EQ(ground->GetTypeIndex(), 8);
+  EXPECT_EQ(imf->GetTypeIndex(), 9);
+  EXPECT_STREQ(imf->GetName(), "imf\\hero.imf");
+  EXPECT_STREQ(str->GetName(), "texture\\effect\\torch.str");
+  EXPECT_EQ(ground->m_width * 2, attr->m_width);
+  EXPECT_GT(ground->m_lightmapCount, 0);
+  EXPECT_FALSE(world->GetModels().empty());
+  EXPECT_EQ(world->GetSounds().size(), 1u);
+  EXPECT_EQ(world->GetEffects().size(), 1u);
+  EXPECT_GT(world->GetWater().level, 0.0f);
+  EXPECT_EQ(m_mgr.Get("town.gnd"), ground);  // cached
+  EXPECT_TRUE(Boxes().empty());
+
+  // The game mode's exit: unlocked maps go, a locked ground stays.
+  ground->Lock();
+  for (const char* ext : {"gnd", "rsw", "gat"}) m_mgr.UnloadType(ext);
+  EXPECT_TRUE(m_mgr.Exists("town.gnd"));
+  EXPECT_EQ(m_mgr.Get("town.gnd"), ground);
+  ground->Unlock();
+  m_mgr.UnloadType("gnd");
+  EXPECT_EQ(m_mgr.Get("imf\\hero.imf"), imf);  // other kinds untouched
+}
+
+TEST_F(MapThroughManagerTest, ADamagedFileFailsWithOneReport) {
+  const std::string ground = m_dir.Read("data/town.gnd");
+  m_dir.Write("data/broken.gnd", ground.substr(0, ground.size() / 2));
+  m_dir.Write("data/broken.gat", std::string("VXAT\x01\x02", 6) + std::string(8, '\x7F'));
+  m_dir.Write("data/texture/effect/broken.str", std::string(40, '\0'));
+  EXPECT_EQ(m_mgr.Get("broken.gnd"), nullptr);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"ResourceError : Can't find file broken.gnd\n"});
+  EXPECT_EQ(m_mgr.Get("broken.gat"), nullptr);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"ResourceError : Can't find file broken.gat\n"});
+  // The effect reader names its own fault first, as the format asks.
+  EXPECT_EQ(m_mgr.Get("broken.str"), nullptr);
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"LoadAniClip: Version is incorrect",
+                                               "ResourceError : Can't find file broken.str\n"}));
 }
 
 }  // namespace
