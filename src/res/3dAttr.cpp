@@ -56,12 +56,14 @@ bool C3dAttr::Parse(const char* name, const uint8_t* data, size_t size) {
   if (count != 0) r.Bytes(m_cells.data(), static_cast<size_t>(count) * sizeof(AttrCell));
   m_width = width;
   m_height = height;
+  UpdateScale();
   return true;
 }
 
 void C3dAttr::Reset() {
   m_width = 0;
   m_height = 0;
+  UpdateScale();
 }
 
 const AttrCell* C3dAttr::GetCell(int32_t column, int32_t row) const {
@@ -69,33 +71,22 @@ const AttrCell* C3dAttr::GetCell(int32_t column, int32_t row) const {
   return &m_cells[static_cast<size_t>(column) + static_cast<size_t>(m_width) * static_cast<size_t>(row)];
 }
 
-float C3dAttr::GetHeight(float x, float z) const {
-  const float s = static_cast<float>(m_cellSize);
-  const float u = static_cast<float>(m_width) * s * 0.5f + x;
-  const float v = static_cast<float>(m_height) * s * 0.5f + z;
-  // Truncation toward zero: up to one cell before the first column or row
-  // still reads column or row 0 (and extrapolates from it). Positions whose
-  // quotient does not fit an int are outside anyway.
-  const float fi = u / s, fj = v / s;
-  if (!(fi > -1.0f && fj > -1.0f && fi < static_cast<float>(m_width) && fj < static_cast<float>(m_height)))
-    return 0.0f;
-  const int32_t i = static_cast<int32_t>(fi), j = static_cast<int32_t>(fj);
-  const AttrCell* c = GetCell(i, j);
-  if (!c) return 0.0f;
-  const float fz = v - static_cast<float>(j) * s;
-  const float fx = u - static_cast<float>(i) * s;
-  const float a = c->h[0] + (c->h[2] - c->h[0]) * fz / s;
-  const float b = c->h[1] + (c->h[3] - c->h[1]) * fz / s;
-  return a + (b - a) * fx / s;
+void C3dAttr::SetCellSize(int32_t size) {
+  m_cellSize = size;
+  UpdateScale();
+}
+
+void C3dAttr::UpdateScale() {
+  m_size = static_cast<float>(m_cellSize);
+  m_inverseSize = 1.0f / m_size;
+  m_halfWidth = static_cast<float>(m_width) * m_size * 0.5f;
+  m_halfHeight = static_cast<float>(m_height) * m_size * 0.5f;
 }
 
 int32_t C3dAttr::GetAttr(float x, float z) const {
-  const float s = static_cast<float>(m_cellSize);
-  const float fi = (static_cast<float>(m_width) * s * 0.5f + x) / s;
-  const float fj = (static_cast<float>(m_height) * s * 0.5f + z) / s;
-  if (fi > -1.0f && fj > -1.0f && fi < static_cast<float>(m_width) && fj < static_cast<float>(m_height)) {
-    if (const AttrCell* c = GetCell(static_cast<int32_t>(fi), static_cast<int32_t>(fj))) return c->type;
-  }
+  const AttrCell* c;
+  float fx, fz;
+  if (Locate(x, z, &c, &fx, &fz)) return c->type;
   // Positions beyond the int range show as the nearest int.
   auto toInt = [](float f) {
     if (!(f > -2147483648.0f)) return INT32_MIN;
@@ -130,7 +121,7 @@ void C3dAttr::GetHeightRange(const AttrRect& rect, float* minHeight, float* maxH
 float C3dAttr::RayTestCell(const ray3d& ray, int32_t column, int32_t row) const {
   const AttrCell* c = GetCell(column, row);
   if (!c) return kMiss;
-  const float s = static_cast<float>(m_cellSize);
+  const float s = m_size;
   const float x0 = static_cast<float>(column - m_width / 2) * s;
   const float z0 = static_cast<float>(row - m_height / 2) * s;
   const float x1 = x0 + s, z1 = z0 + s;

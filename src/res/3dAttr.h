@@ -33,8 +33,17 @@ class C3dAttr : public CRes {
   // Reads a file image; name only labels diagnostics.
   bool Parse(const char* name, const uint8_t* data, size_t size);
 
-  // The ground height under (x, z); 0.0 outside the grid.
-  float GetHeight(float x, float z) const;
+  // The ground height under (x, z); 0.0 outside the grid. Inline: dozens
+  // of callers ask every frame.
+  float GetHeight(float x, float z) const {
+    const AttrCell* c;
+    float fx, fz;
+    if (!Locate(x, z, &c, &fx, &fz)) return 0.0f;
+    const float wz = fz * m_inverseSize, wx = fx * m_inverseSize;
+    const float a = c->h[0] + (c->h[2] - c->h[0]) * wz;
+    const float b = c->h[1] + (c->h[3] - c->h[1]) * wz;
+    return a + (b - a) * wx;
+  }
   // The cell type under (x, z); 1 outside the grid, after showing both
   // positions in boxes.
   int32_t GetAttr(float x, float z) const;
@@ -46,9 +55,45 @@ class C3dAttr : public CRes {
   float RayTestCell(const ray3d& ray, int32_t column, int32_t row) const;
   // Null outside the grid.
   const AttrCell* GetCell(int32_t column, int32_t row) const;
+  // World units per cell edge; not stored in the file (the world sets 5).
+  int32_t GetCellSize() const { return m_cellSize; }
+  void SetCellSize(int32_t size);
 
   int32_t m_width = 0;
   int32_t m_height = 0;
-  int32_t m_cellSize = kDefaultCellSize;
   std::vector<AttrCell> m_cells;  // column i, row j at i + width * j
+
+ private:
+  // Where (x, z) falls: false outside; otherwise the cell and the offsets
+  // inside it. Column = (half width + x) / size truncated toward zero, so up
+  // to one cell before the first column still reads column 0 (with a
+  // negative offset). The quotient is taken by the inverse and put right
+  // where rounding moved it across a cell edge.
+  bool Locate(float x, float z, const AttrCell** cell, float* fx, float* fz) const {
+    const float u = m_halfWidth + x, v = m_halfHeight + z;
+    const float fi = u * m_inverseSize, fj = v * m_inverseSize;
+    if (!(fi > -1.0f && fj > -1.0f && fi < static_cast<float>(m_width) + 1.0f &&
+          fj < static_cast<float>(m_height) + 1.0f))
+      return false;
+    int32_t i = static_cast<int32_t>(fi), j = static_cast<int32_t>(fj);
+    if (u >= 0.0f) i += Step(i, u);
+    if (v >= 0.0f) j += Step(j, v);
+    if (i < 0 || j < 0 || i >= m_width || j >= m_height) return false;
+    *cell = &m_cells[static_cast<size_t>(i) + static_cast<size_t>(m_width) * static_cast<size_t>(j)];
+    *fx = u - static_cast<float>(i) * m_size;
+    *fz = v - static_cast<float>(j) * m_size;
+    return true;
+  }
+  // -1, 0 or 1: how far index k is from the cell that holds offset w >= 0.
+  int32_t Step(int32_t k, float w) const {
+    return static_cast<float>(k) * m_size > w ? -1 : (static_cast<float>(k + 1) * m_size <= w ? 1 : 0);
+  }
+  void UpdateScale();
+
+  int32_t m_cellSize = kDefaultCellSize;
+  // Derived from the sizes, so the height query divides nothing.
+  float m_size = static_cast<float>(kDefaultCellSize);
+  float m_inverseSize = 1.0f / static_cast<float>(kDefaultCellSize);
+  float m_halfWidth = 0.0f;
+  float m_halfHeight = 0.0f;
 };

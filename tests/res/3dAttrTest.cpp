@@ -55,7 +55,7 @@ TEST_F(AttrTest, VersionsAndMagic) {
 
 TEST_F(AttrTest, HeightsInterpolateInsideAndAreZeroOutside) {
   ASSERT_TRUE(Parse(mw::WriteGat(TwoByTwo())));
-  EXPECT_EQ(m_attr.m_cellSize, 5);
+  EXPECT_EQ(m_attr.GetCellSize(), 5);
   EXPECT_FLOAT_EQ(m_attr.GetHeight(-2.5f, -2.5f), 0.0f);  // flat cell (0, 0)
   EXPECT_FLOAT_EQ(m_attr.GetHeight(-2.5f, 2.5f), 10.0f);  // flat cell (0, 1)
   EXPECT_FLOAT_EQ(m_attr.GetHeight(0.0f, -5.0f), 0.0f);   // sloped cell's (x0, z0)
