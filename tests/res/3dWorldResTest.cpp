@@ -1,4 +1,5 @@
 // World files: optional fields by version, objects, the quadtree boxes, light, and damaged files.
+#include "ArchiveWriter.h"
 #include "MapFixture.h"
 #include "MapWriter.h"
 #include "SampleMaps.h"
@@ -6,6 +7,7 @@
 #include "effect/WeatherMgr.h"
 #include "res/3dAttr.h"
 #include "res/3dWorldRes.h"
+#include "res/File.h"
 #include "res/GndRes.h"
 #include "res/ImfRes.h"
 #include "res/StrRes.h"
@@ -282,6 +284,27 @@ TEST_F(MapThroughManagerTest, EveryKindLoadsByNameInItsFixedPlace) {
   ground->Unlock();
   m_mgr.UnloadType("gnd");
   EXPECT_EQ(m_mgr.Get("imf\\hero.imf"), imf);  // other kinds untouched
+}
+
+TEST_F(MapThroughManagerTest, MapsLoadFromAnArchive) {
+  const mw::MapSet town = mw::MakeTownMap("packed");
+  kbf::ArchiveWriter writer;
+  writer.Add("data\\packed.rsw", mw::WriteRsw(town.rsw));
+  writer.Add("data\\packed.gnd", mw::WriteGnd(town.gnd), true, kbf::Scramble::Mixed);
+  writer.Add("data\\packed.gat", mw::WriteGat(town.gat), true, kbf::Scramble::Header);
+  ASSERT_TRUE(writer.WriteFile(m_dir.Path() + "/maps.kbf"));
+  ASSERT_TRUE(g_fileMgr.AddArchive("maps.kbf"));
+  auto* world = dynamic_cast<C3dWorldRes*>(m_mgr.Get("packed.rsw"));
+  ASSERT_NE(world, nullptr);
+  auto* ground = dynamic_cast<CGndRes*>(m_mgr.Get(world->GetGroundName().c_str()));
+  auto* attr = dynamic_cast<C3dAttr*>(m_mgr.Get(world->GetAttrName().c_str()));
+  ASSERT_TRUE(ground && attr);
+  EXPECT_EQ(ground->m_lightmapCount, static_cast<int32_t>(town.gnd.lightmaps.size()));
+  EXPECT_EQ(attr->m_width, town.gat.width);
+  EXPECT_FLOAT_EQ(
+      attr->GetHeight(0.0f, 0.0f),
+      town.gat.cells[static_cast<size_t>(town.gat.width / 2) * static_cast<size_t>(town.gat.width + 1)].h[0]);
+  g_fileMgr.RemoveAllArchives();
 }
 
 TEST_F(MapThroughManagerTest, ADamagedFileFailsWithOneReport) {

@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
   WriteSampleInterface(dir);
   WriteSampleSound(dir);
   WriteSampleFonts(dir);
+  WriteSampleMap(dir);
   AddResourceSamples();
   if (!WriteSessionTables(dir / "data", SessionTableSizes())) {
     std::fprintf(stderr, "qel_sampledata: cannot write the game tables under %s\n", (dir / "data").c_str());
