@@ -5,8 +5,6 @@
 #include "res/ArchiveCipher.h"
 #include "res/ArchiveScheme.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -196,24 +194,19 @@ bool CArchive::LoadTable2(uint32_t count) {
   // opening never holds the whole inflated table beside the entries.
   m_entries.reserve(count);
   m_names.reserve(tableSize - size_t{kRecordTail} * count);
-  z_stream zs{};
-  if (inflateInit(&zs) != Z_OK) return false;
-  zs.next_in = const_cast<Bytef*>(packed);
-  zs.avail_in = packedSize;
+  plat::InflateStream stream(packed, packedSize);
   std::vector<uint8_t> buffer(64 * 1024);
   size_t have = 0;
   uint64_t produced = 0;
   uint32_t parsed = 0;
   bool ok = true;
   for (;;) {
-    zs.next_out = buffer.data() + have;
-    zs.avail_out = static_cast<uInt>(buffer.size() - have);
-    int rc = inflate(&zs, Z_NO_FLUSH);
-    size_t made = buffer.size() - have - zs.avail_out;
+    size_t made = 0;
+    const plat::InflateStream::Result rc = stream.Next(buffer.data() + have, buffer.size() - have, &made);
     produced += made;
     have += made;
-    bool end = rc == Z_STREAM_END;
-    if ((rc != Z_OK && !end) || produced > tableSize || (rc == Z_OK && made == 0 && zs.avail_in == 0)) {
+    const bool end = rc == plat::InflateStream::Result::kEnd;
+    if (rc == plat::InflateStream::Result::kError || produced > tableSize) {
       Report("file table does not inflate");
       ok = false;
       break;
@@ -232,7 +225,6 @@ bool CArchive::LoadTable2(uint32_t count) {
       break;
     }
   }
-  inflateEnd(&zs);
   if (!ok) return false;
   if (parsed != count) {
     Report("entry count does not match the file table");
