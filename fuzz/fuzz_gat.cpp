@@ -2,7 +2,6 @@
 #include "FuzzMapSeeds.h"
 #include "FuzzSeed.h"
 #include "gfx/3dMatrix.h"
-#include "platform/MessageBox.h"
 #include "res/3dAttr.h"
 
 namespace {
@@ -22,12 +21,6 @@ void Check(const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static plat::ScriptedMessageBoxes boxes;
-  boxes.quiet = true;
-  boxes.shown.clear();
-  plat::SetMessageBoxBackend(&boxes);
   static const std::vector<std::string> seeds = fuzzseeds::GatSeeds();
-  Check(std::string(reinterpret_cast<const char*>(data), size));
-  Check(MutateSeed(seeds[size > 2 ? data[2] % seeds.size() : 0], data, size));
-  return 0;
+  return FuzzReader(data, size, seeds, Check);
 }

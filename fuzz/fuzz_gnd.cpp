@@ -1,7 +1,6 @@
 // Fuzzes the ground reader and its light-map, surface and cell queries on raw input and mutated grounds.
 #include "FuzzMapSeeds.h"
 #include "FuzzSeed.h"
-#include "platform/MessageBox.h"
 #include "res/GndRes.h"
 
 namespace {
@@ -27,12 +26,6 @@ void Check(const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static plat::ScriptedMessageBoxes boxes;
-  boxes.quiet = true;
-  boxes.shown.clear();
-  plat::SetMessageBoxBackend(&boxes);
   static const std::vector<std::string> seeds = fuzzseeds::GndSeeds();
-  Check(std::string(reinterpret_cast<const char*>(data), size));
-  Check(MutateSeed(seeds[size > 2 ? data[2] % seeds.size() : 0], data, size));
-  return 0;
+  return FuzzReader(data, size, seeds, Check);
 }

@@ -1,7 +1,6 @@
 // Fuzzes the world reader on raw input and on mutations of valid worlds of every version.
 #include "FuzzMapSeeds.h"
 #include "FuzzSeed.h"
-#include "platform/MessageBox.h"
 #include "res/3dWorldRes.h"
 
 namespace {
@@ -20,12 +19,6 @@ void Check(const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static plat::ScriptedMessageBoxes boxes;
-  boxes.quiet = true;
-  boxes.shown.clear();
-  plat::SetMessageBoxBackend(&boxes);
   static const std::vector<std::string> seeds = fuzzseeds::RswSeeds();
-  Check(std::string(reinterpret_cast<const char*>(data), size));
-  Check(MutateSeed(seeds[size > 2 ? data[2] % seeds.size() : 0], data, size));
-  return 0;
+  return FuzzReader(data, size, seeds, Check);
 }

@@ -1,7 +1,6 @@
 // Fuzzes the effect-animation reader and its layer and key queries on raw input and mutated clips.
 #include "FuzzMapSeeds.h"
 #include "FuzzSeed.h"
-#include "platform/MessageBox.h"
 #include "res/StrRes.h"
 
 namespace {
@@ -23,12 +22,6 @@ void Check(const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static plat::ScriptedMessageBoxes boxes;
-  boxes.quiet = true;
-  boxes.shown.clear();
-  plat::SetMessageBoxBackend(&boxes);
   static const std::vector<std::string> seeds = fuzzseeds::StrSeeds();
-  Check(std::string(reinterpret_cast<const char*>(data), size));
-  Check(MutateSeed(seeds[0], data, size));
-  return 0;
+  return FuzzReader(data, size, seeds, Check);
 }

@@ -19,6 +19,14 @@ void PutF32s(std::string& out, const float* v, int n) {
   for (int i = 0; i < n; ++i) PutF32(out, v[i]);
 }
 
+// The four-character magic and the major and minor version bytes.
+std::string Header(const char* magic, uint8_t major, uint8_t minor) {
+  std::string out(magic, 4);
+  out += static_cast<char>(major);
+  out += static_cast<char>(minor);
+  return out;
+}
+
 // Whether a field of minor version 1.n is written.
 bool From(const Rsw& rsw, uint8_t minor) { return rsw.major == 2 || (rsw.major == 1 && rsw.minor >= minor); }
 
@@ -57,9 +65,7 @@ void SubdivideBoxes(float minX, float maxX, float minZ, float maxZ, int depth,
 }  // namespace
 
 std::string WriteGat(const Gat& gat) {
-  std::string out = "VXAT";
-  out += static_cast<char>(gat.major);
-  out += static_cast<char>(gat.minor);
+  std::string out = Header("VXAT", gat.major, gat.minor);
   PutI32(out, gat.width);
   PutI32(out, gat.height);
   out.reserve(out.size() + gat.cells.size() * 20);
@@ -71,9 +77,7 @@ std::string WriteGat(const Gat& gat) {
 }
 
 std::string WriteGnd(const Gnd& gnd) {
-  std::string out = "VXGN";
-  out += static_cast<char>(gnd.major);
-  out += static_cast<char>(gnd.minor);
+  std::string out = Header("VXGN", gnd.major, gnd.minor);
   PutI32(out, gnd.width);
   PutI32(out, gnd.height);
   PutF32(out, gnd.cellSize);
@@ -124,9 +128,7 @@ std::string WriteGnd(const Gnd& gnd) {
 }
 
 std::string WriteRsw(const Rsw& rsw) {
-  std::string out = "VXSW";
-  out += static_cast<char>(rsw.major);
-  out += static_cast<char>(rsw.minor);
+  std::string out = Header("VXSW", rsw.major, rsw.minor);
   PutText(out, "", 40);
   PutText(out, rsw.groundName, 40);
   if (From(rsw, 4)) PutText(out, rsw.attrName, 40);
