@@ -81,12 +81,14 @@ void C3dAttr::UpdateScale() {
   m_inverseSize = 1.0f / m_size;
   m_halfWidth = static_cast<float>(m_width) * m_size * 0.5f;
   m_halfHeight = static_cast<float>(m_height) * m_size * 0.5f;
+  m_widthCells = static_cast<float>(m_width);
+  m_heightCells = static_cast<float>(m_height);
 }
 
 int32_t C3dAttr::GetAttr(float x, float z) const {
   const AttrCell* c;
-  float fx, fz;
-  if (Locate(x, z, &c, &fx, &fz)) return c->type;
+  float wx, wz;
+  if (Locate(x, z, &c, &wx, &wz)) return c->type;
   // Positions beyond the int range show as the nearest int.
   auto toInt = [](float f) {
     if (!(f > -2147483648.0f)) return INT32_MIN;

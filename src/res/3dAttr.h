@@ -37,9 +37,8 @@ class C3dAttr : public CRes {
   // of callers ask every frame.
   float GetHeight(float x, float z) const {
     const AttrCell* c;
-    float fx, fz;
-    if (!Locate(x, z, &c, &fx, &fz)) return 0.0f;
-    const float wz = fz * m_inverseSize, wx = fx * m_inverseSize;
+    float wx, wz;
+    if (!Locate(x, z, &c, &wx, &wz)) return 0.0f;
     const float a = c->h[0] + (c->h[2] - c->h[0]) * wz;
     const float b = c->h[1] + (c->h[3] - c->h[1]) * wz;
     return a + (b - a) * wx;
@@ -65,28 +64,21 @@ class C3dAttr : public CRes {
 
  private:
   // Where (x, z) falls: false outside; otherwise the cell and the offsets
-  // inside it. Column = (half width + x) / size truncated toward zero, so up
-  // to one cell before the first column still reads column 0 (with a
-  // negative offset). The quotient is taken by the inverse and put right
-  // where rounding moved it across a cell edge.
-  bool Locate(float x, float z, const AttrCell** cell, float* fx, float* fz) const {
-    const float u = m_halfWidth + x, v = m_halfHeight + z;
-    const float fi = u * m_inverseSize, fj = v * m_inverseSize;
-    if (!(fi > -1.0f && fj > -1.0f && fi < static_cast<float>(m_width) + 1.0f &&
-          fj < static_cast<float>(m_height) + 1.0f))
+  // inside it in cells (0 to 1). Column = (half width + x) / size truncated
+  // toward zero, so up to one cell before the first column still reads
+  // column 0, with a negative offset. The quotient is taken by the inverse
+  // size: it can differ from a division only in the last bit, at a cell edge.
+  bool Locate(float x, float z, const AttrCell** cell, float* wx, float* wz) const {
+    const float fi = (m_halfWidth + x) * m_inverseSize, fj = (m_halfHeight + z) * m_inverseSize;
+    if (!(fi > -1.0f && fj > -1.0f && fi < m_widthCells && fj < m_heightCells)) return false;
+    const int32_t i = static_cast<int32_t>(fi), j = static_cast<int32_t>(fj);
+    if (static_cast<uint32_t>(i) >= static_cast<uint32_t>(m_width) ||
+        static_cast<uint32_t>(j) >= static_cast<uint32_t>(m_height))
       return false;
-    int32_t i = static_cast<int32_t>(fi), j = static_cast<int32_t>(fj);
-    if (u >= 0.0f) i += Step(i, u);
-    if (v >= 0.0f) j += Step(j, v);
-    if (i < 0 || j < 0 || i >= m_width || j >= m_height) return false;
     *cell = &m_cells[static_cast<size_t>(i) + static_cast<size_t>(m_width) * static_cast<size_t>(j)];
-    *fx = u - static_cast<float>(i) * m_size;
-    *fz = v - static_cast<float>(j) * m_size;
+    *wx = fi - static_cast<float>(i);
+    *wz = fj - static_cast<float>(j);
     return true;
-  }
-  // -1, 0 or 1: how far index k is from the cell that holds offset w >= 0.
-  int32_t Step(int32_t k, float w) const {
-    return static_cast<float>(k) * m_size > w ? -1 : (static_cast<float>(k + 1) * m_size <= w ? 1 : 0);
   }
   void UpdateScale();
 
@@ -96,4 +88,6 @@ class C3dAttr : public CRes {
   float m_inverseSize = 1.0f / static_cast<float>(kDefaultCellSize);
   float m_halfWidth = 0.0f;
   float m_halfHeight = 0.0f;
+  float m_widthCells = 0.0f;
+  float m_heightCells = 0.0f;
 };
