@@ -1,4 +1,5 @@
 // Fuzzes the action reader on raw input and on mutations of a valid action file of each version.
+#include "FuzzBoxes.h"
 #include "FuzzSeed.h"
 #include "SpriteWriter.h"
 #include "res/ActRes.h"

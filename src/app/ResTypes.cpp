@@ -2,6 +2,7 @@
 #include "app/WaveRes.h"
 #include "res/3dAttr.h"
 #include "res/3dWorldRes.h"
+#include "res/3dGrannyModelRes.h"
 #include "res/ActRes.h"
 #include "res/BitmapRes.h"
 #include "res/EmblemRes.h"
@@ -9,12 +10,15 @@
 #include "res/ImfRes.h"
 #include "res/PaletteRes.h"
 #include "res/Res.h"
+#include "res/RmaRes.h"
+#include "res/RsmRes.h"
+#include "res/RsxRes.h"
 #include "res/SprRes.h"
 #include "res/StrRes.h"
 
 void RegisterResourceTypes(CResMgr& mgr) {
   mgr.RegisterType("act", "sprite\\", new CActRes());
-  mgr.RegisterType("rma", "model\\", nullptr);
+  mgr.RegisterType("rma", "model\\", new CRmaRes());
   mgr.RegisterType("gat", "", new C3dAttr());
   mgr.RegisterType("bmp", "texture\\", new CBitmapRes());
   mgr.RegisterType("tga", "texture\\", new CBitmapRes());
@@ -23,9 +27,9 @@ void RegisterResourceTypes(CResMgr& mgr) {
   mgr.RegisterType("str", "texture\\effect\\", new CStrRes());
   mgr.RegisterType("gnd", "", new CGndRes());
   mgr.RegisterType("imf", "imf\\", new CImfRes());
-  mgr.RegisterType("rsm", "model\\", nullptr);
-  mgr.RegisterType("rsx", "model\\", nullptr);
-  mgr.RegisterType("gr2", "model\\3dmob\\", nullptr);
+  mgr.RegisterType("rsm", "model\\", new CRsmRes());
+  mgr.RegisterType("rsx", "model\\", new CRsxRes());
+  mgr.RegisterType("gr2", "model\\3dmob\\", new C3dGrannyModelRes());
   mgr.RegisterType("pal", "palette\\", new CPaletteRes());
   mgr.RegisterType("spr", "sprite\\", new CSprRes());
   mgr.RegisterType("wav", "wav\\", new CWaveRes());

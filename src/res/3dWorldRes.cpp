@@ -79,7 +79,7 @@ bool C3dWorldRes::Parse(const char* name, const uint8_t* data, size_t size) {
     return false;
   }
   if (m_major == 2 && m_minor == 1) {
-    if (r.Left() < CModelTree::kNodeCount * CModelTree::kNodeBytes) {
+    if (r.Remaining() < CModelTree::kNodeCount * CModelTree::kNodeBytes) {
       Reset();
       return Refuse(name, "quadtree boxes cut short");
     }
@@ -166,7 +166,7 @@ bool C3dWorldRes::ReadObjects(const char* name, ByteReader& r) {
       }
       case kEffectObject: {
         RswEffect e;
-        if (r.Left() < kEffectRecordSize) return Refuse(name, "effect cut short");
+        if (r.Remaining() < kEffectRecordSize) return Refuse(name, "effect cut short");
         Text(r, 80, e.name);
         Vec(r, e.position);
         r.I32(e.effectId);
