@@ -1,8 +1,8 @@
 // The resource kinds in their fixed registration order.
 #include "app/WaveRes.h"
 #include "res/3dAttr.h"
-#include "res/3dWorldRes.h"
 #include "res/3dGrannyModelRes.h"
+#include "res/3dWorldRes.h"
 #include "res/ActRes.h"
 #include "res/BitmapRes.h"
 #include "res/EmblemRes.h"
