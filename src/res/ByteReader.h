@@ -18,6 +18,12 @@ class ByteReader {
     v = static_cast<uint16_t>(b[0] | b[1] << 8);
     return true;
   }
+  bool I16(int16_t& v) {
+    uint16_t u;
+    if (!U16(u)) return false;
+    v = static_cast<int16_t>(u);
+    return true;
+  }
   bool U32(uint32_t& v) {
     uint8_t b[4];
     if (!Bytes(b, 4)) return false;
@@ -48,6 +54,19 @@ class ByteReader {
     m_pos += count;
     return true;
   }
+  // Borrows count bytes at the cursor; null when they are not all there.
+  const uint8_t* Take(size_t count) {
+    if (m_size - m_pos < count) return nullptr;
+    const uint8_t* p = m_data + m_pos;
+    m_pos += count;
+    return p;
+  }
+  // Borrows count records of recordSize bytes, with the product checked for
+  // overflow; null when they are not all there.
+  const uint8_t* TakeRecords(uint64_t count, size_t recordSize) {
+    if (!Fits(count, recordSize)) return nullptr;
+    return Take(static_cast<size_t>(count * recordSize));
+  }
   // A text field of width bytes into out (out holds at least width + 1
   // bytes): up to its first zero, or all width bytes without one.
   bool Text(char* out, size_t width) {
@@ -62,6 +81,17 @@ class ByteReader {
   }
   size_t Remaining() const { return m_size - m_pos; }
   size_t Position() const { return m_pos; }
+
+  static uint32_t Le32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+  }
+  static float LeF32(const uint8_t* p) {
+    uint32_t u = Le32(p);
+    float f;
+    std::memcpy(&f, &u, 4);
+    return f;
+  }
 
  private:
   const uint8_t* m_data;
