@@ -1,6 +1,7 @@
 // Connects the hooks through which the session reaches the other subsystems.
 #include "app/Services.h"
 
+#include "app/BadWordList.h"
 #include "app/ClientInfo.h"
 #include "app/Globals.h"
 #include "app/Mode.h"
@@ -19,7 +20,10 @@ void ConnectSessionServices() {
   g_sessionServices.msgStr = MsgStr;
   g_sessionServices.scrambleText = ScrambleText;
   g_sessionServices.isAdminId = IsAdminId;
-  g_sessionServices.initLocalizedTexts = InitMsgStringTable;
+  g_sessionServices.initLocalizedTexts = [] {
+    InitMsgStringTable();
+    g_badWordList.LoadFile(kBadWordFile);
+  };
   g_sessionServices.notifyWindow = [](int windowId, int message) {
     if (UIWindow* w = g_windowMgr.FindWindow(windowId)) w->SendMsg(nullptr, message, 0, 0, 0, 0);
   };
