@@ -15,6 +15,8 @@ namespace {
 
 volatile std::sig_atomic_t g_quitSignal = 0;
 int32_t g_wheel = 0;
+// Wheel movement counts only while the mouse device is acquired.
+bool g_wheelOpen = false;
 EventSource* g_source = nullptr;
 
 void OnQuitSignal(int) { g_quitSignal = 1; }
@@ -221,7 +223,7 @@ void SdlEventSource::Translate(const void* raw) {
       m_pending.push_back({WM_MOUSEMOVE, 0, PackPoint(e.motion.x, e.motion.y)});
       break;
     case SDL_MOUSEWHEEL:
-      g_wheel += (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y) * 120;
+      if (g_wheelOpen) g_wheel += (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y) * 120;
       break;
     default:
       break;
@@ -281,6 +283,24 @@ bool TakeQuitSignal() {
   if (!g_quitSignal) return false;
   g_quitSignal = 0;
   return true;
+}
+
+void OpenWheel(bool open) {
+  if (open && !g_wheelOpen && SDL_WasInit(SDL_INIT_VIDEO)) {
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_MOUSEWHEEL);
+  }
+  g_wheelOpen = open;
+  g_wheel = 0;
+}
+
+bool InjectWheelEvent(int notches) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+  SDL_Event e = {};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = notches;
+  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  return SDL_PushEvent(&e) == 1;
 }
 
 int32_t TakeWheel() {

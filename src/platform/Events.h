@@ -54,6 +54,12 @@ bool TakeQuitSignal();
 
 // Wheel movement seen since the last call (in wheel notches times 120).
 int32_t TakeWheel();
+// The mouse device opens the wheel when it is acquired and closes it when it
+// is released: turns made while closed (the window inactive) are dropped,
+// never added on the first active frame. Either way what was kept goes.
+void OpenWheel(bool open);
+// Puts a wheel turn into the system's event queue (tests).
+bool InjectWheelEvent(int notches);
 
 // Virtual-key code, set-1 scan code and extended flag of an SDL scan code;
 // false for keys the program does not know. Exposed for tests.

@@ -13,13 +13,17 @@ class SdlMouse final : public MouseDevice {
  public:
   bool Acquire() override {
     if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0) return false;
-    if (!m_acquired) SDL_GetRelativeMouseState(nullptr, nullptr);  // drop motion from before
+    if (!m_acquired) {
+      SDL_GetRelativeMouseState(nullptr, nullptr);  // drop motion from before
+      OpenWheel(true);
+    }
     m_acquired = true;
     return true;
   }
   void Unacquire() override {
     if (m_acquired) SDL_SetRelativeMouseMode(SDL_FALSE);
     m_acquired = false;
+    OpenWheel(false);
   }
   bool GetState(MouseState& out) override {
     if (!m_acquired) return false;

@@ -34,4 +34,29 @@ TEST(Window, OpensAnOpenGlWindowOfTheAskedSize) {
   EXPECT_EQ(plat::CreateSystemMouse(nullptr), nullptr);
 }
 
+TEST(Window, WheelTurnsWhileTheMouseIsReleasedAreDropped) {
+  auto window = plat::CreateSystemWindow({});
+  ASSERT_NE(window, nullptr);
+  auto mouse = plat::CreateSystemMouse(window->NativeHandle());
+  ASSERT_NE(mouse, nullptr);
+  plat::Message m;
+  auto pump = [&] {
+    while (plat::Events().Poll(m)) {
+    }
+  };
+  mouse->Unacquire();
+  ASSERT_TRUE(plat::InjectWheelEvent(2));
+  pump();
+  ASSERT_TRUE(plat::InjectWheelEvent(1));  // still queued when the mouse comes back
+  if (!mouse->Acquire()) GTEST_SKIP() << "the display gives no relative mouse";
+  plat::MouseState s;
+  ASSERT_TRUE(mouse->GetState(s));
+  EXPECT_EQ(s.dz, 0) << "turns made while released";
+  ASSERT_TRUE(plat::InjectWheelEvent(1));
+  pump();
+  ASSERT_TRUE(mouse->GetState(s));
+  EXPECT_EQ(s.dz, 120);
+  mouse->Unacquire();
+}
+
 }  // namespace
