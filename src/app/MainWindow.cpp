@@ -11,6 +11,7 @@
 #include "platform/HostPath.h"
 #include "platform/Keys.h"
 #include "platform/MessageBox.h"
+#include "platform/Priority.h"
 #include "platform/Process.h"
 #include "platform/Settings.h"
 #include "platform/Window.h"
@@ -120,7 +121,11 @@ intptr_t OnSysCommand(Window* window, uintptr_t wParam, intptr_t lParam) {
   }
 }
 
-void SetActiveMouse(bool active) { SetMouseAcquire(active ? 1 : 0); }
+// Activation changes switch the process priority and the mouse device.
+void SetActiveMouse(bool active) {
+  SetBackgroundPriority(!active);
+  SetMouseAcquire(active ? 1 : 0);
+}
 
 }  // namespace
 
@@ -268,7 +273,6 @@ intptr_t WndProc(Window* window, uint32_t message, uintptr_t wParam, intptr_t lP
       if (!IsFullScreen()) ShowSystemCursor(false);
       return 0;
     case WM_NCACTIVATE:
-      // Process priority classes are not applied here.
       g_isActive = static_cast<int>(wParam & 0xFFFF);
       SetActiveMouse(g_isActive != 0);
       if (wParam != 0) ResetFrameTimer();

@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "platform/Keys.h"
 #include "platform/MouseDevice.h"
+#include "platform/Priority.h"
 
 #include <algorithm>
 #include <string>
@@ -231,6 +232,27 @@ TEST_F(MainWindowTest, FullScreenAltTabMinimisesAndReturnRestores) {
   EXPECT_TRUE(m->acquired);
   // Activation restarted the frame clock: no backlog of ticks.
   EXPECT_EQ(GetElapsedTicks(), 0u);
+}
+
+TEST_F(MainWindowTest, InactiveWindowRunsAtLowerPriorityAndActiveAtNormal) {
+  if (GetPriorityMechanism() == PriorityMechanism::None) GTEST_SKIP() << "no way back to normal here";
+  const int normal = GetPriorityNice();
+  struct Step {
+    uint32_t message;
+    uintptr_t wParam;
+    bool low;
+  } steps[] = {
+      {WM_NCACTIVATE, 0, true},    {WM_NCACTIVATE, 1, false},   {WM_ENTERSIZEMOVE, 0, true},
+      {WM_EXITSIZEMOVE, 0, false}, {WM_ENTERMENULOOP, 0, true}, {WM_NCACTIVATE, 0, true},
+      {WM_EXITMENULOOP, 0, false},
+  };
+  for (const Step& s : steps) {
+    Send(s.message, s.wParam);
+    if (s.low)
+      EXPECT_GT(GetPriorityNice(), normal) << std::hex << s.message;
+    else
+      EXPECT_EQ(GetPriorityNice(), normal) << std::hex << s.message;
+  }
 }
 
 TEST_F(MainWindowTest, CloseSetsQuitAndInactiveMouseFollowsCursor) {
