@@ -304,6 +304,8 @@ void InstallQuitSignals() {
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
+bool QuitSignalPending() { return g_quitSignal != 0; }
+
 bool TakeQuitSignal() {
   if (!g_quitSignal) return false;
   g_quitSignal = 0;

@@ -56,6 +56,8 @@ bool PollMessage(Message& out);
 // program shuts down in order. Call once, first thing in main.
 void InstallQuitSignals();
 bool TakeQuitSignal();
+// Whether a quit signal waits for the pump (message boxes give way to it).
+bool QuitSignalPending();
 
 // Wheel movement seen since the last call (in wheel notches times 120).
 int32_t TakeWheel();
