@@ -3,6 +3,7 @@
 
 #include "app/BadWordList.h"
 #include "app/ClientInfo.h"
+#include "app/CrashReport.h"
 #include "app/Globals.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
@@ -17,6 +18,7 @@
 #include "ui/UIWindowMgr.h"
 
 void ConnectSessionServices() {
+  SetCrashReportJobSource([] { return g_session.GetJobDisplayName(g_session.GetSpriteJob()); });
   g_sessionServices.msgStr = MsgStr;
   g_sessionServices.scrambleText = ScrambleText;
   g_sessionServices.isAdminId = IsAdminId;
