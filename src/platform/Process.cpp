@@ -1,6 +1,8 @@
 // Child processes started without a shell, and web pages.
 #include "platform/Process.h"
 
+#include "platform/UniqueFd.h"
+
 #include <SDL.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -51,25 +53,10 @@ int ExitCodeOf(int status) {
   return -1;
 }
 
-// A descriptor closed when it goes out of scope.
-class Fd {
- public:
-  explicit Fd(int fd = -1) : m_fd(fd) {}
-  ~Fd() {
-    if (m_fd >= 0) close(m_fd);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int Get() const { return m_fd; }
-
- private:
-  int m_fd;
-};
-
 // Waits for the child at most timeoutMs; kills it when the time runs out.
 // True with its status when it ended by itself.
 bool WaitWithDeadline(pid_t pid, uint32_t timeoutMs, int& status) {
-  Fd pidfd(static_cast<int>(syscall(SYS_pidfd_open, pid, 0)));
+  UniqueFd pidfd(static_cast<int>(syscall(SYS_pidfd_open, pid, 0)));
   if (pidfd.Get() >= 0) {
     pollfd p{pidfd.Get(), POLLIN, 0};
     int rc;
@@ -100,8 +87,8 @@ bool RunFilter(const std::vector<std::string>& argv, const uint8_t* input, size_
                std::vector<uint8_t>* output, size_t maxOutput, uint32_t timeoutMs, int& exitCode) {
   // Both directions go through anonymous memory files, so neither side can
   // block on a full pipe and the output is read once the child has ended.
-  Fd in(memfd_create("filter-in", MFD_CLOEXEC));
-  Fd out(memfd_create("filter-out", MFD_CLOEXEC));
+  UniqueFd in(memfd_create("filter-in", MFD_CLOEXEC));
+  UniqueFd out(memfd_create("filter-out", MFD_CLOEXEC));
   if (in.Get() < 0 || out.Get() < 0) return false;
   for (size_t done = 0; done < inputSize;) {
     const ssize_t n = write(in.Get(), input + done, inputSize - done);
