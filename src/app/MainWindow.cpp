@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 
 #include "app/ClientInfo.h"
+#include "app/ErrorMsg.h"
 #include "app/FrameTimer.h"
 #include "app/Globals.h"
 #include "app/Language.h"
@@ -11,6 +12,7 @@
 #include "platform/HostPath.h"
 #include "platform/Keys.h"
 #include "platform/MessageBox.h"
+#include "platform/Priority.h"
 #include "platform/Process.h"
 #include "platform/Settings.h"
 #include "platform/Window.h"
@@ -26,6 +28,7 @@
 using namespace plat;
 
 MovieHooks g_movieHooks;
+void (*g_presentLastFrame)() = nullptr;
 
 namespace {
 
@@ -120,7 +123,17 @@ intptr_t OnSysCommand(Window* window, uintptr_t wParam, intptr_t lParam) {
   }
 }
 
-void SetActiveMouse(bool active) { SetMouseAcquire(active ? 1 : 0); }
+// Activation changes switch the process priority and the mouse device.
+// Before an error box: a minimised main window comes back, so that the box,
+// which belongs to it, shows over the game instead of alone or behind it.
+void ShowFrameForBox() {
+  if (g_hwnd && g_hwnd->IsMinimized()) g_hwnd->Restore();
+}
+
+void SetActiveMouse(bool active) {
+  SetBackgroundPriority(!active);
+  SetMouseAcquire(active ? 1 : 0);
+}
 
 }  // namespace
 
@@ -237,11 +250,17 @@ intptr_t WndProc(Window* window, uint32_t message, uintptr_t wParam, intptr_t lP
 
   switch (message) {
     case WM_CREATE:
+      // Error boxes belong to this window.
+      SetMessageBoxOwner(window ? window->NativeHandle() : nullptr);
+      SetErrorMsgPrepare(ShowFrameForBox);
+      return 0;
     case WM_DESTROY:
+      SetMessageBoxOwner(nullptr);
+      SetErrorMsgPrepare(nullptr);
       return 0;
     case WM_MOVE:
-      // While inactive and windowed the device presents its last frame
-      // again at the new place, once the device exists.
+      // While inactive no frame is drawn: show the last one at the new place.
+      if (!g_isActive && !IsFullScreen() && g_presentLastFrame) g_presentLastFrame();
       return 0;
     case WM_ACTIVATE:
       if (IsFullScreen()) {
@@ -271,7 +290,6 @@ intptr_t WndProc(Window* window, uint32_t message, uintptr_t wParam, intptr_t lP
       if (!IsFullScreen()) ShowSystemCursor(false);
       return 0;
     case WM_NCACTIVATE:
-      // Process priority classes are not applied here.
       g_isActive = static_cast<int>(wParam & 0xFFFF);
       SetActiveMouse(g_isActive != 0);
       if (wParam != 0) ResetFrameTimer();

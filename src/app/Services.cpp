@@ -1,7 +1,9 @@
 // Connects the hooks through which the session reaches the other subsystems.
 #include "app/Services.h"
 
+#include "app/BadWordList.h"
 #include "app/ClientInfo.h"
+#include "app/CrashReport.h"
 #include "app/Globals.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
@@ -17,10 +19,14 @@
 #include "ui/UIWindowMgr.h"
 
 void ConnectSessionServices() {
+  SetCrashReportJobSource([] { return g_session.GetJobDisplayName(g_session.GetSpriteJob()); });
   g_sessionServices.msgStr = MsgStr;
   g_sessionServices.scrambleText = ScrambleText;
   g_sessionServices.isAdminId = IsAdminId;
-  g_sessionServices.initLocalizedTexts = InitMsgStringTable;
+  g_sessionServices.initLocalizedTexts = [] {
+    InitMsgStringTable();
+    g_badWordList.LoadFile(kBadWordFile);
+  };
   g_sessionServices.notifyWindow = [](int windowId, int message) {
     if (UIWindow* w = g_windowMgr.FindWindow(windowId)) w->SendMsg(nullptr, message, 0, 0, 0, 0);
   };

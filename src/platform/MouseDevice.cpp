@@ -13,7 +13,10 @@ class SdlMouse final : public MouseDevice {
  public:
   bool Acquire() override {
     if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0) return false;
-    if (!m_acquired) SDL_GetRelativeMouseState(nullptr, nullptr);  // drop motion from before
+    if (!m_acquired) {
+      SDL_GetRelativeMouseState(nullptr, nullptr);  // drop motion from before
+      OpenWheel(true);
+    }
     m_acquired = true;
     return true;
   }
@@ -21,6 +24,7 @@ class SdlMouse final : public MouseDevice {
     if (m_acquired) SDL_SetRelativeMouseMode(SDL_FALSE);
     m_acquired = false;
     TakeButtonPresses();  // presses while the mouse is elsewhere are not ours
+    OpenWheel(false);
   }
   bool GetState(MouseState& out) override {
     if (!m_acquired) return false;

@@ -75,4 +75,61 @@ TEST(Window, FullScreenSetsTheDisplayModeOrSaysOnceItCannot) {
   EXPECT_EQ(said, "The display mode 123x45 at 32 bits cannot be set; using the desktop's full screen.\n");
 }
 
+TEST(Window, AltWithALetterTypesNothingButAltGrCharactersDo) {
+  auto window = plat::CreateSystemWindow({});
+  ASSERT_NE(window, nullptr);
+  struct Case {
+    char letter;
+    plat::TypedAlt alt;
+    const char* text;
+    int typed;  // the WM_CHAR expected, -1 for none
+  } cases[] = {
+      {'a', plat::TypedAlt::None, "a", 'a'},
+      {'a', plat::TypedAlt::Left, "a", -1},  // a hot key
+      {'a', plat::TypedAlt::Left, "A", -1},
+      {'a', plat::TypedAlt::Right, "a", -1},   // right Alt as plain Alt
+      {'q', plat::TypedAlt::Right, "@", '@'},  // right Alt as AltGr
+      {'e', plat::TypedAlt::Left, "\xE2\x82\xAC", -1},
+  };
+  plat::Message m;
+  while (plat::Events().Poll(m)) {
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.letter << " " << c.text);
+    ASSERT_TRUE(plat::InjectTypedKey(c.letter, c.alt, c.text));
+    int typed = -1, keys = 0;
+    while (plat::Events().Poll(m)) {
+      if (m.message == plat::WM_CHAR) typed = static_cast<int>(m.wParam);
+      if (m.message == plat::WM_KEYDOWN || m.message == plat::WM_SYSKEYDOWN) ++keys;
+    }
+    EXPECT_EQ(typed, c.typed);
+    EXPECT_EQ(keys, 1);
+  }
+}
+
+TEST(Window, WheelTurnsWhileTheMouseIsReleasedAreDropped) {
+  auto window = plat::CreateSystemWindow({});
+  ASSERT_NE(window, nullptr);
+  auto mouse = plat::CreateSystemMouse(window->NativeHandle());
+  ASSERT_NE(mouse, nullptr);
+  plat::Message m;
+  auto pump = [&] {
+    while (plat::Events().Poll(m)) {
+    }
+  };
+  mouse->Unacquire();
+  ASSERT_TRUE(plat::InjectWheelEvent(2));
+  pump();
+  ASSERT_TRUE(plat::InjectWheelEvent(1));  // still queued when the mouse comes back
+  if (!mouse->Acquire()) GTEST_SKIP() << "the display gives no relative mouse";
+  plat::MouseState s;
+  ASSERT_TRUE(mouse->GetState(s));
+  EXPECT_EQ(s.dz, 0) << "turns made while released";
+  ASSERT_TRUE(plat::InjectWheelEvent(1));
+  pump();
+  ASSERT_TRUE(mouse->GetState(s));
+  EXPECT_EQ(s.dz, 120);
+  mouse->Unacquire();
+}
+
 }  // namespace
