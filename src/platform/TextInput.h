@@ -51,6 +51,10 @@ class InputMethod {
   // The cursor inside the composition, in characters.
   int CursorChars() const { return m_cursor; }
   const std::string& Result() const { return m_result; }
+  // The key behind the last key-down that the input method took while it
+  // composed (sent on as kVkProcessKey).
+  int VirtualKey() const { return m_virtualKey; }
+  void SetVirtualKey(int vk) { m_virtualKey = vk; }
 
   // A composition update (SDL_TEXTEDITING): appends the start, update or end
   // messages it stands for.
@@ -66,6 +70,7 @@ class InputMethod {
   std::string m_composition;
   std::string m_result;
   int m_cursor = 0;
+  int m_virtualKey = 0;
 };
 
 InputMethod& Ime();
