@@ -60,6 +60,12 @@ class UIArtTest : public UITest {
   void Picture(const std::string& name, int w, int h, uint32_t rgb) {
     m_dir.Write("data/texture/" + name, imgtest::Bmp24(w, h, std::vector<uint32_t>(size_t(w) * h, rgb)));
   }
+  // A one-colour guild emblem in the emblem cache beside the data folder.
+  void EmblemFile(const std::string& name, uint32_t rgb) {
+    m_dir.Write("data/readme.txt", "the data folder beside the emblem cache");
+    m_dir.Write("_tmpEmblem/" + name,
+                imgtest::Zlib(imgtest::Bmp24(24, 24, std::vector<uint32_t>(24 * 24, rgb))));
+  }
   // Runs the body inside a mode's frame; the mode is gone afterwards.
   std::vector<std::array<intptr_t, 4>> InMode(std::function<void(RecordingMode&)> body) {
     std::vector<std::array<intptr_t, 4>> sent;

@@ -79,9 +79,7 @@ TEST_F(UIEmblemBalloonTest, MarkerOfThePlayerFollowsTheLocalPlayer) {
 
 TEST_F(UIEmblemBalloonTest, EmblemIsDrawnOnlyWhereTheMapShowsEmblems) {
   g_session.m_serverName = "Fjord";
-  m_dir.Write("data/readme.txt", "the data folder beside the emblem cache");
-  m_dir.Write("_tmpEmblem/Fjord_7_2.ebm",
-              imgtest::Zlib(imgtest::Bmp24(24, 24, std::vector<uint32_t>(24 * 24, 0x3060C0))));
+  EmblemFile("Fjord_7_2.ebm", 0x3060C0);
   UIEmblemBalloon balloon;
   balloon.SendMsg(nullptr, UM_SETWNDINFO, 2000500, 7, 2, 0);
   EXPECT_EQ(balloon.GetEmblemName(), "Fjord_7_2.ebm");

@@ -92,9 +92,7 @@ TEST_F(UINameBalloonTest, SameTextIsNotLaidOutAgainAndTheEmblemTakesRoom) {
 
 TEST_F(UINameBalloonTest, EmblemIsDrawnBesideTheName) {
   g_session.m_serverName = "Fjord";
-  m_dir.Write("data/readme.txt", "data");
-  m_dir.Write("_tmpEmblem/Fjord_3_1.ebm",
-              imgtest::Zlib(imgtest::Bmp24(24, 24, std::vector<uint32_t>(24 * 24, 0x3060C0))));
+  EmblemFile("Fjord_3_1.ebm", 0x3060C0);
   UINameBalloon balloon;
   balloon.Create(8, 8);
   balloon.SetNameInfo({"Ann", "", "", ""}, 0);
