@@ -198,10 +198,7 @@ void SdlEventSource::Translate(const void* raw) {
       bool system = alt || k.vk == VK_F10;
       bool down = e.type == SDL_KEYDOWN;
       uint32_t msg = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-      if (down && !system && Ime().HasContext() && Ime().IsComposing()) {
-        // A key the input method takes while it composes reaches the
-        // program as the process key, with no character of its own.
-        Ime().SetVirtualKey(static_cast<int>(k.vk));
+      if (down && !system && Ime().TakeKeyDown(static_cast<int>(k.vk))) {
         m_pending.push_back({msg, static_cast<uintptr_t>(kVkProcessKey),
                              MakeKeyLParam(k.scan, k.extended, alt, e.key.repeat != 0, false)});
         break;

@@ -51,8 +51,11 @@ class InputMethod {
   // The cursor inside the composition, in characters.
   int CursorChars() const { return m_cursor; }
   const std::string& Result() const { return m_result; }
-  // The key behind the last key-down that the input method took while it
-  // composed (sent on as kVkProcessKey).
+  // A key pressed while the input method composes is the input method's:
+  // true (the key is kept for VirtualKey) when it is taken, so that the
+  // program sees it as kVkProcessKey with no character of its own.
+  bool TakeKeyDown(int vk);
+  // The key behind the last key-down the input method took.
   int VirtualKey() const { return m_virtualKey; }
   void SetVirtualKey(int vk) { m_virtualKey = vk; }
 

@@ -111,6 +111,15 @@ TEST_F(LanguageChineseTest, CompositionUpdatesKeepOnlyTheNewestPhoneticKey) {
   EXPECT_EQ(Reading(), kB + kBlank + kBlank + kBlank);
 }
 
+TEST_F(LanguageChineseTest, KeysAreTheInputMethodsOnlyWhileItComposes) {
+  EXPECT_FALSE(plat::Ime().TakeKeyDown('1'));
+  Editing("\xE5\x90\xA7");
+  EXPECT_TRUE(plat::Ime().TakeKeyDown('8'));
+  EXPECT_EQ(plat::Ime().VirtualKey(), '8');
+  plat::Ime().SetContext(false);
+  EXPECT_FALSE(plat::Ime().TakeKeyDown('2'));
+}
+
 TEST(LanguageSelectionTest, EachServiceGetsItsOwnObject) {
   struct Case {
     int service;
