@@ -130,3 +130,32 @@ TEST_F(UITitleBalloonTest, FramePiecesAndIconAreDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UITitleBalloonTest, MouseOnTheLabelReachesTheBalloon) {
+  Room({"Open", "", 1, 1, 5, 77});  // at (100, 100); the label covers (131..237, 108..122)
+  auto sent = InMode([&](RecordingMode&) {
+    Frame(150, 112);
+    Frame(150, 112, true);
+    Frame(150, 112);
+    Frame(150, 112, true);  // the second press: a double click
+    Frame(150, 112);
+  });
+  EXPECT_EQ(sent, (std::vector<std::array<intptr_t, 4>>{{50, 77, 0, 0}}));
+
+  g_session.m_isShopping = 1;
+  auto* shop = new UIShopTitleBalloon;
+  shop->Create(140, 34);
+  shop->Move(300, 300);
+  g_windowMgr.AddWindowToBack(shop);
+  shop->SendMsg(nullptr, UM_SETNAID, 9, 0, 0, 0);
+  sent = InMode([&](RecordingMode&) {
+    Frame(360, 312);
+    Frame(360, 312, false, true);  // right press on the title closes the shop windows
+    Frame(360, 312);
+  });
+  EXPECT_EQ(sent, (std::vector<std::array<intptr_t, 4>>{{261, 0, 0, 0}}));
+}
+
+}  // namespace
