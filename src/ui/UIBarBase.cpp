@@ -3,12 +3,16 @@
 
 #include "ui/UIGauge.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
 // Whole-number percentage; 0 for a maximum of 0.
 int32_t Percent(int32_t current, int32_t maximum) {
   if (maximum == 0) return 0;
-  return static_cast<int32_t>(static_cast<int64_t>(current) * 100 / maximum);
+  const int64_t p = static_cast<int64_t>(current) * 100 / maximum;
+  return static_cast<int32_t>(std::clamp<int64_t>(p, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace
@@ -26,8 +30,9 @@ void UIBarBase::DrawTrack() {
 void UIBarBase::FillBar(int32_t percent, int y, int height, uint32_t color) {
   // Formed in single precision and cut only at the end: 1 % of 60 pixels is
   // 0.6 - 2, an empty bar.
-  const int w = static_cast<int>(static_cast<float>(percent) * static_cast<float>(m_w) * 0.01f - 2.0f);
-  FillRect(1, y, w, height, color);
+  const float w = static_cast<float>(percent) * static_cast<float>(m_w) * 0.01f - 2.0f;
+  // Values from the server may be far beyond their maximum; the bar never is.
+  FillRect(1, y, w < static_cast<float>(m_w) ? static_cast<int>(w) : m_w, height, color);
 }
 
 void UICastBar::SetValue(int32_t current, int32_t maximum) {

@@ -19,6 +19,12 @@ uint32_t Rgb(int32_t r, int32_t g, int32_t b) {
          static_cast<uint32_t>(b & 255) << 16;
 }
 
+// A bar's filled width, cut toward zero; never beyond the control (values may be far out of range).
+int FillWidth(float w, int limit) {
+  if (!(w < static_cast<float>(limit))) return limit;
+  return w > 0.0f ? static_cast<int>(w) : 0;
+}
+
 uint32_t SkinColor(int x, int y) {
   int r = 0, g = 0, b = 0;
   g_skinMgr.GetSkinColor(x, y, &r, &g, &b);
@@ -48,11 +54,12 @@ void UIProgressBar::OnDraw() {
   FillRect(0, 0, m_w, m_h, 0x00FFFF00);
   FillRect(1, 1, m_w - 2, m_h - 2, Rgb(m_backRed, m_backGreen, m_backBlue));
   if (m_value != 0.0f) {
-    const int w = static_cast<int>(static_cast<float>(m_w - 2) * m_value * 0.01f);
-    FillRect(1, 1, w, m_h - 2, Rgb(m_barRed, m_barGreen, m_barBlue));
+    FillRect(1, 1, FillWidth(static_cast<float>(m_w - 2) * m_value * 0.01f, m_w), m_h - 2,
+             Rgb(m_barRed, m_barGreen, m_barBlue));
   }
   char text[24];
-  std::snprintf(text, sizeof text, "%3ld%%", static_cast<long>(m_value));
+  const float shown = m_value > -1e9f && m_value < 1e9f ? m_value : 0.0f;
+  std::snprintf(text, sizeof text, "%3ld%%", static_cast<long>(shown));
   DrawText((m_w >> 1) - 20, (m_h >> 1) - 7, text, 0, 1, 16, 0x0000FFFF);
 }
 
@@ -90,12 +97,13 @@ void UIRatioBar::OnDraw() {
   const float r = static_cast<float>(*m_current) / static_cast<float>(*m_maximum);
   if (r == 0.0f) return;
   const uint32_t color = (m_noWarning == 0 && r * 100.0f < 25.0f) ? Rgb(255, 0, 0) : SkinColor(2, 6);
-  FillRect(1, 1, static_cast<int>(r * static_cast<float>(m_w - 2)), m_h - 2, color);
+  FillRect(1, 1, FillWidth(r * static_cast<float>(m_w - 2), m_w), m_h - 2, color);
 }
 
 void UIRatioBar::OnMouseHover(int, int) {
   if (!m_current || !m_maximum || *m_maximum < *m_current || *m_maximum == 0) return;
   const double x = static_cast<double>(*m_current) / *m_maximum * 100.0;
+  if (!(x > -1e9 && x < 1e9)) return;
   const int whole = static_cast<int>(x);
   const int tenth = static_cast<int>((x - whole) * 10);
   char text[32];

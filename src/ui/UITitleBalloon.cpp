@@ -9,7 +9,7 @@
 #include "ui/UIFrameWnd.h"
 #include "ui/UIWindowMgr.h"
 
-#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -144,12 +144,11 @@ intptr_t UIChatRoomTitleBalloon::SendMsg(UIWindow* sender, int message, intptr_t
   if (message != UM_SETWNDINFO) return UIWindow::SendMsg(sender, message, val1, val2, val3, val4);
   if (const auto* room = reinterpret_cast<const ChatRoomTitleInfo*>(val1)) m_room = *room;
   m_fontChoice = static_cast<int16_t>(val2);
-  char text[320];
-  if (m_room.type == 3)
-    std::snprintf(text, sizeof text, "%s", m_room.title.c_str());
-  else
-    std::snprintf(text, sizeof text, "%s (%d/%d)", m_room.title.c_str(), m_room.memberCount,
-                  m_room.memberLimit);
+  // "%s (%d/%d)", or the title alone; the title comes from the network and is kept whole until the label
+  // cuts it to its width.
+  std::string text = m_room.title;
+  if (m_room.type != 3)
+    text += " (" + std::to_string(m_room.memberCount) + "/" + std::to_string(m_room.memberLimit) + ")";
   SetLabel(text, m_fontChoice);
   return 0;
 }

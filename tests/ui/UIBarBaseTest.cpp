@@ -43,6 +43,13 @@ TEST_F(UIBarBaseTest, CastAndHpBarsFillTheirWholePercent) {
   hp.SetValue(24, 100);
   hp.OnDraw();
   EXPECT_EQ(Filled(hp, 2, kLow), 12);
+  // A monster's HP from the server far beyond its maximum fills the bar, no more.
+  hp.SetValue(INT32_MAX, 1);
+  hp.OnDraw();
+  EXPECT_EQ(Filled(hp, 2, kBar), 59);  // over the border, as 150 % would
+  hp.SetValue(INT32_MIN, 3);
+  hp.OnDraw();
+  EXPECT_EQ(Filled(hp, 2, kTrack), 58);
 }
 
 TEST_F(UIBarBaseTest, DoubleBarShowsHpOverSpOfItsKindWithoutDividingByZero) {

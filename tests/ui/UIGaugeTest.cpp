@@ -25,7 +25,6 @@ class UIGaugeTest : public UIArtTest {
   void TearDown() override {
     g_session.m_hp = g_session.m_maxHp = g_session.m_sp = g_session.m_maxSp = 0;
     g_session.m_homunSp = g_session.m_homunMaxSp = 0;
-    g_skinMgr.SetPixelReader(nullptr);
     UIArtTest::TearDown();
   }
 };
@@ -101,28 +100,33 @@ TEST_F(UIGaugeTest, SpGaugeShowsTheChosenCompanion) {
   EXPECT_EQ(gauge->GetPixelRef(4 + 38, 4), Ref(0x000030));
 }
 
-bool SkinChip(const char*, int x, int y, uint32_t* pixel) {
-  *pixel = x == 26 ? 0x111111 : x == 30 ? 0x222222 : 0x00AA00;
-  return true;
+// The skin's colour chip at (x, y) as COLORREF.
+uint32_t Chip(int x, int y) {
+  int r = 0, g = 0, b = 0;
+  g_skinMgr.GetSkinColor(x, y, &r, &g, &b);
+  return static_cast<uint32_t>(r | g << 8 | b << 16);
 }
 
 TEST_F(UIGaugeTest, RatioBarWarnsBelowAQuarterAndShowsItsShareOnHover) {
-  g_skinMgr.SetPixelReader(SkinChip);
+  // A colour chip with the frame, track and bar colours where the bar reads them.
+  std::vector<uint32_t> chip(40 * 10, 0x808080);
+  chip[2 * 40 + 26] = 0x111111, chip[2 * 40 + 30] = 0x222222, chip[6 * 40 + 2] = 0x00AA00;
+  m_dir.Write("data/texture/유저인터페이스/colorchip.bmp", imgtest::Bmp24(40, 10, chip));
   int32_t current = 1, maximum = 3;
   auto* bar = AddAt(100, 200, 102, 6, new UIRatioBar);
   bar->SetValuePointers(&current, &maximum);
   bar->OnDraw();
-  EXPECT_EQ(bar->GetPixelRef(0, 0), 0x111111u);
-  EXPECT_EQ(bar->GetPixelRef(1, 1), 0x00AA00u);   // chip (2, 6)
-  EXPECT_EQ(bar->GetPixelRef(33, 1), 0x00AA00u);  // 100 / 3 = 33.3
-  EXPECT_EQ(bar->GetPixelRef(34, 1), 0x222222u);
+  EXPECT_EQ(bar->GetPixelRef(0, 0), Chip(26, 2));
+  EXPECT_EQ(bar->GetPixelRef(1, 1), Chip(2, 6));
+  EXPECT_EQ(bar->GetPixelRef(33, 1), Chip(2, 6));  // 100 / 3 = 33.3
+  EXPECT_EQ(bar->GetPixelRef(34, 1), Chip(30, 2));
 
   maximum = 5;
   bar->OnDraw();
   EXPECT_EQ(bar->GetPixelRef(1, 1), 0x0000FFu);  // red
   bar->m_noWarning = 1;
   bar->OnDraw();
-  EXPECT_EQ(bar->GetPixelRef(1, 1), 0x00AA00u);
+  EXPECT_EQ(bar->GetPixelRef(1, 1), Chip(2, 6));
 
   maximum = 3;
   std::string text;
