@@ -124,3 +124,26 @@ TEST_F(UINameBalloonTest, VerticalBalloonStacksColumns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UINameBalloonTest, NamesFromTheNetworkAreLaidOutWhateverTheirBytes) {
+  g_codePage = 949;
+  UINameBalloon balloon;
+  balloon.Create(8, 8);
+  // Lone lead bytes, a byte that no code-page character starts with, and a long run.
+  const std::string odd = std::string(300, '\xB0') + "\xFF\x80#x";
+  balloon.SetNameInfo({odd, odd, odd, odd}, 1);
+  ASSERT_EQ(balloon.GetLines().size(), 2u);
+  EXPECT_EQ(balloon.GetLines()[0].substr(0, 304), odd.substr(0, 302) + " (");  // the name cut at its '#'
+
+  EXPECT_GT(balloon.GetWidth(), 32);
+  balloon.OnDraw();
+  UIVerticalNameBalloon vertical;
+  vertical.Create(8, 8);
+  vertical.SetNameInfo({odd, "", "", ""}, 0);
+  vertical.OnDraw();
+  EXPECT_GT(vertical.GetHeight(), 32);
+}
+
+}  // namespace
