@@ -1,6 +1,7 @@
 // Plain colour bars under characters: the casting bar, the HP bar and the HP/SP double bar.
 #include "ui/UIBarBase.h"
 
+#include "ui/ColorRef.h"
 #include "ui/UIGauge.h"
 
 #include <algorithm>
@@ -17,10 +18,7 @@ int32_t Percent(int32_t current, int32_t maximum) {
 
 }  // namespace
 
-uint32_t BarColor::Ref() const {
-  return static_cast<uint32_t>(red & 255) | static_cast<uint32_t>(green & 255) << 8 |
-         static_cast<uint32_t>(blue & 255) << 16;
-}
+uint32_t BarColor::Ref() const { return ColorRef(red, green, blue); }
 
 void UIBarBase::DrawTrack() {
   ClearSurface(m_back.Ref());

@@ -5,6 +5,7 @@
 #include "gfx/TextDC.h"
 #include "platform/CharStep.h"
 #include "session/ItemInfo.h"
+#include "ui/ColorRef.h"
 #include "ui/UIFrameWnd.h"
 #include "ui/UIWindowMgr.h"
 
@@ -23,7 +24,7 @@ constexpr uint32_t kNormalShadow = 0x00FFFFFF;
 uint32_t NameColorRef(const ItemInfo& item) {
   uint32_t rgb = item.GetNameColor();
   if (rgb == 0xADFF2F) rgb = 0x669900;
-  return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+  return ColorRef(static_cast<int>(rgb >> 16), static_cast<int>(rgb >> 8), static_cast<int>(rgb));
 }
 
 // The count text of a message whose only number is one "%d"; the text comes from a data file, so no other

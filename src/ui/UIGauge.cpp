@@ -6,6 +6,7 @@
 #include "app/ModeMgr.h"
 #include "platform/CodePage.h"
 #include "session/Session.h"
+#include "ui/ColorRef.h"
 #include "ui/SkinMgr.h"
 #include "ui/UIFrameWnd.h"
 
@@ -13,11 +14,6 @@
 #include <string>
 
 namespace {
-
-uint32_t Rgb(int32_t r, int32_t g, int32_t b) {
-  return static_cast<uint32_t>(r & 255) | static_cast<uint32_t>(g & 255) << 8 |
-         static_cast<uint32_t>(b & 255) << 16;
-}
 
 // A bar's filled width, cut toward zero; never beyond the control (values may be far out of range).
 int FillWidth(float w, int limit) {
@@ -28,7 +24,7 @@ int FillWidth(float w, int limit) {
 uint32_t SkinColor(int x, int y) {
   int r = 0, g = 0, b = 0;
   g_skinMgr.GetSkinColor(x, y, &r, &g, &b);
-  return Rgb(r, g, b);
+  return ColorRef(r, g, b);
 }
 
 }  // namespace
@@ -52,10 +48,10 @@ void UIGauge::SetValue(float percent) {
 
 void UIProgressBar::OnDraw() {
   FillRect(0, 0, m_w, m_h, 0x00FFFF00);
-  FillRect(1, 1, m_w - 2, m_h - 2, Rgb(m_backRed, m_backGreen, m_backBlue));
+  FillRect(1, 1, m_w - 2, m_h - 2, ColorRef(m_backRed, m_backGreen, m_backBlue));
   if (m_value != 0.0f) {
     FillRect(1, 1, FillWidth(static_cast<float>(m_w - 2) * m_value * 0.01f, m_w), m_h - 2,
-             Rgb(m_barRed, m_barGreen, m_barBlue));
+             ColorRef(m_barRed, m_barGreen, m_barBlue));
   }
   char text[24];
   const float shown = m_value > -1e9f && m_value < 1e9f ? m_value : 0.0f;
@@ -96,7 +92,7 @@ void UIRatioBar::OnDraw() {
   if (*m_maximum == 0) return;
   const float r = static_cast<float>(*m_current) / static_cast<float>(*m_maximum);
   if (r == 0.0f) return;
-  const uint32_t color = (m_noWarning == 0 && r * 100.0f < 25.0f) ? Rgb(255, 0, 0) : SkinColor(2, 6);
+  const uint32_t color = (m_noWarning == 0 && r * 100.0f < 25.0f) ? ColorRef(255, 0, 0) : SkinColor(2, 6);
   FillRect(1, 1, FillWidth(r * static_cast<float>(m_w - 2), m_w), m_h - 2, color);
 }
 

@@ -7,6 +7,7 @@
 #include "res/BitmapRes.h"
 #include "session/Session.h"
 #include "ui/UIFrameWnd.h"
+#include "ui/UIStaticText.h"
 #include "ui/UIWindowMgr.h"
 
 #include <string>
@@ -19,48 +20,6 @@ constexpr int MM_CLOSE_VENDOR_WINDOWS = 261;
 constexpr int kChatRoomPasswordWnd = 29;
 constexpr int kPasswordRoomId = 47;  // the password window's message: the room to enter
 
-// The balloons' one-line label: a text cut with "..." to the label's width. The mouse passes through it to
-// the balloon.
-class UITitleLabel : public UIWindow {
- public:
-  bool IsHitTestable() const override { return false; }
-  void OnDraw() override {
-    ClearSurface(kUIColorKey);
-    DrawText(0, 0, m_shown.c_str(), 0, m_fontKind, m_fontHeight, 0);
-  }
-  void SetFont(int kind, int height) { m_fontKind = kind, m_fontHeight = height; }
-  // Removes characters from the end (a double-byte one when its two last bytes are both high) until the
-  // text and "..." fit.
-  void FitText(const std::string& text) {
-    m_shown = text;
-    if (!m_surface || GetTextWidth(text.c_str(), 0, m_fontKind, m_fontHeight, 0) <= m_w) {
-      Invalidate();
-      return;
-    }
-    std::string copy = text;
-    for (;;) {
-      if (copy.size() < 2) {
-        m_shown = copy + "...";
-        break;
-      }
-      const size_t n = copy.size();
-      const bool wide =
-          (static_cast<uint8_t>(copy[n - 1]) & 0x80) && (static_cast<uint8_t>(copy[n - 2]) & 0x80);
-      copy.resize(n - (wide ? 2 : 1));
-      m_shown = copy + "...";
-      if (GetTextWidth(m_shown.c_str(), 0, m_fontKind, m_fontHeight, 0) <= m_w) break;
-    }
-    Invalidate();
-  }
-  const std::string& Shown() const { return m_shown; }
-  int FontKind() const { return m_fontKind; }
-
- private:
-  std::string m_shown;
-  int m_fontKind = 0;
-  int m_fontHeight = 12;
-};
-
 int Width(const CBitmapRes* b) { return b ? b->GetWidth() : 0; }
 int Height(const CBitmapRes* b) { return b ? b->GetHeight() : 0; }
 
@@ -69,7 +28,7 @@ CMode* CurMode() { return g_modeMgr.GetCurMode(); }
 }  // namespace
 
 void UITitleBalloon::OnCreate(int width, int height) {
-  auto* label = new UITitleLabel;
+  auto* label = new UIStaticText;
   label->Create(width - 34, 15);
   label->Move(31, 8);
   label->FitText("");
@@ -80,11 +39,7 @@ void UITitleBalloon::OnCreate(int width, int height) {
 
 const std::string& UITitleBalloon::GetLabelText() const {
   static const std::string kNone;
-  return m_label ? static_cast<UITitleLabel*>(m_label)->Shown() : kNone;
-}
-
-int UITitleBalloon::GetLabelFontKind() const {
-  return m_label ? static_cast<UITitleLabel*>(m_label)->FontKind() : 0;
+  return m_label ? m_label->GetShownText() : kNone;
 }
 
 int UITitleBalloon::FontKindOf(int16_t choice) {
@@ -93,9 +48,10 @@ int UITitleBalloon::FontKindOf(int16_t choice) {
 }
 
 void UITitleBalloon::SetLabel(const std::string& text, int16_t fontChoice) {
-  if (auto* label = static_cast<UITitleLabel*>(m_label)) {
-    label->SetFont(FontKindOf(fontChoice), 12);
-    label->FitText(text);
+  m_labelFontKind = FontKindOf(fontChoice);
+  if (m_label) {
+    m_label->SetFont(m_labelFontKind, 12);
+    m_label->FitText(text.c_str());
   }
   Invalidate();
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+class UIStaticText;
+
 // What a chat-room balloon is set up with (UM_SETWNDINFO, value 1).
 struct ChatRoomTitleInfo {
   std::string title;
@@ -24,7 +26,7 @@ class UITitleBalloon : public UIWindow {
 
   // The text the label shows (cut with "..." to its width).
   const std::string& GetLabelText() const;
-  int GetLabelFontKind() const;
+  int GetLabelFontKind() const { return m_labelFontKind; }
 
  protected:
   void DrawFrame(const char* iconName);
@@ -32,7 +34,8 @@ class UITitleBalloon : public UIWindow {
   static int FontKindOf(int16_t choice);
   void SetLabel(const std::string& text, int16_t fontChoice);
 
-  UIWindow* m_label = nullptr;  // owned as a child
+  UIStaticText* m_label = nullptr;  // owned as a child
+  int m_labelFontKind = 0;
 };
 
 class UIChatRoomTitleBalloon : public UITitleBalloon {
