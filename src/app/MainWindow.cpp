@@ -15,6 +15,7 @@
 #include "platform/Priority.h"
 #include "platform/Process.h"
 #include "platform/Settings.h"
+#include "platform/TextInput.h"
 #include "platform/Window.h"
 #include "session/Session.h"
 #include "ui/UIWindow.h"
@@ -338,7 +339,11 @@ intptr_t WndProc(Window* window, uint32_t message, uintptr_t wParam, intptr_t lP
 
 int PumpMessages() {
   Message msg;
-  while (PollMessage(msg)) WndProc(g_hwnd, msg.message, msg.wParam, msg.lParam);
+  while (PollMessage(msg)) {
+    if (msg.message == WM_KEYDOWN && msg.wParam == static_cast<uintptr_t>(kVkProcessKey) && g_language)
+      g_language->OnImeProcessKey(Ime().VirtualKey());
+    WndProc(g_hwnd, msg.message, msg.wParam, msg.lParam);
+  }
   return 0;
 }
 

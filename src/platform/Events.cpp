@@ -207,6 +207,11 @@ void SdlEventSource::Translate(const void* raw) {
       bool system = alt || k.vk == VK_F10;
       bool down = e.type == SDL_KEYDOWN;
       uint32_t msg = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+      if (down && !system && Ime().TakeKeyDown(static_cast<int>(k.vk))) {
+        m_pending.push_back({msg, static_cast<uintptr_t>(kVkProcessKey),
+                             MakeKeyLParam(k.scan, k.extended, alt, e.key.repeat != 0, false)});
+        break;
+      }
       m_pending.push_back(
           {msg, k.vk, MakeKeyLParam(k.scan, k.extended, alt, down ? e.key.repeat != 0 : true, !down)});
       if (down && !system) {

@@ -431,6 +431,10 @@ class CSession {
 
   // Chat-prohibition records and their log file "ProhibitionLog.pq".
   bool GetActorInWorld(uint32_t aid, WorldActorInfo& out) const;
+  bool GetLocalPlayerInWorld(WorldActorInfo& out) const;
+  // The current world's emblem flag (set by the game mode from the map's properties).
+  int32_t GetWorldEmblemFlag() const { return m_worldEmblemFlag; }
+  int32_t m_worldEmblemFlag = 0;
   void AddProhibitionRecord(uint32_t aid, int32_t minutes);
   void DeleteProhibitionRecord(uint32_t aid, int32_t minutes);
   int32_t CountProhibitionRecords(uint32_t aid);

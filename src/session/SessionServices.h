@@ -17,6 +17,8 @@ struct WorldActorInfo {
   int32_t job = 0;
   uint32_t option = 0;
   uint8_t kind = 0;
+  int32_t screenX = 0, screenY = 0;  // where the actor was last drawn
+  float sizeFactor = 1.0f;
 };
 
 // Every hook may be null; the session then skips the call (or uses the
@@ -67,6 +69,8 @@ struct SessionServices {
   // Finds the actor of an account id in the game mode's world (null or
   // false: no such actor).
   bool (*findActor)(uint32_t accountId, WorldActorInfo& out) = nullptr;
+  // The local player of the game mode's world (null or false: no world).
+  bool (*findLocalPlayer)(WorldActorInfo& out) = nullptr;
   // Fills the chat command table (the game mode's commands).
   void (*initChatCommandTable)() = nullptr;
 };

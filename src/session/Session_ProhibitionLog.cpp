@@ -87,6 +87,11 @@ bool CSession::GetActorInWorld(uint32_t aid, WorldActorInfo& out) const {
   return g_sessionServices.findActor && g_sessionServices.findActor(aid, out);
 }
 
+bool CSession::GetLocalPlayerInWorld(WorldActorInfo& out) const {
+  out = WorldActorInfo();
+  return g_sessionServices.findLocalPlayer && g_sessionServices.findLocalPlayer(out);
+}
+
 void CSession::AddProhibitionRecord(uint32_t aid, int32_t minutes) {
   std::string name = g_sessionServices.lookupName ? g_sessionServices.lookupName(aid) : std::string();
   WorldActorInfo actor;

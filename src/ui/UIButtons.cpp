@@ -164,3 +164,10 @@ void UIBalloonText::OnDraw() {
     y += GetTextHeight(line.c_str(), 0, 0, m_fontHeight, 0) + 4;
   }
 }
+
+void UITaggedBalloonText::OnDraw() {
+  ClearSurface(kUIColorKey);
+  if (GetLines().empty()) return;
+  uint32_t color = 0x00FFFFFF;
+  DrawTextTagged(6, 4, GetLines()[0].c_str(), 0, &color, 0, 12);
+}

@@ -96,3 +96,9 @@ class UIBalloonText : public UIWindow {
   int16_t m_style = 0;
   UIBoxRect m_box{0, 0, 0, 0, 0, 0x66000000u, 0};
 };
+
+// One line with colour tags on the balloon's box (the list controls' row balloons).
+class UITaggedBalloonText : public UIBalloonText {
+ public:
+  void OnDraw() override;
+};

@@ -2,12 +2,14 @@
 #include "ShellFixture.h"
 #include "app/ClientInfo.h"
 #include "app/ErrorMsg.h"
+#include "app/LanguageChinese.h"
 #include "app/MainWindow.h"
 #include "app/RegistrySettings.h"
 #include "platform/Keys.h"
 #include "platform/MessageBox.h"
 #include "platform/MouseDevice.h"
 #include "platform/Priority.h"
+#include "platform/TextInput.h"
 
 #include <algorithm>
 #include <string>
@@ -360,6 +362,17 @@ TEST_F(MainWindowTest, InputMethodMessagesUpdateCandidateAndCompositionWindows) 
   EXPECT_EQ(g_windowMgr.FindWindow(51), nullptr);  // both closed
   EXPECT_EQ(g_windowMgr.FindWindow(85), nullptr);
   g_windowMgr.SetFocus(nullptr);
+  g_language = &language;
+}
+
+TEST_F(MainWindowTest, ThePumpGivesTheInputMethodsKeysToTheLanguage) {
+  CLanguageChinese chinese;
+  g_language = &chinese;
+  Ime().SetVirtualKey('1');
+  events.Push(WM_KEYDOWN, kVkProcessKey, 0);
+  events.Push(WM_KEYDOWN, 'B', 0);  // an ordinary key is not a phonetic key press
+  PumpMessages();
+  EXPECT_EQ(chinese.GetKeyList(), (std::vector<uint8_t>{'1'}));
   g_language = &language;
 }
 
