@@ -318,7 +318,10 @@ bool GpuDevice::Open(void* nativeWindow, int width, int height, std::string* err
   GLint linked = 0;
   glGetProgramiv(d.program, GL_LINK_STATUS, &linked);
   if (!linked) {
-    if (error) *error = "shader link failed";
+    // The driver's program log says which stage or varying did not match.
+    char log[1024] = {};
+    glGetProgramInfoLog(d.program, sizeof log - 1, nullptr, log);
+    if (error) *error = std::string("shader link failed: ") + log;
     Close();
     return false;
   }

@@ -2,6 +2,7 @@
 #include "platform/MessageBox.h"
 
 #include "platform/CodePage.h"
+#include "platform/Log.h"
 
 #include <cstdio>
 
@@ -11,7 +12,7 @@ BoxAnswer ScriptedMessageBoxes::Show(std::string_view text, std::string_view cap
   shown.push_back({std::string(text), std::string(caption), buttons});
   if (!quiet) {
     std::string t = ToUtf8(text, GetCodePage()), c = ToUtf8(caption, GetCodePage());
-    std::fprintf(stderr, "[%s] %s\n", c.c_str(), t.c_str());
+    LogWarning("[%s] %s", c.c_str(), t.c_str());
   }
   if (!answers.empty()) {
     BoxAnswer a = answers.front();

@@ -1,6 +1,8 @@
 // Child processes started without a shell, and web pages.
 #include "platform/Process.h"
 
+#include "platform/Log.h"
+
 #include <SDL.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -33,7 +35,7 @@ bool Spawn(const std::vector<std::string>& argv, pid_t& pid) {
   int rc = posix_spawn(&pid, args[0], nullptr, &attr, args.data(), environ);
   posix_spawnattr_destroy(&attr);
   if (rc != 0) {
-    std::fprintf(stderr, "cannot start %s: %s\n", args[0], std::strerror(rc));
+    LogError("cannot start %s: %s", args[0], std::strerror(rc));
     return false;
   }
   return true;

@@ -1,6 +1,8 @@
 // Settings store standing in for the system registry: keys, values, one text file.
 #include "platform/Settings.h"
 
+#include "platform/Log.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -355,8 +357,8 @@ bool SettingsStore::Load(const std::string& path) {
   if (Parse(ss.str(), &error)) return true;
   std::string aside = path + ".bad";
   std::rename(path.c_str(), aside.c_str());
-  std::fprintf(stderr, "Settings file %s is damaged (%s); kept as %s, starting with empty settings.\n",
-               path.c_str(), error.c_str(), aside.c_str());
+  LogWarning("Settings file %s is damaged (%s); kept as %s, starting with empty settings.", path.c_str(),
+             error.c_str(), aside.c_str());
   m_keys.clear();
   return false;
 }
@@ -376,7 +378,7 @@ bool SettingsStore::Save() const {
   std::string text = Serialize();
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
-    std::fprintf(stderr, "Cannot write settings file %s\n", tmp.c_str());
+    LogError("Cannot write settings file %s", tmp.c_str());
     return false;
   }
   size_t done = 0;
@@ -385,7 +387,7 @@ bool SettingsStore::Save() const {
     if (n <= 0) {
       ::close(fd);
       ::unlink(tmp.c_str());
-      std::fprintf(stderr, "Cannot write settings file %s\n", tmp.c_str());
+      LogError("Cannot write settings file %s", tmp.c_str());
       return false;
     }
     done += static_cast<size_t>(n);
@@ -394,7 +396,7 @@ bool SettingsStore::Save() const {
   ::close(fd);
   if (std::rename(tmp.c_str(), m_path.c_str()) != 0) {
     ::unlink(tmp.c_str());
-    std::fprintf(stderr, "Cannot replace settings file %s\n", m_path.c_str());
+    LogError("Cannot replace settings file %s", m_path.c_str());
     return false;
   }
   return true;

@@ -2,6 +2,7 @@
 #include "platform/Window.h"
 
 #include "platform/CodePage.h"
+#include "platform/Log.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>
@@ -31,7 +32,7 @@ bool StartVideo() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
+    LogError("SDL video: %s", SDL_GetError());
     return false;
   }
   return true;
@@ -84,7 +85,7 @@ std::unique_ptr<Window> CreateSystemWindow(const WindowDesc& desc) {
   std::string title = ToUtf8(desc.title, GetCodePage());
   SDL_Window* w = SDL_CreateWindow(title.c_str(), desc.x, desc.y, desc.width, desc.height, flags);
   if (!w) {
-    std::fprintf(stderr, "SDL window: %s\n", SDL_GetError());
+    LogError("SDL window: %s", SDL_GetError());
     return nullptr;
   }
   return std::make_unique<SdlWindow>(w, desc.fullScreen);

@@ -1,6 +1,7 @@
 // Archive files (".kbf"): header, file table and entry extraction.
 #include "res/Archive.h"
 
+#include "platform/Log.h"
 #include "res/ArchiveCipher.h"
 #include "res/ArchiveScheme.h"
 
@@ -124,9 +125,9 @@ void CArchive::Report(const char* what, const char* name) {
   if (m_reported) return;
   m_reported = true;
   if (name)
-    std::fprintf(stderr, "%s: %s: %s\n", m_label.c_str(), name, what);
+    plat::LogWarning("%s: %s: %s", m_label.c_str(), name, what);
   else
-    std::fprintf(stderr, "%s: %s\n", m_label.c_str(), what);
+    plat::LogWarning("%s: %s", m_label.c_str(), what);
 }
 
 bool CArchive::Open(CDataFile* source, const char* label) {
@@ -160,7 +161,7 @@ bool CArchive::Open(CDataFile* source, const char* label) {
     Clear();
     return false;
   }
-  if (m_refused > 1) std::fprintf(stderr, "%s: %u entries refused in all\n", m_label.c_str(), m_refused);
+  if (m_refused > 1) plat::LogWarning("%s: %u entries refused in all", m_label.c_str(), m_refused);
   return true;
 }
 
