@@ -105,24 +105,6 @@ void AudioOutput::GetListenerOrientation(float out[6]) const { alGetListenerfv(A
 
 // ---- buffers ------------------------------------------------------------
 
-AudioBuffer::~AudioBuffer() { Release(); }
-
-AudioBuffer::AudioBuffer(AudioBuffer&& other) noexcept : m_id(other.m_id), m_generation(other.m_generation) {
-  other.m_id = 0;
-  other.m_generation = 0;
-}
-
-AudioBuffer& AudioBuffer::operator=(AudioBuffer&& other) noexcept {
-  if (this != &other) {
-    Release();
-    m_id = other.m_id;
-    m_generation = other.m_generation;
-    other.m_id = 0;
-    other.m_generation = 0;
-  }
-  return *this;
-}
-
 bool AudioBuffer::Upload(const PcmSound& sound) {
   Release();
   if (!g_outputOpen.load() || sound.samples.empty() || (sound.channels != 1 && sound.channels != 2))
@@ -154,24 +136,6 @@ void AudioBuffer::Release() {
 bool AudioBuffer::Valid() const { return m_id != 0 && Alive(m_generation); }
 
 // ---- voices -------------------------------------------------------------
-
-AudioVoice::~AudioVoice() { Release(); }
-
-AudioVoice::AudioVoice(AudioVoice&& other) noexcept : m_id(other.m_id), m_generation(other.m_generation) {
-  other.m_id = 0;
-  other.m_generation = 0;
-}
-
-AudioVoice& AudioVoice::operator=(AudioVoice&& other) noexcept {
-  if (this != &other) {
-    Release();
-    m_id = other.m_id;
-    m_generation = other.m_generation;
-    other.m_id = 0;
-    other.m_generation = 0;
-  }
-  return *this;
-}
 
 bool AudioVoice::Create() {
   Release();

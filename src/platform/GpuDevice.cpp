@@ -162,7 +162,7 @@ void DestroyGlWindow(void* window) {
 }
 
 // Bumped whenever a context is made, so ids of a closed one are dropped.
-uint32_t g_contextGeneration = 0;
+uint64_t g_contextGeneration = 0;
 // Set when an upload rebinds texture unit 0 behind the device's back.
 bool g_unit0Rebound = false;
 
@@ -174,18 +174,6 @@ void GetGlWindowSize(void* window, int* width, int* height) {
 void SetGlWindowFullScreen(void* window, bool on) {
   if (window)
     SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-}
-
-GpuTexture::~GpuTexture() { Release(); }
-
-GpuTexture& GpuTexture::operator=(GpuTexture&& o) noexcept {
-  if (this != &o) {
-    Release();
-    m_id = o.m_id;
-    m_generation = o.m_generation;
-    o.m_id = 0;
-  }
-  return *this;
 }
 
 void GpuTexture::Release() {

@@ -1,6 +1,8 @@
 // GPU device: pre-transformed screen vertices drawn with OpenGL 3.3 into an off-screen frame.
 #pragma once
 
+#include "platform/ContextHandle.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -86,23 +88,16 @@ struct GpuState {
 
 // A GL texture object (move-only). The caller keeps the texels; Upload
 // copies them to the GPU.
-class GpuTexture {
+class GpuTexture : public ContextHandle<GpuTexture> {
  public:
   GpuTexture() = default;
-  ~GpuTexture();
-  GpuTexture(GpuTexture&& o) noexcept : m_id(o.m_id), m_generation(o.m_generation) { o.m_id = 0; }
-  GpuTexture& operator=(GpuTexture&& o) noexcept;
-  GpuTexture(const GpuTexture&) = delete;
-  GpuTexture& operator=(const GpuTexture&) = delete;
+  ~GpuTexture() { Release(); }
+  GpuTexture(GpuTexture&&) noexcept = default;
+  GpuTexture& operator=(GpuTexture&&) noexcept = default;
 
   // Texels: 16-bit words for formats 0 to 2, 32-bit 0xAARRGGBB for 4.
   bool Upload(int width, int height, int format, const void* texels);
   void Release();
-  unsigned Id() const { return m_id; }
-
- private:
-  unsigned m_id = 0;
-  uint32_t m_generation = 0;  // the context the id belongs to
 };
 
 struct GpuStats {
