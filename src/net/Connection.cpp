@@ -4,6 +4,7 @@
 #include "app/ErrorMsg.h"
 #include "net/PacketLength.h"
 #include "platform/Clock.h"
+#include "platform/LittleEndian.h"
 #include "platform/NetAddress.h"
 
 #include <cstring>
@@ -168,7 +169,7 @@ bool CConnection::GetPacket(uint8_t* buffer, size_t bufferSize, size_t* length) 
     int len = g_packetLengths.CutLength(id);
     if (len == PacketLengthTable::kVariableLength) {
       if (queued < 4) return false;
-      len = front[2] | (front[3] << 8);
+      len = plat::ReadLe16(front + 2);
       if (len < 4) {
         DebugTrace("packet 0x%04x: length field %d below 4, received bytes dropped", id, len);
         m_recvQueue.Skip(queued);

@@ -1,6 +1,8 @@
 // Packet-length table: the length of every packet id of the protocol.
 #pragma once
 
+#include "platform/LittleEndian.h"
+
 #include <cstdint>
 
 // Lengths by packet id: the fixed total length in bytes, kVariableLength for
@@ -39,6 +41,4 @@ void InitPacketLengthTable();
 int GetPacketSize(int id);
 
 // The unsigned 16-bit little-endian id in the first two bytes.
-inline uint16_t GetPacketId(const uint8_t* packet) {
-  return static_cast<uint16_t>(packet[0] | (packet[1] << 8));
-}
+inline uint16_t GetPacketId(const uint8_t* packet) { return plat::ReadLe16(packet); }

@@ -5,7 +5,9 @@ extern "C" {
 #include <libeot/libeot.h>
 }
 
+#include "platform/AsciiCase.h"
 #include "platform/Font.h"
+#include "platform/LittleEndian.h"
 
 #include <cstring>
 
@@ -34,14 +36,13 @@ class Reader {
   }
   bool U16(uint16_t* v) {
     if (m_size - m_at < 2) return Fail();
-    *v = static_cast<uint16_t>(m_data[m_at] | m_data[m_at + 1] << 8);
+    *v = ReadLe16(m_data + m_at);
     m_at += 2;
     return true;
   }
   bool U32(uint32_t* v) {
     if (m_size - m_at < 4) return Fail();
-    *v = m_data[m_at] | m_data[m_at + 1] << 8 | m_data[m_at + 2] << 16 |
-         static_cast<uint32_t>(m_data[m_at + 3]) << 24;
+    *v = ReadLe32(m_data + m_at);
     m_at += 4;
     return true;
   }
@@ -52,7 +53,7 @@ class Reader {
     if (out) {
       out->clear();
       for (size_t i = 0; i < bytes; i += 2)
-        out->push_back(static_cast<char16_t>(m_data[m_at + i] | m_data[m_at + i + 1] << 8));
+        out->push_back(static_cast<char16_t>(ReadLe16(m_data + m_at + i)));
     }
     m_at += bytes;
     return true;
@@ -97,8 +98,6 @@ std::u16string Utf8ToUtf16(const std::string& s) {
   }
   return out;
 }
-
-char16_t LowerAscii(char16_t c) { return c >= 'A' && c <= 'Z' ? static_cast<char16_t>(c - 'A' + 'a') : c; }
 
 }  // namespace
 
@@ -174,7 +173,7 @@ bool EotRootMatches(const EotInfo& info, const std::u16string& root) {
   for (const std::u16string& s : info.rootStrings) {
     if (s.size() > root.size()) continue;
     bool same = true;
-    for (size_t i = 0; i < s.size() && same; ++i) same = LowerAscii(s[i]) == LowerAscii(root[i]);
+    for (size_t i = 0; i < s.size() && same; ++i) same = AsciiLower(s[i]) == AsciiLower(root[i]);
     if (same) return true;
   }
   return false;

@@ -1,6 +1,7 @@
 // Settings store standing in for the system registry: keys, values, one text file.
 #include "platform/Settings.h"
 
+#include "platform/AsciiCase.h"
 #include "platform/Log.h"
 
 #include <fcntl.h>
@@ -16,8 +17,6 @@
 namespace plat {
 
 namespace {
-
-char FoldChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool IsPrintable(unsigned char c) { return c >= 0x20 && c < 0x7F; }
 
@@ -106,11 +105,7 @@ void AppendQuoted(std::string& out, std::string_view text) {
 
 }  // namespace
 
-std::string SettingsStore::Fold(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = FoldChar(c);
-  return r;
-}
+std::string SettingsStore::Fold(std::string_view s) { return AsciiLowerCopy(s); }
 
 std::string SettingsStore::Normalize(std::string_view key) {
   // Leading, trailing and doubled backslashes do not make a different key.

@@ -2,6 +2,7 @@
 #include "res/ActRes.h"
 
 #include "app/ErrorMsg.h"
+#include "platform/LittleEndian.h"
 #include "res/File.h"
 #include "res/SprRes.h"
 
@@ -29,8 +30,7 @@ class ActReader {
   }
   bool U32(uint32_t& v) {
     if (m_size - m_pos < 4) return false;
-    v = static_cast<uint32_t>(m_data[m_pos]) | static_cast<uint32_t>(m_data[m_pos + 1]) << 8 |
-        static_cast<uint32_t>(m_data[m_pos + 2]) << 16 | static_cast<uint32_t>(m_data[m_pos + 3]) << 24;
+    v = plat::ReadLe32(m_data + m_pos);
     m_pos += 4;
     return true;
   }
@@ -153,8 +153,8 @@ bool CActRes::Parse(const char* path, const uint8_t* buffer, size_t length) {
     ErrorMsg(path ? path : "");
     return false;
   }
-  const uint16_t version = static_cast<uint16_t>(header[0] | header[1] << 8);
-  const uint16_t actionCount = static_cast<uint16_t>(header[2] | header[3] << 8);
+  const uint16_t version = plat::ReadLe16(header);
+  const uint16_t actionCount = plat::ReadLe16(header + 2);
   if (version > kMaxVersion) {
     ErrorMsg("Unsupported Version. Content may be corrupted");
     return false;

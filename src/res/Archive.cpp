@@ -1,6 +1,8 @@
 // Archive files (".kbf"): header, file table and entry extraction.
 #include "res/Archive.h"
 
+#include "platform/AsciiCase.h"
+#include "platform/LittleEndian.h"
 #include "platform/Log.h"
 #include "res/ArchiveCipher.h"
 #include "res/ArchiveScheme.h"
@@ -20,18 +22,13 @@ constexpr uint32_t kRecordTail = 17;            // sizes, flags and offset
 constexpr uint64_t kMaxInflateRatio = 1032;
 constexpr uint32_t kMaxRealSize = 0xFFFFFFFFu - 8;
 
-uint32_t U32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
+uint32_t U32(const uint8_t* p) { return plat::ReadLe32(p); }
 
 bool EndsWithNoCase(const char* name, size_t length, const char* ext) {
   size_t n = std::strlen(ext);
   if (length < n) return false;
   for (size_t i = 0; i < n; ++i) {
-    char c = name[length - n + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != ext[i]) return false;
+    if (plat::AsciiLower(name[length - n + i]) != ext[i]) return false;
   }
   return true;
 }

@@ -1,5 +1,6 @@
 // Resource base and resource manager: data files as cached, typed objects.
 #include "app/ErrorMsg.h"
+#include "platform/AsciiCase.h"
 #include "platform/Clock.h"
 #include "res/File.h"
 #include "res/Res.h"
@@ -13,10 +14,7 @@ namespace {
 bool LowerName(const char* name, char (&out)[CResMgr::kMaxNameLength + 1]) {
   size_t n = strnlen(name, CResMgr::kMaxNameLength + 1);
   if (n > CResMgr::kMaxNameLength) return false;
-  for (size_t i = 0; i < n; ++i) {
-    char c = name[i];
-    out[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  }
+  for (size_t i = 0; i < n; ++i) out[i] = plat::AsciiLower(name[i]);
   out[n] = 0;
   return true;
 }

@@ -2,6 +2,7 @@
 #include "res/SprRes.h"
 
 #include "app/ErrorMsg.h"
+#include "platform/LittleEndian.h"
 #include "res/File.h"
 #include "res/PaletteRes.h"
 
@@ -21,7 +22,7 @@ class ByteReader {
   ByteReader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
   bool U16(uint16_t& v) {
     if (m_size - m_pos < 2) return false;
-    v = static_cast<uint16_t>(m_data[m_pos] | m_data[m_pos + 1] << 8);
+    v = plat::ReadLe16(m_data + m_pos);
     m_pos += 2;
     return true;
   }
