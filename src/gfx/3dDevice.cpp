@@ -46,7 +46,7 @@ void C3dDevice::ReadCapabilities() {
   if (m_maxTexHeight < m_minTexHeight) m_maxTexHeight = m_minTexHeight;
 }
 
-int32_t C3dDevice::Create(void* nativeWindow, const DisplayModeDesc* mode, uint32_t flags) {
+int32_t C3dDevice::Create(plat::NativeWindow* nativeWindow, const DisplayModeDesc* mode, uint32_t flags) {
   m_window = nativeWindow;
   if (!nativeWindow || ((flags & kDeviceFullScreen) && !mode)) return kD3dErrInvalidArg;
   m_isFullScreen = flags & kDeviceFullScreen;

@@ -68,8 +68,8 @@ std::unique_ptr<AudioOutput> AudioOutput::Open(const AudioFormat& format, std::s
     if (error) *error = "cannot create the sound context";
     return nullptr;
   }
-  out->m_device = device;
-  out->m_context = context;
+  out->m_device = reinterpret_cast<NativeDevice*>(device);
+  out->m_context = reinterpret_cast<NativeContext*>(context);
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
   alListener3f(AL_POSITION, 0.f, 0.f, 0.f);
   out->SetListenerOrientation(0.f, 0.f, -1.f, 0.f, 1.f, 0.f);
@@ -81,8 +81,8 @@ std::unique_ptr<AudioOutput> AudioOutput::Open(const AudioFormat& format, std::s
 AudioOutput::~AudioOutput() {
   g_outputOpen = false;
   alcMakeContextCurrent(nullptr);
-  if (m_context) alcDestroyContext(static_cast<ALCcontext*>(m_context));
-  if (m_device) alcCloseDevice(static_cast<ALCdevice*>(m_device));
+  if (m_context) alcDestroyContext(reinterpret_cast<ALCcontext*>(m_context));
+  if (m_device) alcCloseDevice(reinterpret_cast<ALCdevice*>(m_device));
 }
 
 bool AudioOutput::IsOpen() { return g_outputOpen.load(); }
@@ -90,9 +90,9 @@ bool AudioOutput::IsOpen() { return g_outputOpen.load(); }
 bool AudioOutput::Render(void* out, int frames) {
   if (!m_format.loopback || frames <= 0) return false;
   auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
-      alcGetProcAddress(static_cast<ALCdevice*>(m_device), "alcRenderSamplesSOFT"));
+      alcGetProcAddress(reinterpret_cast<ALCdevice*>(m_device), "alcRenderSamplesSOFT"));
   if (!render) return false;
-  render(static_cast<ALCdevice*>(m_device), out, frames);
+  render(reinterpret_cast<ALCdevice*>(m_device), out, frames);
   return true;
 }
 

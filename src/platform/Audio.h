@@ -58,8 +58,11 @@ class AudioOutput {
 
  private:
   AudioOutput() = default;
-  void* m_device = nullptr;
-  void* m_context = nullptr;
+  // The library's device and context, opaque outside Audio.cpp.
+  struct NativeDevice;
+  struct NativeContext;
+  NativeDevice* m_device = nullptr;
+  NativeContext* m_context = nullptr;
   AudioFormat m_format;
 };
 

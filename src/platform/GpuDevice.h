@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/ContextHandle.h"
+#include "platform/Window.h"
 
 #include <cstdint>
 #include <memory>
@@ -9,14 +10,6 @@
 #include <vector>
 
 namespace plat {
-
-// A hidden window with an OpenGL context attribute set, for tests and tools
-// (the shell makes the real one). Null when no display is available.
-void* CreateHiddenGlWindow(int width, int height);
-void DestroyGlWindow(void* window);
-void GetGlWindowSize(void* window, int* width, int* height);
-// Desktop full screen; the frame is scaled to it when presented.
-void SetGlWindowFullScreen(void* window, bool on);
 
 // Texture-stage operations, arguments, blend factors, cull modes and
 // primitive types carry the numbers of the fixed-function pipeline the
@@ -126,7 +119,7 @@ class GpuDevice {
   GpuDevice(const GpuDevice&) = delete;
   GpuDevice& operator=(const GpuDevice&) = delete;
 
-  bool Open(void* nativeWindow, int width, int height, std::string* error);
+  bool Open(NativeWindow* nativeWindow, int width, int height, std::string* error);
   void Close();
   bool IsOpen() const;
   int Width() const { return m_width; }

@@ -1,6 +1,8 @@
 // The program's one diagnostic channel: every message goes through one sink, by level.
 #include "platform/Log.h"
 
+#include "platform/Assert.h"
+
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -62,6 +64,11 @@ QEL_DEFINE_LOG(LogDebug, LogLevel::Debug)
 #undef QEL_DEFINE_LOG
 
 void LogDebugV(const char* format, va_list args) { LogV(LogLevel::Debug, format, args); }
+
+[[noreturn]] void AssertFailed(const char* condition, const char* why, const char* file, int line) {
+  Log(LogLevel::Error, "%s:%d: assertion failed: %s (%s)", file, line, condition, why);
+  std::abort();
+}
 
 LogLevel GetLogLevel() { return Threshold().load(); }
 void SetLogLevel(LogLevel level) { Threshold().store(level); }

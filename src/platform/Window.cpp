@@ -45,7 +45,7 @@ class SdlWindow final : public Window {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  void* NativeHandle() const override { return m_window; }
+  NativeWindow* NativeHandle() const override { return reinterpret_cast<NativeWindow*>(m_window); }
   void GetPosition(int& x, int& y) const override { SDL_GetWindowPosition(m_window, &x, &y); }
   void Show() override { SDL_ShowWindow(m_window); }
   void Minimize() override { SDL_MinimizeWindow(m_window); }
@@ -102,6 +102,34 @@ bool GetDesktopSize(int& width, int& height) {
 
 void ShowSystemCursor(bool show) {
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+NativeWindow* CreateHiddenGlWindow(int width, int height) {
+  // Video stays initialised for the rest of the run: closing the display
+  // unloads the GL driver, and with it what the driver keeps for itself.
+  static bool videoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (!videoReady) return nullptr;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  return reinterpret_cast<NativeWindow*>(SDL_CreateWindow("quelmora", SDL_WINDOWPOS_UNDEFINED,
+                                                          SDL_WINDOWPOS_UNDEFINED, width, height,
+                                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN));
+}
+
+void DestroyGlWindow(NativeWindow* window) {
+  if (!window) return;
+  SDL_DestroyWindow(reinterpret_cast<SDL_Window*>(window));
+}
+
+void GetGlWindowSize(NativeWindow* window, int* width, int* height) {
+  *width = *height = 0;
+  if (window) SDL_GetWindowSize(reinterpret_cast<SDL_Window*>(window), width, height);
+}
+
+void SetGlWindowFullScreen(NativeWindow* window, bool on) {
+  if (window)
+    SDL_SetWindowFullscreen(reinterpret_cast<SDL_Window*>(window), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 }  // namespace plat
