@@ -3,6 +3,7 @@
 
 #include "platform/LittleEndian.h"
 #include "session/SessionServices.h"
+#include "ui/WindowIds.h"
 
 #include <cstring>
 
@@ -11,7 +12,7 @@ CGuildInfo g_guildInfo;
 namespace {
 
 void RefreshGuildWnds() {
-  for (int id = 60; id <= 66; ++id) NotifySessionWindow(id, UM_REFRESH);
+  for (int id = WID_GUILD_INFO; id <= WID_GUILD_RELATION; ++id) NotifySessionWindow(id, UM_REFRESH);
 }
 
 int32_t ReadI32(const uint8_t* p) { return static_cast<int32_t>(plat::ReadLe32(p)); }
