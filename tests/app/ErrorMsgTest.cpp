@@ -10,10 +10,9 @@ namespace {
 TEST(ErrorMsg, ShowsTextInABoxTitledError) {
   plat::ScriptedMessageBoxes boxes;
   boxes.quiet = true;
-  plat::SetMessageBoxBackend(&boxes);
+  qeltest::ScopedMessageBoxes useBoxes(boxes);
   ErrorMsg("Audio System Init Failed");
   ErrorMsgInt(-42);
-  plat::SetMessageBoxBackend(nullptr);
   ASSERT_EQ(boxes.shown.size(), 2u);
   EXPECT_EQ(boxes.shown[0].caption, "Error");
   EXPECT_EQ(boxes.shown[0].text, "Audio System Init Failed");

@@ -4,6 +4,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Log.h"
+#include "platform/MessageBox.h"
 
 #include <string>
 #include <vector>
@@ -17,6 +18,15 @@ class ScopedClock {
   ~ScopedClock() { plat::SetClock(nullptr); }
   ScopedClock(const ScopedClock&) = delete;
   ScopedClock& operator=(const ScopedClock&) = delete;
+};
+
+// Installs a message-box back end for the guard's life.
+class ScopedMessageBoxes {
+ public:
+  explicit ScopedMessageBoxes(plat::MessageBoxBackend& boxes) { plat::SetMessageBoxBackend(&boxes); }
+  ~ScopedMessageBoxes() { plat::SetMessageBoxBackend(nullptr); }
+  ScopedMessageBoxes(const ScopedMessageBoxes&) = delete;
+  ScopedMessageBoxes& operator=(const ScopedMessageBoxes&) = delete;
 };
 
 // Collects the log's lines at or above `level` instead of printing them.
