@@ -1,12 +1,20 @@
 // Window manager frame cost: 40 open windows, 20 of them repainting text every frame, on the headless GL
-// device.
+// device; the controls' own frame costs: a long list scrolling with a growing chat log, and typing into an
+// edit box.
+#include "AllocationCounter.h"
+#include "app/ClientInfo.h"
+#include "app/Language.h"
 #include "gfx/3dDevice.h"
 #include "gfx/DrawSurface.h"
 #include "gfx/FontMgr.h"
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
 #include "platform/GpuDevice.h"
+#include "ui/UIEditCtrl.h"
 #include "ui/UIFrameWnd.h"
+#include "ui/UIListBox.h"
+#include "ui/UIScrollBar.h"
+#include "ui/UITextList.h"
 #include "ui/UIWindowMgr.h"
 
 #include <benchmark/benchmark.h>
@@ -97,6 +105,105 @@ void BM_WindowMgrFrame(benchmark::State& state) {
   scene.Close();
 }
 BENCHMARK(BM_WindowMgrFrame)->Unit(benchmark::kMillisecond);
+
+// A list of 10,000 rows scrolled by one row a frame beside a chat log of colour-tagged lines that gains one
+// line a frame; both repaint every frame into their window's surface.
+void BM_ListAndChatLogFrame(benchmark::State& state) {
+  // Each view in a dialog of its own size, as the game's windows hold them.
+  auto* panel = new TextPanel(false);
+  panel->Create(320, 420);
+  g_windowMgr.AddWindow(panel);
+  auto* chatPanel = new TextPanel(false);
+  chatPanel->Create(320, 220);
+  g_windowMgr.AddWindow(chatPanel);
+  auto* list = new UIListBox;
+  list->Init(10, 10, 300, 400, 0);
+  panel->AddChild(list);
+  char row[96];
+  for (int i = 0; i < 10000; ++i) {
+    std::snprintf(row, sizeof row, "%05d  a row of the long list with some text in it", i);
+    list->AddRow(row);
+  }
+  auto* chat = new UITextList;
+  chat->Init(10, 10, 300, 200, 0);
+  chatPanel->AddChild(chat);
+  auto line = [&](int i) {
+    std::snprintf(row, sizeof row, "^ff8800Player%d^000000 : chat line number %d with a colour tag", i % 50,
+                  i);
+    return row;
+  };
+  for (int i = 0; i < 1000; ++i) chat->AddLine(line(i), 0x00FFFFFF, "Player");
+  panel->DoDraw(1);
+  chatPanel->DoDraw(1);
+  int frame = 1000;
+  // Warm-up past one halving of the chat log, so every buffer the steady state needs exists.
+  for (int i = 0; i < 300; ++i, ++frame) {
+    if (list->SendMsg(list->GetVBar(), UM_SCROLL, 1, 0, 0, 0) == 0)
+      list->SendMsg(nullptr, UM_SCROLL, -100000, 0, 0, 0);
+    chat->AddLine(line(frame), 0x00FFFFFF, "Player");
+    panel->DoDraw(0);
+    chatPanel->DoDraw(0);
+  }
+  uint64_t allocs = 0;
+  double cpu = 0;
+  int frames = 0;
+  for (auto _ : state) {
+    const uint64_t before = g_allocations.load();
+    const double start = CpuMs();
+    if (list->SendMsg(list->GetVBar(), UM_SCROLL, 1, 0, 0, 0) == 0)
+      list->SendMsg(nullptr, UM_SCROLL, -100000, 0, 0, 0);
+    chat->AddLine(line(frame++), 0x00FFFFFF, "Player");
+    panel->DoDraw(0);
+    chatPanel->DoDraw(0);
+    cpu += CpuMs() - start;
+    allocs += g_allocations.load() - before;
+    ++frames;
+  }
+  state.counters["cpu_ms_per_frame"] = frames ? cpu / frames : 0;
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / frames : 0;
+  g_windowMgr.RemoveAllWindows();
+  g_fontMgr.Clear();
+}
+BENCHMARK(BM_ListAndChatLogFrame)->Unit(benchmark::kMicrosecond);
+
+// One character typed into a focused edit box that holds 200 characters, with the box's redraw; every other
+// iteration deletes it again so the length stays.
+void BM_TypeIntoEditBox(benchmark::State& state) {
+  g_codePage = 949;
+  CLanguage language;
+  g_language = &language;
+  auto* panel = new TextPanel(false);
+  panel->Create(400, 100);
+  g_windowMgr.AddWindow(panel);
+  auto* edit = new UIEditCtrl;
+  edit->Create(300, 18);
+  edit->Move(10, 10);
+  panel->AddChild(edit);
+  g_windowMgr.SetFocus(edit);
+  for (int i = 0; i < 200; ++i) language.OnChar('a' + i % 26, 0);
+  for (int i = 0; i < 100; ++i) {
+    language.OnChar(i % 2 ? 8 : 'x', 0);
+    edit->Invalidate();
+    panel->DoDraw(0);
+  }
+  uint64_t allocs = 0;
+  int64_t chars = 0;
+  for (auto _ : state) {
+    const uint64_t before = g_allocations.load();
+    language.OnChar(chars % 2 ? 8 : 'x', 0);
+    edit->Invalidate();
+    panel->DoDraw(0);
+    allocs += g_allocations.load() - before;
+    ++chars;
+  }
+  state.SetItemsProcessed(chars);
+  state.counters["allocs_per_char"] = chars ? static_cast<double>(allocs) / static_cast<double>(chars) : 0;
+  g_windowMgr.SetFocus(nullptr);
+  g_windowMgr.RemoveAllWindows();
+  g_language = nullptr;
+  g_fontMgr.Clear();
+}
+BENCHMARK(BM_TypeIntoEditBox)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -93,11 +94,14 @@ const char* GetUIImagePath(const char* path) {
   static std::string result;
   if (!path || !*path) return path;
   const size_t length = std::strlen(path);
-  const std::string rest = length > kUIPrefixBytes ? std::string(path + kUIPrefixBytes) : std::string();
+  // A view: the lookup runs for every interface picture drawn, and most end at the plain path.
+  const std::string_view rest =
+      length > kUIPrefixBytes ? std::string_view(path + kUIPrefixBytes) : std::string_view();
   CResMgr& resMgr = CResMgr::GetInstance();
   if (g_skinMgr.GetSkinCount() > 0 && g_skinMgr.GetCurSkin() != -1 && g_isGameMode && g_isGameMode()) {
     g_skinMgr.ExtractZipSkin();
-    result = g_skinMgr.GetCurSkinPath() + rest;
+    result = g_skinMgr.GetCurSkinPath();
+    result += rest;
     if (resMgr.Exists(result.c_str())) return result.c_str();
   }
   if (g_serviceType != 0) {
@@ -105,7 +109,8 @@ const char* GetUIImagePath(const char* path) {
       result = g_language->GetLocalizedPath(path);
       if (result != path && resMgr.Exists(result.c_str())) return result.c_str();
     }
-    result = "UI\\" + rest;
+    result = "UI\\";
+    result += rest;
     if (resMgr.Exists(result.c_str())) return result.c_str();
   }
   return path;

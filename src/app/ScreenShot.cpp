@@ -1,6 +1,7 @@
 // Screenshots: the stamp text, the file name in the program folder and the capture.
 #include "app/ScreenShot.h"
 
+#include "app/Utilities.h"
 #include "gfx/3dDevice.h"
 #include "gfx/Renderer.h"
 #include "gfx/TextDC.h"
@@ -53,10 +54,7 @@ std::string FormatScreenShotStamp(const plat::LocalTime& t, int serviceType, uin
 
 std::string ScreenShotNamePart(const std::string& serverName) {
   std::string out = serverName;
-  for (char& c : out)
-    if (c == '"' || c == '*' || c == '/' || c == ':' || c == '<' || c == '>' || c == '?' || c == '\\' ||
-        c == '|')
-      c = '_';
+  ReplaceFileNameChars(out);
   return out;
 }
 

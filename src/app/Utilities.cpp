@@ -74,6 +74,13 @@ uint32_t ParseHexText(const char* text) {
   return value;
 }
 
+void ReplaceFileNameChars(std::string& name) {
+  for (char& c : name)
+    if (c == '"' || c == '*' || c == '/' || c == ':' || c == '<' || c == '>' || c == '?' || c == '\\' ||
+        c == '|')
+      c = '_';
+}
+
 void LowerCaseText(std::string& text) {
   for (size_t i = 0; i < text.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);

@@ -22,6 +22,10 @@ uint32_t ParseHexText(const char* text);
 void LowerCaseText(std::string& text);
 void LowerCaseText(char* text);
 
+// Turns every byte a file name cannot hold (" * / : < > ? \ |) into "_", byte by byte, also inside
+// double-byte characters, so that a name from elsewhere never names another folder.
+void ReplaceFileNameChars(std::string& name);
+
 // The last occurrence of c in text, or null.
 const char* StrRChr(const char* text, int c);
 char* StrRChr(char* text, int c);

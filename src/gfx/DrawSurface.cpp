@@ -54,11 +54,12 @@ void CDibSurface::BltFrom(int x, int y, int width, int height, const CDrawSurfac
   m_dirty = true;
   width = std::min({width, m_width - x, src->m_width});
   height = std::min({height, m_height - y, src->m_height});
-  for (int j = 0; j < height; ++j)
-    for (int i = 0; i < width; ++i) {
-      const uint32_t p = src->m_pixels[static_cast<size_t>(j) * src->m_width + i];
-      if (p != kColorKey) m_pixels[static_cast<size_t>(y + j) * m_width + x + i] = p;
-    }
+  // Row pointers and a select the compiler can vectorise: every window composes its children this way.
+  for (int j = 0; j < height; ++j) {
+    const uint32_t* from = src->m_pixels.data() + static_cast<size_t>(j) * src->m_width;
+    uint32_t* to = m_pixels.data() + static_cast<size_t>(y + j) * m_width + x;
+    for (int i = 0; i < width; ++i) to[i] = from[i] != kColorKey ? from[i] : to[i];
+  }
 }
 
 void CDibSurface::BltTexture(int x, int y, CTexture* texture, int sx, int sy, int width, int height,

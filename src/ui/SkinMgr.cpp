@@ -7,6 +7,7 @@
 #include "platform/HostPath.h"
 #include "platform/Unzip.h"
 #include "res/Res.h"
+#include "ui/ColorRef.h"
 
 UISkinMgr g_skinMgr;
 
@@ -121,4 +122,10 @@ void UISkinMgr::GetSkinColor(int x, int y, int* red, int* green, int* blue) cons
   if (red) *red = static_cast<int>((color >> 16) & 0xFF);
   if (green) *green = static_cast<int>((color >> 8) & 0xFF);
   if (blue) *blue = static_cast<int>(color & 0xFF);
+}
+
+uint32_t SkinColorRef(int x, int y) {
+  int r = 0, g = 0, b = 0;
+  g_skinMgr.GetSkinColor(x, y, &r, &g, &b);
+  return ColorRef(r, g, b);
 }

@@ -50,3 +50,6 @@ class UISkinMgr {
 };
 
 extern UISkinMgr g_skinMgr;
+
+// A colour of the current skin's colour chip as a COLORREF (0x00BBGGRR).
+uint32_t SkinColorRef(int x, int y);

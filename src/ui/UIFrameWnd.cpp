@@ -97,13 +97,6 @@ int Width(const CBitmapRes* b) { return b ? b->GetWidth() : 0; }
 int Height(const CBitmapRes* b) { return b ? b->GetHeight() : 0; }
 int Tiles(int length, int tile) { return (length <= 0 || tile <= 0) ? 0 : (length + tile - 1) / tile; }
 
-uint32_t SkinColor(int x, int y) {
-  int r = 0, g = 0, b = 0;
-  g_skinMgr.GetSkinColor(x, y, &r, &g, &b);
-  return static_cast<uint32_t>(r & 255) | static_cast<uint32_t>(g & 255) << 8 |
-         static_cast<uint32_t>(b & 255) << 16;
-}
-
 }  // namespace
 
 void UIFrameWnd::DrawSysBoxFrame(int x, int y, int w, int h) {
@@ -127,7 +120,7 @@ void UIFrameWnd::DrawSysBoxFrame(int x, int y, int w, int h) {
   CBitmapRes* rd = LoadUIBitmap(plat::Cp949("유저인터페이스\\sysbox_rd.bmp"));
   DrawBitmap(x, y + h - Height(ld), ld, false);
   DrawBitmap(x + w - Width(rd), y + h - Height(rd), rd, false);
-  FillRect(x + 14, y + 14, w - 28, h - 28, SkinColor(2, 2));
+  FillRect(x + 14, y + 14, w - 28, h - 28, SkinColorRef(2, 2));
 }
 
 int UIFrameWnd::DrawTitleBar(int icon, const char* title) {
@@ -150,7 +143,7 @@ void UIFrameWnd::DrawBgBitmap(int y, const char* name) {
     DrawBitmap(0, y, LoadUIBitmap(name), false);
     return;
   }
-  const uint32_t c1 = SkinColor(14, 6), c2 = SkinColor(2, 2);
+  const uint32_t c1 = SkinColorRef(14, 6), c2 = SkinColorRef(2, 2);
   DrawBox(0, y, m_w, m_h - y, c1);
   FillRect(0, y, m_w, 5, c1);
   FillRect(1, y, m_w - 2, m_h - y - 2, c2);

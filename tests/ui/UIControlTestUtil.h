@@ -1,0 +1,45 @@
+// Helpers of the control tests: pixel counts on a window's surface and an owner window that keeps reports.
+#pragma once
+
+#include "UITestFixture.h"
+
+// Counts the pixels of a colour (COLORREF) in a rectangle of a window's surface.
+inline int CountPixels(const UIWindow& w, int x0, int y0, int x1, int y1, uint32_t color) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += w.GetPixelRef(x, y) == color;
+  return n;
+}
+
+// Red (COLORREF 0x0000FF) pixels in rows y0 to y1 of a window.
+inline int CountRed(const UIWindow& w, int y0, int y1) {
+  return CountPixels(w, 0, y0, w.GetWidth(), y1, 0x000000FF);
+}
+
+// An owner window that keeps what its controls reported: message, values and sender.
+class ReportWindow : public LogWindow {
+ public:
+  intptr_t SendMsg(UIWindow* sender, int message, intptr_t v1, intptr_t v2, intptr_t v3,
+                   intptr_t v4) override {
+    if (message == UM_COMBOBOX_SELECTED || message == UM_MENU_SELECTED) row = static_cast<int>(v1);
+    reports.push_back({message, v1, v2});
+    senders.push_back(sender);
+    return LogWindow::SendMsg(sender, message, v1, v2, v3, v4);
+  }
+  struct Report {
+    int message;
+    intptr_t v1, v2;
+    bool operator==(const Report& o) const { return message == o.message && v1 == o.v1 && v2 == o.v2; }
+  };
+  int row = -2;
+  std::vector<Report> reports;
+  std::vector<UIWindow*> senders;
+};
+
+// A window of the given size opened under a window id, as the manager keeps the game's windows.
+template <typename T>
+T* OpenAs(int windowId, int w, int h, T* window) {
+  window->Create(w, h);
+  g_windowMgr.AdoptWindow(windowId, window);
+  return window;
+}
