@@ -11,23 +11,19 @@
 
 namespace qeltest {
 
-// Installs a clock for the guard's life; the real clock comes back after.
-class ScopedClock {
+// Points a process global at a test's object for the guard's life; the
+// setter's null afterwards restores the default.
+template <class T, void (*Set)(T*)>
+class ScopedGlobal {
  public:
-  explicit ScopedClock(plat::Clock& clock) { plat::SetClock(&clock); }
-  ~ScopedClock() { plat::SetClock(nullptr); }
-  ScopedClock(const ScopedClock&) = delete;
-  ScopedClock& operator=(const ScopedClock&) = delete;
+  explicit ScopedGlobal(T& object) { Set(&object); }
+  ~ScopedGlobal() { Set(nullptr); }
+  ScopedGlobal(const ScopedGlobal&) = delete;
+  ScopedGlobal& operator=(const ScopedGlobal&) = delete;
 };
 
-// Installs a message-box back end for the guard's life.
-class ScopedMessageBoxes {
- public:
-  explicit ScopedMessageBoxes(plat::MessageBoxBackend& boxes) { plat::SetMessageBoxBackend(&boxes); }
-  ~ScopedMessageBoxes() { plat::SetMessageBoxBackend(nullptr); }
-  ScopedMessageBoxes(const ScopedMessageBoxes&) = delete;
-  ScopedMessageBoxes& operator=(const ScopedMessageBoxes&) = delete;
-};
+using ScopedClock = ScopedGlobal<plat::Clock, &plat::SetClock>;
+using ScopedMessageBoxes = ScopedGlobal<plat::MessageBoxBackend, &plat::SetMessageBoxBackend>;
 
 // Collects the log's lines at or above `level` instead of printing them.
 class LogCapture {
