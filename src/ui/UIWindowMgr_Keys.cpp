@@ -5,6 +5,7 @@
 #include "app/ModeMgr.h"
 #include "app/MsgIds.h"
 #include "app/MsgStr.h"
+#include "net/Connection.h"
 #include "platform/Keys.h"
 #include "session/Session.h"
 #include "ui/UIMsgBoxWnd.h"
@@ -216,7 +217,10 @@ void UIWindowMgr::EscapeOrder(bool fromAltX) {
     return;
   }
   if (!g_modeMgr.GetGameMode()) {
-    if (ErrorMsg(MsgStr(17), 2, 1, 0, 0) == ID_YES) mode->SendMsg(MM_QUIT, 0, 0, 0);
+    if (ErrorMsg(MsgStr(17), 2, 1, 0, 0) == ID_YES) {
+      CConnection::GetInstance()->Disconnect();
+      mode->SendMsg(MM_QUIT, 0, 0, 0);
+    }
     return;
   }
   const bool deathOpen = DeleteWindow(WID_RESTART) | DeleteWindow(WID_RESTART_EX);

@@ -271,7 +271,8 @@ UIWindow* UIWindowMgr::MakeNew(int id) {
   const int W = GetRendererWidth(), H = GetRendererHeight();
   int w = row.w, h = row.h;
   if (id == WID_CHAT) h = m_chatWndHeight;
-  if (id == WID_IME_CANDIDATE && m_candidateLayout) w = 120, h = 212;
+  if (id == WID_IME_CANDIDATE && g_languageType == 2) w = 120, h = 212;  // the tall candidate layout
+  if (id == WID_SEL_CHAR_FOR_INTEGRATION && g_session.m_charCount > 12) w = 783;
   if (id == WID_PARTY_SETTING && g_session.GetPartyMemberCount() > 0) h = 245;
   if (id == WID_WORLD_MAP) w = W, h = H;
   auto* wnd = new UIPlaceholderWnd(row.name, row.record);
@@ -280,6 +281,9 @@ UIWindow* UIWindowMgr::MakeNew(int id) {
   if (id == WID_EQUIP_SECOND) wnd->SetKind(1);
   if (row.made != kNew) m_members[id] = wnd;
   wnd->Create(w, h);
+  // The skill lists take their kind before and after creation.
+  if (id == 114) wnd->SetKind(1);
+  if (id == 133) wnd->SetKind(2);
   int x = 0, y = 0;
   switch (row.place) {
     case kAbs:
@@ -321,7 +325,7 @@ UIWindow* UIWindowMgr::MakeNew(int id) {
           x = (W - w) / 2, y = (H - 400) / 2;
           break;
         case 144:
-          x = m_memorialX, y = m_memorialY;
+          x = g_session.m_dungeonWndX, y = g_session.m_dungeonWndY;
           if (x < 0 || y < 0) x = 0, y = 310;
           break;
         default:
@@ -384,8 +388,12 @@ void UIWindowMgr::AfterMake(int id, UIWindow* w, bool fresh) {
     case 141:
       DeleteWindow(WID_QUEST_NOTICE);
       break;
+    case 5:
+      g_session.m_activeStatusEffects.clear();
+      g_session.m_skillDelays.clear();
+      break;
     case 144:
-      m_memorialOpen = 1;
+      g_session.m_dungeonWndState = 1;
       break;
     default:
       break;
@@ -422,7 +430,7 @@ UIWindow* UIWindowMgr::MakeWindow(int id) {
   if ((id == 50 && g_serviceType == 15) || (id == WID_PET_INFO && g_session.m_petId == -1) ||
       (id == WID_HOMUN_INFO && g_session.m_homunId == -1) ||
       (id == WID_MERCENARY_INFO && g_session.m_mercId == -1) ||
-      (id == WID_MEMORIAL_DUN && m_memorialName.empty()))
+      (id == WID_MEMORIAL_DUN && g_session.m_dungeonName.empty()))
     return nullptr;
   if (id == WID_MESSENGER_GROUP) DeleteWindow(WID_MESSENGER_TABS);
 
@@ -478,8 +486,8 @@ bool UIWindowMgr::DeleteWindow(int id) {
   if (const int r = ShowRecordOf(id); r >= 0) m_wndInfo[r].show = 0;
   if (id == WID_SKILL_DESCRIBE) m_skillDescShown = 0;
   if (id == WID_MEMORIAL_DUN) {
-    m_memorialName.clear();
-    m_memorialOpen = 0;
+    g_session.m_dungeonName.clear();
+    g_session.m_dungeonWndState = 0;
   }
   return true;
 }
