@@ -24,7 +24,7 @@ constexpr int kQuads = 20000;
 constexpr int kTextures = 64;
 
 struct Scene {
-  void* window = nullptr;
+  plat::NativeWindow* window = nullptr;
   std::vector<std::unique_ptr<CTexture>> textures;
   std::vector<ScreenVertex> raw;  // the same vertices, grouped per texture, for the baseline
 

@@ -20,7 +20,7 @@ namespace {
 constexpr int kFrames = 500;
 
 struct Actors {
-  void* window = nullptr;
+  plat::NativeWindow* window = nullptr;
   CSprRes spr;
   CActRes act;
 

@@ -53,7 +53,7 @@ class TextPanel : public UIFrameWnd {
 };
 
 struct Scene {
-  void* window = nullptr;
+  plat::NativeWindow* window = nullptr;
   TextPanel* idle = nullptr;
   bool Open() {
     window = plat::CreateHiddenGlWindow(800, 600);

@@ -1,5 +1,6 @@
-# Third-party libraries. Only src/platform/ includes their headers; the
-# libraries are linked through the core library's private link interface.
+# Third-party libraries. Only src/platform/ includes their headers: the
+# platform library links them privately (src/CMakeLists.txt), so no other
+# target sees their include folders, and the seam check refuses the rest.
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)

@@ -1,8 +1,10 @@
-// The program's error box and its silent diagnostic trace.
+// The program's error box and its diagnostic trace.
 #include "app/ErrorMsg.h"
 
+#include "platform/Log.h"
 #include "platform/MessageBox.h"
 
+#include <cstdarg>
 #include <cstdio>
 
 namespace {
@@ -22,4 +24,9 @@ int ErrorMsgInt(int number) {
   return ErrorMsg(buf);
 }
 
-void DebugTrace(const char*, ...) {}
+void DebugTrace(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  plat::LogDebugV(format, args);
+  va_end(args);
+}

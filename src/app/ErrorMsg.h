@@ -1,4 +1,4 @@
-// The program's error box and its silent diagnostic trace.
+// The program's error box and its diagnostic trace.
 #pragma once
 
 // Shows the text in a box titled "Error" over the main window and waits for
@@ -9,5 +9,6 @@ int ErrorMsg(const char* text);
 void SetErrorMsgPrepare(void (*prepare)());
 // The same box with a number formatted by "%d\n".
 int ErrorMsgInt(int number);
-// Diagnostic texts: printed nowhere.
-void DebugTrace(const char* format, ...);
+// Diagnostic texts: the log's debug level, printed only when asked for
+// (QEL_LOG=debug).
+void DebugTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,6 +1,8 @@
 // Base of the login and game modes: the frame loop, sub-modes and mode messages.
 #pragma once
 
+#include "app/MsgIds.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -9,9 +11,6 @@ class CActRes;
 class CSprRes;
 class UIBalloonText;
 class CModeFade;
-
-// Mode messages handled by the base class.
-enum : int { MM_QUIT = 2, MM_SCREENSHOT = 75 };
 
 class CMode {
  public:

@@ -5,6 +5,7 @@
 #include "app/ErrorMsg.h"
 #include "platform/Clock.h"
 #include "platform/HostPath.h"
+#include "platform/Log.h"
 #include "platform/Movie.h"
 #include "platform/Settings.h"
 
@@ -34,7 +35,7 @@ void COpeningMovie::Play(int onlyOnce, MovieMessagePump& pump, MovieFrameSink& s
   if (!m_movie) {
     // A missing movie is skipped silently; one that is there but unreadable
     // is worth a line.
-    if (plat::HostFileExists(kMovieFile)) std::fprintf(stderr, "%s skipped: %s\n", kMovieFile, why.c_str());
+    if (plat::HostFileExists(kMovieFile)) plat::LogWarning("%s skipped: %s", kMovieFile, why.c_str());
     return;
   }
   m_playing = 1;

@@ -7,6 +7,7 @@
 #include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "platform/HostPath.h"
+#include "platform/Log.h"
 #include "res/Res.h"
 
 #include <cmath>
@@ -272,7 +273,7 @@ int PlayBgm(const char* file) {
   std::string why;
   s.stream = plat::MusicStream::Open(plat::HostPath(file), &why);
   if (!s.stream) {
-    if (plat::HostFileExists(file)) std::fprintf(stderr, "music %s not played: %s\n", file, why.c_str());
+    if (plat::HostFileExists(file)) plat::LogWarning("music %s not played: %s", file, why.c_str());
     return 0;
   }
   s.stream->SetGain(GainOf(s.musicVolume));

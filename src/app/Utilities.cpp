@@ -2,6 +2,7 @@
 #include "app/Utilities.h"
 
 #include "app/ClientInfo.h"
+#include "platform/AsciiCase.h"
 #include "platform/HostFolder.h"
 
 #include <climits>
@@ -85,8 +86,8 @@ void LowerCaseText(std::string& text) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     if ((c & 0x80) || c == 0) {
       ++i;  // the next byte is the trail byte of a double-byte character
-    } else if (c >= 'A' && c <= 'Z') {
-      text[i] = static_cast<char>(c - 'A' + 'a');
+    } else {
+      text[i] = plat::AsciiLower(text[i]);
     }
   }
 }
@@ -98,8 +99,8 @@ void LowerCaseText(char* text) {
     if (c & 0x80) {
       if (!p[1]) break;  // a lead byte at the very end has no trail byte
       ++p;
-    } else if (c >= 'A' && c <= 'Z') {
-      *p = static_cast<char>(c - 'A' + 'a');
+    } else {
+      *p = plat::AsciiLower(*p);
     }
   }
 }
@@ -110,13 +111,12 @@ char* StrRChr(char* text, int c) { return text ? std::strrchr(text, c) : nullptr
 
 namespace {
 
-char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Wildcard match without backtracking blow-up: "*" any run, "?" one byte.
 bool MatchPattern(const std::string& name, const std::string& pattern) {
   size_t n = 0, p = 0, star = std::string::npos, mark = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
+    if (p < pattern.size() &&
+        (pattern[p] == '?' || plat::AsciiLower(pattern[p]) == plat::AsciiLower(name[n]))) {
       ++n;
       ++p;
     } else if (p < pattern.size() && pattern[p] == '*') {

@@ -24,6 +24,7 @@
 #include "net/Connection.h"
 #include "platform/HostPath.h"
 #include "platform/InstanceLock.h"
+#include "platform/Log.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "platform/Settings.h"
@@ -68,7 +69,7 @@ bool ReplaceLauncher() {
   // Only a file this user placed, that nobody else could have changed, is
   // swapped in and started.
   if (!plat::IsPrivateRegularFile(patcherPath.string())) {
-    std::fprintf(stderr, "%s is not a private regular file; the launcher is not replaced\n", patcher);
+    plat::LogWarning("%s is not a private regular file; the launcher is not replaced", patcher);
     return false;
   }
   std::error_code ec;
@@ -172,7 +173,7 @@ int RunSetup(const std::string& settingsPath) {
   store.Load(settingsPath);
   WriteDefaultVideoSoundSettings(store, 1);
   if (!store.Save()) {
-    std::fprintf(stderr, "cannot write the settings file %s\n", settingsPath.c_str());
+    plat::LogError("cannot write the settings file %s", settingsPath.c_str());
     return 1;
   }
   return 0;

@@ -2,6 +2,7 @@
 #include "app/CrashReport.h"
 #include "app/WinMain.h"
 #include "platform/Events.h"
+#include "platform/Log.h"
 #include "platform/Settings.h"
 
 #include <cstdio>
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--settings") == 0) {
       if (i + 1 >= argc) {
-        std::fprintf(stderr, "--settings needs a file name\n");
+        plat::LogError("--settings needs a file name");
         return 2;
       }
       options.settingsPath = argv[++i];

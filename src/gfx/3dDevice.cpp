@@ -6,6 +6,7 @@
 #include "gfx/DrawSurface.h"
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
+#include "platform/Log.h"
 #include "platform/Settings.h"
 
 #include <cstdio>
@@ -47,7 +48,7 @@ void C3dDevice::ReadCapabilities() {
   if (m_maxTexHeight < m_minTexHeight) m_maxTexHeight = m_minTexHeight;
 }
 
-int32_t C3dDevice::Create(void* nativeWindow, const DisplayModeDesc* mode, uint32_t flags) {
+int32_t C3dDevice::Create(plat::NativeWindow* nativeWindow, const DisplayModeDesc* mode, uint32_t flags) {
   m_window = nativeWindow;
   if (!nativeWindow || ((flags & kDeviceFullScreen) && !mode)) return kD3dErrInvalidArg;
   m_isFullScreen = flags & kDeviceFullScreen;
@@ -63,7 +64,7 @@ int32_t C3dDevice::Create(void* nativeWindow, const DisplayModeDesc* mode, uint3
   ReadCapabilities();
   std::string error;
   if (!m_gpu.Open(nativeWindow, w, h, &error)) {
-    std::fprintf(stderr, "3D device: %s\n", error.c_str());
+    plat::LogError("3D device: %s", error.c_str());
     return kD3dErrCreateDevice;
   }
   m_width = static_cast<uint32_t>(w);

@@ -35,8 +35,8 @@ class C3dDevice {
   C3dDevice(const C3dDevice&) = delete;
   C3dDevice& operator=(const C3dDevice&) = delete;
 
-  // nativeWindow: the SDL window made with an OpenGL context attribute.
-  int32_t Create(void* nativeWindow, const DisplayModeDesc* mode, uint32_t flags);
+  // nativeWindow: the system window made with an OpenGL context attribute.
+  int32_t Create(plat::NativeWindow* nativeWindow, const DisplayModeDesc* mode, uint32_t flags);
   int32_t Destroy();
   CRenderer* CreateRenderer();
   void DestroyRenderer(CRenderer* renderer);
@@ -86,7 +86,7 @@ class C3dDevice {
   void ReadCapabilities();
 
   plat::GpuDevice m_gpu;
-  void* m_window = nullptr;
+  plat::NativeWindow* m_window = nullptr;
   bool m_vertexFog = true;
   bool m_mipRequest = false;
   bool m_linearMipLinear = true;  // the device filters between mip levels

@@ -4,6 +4,7 @@
 #include "app/ErrorMsg.h"
 #include "net/PacketLength.h"
 #include "platform/Clock.h"
+#include "platform/LittleEndian.h"
 #include "platform/NetAddress.h"
 
 #include <cstring>
@@ -168,9 +169,9 @@ bool CConnection::GetPacket(uint8_t* buffer, size_t bufferSize, size_t* length) 
     int len = g_packetLengths.CutLength(id);
     if (len == PacketLengthTable::kVariableLength) {
       if (queued < 4) return false;
-      len = front[2] | (front[3] << 8);
+      len = plat::ReadLe16(front + 2);
       if (len < 4) {
-        DebugTrace("packet 0x%04x: length field %d below 4, received bytes dropped", id, len);
+        DebugTrace("%s: length field %d below 4, received bytes dropped", PacketLabel(id).c_str(), len);
         m_recvQueue.Skip(queued);
         return false;
       }
@@ -178,7 +179,8 @@ bool CConnection::GetPacket(uint8_t* buffer, size_t bufferSize, size_t* length) 
     size_t need = static_cast<size_t>(len);
     if (queued < need) return false;
     if (need > bufferSize || !buffer) {
-      DebugTrace("packet 0x%04x: %zu bytes do not fit the %zu-byte buffer, skipped", id, need, bufferSize);
+      DebugTrace("%s: %zu bytes do not fit the %zu-byte buffer, skipped", PacketLabel(id).c_str(), need,
+                 bufferSize);
       m_recvQueue.Skip(need);
       continue;
     }

@@ -10,6 +10,7 @@
 #include "gfx/Renderer.h"
 #include "platform/Clock.h"
 #include "ui/UIWindowMgr.h"
+#include "ui/WindowIds.h"
 
 int CLoginMode::Run() { return RunFrameLoop(false); }
 
@@ -22,7 +23,7 @@ void CLoginMode::OnInit(const char*) {
   PlayWave("\xB9\xF6\xC6\xB0\xBC\xD2\xB8\xAE.wav", 0, 0, 0, 250, 40, 1.0f);
   // The notice window and a welcome box open the screen.
   g_windowMgr.RemoveAllWindows();
-  g_windowMgr.MakeWindow(93);
+  g_windowMgr.MakeWindow(WID_NOTICE);
   g_windowMgr.ErrorMsg("Welcome to Quelmora.", 0);
 }
 

@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 const char kWrongPasswordQuitText[] =
     "You have entered a wrong password three times. The program will now close.";
@@ -136,13 +137,13 @@ void CLoginProtocol::Send(const uint8_t* data, size_t size) {
 void CLoginProtocol::SendLogin() {
   if (m_config.passwordEncrypt) {
     // Salted path: the password waits for the server's salt.
-    PacketWriter w(0x01db, GetPacketSize(0x01db));
+    PacketWriter w(PACKET_CA_REQ_HASH, GetPacketSize(PACKET_CA_REQ_HASH));
     Send(w.Data(), w.Size());
     return;
   }
   uint8_t client = GetClientTypeCode(m_config.serverType, m_config.serviceType);
   if (m_config.serviceType != 0) {
-    PacketWriter w(0x0064, GetPacketSize(0x0064));
+    PacketWriter w(PACKET_CA_LOGIN, GetPacketSize(PACKET_CA_LOGIN));
     w.U32(2, m_config.version);
     w.Text(6, 24, m_account, 24);
     w.Text(30, 24, m_password, 24);
@@ -150,7 +151,7 @@ void CLoginProtocol::SendLogin() {
     Send(w.Data(), w.Size());
     w.Wipe();
   } else {
-    PacketWriter w(0x02b0, GetPacketSize(0x02b0));
+    PacketWriter w(PACKET_CA_LOGIN_HAN, GetPacketSize(PACKET_CA_LOGIN_HAN));
     w.U32(2, m_config.version);
     w.Text(6, 24, m_account, 24);
     uint8_t field[24] = {};
@@ -179,7 +180,7 @@ void CLoginProtocol::SendLogin() {
 }
 
 void CLoginProtocol::SendCharServerLogin() {
-  PacketWriter w(0x0065, GetPacketSize(0x0065));
+  PacketWriter w(PACKET_CH_ENTER, GetPacketSize(PACKET_CH_ENTER));
   w.U32(2, m_session.m_accountId);
   w.U32(6, static_cast<uint32_t>(m_session.m_loginId1));
   w.U32(10, static_cast<uint32_t>(m_session.m_loginId2));
@@ -190,14 +191,14 @@ void CLoginProtocol::SendCharServerLogin() {
 }
 
 void CLoginProtocol::SendSelectChar() {
-  PacketWriter w(0x0066, GetPacketSize(0x0066));
+  PacketWriter w(PACKET_CH_SELECT_CHAR, GetPacketSize(PACKET_CH_SELECT_CHAR));
   w.U8(2, m_data.g_curCharInfo.slot);
   Send(w.Data(), w.Size());
 }
 
 void CLoginProtocol::SendMakeChar() {
   const CharacterInfo& c = m_data.g_curCharInfo;
-  PacketWriter w(0x0067, GetPacketSize(0x0067));
+  PacketWriter w(PACKET_CH_MAKE_CHAR, GetPacketSize(PACKET_CH_MAKE_CHAR));
   w.Text(2, 24, c.name, 24);
   w.Bytes(26, c.stats, 6);
   w.U8(32, c.slot);
@@ -218,14 +219,14 @@ bool CLoginProtocol::SendDeleteChar(const char* confirmText) {
   std::string text = confirmText ? confirmText : "";
   bool wide = m_config.serviceType == 10 || m_config.serviceType == 12;
   if (wide) {
-    PacketWriter w(0x01fb, GetPacketSize(0x01fb));
+    PacketWriter w(PACKET_CH_DELETE_CHAR2, GetPacketSize(PACKET_CH_DELETE_CHAR2));
     w.U32(2, target->charId);
     w.Text(6, 50, text, 49);
     Send(w.Data(), w.Size());
     w.Wipe();
   } else {
     if (m_config.serviceType == 0 && text.size() < 4) text.clear();
-    PacketWriter w(0x0068, GetPacketSize(0x0068));
+    PacketWriter w(PACKET_CH_DELETE_CHAR, GetPacketSize(PACKET_CH_DELETE_CHAR));
     w.U32(2, target->charId);
     w.Text(6, 40, text, 39);
     Send(w.Data(), w.Size());
@@ -235,13 +236,14 @@ bool CLoginProtocol::SendDeleteChar(const char* confirmText) {
 }
 
 void CLoginProtocol::SendKeepAlive() {
-  PacketWriter w(0x0187, GetPacketSize(0x0187));
+  // The keep-alive shares its id with the echo the zone loop skips.
+  PacketWriter w(PACKET_ZC_SKIPPED_0187, GetPacketSize(PACKET_ZC_SKIPPED_0187));
   w.U32(2, m_session.m_accountId);
   Send(w.Data(), w.Size());
 }
 
 void CLoginProtocol::SendZoneEnter(uint32_t clientTime) {
-  PacketWriter w(0x0436, GetPacketSize(0x0436));
+  PacketWriter w(PACKET_CZ_ENTER, GetPacketSize(PACKET_CZ_ENTER));
   w.U32(2, m_session.m_accountId);
   w.U32(6, m_session.m_charId);
   w.U32(10, static_cast<uint32_t>(m_session.m_loginId1));
@@ -252,13 +254,13 @@ void CLoginProtocol::SendZoneEnter(uint32_t clientTime) {
 }
 
 void CLoginProtocol::SendPcRoomContinue() {
-  PacketWriter w(0x01bf, GetPacketSize(0x01bf));
+  PacketWriter w(PACKET_CS_PCROOM_CONTINUE, GetPacketSize(PACKET_CS_PCROOM_CONTINUE));
   w.U8(2, 1);
   Send(w.Data(), w.Size());
 }
 
 void CLoginProtocol::SendRenameConfirm() {
-  PacketWriter w(0x028f, GetPacketSize(0x028f));
+  PacketWriter w(PACKET_CH_REQ_CHANGE_CHARNAME, GetPacketSize(PACKET_CH_REQ_CHANGE_CHARNAME));
   w.U32(2, m_session.m_renameCharId);
   Send(w.Data(), w.Size());
 }
@@ -280,7 +282,11 @@ std::vector<LoginReply> CLoginProtocol::ProcessPackets() {
   while (m_connection.GetPacket(buffer, sizeof buffer, &length)) {
     replies.push_back(HandlePacket(buffer, length));
     const LoginReply& r = replies.back();
-    if (r.unknown) m_connection.ClearQueues();
+    if (r.dropped) DebugTrace("%s dropped: short or inconsistent", PacketLabel(r.id).c_str());
+    if (r.unknown) {
+      DebugTrace("%s unknown here: received bytes dropped", PacketLabel(r.id).c_str());
+      m_connection.ClearQueues();
+    }
     if (r.enterGame) break;  // later packets stay queued for the game mode
   }
   return replies;
@@ -300,193 +306,229 @@ LoginReply CLoginProtocol::HandlePacket(const uint8_t* packet, size_t length) {
   PacketReader in(packet, length);
   r.id = GetPacketId(packet);
   switch (r.id) {
-    case 0x0069:
+    case PACKET_AC_ACCEPT_LOGIN:
       OnAccepted(in, r);
       break;
-    case 0x006a:
+    case PACKET_AC_REFUSE_LOGIN:
       OnRefused(in, r);
       break;
-    case 0x006b:
+    case PACKET_HC_ACCEPT_ENTER:
       OnCharList(in, 24, r);
       break;
-    case 0x028b:
-      OnCharList(in, 24, r);
-      if (!r.dropped) r.nextState = kLoginStateMerge;
+    case PACKET_HC_MERGE_CHAR_LIST:
+      OnMergeCharList(in, r);
       break;
-    case 0x0448:
+    case PACKET_HC_CHARACTER_LIST2:
       OnCharList(in, 4, r);
       break;
-    case 0x006c: {
-      uint8_t code = in.U8(2);
-      m_connection.Disconnect();
-      r.disconnected = true;
-      r.boxes.push_back(Box(Msg(code == 1 ? 208 : 9)));
-      BackToLogin(r);
+    case PACKET_HC_REFUSE_ENTER:
+      OnCharServerRefused(in, r);
       break;
-    }
-    case 0x006d: {
-      CharacterInfo c;
-      if (!ReadCharacterInfo(in, 2, c)) {
-        r.dropped = true;
-        break;
-      }
-      m_data.g_curCharInfo = c;
-      if (m_data.chars.size() < kMaxChars) m_data.chars.push_back(c);
-      m_session.m_charCount = static_cast<int32_t>(m_data.chars.size());
-      r.nextState = kLoginStateCharSelect;
+    case PACKET_HC_ACCEPT_MAKECHAR:
+      OnCharMade(in, r);
       break;
-    }
-    case 0x006e: {
-      uint8_t code = in.U8(2);
-      int msg = 11;
-      switch (code) {
-        case 0:
-          msg = 10;
-          break;
-        case 1:
-          msg = 298;
-          break;
-        case 2:
-          msg = 1272;
-          break;
-        case 3:
-          msg = 1355;
-          break;
-        case 11:
-          msg = 1363;
-          break;
-        default:
-          break;
-      }
-      r.boxes.push_back(Box(Msg(msg)));
-      r.nextState = kLoginStateCharSelect;
+    case PACKET_HC_REFUSE_MAKECHAR:
+      OnMakeRefused(in, r);
       break;
-    }
-    case 0x006f: {
-      for (auto it = m_data.chars.begin(); it != m_data.chars.end(); ++it) {
-        if (it->slot == m_data.g_curCharInfo.slot) {
-          m_data.chars.erase(it);
-          break;
-        }
-      }
-      m_session.m_charCount = static_cast<int32_t>(m_data.chars.size());
-      r.nextState = kLoginStateCharSelect;
+    case PACKET_HC_ACCEPT_DELETECHAR:
+      OnCharDeleted(r);
       break;
-    }
-    case 0x0070: {
-      uint8_t code = in.U8(2);
-      int msg = code == 0 ? (m_config.serviceType == 0 ? 303 : 301) : code == 1 ? 1356 : 12;
-      r.boxes.push_back(Box(Msg(msg)));
-      r.nextState = kLoginStateCharSelect;
+    case PACKET_HC_REFUSE_DELETECHAR:
+      OnDeleteRefused(in, r);
       break;
-    }
-    case 0x0071: {
-      uint32_t charId = in.U32(2);
-      std::string map = in.Text(6, 16);
-      uint32_t ip = in.U32(22);
-      uint16_t port = in.U16(26);
-      if (!in.Ok()) {
-        r.dropped = true;
-        break;
-      }
-      m_session.m_charId = charId;
-      // The name comes with its ".gat" extension; the session keeps the bare name.
-      if (map.size() >= 4) map.resize(map.size() - 4);
-      CSession::SetText(m_session.m_curMap, map.c_str());
-      ServerAddr& zone = m_data.g_zoneServerAddr;
-      zone = ServerAddr{};
-      std::string dotted = plat::FormatIPv4(ip);
-      std::strncpy(zone.ip, dotted.c_str(), sizeof zone.ip - 1);
-      zone.port = port;
-      zone.addr = ip;
-      m_connection.Disconnect();
-      r.disconnected = true;
-      r.nextState = kLoginStateZone;
+    case PACKET_HC_NOTIFY_ZONESVR:
+      OnZoneServer(in, r);
       break;
-    }
-    case 0x0073:
+    case PACKET_ZC_ENTER_ACCEPTED:
       OnZoneAccepted(in, false, r);
       break;
-    case 0x02eb:
+    case PACKET_ZC_ENTER_ACCEPTED2:
       OnZoneAccepted(in, true, r);
       break;
-    case 0x0074:
-      r.boxes.push_back(Box(Msg(9)));
-      m_connection.Disconnect();
-      r.disconnected = true;
-      BackToLogin(r);
+    case PACKET_ZC_REFUSE_ENTER:
+      OnZoneRefused(r);
       break;
-    case 0x0081:
+    case PACKET_ZC_DISCONNECT_NOTICE:
       OnNotice(in, r);
       break;
-    case 0x0187:
-    case 0x0283:
+    case PACKET_ZC_SKIPPED_0187:
+    case PACKET_ZC_IGNORED_0283:
       break;
-    case 0x01b5:
+    case PACKET_SC_BILLING_TIME_LEFT:
       OnTimeLeft(in, r);
       break;
-    case 0x01be:
-      r.boxes.push_back(Box(Msg(691), 2));
-      r.question = LoginQuestion::PcRoomEnded;
+    case PACKET_SC_PCROOM_PAYMENT_ENDED:
+      OnPcRoomEnded(r);
       break;
-    case 0x01c7: {
-      LoginBox b = Box(Literal("No Packet Encryption !!!"));
-      b.errorMsg = true;
-      r.boxes.push_back(b);
+    case PACKET_ZC_NO_ENCRYPTION:
+      OnNoEncryption(r);
       break;
-    }
-    case 0x01dc:
+    case PACKET_AC_ACK_HASH:
       OnSalt(in, r);
       break;
-    case 0x01f1: {
-      // The text runs to the packet's end without a terminator; it stops at
-      // an embedded zero.
-      std::string text = in.Text(4, length > 4 ? length - 4 : 0);
-      r.boxes.push_back(Box(Literal(text)));
-      BackToLogin(r);
+    case PACKET_SC_NOTICE_TEXT:
+      OnNoticeText(in, r);
       break;
-    }
-    case 0x020d: {
-      for (BlockedCharInfo& b : m_session.m_blockedChars) b = BlockedCharInfo{};
-      size_t count = length >= 4 ? (length - 4) / kBlockedCharWireSize : 0;
-      if (count > kMaxBlocked) count = kMaxBlocked;
-      for (size_t i = 0; i < count; ++i)
-        ReadBlockedCharInfo(in, 4 + i * kBlockedCharWireSize, m_session.m_blockedChars[i]);
+    case PACKET_HC_BLOCK_CHARACTER:
+      OnBlockedChars(in, r);
       break;
-    }
-    case 0x023d:
-      r.boxes.push_back(Box(Msg(1020)));
+    case PACKET_SC_EVENT_PRIZE:
+      OnEventPrize(r);
       break;
-    case 0x028e: {
-      uint16_t result = in.U16(2);
-      if (result != 0) {
-        r.boxes.push_back(Box(MsgArg(1213, m_session.m_renameNewName), 2));
-        r.question = LoginQuestion::RenameConfirm;
-      } else {
-        r.boxes.push_back(Box(Msg(10)));
-        r.question = LoginQuestion::RenameNameTaken;
-      }
+    case PACKET_HC_ACK_IS_VALID_CHARNAME:
+      OnRenameCheck(in, r);
       break;
-    }
-    case 0x0290:
+    case PACKET_HC_ACK_CHANGE_CHARNAME:
       OnRenameResult(in, r);
       break;
-    case 0x02ca: {
-      uint8_t code = in.U8(2);
-      static const int kMsgs[] = {1350, 1351, 1352, 1353, 1354, 1364};
-      if (code < 6) r.boxes.push_back(Box(Msg(kMsgs[code])));
-      if (m_connection.IsOpen()) {
-        r.nextState = kLoginStateCharSelect;
-      } else {
-        BackToLogin(r);
-      }
+    case PACKET_HC_REFUSE_SELECTCHAR:
+      OnSelectRefused(in, r);
       break;
-    }
     default:
       r.unknown = true;
       break;
   }
   return r;
+}
+
+void CLoginProtocol::OnMergeCharList(PacketReader& in, LoginReply& r) {
+  OnCharList(in, 24, r);
+  if (!r.dropped) r.nextState = kLoginStateMerge;
+}
+
+void CLoginProtocol::OnCharServerRefused(PacketReader& in, LoginReply& r) {
+  uint8_t code = in.U8(2);
+  m_connection.Disconnect();
+  r.disconnected = true;
+  r.boxes.push_back(Box(Msg(code == 1 ? 208 : 9)));
+  BackToLogin(r);
+}
+
+void CLoginProtocol::OnCharMade(PacketReader& in, LoginReply& r) {
+  CharacterInfo c;
+  if (!ReadCharacterInfo(in, 2, c)) {
+    r.dropped = true;
+    return;
+  }
+  m_data.g_curCharInfo = c;
+  if (m_data.chars.size() < kMaxChars) m_data.chars.push_back(c);
+  m_session.m_charCount = static_cast<int32_t>(m_data.chars.size());
+  r.nextState = kLoginStateCharSelect;
+}
+
+void CLoginProtocol::OnMakeRefused(PacketReader& in, LoginReply& r) {
+  static constexpr struct {
+    uint8_t code;
+    int msg;
+  } kMsgs[] = {{0, 10}, {1, 298}, {2, 1272}, {3, 1355}, {11, 1363}};
+  const uint8_t code = in.U8(2);
+  int msg = 11;
+  for (const auto& m : kMsgs)
+    if (m.code == code) msg = m.msg;
+  r.boxes.push_back(Box(Msg(msg)));
+  r.nextState = kLoginStateCharSelect;
+}
+
+void CLoginProtocol::OnCharDeleted(LoginReply& r) {
+  for (auto it = m_data.chars.begin(); it != m_data.chars.end(); ++it) {
+    if (it->slot == m_data.g_curCharInfo.slot) {
+      m_data.chars.erase(it);
+      break;
+    }
+  }
+  m_session.m_charCount = static_cast<int32_t>(m_data.chars.size());
+  r.nextState = kLoginStateCharSelect;
+}
+
+void CLoginProtocol::OnDeleteRefused(PacketReader& in, LoginReply& r) {
+  uint8_t code = in.U8(2);
+  int msg = code == 0 ? (m_config.serviceType == 0 ? 303 : 301) : code == 1 ? 1356 : 12;
+  r.boxes.push_back(Box(Msg(msg)));
+  r.nextState = kLoginStateCharSelect;
+}
+
+void CLoginProtocol::OnZoneServer(PacketReader& in, LoginReply& r) {
+  uint32_t charId = in.U32(2);
+  std::string map = in.Text(6, 16);
+  uint32_t ip = in.U32(22);
+  uint16_t port = in.U16(26);
+  if (!in.Ok()) {
+    r.dropped = true;
+    return;
+  }
+  m_session.m_charId = charId;
+  // The name comes with its ".gat" extension; the session keeps the bare name.
+  if (map.size() >= 4) map.resize(map.size() - 4);
+  CSession::SetText(m_session.m_curMap, map.c_str());
+  ServerAddr& zone = m_data.g_zoneServerAddr;
+  zone = ServerAddr{};
+  std::string dotted = plat::FormatIPv4(ip);
+  std::strncpy(zone.ip, dotted.c_str(), sizeof zone.ip - 1);
+  zone.port = port;
+  zone.addr = ip;
+  m_connection.Disconnect();
+  r.disconnected = true;
+  r.nextState = kLoginStateZone;
+}
+
+void CLoginProtocol::OnZoneRefused(LoginReply& r) {
+  r.boxes.push_back(Box(Msg(9)));
+  m_connection.Disconnect();
+  r.disconnected = true;
+  BackToLogin(r);
+}
+
+void CLoginProtocol::OnPcRoomEnded(LoginReply& r) {
+  r.boxes.push_back(Box(Msg(691), 2));
+  r.question = LoginQuestion::PcRoomEnded;
+}
+
+void CLoginProtocol::OnNoEncryption(LoginReply& r) {
+  LoginBox b = Box(Literal("No Packet Encryption !!!"));
+  b.errorMsg = true;
+  r.boxes.push_back(b);
+}
+
+void CLoginProtocol::OnNoticeText(PacketReader& in, LoginReply& r) {
+  // The text runs to the packet's end without a terminator; it stops at an
+  // embedded zero.
+  const size_t length = in.Size();
+  std::string text = in.Text(4, length > 4 ? length - 4 : 0);
+  r.boxes.push_back(Box(Literal(text)));
+  BackToLogin(r);
+}
+
+void CLoginProtocol::OnBlockedChars(PacketReader& in, LoginReply& r) {
+  for (BlockedCharInfo& b : m_session.m_blockedChars) b = BlockedCharInfo{};
+  const size_t length = in.Size();
+  size_t count = length >= 4 ? (length - 4) / kBlockedCharWireSize : 0;
+  if (count > kMaxBlocked) count = kMaxBlocked;
+  for (size_t i = 0; i < count; ++i)
+    ReadBlockedCharInfo(in, 4 + i * kBlockedCharWireSize, m_session.m_blockedChars[i]);
+}
+
+void CLoginProtocol::OnEventPrize(LoginReply& r) { r.boxes.push_back(Box(Msg(1020))); }
+
+void CLoginProtocol::OnRenameCheck(PacketReader& in, LoginReply& r) {
+  uint16_t result = in.U16(2);
+  if (result != 0) {
+    r.boxes.push_back(Box(MsgArg(1213, m_session.m_renameNewName), 2));
+    r.question = LoginQuestion::RenameConfirm;
+  } else {
+    r.boxes.push_back(Box(Msg(10)));
+    r.question = LoginQuestion::RenameNameTaken;
+  }
+}
+
+void CLoginProtocol::OnSelectRefused(PacketReader& in, LoginReply& r) {
+  static constexpr int kMsgs[] = {1350, 1351, 1352, 1353, 1354, 1364};
+  uint8_t code = in.U8(2);
+  if (code < 6) r.boxes.push_back(Box(Msg(kMsgs[code])));
+  if (m_connection.IsOpen()) {
+    r.nextState = kLoginStateCharSelect;
+  } else {
+    BackToLogin(r);
+  }
 }
 
 void CLoginProtocol::OnAccepted(PacketReader& in, LoginReply& r) {
@@ -532,39 +574,17 @@ void CLoginProtocol::OnRefused(PacketReader& in, LoginReply& r) {
   }
   m_connection.Disconnect();
   r.disconnected = true;
-  int svc = m_config.serviceType;
+  const bool korea = m_config.serviceType == 0;
   switch (code) {
-    case 0:
-      r.boxes.push_back(Box(Msg(6)));
-      break;
     case 1:
       r.boxes.push_back(Box(Msg(267)));
-      if (svc == 0 && ++m_data.wrongPasswordCount >= 3) {
+      if (korea && ++m_data.wrongPasswordCount >= 3) {
         r.boxes.push_back(Box(Literal(kWrongPasswordQuitText)));
         r.question = LoginQuestion::WrongPasswordQuit;
       }
       break;
-    case 2:
-      r.boxes.push_back(Box(Msg(8)));
-      break;
-    case 4:
-      r.boxes.push_back(Box(Msg(266)));
-      break;
-    case 5:
-      r.boxes.push_back(Box(Msg(310)));
-      r.quitMode = true;
-      break;
-    case 6:
-      r.boxes.push_back(Box(MsgArg(449, text)));
-      break;
-    case 7:
-      r.boxes.push_back(Box(Msg(439)));
-      break;
-    case 8:
-      r.boxes.push_back(Box(Msg(681)));
-      break;
     case 16:
-      if (svc == 0) {
+      if (korea) {
         r.boxes.push_back(Box(Literal(kPasswordChangeText)));
         r.question = LoginQuestion::PasswordChange;
       }
@@ -573,46 +593,31 @@ void CLoginProtocol::OnRefused(PacketReader& in, LoginReply& r) {
       r.boxes.push_back(Box(MsgArg(1380, text), 2));
       r.question = LoginQuestion::IllegalProgram;
       break;
-    case 99:
-      r.boxes.push_back(Box(Msg(368)));
-      r.quitMode = true;
-      break;
-    case 100:
-      r.boxes.push_back(Box(MsgArg(809, text)));
-      break;
-    case 101:
-      r.boxes.push_back(Box(MsgArg(810, text)));
-      break;
-    case 102:
-      r.boxes.push_back(Box(Msg(811)));
-      break;
-    case 103:
-      r.boxes.push_back(Box(Msg(859)));
-      break;
-    case 104:
-      r.boxes.push_back(Box(Msg(860)));
-      break;
-    case 105:
-      r.boxes.push_back(Box(Msg(1372)));
-      break;
-    case 106:
-      r.boxes.push_back(Box(Msg(1293)));
-      break;
-    case 108:
-      r.boxes.push_back(Box(Msg(1393)));
-      break;
-    case 109:
-      r.boxes.push_back(Box(Msg(1394)));
-      break;
     default:
-      if (code >= 9 && code <= 15) {
-        r.boxes.push_back(Box(Msg(703 + (code - 9))));
-      } else {
-        r.boxes.push_back(Box(Msg(9)));
-      }
+      r.boxes.push_back(RefusalBox(code, text, r));
       break;
   }
   BackToLogin(r);
+}
+
+// The box of a refusal code that shows one message string.
+LoginBox CLoginProtocol::RefusalBox(uint8_t code, const std::string& text, LoginReply& r) {
+  static constexpr struct {
+    uint8_t code;
+    int msg;
+    bool withText;  // the message takes the packet's date text
+    bool quits;     // the login mode ends after the box
+  } kRefusals[] = {{0, 6},           {2, 8},           {4, 266},    {5, 310, false, true},
+                   {6, 449, true},   {7, 439},         {8, 681},    {99, 368, false, true},
+                   {100, 809, true}, {101, 810, true}, {102, 811},  {103, 859},
+                   {104, 860},       {105, 1372},      {106, 1293}, {108, 1393},
+                   {109, 1394}};
+  for (const auto& row : kRefusals) {
+    if (row.code != code) continue;
+    if (row.quits) r.quitMode = true;
+    return Box(row.withText ? MsgArg(row.msg, text) : Msg(row.msg));
+  }
+  return Box(Msg(code >= 9 && code <= 15 ? 703 + (code - 9) : 9));
 }
 
 void CLoginProtocol::OnCharList(PacketReader& in, size_t headerSize, LoginReply& r) {
@@ -654,93 +659,26 @@ void CLoginProtocol::OnZoneAccepted(PacketReader& in, bool withFlag, LoginReply&
 }
 
 void CLoginProtocol::OnNotice(PacketReader& in, LoginReply& r) {
+  // Notice codes and their message strings; other codes show message 3.
+  static constexpr std::pair<uint8_t, int> kNotices[] = {
+      {1, 4},      {2, 5},      {3, 241},    {4, 264},    {5, 305},    {7, 439},   {8, 440},  {9, 529},
+      {10, 530},   {11, 575},   {12, 576},   {13, 577},   {14, 578},   {16, 606},  {17, 607}, {18, 678},
+      {100, 1123}, {101, 1178}, {102, 1179}, {103, 1309}, {104, 1310}, {105, 1311}};
   uint8_t code = in.U8(2);
   DebugTrace("Sc_Notify_Ban - login");
+  if (code == 2) DebugTrace("BAN_ANOTHER_LOGIN - login");
   m_connection.Disconnect();
   r.disconnected = true;
-  int svc = m_config.serviceType;
-  int msg = 3;
-  switch (code) {
-    case 1:
-      msg = 4;
-      break;
-    case 2:
-      DebugTrace("BAN_ANOTHER_LOGIN - login");
-      msg = 5;
-      break;
-    case 3:
-      msg = 241;
-      break;
-    case 4:
-      msg = 264;
-      break;
-    case 5:
-      msg = 305;
-      break;
-    case 6: {
-      r.boxes.push_back(Box(Msg(438), 2));
-      r.question = LoginQuestion::PaymentPage;
-      BackToLogin(r);
-      return;
-    }
-    case 7:
-      msg = 439;
-      break;
-    case 8:
-      msg = 440;
-      break;
-    case 9:
-      msg = 529;
-      break;
-    case 10:
-      msg = 530;
-      break;
-    case 11:
-      msg = 575;
-      break;
-    case 12:
-      msg = 576;
-      break;
-    case 13:
-      msg = 577;
-      break;
-    case 14:
-      msg = 578;
-      break;
-    case 16:
-      msg = 606;
-      break;
-    case 17:
-      msg = 607;
-      break;
-    case 18:
-      msg = 678;
-      break;
-    case 100:
-      msg = 1123;
-      break;
-    case 101:
-      msg = 1178;
-      break;
-    case 102:
-      msg = 1179;
-      break;
-    case 103:
-      msg = 1309;
-      break;
-    case 104:
-      msg = 1310;
-      break;
-    case 105:
-      msg = 1311;
-      break;
-    case 107:
-      if (svc == 0) r.boxes.push_back(Box(MsgNum(1429, {9})));
-      msg = 3;
-      break;
-    default:
-      break;
+  if (code == 6) {
+    r.boxes.push_back(Box(Msg(438), 2));
+    r.question = LoginQuestion::PaymentPage;
+    BackToLogin(r);
+    return;
   }
+  if (code == 107 && m_config.serviceType == 0) r.boxes.push_back(Box(MsgNum(1429, {9})));
+  int msg = 3;
+  for (const auto& [c, m] : kNotices)
+    if (c == code) msg = m;
   LoginBox b = Box(Msg(msg));
   b.replaceOpen = true;
   r.boxes.push_back(b);
@@ -786,13 +724,14 @@ void CLoginProtocol::OnSalt(PacketReader& in, LoginReply& r) {
   MakeSaltedDigest(in.Data() + 4, length - 4, m_password, std::strlen(m_password), m_config.passwordEncrypt2,
                    digest);
   int svc = m_config.serviceType;
-  uint16_t id = svc == 5 ? 0x01fa : svc == 2 ? 0x027c : 0x01dd;
+  uint16_t id = svc == 5 ? PACKET_CA_LOGIN3 : svc == 2 ? PACKET_CA_LOGIN4 : PACKET_CA_LOGIN2;
   PacketWriter w(id, GetPacketSize(id));
   w.U32(2, m_config.version);
   w.Text(6, 24, m_account, 24);
   w.Bytes(30, digest, 16);
   w.U8(46, GetClientTypeCode(m_config.serverType, svc));
-  if (id == 0x01fa) w.U8(47, static_cast<uint8_t>(m_config.serviceIndex + (m_config.pcLaunchFlag ? 10 : 0)));
+  if (id == PACKET_CA_LOGIN3)
+    w.U8(47, static_cast<uint8_t>(m_config.serviceIndex + (m_config.pcLaunchFlag ? 10 : 0)));
   Send(w.Data(), w.Size());
   w.Wipe();
   SecureZero(digest, sizeof digest);

@@ -168,12 +168,28 @@ class CLoginProtocol {
   void BackToLogin(LoginReply& r);
   void OnAccepted(PacketReader& in, LoginReply& r);
   void OnRefused(PacketReader& in, LoginReply& r);
+  LoginBox RefusalBox(uint8_t code, const std::string& text, LoginReply& r);
   void OnCharList(PacketReader& in, size_t headerSize, LoginReply& r);
   void OnZoneAccepted(PacketReader& in, bool withFlag, LoginReply& r);
   void OnNotice(PacketReader& in, LoginReply& r);
   void OnTimeLeft(PacketReader& in, LoginReply& r);
   void OnSalt(PacketReader& in, LoginReply& r);
   void OnRenameResult(PacketReader& in, LoginReply& r);
+  void OnMergeCharList(PacketReader& in, LoginReply& r);
+  void OnCharServerRefused(PacketReader& in, LoginReply& r);
+  void OnCharMade(PacketReader& in, LoginReply& r);
+  void OnMakeRefused(PacketReader& in, LoginReply& r);
+  void OnCharDeleted(LoginReply& r);
+  void OnDeleteRefused(PacketReader& in, LoginReply& r);
+  void OnZoneServer(PacketReader& in, LoginReply& r);
+  void OnZoneRefused(LoginReply& r);
+  void OnPcRoomEnded(LoginReply& r);
+  void OnNoEncryption(LoginReply& r);
+  void OnNoticeText(PacketReader& in, LoginReply& r);
+  void OnBlockedChars(PacketReader& in, LoginReply& r);
+  void OnEventPrize(LoginReply& r);
+  void OnRenameCheck(PacketReader& in, LoginReply& r);
+  void OnSelectRefused(PacketReader& in, LoginReply& r);
 
   CConnection& m_connection;
   CSession& m_session;

@@ -2,6 +2,7 @@
 #include "net/Md5.h"
 
 #include "net/SecureZero.h"
+#include "platform/LittleEndian.h"
 
 #include <cstring>
 
@@ -33,10 +34,7 @@ void CMd5::Init() {
 
 void CMd5::Transform(const uint8_t block[64]) {
   uint32_t x[16];
-  for (int i = 0; i < 16; ++i) {
-    x[i] = static_cast<uint32_t>(block[4 * i]) | (static_cast<uint32_t>(block[4 * i + 1]) << 8) |
-           (static_cast<uint32_t>(block[4 * i + 2]) << 16) | (static_cast<uint32_t>(block[4 * i + 3]) << 24);
-  }
+  for (int i = 0; i < 16; ++i) x[i] = plat::ReadLe32(block + 4 * i);
   uint32_t a = m_state[0], b = m_state[1], c = m_state[2], d = m_state[3];
   for (int i = 0; i < 64; ++i) {
     uint32_t f;

@@ -1,67 +1,32 @@
-// Packet-length table: the length of every packet id of the protocol.
+// Packet-length table and packet names, both taken from the one packet table.
 #include "net/PacketLength.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 
 PacketLengthTable g_packetLengths;
 
 namespace {
 
-// Sixteen ids per row from the row's first id; -1 variable, 0 no entry.
-struct Row {
-  uint16_t first;
-  int16_t lengths[16];
+struct PacketRow {
+  uint16_t id;
+  int16_t length;
+  const char* name;
 };
 
-// clang-format off
-const Row kRows[] = {
-    {0x0060, {0, 0, 0, 0, 55, 17, 3, 37, 46, -1, 23, -1, 3, 110, 3, 2}},
-    {0x0070, {3, 28, 25, 11, 3, -1, 9, 5, 55, 53, 58, 60, 42, 2, 102, 6}},
-    {0x0080, {7, 3, 2, 2, 2, 11, 16, 12, 10, 8, 29, 23, 11, -1, -1, 0}},
-    {0x0090, {7, 22, 28, 2, 14, 30, -1, -1, 3, -1, -1, 26, 9, 17, 17, 14}},
-    {0x00a0, {23, 6, 15, -1, -1, -1, -1, 8, 7, 6, 7, 4, 7, 0, -1, 6}},
-    {0x00b0, {8, 8, 3, 3, -1, 6, 6, -1, 7, 6, 2, 5, 6, 44, 5, 3}},
-    {0x00c0, {7, 2, 6, 8, 6, 7, -1, -1, -1, -1, 3, 3, 6, 3, 2, 27}},
-    {0x00d0, {3, 4, 4, 2, -1, -1, 3, -1, 6, 14, 3, -1, 28, 29, -1, -1}},
-    {0x00e0, {30, 30, 26, 2, 6, 26, 3, 3, 8, 19, 5, 2, 3, 2, 2, 2}},
-    {0x00f0, {3, 2, 6, -1, 21, 8, 8, 22, 2, 26, 3, -1, 6, 27, 30, 10}},
-    {0x0100, {2, 6, 6, 30, 79, 31, 10, 10, -1, -1, 4, 6, 6, 2, 11, -1}},
-    {0x0110, {10, 39, 4, 22, 31, 35, 10, 18, 2, 13, 15, 20, 68, 2, 3, 16}},
-    {0x0120, {6, 14, -1, -1, 21, 8, 8, 8, 8, 8, 2, 2, 3, 4, 2, -1}},
-    {0x0130, {6, 86, 6, -1, -1, 7, -1, 6, 3, 16, 4, 4, 4, 6, 24, 26}},
-    {0x0140, {22, 14, 6, 10, 23, 19, 6, 39, 8, 9, 6, 27, -1, 2, 6, 6}},
-    {0x0150, {110, 6, -1, -1, -1, -1, -1, 6, -1, 54, 66, 54, 90, 42, 6, 42}},
-    {0x0160, {-1, -1, -1, -1, -1, 30, -1, 3, 14, 3, 30, 10, 43, 14, 186, 182}},
-    {0x0170, {14, 30, 10, 3, -1, 6, 106, -1, 4, 5, 4, -1, 6, 7, -1, -1}},
-    {0x0180, {6, 3, 106, 10, 10, 34, 0, 6, 8, 4, 4, 4, 29, -1, 10, 6}},
-    {0x0190, {19, 86, 24, 2, 30, 102, 9, 4, 8, 4, 14, 10, -1, 6, 2, 6}},
-    {0x01a0, {3, 3, 37, 5, 11, 26, -1, 4, 4, 6, 10, 12, 6, -1, 4, 4}},
-    {0x01b0, {11, 7, -1, 67, 12, 18, 114, 6, 3, 6, 26, 26, 26, 26, 2, 3}},
-    {0x01c0, {2, 14, 10, -1, 22, 22, 4, 2, 13, 97, 3, 9, 9, 30, 6, 28}},
-    {0x01d0, {8, 14, 10, 35, 6, -1, 4, 11, 54, 53, 60, 2, -1, 47, 33, 6}},
-    {0x01e0, {30, 8, 34, 14, 2, 6, 26, 2, 28, 81, 6, 10, 26, 2, -1, -1}},
-    {0x01f0, {-1, -1, 20, 10, 32, 9, 34, 14, 2, 6, 48, 56, -1, 15, 5, 10}},
-    {0x0200, {26, -1, 26, 10, 18, 26, 11, 34, 14, 36, 10, 0, 0, -1, 32, 10}},
-    {0x0210, {22, 0, 26, 26, 42, 6, 6, 2, 2, 282, 282, 10, 10, 6, 6, 66}},
-    {0x0220, {10, -1, 6, 8, 10, 2, 282, 18, 18, 15, 58, 57, 65, 5, 71, 5}},
-    {0x0230, {12, 26, 9, 11, 6, -1, 10, 2, 282, 11, 4, 36, 6, 6, 8, 2}},
-    {0x0240, {-1, 6, -1, 6, 6, 3, 4, 8, -1, 3, 70, 4, 8, 12, 6, 10}},
-    {0x0250, {3, 34, -1, 3, 3, 5, 5, 8, 2, 3, -1, 6, 4, 6, 4, 6}},
-    {0x0260, {6, 11, 11, 11, 20, 20, 30, 4, 4, 4, 4, 4, 4, 4, 0, 2}},
-    {0x0270, {2, 40, 44, 30, 8, 0, 0, 84, 2, 2, -1, 14, 60, 62, -1, 8}},
-    {0x0280, {12, 4, 284, 6, 14, 6, 4, -1, 10, 12, 18, -1, 46, 34, 4, 6}},
-    {0x0290, {4, 4, 2, 70, 10, -1, -1, -1, 8, 6, 27, 80, 66, -1, 11, 3}},
-    {0x02a0, {0, 0, 8, 0, 0, 8, -1, -1, 0, 0, 4, 36, 6, 8, 0, 0}},
-    {0x02b0, {85, -1, -1, 107, 6, -1, 7, 7, 22, 191, 11, 8, 6, 0, 0, 0}},
-    {0x02c0, {0, -1, -1, 0, 26, 30, 30, 7, 3, 3, 3, 65, 4, 71, 10, 6}},
-    {0x02d0, {-1, -1, -1, 4, 29, 2, 6, -1, 10, 10, 3, -1, -1, 32, 6, 36}},
-    {0x02e0, {34, 33, 14, 25, 8, 8, 6, -1, -1, -1, -1, 13, 67, 59, 60, 8}},
-    {0x02f0, {10, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {0x0430, {0, 0, 0, 0, 0, 0, 19, 7, 10, 8, 0, 0, 0, 8, -1, 25}},
-    {0x0440, {10, 4, -1, 8, -1, 10, 14, 2, -1, 4, 6, 2, 0, 0, 0, 0}},
-    {0x07d0, {6, 2, -1, 4, 4, 4, 4, 8, 8, 268, 6, 8, 6, 54, 30, 54}},
-};
-// clang-format on
+#define QEL_NAMED_ROW(id, length, name) {id, length, "PACKET_" #name},
+#define QEL_UNNAMED_ROW(id, length) {id, length, nullptr},
+constexpr PacketRow kPackets[] = {QEL_PACKET_TABLE(QEL_NAMED_ROW, QEL_UNNAMED_ROW)};
+#undef QEL_NAMED_ROW
+#undef QEL_UNNAMED_ROW
+
+const PacketRow* FindRow(uint16_t id) {
+  auto it = std::lower_bound(std::begin(kPackets), std::end(kPackets), id,
+                             [](const PacketRow& row, uint16_t v) { return row.id < v; });
+  return it != std::end(kPackets) && it->id == id ? it : nullptr;
+}
 
 }  // namespace
 
@@ -69,14 +34,23 @@ void PacketLengthTable::Clear() { std::memset(m_lengths, 0, sizeof m_lengths); }
 
 void InitPacketLengthTable() {
   g_packetLengths.Clear();
-  for (const Row& row : kRows) {
-    for (int i = 0; i < 16; ++i) {
-      if (row.lengths[i] != 0) g_packetLengths.Set(static_cast<uint16_t>(row.first + i), row.lengths[i]);
-    }
-  }
+  for (const PacketRow& row : kPackets)
+    if (row.length != 0) g_packetLengths.Set(row.id, row.length);
 }
 
 int GetPacketSize(int id) {
   int len = g_packetLengths.CutLength(static_cast<uint16_t>(id));
   return len < 3 ? 2 : len;
+}
+
+const char* GetPacketName(uint16_t id) {
+  const PacketRow* row = FindRow(id);
+  return row ? row->name : nullptr;
+}
+
+std::string PacketLabel(uint16_t id) {
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "0x%04x", id);
+  const char* name = GetPacketName(id);
+  return name ? std::string(name) + " (" + hex + ")" : std::string("packet ") + hex;
 }

@@ -1,11 +1,22 @@
 // Packet-length table: the length of every packet id of the protocol.
 #pragma once
 
+#include "net/PacketTable_Data.h"
+#include "platform/LittleEndian.h"
+
 #include <cstdint>
+#include <string>
 
 // Lengths by packet id: the fixed total length in bytes, kVariableLength for
 // packets that carry their own length in bytes 2-3, 0 for ids without an
 // entry. A flat array indexed by the 16-bit id, so cutting never allocates.
+// Every named packet id of the table as PACKET_ + its name.
+#define QEL_PACKET_ENUM(id, length, name) PACKET_##name = id,
+#define QEL_PACKET_NO_ENUM(id, length)
+enum PacketId : uint16_t { QEL_PACKET_TABLE(QEL_PACKET_ENUM, QEL_PACKET_NO_ENUM) };
+#undef QEL_PACKET_ENUM
+#undef QEL_PACKET_NO_ENUM
+
 class PacketLengthTable {
  public:
   static constexpr int kVariableLength = -1;
@@ -39,6 +50,9 @@ void InitPacketLengthTable();
 int GetPacketSize(int id);
 
 // The unsigned 16-bit little-endian id in the first two bytes.
-inline uint16_t GetPacketId(const uint8_t* packet) {
-  return static_cast<uint16_t>(packet[0] | (packet[1] << 8));
-}
+inline uint16_t GetPacketId(const uint8_t* packet) { return plat::ReadLe16(packet); }
+
+// The packet's name ("PACKET_AC_ACCEPT_LOGIN"), or null for an id without one.
+const char* GetPacketName(uint16_t id);
+// The name and id for traces: "PACKET_AC_ACCEPT_LOGIN (0x0069)", or "packet 0x1234".
+std::string PacketLabel(uint16_t id);

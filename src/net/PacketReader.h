@@ -1,6 +1,8 @@
 // Bounds-checked little-endian reader over one received packet.
 #pragma once
 
+#include "platform/LittleEndian.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -23,13 +25,11 @@ class PacketReader {
   }
   uint16_t U16(size_t offset) {
     if (!Has(offset, 2)) return Fail<uint16_t>();
-    return static_cast<uint16_t>(m_data[offset] | (m_data[offset + 1] << 8));
+    return plat::ReadLe16(m_data + offset);
   }
   uint32_t U32(size_t offset) {
     if (!Has(offset, 4)) return Fail<uint32_t>();
-    return static_cast<uint32_t>(m_data[offset]) | (static_cast<uint32_t>(m_data[offset + 1]) << 8) |
-           (static_cast<uint32_t>(m_data[offset + 2]) << 16) |
-           (static_cast<uint32_t>(m_data[offset + 3]) << 24);
+    return plat::ReadLe32(m_data + offset);
   }
   int32_t I32(size_t offset) { return static_cast<int32_t>(U32(offset)); }
   uint32_t U32BigEndian(size_t offset) {

@@ -145,8 +145,8 @@ std::unique_ptr<AudioOutput> AudioOutput::Open(const AudioFormat& format, std::s
     if (error) *error = "cannot create the sound context";
     return nullptr;
   }
-  out->m_device = device;
-  out->m_context = context;
+  out->m_device = reinterpret_cast<NativeDevice*>(device);
+  out->m_context = reinterpret_cast<NativeContext*>(context);
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
   alListener3f(AL_POSITION, 0.f, 0.f, 0.f);
   out->SetListenerOrientation(0.f, 0.f, 1.f, 0.f, 1.f, 0.f);
@@ -158,7 +158,7 @@ std::unique_ptr<AudioOutput> AudioOutput::Open(const AudioFormat& format, std::s
 
 // The reverb slot rooms play in; without the effects extension there is none.
 void AudioOutput::CreateRoom() {
-  if (!alcIsExtensionPresent(static_cast<ALCdevice*>(m_device), "ALC_EXT_EFX")) return;
+  if (!alcIsExtensionPresent(reinterpret_cast<ALCdevice*>(m_device), "ALC_EXT_EFX")) return;
   alGetError();
   ALuint effect = 0, slot = 0;
   alGenEffects(1, &effect);
@@ -187,7 +187,7 @@ bool AudioOutput::SetRoom(int roomType) {
 
 bool AudioOutput::HeadphoneFilters() const {
   ALCint on = ALC_FALSE;
-  alcGetIntegerv(static_cast<ALCdevice*>(m_device), ALC_HRTF_SOFT, 1, &on);
+  alcGetIntegerv(reinterpret_cast<ALCdevice*>(m_device), ALC_HRTF_SOFT, 1, &on);
   return on == ALC_TRUE;
 }
 
@@ -200,8 +200,8 @@ AudioOutput::~AudioOutput() {
     alDeleteEffects(1, &m_roomEffect);
   }
   alcMakeContextCurrent(nullptr);
-  if (m_context) alcDestroyContext(static_cast<ALCcontext*>(m_context));
-  if (m_device) alcCloseDevice(static_cast<ALCdevice*>(m_device));
+  if (m_context) alcDestroyContext(reinterpret_cast<ALCcontext*>(m_context));
+  if (m_device) alcCloseDevice(reinterpret_cast<ALCdevice*>(m_device));
 }
 
 bool AudioOutput::IsOpen() { return g_outputOpen.load(); }
@@ -209,9 +209,9 @@ bool AudioOutput::IsOpen() { return g_outputOpen.load(); }
 bool AudioOutput::Render(void* out, int frames) {
   if (!m_format.loopback || frames <= 0) return false;
   auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
-      alcGetProcAddress(static_cast<ALCdevice*>(m_device), "alcRenderSamplesSOFT"));
+      alcGetProcAddress(reinterpret_cast<ALCdevice*>(m_device), "alcRenderSamplesSOFT"));
   if (!render) return false;
-  render(static_cast<ALCdevice*>(m_device), out, frames);
+  render(reinterpret_cast<ALCdevice*>(m_device), out, frames);
   return true;
 }
 
@@ -227,24 +227,6 @@ void AudioOutput::GetListenerOrientation(float out[6]) const {
 }
 
 // ---- buffers ------------------------------------------------------------
-
-AudioBuffer::~AudioBuffer() { Release(); }
-
-AudioBuffer::AudioBuffer(AudioBuffer&& other) noexcept : m_id(other.m_id), m_generation(other.m_generation) {
-  other.m_id = 0;
-  other.m_generation = 0;
-}
-
-AudioBuffer& AudioBuffer::operator=(AudioBuffer&& other) noexcept {
-  if (this != &other) {
-    Release();
-    m_id = other.m_id;
-    m_generation = other.m_generation;
-    other.m_id = 0;
-    other.m_generation = 0;
-  }
-  return *this;
-}
 
 bool AudioBuffer::Upload(const PcmSound& sound) {
   Release();
@@ -277,24 +259,6 @@ void AudioBuffer::Release() {
 bool AudioBuffer::Valid() const { return m_id != 0 && Alive(m_generation); }
 
 // ---- voices -------------------------------------------------------------
-
-AudioVoice::~AudioVoice() { Release(); }
-
-AudioVoice::AudioVoice(AudioVoice&& other) noexcept : m_id(other.m_id), m_generation(other.m_generation) {
-  other.m_id = 0;
-  other.m_generation = 0;
-}
-
-AudioVoice& AudioVoice::operator=(AudioVoice&& other) noexcept {
-  if (this != &other) {
-    Release();
-    m_id = other.m_id;
-    m_generation = other.m_generation;
-    other.m_id = 0;
-    other.m_generation = 0;
-  }
-  return *this;
-}
 
 bool AudioVoice::Create() {
   Release();

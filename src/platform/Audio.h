@@ -1,6 +1,8 @@
 // Sound output: wave decoding, the output device, voices and buffers.
 #pragma once
 
+#include "platform/ContextHandle.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -74,42 +76,36 @@ class AudioOutput {
  private:
   AudioOutput() = default;
   void CreateRoom();
-  void* m_device = nullptr;
-  void* m_context = nullptr;
+  // The library's device and context, opaque outside Audio.cpp.
+  struct NativeDevice;
+  struct NativeContext;
+  NativeDevice* m_device = nullptr;
+  NativeContext* m_context = nullptr;
   AudioFormat m_format;
   unsigned m_roomEffect = 0;
   unsigned m_roomSlot = 0;
 };
 
 // A sound uploaded to the output. Move-only.
-class AudioBuffer {
+class AudioBuffer : public ContextHandle<AudioBuffer> {
  public:
   AudioBuffer() = default;
-  ~AudioBuffer();
-  AudioBuffer(AudioBuffer&& other) noexcept;
-  AudioBuffer& operator=(AudioBuffer&& other) noexcept;
-  AudioBuffer(const AudioBuffer&) = delete;
-  AudioBuffer& operator=(const AudioBuffer&) = delete;
+  ~AudioBuffer() { Release(); }
+  AudioBuffer(AudioBuffer&&) noexcept = default;
+  AudioBuffer& operator=(AudioBuffer&&) noexcept = default;
 
   bool Upload(const PcmSound& sound);
   void Release();
   bool Valid() const;
-  unsigned Id() const { return m_id; }
-
- private:
-  unsigned m_id = 0;
-  uint64_t m_generation = 0;
 };
 
 // One playing voice (an AL source). Move-only.
-class AudioVoice {
+class AudioVoice : public ContextHandle<AudioVoice> {
  public:
   AudioVoice() = default;
-  ~AudioVoice();
-  AudioVoice(AudioVoice&& other) noexcept;
-  AudioVoice& operator=(AudioVoice&& other) noexcept;
-  AudioVoice(const AudioVoice&) = delete;
-  AudioVoice& operator=(const AudioVoice&) = delete;
+  ~AudioVoice() { Release(); }
+  AudioVoice(AudioVoice&&) noexcept = default;
+  AudioVoice& operator=(AudioVoice&&) noexcept = default;
 
   bool Create();
   void Release();
@@ -130,13 +126,8 @@ class AudioVoice {
   bool IsDone() const;
   bool IsPlaying() const;
   unsigned BufferId() const;
-  unsigned Id() const { return m_id; }
   float Gain() const;
   void Position(float out[3]) const;
-
- private:
-  unsigned m_id = 0;
-  uint64_t m_generation = 0;
 };
 
 // A music file streamed from the disk on a thread of its own, looping.

@@ -1,6 +1,8 @@
 // Fatal signals: a report written async-signal-safely, then shown by a fresh process.
 #include "platform/CrashHandler.h"
 
+#include "platform/Log.h"
+
 #include <SDL.h>
 #include <execinfo.h>
 #include <fcntl.h>
@@ -370,7 +372,7 @@ int ShowCrashReport(const std::string& reportPath, const char* caption, const ch
   }
   std::string text = std::string(message) + "\n\n" + report;
   if (headless || SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "%s\n%s\n", caption, text.c_str());
+    LogError("%s\n%s", caption, text.c_str());
     return 0;
   }
   enum { kCopy = 2, kExit = 7 };

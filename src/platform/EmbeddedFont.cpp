@@ -5,7 +5,9 @@ extern "C" {
 #include <libeot/EOTError.h>
 }
 
+#include "platform/AsciiCase.h"
 #include "platform/Font.h"
+#include "platform/LittleEndian.h"
 #include "platform/Process.h"
 
 namespace plat {
@@ -150,8 +152,6 @@ std::u16string Utf8ToUtf16(const std::string& s) {
   return out;
 }
 
-char16_t LowerAscii(char16_t c) { return c >= 'A' && c <= 'Z' ? static_cast<char16_t>(c - 'A' + 'a') : c; }
-
 }  // namespace
 
 void SetEotHelperPath(const std::string& path) { g_helperPath = path; }
@@ -186,7 +186,7 @@ bool EotRootMatches(const EotInfo& info, const std::u16string& root) {
   for (const std::u16string& s : info.rootStrings) {
     if (s.size() > root.size()) continue;
     bool same = true;
-    for (size_t i = 0; i < s.size() && same; ++i) same = LowerAscii(s[i]) == LowerAscii(root[i]);
+    for (size_t i = 0; i < s.size() && same; ++i) same = AsciiLower(s[i]) == AsciiLower(root[i]);
     if (same) return true;
   }
   return false;

@@ -6,7 +6,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
+#include "platform/AsciiCase.h"
 #include "platform/CodePage.h"
+#include "platform/LittleEndian.h"
 
 #include <iconv.h>
 
@@ -81,12 +83,7 @@ class FtFace {
   std::shared_ptr<FtLibrary> m_lib;
 };
 
-std::string Lower(const std::string& s) {
-  std::string out = s;
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
+std::string Lower(const std::string& s) { return AsciiLowerCopy(s); }
 
 std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>>& MemoryFonts() {
   static std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>> fonts;
@@ -254,8 +251,7 @@ size_t DecodeToUtf32(const char* text, size_t length, int codePage, std::vector<
     const size_t units = (sizeof buf - outLeft) / sizeof(char32_t);
     for (size_t k = 0; k < units; ++k) {
       const uint8_t* b = reinterpret_cast<const uint8_t*>(buf + k);
-      out->push_back(
-          static_cast<char32_t>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24));
+      out->push_back(static_cast<char32_t>(ReadLe32(b)));
     }
     if (r == static_cast<size_t>(-1) && errno != E2BIG) {
       // Invalid, or a double-byte character cut by the end: one U+FFFD per byte.

@@ -1,6 +1,8 @@
 // GPU device: pre-transformed screen vertices drawn with OpenGL 3.3 into an off-screen frame.
 #include "platform/GpuDevice.h"
 
+#include "platform/Assert.h"
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -181,66 +183,22 @@ GLuint LinkProgram(const char* vertex, const char* fragment, std::string* error)
   GLint linked = 0;
   glGetProgramiv(program, GL_LINK_STATUS, &linked);
   if (!linked) {
-    if (error) *error = "shader link failed";
+    // The driver's program log says which stage or varying did not match.
+    char log[1024] = {};
+    glGetProgramInfoLog(program, sizeof log - 1, nullptr, log);
+    if (error) *error = std::string("shader link failed: ") + log;
     glDeleteProgram(program);
     return 0;
   }
   return program;
 }
 
-}  // namespace
-
-void* CreateHiddenGlWindow(int width, int height) {
-  // Video stays initialised for the rest of the run: closing the display
-  // unloads the GL driver, and with it what the driver keeps for itself.
-  static bool videoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  if (!videoReady) return nullptr;
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  return SDL_CreateWindow("quelmora", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-}
-
-void DestroyGlWindow(void* window) {
-  if (!window) return;
-  SDL_DestroyWindow(static_cast<SDL_Window*>(window));
-}
-
 // Bumped whenever a context is made, so ids of a closed one are dropped.
-uint32_t g_contextGeneration = 0;
+uint64_t g_contextGeneration = 0;
 // Set when an upload rebinds texture unit 0 behind the device's back.
 bool g_unit0Rebound = false;
 
-void GetGlWindowSize(void* window, int* width, int* height) {
-  *width = *height = 0;
-  if (window) SDL_GetWindowSize(static_cast<SDL_Window*>(window), width, height);
-}
-
-void SetGlWindowFullScreen(void* window, bool on) {
-  SDL_Window* w = static_cast<SDL_Window*>(window);
-  if (!w) return;
-  // A window already full screen (in a display mode of its own) stays so.
-  if (on && (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN)) return;
-  SDL_SetWindowFullscreen(w, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-}
-
-GpuTexture::~GpuTexture() { Release(); }
-
-GpuTexture& GpuTexture::operator=(GpuTexture&& o) noexcept {
-  if (this != &o) {
-    Release();
-    m_id = o.m_id;
-    m_generation = o.m_generation;
-    m_width = o.m_width;
-    m_height = o.m_height;
-    m_format = o.m_format;
-    m_levels = o.m_levels;
-    o.m_id = 0;
-    o.m_levels = 0;
-  }
-  return *this;
-}
+}  // namespace
 
 void GpuTexture::Release() {
   if (m_id && m_generation == g_contextGeneration && SDL_GL_GetCurrentContext()) glDeleteTextures(1, &m_id);
@@ -407,14 +365,14 @@ GpuDevice::~GpuDevice() { Close(); }
 
 bool GpuDevice::IsOpen() const { return m_impl->context != nullptr; }
 
-bool GpuDevice::Open(void* nativeWindow, int width, int height, std::string* error) {
+bool GpuDevice::Open(NativeWindow* nativeWindow, int width, int height, std::string* error) {
   Close();
   Impl& d = *m_impl;
   if (!nativeWindow || width <= 0 || height <= 0) {
     if (error) *error = "no window";
     return false;
   }
-  d.window = static_cast<SDL_Window*>(nativeWindow);
+  d.window = reinterpret_cast<SDL_Window*>(nativeWindow);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -582,12 +540,14 @@ void GpuDevice::Clear(uint32_t argb, bool target, bool depth) {
 void GpuDevice::SetState(const GpuState& state) { m_state = state; }
 
 void GpuDevice::SetTexture(int stage, unsigned textureId) {
+  QEL_ASSERT(stage == 0 || stage == 1, "the device has texture stages 0 and 1 only");
   if (stage == 0 || stage == 1) m_tex[stage] = textureId;
 }
 
 void GpuDevice::Draw(int primType, const void* vertices, int vertexCount, int stride, const uint16_t* indices,
                      int indexCount) {
   Impl& d = *m_impl;
+  QEL_ASSERT(stride == 32 || stride == 40, "vertices are 32 bytes, or 40 with a second texture coordinate");
   if (!IsOpen() || !vertices || vertexCount <= 0 || (stride != 32 && stride != 40)) return;
   if (indexCount > 0 && !indices) return;
   bool same = !d.commands.empty() && d.commands.back().state == m_state &&

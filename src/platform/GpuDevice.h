@@ -1,6 +1,9 @@
 // GPU device: pre-transformed screen vertices drawn with OpenGL 3.3 into an off-screen frame.
 #pragma once
 
+#include "platform/ContextHandle.h"
+#include "platform/Window.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -8,15 +11,6 @@
 #include <vector>
 
 namespace plat {
-
-// A hidden window with an OpenGL context attribute set, for tests and tools
-// (the shell makes the real one). Null when no display is available.
-void* CreateHiddenGlWindow(int width, int height);
-void DestroyGlWindow(void* window);
-void GetGlWindowSize(void* window, int* width, int* height);
-// Desktop full screen unless the window is full screen already (in a
-// display mode of its own); the frame is scaled to it when presented.
-void SetGlWindowFullScreen(void* window, bool on);
 
 // Texture-stage operations, arguments, blend factors, cull modes and
 // primitive types carry the numbers of the fixed-function pipeline the
@@ -93,14 +87,12 @@ struct GpuState {
 
 // A GL texture object (move-only). The caller keeps the texels: storage is
 // made once by Allocate, then rectangles of its levels are written.
-class GpuTexture {
+class GpuTexture : public ContextHandle<GpuTexture> {
  public:
   GpuTexture() = default;
-  ~GpuTexture();
-  GpuTexture(GpuTexture&& o) noexcept { *this = std::move(o); }
-  GpuTexture& operator=(GpuTexture&& o) noexcept;
-  GpuTexture(const GpuTexture&) = delete;
-  GpuTexture& operator=(const GpuTexture&) = delete;
+  ~GpuTexture() { Release(); }
+  GpuTexture(GpuTexture&&) noexcept = default;
+  GpuTexture& operator=(GpuTexture&&) noexcept = default;
 
   // Storage for the top level and levels - 1 mip levels below it, each half
   // the size of the one above (at least 1); contents undefined until written.
@@ -112,7 +104,6 @@ class GpuTexture {
   // A level as 0xAARRGGBB words, top row first (tests).
   bool ReadLevel(int level, std::vector<uint32_t>* argb, int* width, int* height) const;
   void Release();
-  unsigned Id() const { return m_id; }
   bool Matches(int width, int height, int format, int levels) const;
   int Levels() const { return m_levels; }
 
@@ -120,8 +111,6 @@ class GpuTexture {
   static uint64_t TexelsWritten();
 
  private:
-  unsigned m_id = 0;
-  uint32_t m_generation = 0;  // the context the id belongs to
   int m_width = 0, m_height = 0, m_format = -1, m_levels = 0;
 };
 
@@ -161,7 +150,7 @@ class GpuDevice {
   GpuDevice(const GpuDevice&) = delete;
   GpuDevice& operator=(const GpuDevice&) = delete;
 
-  bool Open(void* nativeWindow, int width, int height, std::string* error);
+  bool Open(NativeWindow* nativeWindow, int width, int height, std::string* error);
   void Close();
   bool IsOpen() const;
   int Width() const { return m_width; }

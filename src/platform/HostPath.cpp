@@ -1,6 +1,7 @@
 // Program paths (code-page bytes, backslashes, any letter case) to host paths.
 #include "platform/HostPath.h"
 
+#include "platform/AsciiCase.h"
 #include "platform/CodePage.h"
 
 #include <dirent.h>
@@ -20,10 +21,7 @@ namespace {
 bool EqualNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
   }
   return true;
 }

@@ -2,6 +2,7 @@
 #include "platform/MessageBox.h"
 
 #include "platform/CodePage.h"
+#include "platform/Log.h"
 
 #include <cstdio>
 
@@ -11,7 +12,7 @@ BoxAnswer ScriptedMessageBoxes::Show(std::string_view text, std::string_view cap
   shown.push_back({std::string(text), std::string(caption), buttons});
   if (!quiet) {
     std::string t = ToUtf8(text, GetCodePage()), c = ToUtf8(caption, GetCodePage());
-    std::fprintf(stderr, "[%s] %s\n", c.c_str(), t.c_str());
+    LogWarning("[%s] %s", c.c_str(), t.c_str());
   }
   if (!answers.empty()) {
     BoxAnswer a = answers.front();
@@ -24,11 +25,11 @@ BoxAnswer ScriptedMessageBoxes::Show(std::string_view text, std::string_view cap
 namespace {
 ScriptedMessageBoxes g_headless;
 MessageBoxBackend* g_backend = nullptr;
-void* g_owner = nullptr;
+NativeWindow* g_owner = nullptr;
 }  // namespace
 
-void SetMessageBoxOwner(void* nativeWindow) { g_owner = nativeWindow; }
-void* MessageBoxOwner() { return g_owner; }
+void SetMessageBoxOwner(NativeWindow* nativeWindow) { g_owner = nativeWindow; }
+NativeWindow* MessageBoxOwner() { return g_owner; }
 
 MessageBoxBackend& MessageBoxes() {
   if (g_backend) return *g_backend;

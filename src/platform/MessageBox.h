@@ -7,6 +7,8 @@
 
 namespace plat {
 
+struct NativeWindow;
+
 enum class BoxButtons { Ok, OkCancel, YesNo };
 // Answers with the numbers the program knows them by.
 enum class BoxAnswer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
@@ -44,8 +46,8 @@ void SetMessageBoxBackend(MessageBoxBackend* backend);
 
 // The window system boxes belong to (the main window's native handle; null:
 // none): an owned box stays above its window, also in full screen.
-void SetMessageBoxOwner(void* nativeWindow);
-void* MessageBoxOwner();
+void SetMessageBoxOwner(NativeWindow* nativeWindow);
+NativeWindow* MessageBoxOwner();
 
 inline BoxAnswer ShowMessageBox(std::string_view text, std::string_view caption,
                                 BoxButtons buttons = BoxButtons::Ok) {

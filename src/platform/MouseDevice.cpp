@@ -49,7 +49,7 @@ class SdlMouse final : public MouseDevice {
 
 }  // namespace
 
-std::unique_ptr<MouseDevice> CreateSystemMouse(void* nativeWindow) {
+std::unique_ptr<MouseDevice> CreateSystemMouse(NativeWindow* nativeWindow) {
   if (!nativeWindow || !SDL_WasInit(SDL_INIT_VIDEO)) return nullptr;
   return std::make_unique<SdlMouse>();
 }

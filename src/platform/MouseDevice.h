@@ -25,8 +25,10 @@ class MouseDevice {
   virtual bool ButtonsSwapped() const { return false; }
 };
 
-// The system mouse over the window (an SDL_Window*). Null without video.
-std::unique_ptr<MouseDevice> CreateSystemMouse(void* nativeWindow);
+struct NativeWindow;
+
+// The system mouse over the window. Null without video.
+std::unique_ptr<MouseDevice> CreateSystemMouse(NativeWindow* nativeWindow);
 
 // A device whose reads come from a queue; a read with the queue empty
 // reports no motion and the buttons of the last state.

@@ -1,6 +1,7 @@
 // Child processes started without a shell, and web pages.
 #include "platform/Process.h"
 
+#include "platform/Log.h"
 #include "platform/UniqueFd.h"
 
 #include <SDL.h>
@@ -41,7 +42,7 @@ bool Spawn(const std::vector<std::string>& argv, pid_t& pid,
   int rc = posix_spawn(&pid, args[0], files, &attr, args.data(), environ);
   posix_spawnattr_destroy(&attr);
   if (rc != 0) {
-    std::fprintf(stderr, "cannot start %s: %s\n", args[0], std::strerror(rc));
+    LogError("cannot start %s: %s", args[0], std::strerror(rc));
     return false;
   }
   return true;

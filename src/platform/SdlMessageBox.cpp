@@ -138,7 +138,7 @@ class SdlMessageBoxes final : public MessageBoxBackend {
     }
     SDL_MessageBoxData box = {};
     box.flags = SDL_MESSAGEBOX_INFORMATION;
-    box.window = static_cast<SDL_Window*>(MessageBoxOwner());
+    box.window = reinterpret_cast<SDL_Window*>(MessageBoxOwner());
     box.title = c.c_str();
     box.message = t.c_str();
     box.numbuttons = count;

@@ -1,6 +1,9 @@
 // Settings store standing in for the system registry: keys, values, one text file.
 #include "platform/Settings.h"
 
+#include "platform/AsciiCase.h"
+#include "platform/Log.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,8 +17,6 @@
 namespace plat {
 
 namespace {
-
-char FoldChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool IsPrintable(unsigned char c) { return c >= 0x20 && c < 0x7F; }
 
@@ -104,11 +105,7 @@ void AppendQuoted(std::string& out, std::string_view text) {
 
 }  // namespace
 
-std::string SettingsStore::Fold(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = FoldChar(c);
-  return r;
-}
+std::string SettingsStore::Fold(std::string_view s) { return AsciiLowerCopy(s); }
 
 std::string SettingsStore::Normalize(std::string_view key) {
   // Leading, trailing and doubled backslashes do not make a different key.
@@ -355,8 +352,8 @@ bool SettingsStore::Load(const std::string& path) {
   if (Parse(ss.str(), &error)) return true;
   std::string aside = path + ".bad";
   std::rename(path.c_str(), aside.c_str());
-  std::fprintf(stderr, "Settings file %s is damaged (%s); kept as %s, starting with empty settings.\n",
-               path.c_str(), error.c_str(), aside.c_str());
+  LogWarning("Settings file %s is damaged (%s); kept as %s, starting with empty settings.", path.c_str(),
+             error.c_str(), aside.c_str());
   m_keys.clear();
   return false;
 }
@@ -376,7 +373,7 @@ bool SettingsStore::Save() const {
   std::string text = Serialize();
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
-    std::fprintf(stderr, "Cannot write settings file %s\n", tmp.c_str());
+    LogError("Cannot write settings file %s", tmp.c_str());
     return false;
   }
   size_t done = 0;
@@ -385,7 +382,7 @@ bool SettingsStore::Save() const {
     if (n <= 0) {
       ::close(fd);
       ::unlink(tmp.c_str());
-      std::fprintf(stderr, "Cannot write settings file %s\n", tmp.c_str());
+      LogError("Cannot write settings file %s", tmp.c_str());
       return false;
     }
     done += static_cast<size_t>(n);
@@ -394,7 +391,7 @@ bool SettingsStore::Save() const {
   ::close(fd);
   if (std::rename(tmp.c_str(), m_path.c_str()) != 0) {
     ::unlink(tmp.c_str());
-    std::fprintf(stderr, "Cannot replace settings file %s\n", m_path.c_str());
+    LogError("Cannot replace settings file %s", m_path.c_str());
     return false;
   }
   return true;

@@ -102,7 +102,9 @@ void TcpSocket::Close() {
   m_connectFailed = false;
 }
 
-static int PollOne(int fd, short events) {
+namespace {
+
+int PollOne(int fd, short events) {
   if (fd < 0) return -1;
   pollfd p{fd, events, 0};
   int n = ::poll(&p, 1, 0);
@@ -111,6 +113,8 @@ static int PollOne(int fd, short events) {
   // Errors and hang-ups count as ready: the next send or recv reports them.
   return (p.revents & (events | POLLERR | POLLHUP)) ? 1 : 0;
 }
+
+}  // namespace
 
 int TcpSocket::PollWritable() const { return PollOne(m_fd, POLLOUT); }
 int TcpSocket::PollReadable() const { return PollOne(m_fd, POLLIN); }

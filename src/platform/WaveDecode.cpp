@@ -1,5 +1,6 @@
 // Wave decoding from memory images: libsndfile, and mpg123 for MP3 inside a wave.
 #include "platform/Audio.h"
+#include "platform/LittleEndian.h"
 
 #include <mpg123.h>
 #include <sndfile.h>
@@ -49,11 +50,6 @@ bool CheckFormat(int channels, long rate, std::string* error) {
   return true;
 }
 
-uint32_t Le32(const uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
 // Finds the MP3 payload of a wave whose format tag is 0x55. Chunk sizes are
 // checked against the image; a data chunk that claims more than is there is
 // cut to what is there.
@@ -62,12 +58,12 @@ bool FindMp3Data(const uint8_t* data, size_t size, const uint8_t** payload, size
   bool isMp3 = false;
   size_t pos = 12;
   while (pos + 8 <= size) {
-    uint32_t chunkSize = Le32(data + pos + 4);
+    uint32_t chunkSize = ReadLe32(data + pos + 4);
     const uint8_t* body = data + pos + 8;
     size_t avail = size - pos - 8;
     if (std::memcmp(data + pos, "fmt ", 4) == 0) {
       if (chunkSize < 2 || avail < 2) return false;
-      isMp3 = Le16(body) == 0x55;
+      isMp3 = ReadLe16(body) == 0x55;
       if (!isMp3) return false;
     } else if (std::memcmp(data + pos, "data", 4) == 0) {
       if (!isMp3) return false;

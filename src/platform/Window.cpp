@@ -2,6 +2,7 @@
 #include "platform/Window.h"
 
 #include "platform/CodePage.h"
+#include "platform/Log.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>
@@ -32,7 +33,7 @@ bool StartVideo() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
+    LogError("SDL video: %s", SDL_GetError());
     return false;
   }
   return true;
@@ -70,7 +71,7 @@ class SdlWindow final : public Window {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  void* NativeHandle() const override { return m_window; }
+  NativeWindow* NativeHandle() const override { return reinterpret_cast<NativeWindow*>(m_window); }
   void GetPosition(int& x, int& y) const override { SDL_GetWindowPosition(m_window, &x, &y); }
   void Show() override { SDL_ShowWindow(m_window); }
   void Minimize() override { SDL_MinimizeWindow(m_window); }
@@ -112,7 +113,7 @@ std::unique_ptr<Window> CreateSystemWindow(const WindowDesc& desc) {
   std::string title = ToUtf8(desc.title, GetCodePage());
   SDL_Window* w = SDL_CreateWindow(title.c_str(), desc.x, desc.y, desc.width, desc.height, flags);
   if (!w) {
-    std::fprintf(stderr, "SDL window: %s\n", SDL_GetError());
+    LogError("SDL window: %s", SDL_GetError());
     return nullptr;
   }
   if (desc.fullScreen) {
@@ -123,7 +124,7 @@ std::unique_ptr<Window> CreateSystemWindow(const WindowDesc& desc) {
 }
 
 bool HasOwnDisplayMode(const Window& window) {
-  SDL_Window* w = static_cast<SDL_Window*>(window.NativeHandle());
+  SDL_Window* w = reinterpret_cast<SDL_Window*>(window.NativeHandle());
   return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN;
 }
 
@@ -138,6 +139,37 @@ bool GetDesktopSize(int& width, int& height) {
 
 void ShowSystemCursor(bool show) {
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+NativeWindow* CreateHiddenGlWindow(int width, int height) {
+  // Video stays initialised for the rest of the run: closing the display
+  // unloads the GL driver, and with it what the driver keeps for itself.
+  static bool videoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (!videoReady) return nullptr;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  return reinterpret_cast<NativeWindow*>(SDL_CreateWindow("quelmora", SDL_WINDOWPOS_UNDEFINED,
+                                                          SDL_WINDOWPOS_UNDEFINED, width, height,
+                                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN));
+}
+
+void DestroyGlWindow(NativeWindow* window) {
+  if (!window) return;
+  SDL_DestroyWindow(reinterpret_cast<SDL_Window*>(window));
+}
+
+void GetGlWindowSize(NativeWindow* window, int* width, int* height) {
+  *width = *height = 0;
+  if (window) SDL_GetWindowSize(reinterpret_cast<SDL_Window*>(window), width, height);
+}
+
+void SetGlWindowFullScreen(NativeWindow* window, bool on) {
+  SDL_Window* w = reinterpret_cast<SDL_Window*>(window);
+  if (!w) return;
+  // A window already full screen (in a display mode of its own) stays so.
+  if (on && (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN)) return;
+  SDL_SetWindowFullscreen(w, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 }  // namespace plat

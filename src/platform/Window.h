@@ -6,6 +6,9 @@
 
 namespace plat {
 
+// The system window, opaque above the platform layer (the GL context is made on it).
+struct NativeWindow;
+
 struct WindowDesc {
   std::string title;  // code-page bytes
   int x = 0, y = 0;   // client area position on the desktop
@@ -20,9 +23,8 @@ struct WindowDesc {
 class Window {
  public:
   virtual ~Window() = default;
-  // The SDL_Window* for other platform code (the GL context is made on it);
-  // null for a scripted window.
-  virtual void* NativeHandle() const = 0;
+  // The system window for other platform code; null for a scripted window.
+  virtual NativeWindow* NativeHandle() const = 0;
   virtual void Show() = 0;
   virtual void Minimize() = 0;
   virtual void Maximize() = 0;
@@ -37,7 +39,7 @@ class Window {
 };
 
 // Creates and shows the SDL window (OpenGL-capable). Null on failure; the
-// reason goes to stderr.
+// reason goes to the log.
 std::unique_ptr<Window> CreateSystemWindow(const WindowDesc& desc);
 
 // True while the window holds the display in its own mode (not the
@@ -50,10 +52,18 @@ bool GetDesktopSize(int& width, int& height);
 // Shows or hides the system cursor over the window.
 void ShowSystemCursor(bool show);
 
+// A hidden window with an OpenGL context attribute set, for tests and tools
+// (the shell makes the real one). Null when no display is available.
+NativeWindow* CreateHiddenGlWindow(int width, int height);
+void DestroyGlWindow(NativeWindow* window);
+void GetGlWindowSize(NativeWindow* window, int* width, int* height);
+// Desktop full screen; the frame is scaled to it when presented.
+void SetGlWindowFullScreen(NativeWindow* window, bool on);
+
 // A window that only records what was asked of it.
 class ScriptedWindow final : public Window {
  public:
-  void* NativeHandle() const override { return nullptr; }
+  NativeWindow* NativeHandle() const override { return nullptr; }
   void Show() override { shown = true; }
   void Minimize() override { minimized = true; }
   void Maximize() override {

@@ -1,7 +1,10 @@
 // Archive files (".kbf"): header, file table and entry extraction.
 #include "res/Archive.h"
 
+#include "platform/AsciiCase.h"
 #include "platform/Inflate.h"
+#include "platform/LittleEndian.h"
+#include "platform/Log.h"
 #include "res/ArchiveCipher.h"
 #include "res/ArchiveScheme.h"
 
@@ -18,18 +21,13 @@ constexpr uint32_t kRecordTail = 17;            // sizes, flags and offset
 constexpr uint64_t kMaxInflateRatio = 1032;
 constexpr uint32_t kMaxRealSize = 0xFFFFFFFFu - 8;
 
-uint32_t U32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
+uint32_t U32(const uint8_t* p) { return plat::ReadLe32(p); }
 
 bool EndsWithNoCase(const char* name, size_t length, const char* ext) {
   size_t n = std::strlen(ext);
   if (length < n) return false;
   for (size_t i = 0; i < n; ++i) {
-    char c = name[length - n + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != ext[i]) return false;
+    if (plat::AsciiLower(name[length - n + i]) != ext[i]) return false;
   }
   return true;
 }
@@ -123,9 +121,9 @@ void CArchive::Report(const char* what, const char* name) {
   if (m_reported) return;
   m_reported = true;
   if (name)
-    std::fprintf(stderr, "%s: %s: %s\n", m_label.c_str(), name, what);
+    plat::LogWarning("%s: %s: %s", m_label.c_str(), name, what);
   else
-    std::fprintf(stderr, "%s: %s\n", m_label.c_str(), what);
+    plat::LogWarning("%s: %s", m_label.c_str(), what);
 }
 
 bool CArchive::Open(CDataFile* source, const char* label) {
@@ -159,7 +157,7 @@ bool CArchive::Open(CDataFile* source, const char* label) {
     Clear();
     return false;
   }
-  if (m_refused > 1) std::fprintf(stderr, "%s: %u entries refused in all\n", m_label.c_str(), m_refused);
+  if (m_refused > 1) plat::LogWarning("%s: %u entries refused in all", m_label.c_str(), m_refused);
   return true;
 }
 

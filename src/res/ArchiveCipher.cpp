@@ -1,6 +1,7 @@
 // The archive scrambling: a one-round block transform and the two block patterns.
 #include "res/ArchiveCipher.h"
 
+#include "platform/AsciiCase.h"
 #include "res/ArchiveScheme.h"
 
 #include <cstring>
@@ -182,9 +183,7 @@ uint64_t EntryRoundKey(std::string_view path) {
     if (base.empty()) {
       key[1 + i] = kEntryKeyPad[i];
     } else {
-      char c = base[i % base.size()];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      key[1 + i] = static_cast<uint8_t>(c);
+      key[1 + i] = static_cast<uint8_t>(plat::AsciiLower(base[i % base.size()]));
     }
   }
   return LastRoundKey(key);

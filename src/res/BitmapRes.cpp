@@ -2,7 +2,9 @@
 #include "res/BitmapRes.h"
 
 #include "app/ErrorMsg.h"
+#include "platform/AsciiCase.h"
 #include "platform/Jpeg.h"
+#include "platform/LittleEndian.h"
 #include "res/EmblemRes.h"
 #include "res/File.h"
 
@@ -12,8 +14,8 @@
 
 namespace {
 
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t U32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+uint16_t U16(const uint8_t* p) { return plat::ReadLe16(p); }
+uint32_t U32(const uint8_t* p) { return plat::ReadLe32(p); }
 int32_t S32(const uint8_t* p) { return static_cast<int32_t>(U32(p)); }
 
 uint32_t Opaque(uint8_t b, uint8_t g, uint8_t r) { return 0xFF000000u | r << 16 | g << 8 | b; }
@@ -24,9 +26,7 @@ bool EndsWithNoCase(const char* name, const char* ext) {
   const char* dot = name ? std::strrchr(name, '.') : nullptr;
   if (!dot) return false;
   for (; *dot && *ext; ++dot, ++ext) {
-    char c = *dot;
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != *ext) return false;
+    if (plat::AsciiLower(*dot) != *ext) return false;
   }
   return *dot == 0 && *ext == 0;
 }

@@ -60,13 +60,13 @@ bool CFile::Open(const char* name, int mode) {
   std::memcpy(m_name, path.c_str(), path.size() + 1);
   m_cursor = 0;
   uint32_t size = 0;
-  uint8_t* image = nullptr;
-  auto fromDisk = [&]() -> uint8_t* {
+  std::unique_ptr<uint8_t[]> image;
+  auto fromDisk = [&]() -> std::unique_ptr<uint8_t[]> {
     std::vector<uint8_t> bytes;
     if (!plat::ReadHostFile(path, bytes) || bytes.empty()) return nullptr;
     size = static_cast<uint32_t>(bytes.size());
-    uint8_t* disk = new uint8_t[bytes.size() + 8]();
-    std::memcpy(disk, bytes.data(), bytes.size());
+    auto disk = std::make_unique<uint8_t[]>(bytes.size() + 8);
+    std::memcpy(disk.get(), bytes.data(), bytes.size());
     return disk;
   };
   if (g_fileMgr.GetReadFolder()) {
@@ -80,7 +80,7 @@ bool CFile::Open(const char* name, int mode) {
     m_name[0] = 0;
     return false;
   }
-  m_image = image;
+  m_image = std::move(image);
   m_size = size;
   return true;
 }
@@ -90,7 +90,7 @@ bool CFile::Read(void* buffer, uint32_t count) {
   if (!m_image) return false;
   if (static_cast<uint64_t>(m_cursor) + count > m_size) return false;
   if (count == 0) return true;
-  std::memcpy(buffer, m_image + m_cursor, count);
+  std::memcpy(buffer, m_image.get() + m_cursor, count);
   m_cursor += count;
   return true;
 }
@@ -118,8 +118,7 @@ bool CFile::Close() {
     m_handle.reset();
     g_fileWriteCount.fetch_add(1);
   }
-  delete[] m_image;
-  m_image = nullptr;
+  m_image.reset();
   m_size = 0;
   m_cursor = 0;
   m_name[0] = 0;
@@ -158,19 +157,18 @@ size_t CFileMgr::GetArchiveCount() const {
   return m_archives.size();
 }
 
-uint8_t* CFileMgr::LoadFromArchives(const char* path, uint32_t* outSize) {
+std::unique_ptr<uint8_t[]> CFileMgr::LoadFromArchives(const char* path, uint32_t* outSize) {
   if (!path) return nullptr;
   NameKey key(path);
   ArchiveEntry entry;
   std::lock_guard lock(m_lock);
   for (Source& source : m_archives) {
     if (!source.archive->Find(key, &entry)) continue;
-    uint8_t* image = new uint8_t[static_cast<size_t>(entry.realSize) + 8]();
-    if (source.archive->Extract(entry, image)) {
+    auto image = std::make_unique<uint8_t[]>(static_cast<size_t>(entry.realSize) + 8);
+    if (source.archive->Extract(entry, image.get())) {
       if (outSize) *outSize = entry.realSize;
       return image;
     }
-    delete[] image;
   }
   return nullptr;
 }

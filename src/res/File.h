@@ -35,14 +35,14 @@ class CFile {
   bool Close();
 
   // The image of a file opened for reading: size bytes plus 8 zero bytes.
-  const uint8_t* GetBuffer() const { return m_image; }
+  const uint8_t* GetBuffer() const { return m_image.get(); }
   uint32_t GetLength() const { return m_size; }
   uint32_t GetCursor() const { return m_cursor; }
   const char* GetName() const { return m_name; }
 
  private:
   std::unique_ptr<plat::HostFile> m_handle;
-  uint8_t* m_image = nullptr;
+  std::unique_ptr<uint8_t[]> m_image;
   uint32_t m_cursor = 0;
   uint32_t m_size = 0;
   char m_name[128] = {};
@@ -72,8 +72,8 @@ class CFileMgr {
   void RemoveAllArchives();
   size_t GetArchiveCount() const;
   // The entry of the first archive that holds the path, as a new image of
-  // size + 8 bytes (the 8 zero), or null. The caller frees it with delete[].
-  uint8_t* LoadFromArchives(const char* path, uint32_t* outSize);
+  // size + 8 bytes (the 8 zero), or null.
+  std::unique_ptr<uint8_t[]> LoadFromArchives(const char* path, uint32_t* outSize);
   // Whether an archive holds the path.
   bool IsInArchives(const char* path) const;
   void SetReadFolder(bool on) { m_readFolder = on; }

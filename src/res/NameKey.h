@@ -1,6 +1,8 @@
 // Name keys: a file name lower-cased and hashed, the key of archives and caches.
 #pragma once
 
+#include "platform/AsciiCase.h"
+
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -22,8 +24,7 @@ struct NameKey {
       n = static_cast<size_t>(static_cast<const char*>(zero) - text.data());
     uint32_t h = 5381;
     for (size_t i = 0; i < n; ++i) {
-      char c = text[i];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      const char c = plat::AsciiLower(text[i]);
       name[i] = c;
       h = h * 33u + static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c)));
     }

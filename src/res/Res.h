@@ -44,6 +44,15 @@ class CRes {
   NameKey m_nameKey;
 };
 
+// Frees what a cached object loaded, then the object: the cache's deleter.
+struct ResDeleter {
+  void operator()(CRes* res) const {
+    res->Reset();
+    delete res;
+  }
+};
+using ResPtr = std::unique_ptr<CRes, ResDeleter>;
+
 class CResMgr {
  public:
   static constexpr uint32_t kIdleUnloadMs = 15000;
@@ -55,7 +64,8 @@ class CResMgr {
   CResMgr& operator=(const CResMgr&) = delete;
 
   // The texts are static and not copied; the manager owns the prototype.
-  // Called by each kind's registration during static initialisation.
+  // RegisterResourceTypes calls it for every kind when the manager is first
+  // used; a test may register a stand-in later (the kind's cache empties).
   void RegisterType(const char* extension, const char* folder, CRes* prototype);
   // The cached object of the name (relative to the data folder, with or
   // without the kind's folder, any letter case), loading it on a miss; null
@@ -79,16 +89,25 @@ class CResMgr {
   struct Kind {
     const char* folder;
     std::unique_ptr<CRes> prototype;
-    std::map<NameKey, CRes*> cache;       // owned objects
+    std::map<NameKey, ResPtr> cache;
     std::map<NameKey, NameKey> aliasOf;   // requested path -> alias path
     std::map<NameKey, uint32_t> missing;  // path -> file write count then
   };
   // folder + name unless the name starts with the folder; false when too long.
   static bool ComposePath(std::string_view name, const Kind& kind, char (&out)[NameKey::kNameSize]);
   Kind* KindOf(std::string_view lowerName, int* index);
+  // A name resolved to its kind and cache key; the caller holds the lock.
+  struct Lookup {
+    Kind* kind = nullptr;
+    int index = -1;
+    char lower[kMaxNameLength + 1];
+    char path[NameKey::kNameSize];
+  };
+  bool Resolve(const char* name, Lookup& out);
+  // The cached object of the key, its use time renewed; null on a miss.
+  CRes* Touch(Kind& kind, const NameKey& key);
   CRes* LoadNew(Kind& kind, int index, const char* lowerName, const NameKey& key);
-  CRes* Adopt(Kind& kind, int index, CRes* res, const NameKey& key);
-  void Destroy(CRes* res);
+  CRes* Adopt(Kind& kind, int index, ResPtr res, const NameKey& key);
   void UnloadWhere(Kind& kind, const std::function<bool(const CRes&)>& qualifies);
 
   std::map<std::string, int, std::less<>> m_extensions;

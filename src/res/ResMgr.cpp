@@ -1,5 +1,6 @@
 // Resource base and resource manager: data files as cached, typed objects.
 #include "app/ErrorMsg.h"
+#include "platform/AsciiCase.h"
 #include "platform/Clock.h"
 #include "res/File.h"
 #include "res/Res.h"
@@ -13,10 +14,7 @@ namespace {
 bool LowerName(const char* name, char (&out)[CResMgr::kMaxNameLength + 1]) {
   size_t n = strnlen(name, CResMgr::kMaxNameLength + 1);
   if (n > CResMgr::kMaxNameLength) return false;
-  for (size_t i = 0; i < n; ++i) {
-    char c = name[i];
-    out[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  }
+  for (size_t i = 0; i < n; ++i) out[i] = plat::AsciiLower(name[i]);
   out[n] = 0;
   return true;
 }
@@ -41,12 +39,7 @@ CResMgr& CResMgr::GetInstance() {
   return mgr;
 }
 
-CResMgr::~CResMgr() {
-  for (Kind& kind : m_kinds) {
-    for (auto& [key, res] : kind.cache) Destroy(res);
-    kind.cache.clear();
-  }
-}
+CResMgr::~CResMgr() = default;
 
 void CResMgr::RegisterType(const char* extension, const char* folder, CRes* prototype) {
   std::lock_guard lock(m_lock);
@@ -55,7 +48,6 @@ void CResMgr::RegisterType(const char* extension, const char* folder, CRes* prot
     // A kind registered again (a test's stand-in) takes the new prototype;
     // objects made by the old one go.
     Kind& kind = m_kinds[static_cast<size_t>(known->second)];
-    for (auto& [key, res] : kind.cache) Destroy(res);
     kind.cache.clear();
     kind.missing.clear();
     kind.aliasOf.clear();
@@ -95,98 +87,77 @@ CResMgr::Kind* CResMgr::KindOf(std::string_view lowerName, int* index) {
   return &m_kinds[static_cast<size_t>(ext->second)];
 }
 
-void CResMgr::Destroy(CRes* res) {
-  res->Reset();
-  delete res;
-}
-
-CRes* CResMgr::Adopt(Kind& kind, int index, CRes* res, const NameKey& key) {
+CRes* CResMgr::Adopt(Kind& kind, int index, ResPtr res, const NameKey& key) {
   res->m_nameKey = key;
   res->m_typeIndex = index;
   res->m_lastUseTime = plat::TimeMs();
-  kind.cache.emplace(key, res);
+  CRes* borrowed = res.get();
+  kind.cache.emplace(key, std::move(res));
   kind.missing.erase(key);
-  return res;
+  return borrowed;
+}
+
+bool CResMgr::Resolve(const char* name, Lookup& out) {
+  if (!name || !LowerName(name, out.lower)) return false;
+  out.kind = KindOf(out.lower, &out.index);
+  return out.kind && ComposePath(out.lower, *out.kind, out.path);
+}
+
+CRes* CResMgr::Touch(Kind& kind, const NameKey& key) {
+  auto hit = kind.cache.find(key);
+  if (hit == kind.cache.end()) return nullptr;
+  hit->second->m_lastUseTime = plat::TimeMs();
+  return hit->second.get();
 }
 
 CRes* CResMgr::Get(const char* name) {
-  if (!name) return nullptr;
-  char lower[kMaxNameLength + 1];
-  if (!LowerName(name, lower)) return nullptr;
   std::lock_guard lock(m_lock);
-  int index = -1;
-  Kind* kind = KindOf(lower, &index);
-  if (!kind) return nullptr;
-  char path[NameKey::kNameSize];
-  if (!ComposePath(lower, *kind, path)) return nullptr;
-  NameKey key(path);
-  auto hit = kind->cache.find(key);
-  if (hit != kind->cache.end()) {
-    hit->second->m_lastUseTime = plat::TimeMs();
-    return hit->second;
-  }
+  Lookup at;
+  if (!Resolve(name, at)) return nullptr;
+  NameKey key(at.path);
+  if (CRes* hit = Touch(*at.kind, key)) return hit;
   // A name that loaded through its alias finds the alias's object.
-  auto redirect = kind->aliasOf.find(key);
-  if (redirect != kind->aliasOf.end()) {
-    auto aliasHit = kind->cache.find(redirect->second);
-    if (aliasHit != kind->cache.end()) {
-      aliasHit->second->m_lastUseTime = plat::TimeMs();
-      return aliasHit->second;
-    }
+  auto redirect = at.kind->aliasOf.find(key);
+  if (redirect != at.kind->aliasOf.end()) {
+    if (CRes* hit = Touch(*at.kind, redirect->second)) return hit;
   }
-  auto missing = kind->missing.find(key);
-  if (missing != kind->missing.end() && missing->second == GetFileWriteCount()) return nullptr;
-  return LoadNew(*kind, index, lower, key);
+  auto missing = at.kind->missing.find(key);
+  if (missing != at.kind->missing.end() && missing->second == GetFileWriteCount()) return nullptr;
+  return LoadNew(*at.kind, at.index, at.lower, key);
 }
 
 CRes* CResMgr::LoadNew(Kind& kind, int index, const char* lowerName, const NameKey& key) {
   if (!kind.prototype) return nullptr;  // a kind this build does not read
-  CRes* res = kind.prototype->Clone();
+  ResPtr res(kind.prototype->Clone());
   if (!res) return nullptr;
-  if (res->Load(key.name)) return Adopt(kind, index, res, key);
+  if (res->Load(key.name)) return Adopt(kind, index, std::move(res), key);
 
   std::string alias = GetAlias(lowerName);
   char aliasPath[NameKey::kNameSize];
   if (alias != lowerName && alias.size() <= kMaxNameLength && ComposePath(alias, kind, aliasPath)) {
     NameKey aliasKey(aliasPath);
-    auto hit = kind.cache.find(aliasKey);
-    if (hit != kind.cache.end()) {
-      Destroy(res);
+    if (CRes* hit = Touch(kind, aliasKey)) {
       kind.aliasOf.insert_or_assign(key, aliasKey);
-      hit->second->m_lastUseTime = plat::TimeMs();
-      return hit->second;
+      return hit;
     }
     // A fresh object: the failed load may have left this one half built.
-    Destroy(res);
-    res = kind.prototype->Clone();
+    res.reset(kind.prototype->Clone());
     if (!res) return nullptr;
     if (res->Load(aliasPath)) {
       kind.aliasOf.insert_or_assign(key, aliasKey);
-      return Adopt(kind, index, res, aliasKey);
+      return Adopt(kind, index, std::move(res), aliasKey);
     }
   }
   kind.missing.insert_or_assign(key, GetFileWriteCount());
   if (m_reported.insert(lowerName).second) res->OnLoadError(lowerName);
-  Destroy(res);
   return nullptr;
 }
 
 bool CResMgr::Exists(const char* name) {
-  if (!name) return false;
-  char lower[kMaxNameLength + 1];
-  if (!LowerName(name, lower)) return false;
   std::lock_guard lock(m_lock);
-  int index = -1;
-  Kind* kind = KindOf(lower, &index);
-  if (!kind) return false;
-  char path[NameKey::kNameSize];
-  if (!ComposePath(lower, *kind, path)) return false;
-  auto hit = kind->cache.find(NameKey(path));
-  if (hit != kind->cache.end()) {
-    hit->second->m_lastUseTime = plat::TimeMs();
-    return true;
-  }
-  return FileExists(path);
+  Lookup at;
+  if (!Resolve(name, at)) return false;
+  return Touch(*at.kind, NameKey(at.path)) || FileExists(at.path);
 }
 
 void CResMgr::Release(CRes* res) {
@@ -195,17 +166,18 @@ void CResMgr::Release(CRes* res) {
   if (res->m_typeIndex < 0 || static_cast<size_t>(res->m_typeIndex) >= m_kinds.size()) return;
   auto& cache = m_kinds[static_cast<size_t>(res->m_typeIndex)].cache;
   auto it = cache.find(res->m_nameKey);
-  if (it == cache.end() || it->second != res) return;
+  if (it == cache.end() || it->second.get() != res) return;
+  ResPtr gone = std::move(it->second);
   cache.erase(it);
-  Destroy(res);
 }
 
 void CResMgr::UnloadWhere(Kind& kind, const std::function<bool(const CRes&)>& qualifies) {
   for (auto it = kind.cache.begin(); it != kind.cache.end();) {
     if (qualifies(*it->second)) {
-      CRes* res = it->second;
+      // The entry leaves the cache before the object goes: freeing it may
+      // release other objects.
+      ResPtr gone = std::move(it->second);
       it = kind.cache.erase(it);
-      Destroy(res);
     } else {
       ++it;
     }

@@ -1,7 +1,9 @@
 // The character's guild: figures, members, positions, relations, bans and pending edits.
 #include "session/GuildInfo.h"
 
+#include "platform/LittleEndian.h"
 #include "session/SessionServices.h"
+#include "ui/WindowIds.h"
 
 #include <cstring>
 
@@ -10,13 +12,10 @@ CGuildInfo g_guildInfo;
 namespace {
 
 void RefreshGuildWnds() {
-  for (int id = 60; id <= 66; ++id) NotifySessionWindow(id, UM_REFRESH);
+  for (int id = WID_GUILD_INFO; id <= WID_GUILD_RELATION; ++id) NotifySessionWindow(id, UM_REFRESH);
 }
 
-int32_t ReadI32(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
+int32_t ReadI32(const uint8_t* p) { return static_cast<int32_t>(plat::ReadLe32(p)); }
 
 // Text up to its first zero byte, at most width bytes.
 std::string ReadText(const uint8_t* p, size_t width) {

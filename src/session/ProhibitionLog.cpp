@@ -1,14 +1,15 @@
 // Reads and writes the records of the chat-prohibition log file.
 #include "session/ProhibitionLog.h"
 
+#include "platform/LittleEndian.h"
+
 #include <cstring>
 
 namespace {
 
 bool ReadU32(const uint8_t* data, size_t size, size_t& pos, uint32_t& out) {
   if (pos > size || size - pos < 4) return false;
-  out = static_cast<uint32_t>(data[pos]) | static_cast<uint32_t>(data[pos + 1]) << 8 |
-        static_cast<uint32_t>(data[pos + 2]) << 16 | static_cast<uint32_t>(data[pos + 3]) << 24;
+  out = plat::ReadLe32(data + pos);
   pos += 4;
   return true;
 }

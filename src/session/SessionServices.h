@@ -1,13 +1,10 @@
 // What the session calls on other subsystems, as hooks those subsystems set at start-up.
 #pragma once
 
+#include "app/MsgIds.h"
+
 #include <cstdint>
 #include <string>
-
-// Window messages the session sends to tell windows to rebuild.
-constexpr int UM_REFRESHITEM = 23;
-constexpr int UM_REFRESH = 60;
-constexpr int MM_SEND_WHISPER = 11;
 
 // What the session reads of an actor of the game mode's world.
 struct WorldActorInfo {

@@ -2,6 +2,7 @@
 #include "gfx/Renderer.h"
 #include "session/Session.h"
 #include "session/SessionServices.h"
+#include "ui/WindowIds.h"
 
 #include <cmath>
 
@@ -78,7 +79,7 @@ int32_t Nearest(float v) { return static_cast<int32_t>(v + 0.5f); }
 
 void CSession::OnJobChanged() {
   BuildSkillTree();
-  NotifySessionWindow(37, UM_REFRESH);
+  NotifySessionWindow(WID_SKILL_LIST, UM_REFRESH);
   if (g_sessionServices.reapplyBasicInfoLayout) g_sessionServices.reapplyBasicInfoLayout();
 }
 

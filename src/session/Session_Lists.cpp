@@ -2,6 +2,7 @@
 #include "session/GuildInfo.h"
 #include "session/Session.h"
 #include "session/SessionServices.h"
+#include "ui/WindowIds.h"
 
 #include <cstdio>
 #include <cstring>
@@ -119,10 +120,10 @@ void CSession::RemovePartyMemberByName(const std::string& name) {
   }
 }
 
-void CSession::RefreshPartyWindow() const { NotifySessionWindow(34, UM_REFRESHITEM); }
-void CSession::RefreshFriendWindow() const { NotifySessionWindow(34, UM_REFRESHITEM); }
-void CSession::RefreshQuestWindow() const { NotifySessionWindow(141, UM_REFRESHITEM); }
-void CSession::RefreshQuestInfoWindow() const { NotifySessionWindow(142, UM_REFRESHITEM); }
+void CSession::RefreshPartyWindow() const { NotifySessionWindow(WID_MESSENGER_GROUP, UM_REFRESHITEM); }
+void CSession::RefreshFriendWindow() const { NotifySessionWindow(WID_MESSENGER_GROUP, UM_REFRESHITEM); }
+void CSession::RefreshQuestWindow() const { NotifySessionWindow(WID_QUEST, UM_REFRESHITEM); }
+void CSession::RefreshQuestInfoWindow() const { NotifySessionWindow(WID_QUEST_INFO, UM_REFRESHITEM); }
 
 PartyMemberInfo CSession::GetFriendAt(int position) const { return At(m_friends, position); }
 

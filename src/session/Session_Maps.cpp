@@ -1,6 +1,7 @@
 // Map tables: display names, lights, music, indoor maps, view points, fog, world map and map properties.
 #include "app/ClientInfo.h"
 #include "app/ErrorMsg.h"
+#include "platform/Log.h"
 #include "res/File.h"
 #include "session/Session.h"
 #include "session/SessionServices.h"
@@ -141,7 +142,7 @@ bool CSession::LoadMapPosTable() {
   auto report = [&](const char* why) {
     if (reported) return;
     reported = true;
-    std::fprintf(stderr, "mapPosTable.txt line %d: %s; record skipped\n", line, why);
+    plat::LogWarning("mapPosTable.txt line %d: %s; record skipped", line, why);
   };
   for (size_t i = 0; i < size; ++i) {
     char c = bytes[i];

@@ -2,6 +2,7 @@
 #include "app/ErrorMsg.h"
 #include "platform/Clock.h"
 #include "platform/HostPath.h"
+#include "platform/LittleEndian.h"
 #include "session/NameTables.h"
 #include "session/ProhibitionLog.h"
 #include "session/Session.h"
@@ -127,10 +128,7 @@ void CSession::AddProhibitionRecord(uint32_t aid, int32_t minutes) {
     case LogRead::Ok:
       break;
   }
-  uint32_t count = static_cast<uint32_t>(static_cast<uint8_t>(bytes[0])) |
-                   static_cast<uint32_t>(static_cast<uint8_t>(bytes[1])) << 8 |
-                   static_cast<uint32_t>(static_cast<uint8_t>(bytes[2])) << 16 |
-                   static_cast<uint32_t>(static_cast<uint8_t>(bytes[3])) << 24;
+  uint32_t count = plat::ReadLe32(reinterpret_cast<const uint8_t*>(bytes.data()));
   if (count >= 0x7fffffffu) {
     ErrorMsg("ProhibitionLog.pq is full; the new ban is kept in this session only.");
     return;

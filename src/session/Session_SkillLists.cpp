@@ -6,6 +6,7 @@
 #include "session/SessionServices.h"
 #include "session/SkillIdNames.h"
 #include "session/SkillInfo.h"
+#include "ui/WindowIds.h"
 
 #include <cstdio>
 #include <cstring>
@@ -43,7 +44,7 @@ bool Update(std::list<SkillInfo>& list, const SkillInfo& skill, bool copyRange) 
 
 void Refresh(int listWindow) {
   NotifySessionWindow(listWindow, UM_REFRESHITEM);
-  NotifySessionWindow(36, UM_REFRESHITEM);
+  NotifySessionWindow(WID_SHORT_CUT, UM_REFRESHITEM);
 }
 
 std::string SkillUseLevelKey() { return std::string(GetProductKey()) + "\\SkillUseLevelInfo"; }

@@ -5,6 +5,7 @@
 #include "session/SkillIdNames.h"
 #include "session/SkillInfo.h"
 #include "session/TextRules.h"
+#include "ui/WindowIds.h"
 
 #include <algorithm>
 #include <set>
@@ -205,8 +206,8 @@ void CSession::UpdateSkillTreeSkill(SkillInfo skill) {
           int32_t use = GetSkillUseLevel(skill.m_skillId);
           if (use <= 0 || use > skill.m_level) SetSkillUseLevel(skill.m_skillId, skill.m_level);
         }
-        NotifySessionWindow(37, UM_REFRESHITEM);
-        NotifySessionWindow(36, UM_REFRESHITEM);
+        NotifySessionWindow(WID_SKILL_LIST, UM_REFRESHITEM);
+        NotifySessionWindow(WID_SHORT_CUT, UM_REFRESHITEM);
         return;
       }
   if (!skill.m_isValid) return;

@@ -3,6 +3,7 @@
 #include "app/ErrorMsg.h"
 #include "app/Language.h"
 #include "app/XMLDocument.h"
+#include "platform/AsciiCase.h"
 #include "platform/Rand.h"
 #include "res/File.h"
 #include "session/NameTables.h"
@@ -11,7 +12,6 @@
 #include "session/TalkTables.h"
 #include "session/TextRules.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -35,11 +35,7 @@ std::string Scrambled(const std::string& name) {
 // The substitution is its own inverse.
 std::string Unscrambled(const std::string& text) { return Scrambled(text); }
 
-std::string Lower(const char* text) {
-  std::string out = text ? text : "";
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
+std::string Lower(const char* text) { return plat::AsciiLowerCopy(text ? text : ""); }
 
 XMLElement* Child(XMLElement* parent, const std::string& name) {
   return parent ? parent->FindChild(Scrambled(name).c_str()) : nullptr;

@@ -2,6 +2,7 @@
 #include "session/TextTable.h"
 
 #include "app/ErrorMsg.h"
+#include "platform/Log.h"
 #include "res/File.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ bool TextTableBuffers::LoadTextTable(TextTableRows& rows, const char* fileName, 
   if (!file.Open(path, 0)) {
     // A localised copy that cannot be read falls back to the plain table.
     if (path == fileName || !file.Open(fileName, 0)) return false;
-    std::fprintf(stderr, "%s: localised copy %s unreadable; the plain table is used\n", fileName, path);
+    plat::LogWarning("%s: localised copy %s unreadable; the plain table is used", fileName, path);
     path = fileName;
   }
   size_t size = file.GetLength();
@@ -57,7 +58,7 @@ bool TextTableBuffers::LoadTextTable(TextTableRows& rows, const char* fileName, 
   if (const void* zero = std::memchr(buffer.get(), 0, size)) {
     size_t at = static_cast<size_t>(static_cast<const char*>(zero) - buffer.get());
     int line = 1 + static_cast<int>(std::count(buffer.get(), buffer.get() + at, '\n'));
-    std::fprintf(stderr, "%s line %d: zero byte, not a text table; fields end there\n", path, line);
+    plat::LogWarning("%s line %d: zero byte, not a text table; fields end there", path, line);
   }
   CutTextTable(buffer.get(), size, rows, mode);
   DebugTrace("%s size = %d capacity = %d", fileName, static_cast<int>(rows.size()),
@@ -83,8 +84,8 @@ void TableReport::Row(const char* row, const char* what) {
   m_reported = true;
   int line = m_buffers.LineOf(row);
   if (line > 0) {
-    std::fprintf(stderr, "%s line %d: %s\n", m_fileName, line, what);
+    plat::LogWarning("%s line %d: %s", m_fileName, line, what);
   } else {
-    std::fprintf(stderr, "%s: %s\n", m_fileName, what);
+    plat::LogWarning("%s: %s", m_fileName, what);
   }
 }

@@ -2,6 +2,7 @@
 #include "ui/SkinMgr.h"
 
 #include "app/MsgStr.h"
+#include "platform/AsciiCase.h"
 #include "platform/HostFolder.h"
 #include "platform/HostPath.h"
 #include "platform/Unzip.h"
@@ -28,10 +29,7 @@ bool UsableName(const std::string& name) {
 bool EndsWithZip(const std::string& name) {
   const size_t dot = name.rfind('.');
   if (dot == std::string::npos) return false;
-  std::string ext = name.substr(dot);
-  for (char& c : ext)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return ext == ".zip";
+  return plat::AsciiLowerCopy(std::string_view(name).substr(dot)) == ".zip";
 }
 
 }  // namespace

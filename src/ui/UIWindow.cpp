@@ -4,6 +4,7 @@
 #include "app/ClientInfo.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
+#include "app/MsgIds.h"
 #include "gfx/DrawSurface.h"
 #include "gfx/TextDC.h"
 #include "platform/CharStep.h"
@@ -15,8 +16,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr int MM_CANCEL_DRAG = 19;
 
 int TextLength(const char* text, int length) {
   if (!text) return 0;

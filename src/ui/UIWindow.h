@@ -1,6 +1,8 @@
 // Root of every window and control: surface, children, retained drawing, input slots and messages.
 #pragma once
 
+#include "app/MsgIds.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -8,42 +10,6 @@
 
 class CDibSurface;
 class CBitmapRes;
-
-// Shared window messages.
-enum : int {
-  UM_ENTER = 0,
-  UM_DEFAULTCMD2 = 1,
-  UM_PAGEUP = 3,
-  UM_PAGEDOWN = 4,
-  UM_COMMAND = 6,
-  UM_SCROLL = 7,
-  UM_HSCROLL = 8,
-  UM_SCROLL_PAGEUP = 9,
-  UM_SCROLL_PAGEDOWN = 10,
-  UM_HSCROLL_PAGELEFT = 11,
-  UM_HSCROLL_PAGERIGHT = 12,
-  UM_SETSTATE = 13,
-  UM_RESIZE = 14,
-  UM_KEY_UP = 18,
-  UM_KEY_DOWN = 19,
-  UM_KEY_LEFT = 20,
-  UM_KEY_RIGHT = 21,
-  UM_TAB_SELECTED = 22,
-  UM_SETNAID = 28,
-  UM_SETTEXT = 29,
-  UM_MENU_LAYOUT = 30,
-  UM_MENU_ADDITEM = 31,
-  UM_KEY_DELETE = 33,
-  UM_SETWNDINFO = 34,
-  UM_CHAT_ADDLINE = 37,
-  UM_COMBOBOX_SELECTED = 39,
-  UM_HOTKEY = 41,
-  UM_MENU_SELECTED = 48,
-  UM_MSGBOX_SETTEXT = 57,
-  UM_MENU_ADDSEPARATOR = 72,
-  UM_MENU_SETOWNER = 83,
-};
-// UM_REFRESHITEM (23) and UM_REFRESH (60) come from session/SessionServices.h.
 
 // Shared control ids.
 enum : int { ID_DEFAULT = 117, ID_OK = 118, ID_CANCEL = 119, ID_YES = 121, ID_NO = 122, ID_CLOSE = 135 };

@@ -8,6 +8,7 @@
 #include "session/Session.h"
 #include "session/SessionServices.h"
 #include "ui/UIWindow.h"
+#include "ui/WindowIds.h"
 
 #include <algorithm>
 
@@ -90,15 +91,21 @@ void UIWindowMgr::ForgetWindow(const UIWindow* window) {
     if (IsOrUnder(*p, window)) *p = nullptr;
 }
 
-void UIWindowMgr::OnWindowDestroyed(UIWindow* window) {
+// The one way to forget a window that goes: no pointer of the manager may
+// keep pointing at it or at one of its children.
+void UIWindowMgr::ForgetPointersTo(const UIWindow* window) {
   for (UIWindow** p : {&m_capture, &m_focus, &m_modalBox, &m_hover, &m_chatText, &m_chatName})
-    if (*p == window) *p = nullptr;
+    if (IsOrUnder(*p, window)) *p = nullptr;
   for (UIWindow*& member : m_members)
     if (member == window) member = nullptr;
   for (auto w = m_whispers.begin(); w != m_whispers.end();)
     w = (w->second == window) ? m_whispers.erase(w) : std::next(w);
-  m_windows.erase(std::remove(m_windows.begin(), m_windows.end(), window), m_windows.end());
   m_deleteQueue.erase(std::remove(m_deleteQueue.begin(), m_deleteQueue.end(), window), m_deleteQueue.end());
+}
+
+void UIWindowMgr::OnWindowDestroyed(UIWindow* window) {
+  ForgetPointersTo(window);
+  m_windows.erase(std::remove(m_windows.begin(), m_windows.end(), window), m_windows.end());
   m_snapMap.erase(window);
   RemoveFromInvalidateList(window);
   g_snapGroupMgr.RemoveNode(window);
@@ -120,14 +127,7 @@ void UIWindowMgr::RemoveWindow(UIWindow* window) {
   g_snapGroupMgr.RemoveNode(window);
   window->StoreInfo();
   m_windows.erase(it);
-  // Nothing may keep pointing at the deleted window or its children.
-  for (UIWindow** p : {&m_capture, &m_focus, &m_modalBox, &m_hover, &m_chatText, &m_chatName})
-    if (IsOrUnder(*p, window)) *p = nullptr;
-  for (UIWindow*& member : m_members)
-    if (member == window) member = nullptr;
-  for (auto w = m_whispers.begin(); w != m_whispers.end();)
-    w = (w->second == window) ? m_whispers.erase(w) : std::next(w);
-  m_deleteQueue.erase(std::remove(m_deleteQueue.begin(), m_deleteQueue.end(), window), m_deleteQueue.end());
+  ForgetPointersTo(window);
   delete window;
 }
 
@@ -135,7 +135,7 @@ void UIWindowMgr::PostDelete(UIWindow* window) {
   if (!window || !IsInList(window)) return;
   if (std::find(m_deleteQueue.begin(), m_deleteQueue.end(), window) == m_deleteQueue.end())
     m_deleteQueue.push_back(window);
-  for (int id : {5, 134, 135})
+  for (int id : {WID_SELECT_CHAR, WID_SEL_CHAR_FOR_INTEGRATION, WID_CHANGE_NAME})
     if (m_members[id] == window) m_members[id] = nullptr;
 }
 
@@ -148,7 +148,8 @@ void UIWindowMgr::BringToFront(UIWindow* window) {
 }
 
 void UIWindowMgr::DeleteAllWindows() {
-  UIWindow* kept[4] = {m_members[1], m_members[137], m_members[138], m_members[140]};
+  UIWindow* kept[4] = {m_members[WID_CHAT], m_members[WID_SUB_CHAT], m_members[WID_SUB_CHAT_BATTLE],
+                       m_members[WID_SUB_CHAT_TOGGLE]};
   if (!kept[0]) {
     RemoveAllWindows();
     return;
@@ -158,7 +159,7 @@ void UIWindowMgr::DeleteAllWindows() {
   for (UIWindow* w : m_windows)
     if (!isKept(w)) gone.push_back(w);
   for (UIWindow* w : gone) {
-    if (w == m_members[144] && g_session.m_dungeonWndState) {
+    if (w == m_members[WID_MEMORIAL_DUN] && g_session.m_dungeonWndState) {
       g_session.m_dungeonWndX = w->GetX();
       g_session.m_dungeonWndY = w->GetY();
     }
@@ -171,18 +172,15 @@ void UIWindowMgr::DeleteAllWindows() {
   UIWindow* chatName = m_chatName;
   for (UIWindow* w : gone) {
     g_snapGroupMgr.RemoveNode(w);
-    for (UIWindow** p : {&m_capture, &m_focus, &m_modalBox, &m_hover})
-      if (IsOrUnder(*p, w)) *p = nullptr;
-    for (auto wh = m_whispers.begin(); wh != m_whispers.end();)
-      wh = (wh->second == w) ? m_whispers.erase(wh) : std::next(wh);
+    ForgetPointersTo(w);
     m_windows.erase(std::find(m_windows.begin(), m_windows.end(), w));
     delete w;
   }
   ClearWindowPointers();
-  m_members[1] = kept[0];
-  m_members[137] = kept[1];
-  m_members[138] = kept[2];
-  m_members[140] = kept[3];
+  m_members[WID_CHAT] = kept[0];
+  m_members[WID_SUB_CHAT] = kept[1];
+  m_members[WID_SUB_CHAT_BATTLE] = kept[2];
+  m_members[WID_SUB_CHAT_TOGGLE] = kept[3];
   m_chatText = chatText;
   m_chatName = chatName;
 }
@@ -230,7 +228,7 @@ void UIWindowMgr::InvalidateList() {
 
 intptr_t UIWindowMgr::RefreshItemWnds() {
   intptr_t r = 0;
-  for (int id : {8, 36})
+  for (int id : {WID_ITEM, WID_SHORT_CUT})
     if (m_members[id]) r = m_members[id]->SendMsg(nullptr, UM_REFRESHITEM, 0, 0, 0, 0);
   return r;
 }
@@ -243,7 +241,7 @@ intptr_t UIWindowMgr::RefreshGuildWnds() {
 }
 
 void UIWindowMgr::HideChatWindow() {
-  if (m_members[1]) m_members[1]->SetShow(0);
+  if (m_members[WID_CHAT]) m_members[WID_CHAT]->SetShow(0);
 }
 
 void UIWindowMgr::SetFocus(UIWindow* window) {
@@ -374,10 +372,12 @@ int UIWindowMgr::ProcessInput() {
       if (right == CMouse::kReleased) hit->OnRBtnUp(lx, ly);
       if (left == CMouse::kReleased) hit->OnLBtnUp(lx, ly);
     }
-    if (left == CMouse::kPressed && m_members[26] && !IsOrUnder(hit, m_members[26])) DeleteWindow(26);
-    for (int id : {5, 10, 134, 146})
+    if (left == CMouse::kPressed && m_members[WID_DROP_DOWN] && !IsOrUnder(hit, m_members[WID_DROP_DOWN]))
+      DeleteWindow(WID_DROP_DOWN);
+    for (int id : {WID_SELECT_CHAR, WID_EQUIP, WID_SEL_CHAR_FOR_INTEGRATION, WID_EQUIP_SECOND})
       if (m_members[id]) m_members[id]->Invalidate();
-    if (m_members[37] && g_session.m_isSimpleSkillWnd == 0) m_members[37]->Invalidate();
+    if (m_members[WID_SKILL_LIST] && g_session.m_isSimpleSkillWnd == 0)
+      m_members[WID_SKILL_LIST]->Invalidate();
     if (hit) {
       if (m_hover && m_hover != hit && (IsInList(m_hover) || IsInList(m_hover->GetRoot()))) {
         int lx, ly;

@@ -176,6 +176,9 @@ class UIWindowMgr {
 
  private:
   void ClearWindowPointers();
+  // Clears every pointer of the manager to the window or under it, its member
+  // slot, its whisper entry and its pending deletion.
+  void ForgetPointersTo(const UIWindow* window);
   void Raise(UIWindow* window);
   UIWindow* HitTop(int x, int y) const;
   void SendLocal(UIWindow* w, int which, int mx, int my);
@@ -184,6 +187,26 @@ class UIWindowMgr {
   void BasicCommand(int controlId);
   void Toggle(int id);
   void EscapeOrder(bool fromAltX);
+  // Keyboard: one handler per key or group of keys.
+  struct KeyPress;
+  bool OnTabKey(const KeyPress& k);
+  bool OnReturnKey(const KeyPress& k);
+  bool OnSpaceKey();
+  bool OnPageKey(const KeyPress& k);
+  bool OnUpDownKey(const KeyPress& k);
+  bool OnLeftRightKey(const KeyPress& k);
+  bool OnHomeKey(const KeyPress& k);
+  bool OnEndKey(const KeyPress& k);
+  bool OnInsertKey(const KeyPress& k);
+  bool OnF10Key(const KeyPress& k);
+  bool OnF12Key(const KeyPress& k);
+  bool OnNumpadKey(const KeyPress& k);
+  bool OnDigitKey(const KeyPress& k);
+  bool OnLetterKey(const KeyPress& k);
+  bool OnCommandLetter(const KeyPress& k, int basicCommand, int ctrlWindow);
+  bool OnToggleLetter(const KeyPress& k, int windowId, bool allowed);
+  bool OnMemorialKey(const KeyPress& k);
+  bool OnMessengerKey(const KeyPress& k);
   bool OpenMember(int id) const { return FindWindow(id) != nullptr; }
   intptr_t SendModeMsg(int message, intptr_t a, intptr_t b, intptr_t c);
   void ChatLine(const char* text, uint32_t color, int message, intptr_t v3, intptr_t v4);

@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
+#include "app/MsgIds.h"
 #include "app/MsgStr.h"
 #include "net/Connection.h"
 #include "platform/Keys.h"
@@ -10,25 +11,13 @@
 #include "ui/UIMsgBoxWnd.h"
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
+#include "ui/WindowIds.h"
 
 #include <cstring>
 
 using namespace plat;
 
 namespace {
-
-enum : int {
-  MM_SEND_CHAT = 6,
-  MM_SEND_EMOTION = 33,
-  MM_TOGGLE_OVERHEAD_WND = 46,
-  MM_RUN_CHAT_COMMAND = 47,
-  MM_PARTY_CHAT = 72,
-  MM_SKILL_LEVEL_UP = 106,
-  MM_SKILL_LEVEL_DOWN = 107,
-  MM_GET_SKILL_SELECT_MODE = 108,
-  MM_GET_SKILL_SELECT_LEVEL = 110,
-  MM_GUILD_CHAT = 142,
-};
 
 constexpr int kSimulated = 10000;
 
@@ -167,7 +156,7 @@ void UIWindowMgr::Broadcast(int message) {
 }
 
 void UIWindowMgr::BasicCommand(int controlId) {
-  if (m_members[0]) m_members[0]->SendMsg(nullptr, UM_COMMAND, controlId, 0, 0, 0);
+  if (m_members[WID_BASIC_INFO]) m_members[WID_BASIC_INFO]->SendMsg(nullptr, UM_COMMAND, controlId, 0, 0, 0);
 }
 
 void UIWindowMgr::Toggle(int id) {
@@ -176,7 +165,8 @@ void UIWindowMgr::Toggle(int id) {
 
 void UIWindowMgr::OnEnterKey() {
   UIWindow* target = m_modalBox;
-  for (int id : {48, 56, 100, 17, 16, 26, 39, 79, 80})
+  for (int id : {WID_ESC_MENU, WID_NPC_INPUT_NUMBER, WID_NPC_INPUT_STRING, WID_CHOOSE, WID_SAY_DIALOG,
+                 WID_DROP_DOWN, WID_WARP_SELECT, WID_MAKE_ITEM_LIST, WID_MAKE_ITEM_MATERIAL})
     if (!target) target = m_members[id];
   if (!target) target = m_focus;
   if (target) {
@@ -211,13 +201,13 @@ void UIWindowMgr::EscapeOrder(bool fromAltX) {
         return;
       }
     }
-    if (m_members[116]) {
+    if (m_members[WID_AUTO_REPLY]) {
       g_session.m_isAutoReply = 0;
-      DeleteWindow(116);
+      DeleteWindow(WID_AUTO_REPLY);
       return;
     }
-    if (m_members[139]) {
-      m_members[139]->SendMsg(nullptr, UM_COMMAND, ID_CLOSE, 0, 0, 0);
+    if (m_members[WID_CHAT_OPTION]) {
+      m_members[WID_CHAT_OPTION]->SendMsg(nullptr, UM_COMMAND, ID_CLOSE, 0, 0, 0);
       return;
     }
   }
@@ -233,305 +223,380 @@ void UIWindowMgr::EscapeOrder(bool fromAltX) {
     }
     return;
   }
-  const bool deathOpen = DeleteWindow(19) | DeleteWindow(136);
+  const bool deathOpen = DeleteWindow(WID_RESTART) | DeleteWindow(WID_RESTART_EX);
   if (!deathOpen && m_playerDead) MakeWindow(m_deathMenuEx ? 136 : 19);
-  if (!DeleteWindow(48) && !m_playerDead) MakeWindow(48);
+  if (!DeleteWindow(WID_ESC_MENU) && !m_playerDead) MakeWindow(WID_ESC_MENU);
 }
 
+// What every key handler reads of one key press.
+struct UIWindowMgr::KeyPress {
+  uint32_t key;
+  bool first;  // not an auto-repeat
+  bool alt, ctrl, shift;
+  bool altish;        // Alt held, or a press simulated by a button
+  bool basic;         // the basic information window is open
+  bool pendingSkill;  // a skill waits for its level choice
+};
+
 bool UIWindowMgr::OnKeyDown(uint32_t key, intptr_t lParam, int firstPress) {
-  const bool simulated = firstPress == kSimulated;
-  const bool alt = (m_modifiers & kModAlt) || (static_cast<uint32_t>(lParam) & kKeyAltDown);
-  const bool ctrl = (m_modifiers & kModCtrl) != 0;
-  const bool shift = (m_modifiers & kModShift) != 0;
-  const bool altish = alt || simulated;
-  const bool basic = m_members[0] != nullptr;
-  const bool pendingSkill = SendModeMsg(MM_GET_SKILL_SELECT_MODE, 0, 0, 0) != 0;
-  auto firstOpen = [&](std::initializer_list<int> ids) -> UIWindow* {
-    for (int id : ids)
-      if (m_members[id]) return m_members[id];
-    return m_focus;
-  };
+  KeyPress k;
+  k.key = key;
+  k.first = firstPress != 0;
+  k.alt = (m_modifiers & kModAlt) || (static_cast<uint32_t>(lParam) & kKeyAltDown);
+  k.ctrl = (m_modifiers & kModCtrl) != 0;
+  k.shift = (m_modifiers & kModShift) != 0;
+  k.altish = k.alt || firstPress == kSimulated;
+  k.basic = m_members[WID_BASIC_INFO] != nullptr;
+  k.pendingSkill = SendModeMsg(MM_GET_SKILL_SELECT_MODE, 0, 0, 0) != 0;
   switch (key) {
-    case VK_TAB: {
-      if (ctrl) {
-        BasicCommand(153);
-        return true;
-      }
-      if (!m_focus) {
-        FocusFirst();
-        return false;
-      }
-      UIWindow* parent = m_focus->GetParent();
-      if (!parent) return false;
-      UIWindow* next = shift ? parent->PrevFocusChild(m_focus) : parent->NextFocusChild(m_focus);
-      if (!next) {
-        const auto& kids = parent->GetChildren();
-        if (shift) {
-          for (auto it = kids.rbegin(); it != kids.rend() && !next; ++it)
-            if ((*it)->CanGetFocus()) next = *it;
-        } else {
-          for (auto it = kids.begin(); it != kids.end() && !next; ++it)
-            if ((*it)->CanGetFocus()) next = *it;
-        }
-      }
-      SetFocus(next);
-      return false;
-    }
+    case VK_TAB:
+      return OnTabKey(k);
     case VK_RETURN:
-      if (g_session.m_isBattleMode) {
-        if (g_serviceType == 0 || g_serviceType == 5 || g_serviceType == 15)
-          g_session.m_isBattleChat = 0;
-        else
-          g_session.m_isBattleChat = !g_session.m_isBattleChat;
-      }
-      if (firstPress) OnEnterKey();
-      return false;
+      return OnReturnKey(k);
     case VK_ESCAPE:
-      if (firstPress) EscapeOrder(false);
+      if (k.first) EscapeOrder(false);
       return false;
     case VK_SPACE:
-      if (m_members[1] && IsChatInputFocused() && g_session.m_isBattleMode && !g_session.m_isBattleChat) {
-        g_session.m_isBattleChat = 1;
-        g_session.m_isBattleChatOnce = 1;
-      }
-      return false;
+      return OnSpaceKey();
     case VK_PRIOR:
-      if (pendingSkill)
-        SendModeMsg(MM_SKILL_LEVEL_UP, SendModeMsg(MM_GET_SKILL_SELECT_LEVEL, 0, 0, 0) == 1 ? 4 : 5, 0, 0);
-      else
-        Broadcast(UM_PAGEUP);
-      return false;
     case VK_NEXT:
-      if (pendingSkill)
-        SendModeMsg(MM_SKILL_LEVEL_DOWN, SendModeMsg(MM_GET_SKILL_SELECT_LEVEL, 0, 0, 0) == 5 ? 4 : 5, 0, 0);
-      else
-        Broadcast(UM_PAGEDOWN);
-      return false;
+      return OnPageKey(k);
     case VK_UP:
-    case VK_DOWN: {
-      const bool up = key == VK_UP;
-      if (pendingSkill) {
-        SendModeMsg(up ? MM_SKILL_LEVEL_UP : MM_SKILL_LEVEL_DOWN, 1, 0, 0);
-        return true;
-      }
-      if (UIWindow* w = firstOpen({17, 16, 26, 39, 79}))
-        w->SendMsg(nullptr, up ? UM_KEY_UP : UM_KEY_DOWN, 0, 0, 0, 0);
-      else
-        Broadcast(up ? UM_KEY_UP : UM_KEY_DOWN);
-      return false;
-    }
+    case VK_DOWN:
+      return OnUpDownKey(k);
     case VK_LEFT:
-    case VK_RIGHT: {
-      const int message = key == VK_LEFT ? UM_KEY_LEFT : UM_KEY_RIGHT;
-      if (UIWindow* w = m_members[135] ? m_members[135] : m_members[106])
-        w->SendMsg(nullptr, message, 0, 0, 0, 0);
-      else
-        Broadcast(message);
-      return false;
-    }
+    case VK_RIGHT:
+      return OnLeftRightKey(k);
     case VK_HOME:
-      if (!alt) {
-        if (!pendingSkill) return false;
-        SendModeMsg(MM_SKILL_LEVEL_UP, 5000, 0, 0);
-        return true;
-      }
-      if (firstPress) g_session.m_keyHandlerValue = g_session.m_keyHandlerValue ? 0 : 1;
-      return true;
+      return OnHomeKey(k);
     case VK_END:
-      if (!alt) {
-        if (m_members[106]) {
-          m_members[106]->SendMsg(nullptr, 114, 0, 0, 0, 0);
-          return true;
-        }
-        if (!pendingSkill) return false;
-        SendModeMsg(MM_SKILL_LEVEL_DOWN, 5000, 0, 0);
-        return true;
-      }
-      if (firstPress) SendModeMsg(MM_TOGGLE_OVERHEAD_WND, 0, 0, 0);
-      return true;
+      return OnEndKey(k);
     case VK_INSERT:
-      if (!firstPress) return false;
-      if (alt) {
-        m_drawCompass = m_drawCompass ? 0 : 1;
-        return true;
-      }
-      if (!shift) {
-        SendModeMsg(MM_RUN_CHAT_COMMAND, 22, 0, 0);
-        return true;
-      }
-      return false;
+      return OnInsertKey(k);
     case VK_DELETE:
-      if (firstPress) Broadcast(UM_KEY_DELETE);
+      if (k.first) Broadcast(UM_KEY_DELETE);
       return false;
     case VK_SNAPSHOT:
     case VK_SCROLL:
-      if (firstPress) SendModeMsg(MM_SCREENSHOT, 0, 0, 0);
+      if (k.first) SendModeMsg(MM_SCREENSHOT, 0, 0, 0);
       return false;
     case VK_F10:
-      if (!basic) return false;
-      if (alt) {
-        ToggleWindow(1, m_chatWndShow ? 0 : 1);
-        return true;
-      }
-      if (UIWindow* chat = m_members[1]) {
-        if (chat->GetShow()) {
-          chat->SendMsg(nullptr, 2, 0, 0, 0, 0);
-          if (m_members[1] && m_members[1]->GetState() == 0) ToggleWindow(1, 0);
-        } else {
-          ToggleWindow(1, 1);
-        }
-      }
-      return false;
+      return OnF10Key(k);
     case VK_F10 + 1:  // F11
-      if (!basic) return false;
+      if (!k.basic) return false;
       BasicCommand(156);
       return true;
     case VK_F12:
-      if (!basic) return false;
-      m_shortcutRow = (m_shortcutRow + 1) % 3;
-      ToggleWindow(36, 0);
-      ToggleWindow(36, 1);
-      return false;
+      return OnF12Key(k);
     case VK_MULTIPLY:
-      if (!ctrl) return false;
-      m_minimapColor = (m_minimapColor == 0xFFFFFFFFu) ? 0xAAFFFFFFu : 0xFFFFFFFFu;
-      return true;
     case VK_ADD:
     case VK_SUBTRACT:
-      if (!ctrl || !m_members[14]) return false;
-      m_members[14]->SendMsg(nullptr, UM_COMMAND, key == VK_ADD ? 150 : 151, 0, 0, 0);
-      return true;
+      return OnNumpadKey(k);
     case VK_OEM_PLUS:
     case VK_OEM_MINUS:
     case VK_OEM_5:
-      if (!firstPress || !ctrl) return false;
+      if (!k.first || !k.ctrl) return false;
       SendModeMsg(MM_SEND_EMOTION, key == VK_OEM_PLUS ? 11 : key == VK_OEM_MINUS ? 10 : 12, 0, 0);
       return true;
     case VK_OEM_3:
-      if (ctrl && basic) Toggle(147);
+      if (k.ctrl && k.basic) Toggle(WID_WORLD_MAP);
       return false;
     default:
       break;
   }
   if (key >= VK_F1 && key <= VK_F1 + 8) {
-    if (firstPress && m_members[36])
-      m_members[36]->SendMsg(nullptr, UM_HOTKEY, static_cast<intptr_t>(key - VK_F1), 0, 0, 0);
+    if (k.first && m_members[WID_SHORT_CUT])
+      m_members[WID_SHORT_CUT]->SendMsg(nullptr, UM_HOTKEY, static_cast<intptr_t>(key - VK_F1), 0, 0, 0);
     return false;
   }
-  if (key >= '0' && key <= '9') {
-    if (!firstPress) return false;
-    if (alt) {
-      SendChatMacro(key == '0' ? 9 : static_cast<int>(key - '1'));
-      return true;
-    }
-    if (ctrl && key != '0') {
-      if (const int e = EmotionFor(static_cast<int>(key - '0'), g_serviceType))
-        SendModeMsg(MM_SEND_EMOTION, e, 0, 0);
-      return true;
-    }
+  if (key >= '0' && key <= '9') return OnDigitKey(k);
+  return OnLetterKey(k);
+}
+
+bool UIWindowMgr::OnTabKey(const KeyPress& k) {
+  if (k.ctrl) {
+    BasicCommand(153);
+    return true;
+  }
+  if (!m_focus) {
+    FocusFirst();
     return false;
   }
+  UIWindow* parent = m_focus->GetParent();
+  if (!parent) return false;
+  UIWindow* next = k.shift ? parent->PrevFocusChild(m_focus) : parent->NextFocusChild(m_focus);
+  if (!next) {
+    const auto& kids = parent->GetChildren();
+    if (k.shift) {
+      for (auto it = kids.rbegin(); it != kids.rend() && !next; ++it)
+        if ((*it)->CanGetFocus()) next = *it;
+    } else {
+      for (auto it = kids.begin(); it != kids.end() && !next; ++it)
+        if ((*it)->CanGetFocus()) next = *it;
+    }
+  }
+  SetFocus(next);
+  return false;
+}
+
+bool UIWindowMgr::OnReturnKey(const KeyPress& k) {
+  if (g_session.m_isBattleMode) {
+    if (g_serviceType == 0 || g_serviceType == 5 || g_serviceType == 15)
+      g_session.m_isBattleChat = 0;
+    else
+      g_session.m_isBattleChat = !g_session.m_isBattleChat;
+  }
+  if (k.first) OnEnterKey();
+  return false;
+}
+
+bool UIWindowMgr::OnSpaceKey() {
+  if (m_members[WID_CHAT] && IsChatInputFocused() && g_session.m_isBattleMode && !g_session.m_isBattleChat) {
+    g_session.m_isBattleChat = 1;
+    g_session.m_isBattleChatOnce = 1;
+  }
+  return false;
+}
+
+bool UIWindowMgr::OnPageKey(const KeyPress& k) {
+  const bool up = k.key == VK_PRIOR;
+  if (!k.pendingSkill) {
+    Broadcast(up ? UM_PAGEUP : UM_PAGEDOWN);
+  } else if (up) {
+    SendModeMsg(MM_SKILL_LEVEL_UP, SendModeMsg(MM_GET_SKILL_SELECT_LEVEL, 0, 0, 0) == 1 ? 4 : 5, 0, 0);
+  } else {
+    SendModeMsg(MM_SKILL_LEVEL_DOWN, SendModeMsg(MM_GET_SKILL_SELECT_LEVEL, 0, 0, 0) == 5 ? 4 : 5, 0, 0);
+  }
+  return false;
+}
+
+bool UIWindowMgr::OnUpDownKey(const KeyPress& k) {
+  const bool up = k.key == VK_UP;
+  if (k.pendingSkill) {
+    SendModeMsg(up ? MM_SKILL_LEVEL_UP : MM_SKILL_LEVEL_DOWN, 1, 0, 0);
+    return true;
+  }
+  UIWindow* target = m_focus;
+  for (int id : {WID_CHOOSE, WID_SAY_DIALOG, WID_DROP_DOWN, WID_WARP_SELECT, WID_MAKE_ITEM_LIST}) {
+    if (m_members[id]) {
+      target = m_members[id];
+      break;
+    }
+  }
+  if (target)
+    target->SendMsg(nullptr, up ? UM_KEY_UP : UM_KEY_DOWN, 0, 0, 0, 0);
+  else
+    Broadcast(up ? UM_KEY_UP : UM_KEY_DOWN);
+  return false;
+}
+
+bool UIWindowMgr::OnLeftRightKey(const KeyPress& k) {
+  const int message = k.key == VK_LEFT ? UM_KEY_LEFT : UM_KEY_RIGHT;
+  if (UIWindow* w = m_members[WID_CHANGE_NAME] ? m_members[WID_CHANGE_NAME] : m_members[WID_BOOK])
+    w->SendMsg(nullptr, message, 0, 0, 0, 0);
+  else
+    Broadcast(message);
+  return false;
+}
+
+// Alt+Home and Alt+End act on a first press only; their auto-repeats are
+// not consumed.
+bool UIWindowMgr::OnHomeKey(const KeyPress& k) {
+  if (k.alt) {
+    if (!k.first) return false;
+    g_session.m_keyHandlerValue = g_session.m_keyHandlerValue ? 0 : 1;
+    return true;
+  }
+  if (!k.pendingSkill) return false;
+  SendModeMsg(MM_SKILL_LEVEL_UP, 5000, 0, 0);
+  return true;
+}
+
+bool UIWindowMgr::OnEndKey(const KeyPress& k) {
+  if (k.alt) {
+    if (!k.first) return false;
+    SendModeMsg(MM_TOGGLE_OVERHEAD_WND, 0, 0, 0);
+    return true;
+  }
+  if (m_members[WID_BOOK]) {
+    m_members[WID_BOOK]->SendMsg(nullptr, 114, 0, 0, 0, 0);  // the book's next page
+    return true;
+  }
+  if (!k.pendingSkill) return false;
+  SendModeMsg(MM_SKILL_LEVEL_DOWN, 5000, 0, 0);
+  return true;
+}
+
+bool UIWindowMgr::OnInsertKey(const KeyPress& k) {
+  if (!k.first) return false;
+  if (k.alt) {
+    m_drawCompass = m_drawCompass ? 0 : 1;
+    return true;
+  }
+  if (k.shift) return false;
+  SendModeMsg(MM_RUN_CHAT_COMMAND, 22, 0, 0);
+  return true;
+}
+
+bool UIWindowMgr::OnF10Key(const KeyPress& k) {
+  if (!k.basic) return false;
+  if (k.alt) {
+    ToggleWindow(WID_CHAT, m_chatWndShow ? 0 : 1);
+    return true;
+  }
+  if (UIWindow* chat = m_members[WID_CHAT]) {
+    if (chat->GetShow()) {
+      chat->SendMsg(nullptr, 2, 0, 0, 0, 0);  // the chat window's next size
+      if (m_members[WID_CHAT] && m_members[WID_CHAT]->GetState() == 0) ToggleWindow(WID_CHAT, 0);
+    } else {
+      ToggleWindow(WID_CHAT, 1);
+    }
+  }
+  return false;
+}
+
+bool UIWindowMgr::OnF12Key(const KeyPress& k) {
+  if (!k.basic) return false;
+  m_shortcutRow = (m_shortcutRow + 1) % 3;
+  ToggleWindow(WID_SHORT_CUT, 0);
+  ToggleWindow(WID_SHORT_CUT, 1);
+  return false;
+}
+
+bool UIWindowMgr::OnNumpadKey(const KeyPress& k) {
+  if (!k.ctrl) return false;
+  if (k.key == VK_MULTIPLY) {
+    m_minimapColor = (m_minimapColor == 0xFFFFFFFFu) ? 0xAAFFFFFFu : 0xFFFFFFFFu;
+    return true;
+  }
+  if (!m_members[WID_MINIMAP_ZOOM]) return false;
+  m_members[WID_MINIMAP_ZOOM]->SendMsg(nullptr, UM_COMMAND, k.key == VK_ADD ? 150 : 151, 0, 0, 0);
+  return true;
+}
+
+bool UIWindowMgr::OnDigitKey(const KeyPress& k) {
+  if (!k.first) return false;
+  if (k.alt) {
+    SendChatMacro(k.key == '0' ? 9 : static_cast<int>(k.key - '1'));
+    return true;
+  }
+  if (k.ctrl && k.key != '0') {
+    if (const int e = EmotionFor(static_cast<int>(k.key - '0'), g_serviceType))
+      SendModeMsg(MM_SEND_EMOTION, e, 0, 0);
+    return true;
+  }
+  return false;
+}
+
+// Letters that run a basic command with Alt (or a simulated press) and, with
+// Ctrl, send UM_COMMAND 136 to a window when it is open.
+bool UIWindowMgr::OnCommandLetter(const KeyPress& k, int basicCommand, int ctrlWindow) {
+  if (k.altish) {
+    BasicCommand(basicCommand);
+    return true;
+  }
+  if (k.ctrl && ctrlWindow >= 0 && m_members[ctrlWindow])
+    m_members[ctrlWindow]->SendMsg(nullptr, UM_COMMAND, 136, 0, 0, 0);
+  return false;
+}
+
+// Letters that toggle a window with Alt (or a simulated press) while the
+// basic information window is open.
+bool UIWindowMgr::OnToggleLetter(const KeyPress& k, int windowId, bool allowed) {
+  if (!k.altish || !k.basic || !allowed) return false;
+  Toggle(windowId);
+  return true;
+}
+
+bool UIWindowMgr::OnLetterKey(const KeyPress& k) {
   const bool homun = g_session.m_homunId > 0, merc = g_session.m_mercId > 0;
-  switch (key) {
+  switch (k.key) {
     case 'A':
-      if (altish) return BasicCommand(126), true;
-      if (ctrl && m_members[11]) m_members[11]->SendMsg(nullptr, UM_COMMAND, 136, 0, 0, 0);
-      return false;
-    case 'B':
-      if (alt) {
-        if (UIWindow* w = m_members[144])
-          w->SetShow(w->GetShow() ? 0 : 1);
-        else
-          MakeWindow(144);
-      }
-      return false;
+      return OnCommandLetter(k, 126, WID_STATUS);
     case 'C':
-      if (altish) return BasicCommand(148), true;
-      return false;
+      return OnCommandLetter(k, 148, -1);
     case 'D':
-      if (altish) return BasicCommand(204), true;
-      return false;
+      return OnCommandLetter(k, 204, -1);
     case 'E':
-      if (altish) return BasicCommand(128), true;
-      if (ctrl && m_members[8]) m_members[8]->SendMsg(nullptr, UM_COMMAND, 136, 0, 0, 0);
-      return false;
+      return OnCommandLetter(k, 128, WID_ITEM);
+    case 'O':
+      return OnCommandLetter(k, 127, WID_OPTION);
+    case 'Q':
+      return OnCommandLetter(k, 129, WID_EQUIP);
+    case 'S':
+      return OnCommandLetter(k, 130, -1);
+    case 'U':
+      return OnCommandLetter(k, 295, WID_QUEST);
+    case 'W':
+      return OnCommandLetter(k, 181, -1);
+    case 'V':
+      if (!k.altish && !k.ctrl) return false;
+      BasicCommand(136);
+      return true;
     case 'G':
-      if (altish && basic && m_playerInGuild) return Toggle(59), true;
-      return false;
+      return OnToggleLetter(k, WID_GUILD_TABS, m_playerInGuild);
+    case 'I':
+      return OnToggleLetter(k, WID_FRIEND_OPTION, true);
+    case 'J':
+      return OnToggleLetter(k, WID_PET_INFO, true);
+    case 'L':
+      return OnToggleLetter(k, WID_EMOTION_LIST, true);
+    case 'M':
+      return OnToggleLetter(k, WID_CHAT_MACRO, true);
+    case 'B':
+      return OnMemorialKey(k);
     case 'H':
     case 'Z':
-      if (altish && basic) {
-        const int radio = key == 'H' ? 0 : 1;
-        const bool changed = m_wndInfo[WI_MESSENGERGROUP].radio != radio;
-        m_wndInfo[WI_MESSENGERGROUP].radio = radio;
-        if (!DeleteWindow(69) || changed) MakeWindow(69);
-      }
-      return false;
-    case 'I':
-      if (altish && basic) return Toggle(68), true;
-      return false;
-    case 'J':
-      if (altish && basic) return Toggle(88), true;
-      return false;
-    case 'L':
-      if (altish && basic) return Toggle(87), true;
-      return false;
-    case 'M':
-      if (altish && basic) return Toggle(86), true;
-      return false;
-    case 'Y':
-      if (alt && basic) Toggle(112);
-      return false;
-    case 'O':
-      if (altish) return BasicCommand(127), true;
-      if (ctrl && m_members[13]) m_members[13]->SendMsg(nullptr, UM_COMMAND, 136, 0, 0, 0);
-      return false;
+      return OnMessengerKey(k);
     case 'P':
-      if (altish && basic) {
-        if (!DeleteWindow(53) && g_session.GetPartyMemberCount() > 0) MakeWindow(53);
-        return true;
-      }
-      return false;
-    case 'Q':
-      if (altish) return BasicCommand(129), true;
-      if (ctrl && m_members[10]) m_members[10]->SendMsg(nullptr, UM_COMMAND, 136, 0, 0, 0);
+      if (!k.altish || !k.basic) return false;
+      if (!DeleteWindow(WID_PARTY_SETTING) && g_session.GetPartyMemberCount() > 0)
+        MakeWindow(WID_PARTY_SETTING);
+      return true;
+    case 'Y':
+      if (k.alt && k.basic) Toggle(WID_COMMAND_LIST);
       return false;
     case 'R':
-      if (alt && basic && homun)
-        Toggle(113);
-      else if (ctrl && basic && merc)
-        Toggle(132);
-      return false;
-    case 'S':
-      if (altish) return BasicCommand(130), true;
+      if (k.alt && k.basic && homun)
+        Toggle(WID_HOMUN_INFO);
+      else if (k.ctrl && k.basic && merc)
+        Toggle(WID_MERCENARY_INFO);
       return false;
     case 'T':
       // The companion's command goes through the world, which clears the order here.
-      if (alt && homun)
+      if (k.alt && homun)
         g_session.ClearHomunOrder();
-      else if (ctrl && merc)
+      else if (k.ctrl && merc)
         g_session.ClearMercOrder();
       return false;
-    case 'U':
-      if (altish) return BasicCommand(295), true;
-      if (ctrl && m_members[141]) m_members[141]->SendMsg(nullptr, UM_COMMAND, 136, 0, 0, 0);
-      return false;
-    case 'V':
-      if (altish || ctrl) return BasicCommand(136), true;
-      return false;
-    case 'W':
-      if (altish) return BasicCommand(181), true;
-      return false;
     case 'X':
-      if (alt && firstPress) EscapeOrder(true);
+      if (k.alt && k.first) EscapeOrder(true);
       return false;
     default:
       return false;
   }
 }
 
+bool UIWindowMgr::OnMemorialKey(const KeyPress& k) {
+  if (!k.alt) return false;
+  if (UIWindow* w = m_members[WID_MEMORIAL_DUN])
+    w->SetShow(w->GetShow() ? 0 : 1);
+  else
+    MakeWindow(WID_MEMORIAL_DUN);
+  return false;
+}
+
+bool UIWindowMgr::OnMessengerKey(const KeyPress& k) {
+  if (!k.altish || !k.basic) return false;
+  const int radio = k.key == 'H' ? 0 : 1;
+  const bool changed = m_wndInfo[WI_MESSENGERGROUP].radio != radio;
+  m_wndInfo[WI_MESSENGERGROUP].radio = radio;
+  if (!DeleteWindow(WID_MESSENGER_TABS) || changed) MakeWindow(WID_MESSENGER_TABS);
+  return false;
+}
+
 bool UIWindowMgr::OnHotKey(intptr_t lParam) {
-  if (!g_session.m_isBattleMode || g_session.m_isBattleChat || !m_members[36]) return false;
+  if (!g_session.m_isBattleMode || g_session.m_isBattleChat || !m_members[WID_SHORT_CUT]) return false;
   const uint32_t v = static_cast<uint32_t>(lParam);
   if ((v & 0xFFFF) != 1) return false;
   const uint32_t scan = (v >> 16) & 0xFF;
@@ -542,6 +607,6 @@ bool UIWindowMgr::OnHotKey(intptr_t lParam) {
     slot = static_cast<int>(scan - 0x1E), row = 2;
   else if (scan >= 0x2C && scan <= 0x34)
     slot = static_cast<int>(scan - 0x2C), row = 0;
-  if (slot >= 0) m_members[36]->SendMsg(nullptr, UM_HOTKEY, slot, row, 0, 0);
+  if (slot >= 0) m_members[WID_SHORT_CUT]->SendMsg(nullptr, UM_HOTKEY, slot, row, 0, 0);
   return false;
 }

@@ -1,9 +1,11 @@
 // Windows by id: the table of window ids, their making, closing, toggling and placement.
 #include "app/ClientInfo.h"
 #include "app/MsgStr.h"
+#include "platform/Assert.h"
 #include "session/Session.h"
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
+#include "ui/WindowIds.h"
 #include "ui/windows/UIPlaceholderWnd.h"
 
 namespace {
@@ -210,6 +212,8 @@ int ShowRecordOf(int id) {
 
 }  // namespace
 
+const char* GetWindowClassName(int id) { return id >= 0 && id < kWindowIdCount ? kRows[id].name : nullptr; }
+
 int UIWindowMgr::CenterX(int x) const { return x + (GetRendererWidth() - 640) / 2; }
 int UIWindowMgr::ScaleY(int y) const { return y * GetRendererHeight() / 480; }
 int UIWindowMgr::CenterY(int y) const { return y + (GetRendererHeight() - 480) / 2; }
@@ -219,32 +223,33 @@ void UIWindowMgr::SetWindowId(UIWindow* window, int windowId) {
 }
 
 UIWindow* UIWindowMgr::FindWindow(int windowId) const {
+  QEL_ASSERT(InRange(windowId), "window ids of our own code are WID_ names");
   return InRange(windowId) ? m_members[windowId] : nullptr;
 }
 
 UIWindow* UIWindowMgr::GetWindow(int windowId) const {
   switch (windowId) {
-    case 1:
-    case 3:
-    case 13:
-    case 27:
-    case 28:
-    case 30:
-    case 33:
-    case 34:
-    case 37:
-    case 60:
-    case 61:
-    case 63:
-    case 88:
-    case 103:
-    case 113:
-    case 114:
-    case 120:
-    case 132:
-    case 133:
-    case 141:
-    case 142:
+    case WID_CHAT:
+    case WID_LOGIN:
+    case WID_OPTION:
+    case WID_CHAT_ROOM_MAKE:
+    case WID_CHAT_ROOM:
+    case WID_CHAT_ROOM_CHANGE:
+    case WID_ITEM_STORE:
+    case WID_MESSENGER_GROUP:
+    case WID_SKILL_LIST:
+    case WID_GUILD_INFO:
+    case WID_GUILD_MEMBER:
+    case WID_GUILD_SKILL:
+    case WID_PET_INFO:
+    case WID_CHAT_PROHIBIT_LIST:
+    case WID_HOMUN_INFO:
+    case WID_HOMUN_SKILL_LIST:
+    case WID_AUCTION:
+    case WID_MERCENARY_INFO:
+    case WID_MERC_SKILL_LIST:
+    case WID_QUEST:
+    case WID_QUEST_INFO:
       return m_members[windowId];
     default:
       return nullptr;
@@ -252,6 +257,7 @@ UIWindow* UIWindowMgr::GetWindow(int windowId) const {
 }
 
 bool UIWindowMgr::AdoptWindow(int windowId, UIWindow* window) {
+  QEL_ASSERT(InRange(windowId), "window ids of our own code are WID_ names");
   if (!InRange(windowId) || !window) return false;
   if (m_members[windowId] && m_members[windowId] != window) PostDelete(m_members[windowId]);
   AddWindow(window);
@@ -264,15 +270,15 @@ UIWindow* UIWindowMgr::MakeNew(int id) {
   const WindowIdRow& row = kRows[id];
   const int W = GetRendererWidth(), H = GetRendererHeight();
   int w = row.w, h = row.h;
-  if (id == 1) h = m_chatWndHeight;
-  if (id == 51 && g_languageType == 2) w = 120, h = 212;  // the tall candidate layout
-  if (id == 134 && g_session.m_charCount > 12) w = 783;
-  if (id == 53 && g_session.GetPartyMemberCount() > 0) h = 245;
-  if (id == 147) w = W, h = H;
+  if (id == WID_CHAT) h = m_chatWndHeight;
+  if (id == WID_IME_CANDIDATE && g_languageType == 2) w = 120, h = 212;  // the tall candidate layout
+  if (id == WID_SEL_CHAR_FOR_INTEGRATION && g_session.m_charCount > 12) w = 783;
+  if (id == WID_PARTY_SETTING && g_session.GetPartyMemberCount() > 0) h = 245;
+  if (id == WID_WORLD_MAP) w = W, h = H;
   auto* wnd = new UIPlaceholderWnd(row.name, row.record);
-  if (id == 114) wnd->SetKind(1);
-  if (id == 133) wnd->SetKind(2);
-  if (id == 146) wnd->SetKind(1);
+  if (id == WID_HOMUN_SKILL_LIST) wnd->SetKind(1);
+  if (id == WID_MERC_SKILL_LIST) wnd->SetKind(2);
+  if (id == WID_EQUIP_SECOND) wnd->SetKind(1);
   if (row.made != kNew) m_members[id] = wnd;
   wnd->Create(w, h);
   // The skill lists take their kind before and after creation.
@@ -329,20 +335,21 @@ UIWindow* UIWindowMgr::MakeNew(int id) {
   }
   if (row.place != kStay) wnd->Move(x, y);
   AddWindow(wnd);
-  if (id == 137 || id == 138) SetWindowId(wnd, id);
-  if (id == 1) {
+  if (id == WID_SUB_CHAT || id == WID_SUB_CHAT_BATTLE) SetWindowId(wnd, id);
+  if (id == WID_CHAT) {
     wnd->SendMsg(nullptr, UM_SETWNDINFO, 0, 0, 0, 0);
   } else if (row.record >= 0) {
     if (row.record == WI_GUILD && !WndInfoValid(WI_GUILD, m_wndInfo[WI_GUILD], W, H))
       WndInfoDefault(WI_GUILD, &m_wndInfo[WI_GUILD], W, H);
-    const int message = (id == 28) ? 53 : UM_SETWNDINFO;
+    const int message = (id == WID_CHAT_ROOM) ? 53 : UM_SETWNDINFO;
     wnd->SendMsg(nullptr, message, reinterpret_cast<intptr_t>(&m_wndInfo[row.record]), 0, 0, 0);
   }
-  if (id == 0) g_snapGroupMgr.AddRoot(wnd);
-  if (id == 8 || id == 10 || id == 146 || id == 11 || id == 13 || id == 36 || id == 141)
+  if (id == WID_BASIC_INFO) g_snapGroupMgr.AddRoot(wnd);
+  if (id == WID_ITEM || id == WID_EQUIP || id == WID_EQUIP_SECOND || id == WID_STATUS || id == WID_OPTION ||
+      id == WID_SHORT_CUT || id == WID_QUEST)
     g_snapGroupMgr.AddNode(wnd);
   if (id != 36 && id != 137 && id != 138) wnd->SetShow(1);
-  if (id == 137 || id == 138) wnd->SetShow(0);
+  if (id == WID_SUB_CHAT || id == WID_SUB_CHAT_BATTLE) wnd->SetShow(0);
   return wnd;
 }
 
@@ -353,18 +360,18 @@ void UIWindowMgr::AfterMake(int id, UIWindow* w, bool fresh) {
     case 0: {
       for (int other : {8, 10, 11, 13, 37})
         if (m_wndInfo[ShowRecordOf(other)].show) MakeWindow(other);
-      ToggleWindow(1, m_chatWndShow);
+      ToggleWindow(WID_CHAT, m_chatWndShow);
       if (m_wndInfo[WI_SHORTCUT].show) {
-        ToggleWindow(36, 1);
-      } else if (m_members[36]) {
-        m_members[36]->SetShow(0);
+        ToggleWindow(WID_SHORT_CUT, 1);
+      } else if (m_members[WID_SHORT_CUT]) {
+        m_members[WID_SHORT_CUT]->SetShow(0);
       }
-      if (UIWindow* count = MakeWindow(15)) count->SetShow(0);
-      if (m_wndInfo[WI_MESSENGERGROUP].show) MakeWindow(69);
+      if (UIWindow* count = MakeWindow(WID_ITEM_DROP_CNT)) count->SetShow(0);
+      if (m_wndInfo[WI_MESSENGERGROUP].show) MakeWindow(WID_MESSENGER_TABS);
       break;
     }
     case 11:
-      DeleteWindow(21);
+      DeleteWindow(WID_STATUS_LEVEL_UP);
       break;
     case 23:
       MakeWindow(50);
@@ -373,13 +380,13 @@ void UIWindowMgr::AfterMake(int id, UIWindow* w, bool fresh) {
       m_wndInfo[WI_MESSENGERGROUP].show = 1;
       break;
     case 37:
-      DeleteWindow(49);
+      DeleteWindow(WID_SKILL_LEVEL_UP);
       break;
     case 41:
-      MakeWindow(42);
+      MakeWindow(WID_MERCHANT_MIRROR_ITEM);
       break;
     case 141:
-      DeleteWindow(150);
+      DeleteWindow(WID_QUEST_NOTICE);
       break;
     case 5:
       g_session.m_activeStatusEffects.clear();
@@ -398,32 +405,34 @@ void UIWindowMgr::AfterMake(int id, UIWindow* w, bool fresh) {
 UIWindow* UIWindowMgr::MakeWindow(int id) {
   if (!InRange(id)) return nullptr;
   // Ids that make other ids.
-  if (id == 59) {
+  if (id == WID_GUILD_TABS) {
     const int tab = m_wndInfo[WI_GUILD].curTab;
     const int W = GetRendererWidth(), H = GetRendererHeight();
     if (!WndInfoValid(WI_GUILD, m_wndInfo[WI_GUILD], W, H))
       WndInfoDefault(WI_GUILD, &m_wndInfo[WI_GUILD], W, H);
     if (tab < 0 || tab > 6) return nullptr;
-    return MakeWindow(60 + tab);
+    return MakeWindow(WID_GUILD_INFO + tab);
   }
-  if (id == 69) {
-    if (UIWindow* group = MakeWindow(34))
+  if (id == WID_MESSENGER_TABS) {
+    if (UIWindow* group = MakeWindow(WID_MESSENGER_GROUP))
       group->SendMsg(nullptr, UM_COMMAND, 149, m_wndInfo[WI_MESSENGERGROUP].radio ? 2 : 1, 0, 0);
     return nullptr;
   }
   const WindowIdRow& row = kRows[id];
   if (!row.name) return nullptr;
   // Refusals.
-  if ((id == 40 && (m_members[117] || m_members[118])) || ((id == 117 || id == 118) && m_members[40])) {
+  if ((id == WID_MERCHANT_ITEM && (m_members[WID_MAIL_WRITE] || m_members[WID_MAIL_READ])) ||
+      ((id == WID_MAIL_WRITE || id == WID_MAIL_READ) && m_members[WID_MERCHANT_ITEM])) {
     SendMsg(3, 0, 0, 0, 0);
-    SendMsg(1, reinterpret_cast<intptr_t>(MsgStr(id == 40 ? 1174 : 1173)), 255, 0, 0);
+    SendMsg(1, reinterpret_cast<intptr_t>(MsgStr(id == WID_MERCHANT_ITEM ? 1174 : 1173)), 255, 0, 0);
     return nullptr;
   }
-  if ((id == 50 && g_serviceType == 15) || (id == 88 && g_session.m_petId == -1) ||
-      (id == 113 && g_session.m_homunId == -1) || (id == 132 && g_session.m_mercId == -1) ||
-      (id == 144 && g_session.m_dungeonName.empty()))
+  if ((id == 50 && g_serviceType == 15) || (id == WID_PET_INFO && g_session.m_petId == -1) ||
+      (id == WID_HOMUN_INFO && g_session.m_homunId == -1) ||
+      (id == WID_MERCENARY_INFO && g_session.m_mercId == -1) ||
+      (id == WID_MEMORIAL_DUN && g_session.m_dungeonName.empty()))
     return nullptr;
-  if (id == 34) DeleteWindow(69);
+  if (id == WID_MESSENGER_GROUP) DeleteWindow(WID_MESSENGER_TABS);
 
   UIWindow* w = m_members[id];
   if (row.made == kReplaced && w) {
@@ -432,16 +441,16 @@ UIWindow* UIWindowMgr::MakeWindow(int id) {
     w = nullptr;
   }
   if (row.made == kSingle && w) {
-    if (id == 15 || id == 36) {
+    if (id == WID_ITEM_DROP_CNT || id == WID_SHORT_CUT) {
       SetWindowId(w, id);
       return w;
     }
-    if (id == 78) w->SendMsg(nullptr, UM_SETWNDINFO, -1, 0, 0, 0);
-    if (id == 137 || id == 138)
+    if (id == WID_ILLUST) w->SendMsg(nullptr, UM_SETWNDINFO, -1, 0, 0, 0);
+    if (id == WID_SUB_CHAT || id == WID_SUB_CHAT_BATTLE)
       w->SetShow(0);
     else
       w->SetShow(1);
-    if (id == 1) w->SendMsg(nullptr, UM_SETWNDINFO, 0, 0, 0, 0);
+    if (id == WID_CHAT) w->SendMsg(nullptr, UM_SETWNDINFO, 0, 0, 0, 0);
     AfterMake(id, w, false);
   } else {
     w = MakeNew(id);
@@ -453,29 +462,30 @@ UIWindow* UIWindowMgr::MakeWindow(int id) {
 
 bool UIWindowMgr::DeleteWindow(int id) {
   if (m_modalBox || !InRange(id)) return false;
-  if (id == 1) DeleteWindow(26);
-  if (id == 37) DeleteWindow(46);
-  if (id == 41) DeleteWindow(42);
-  if (id == 59) {
+  if (id == WID_CHAT) DeleteWindow(WID_DROP_DOWN);
+  if (id == WID_SKILL_LIST) DeleteWindow(WID_SKILL_DESCRIBE);
+  if (id == WID_MERCHANT_SHOP_MAKE) DeleteWindow(WID_MERCHANT_MIRROR_ITEM);
+  if (id == WID_GUILD_TABS) {
     bool any = false;
     for (int g = 60; g <= 66; ++g) any = DeleteWindow(g) || any;
     return any;
   }
-  if (id == 69) {
-    if (m_members[34]) m_members[34]->StoreInfo();
-    return DeleteWindow(34);
+  if (id == WID_MESSENGER_TABS) {
+    if (m_members[WID_MESSENGER_GROUP]) m_members[WID_MESSENGER_GROUP]->StoreInfo();
+    return DeleteWindow(WID_MESSENGER_GROUP);
   }
   const WindowIdRow& row = kRows[id];
-  if (!row.name || row.made == kNew || row.made == kNewMember || id == 7 || id == 36) return false;
+  if (!row.name || row.made == kNew || row.made == kNewMember || id == WID_LOADING || id == WID_SHORT_CUT)
+    return false;
   UIWindow* w = m_members[id];
   if (!w) return false;
-  if ((id >= 60 && id <= 66) || id == 137 || id == 138) w->StoreInfo();
+  if ((id >= 60 && id <= 66) || id == WID_SUB_CHAT || id == WID_SUB_CHAT_BATTLE) w->StoreInfo();
   PostDelete(w);
   m_members[id] = nullptr;
-  if (id == 1) m_chatWndShow = 0;
+  if (id == WID_CHAT) m_chatWndShow = 0;
   if (const int r = ShowRecordOf(id); r >= 0) m_wndInfo[r].show = 0;
-  if (id == 46) m_skillDescShown = 0;
-  if (id == 144) {
+  if (id == WID_SKILL_DESCRIBE) m_skillDescShown = 0;
+  if (id == WID_MEMORIAL_DUN) {
     g_session.m_dungeonName.clear();
     g_session.m_dungeonWndState = 0;
   }
@@ -483,11 +493,11 @@ bool UIWindowMgr::DeleteWindow(int id) {
 }
 
 bool UIWindowMgr::ToggleWindow(int id, int shown) {
-  const bool worldMap = m_members[147] != nullptr;
+  const bool worldMap = m_members[WID_WORLD_MAP] != nullptr;
   switch (id) {
     case 1: {
       m_chatWndShow = shown;
-      UIWindow* w = m_members[1] ? m_members[1] : MakeWindow(1);
+      UIWindow* w = m_members[WID_CHAT] ? m_members[WID_CHAT] : MakeWindow(WID_CHAT);
       if (!w) return true;
       w->SetShow(shown);
       if (shown && !worldMap) BringToFront(w);
@@ -495,7 +505,8 @@ bool UIWindowMgr::ToggleWindow(int id, int shown) {
       return true;
     }
     case 15: {
-      UIWindow* w = m_members[15] ? m_members[15] : MakeWindow(15);
+      UIWindow* w =
+          m_members[WID_ITEM_DROP_CNT] ? m_members[WID_ITEM_DROP_CNT] : MakeWindow(WID_ITEM_DROP_CNT);
       if (!w) return false;
       if (w->GetShow() != shown) w->SetShow(shown);
       if (shown && !worldMap) BringToFront(w);
@@ -503,7 +514,7 @@ bool UIWindowMgr::ToggleWindow(int id, int shown) {
     }
     case 36: {
       m_wndInfo[WI_SHORTCUT].show = shown;
-      UIWindow* w = m_members[36] ? m_members[36] : MakeWindow(36);
+      UIWindow* w = m_members[WID_SHORT_CUT] ? m_members[WID_SHORT_CUT] : MakeWindow(WID_SHORT_CUT);
       if (!w) return true;
       w->SetShow(shown);
       if (shown && !worldMap) BringToFront(w);
@@ -511,9 +522,9 @@ bool UIWindowMgr::ToggleWindow(int id, int shown) {
     }
     case 46: {
       m_skillDescShown = shown;
-      UIWindow* w = m_members[46];
+      UIWindow* w = m_members[WID_SKILL_DESCRIBE];
       if (!w) {
-        if (shown == 1) MakeWindow(46);
+        if (shown == 1) MakeWindow(WID_SKILL_DESCRIBE);
         return true;
       }
       w->SetShow(shown);

@@ -8,13 +8,14 @@
 #include "session/Session.h"
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
+#include "ui/WindowIds.h"
 #include "ui/windows/UIPlaceholderWnd.h"
 
 #include <cstring>
 #include <string>
 
 void UIWindowMgr::ChatLine(const char* text, uint32_t color, int message, intptr_t v3, intptr_t v4) {
-  UIWindow* chat = m_members[1];
+  UIWindow* chat = m_members[WID_CHAT];
   if (!chat || !text) return;
   if (std::strcmp(text, "No Msg") == 0 || std::strcmp(text, "NO MSG") == 0) return;
   if (color == 0) color = 0xFFFFFF;
@@ -30,33 +31,34 @@ intptr_t UIWindowMgr::SendMsg(int message, intptr_t val1, intptr_t val2, intptr_
       ChatLine(reinterpret_cast<const char*>(val1), static_cast<uint32_t>(val2), 115, val3, val4);
       return 0;
     case 2:
-      if (m_members[1]) m_members[1]->SendMsg(nullptr, 15, val1, 0, 0, 0);
+      if (m_members[WID_CHAT]) m_members[WID_CHAT]->SendMsg(nullptr, 15, val1, 0, 0, 0);
       return 0;
     case 3:
-      ToggleWindow(1, 1);
-      if (m_members[1]) m_members[1]->SendMsg(nullptr, 16, 0, 0, 0, 0);
+      ToggleWindow(WID_CHAT, 1);
+      if (m_members[WID_CHAT]) m_members[WID_CHAT]->SendMsg(nullptr, 16, 0, 0, 0, 0);
       return 0;
     case 4:
-      if (m_members[7]) m_members[7]->SendMsg(nullptr, 17, val1, 0, 0, 0);
+      if (m_members[WID_LOADING]) m_members[WID_LOADING]->SendMsg(nullptr, 17, val1, 0, 0, 0);
       return 0;
     case 5:
-      if (m_members[28]) m_members[28]->SendMsg(nullptr, UM_CHAT_ADDLINE, val1, val2, 0, 0);
+      if (m_members[WID_CHAT_ROOM])
+        m_members[WID_CHAT_ROOM]->SendMsg(nullptr, UM_CHAT_ADDLINE, val1, val2, 0, 0);
       return 0;
     case 6:
-      if (m_members[1]) m_members[1]->SendMsg(nullptr, 6, 0, 0, 0, 0);
+      if (m_members[WID_CHAT]) m_members[WID_CHAT]->SendMsg(nullptr, 6, 0, 0, 0, 0);
       return 0;
     case 7:
-      if (m_members[28]) m_members[28]->SendMsg(nullptr, 7, 0, 0, 0, 0);
+      if (m_members[WID_CHAT_ROOM]) m_members[WID_CHAT_ROOM]->SendMsg(nullptr, 7, 0, 0, 0, 0);
       return 0;
     case 18:
-      if (m_members[28]) m_members[28]->SendMsg(nullptr, 18, 0, 0, 0, 0);
+      if (m_members[WID_CHAT_ROOM]) m_members[WID_CHAT_ROOM]->SendMsg(nullptr, 18, 0, 0, 0, 0);
       return 0;
     case 8:
     case 9:
-      if (UIWindow* w = MakeWindow(51)) w->SendMsg(nullptr, 65, val1, val2, 0, 0);
+      if (UIWindow* w = MakeWindow(WID_IME_CANDIDATE)) w->SendMsg(nullptr, 65, val1, val2, 0, 0);
       return 0;
     case 10:
-      DeleteWindow(51);
+      DeleteWindow(WID_IME_CANDIDATE);
       return 0;
     case 14: {
       const char* name = reinterpret_cast<const char*>(val1);
@@ -139,7 +141,7 @@ void UIWindowMgr::RemoveWhisperWindow(const char* name) {
 }
 
 void UIWindowMgr::AddWhisperTarget(const char* name) {
-  if (!name || !m_members[1]) return;
+  if (!name || !m_members[WID_CHAT]) return;
   for (const std::string& n : m_whisperTargets)
     if (n == name) return;
   // At or after the last name: the position then points past the new one.
@@ -149,7 +151,7 @@ void UIWindowMgr::AddWhisperTarget(const char* name) {
 }
 
 void UIWindowMgr::SelectWhisperTarget(const char* name) {
-  if (!name || !m_members[1]) return;
+  if (!name || !m_members[WID_CHAT]) return;
   int index = -1;
   for (size_t i = 0; i < m_whisperTargets.size(); ++i)
     if (m_whisperTargets[i] == name) index = static_cast<int>(i);

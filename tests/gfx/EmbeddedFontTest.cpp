@@ -6,6 +6,7 @@
 #include "platform/EmbeddedFont.h"
 #include "platform/Font.h"
 #include "platform/MessageBox.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempDir.h"
 
 #include <string>
@@ -127,7 +128,7 @@ TEST_F(EmbeddedFontTest, LoadedFileDrawsByItsFileNameAndAMissingFileEndsTheProgr
   ScopedChdir cd(dir.Path());
   plat::ScriptedMessageBoxes boxes;
   boxes.quiet = true;
-  plat::SetMessageBoxBackend(&boxes);
+  qeltest::ScopedMessageBoxes useBoxes(boxes);
   SetEmbeddedFontExitHook([](int code) { g_exitCode = code; });
 
   CreateEmbeddedFontLoader();
@@ -154,7 +155,6 @@ TEST_F(EmbeddedFontTest, LoadedFileDrawsByItsFileNameAndAMissingFileEndsTheProgr
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_NE(boxes.shown[0].text.find("RixKid_10.eot \xC6\xC4\xC0\xCF \xBE\xF8\xC0\xBD!"), std::string::npos);
   SetEmbeddedFontExitHook(nullptr);
-  plat::SetMessageBoxBackend(nullptr);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ class GfxTest : public ::testing::Test {
 
   plat::ScriptedClock clock{100000};
   plat::ScriptedMessageBoxes boxes;
-  void* window = nullptr;
+  plat::NativeWindow* window = nullptr;
 };
 
 // Channel-wise comparison within a tolerance, for blended colours.

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "session/Session.h"
 #include "session/SessionServices.h"
+#include "support/ScopedGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ int FirstMsg(const LoginReply& r) {
 
 TEST_F(LoginReplyTest, LoginAcceptedFillsTheSessionAndKeepsTheServers) {
   plat::ScriptedClock clock(4242);
-  plat::SetClock(&clock);
+  qeltest::ScopedClock useClock(clock);
   g_sessionServices.msgStr = [](int id) -> const char* {
     return id == 940 ? "away from keyboard" : id == 861 ? "Novice" : nullptr;
   };
@@ -73,7 +74,6 @@ TEST_F(LoginReplyTest, LoginAcceptedFillsTheSessionAndKeepsTheServers) {
   login.Config().serviceType = 6;
   std::vector<LoginReply> r =
       Frame(reply::LoginAccepted(0x11, 2000001, 0xF0000022, 11, {a, b}, 0x0100007f, "2026-01-01"));
-  plat::SetClock(nullptr);
   g_sessionServices.msgStr = nullptr;
   ASSERT_EQ(r.size(), 1u);
   EXPECT_EQ(r[0].nextState, kLoginStateServerList);
@@ -352,7 +352,7 @@ TEST_F(LoginReplyTest, ZoneServerAddressAndEntryFillTheSession) {
 
   // The packed cell: x = b0*4 + b1>>6, y = (b1&63)*16 + b2>>4, dir = b2&15.
   plat::ScriptedClock clock(100000);
-  plat::SetClock(&clock);
+  qeltest::ScopedClock useClock(clock);
   std::vector<uint8_t> accept = Wire().U16(0x0073).U32(999).U8(0x9C).U8(0xC5).U8(0xA7).Zeros(2).Bytes();
   std::vector<uint8_t> after = reply::Code8(0x0081, 1);  // stays for the game mode
   accept.insert(accept.end(), after.begin(), after.end());
@@ -360,7 +360,6 @@ TEST_F(LoginReplyTest, ZoneServerAddressAndEntryFillTheSession) {
   login.SendZoneEnter(0);
   ASSERT_TRUE(conn.IsHeld());
   f = Frame(accept);
-  plat::SetClock(nullptr);
   ASSERT_EQ(f.size(), 1u);
   EXPECT_TRUE(f[0].enterGame);
   EXPECT_EQ(f[0].worldName, "prontera.rsw");
@@ -536,10 +535,14 @@ TEST_F(LoginReplyTest, UnknownIdDropsEveryQueuedByteAndLaterPacketsStillWork) {
   std::vector<uint8_t> bytes = Wire().U16(0x0090).Zeros(5).Bytes();  // a zone packet, not a login reply
   std::vector<uint8_t> tail = reply::Code8(0x006e, 0);
   bytes.insert(bytes.end(), tail.begin(), tail.end());
+  qeltest::LogCapture log;
   std::vector<LoginReply> r = Frame(bytes);
   ASSERT_EQ(r.size(), 1u);
   EXPECT_TRUE(r[0].unknown);
   EXPECT_EQ(conn.ReceiveQueueSize(), 0u);
+  // The debug trace names the packet the table knows it by.
+  ASSERT_FALSE(log.lines().empty());
+  EXPECT_EQ(log.lines().back(), "PACKET_CZ_CONTACTNPC (0x0090) unknown here: received bytes dropped");
   r = Frame(tail);
   ASSERT_EQ(r.size(), 1u);
   EXPECT_EQ(FirstMsg(r[0]), 10);

@@ -1,4 +1,4 @@
-// Tests of the packet-length table and the sizes senders and the cutter take from it.
+// Tests of the packet table: the sizes senders and the cutter take from it, and the names traces print.
 #include "net/PacketLength.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +37,16 @@ TEST(PacketLengthTest, VariableIdsAreMarkedForTheCutter) {
 TEST(PacketLengthTest, IdIsLittleEndian) {
   const uint8_t p[] = {0x36, 0x04};
   EXPECT_EQ(GetPacketId(p), 0x0436);
+}
+
+TEST(PacketLengthTest, NamesComeFromTheSameTableAsTheLengths) {
+  InitPacketLengthTable();
+  EXPECT_STREQ(GetPacketName(PACKET_AC_ACCEPT_LOGIN), "PACKET_AC_ACCEPT_LOGIN");
+  EXPECT_EQ(PACKET_CZ_ENTER, 0x0436);
+  EXPECT_EQ(GetPacketSize(PACKET_CZ_ENTER), 19);
+  EXPECT_EQ(GetPacketName(0x0063), nullptr);  // no row
+  EXPECT_EQ(PacketLabel(0x0069), "PACKET_AC_ACCEPT_LOGIN (0x0069)");
+  EXPECT_EQ(PacketLabel(0x0063), "packet 0x0063");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 #include "res/Archive.h"
 #include "res/File.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -140,12 +141,11 @@ TEST_F(FileTest, WritingCreatesTheFileOnlyForModesWithBitZero) {
 TEST_F(FileTest, WritingRefusesLongAndUncreatablePathsWithABox) {
   plat::ScriptedMessageBoxes boxes;
   boxes.quiet = true;
-  plat::SetMessageBoxBackend(&boxes);
+  qeltest::ScopedMessageBoxes useBoxes(boxes);
   CFile f;
   std::string longName(128, 'a');
   EXPECT_FALSE(f.Open(longName.c_str(), 1));
   EXPECT_FALSE(f.Open("nofolder\\x.txt", 1));
-  plat::SetMessageBoxBackend(nullptr);
   ASSERT_EQ(boxes.shown.size(), 2u);
   EXPECT_EQ(boxes.shown[1].text, "nofolder\\x.txt");
   EXPECT_EQ(boxes.shown[1].caption, "Error");

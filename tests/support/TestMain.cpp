@@ -1,5 +1,5 @@
-// Test entry: every test runs with a scripted clock, headless message boxes
-// and a settings store that never touches the user's file.
+// Test entry: message boxes are headless in every test. Clocks, settings and
+// other globals are each test's own business (see support/ScopedGlobals.h).
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -4,6 +4,7 @@
 #include "app/ModeDraw.h"
 #include "session/Session.h"
 #include "ui/SkinMgr.h"
+#include "ui/UIButtons.h"
 #include "ui/UIGauge.h"
 
 namespace {

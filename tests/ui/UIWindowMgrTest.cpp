@@ -219,7 +219,7 @@ class UIRenderTest : public UITest {
     g_windowMgr.Render();
     g_renderer->DrawScene();
   }
-  void* window = nullptr;
+  plat::NativeWindow* window = nullptr;
 };
 
 TEST_F(UIRenderTest, WindowsAppearInZOrderAndIdleOnesAreNotRedrawn) {

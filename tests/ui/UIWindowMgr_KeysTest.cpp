@@ -1,4 +1,5 @@
-// Keyboard: Tab order with wrap, the Escape order, battle-mode hot keys by scan code, F12 rows, macros.
+// Keyboard: Tab order with wrap, the Escape order, battle-mode hot keys by scan code, F12 rows, macros,
+// first-press-only keys.
 #include "UITestFixture.h"
 #include "app/ClientInfo.h"
 #include "platform/Keys.h"
@@ -131,6 +132,19 @@ TEST_F(UIKeysTest, CtrlAndAltToggles) {
   EXPECT_EQ(g_windowMgr.FindWindow(68), nullptr);
   g_windowMgr.SetModifiers(0);
   EXPECT_TRUE(g_windowMgr.OnKeyDown('I', 0, 10000));  // a simulated key counts as Alt
+}
+
+TEST_F(UIKeysTest, AltHomeAndAltEndActOnAFirstPressAndLeaveRepeatsAlone) {
+  g_session.m_keyHandlerValue = 0;
+  g_windowMgr.SetModifiers(kModAlt);
+  EXPECT_TRUE(g_windowMgr.OnKeyDown(VK_HOME, 0, 1));
+  EXPECT_EQ(g_session.m_keyHandlerValue, 1);
+  EXPECT_FALSE(g_windowMgr.OnKeyDown(VK_HOME, 0, 0));  // a repeat: not consumed, nothing switched
+  EXPECT_EQ(g_session.m_keyHandlerValue, 1);
+  EXPECT_TRUE(g_windowMgr.OnKeyDown(VK_END, 0, 1));
+  EXPECT_FALSE(g_windowMgr.OnKeyDown(VK_END, 0, 0));
+  g_windowMgr.SetModifiers(0);
+  g_session.m_keyHandlerValue = 0;
 }
 
 }  // namespace

@@ -2,11 +2,32 @@
 #include "UITestFixture.h"
 #include "app/ClientInfo.h"
 #include "ui/UIWindowMgr.h"
+#include "ui/WindowIds.h"
 #include "ui/windows/UIPlaceholderWnd.h"
 
 namespace {
 
 using UIMakeTest = UITest;
+
+TEST(WindowIds, EveryNameMatchesItsRowOfTheWindowTable) {
+  struct Named {
+    const char* name;
+    int id;
+    const char* className;
+  };
+#define QEL_WINDOW_ID_ROW(name, id, className) Named{#name, id, className},
+  const Named kNamed[] = {QEL_WINDOW_IDS(QEL_WINDOW_ID_ROW)};
+#undef QEL_WINDOW_ID_ROW
+  for (const Named& n : kNamed) {
+    const char* row = GetWindowClassName(n.id);
+    if (!n.className) {
+      EXPECT_EQ(row, nullptr) << n.name;
+    } else {
+      ASSERT_NE(row, nullptr) << n.name;
+      EXPECT_STREQ(row, n.className) << n.name;
+    }
+  }
+}
 
 TEST_F(UIMakeTest, EveryIdGivesItsClassOrNothing) {
   struct Case {

@@ -1,6 +1,7 @@
 // Writes archive files (".kbf") in every table layout and entry scramble the reader reads.
 #include "ArchiveWriter.h"
 
+#include "platform/AsciiCase.h"
 #include "res/ArchiveCipher.h"
 #include "res/ArchiveScheme.h"
 
@@ -23,9 +24,7 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
 bool EndsWith(std::string_view name, std::string_view ext) {
   if (name.size() < ext.size()) return false;
   for (size_t i = 0; i < ext.size(); ++i) {
-    char c = name[name.size() - ext.size() + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != ext[i]) return false;
+    if (plat::AsciiLower(name[name.size() - ext.size() + i]) != ext[i]) return false;
   }
   return true;
 }
