@@ -4,7 +4,12 @@
 #include "session/Session.h"
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
+#include "ui/windows/UILoginWnd.h"
+#include "ui/windows/UIMakeCharWnd.h"
 #include "ui/windows/UIPlaceholderWnd.h"
+#include "ui/windows/UISelectCharWnd.h"
+#include "ui/windows/UISelectServerWnd.h"
+#include "ui/windows/UIWaitWnd.h"
 
 namespace {
 
@@ -260,6 +265,28 @@ bool UIWindowMgr::AdoptWindow(int windowId, UIWindow* window) {
   return true;
 }
 
+namespace {
+
+// The windows of the login screens by id; null for the others.
+UIWindow* MakeLoginWindow(int id) {
+  switch (id) {
+    case 2:
+      return new UISelectServerWnd();
+    case 3:
+      return new UILoginWnd();
+    case 4:
+      return new UIMakeCharWnd();
+    case 5:
+      return new UISelectCharWnd();
+    case 6:
+      return new UIWaitWnd();
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
 UIWindow* UIWindowMgr::MakeNew(int id) {
   const WindowIdRow& row = kRows[id];
   const int W = GetRendererWidth(), H = GetRendererHeight();
@@ -268,10 +295,13 @@ UIWindow* UIWindowMgr::MakeNew(int id) {
   if (id == 51 && m_candidateLayout) w = 120, h = 212;
   if (id == 53 && g_session.GetPartyMemberCount() > 0) h = 245;
   if (id == 147) w = W, h = H;
-  auto* wnd = new UIPlaceholderWnd(row.name, row.record);
-  if (id == 114) wnd->SetKind(1);
-  if (id == 133) wnd->SetKind(2);
-  if (id == 146) wnd->SetKind(1);
+  UIWindow* wnd = MakeLoginWindow(id);
+  if (!wnd) {
+    auto* placeholder = new UIPlaceholderWnd(row.name, row.record);
+    if (id == 114 || id == 146) placeholder->SetKind(1);
+    if (id == 133) placeholder->SetKind(2);
+    wnd = placeholder;
+  }
   if (row.made != kNew) m_members[id] = wnd;
   wnd->Create(w, h);
   int x = 0, y = 0;
