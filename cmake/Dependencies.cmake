@@ -17,6 +17,8 @@ pkg_check_modules(LIBEOT REQUIRED IMPORTED_TARGET libeot)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.1)
 find_package(JPEG REQUIRED)
+find_package(TinyGLTF REQUIRED)
+pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 
 if(QEL_TESTS)
   find_package(GTest REQUIRED)

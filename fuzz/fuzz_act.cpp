@@ -1,7 +1,7 @@
 // Fuzzes the action reader on raw input and on mutations of a valid action file of each version.
+#include "FuzzBoxes.h"
 #include "FuzzSeed.h"
 #include "SpriteWriter.h"
-#include "platform/MessageBox.h"
 #include "res/ActRes.h"
 
 #include <cstdint>
@@ -39,10 +39,7 @@ void Check(const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static plat::ScriptedMessageBoxes boxes;
-  boxes.quiet = true;
-  boxes.shown.clear();
-  plat::SetMessageBoxBackend(&boxes);
+  UseQuietBoxes();
   static const std::string seeds[] = {Seed(0x101), Seed(0x200), Seed(0x201), Seed(0x202),
                                       Seed(0x203), Seed(0x204), Seed(0x205)};
   Check(std::string(reinterpret_cast<const char*>(data), size));

@@ -1,7 +1,7 @@
 // Fuzzes the sprite reader on raw input and on mutations of a valid sprite, in every size mode.
+#include "FuzzBoxes.h"
 #include "FuzzSeed.h"
 #include "SpriteWriter.h"
-#include "platform/MessageBox.h"
 #include "res/SprRes.h"
 
 #include <cstdint>
@@ -31,10 +31,7 @@ void Check(const std::string& bytes, int mode) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static plat::ScriptedMessageBoxes boxes;
-  boxes.quiet = true;
-  boxes.shown.clear();
-  plat::SetMessageBoxBackend(&boxes);
+  UseQuietBoxes();
   static const std::string seeds[] = {Seed(0x100), Seed(0x101), Seed(0x200), Seed(0x201)};
   const int mode = size ? data[0] % 3 : 2;
   Check(std::string(reinterpret_cast<const char*>(data), size), mode);

@@ -29,6 +29,7 @@
 #include "platform/Settings.h"
 #include "platform/TextInput.h"
 #include "platform/Window.h"
+#include "res/3dGrannyAnimBank.h"
 #include "res/File.h"
 #include "res/Res.h"
 #include "res/SprRes.h"
@@ -105,6 +106,7 @@ void ShutDown() {
   g_windowMgr.SaveWndInfo();
   g_session.SaveOptions();
   CResMgr::GetInstance().UnloadAll();
+  g_animBank.Clear();
   g_textureMgr.ReleaseAll();
   // Fonts go before the font library's own exit-time clean-up.
   g_fontMgr.Clear();
@@ -240,10 +242,12 @@ int WinMain(const std::string& commandLine, const StartOptions& options) {
   else
     g_mouse.SetScreenSize(g_windowWidth, g_windowHeight);
 
-  // The guild flag animation is preloaded here.
   g_windowMgr.SetScreenSize(g_renderer ? g_renderer->m_width : g_windowWidth,
                             g_renderer ? g_renderer->m_height : g_windowHeight);
   g_windowMgr.LoadWndInfo();
+  g_animBank.Init();
+  g_animBank.SetJobNames([](int32_t job) { return g_session.GetJobDisplayName(job); });
+  g_animBank.LoadFile("model\\3dmob\\guildflag90_1.gr2", 5, 0);
   SetGameModeQuery([] { return g_modeMgr.GetGameMode() != nullptr; });
   g_skinMgr.ListSkins();
   InitTrigTables();

@@ -2,6 +2,7 @@
 #include "res/ActRes.h"
 
 #include "app/ErrorMsg.h"
+#include "res/ByteReader.h"
 #include "res/File.h"
 #include "res/SprRes.h"
 
@@ -16,49 +17,6 @@ constexpr size_t kAttachPointSize = 16;
 constexpr size_t kMotionMinSize = 36;  // rectangles and clip count
 
 const CSprClip kDefaultClip{};
-
-// Bounds-checked little-endian reads; every read fails once past the end.
-class ActReader {
- public:
-  ActReader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-  bool I32(int32_t& v) {
-    uint32_t u;
-    if (!U32(u)) return false;
-    v = static_cast<int32_t>(u);
-    return true;
-  }
-  bool U32(uint32_t& v) {
-    if (m_size - m_pos < 4) return false;
-    v = static_cast<uint32_t>(m_data[m_pos]) | static_cast<uint32_t>(m_data[m_pos + 1]) << 8 |
-        static_cast<uint32_t>(m_data[m_pos + 2]) << 16 | static_cast<uint32_t>(m_data[m_pos + 3]) << 24;
-    m_pos += 4;
-    return true;
-  }
-  bool F32(float& f) {
-    uint32_t u;
-    if (!U32(u)) return false;
-    std::memcpy(&f, &u, 4);
-    return true;
-  }
-  bool Bytes(void* out, size_t count) {
-    if (m_size - m_pos < count) return false;
-    std::memcpy(out, m_data + m_pos, count);
-    m_pos += count;
-    return true;
-  }
-  bool Skip(size_t count) {
-    if (m_size - m_pos < count) return false;
-    m_pos += count;
-    return true;
-  }
-  // Whether count records of recordSize bytes can still be there.
-  bool Fits(uint64_t count, size_t recordSize) const { return count * recordSize <= m_size - m_pos; }
-
- private:
-  const uint8_t* m_data;
-  size_t m_size;
-  size_t m_pos = 0;
-};
 
 size_t ClipSize(uint16_t version) {
   if (version < 0x200) return 16;
@@ -99,7 +57,7 @@ class SpriteSizes {
   CSprRes* m_spr = nullptr;
 };
 
-bool ReadClip(ActReader& r, uint16_t version, CSprClip& c, SpriteSizes& sprite) {
+bool ReadClip(ByteReader& r, uint16_t version, CSprClip& c, SpriteSizes& sprite) {
   if (!r.I32(c.x) || !r.I32(c.y) || !r.I32(c.sprIndex) || !r.I32(c.mirror)) return false;
   if (version < 0x200) return true;
   float zoom;
@@ -144,7 +102,7 @@ bool CActRes::Load(const char* path) {
 }
 
 bool CActRes::Parse(const char* path, const uint8_t* buffer, size_t length) {
-  ActReader r(buffer, length);
+  ByteReader r(buffer, length);
   char magic[2];
   uint8_t header[14];
   if (!r.Bytes(magic, 2) || !r.Bytes(header, 14)) return false;

@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
   WriteSampleSound(dir);
   WriteSampleFonts(dir);
   AddResourceSamples();
+  AddSampleModels();
   if (!WriteSessionTables(dir / "data", SessionTableSizes())) {
     std::fprintf(stderr, "qel_sampledata: cannot write the game tables under %s\n", (dir / "data").c_str());
     return 1;

@@ -19,6 +19,8 @@ bool WriteSampleArchive(const std::filesystem::path& dir);
 void WriteSampleSettings(const std::filesystem::path& dir);
 void WriteSampleClientInfo(const std::filesystem::path& dir);
 void AddResourceSamples();
+// Town models, a model description and the skeletal monster with its motions.
+void AddSampleModels();
 void WriteSampleImages(const std::filesystem::path& dir);
 void WriteSampleInterface(const std::filesystem::path& dir);
 

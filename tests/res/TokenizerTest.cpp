@@ -1,0 +1,82 @@
+// Tokenizer: words, quotes, comments, white space rules, double-byte characters and the line reader.
+#include "platform/MessageBox.h"
+#include "res/Tokenizer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Split(const std::string& text) {
+  CTokenizer t;
+  SplitTokens(t, text);
+  std::vector<std::string> out;
+  for (int i = 0; i < t.GetCount(); ++i) out.push_back(t[i]);
+  return out;
+}
+
+using Tokens = std::vector<std::string>;
+
+TEST(Tokenizer, SplitsAsTheChatAndDescriptionReadersExpect) {
+  const struct {
+    std::string text;
+    Tokens tokens;
+  } cases[] = {
+      {"a b  z", {"a", "b", "z"}},
+      {"  a", {"a"}},
+      {"", {}},
+      {"say \"hello world\" x", {"say", "hello world", "x"}},
+      {"a//b", {}},
+      {"a //b", {"a"}},
+      {"ab\"cd\"", {"cd"}},
+      {"\"abc", {"abc"}},
+      {"\"\"", {""}},
+      {"a \"x//y\"", {"a", "x//y"}},
+      {"a\t\r\n", {"a"}},
+      // The second byte 0x20 of a double-byte character is no space; bytes
+      // from 0x80 on never are.
+      {"\xB0\x20z \xA0", {"\xB0", "z", "\xA0"}},
+      {"\xB0\xA0 \x85x", {"\xB0\xA0", "\x85x"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Split(c.text), c.tokens) << c.text;
+}
+
+TEST(Tokenizer, IndexOutOfRangeShowsTheLineAndYieldsEmpty) {
+  plat::ScriptedMessageBoxes boxes;
+  boxes.quiet = true;
+  plat::SetMessageBoxBackend(&boxes);
+  CTokenizer t;
+  SplitTokens(t, "#action 3");
+  EXPECT_EQ(t[2], "");
+  EXPECT_EQ(t[-1], "");
+  plat::SetMessageBoxBackend(nullptr);
+  ASSERT_EQ(boxes.shown.size(), 6u);
+  EXPECT_EQ(boxes.shown[0].text, "Error in CTokenizer :: operator []");
+  EXPECT_EQ(boxes.shown[1].text, "#action");
+  EXPECT_EQ(boxes.shown[2].text, "3");
+}
+
+TEST(LineStream, LinesUpTo1023BytesAreWholeLongerOnesEndTheText) {
+  const std::string exact(1023, 'x'), longer(1030, 'y');
+  const std::string text = exact + "\nnext\n" + longer + "\nlost";
+  LineStream s(text);
+  std::string_view line;
+  ASSERT_TRUE(s.ReadLine(line));
+  EXPECT_EQ(line.size(), 1023u);
+  ASSERT_TRUE(s.ReadLine(line));
+  EXPECT_EQ(line, "next");
+  ASSERT_TRUE(s.ReadLine(line));
+  EXPECT_EQ(line.size(), 1023u);
+  EXPECT_FALSE(s.Ok());
+  EXPECT_FALSE(s.ReadLine(line));
+
+  LineStream last("a\nb");
+  ASSERT_TRUE(last.ReadLine(line));
+  ASSERT_TRUE(last.ReadLine(line));
+  EXPECT_EQ(line, "b");
+  EXPECT_FALSE(last.ReadLine(line));
+}
+
+}  // namespace
