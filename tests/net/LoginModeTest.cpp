@@ -3,6 +3,7 @@
 #include "LoginModeFixture.h"
 #include "app/MsgStr.h"
 #include "net/LoginProtocol.h"
+#include "platform/Clock.h"
 #include "ui/UIEditCtrl.h"
 #include "ui/UIListBox.h"
 #include "ui/UIStaticText.h"
@@ -11,10 +12,10 @@
 #include "ui/windows/UISelectCharWnd.h"
 #include "ui/windows/UISelectServerWnd.h"
 
+#include <atomic>
+
 namespace logintest {
 namespace {
-
-constexpr int kFrameCommand = UISelectCharWnd::kFrameCommand;
 
 // The absolute centre of selection frame i of the character select window.
 void FrameCentre(UIWindow* w, int i, int* x, int* y) {
@@ -237,6 +238,152 @@ TEST_F(LoginModeTest, WholeFlowFromServiceListToTheZoneDrivenByMouseAndKeys) {
   EXPECT_EQ(enter->U8(18), testserver::kSampleSex);
   EXPECT_EQ(Find(account, 0x0436), nullptr) << "the zone entry goes to the zone server only";
 }
+
+}  // namespace
+}  // namespace logintest
+
+namespace logintest {
+namespace {
+
+// The host's clock with a step the test can add, so a time-out passes without waiting for it.
+class SkippingClock final : public plat::Clock {
+ public:
+  uint32_t NowMs() override { return m_real.NowMs() + m_skip.load(); }
+  void SleepMs(uint32_t ms) override { m_real.SleepMs(ms); }
+  std::time_t NowSeconds() override { return m_real.NowSeconds(); }
+  void Skip(uint32_t ms) { m_skip += ms; }
+
+ private:
+  plat::RealClock m_real;
+  std::atomic<uint32_t> m_skip{0};
+};
+
+struct RefusalCase {
+  const char* name;
+  testserver::Faults faults;
+  int box;       // message id of the box the player sees
+  int endState;  // sub-state the mode settles in
+  bool make;     // goes on to make a character in slot 2
+  bool remove;   // goes on to delete the character in slot 1
+  int waitIn;    // a silent server: the sub-state whose time-out is skipped (-1 none)
+};
+
+testserver::Faults Fault(void (*set)(testserver::Faults&)) {
+  testserver::Faults f;
+  set(f);
+  return f;
+}
+
+class LoginRefusalTest : public LoginModeTest, public ::testing::WithParamInterface<RefusalCase> {
+ protected:
+  void SetUp() override {
+    LoginModeTest::SetUp();
+    plat::SetClock(&clock);
+    // Every message string names its id, so a box tells which message it shows.
+    std::string table;
+    for (int i = 0; i < 1548; ++i) table += "m" + std::to_string(i) + "#\n";
+    dir.Write("data/msgStringTable.txt", table);
+  }
+  void TearDown() override {
+    LoginModeTest::TearDown();
+    plat::SetClock(nullptr);
+  }
+  SkippingClock clock;
+};
+
+TEST_P(LoginRefusalTest, ShowsItsMessageAndLeadsWhereTheFlowGoesOn) {
+  const RefusalCase& c = GetParam();
+  StartServers(2, c.faults);
+  InitMsgStringTable();
+  const std::string expected = "m" + std::to_string(c.box);
+  bool typed = false, asked = false, seen = false;
+  int skipAt = -1, settle = 0, finalState = -1;
+  RunLogin(
+      3,
+      [&](int frame) {
+        CLoginMode* mode = Mode();
+        if (!mode) return false;
+        if (UIWindow* modal = g_windowMgr.GetModalBox()) {
+          const std::string text = ModalText();
+          if (text == expected) seen = true;
+          if (text.rfind(MsgStr(296), 0) != 0 && !ClickControl(modal, ID_OK) && !ClickControl(modal, ID_YES))
+            Key(plat::VK_RETURN);
+          return true;
+        }
+        const int s = mode->GetSubMode();
+        if (seen && s == c.endState && mode->GetNextSubMode() == -1 && ++settle > 5) {
+          finalState = s;
+          return false;
+        }
+        if (s == c.waitIn) {
+          if (skipAt < 0) skipAt = frame;
+          if (frame == skipAt + 20) clock.Skip(CLoginMode::kConnectTimeoutMs + 1000);
+        }
+        if (seen) return true;
+        if (auto* w = Open<UILoginWnd>(); w && !typed && s == kLoginWindow) {
+          Type("tester1");
+          w->GetPasswordEdit()->SetText("secret12");
+          Key(plat::VK_RETURN);
+          typed = true;
+        } else if (auto* list = Open<UISelectServerWnd>(); list && s == kLoginServerList) {
+          ClickControl(list, ID_OK);
+        } else if (auto* select = Open<UISelectCharWnd>(); select && s == kLoginCharSelect && !asked) {
+          int x = 0, y = 0;
+          if (c.make) {
+            FrameCentre(select, 2, &x, &y);
+            if (select->GetSelectedSlot() != 2)
+              ClickAt(x, y);
+            else
+              ClickControl(select, 137), asked = true;
+          } else if (c.remove) {
+            FrameCentre(select, 1, &x, &y);
+            if (select->GetSelectedSlot() != 1)
+              ClickAt(x, y);
+            else
+              ClickControl(select, 145), asked = true;
+          } else {
+            ClickControl(select, ID_OK);
+            asked = true;
+          }
+        } else if (auto* make = Open<UIMakeCharWnd>();
+                   make && s == kLoginCharMake && make->GetNameEdit()->GetTextLen() == 0) {
+          make->GetNameEdit()->SetText("Taken1");
+          ClickControl(make, ID_OK);
+        }
+        return true;
+      },
+      4000);
+  EXPECT_TRUE(seen) << c.name << ": no box " << expected;
+  EXPECT_EQ(finalState, c.endState) << c.name;
+}
+
+const RefusalCase kRefusals[] = {
+    {"WrongPassword", Fault([](testserver::Faults& f) { f.loginRefusal = 1; }), 267, kLoginWindow, false,
+     false, -1},
+    {"BlockedAccount", Fault([](testserver::Faults& f) { f.loginRefusal = 4; }), 266, kLoginWindow, false,
+     false, -1},
+    {"ServerClosed", Fault([](testserver::Faults& f) { f.loginNotice = 1; }), 4, kLoginWindow, false, false,
+     -1},
+    {"CharServerRefuses", Fault([](testserver::Faults& f) { f.charRefusal = 0; }), 9, kLoginWindow, false,
+     false, -1},
+    {"NameTaken", Fault([](testserver::Faults& f) { f.makeRefusal = 0; }), 10, kLoginCharSelect, true, false,
+     -1},
+    {"DeleteRefused", Fault([](testserver::Faults& f) { f.deleteRefusal = 1; }), 1356, kLoginCharSelect,
+     false, true, -1},
+    {"ZoneRefuses", Fault([](testserver::Faults& f) { f.zoneRefusal = 1; }), 9, kLoginWindow, false, false,
+     -1},
+    {"ClosedMidFlow", Fault([](testserver::Faults& f) { f.closeOn = 0x0066; }), 2, kLoginWindow, false, false,
+     -1},
+    {"AccountNeverAnswers", Fault([](testserver::Faults& f) { f.silentOn = 0x0064; }), 1, kLoginWindow, false,
+     false, kLoginAccountServer},
+    {"ZoneNeverAnswers", Fault([](testserver::Faults& f) { f.silentOn = 0x0436; }), 1, kLoginWindow, false,
+     false, kLoginZoneServer},
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, LoginRefusalTest, ::testing::ValuesIn(kRefusals),
+                         [](const ::testing::TestParamInfo<RefusalCase>& i) {
+                           return std::string(i.param.name);
+                         });
 
 }  // namespace
 }  // namespace logintest

@@ -339,15 +339,16 @@ void TestServer::AnswerSample(const ClientPacket& p) {
       break;
     }
     case 0x0065: {
+      // The account id goes first, without a packet id, whatever the answer.
+      Wire aid;
+      aid.U32(p.U32(2));
+      Send(aid.Bytes());
       if (m_faults.charRefusal >= 0 || p.U32(2) != kSampleAccountId || p.U32(6) != kSampleLoginId1 ||
           p.U32(10) != kSampleLoginId2 || p.U8(16) != kSampleSex) {
         Send(
             reply::Code8(0x006c, static_cast<uint8_t>(m_faults.charRefusal >= 0 ? m_faults.charRefusal : 0)));
         break;
       }
-      Wire aid;
-      aid.U32(p.U32(2));
-      Send(aid.Bytes());
       Send(reply::CharList(0x006b, chars));
       break;
     }
