@@ -23,11 +23,10 @@ void ConnectSessionServices() {
   g_sessionServices.notifyWindow = [](int windowId, int message) {
     if (UIWindow* w = g_windowMgr.FindWindow(windowId)) w->SendMsg(nullptr, message, 0, 0, 0, 0);
   };
-  g_sessionServices.addChatLine = [](const char* text, uint32_t color) {
-    // The session speaks 0xRRGGBB; chat lines take COLORREF order.
-    const uint32_t ref = ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
-    g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text), static_cast<intptr_t>(ref), 0, 0);
+  g_sessionServices.addChatLine = [](const char* text, uint32_t colorRef, int kind) {
+    g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text), static_cast<intptr_t>(colorRef), kind, 0);
   };
+  g_sessionServices.showModalMsg = [](const char* text) { g_windowMgr.ErrorMsg(text); };
   g_sessionServices.setWhisperText = [](const char* text) { g_windowMgr.SetOutgoingChat(text); };
   g_sessionServices.loadEmbeddedFonts = LoadEmbeddedFonts;
   g_sessionServices.sendModeMsg = [](int32_t message, intptr_t a, intptr_t b, intptr_t c) -> int32_t {

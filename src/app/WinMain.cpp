@@ -245,6 +245,7 @@ int WinMain(const std::string& commandLine, const StartOptions& options) {
   g_windowMgr.SetScreenSize(g_renderer ? g_renderer->m_width : g_windowWidth,
                             g_renderer ? g_renderer->m_height : g_windowHeight);
   g_windowMgr.LoadWndInfo();
+  g_windowMgr.LoadChatOptions();
   g_animBank.Init();
   g_animBank.SetJobNames([](int32_t job) { return g_session.GetJobDisplayName(job); });
   g_animBank.LoadFile("model\\3dmob\\guildflag90_1.gr2", 5, 0);

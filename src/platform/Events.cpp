@@ -15,6 +15,7 @@ namespace {
 
 volatile std::sig_atomic_t g_quitSignal = 0;
 int32_t g_wheel = 0;
+uint8_t g_buttonPresses = 0;
 EventSource* g_source = nullptr;
 
 void OnQuitSignal(int) { g_quitSignal = 1; }
@@ -220,6 +221,12 @@ void SdlEventSource::Translate(const void* raw) {
     case SDL_MOUSEMOTION:
       m_pending.push_back({WM_MOUSEMOVE, 0, PackPoint(e.motion.x, e.motion.y)});
       break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT) NoteButtonPress(0);
+      if (e.button.button == SDL_BUTTON_RIGHT) NoteButtonPress(1);
+      if (e.button.button == SDL_BUTTON_MIDDLE) NoteButtonPress(2);
+      if (e.button.button == SDL_BUTTON_X1) NoteButtonPress(3);
+      break;
     case SDL_MOUSEWHEEL:
       g_wheel += (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y) * 120;
       break;
@@ -287,6 +294,16 @@ int32_t TakeWheel() {
   int32_t w = g_wheel;
   g_wheel = 0;
   return w;
+}
+
+void NoteButtonPress(int button) {
+  if (button >= 0 && button < 8) g_buttonPresses = static_cast<uint8_t>(g_buttonPresses | (1u << button));
+}
+
+uint8_t TakeButtonPresses() {
+  const uint8_t presses = g_buttonPresses;
+  g_buttonPresses = 0;
+  return presses;
 }
 
 }  // namespace plat

@@ -54,6 +54,11 @@ bool TakeQuitSignal();
 
 // Wheel movement seen since the last call (in wheel notches times 120).
 int32_t TakeWheel();
+// Button presses seen since the last call, one bit per button (0 left,
+// 1 right, 2 middle, 3 extra), so that the mouse device reports a click
+// whose release came before the next frame read.
+void NoteButtonPress(int button);
+uint8_t TakeButtonPresses();
 
 // Virtual-key code, set-1 scan code and extended flag of an SDL scan code;
 // false for keys the program does not know. Exposed for tests.

@@ -24,8 +24,11 @@ struct WorldActorInfo {
 struct SessionServices {
   // Sends a window message to a window when it is open (window manager).
   void (*notifyWindow)(int windowId, int message) = nullptr;
-  // Adds a chat line in the given 0xRRGGBB colour (window manager message 1).
-  void (*addChatLine)(const char* text, uint32_t color) = nullptr;
+  // Adds a chat line of a line kind in a COLORREF colour (0x00BBGGRR), as the
+  // chat window takes it (window manager message 1).
+  void (*addChatLine)(const char* text, uint32_t colorRef, int kind) = nullptr;
+  // Shows a text in the game's own modal box (the window manager's ErrorMsg).
+  void (*showModalMsg)(const char* text) = nullptr;
   // The pending whisper text of the window manager.
   void (*setWhisperText)(const char* text) = nullptr;
   // CMode::SendMsg of the current mode; 0 when no mode runs.

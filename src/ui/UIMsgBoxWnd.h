@@ -41,7 +41,8 @@ class UICountdownMsgBoxWnd : public UIMsgBoxWnd {
 // The e-mail entry box of the character-select flow, standing in until its edit control exists.
 class UIEmailInputWnd : public UIMsgBoxWnd {
  public:
-  void Setup() { UIMsgBoxWnd::Setup("E-mail", 2, 1, 0); }
+  // A 280 x 48 box with its yes and no buttons.
+  void Setup();
   // Its confirmation answers OK, as the e-mail check's callers expect.
   intptr_t SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2, intptr_t val3,
                    intptr_t val4) override {

@@ -1,4 +1,5 @@
 // Effect voices, distance rule, voice pool, positional fallback, music and fades.
+#include "app/Mode.h"
 #include "app/Sound.h"
 #include "app/WavFixture.h"
 #include "app/WaveRes.h"
@@ -382,6 +383,20 @@ TEST_F(FadeTest, FadeInAndOutReachTheirEnds) {
   EXPECT_EQ(GetBgmVolume(), 1);
   EXPECT_TRUE(IsBgmPaused());
   EXPECT_EQ(GetFadeCount(), 0);
+}
+
+TEST_F(FadeTest, ModeFadeInBringsTheMusicUpToTheOption) {
+  g_soundOptions.bgmVolume = 60;
+  SetBgmVolume(0);
+  CMode mode;
+  mode.RequestFadeIn();
+  mode.DrawFade();
+  // The fade runs on a thread of its own; wait for it, bounded.
+  for (int i = 0; i < 2000 && (GetBgmVolume() < 59 || GetFadeCount() != 0); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(GetBgmVolume(), 59);
+  EXPECT_EQ(GetFadeCount(), 0);
+  g_soundOptions.bgmVolume = 100;
 }
 
 TEST_F(FadeTest, MusicVolumeOptionZeroChangesNothing) {

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "ui/UIEditCtrl.h"
 #include "ui/UIListBox.h"
+#include "ui/UIMsgBoxWnd.h"
 #include "ui/UIStaticText.h"
 #include "ui/windows/UILoginWnd.h"
 #include "ui/windows/UIMakeCharWnd.h"
@@ -166,7 +167,7 @@ TEST_F(LoginModeTest, WholeFlowFromServiceListToTheZoneDrivenByMouseAndKeys) {
               wait = 3;
             } else if (ModalText() == MsgStr(19)) {
               ClickControl(modal, ID_YES);
-            } else if (ModalText() == "E-mail") {
+            } else if (dynamic_cast<UIEmailInputWnd*>(modal)) {
               ClickControl(modal, ID_YES);
               phase = Enter;
             }

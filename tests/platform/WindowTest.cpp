@@ -26,6 +26,17 @@ TEST(Window, OpensAnOpenGlWindowOfTheAskedSize) {
   ASSERT_NE(mouse, nullptr);
   plat::MouseState s;
   EXPECT_FALSE(mouse->GetState(s));  // not acquired yet
+  // A click pressed and released between two reads: down in the first read,
+  // up in the next, so the frames see both the press and the release.
+  if (mouse->Acquire()) {
+    mouse->GetState(s);
+    plat::NoteButtonPress(0);
+    ASSERT_TRUE(mouse->GetState(s));
+    EXPECT_NE(s.buttons[0], 0);
+    EXPECT_EQ(s.buttons[1], 0);
+    ASSERT_TRUE(mouse->GetState(s));
+    EXPECT_EQ(s.buttons[0], 0);
+  }
   mouse->Unacquire();
 
   // Pumping the real events never blocks, whatever the window produced.
