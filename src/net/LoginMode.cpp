@@ -106,6 +106,11 @@ void CLoginMode::OnInit(const char*) {
   m_subModeCount = 0;
   OnChangeState(m_subMode);
   g_loginStartState = kLoginWindow;
+  // Back from a map: the character's shortcut bar and skill levels are kept before its lists go.
+  if (g_session.m_charId != 0) {
+    g_windowMgr.SaveShortcutItems();
+    g_session.SaveSkillUseLevels();
+  }
   g_session.ClearCharacterLists();
   g_guildInfo.Reset();
   PlayBgm("bgm\\01.mp3");
@@ -351,7 +356,7 @@ void CLoginMode::ApplyReply(const LoginReply& r) {
   if (r.extendEntryTime) m_entryTime = plat::TimeMs() + 90000;
   if (r.enterGame) {
     // The game mode takes the connection as it is; the session knows the character from here on.
-    g_session.LoadShortcutSlots();
+    g_windowMgr.LoadShortcutItems();
     g_session.LoadSkillUseLevels();
     g_modeMgr.ChangeMode(1, r.worldName.c_str());
   }

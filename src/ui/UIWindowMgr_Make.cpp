@@ -306,8 +306,8 @@ UIWindow* UIWindowMgr::MakeNew(int id) {
   if (row.made != kNew) m_members[id] = wnd;
   wnd->Create(w, h);
   // The skill lists take their kind before and after creation.
-  if (id == 114) wnd->SetKind(1);
-  if (id == 133) wnd->SetKind(2);
+  if (auto* placeholder = dynamic_cast<UIPlaceholderWnd*>(wnd); placeholder && (id == 114 || id == 133))
+    placeholder->SetKind(id == 114 ? 1 : 2);
   int x = 0, y = 0;
   switch (row.place) {
     case kAbs:
