@@ -100,6 +100,32 @@ int UIBitmapButton::SetBitmapName(const char* name, int which) {
   return 1;
 }
 
+namespace {
+
+UIBitmapButton* PlaceButton(UIWindow* parent, UIBitmapButton* b, int x, int y, int id) {
+  b->Create(b->GetUpWidth(), b->GetUpHeight());
+  b->Move(x, y);
+  b->SetId(id);
+  parent->AddChild(b);
+  return b;
+}
+
+}  // namespace
+
+UIBitmapButton* AddBitmapButton(UIWindow* parent, const std::string& base, int x, int y, int id) {
+  auto* b = new UIBitmapButton();
+  b->SetBitmapName((base + ".bmp").c_str(), 0);
+  b->SetBitmapName((base + "_a.bmp").c_str(), 1);
+  b->SetBitmapName((base + "_b.bmp").c_str(), 2);
+  return PlaceButton(parent, b, x, y, id);
+}
+
+UIBitmapButton* AddOnePictureButton(UIWindow* parent, const std::string& name, int x, int y, int id) {
+  auto* b = new UIBitmapButton();
+  for (int i = 0; i < 3; ++i) b->SetBitmapName(name.c_str(), i);
+  return PlaceButton(parent, b, x, y, id);
+}
+
 int UIBalloonText::StyleKind() const {
   static constexpr int kKinds[10] = {0, 21, 20, 22, 23, 24, 25, 26, 27, 28};
   return (m_style >= 0 && m_style <= 9) ? kKinds[m_style] : 0;

@@ -58,6 +58,12 @@ class UIBitmapButton : public UITextButton {
   std::string m_names[3];
 };
 
+// A picture button from base + ".bmp" (normal), "_a.bmp" (hover) and "_b.bmp" (pressed), of the size of its
+// normal picture, placed at (x, y) with the id and added to the parent.
+UIBitmapButton* AddBitmapButton(UIWindow* parent, const std::string& base, int x, int y, int id);
+// The same with one picture for all three states.
+UIBitmapButton* AddOnePictureButton(UIWindow* parent, const std::string& name, int x, int y, int id);
+
 class UIHitButton : public UITextButton {
  public:
   void OnDraw() override { ClearSurface(kUIColorKey); }

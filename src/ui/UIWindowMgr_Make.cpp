@@ -6,7 +6,12 @@
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/UILoginWnd.h"
+#include "ui/windows/UIMakeCharWnd.h"
 #include "ui/windows/UIPlaceholderWnd.h"
+#include "ui/windows/UISelectCharWnd.h"
+#include "ui/windows/UISelectServerWnd.h"
+#include "ui/windows/UIWaitWnd.h"
 
 namespace {
 
@@ -266,6 +271,28 @@ bool UIWindowMgr::AdoptWindow(int windowId, UIWindow* window) {
   return true;
 }
 
+namespace {
+
+// The windows of the login screens by id; null for the others.
+UIWindow* MakeLoginWindow(int id) {
+  switch (id) {
+    case 2:
+      return new UISelectServerWnd();
+    case 3:
+      return new UILoginWnd();
+    case 4:
+      return new UIMakeCharWnd();
+    case 5:
+      return new UISelectCharWnd();
+    case 6:
+      return new UIWaitWnd();
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
 UIWindow* UIWindowMgr::MakeNew(int id) {
   const WindowIdRow& row = kRows[id];
   const int W = GetRendererWidth(), H = GetRendererHeight();
@@ -275,15 +302,19 @@ UIWindow* UIWindowMgr::MakeNew(int id) {
   if (id == WID_SEL_CHAR_FOR_INTEGRATION && g_session.m_charCount > 12) w = 783;
   if (id == WID_PARTY_SETTING && g_session.GetPartyMemberCount() > 0) h = 245;
   if (id == WID_WORLD_MAP) w = W, h = H;
-  auto* wnd = new UIPlaceholderWnd(row.name, row.record);
-  if (id == WID_HOMUN_SKILL_LIST) wnd->SetKind(1);
-  if (id == WID_MERC_SKILL_LIST) wnd->SetKind(2);
-  if (id == WID_EQUIP_SECOND) wnd->SetKind(1);
+  UIWindow* wnd = MakeLoginWindow(id);
+  if (!wnd) {
+    auto* placeholder = new UIPlaceholderWnd(row.name, row.record);
+    if (id == WID_HOMUN_SKILL_LIST) placeholder->SetKind(1);
+    if (id == WID_MERC_SKILL_LIST) placeholder->SetKind(2);
+    if (id == WID_EQUIP_SECOND) placeholder->SetKind(1);
+    wnd = placeholder;
+  }
   if (row.made != kNew) m_members[id] = wnd;
   wnd->Create(w, h);
   // The skill lists take their kind before and after creation.
-  if (id == 114) wnd->SetKind(1);
-  if (id == 133) wnd->SetKind(2);
+  if (auto* placeholder = dynamic_cast<UIPlaceholderWnd*>(wnd); placeholder && (id == 114 || id == 133))
+    placeholder->SetKind(id == 114 ? 1 : 2);
   int x = 0, y = 0;
   switch (row.place) {
     case kAbs:

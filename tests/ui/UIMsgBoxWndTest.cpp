@@ -86,7 +86,8 @@ TEST_F(UIMsgBoxTest, EmailBoxIs280By48WithItsButtonsInside) {
     for (UIWindow* b : box->GetChildren()) EXPECT_LE(b->GetY() + b->GetHeight(), 48);
     box->SendMsg(nullptr, UM_COMMAND, ID_YES, 0, 0, 0);
   };
-  EXPECT_EQ(g_windowMgr.EmailInputBox(), ID_YES);
+  // Its confirmation is the OK the character delete waits for.
+  EXPECT_EQ(g_windowMgr.EmailInputBox(), ID_OK);
 }
 
 TEST_F(UIMsgBoxTest, NoRunningFrameMeansNoBox) {

@@ -1,4 +1,5 @@
 // Sample interface pictures: window frames, title and button bars, buttons and the skin colour chip.
+#include "LoginArt.h"
 #include "SampleData.h"
 
 #include <cstdint>
@@ -121,6 +122,14 @@ Pic ItemCell() {
 
 void WriteSampleInterface(const fs::path& dir) {
   Writer out(dir);
+  for (const loginart::Picture& p : loginart::LoginPictures()) {
+    std::string path = p.name;
+    for (char& c : path)
+      if (c == '\\') c = '/';
+    Pic pic(p.w, p.h, 0);
+    pic.px = p.rgb;
+    out.Put(path, pic);
+  }
   out.Put("colorchip.bmp", ColorChip());
 
   out.Put("sysbox_lu.bmp", SysBox(true, true, false, false));

@@ -276,6 +276,7 @@ bool TestServer::ReadPacket(ClientPacket& out, int timeoutMs) {
         out.id = id;
         out.bytes.assign(m_inbox.begin(), m_inbox.begin() + static_cast<long>(len));
         m_inbox.erase(m_inbox.begin(), m_inbox.begin() + static_cast<long>(len));
+        std::lock_guard<std::mutex> hold(m_receivedLock);
         m_received.push_back(out);
         return true;
       }
@@ -294,8 +295,25 @@ std::vector<uint8_t> TestServer::ReadBytes(size_t count, int timeoutMs) {
   return out;
 }
 
+void TestServer::SetNextHop(const uint8_t ip[4], uint16_t port) {
+  std::memcpy(m_nextIp, ip, 4);
+  m_nextPort = port;
+}
+
+std::vector<ClientPacket> TestServer::ReceivedCopy() {
+  std::lock_guard<std::mutex> hold(m_receivedLock);
+  return m_received;
+}
+
 void TestServer::AnswerSample(const ClientPacket& p) {
-  static const uint8_t kSelf[4] = {127, 0, 0, 1};
+  const uint16_t nextPort = m_nextPort ? m_nextPort : Port();
+  if (p.id == m_faults.silentOn) return;
+  if (p.id == m_faults.closeOn) {
+    CloseClient();
+    return;
+  }
+  std::lock_guard<std::mutex> hold(m_store->lock);
+  std::vector<Character>& chars = m_store->chars;
   switch (p.id) {
     case 0x01db:
       Send(reply::Salt({'s', 'a', 'l', 't'}));
@@ -305,56 +323,76 @@ void TestServer::AnswerSample(const ClientPacket& p) {
     case 0x01dd:
     case 0x01fa:
     case 0x027c: {
+      if (m_faults.loginRefusal >= 0) {
+        Send(reply::LoginRefused(static_cast<uint8_t>(m_faults.loginRefusal), "20991231"));
+        break;
+      }
+      if (m_faults.loginNotice >= 0) {
+        Send(reply::Code8(0x0081, static_cast<uint8_t>(m_faults.loginNotice)));
+        break;
+      }
       Server s;
-      s.port = Port();
+      std::memcpy(s.ip, m_nextIp, 4);
+      s.port = nextPort;
       s.users = 1;
       Send(reply::LoginAccepted(kSampleLoginId1, kSampleAccountId, kSampleLoginId2, kSampleSex, {s}));
       break;
     }
     case 0x0065: {
-      if (p.U32(2) != kSampleAccountId || p.U32(6) != kSampleLoginId1 || p.U32(10) != kSampleLoginId2 ||
-          p.U8(16) != kSampleSex) {
-        Send(reply::Code8(0x006c, 0));
-        break;
-      }
+      // The account id goes first, without a packet id, whatever the answer.
       Wire aid;
       aid.U32(p.U32(2));
       Send(aid.Bytes());
-      Send(reply::CharList(0x006b, m_sampleChars));
+      if (m_faults.charRefusal >= 0 || p.U32(2) != kSampleAccountId || p.U32(6) != kSampleLoginId1 ||
+          p.U32(10) != kSampleLoginId2 || p.U8(16) != kSampleSex) {
+        Send(
+            reply::Code8(0x006c, static_cast<uint8_t>(m_faults.charRefusal >= 0 ? m_faults.charRefusal : 0)));
+        break;
+      }
+      Send(reply::CharList(0x006b, chars));
       break;
     }
     case 0x0066: {
       uint32_t id = 150000;
-      for (const Character& c : m_sampleChars)
+      for (const Character& c : chars)
         if (c.slot == p.U8(2)) id = c.charId;
-      Send(reply::ZoneServer(id, "prontera.gat", kSelf, Port()));
+      Send(reply::ZoneServer(id, "prontera.gat", m_nextIp, nextPort));
       break;
     }
     case 0x0067: {
+      if (m_faults.makeRefusal >= 0) {
+        Send(reply::Code8(0x006e, static_cast<uint8_t>(m_faults.makeRefusal)));
+        break;
+      }
       Character c;
-      c.charId = 150000 + static_cast<uint32_t>(m_sampleChars.size());
+      c.charId = 150000 + static_cast<uint32_t>(chars.size()) + 100;
       c.name = p.Text(2, 24);
       for (int i = 0; i < 6; ++i) c.stats[i] = static_cast<uint8_t>(p.U8(26 + i));
       c.slot = static_cast<uint8_t>(p.U8(32));
       c.hairColor = static_cast<uint16_t>(p.U16(33));
       c.hairStyle = static_cast<uint16_t>(p.U16(35));
-      m_sampleChars.push_back(c);
+      chars.push_back(c);
       Send(reply::CharMade(c));
       break;
     }
     case 0x0068:
     case 0x01fb: {
+      if (m_faults.deleteRefusal >= 0) {
+        Send(reply::Code8(0x0070, static_cast<uint8_t>(m_faults.deleteRefusal)));
+        break;
+      }
       uint32_t id = p.U32(2);
-      m_sampleChars.erase(std::remove_if(m_sampleChars.begin(), m_sampleChars.end(),
-                                         [id](const Character& c) { return c.charId == id; }),
-                          m_sampleChars.end());
+      chars.erase(
+          std::remove_if(chars.begin(), chars.end(), [id](const Character& c) { return c.charId == id; }),
+          chars.end());
       Send(reply::IdOnly(0x006f, 2));
       break;
     }
     case 0x0436: {
       bool known = false;
-      for (const Character& c : m_sampleChars) known = known || c.charId == p.U32(6);
-      if (p.U32(2) != kSampleAccountId || !known || p.U32(10) != kSampleLoginId1 || p.U8(18) != kSampleSex) {
+      for (const Character& c : chars) known = known || c.charId == p.U32(6);
+      if (m_faults.zoneRefusal || p.U32(2) != kSampleAccountId || !known || p.U32(10) != kSampleLoginId1 ||
+          p.U8(18) != kSampleSex) {
         Send(reply::Code8(0x0074, 0));
         break;
       }
@@ -377,6 +415,7 @@ void TestServer::SampleStep(int timeoutMs) {
   ClientPacket p;
   if (ReadPacket(p, timeoutMs)) {
     AnswerSample(p);
+    std::lock_guard<std::mutex> hold(m_receivedLock);
     if (m_received.size() > 1000) m_received.clear();
   } else if (m_client.WaitReadable(0) > 0) {
     uint8_t probe;
@@ -394,20 +433,46 @@ void TestServer::StartSample(uint8_t charCount) {
 }
 
 void TestServer::SetSampleCharacters(uint8_t charCount) {
-  m_sampleChars.clear();
+  std::lock_guard<std::mutex> hold(m_store->lock);
+  m_store->chars.clear();
   for (uint8_t i = 0; i < charCount; ++i) {
     Character c;
     c.charId = 150000 + i;
     c.slot = i;
     c.name = "Sample" + std::to_string(i + 1);
     c.baseLevel = 10;
-    m_sampleChars.push_back(c);
+    c.hairStyle = static_cast<uint16_t>(1 + i);
+    c.hairColor = static_cast<uint16_t>(i);
+    c.job = 0;
+    m_store->chars.push_back(c);
   }
 }
 
 void TestServer::Stop() {
   m_stop = true;
   if (m_thread.joinable()) m_thread.join();
+}
+
+bool Deployment::Start(uint16_t accountPort, uint16_t charPort, uint16_t zonePort, uint8_t charCount,
+                       const Faults& faults) {
+  if (!account.Listen(accountPort) || !character.Listen(charPort) || !zone.Listen(zonePort)) return false;
+  static const uint8_t kLoopback[4] = {127, 0, 0, 1};
+  account.SetNextHop(kLoopback, character.Port());
+  character.SetNextHop(kLoopback, zone.Port());
+  for (TestServer* s : {&account, &character, &zone}) {
+    s->SetFaults(faults);
+    s->ShareCharacters(store);
+  }
+  account.StartSample(charCount);
+  character.StartSample(charCount);
+  zone.StartSample(charCount);
+  return true;
+}
+
+void Deployment::Stop() {
+  account.Stop();
+  character.Stop();
+  zone.Stop();
 }
 
 }  // namespace testserver

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -102,6 +104,24 @@ constexpr uint32_t kSampleAccountId = 2000001;
 constexpr uint32_t kSampleLoginId2 = 0x2222;
 constexpr uint8_t kSampleSex = 1;
 
+// The characters of the sample account, shared by the servers of one deployment (each runs its own thread).
+struct CharacterStore {
+  std::mutex lock;
+  std::vector<Character> chars;
+};
+
+// Answers the sample behaviour replaces by a refusal, a close or silence; -1 (or 0 for ids) = none.
+struct Faults {
+  int loginRefusal = -1;   // 0x006a with this code to any login request
+  int loginNotice = -1;    // 0x0081 with this code to any login request
+  int charRefusal = -1;    // 0x006c with this code to the character-server login
+  int makeRefusal = -1;    // 0x006e with this code to a make request
+  int deleteRefusal = -1;  // 0x0070 with this code to a delete request
+  int zoneRefusal = 0;     // 1: 0x0074 to the zone entry
+  uint16_t closeOn = 0;    // closes the connection instead of answering this request
+  uint16_t silentOn = 0;   // never answers this request
+};
+
 class TestServer {
  public:
   TestServer() = default;
@@ -139,6 +159,14 @@ class TestServer {
   void Stop();
   // One step of the sample behaviour (accept or answer); for the command.
   void SampleStep(int timeoutMs);
+  // Where the answers send the client next: the server list of the account server and the zone address of the
+  // character server. Without it they name this server itself.
+  void SetNextHop(const uint8_t ip[4], uint16_t port);
+  // Set before StartSample.
+  void SetFaults(const Faults& faults) { m_faults = faults; }
+  void ShareCharacters(std::shared_ptr<CharacterStore> store) { m_store = std::move(store); }
+  // A copy of the requests received so far (safe while the sample thread runs).
+  std::vector<ClientPacket> ReceivedCopy();
 
  private:
   bool FillBuffer(int timeoutMs);
@@ -147,10 +175,26 @@ class TestServer {
   plat::TcpListener m_listener;
   plat::TcpSocket m_client;
   std::vector<uint8_t> m_inbox;
-  std::vector<ClientPacket> m_received;
-  std::vector<Character> m_sampleChars;
+  std::vector<ClientPacket> m_received;  // guarded by m_receivedLock
+  std::mutex m_receivedLock;
+  std::shared_ptr<CharacterStore> m_store = std::make_shared<CharacterStore>();
+  uint8_t m_nextIp[4] = {127, 0, 0, 1};
+  uint16_t m_nextPort = 0;
+  Faults m_faults;
   std::thread m_thread;
   std::atomic<bool> m_stop{false};
+};
+
+// The account, character and zone servers of a deployment, each on its own loopback port: the account
+// server's list names the character server, the character server's answer names the zone server. Ports 0 pick
+// free ones.
+class Deployment {
+ public:
+  bool Start(uint16_t accountPort, uint16_t charPort, uint16_t zonePort, uint8_t charCount,
+             const Faults& faults = {});
+  void Stop();
+  TestServer account, character, zone;
+  std::shared_ptr<CharacterStore> store = std::make_shared<CharacterStore>();
 };
 
 }  // namespace testserver

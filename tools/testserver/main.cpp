@@ -1,36 +1,53 @@
-// Scripted login and zone server for the sample run: qel_testserver [--port N] [--sample] [--chars N].
+// Scripted account, character and zone servers for the sample run:
+// qel_testserver [--port N] [--char-port N] [--zone-port N] [--sample] [--chars N].
 #include "TestServer.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 int main(int argc, char** argv) {
-  int port = 6900;
-  int chars = 1;
+  int port = 6900, charPort = 6121, zonePort = 5121;
+  int chars = 2;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--port") && i + 1 < argc) {
       port = std::atoi(argv[++i]);
+    } else if (!std::strcmp(argv[i], "--char-port") && i + 1 < argc) {
+      charPort = std::atoi(argv[++i]);
+    } else if (!std::strcmp(argv[i], "--zone-port") && i + 1 < argc) {
+      zonePort = std::atoi(argv[++i]);
     } else if (!std::strcmp(argv[i], "--chars") && i + 1 < argc) {
       chars = std::atoi(argv[++i]);
     } else if (!std::strcmp(argv[i], "--sample")) {
       // The sample behaviour is the only one the command offers.
     } else {
-      std::fprintf(stderr, "usage: qel_testserver [--port N] [--sample] [--chars N]\n");
+      std::fprintf(
+          stderr,
+          "usage: qel_testserver [--port N] [--char-port N] [--zone-port N] [--sample] [--chars N]\n");
       return 2;
     }
   }
-  if (port < 0 || port > 65535 || chars < 0 || chars > 42) {
-    std::fprintf(stderr, "qel_testserver: bad port or character count\n");
+  for (int p : {port, charPort, zonePort}) {
+    if (p < 0 || p > 65535) {
+      std::fprintf(stderr, "qel_testserver: bad port %d\n", p);
+      return 2;
+    }
+  }
+  if (chars < 0 || chars > 9) {
+    std::fprintf(stderr, "qel_testserver: the sample account holds 0 to 9 characters\n");
     return 2;
   }
-  testserver::TestServer server;
-  if (!server.Listen(static_cast<uint16_t>(port))) {
-    std::fprintf(stderr, "qel_testserver: cannot listen on 127.0.0.1:%d\n", port);
+  testserver::Deployment servers;
+  if (!servers.Start(static_cast<uint16_t>(port), static_cast<uint16_t>(charPort),
+                     static_cast<uint16_t>(zonePort), static_cast<uint8_t>(chars))) {
+    std::fprintf(stderr, "qel_testserver: cannot listen on 127.0.0.1:%d, %d and %d\n", port, charPort,
+                 zonePort);
     return 1;
   }
-  std::printf("qel_testserver: listening on 127.0.0.1:%u\n", server.Port());
+  std::printf("qel_testserver: account server 127.0.0.1:%u, character server :%u, zone server :%u\n",
+              servers.account.Port(), servers.character.Port(), servers.zone.Port());
   std::fflush(stdout);
-  server.SetSampleCharacters(static_cast<uint8_t>(chars));
-  for (;;) server.SampleStep(1000);
+  for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
 }

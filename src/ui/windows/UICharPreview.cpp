@@ -1,0 +1,124 @@
+// The layered sprite picture of a character on the login windows: body, head and headgears from act and spr
+// files.
+#include "ui/windows/UICharPreview.h"
+
+#include "gfx/DrawSurface.h"
+#include "net/LoginRecords.h"
+#include "res/ActRes.h"
+#include "res/PaletteRes.h"
+#include "res/Res.h"
+#include "res/SprRes.h"
+#include "session/Session.h"
+#include "ui/UIWindow.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+template <class T>
+const T* Load(const std::string& name) {
+  return name.empty() ? nullptr : dynamic_cast<const T*>(CResMgr::GetInstance().Get(name.c_str()));
+}
+
+// ARGB 1555 to the surface's 0xAARRGGBB.
+uint32_t From1555(uint32_t c) {
+  const uint32_t r = (c >> 10) & 31, g = (c >> 5) & 31, b = c & 31;
+  return 0xFF000000u | ((r << 3 | r >> 2) << 16) | ((g << 3 | g >> 2) << 8) | (b << 3 | b >> 2);
+}
+
+void Blit(UIWindow& w, int x, int y, const CSprRes& spr, const CSprClip& clip, const uint32_t* palette) {
+  CDibSurface* surface = w.GetSurface();
+  const SprImage* image = spr.GetImage(clip.sprKind, clip.sprIndex);
+  if (!surface || !image || image->width <= 0 || image->height <= 0) return;
+  const int iw = image->width, ih = image->height;
+  std::vector<uint32_t> px(static_cast<size_t>(iw) * ih, kColorKey);
+  if (clip.sprKind == 0) {
+    std::vector<uint8_t> idx;
+    if (!spr.DecodePaletteImage(clip.sprIndex, idx) || idx.size() < px.size()) return;
+    for (size_t i = 0; i < px.size(); ++i)
+      if (idx[i]) px[i] = From1555(palette[idx[i]]);
+  } else {
+    for (size_t i = 0; i < px.size() && i < image->rgba.size(); ++i)
+      if (image->rgba[i] >> 24) px[i] = 0xFF000000u | (image->rgba[i] & 0xFFFFFF);
+  }
+  if (clip.mirror & 1)
+    for (int j = 0; j < ih; ++j)
+      for (int i = 0; i < iw / 2; ++i)
+        std::swap(px[static_cast<size_t>(j) * iw + i], px[static_cast<size_t>(j) * iw + iw - 1 - i]);
+  // Clip positions are image centres relative to the anchor.
+  surface->PutPixels(x + clip.x - iw / 2, y + clip.y - ih / 2, iw, ih, px.data(), true);
+  w.Invalidate();
+}
+
+bool Attach(const CMotion& a, const CMotion& b, int& dx, int& dy) {
+  if (a.attachPoints.empty() || b.attachPoints.empty()) return false;
+  if (a.attachPoints[0].attr != b.attachPoints[0].attr) return false;
+  dx = a.attachPoints[0].x - b.attachPoints[0].x;
+  dy = a.attachPoints[0].y - b.attachPoints[0].y;
+  return true;
+}
+
+}  // namespace
+
+void CharSlotView::Fill(CharacterInfo& c, int sex, bool headgears) {
+  char buf[CSession::kLookPathSize];
+  const int32_t job = c.job;
+  int32_t hair = c.hairStyle;
+  act[0] = g_session.GetBodyActPath(job, sex, buf);
+  spr[0] = g_session.GetBodySprPath(job, sex, buf);
+  act[1] = g_session.GetHeadActPath(job, hair, sex, buf);
+  spr[1] = g_session.GetHeadSprPath(job, hair, sex, buf);
+  c.hairStyle = static_cast<uint16_t>(hair);
+  if (headgears) {
+    const uint16_t views[3] = {c.headgear1, c.headgear2, c.headgear3};
+    for (int i = 0; i < 3; ++i) {
+      act[2 + i] = g_session.GetAccessoryActPath(job, hair, sex, views[i], buf);
+      spr[2 + i] = g_session.GetAccessorySprPath(job, hair, sex, views[i], buf);
+    }
+  }
+  imf = g_session.GetImfPath(job, 0, sex, buf);
+  bodyPalette = (job >= 4001 && job <= 4007) ? 1 : c.bodyColor;
+  bodyPaletteName = bodyPalette ? g_session.GetBodyPalettePath(job, sex, bodyPalette, buf) : "";
+  headPalette = c.hairColor;
+  headPaletteName = headPalette ? g_session.GetHeadPalettePath(hair, job, sex, headPalette, buf) : "";
+}
+
+void DrawCharPreview(UIWindow& w, const CharSlotView& v, uint32_t elapsedMs, int raiseLayer3) {
+  const CActRes* bodyAct = Load<CActRes>(v.act[0]);
+  const CActRes* headAct = Load<CActRes>(v.act[1]);
+  int headDx = 0, headDy = 0;
+  for (int layer = 0; layer < 5; ++layer) {
+    const CActRes* act = Load<CActRes>(v.act[layer]);
+    const CSprRes* spr = Load<CSprRes>(v.spr[layer]);
+    if (!act || !spr) continue;
+    int frame = v.frame;
+    if (layer >= 2 && headAct) {
+      const int headFrames = headAct->GetMotionCount(v.action), frames = act->GetMotionCount(v.action);
+      const int k = headFrames > 0 ? frames / headFrames : 0;
+      if (k >= 2) {
+        int d = static_cast<int>(act->GetDelay(v.action));
+        if (d == 0) d = 4;
+        frame = frame * k + static_cast<int>(std::floor(elapsedMs / 24.0 / d)) % k;
+      }
+    }
+    const CMotion& m = act->GetMotion(v.action, frame);
+    int dx = 0, dy = 0;
+    if (layer == 1 && bodyAct) {
+      Attach(bodyAct->GetMotion(v.action, v.frame), m, headDx, headDy);
+      dx = headDx, dy = headDy;
+    } else if (layer >= 2 && headAct) {
+      Attach(headAct->GetMotion(v.action, v.frame), m, dx, dy);
+      dx += headDx, dy += headDy;
+      if (layer == 3) dy -= raiseLayer3;
+    }
+    const uint32_t* palette = spr->m_pal;
+    const std::string& palName = layer == 0   ? v.bodyPaletteName
+                                 : layer == 1 ? v.headPaletteName
+                                              : std::string();
+    const int palNumber = layer == 0 ? v.bodyPalette : layer == 1 ? v.headPalette : 0;
+    if (palNumber)
+      if (const CPaletteRes* pal = Load<CPaletteRes>(palName)) palette = pal->m_pal;
+    Blit(w, v.x + dx, v.y + dy, *spr, m.GetClip(layer == 1 ? 1 : 0), palette);
+  }
+}

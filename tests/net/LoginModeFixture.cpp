@@ -1,0 +1,166 @@
+// Fixture of the login mode tests: the real mode loop against the test servers on loopback, driven frame by
+// frame by scripted mouse and keys, with the login pictures on disk.
+#include "LoginModeFixture.h"
+
+#include "platform/Clock.h"
+#include "ui/UIMsgBoxWnd.h"
+
+#include <cstdio>
+
+namespace logintest {
+
+std::string Bmp24(int w, int h, const std::vector<uint32_t>& pixels) {
+  const int pitch = (w * 3 + 3) & ~3;
+  std::string s(54 + static_cast<size_t>(pitch) * h, '\0');
+  auto put = [&s](size_t at, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 255);
+  };
+  s[0] = 'B', s[1] = 'M';
+  put(2, static_cast<uint32_t>(s.size()), 4);
+  put(10, 54, 4);
+  put(14, 40, 4);
+  put(18, static_cast<uint32_t>(w), 4);
+  put(22, static_cast<uint32_t>(h), 4);
+  put(26, 1, 2);
+  put(28, 24, 2);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      put(54 + static_cast<size_t>(h - 1 - y) * pitch + x * 3, pixels[static_cast<size_t>(y) * w + x], 3);
+  return s;
+}
+
+bool DrivingEvents::Poll(plat::Message& out) {
+  if (!m_stepped) {
+    m_stepped = true;
+    if (step) step();
+  }
+  if (queue.empty()) {
+    m_stepped = false;
+    return false;
+  }
+  out = queue.front();
+  queue.erase(queue.begin());
+  return true;
+}
+
+void LoginModeTest::SetUp() {
+  chdir = std::make_unique<ScopedChdir>(dir.Path());
+  for (const loginart::Picture& p : loginart::LoginPictures()) {
+    std::string path = p.name;
+    for (char& c : path)
+      if (c == '\\') c = '/';
+    dir.Write("data/texture/유저인터페이스/" + path, Bmp24(p.w, p.h, p.rgb));
+  }
+  static bool registered = false;
+  if (!registered) RegisterResourceTypes(CResMgr::GetInstance());
+  registered = true;
+  g_fileMgr.SetReadFolder(true);
+  plat::Settings().Clear();
+  boxes.quiet = true;
+  plat::SetMessageBoxBackend(&boxes);
+  plat::SetEventSource(&events);
+  g_windowMgr.Reset();
+  g_windowMgr.SetScreenSize(640, 480);
+  g_language = &language;
+  g_hwnd = &window;
+  g_windowWidth = 640, g_windowHeight = 480;
+  g_isActive = 1;
+  g_quit = 0;
+  auto device = std::make_unique<plat::ScriptedMouse>();
+  mouse = device.get();
+  g_mouse.Init(std::move(device));
+  g_mouse.SetScreenSize(640, 480);
+  g_mouse.SetPos(0, 0);
+  g_modeMgr.Reset();
+  g_modeMgr.SetModeFactory(nullptr);
+}
+
+void LoginModeTest::TearDown() {
+  servers.Stop();
+  CConnection::GetInstance()->Disconnect();
+  CConnection::GetInstance()->ClearQueues();
+  g_windowMgr.Reset();
+  g_modeMgr.Reset();
+  g_fontMgr.Clear();
+  g_mouse.Unacquire();
+  g_mouse.Init(std::unique_ptr<plat::MouseDevice>());
+  g_hwnd = nullptr;
+  g_language = nullptr;
+  g_quit = 0;
+  g_fileMgr.SetReadFolder(false);
+  CResMgr::GetInstance().UnloadAll();
+  plat::SetEventSource(nullptr);
+  plat::SetMessageBoxBackend(nullptr);
+  plat::Settings().Clear();
+  ResetClientInfo();
+  chdir.reset();
+}
+
+void LoginModeTest::StartServers(uint8_t chars, const testserver::Faults& faults) {
+  ASSERT_TRUE(servers.Start(0, 0, 0, chars, faults));
+  char xml[1024];
+  std::snprintf(xml, sizeof xml,
+                "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n<clientinfo>\n"
+                "  <servicetype>america</servicetype>\n  <servertype>primary</servertype>\n"
+                "  <connection>\n    <display>Loopback</display>\n    <balloon>test</balloon>\n"
+                "    <address>127.0.0.1</address>\n    <port>%u</port>\n    <version>7</version>\n"
+                "    <langtype>1</langtype>\n  </connection>\n</clientinfo>\n",
+                servers.account.Port());
+  dir.Write("data/sclientinfo.xml", xml);
+  LoadClientInfo("sclientinfo.xml");
+}
+
+void LoginModeTest::RunLogin(int startState, std::function<bool(int)> script, int maxFrames) {
+  int frame = 0;
+  events.step = [&] {
+    if (g_windowMgr.IsModalOpen()) {
+      const std::string text = ModalText();
+      if (boxTexts.empty() || boxTexts.back() != text) boxTexts.push_back(text);
+    }
+    if (++frame > maxFrames) {
+      ADD_FAILURE() << "the flow did not finish in " << maxFrames << " frames";
+      g_quit = 1;
+    } else if (!script(frame)) {
+      g_quit = 1;
+    }
+  };
+  g_loginStartState = startState;
+  g_modeMgr.Run(0, "");
+  events.step = nullptr;
+}
+
+void LoginModeTest::ClickAt(int x, int y) {
+  // The queue holds motion: the press and release land where the previous states left the mouse.
+  int px = g_mouse.GetX(), py = g_mouse.GetY();
+  for (const plat::MouseState& s : mouse->states) px += s.dx, py += s.dy;
+  mouse->Push(x - px, y - py, true);
+  mouse->Push(0, 0, false);
+}
+
+bool LoginModeTest::ClickControl(UIWindow* window, int id) {
+  if (!window) return false;
+  // The last added is drawn on top and takes the clicks.
+  const auto& children = window->GetChildren();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    UIWindow* c = *it;
+    if (c->GetId() != id || !c->GetShow() || c->GetX() < 0) continue;
+    int x = 0, y = 0;
+    c->GetAbsPos(x, y);
+    ClickAt(x + c->GetWidth() / 2, y + c->GetHeight() / 2);
+    return true;
+  }
+  return false;
+}
+
+void LoginModeTest::Type(const std::string& text) {
+  for (char c : text) events.queue.push_back({plat::WM_CHAR, static_cast<uint8_t>(c), 0});
+}
+
+void LoginModeTest::Key(uint32_t vk) { events.queue.push_back({plat::WM_KEYDOWN, vk, 0}); }
+
+std::string LoginModeTest::ModalText() const {
+  const auto* box = dynamic_cast<const UIMsgBoxWnd*>(g_windowMgr.GetModalBox());
+  return box ? box->GetText() : std::string();
+}
+
+}  // namespace logintest

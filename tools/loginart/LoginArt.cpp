@@ -1,0 +1,147 @@
+// Pictures of the login screens for the sample data and the tests: window backgrounds, buttons, check boxes.
+#include "LoginArt.h"
+
+#include <cstring>
+
+namespace loginart {
+
+namespace {
+
+constexpr uint32_t kKey = 0xFF00FF;
+constexpr uint32_t kBody = 0xF1EEE6;
+constexpr uint32_t kEdge = 0x56637E;
+constexpr uint32_t kTitle = 0x93A9C9;
+constexpr uint32_t kField = 0x3A4660;
+constexpr uint32_t kButton = 0xD9D4C8;
+constexpr uint32_t kButtonHover = 0xEFE6CF;
+constexpr uint32_t kButtonDown = 0xB9B3A5;
+
+// A 3 x 5 pixel letter for the button captions; rows top first, bit 2 the left column.
+const uint8_t* Glyph(char c) {
+  static const struct {
+    char c;
+    uint8_t rows[5];
+  } kGlyphs[] = {
+      {'A', {2, 5, 7, 5, 5}}, {'C', {3, 4, 4, 4, 3}}, {'D', {6, 5, 5, 5, 6}}, {'E', {7, 4, 6, 4, 7}},
+      {'G', {3, 4, 5, 5, 3}}, {'I', {7, 2, 2, 2, 7}}, {'K', {5, 5, 6, 5, 5}}, {'L', {4, 4, 4, 4, 7}},
+      {'M', {5, 7, 7, 5, 5}}, {'N', {6, 5, 5, 5, 5}}, {'O', {2, 5, 5, 5, 2}}, {'P', {6, 5, 6, 4, 4}},
+      {'R', {6, 5, 6, 5, 5}}, {'S', {3, 4, 2, 1, 6}}, {'T', {7, 2, 2, 2, 2}}, {'U', {5, 5, 5, 5, 7}},
+      {'X', {5, 5, 2, 5, 5}}, {'Y', {5, 5, 2, 2, 2}}, {'W', {5, 5, 7, 7, 5}}, {'<', {1, 2, 4, 2, 1}},
+      {'>', {4, 2, 1, 2, 4}}, {'^', {2, 5, 0, 0, 0}}, {'+', {0, 2, 7, 2, 0}}, {'-', {0, 0, 7, 0, 0}},
+  };
+  for (const auto& g : kGlyphs)
+    if (g.c == c) return g.rows;
+  return nullptr;
+}
+
+struct Canvas : Picture {
+  Canvas(const std::string& n, int width, int height, uint32_t fill) {
+    name = n, w = width, h = height;
+    rgb.assign(static_cast<size_t>(w) * h, fill);
+  }
+  void Set(int x, int y, uint32_t c) {
+    if (x >= 0 && y >= 0 && x < w && y < h) rgb[static_cast<size_t>(y) * w + x] = c;
+  }
+  void Fill(int x, int y, int fw, int fh, uint32_t c) {
+    for (int j = y; j < y + fh; ++j)
+      for (int i = x; i < x + fw; ++i) Set(i, j, c);
+  }
+  void Box(int x, int y, int bw, int bh, uint32_t c) {
+    Fill(x, y, bw, 1, c), Fill(x, y + bh - 1, bw, 1, c), Fill(x, y, 1, bh, c), Fill(x + bw - 1, y, 1, bh, c);
+  }
+  // Text in 3 x 5 letters at scale 1, centred in the picture.
+  void Caption(const char* text, uint32_t c) {
+    const int tw = static_cast<int>(std::strlen(text)) * 4 - 1;
+    int x = (w - tw) / 2;
+    const int y = (h - 5) / 2;
+    for (const char* p = text; *p; ++p, x += 4)
+      if (const uint8_t* g = Glyph(*p))
+        for (int r = 0; r < 5; ++r)
+          for (int b = 0; b < 3; ++b)
+            if (g[r] & (4 >> b)) Set(x + b, y + r, c);
+  }
+};
+
+Canvas Window(const std::string& name, int w, int h) {
+  Canvas c(name, w, h, kBody);
+  c.Fill(0, 0, w, 17, kTitle);
+  c.Box(0, 0, w, h, kEdge);
+  return c;
+}
+
+void Buttons(std::vector<Picture>& out, const std::string& base, int w, const char* caption) {
+  const uint32_t fills[3] = {kButton, kButtonHover, kButtonDown};
+  const char* suffix[3] = {".bmp", "_a.bmp", "_b.bmp"};
+  for (int i = 0; i < 3; ++i) {
+    Canvas c(base + suffix[i], w, 20, fills[i]);
+    c.Box(0, 0, w, 20, kEdge);
+    c.Caption(caption, kEdge);
+    out.push_back(c);
+  }
+}
+
+Picture Small(const std::string& name, const char* mark, int size = 13) {
+  Canvas c(name, size, size, kButton);
+  c.Box(0, 0, size, size, kEdge);
+  c.Caption(mark, kEdge);
+  return c;
+}
+
+}  // namespace
+
+std::vector<Picture> LoginPictures() {
+  std::vector<Picture> out;
+  const std::string login = "login_interface\\";
+  Canvas msgbox = Window("win_msgbox.bmp", 280, 120);
+  out.push_back(msgbox);
+
+  Canvas loginWnd = Window(login + "win_login.bmp", 280, 120);
+  loginWnd.Caption("", kEdge);
+  for (int y : {30, 62}) loginWnd.Fill(90, y - 2, 104, 20, kField);
+  out.push_back(loginWnd);
+
+  out.push_back(Window(login + "win_service.bmp", 280, 200));
+  Canvas select = Window(login + "win_select.bmp", 576, 342);
+  select.Fill(60, 200, 456, 100, 0xE8E4DA);
+  out.push_back(select);
+  Canvas make = Window(login + "win_make.bmp", 576, 342);
+  make.Fill(30, 40, 130, 190, 0xE8E4DA);
+  out.push_back(make);
+
+  Canvas frame(login + "box_select.bmp", 128, 150, kKey);
+  frame.Box(0, 0, 128, 150, 0x7C97CE);
+  frame.Box(1, 1, 126, 148, 0x7C97CE);
+  out.push_back(frame);
+
+  Canvas nameEdit(login + "name-edit.bmp", 100, 18, kField);
+  out.push_back(nameEdit);
+  Canvas on(login + "chk_saveon.bmp", 12, 12, 0xFFFFFF);
+  on.Box(0, 0, 12, 12, kEdge);
+  on.Fill(3, 3, 6, 6, kEdge);
+  out.push_back(on);
+  Canvas off(login + "chk_saveoff.bmp", 12, 12, 0xFFFFFF);
+  off.Box(0, 0, 12, 12, kEdge);
+  out.push_back(off);
+
+  Buttons(out, "btn_ok", 42, "OK");
+  Buttons(out, "btn_cancel", 42, "CANCEL");
+  Buttons(out, "btn_make", 42, "MAKE");
+  Buttons(out, "btn_del", 42, "DELETE");
+  Buttons(out, "btn_charge", 42, "PAY");
+  Buttons(out, login + "btn_connect", 42, "CONNECT");
+  Buttons(out, login + "btn_exit", 42, "EXIT");
+  Buttons(out, login + "btn_request", 42, "SIGN UP");
+  Buttons(out, login + "btn_change_name", 42, "RENAME");
+
+  static const char* kStats[6] = {"str", "agi", "vit", "int", "dex", "luk"};
+  for (const char* s : kStats) {
+    out.push_back(Small(login + "arw-" + s + "0.bmp", "+"));
+    out.push_back(Small(login + "arw-" + s + "1.bmp", "+"));
+  }
+  out.push_back(Small("scroll1left.bmp", "<"));
+  out.push_back(Small("scroll1right.bmp", ">"));
+  out.push_back(Small("scroll0up.bmp", "^"));
+  return out;
+}
+
+}  // namespace loginart
