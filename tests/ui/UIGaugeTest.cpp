@@ -134,7 +134,7 @@ TEST_F(UIGaugeTest, RatioBarWarnsBelowAQuarterAndShowsItsShareOnHover) {
   InMode([&](RecordingMode& mode) {
     bar->OnMouseHover(5, 2);
     ASSERT_NE(mode.GetHelpBalloon(), nullptr);
-    text = mode.GetHelpBalloon()->GetText();
+    for (const std::string& line : mode.GetHelpBalloon()->GetLines()) text += line;
   });
   EXPECT_EQ(text, "33.3 %");
 
