@@ -55,7 +55,7 @@ class BenchLoginMode : public CLoginMode {
 };
 
 void BM_CharSelectFrame(benchmark::State& state) {
-  void* window = plat::CreateHiddenGlWindow(640, 480);
+  plat::NativeWindow* window = plat::CreateHiddenGlWindow(640, 480);
   if (!window || g_3dDevice.Create(window, nullptr, kDeviceBackBuffer) != kD3dOk) {
     state.SkipWithError("no GL device");
     return;

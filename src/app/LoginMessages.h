@@ -2,10 +2,11 @@
 // sends.
 #pragma once
 
+#include "app/MsgIds.h"  // MM_DISCONNECTED
+
 // Messages of the login mode; the login windows send them through the current mode.
 enum : int {
   MM_LOGIN_COMMAND = 0,
-  MM_DISCONNECTED = 1,
   MM_GET_CHAR_BY_SLOT = 8,
   MM_LOGIN_SHOW_LOGIN = 30,
   MM_GET_LAST_CHAR = 275,
