@@ -4,6 +4,7 @@
 #include "effect/WeatherMgr.h"
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
+#include "platform/CodePage.h"
 #include "res/3dAttr.h"
 #include "res/GndRes.h"
 
@@ -109,13 +110,13 @@ bool CGround::Build(const CGndRes& gnd, const vector3d& lightDir, const float* d
     }
     for (size_t n = 0; n < m_lightmaps.size(); ++n) m_lightmaps[n].page = m_pages[n / kMapsPerPage];
   }
-  m_surfaces.assign(static_cast<size_t>(std::max(0, gnd.m_surfaceCount)), Surface{});
 
   const float s = m_cellSize;
   auto fill = [&](int32_t index, Cell& cell, const vector3d(&v)[4]) -> Surface* {
     GndSurface src;
     if (!gnd.GetSurface(index, &src)) return nullptr;
-    Surface& out = m_surfaces[static_cast<size_t>(index)];
+    // Each cell side gets its own record: a file may name one surface from several cells.
+    Surface& out = m_surfaces.emplace_back();
     out.texture = g_textureMgr.GetTexture(std::string(gnd.GetTextureName(src.textureIndex)).c_str(), false);
     out.color = src.color;
     const float ru = UsedRatioU(out.texture), rv = UsedRatioV(out.texture);
@@ -346,7 +347,8 @@ void CGround::ProcessWater() {
     if (++m_waterTick >= m_waterAnimSpeed * 32) m_waterTick = 0;
   }
   char name[64];
-  std::snprintf(name, sizeof name, "\xec\x9b\x8c\xed\x84\xb0\\water%d%02d.jpg", m_waterType, GetWaterFrame());
+  static const char* const kFolder = plat::Cp949("\xec\x9b\x8c\xed\x84\xb0\\");  // the water folder
+  std::snprintf(name, sizeof name, "%swater%d%02d.jpg", kFolder, m_waterType, GetWaterFrame());
   m_waterTexture = g_textureMgr.GetTexture(name, false);
   m_wavePhase += m_waveSpeed;
   if (m_wavePhase > 180) m_wavePhase -= 360;

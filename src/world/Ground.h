@@ -4,6 +4,7 @@
 #include "gfx/3dMatrix.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -101,7 +102,7 @@ class CGround {
   int32_t m_waterTick = 0;
   int32_t m_wavePhase = 0;
   int32_t m_loaded = 0;
-  std::vector<Surface> m_surfaces;
+  std::deque<Surface> m_surfaces;   // one per drawn cell side; cells point into it
   std::vector<float> m_cellColors;  // three per attribute cell
   std::vector<Cell> m_cells;
   // Face normals per cell: triangle A, then B.
