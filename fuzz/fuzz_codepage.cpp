@@ -5,6 +5,7 @@
 #include "platform/CodePage.h"
 #include "platform/TextInput.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -13,6 +14,7 @@
 namespace {
 
 const int kCodePages[] = {949, 932, 936, 950, 1252, 874, 1258, 1361};
+constexpr int kMaxLength = 255;  // an edit control's length unless its window sets another
 
 void Steps(int codePage, const uint8_t* data, size_t size) {
   // An exact-size heap copy, so a read past the end is caught.
@@ -82,6 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int len = lang.GetTextLength();
     if (lang.GetCaret() < 0 || lang.GetCaret() > len || lang.GetAnchor() < 0 || lang.GetAnchor() > len)
       __builtin_trap();
+    // The buffer itself sets no limit; the edit control around it pulls the
+    // caret and the anchor back inside its maximum length after each change,
+    // so copy and paste add at most that much and the text never doubles.
+    if (lang.GetCaret() > kMaxLength || lang.GetAnchor() > kMaxLength)
+      lang.SetSelection(std::min(lang.GetAnchor(), kMaxLength), std::min(lang.GetCaret(), kMaxLength));
   }
   plat::SetClipboardBackend(nullptr);
   plat::SetModifierOverride(nullptr);

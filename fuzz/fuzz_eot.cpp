@@ -1,6 +1,10 @@
-// Fuzzes the unpacking of embedded-font (".eot") files: headers, names, root strings, XOR and MTX data.
+// Fuzzes the unpacking of embedded-font (".eot") files: headers, names, root strings, XOR and MTX data,
+// decoded by the unpacker program in a child process and read back from its reply.
 #include "EotWriter.h"
 #include "platform/EmbeddedFont.h"
+#include "platform/Process.h"
+
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -33,6 +37,15 @@ void Unpack(const uint8_t* data, size_t size) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // The unpacker beside this program when there is one (a copy of both for a
+  // long run), else the one of the build.
+  const std::string self = plat::ExecutablePath();
+  const std::string beside = self.substr(0, self.rfind('/') + 1) + "quelmora-eot";
+  if (access(beside.c_str(), X_OK) != 0) plat::SetEotHelperPath(QEL_EOT_HELPER);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Unpack(data, size);
   // The seed with the input laid over it from an offset the first byte picks,
@@ -42,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t at = data[0] % mutated.size();
     for (size_t i = 2; i < size && at + i - 2 < mutated.size(); ++i) mutated[at + i - 2] ^= data[i];
     if (data[1] & 1) mutated.resize(mutated.size() * data[1] / 256);
+    if ((data[1] & 2) && mutated.size() > 12) mutated[12] |= 0x4;  // compressed
   }
   Unpack(mutated.data(), mutated.size());
   return 0;

@@ -3,6 +3,7 @@
 
 #include "app/ErrorMsg.h"
 #include "app/Language.h"
+#include "app/LanguageChinese.h"
 #include "app/Utilities.h"
 #include "app/XMLDocument.h"
 #include "effect/WeatherMgr.h"
@@ -385,10 +386,26 @@ void SelectLanguage() {
   s_info.languageKind = c.kind;
   // The platform converts names and texts with the configured code page.
   plat::SetCodePage(g_codePage);
-  // The language object lives to the end of the program. The Chinese, Thai
-  // and Arabic services use the base object's rules.
+  // The four language objects live to the end of the program; the service
+  // chooses one.
   static CLanguage s_baseLanguage;
-  g_language = &s_baseLanguage;
+  static CLanguageChinese s_chineseLanguage;
+  static CLanguageThai s_thaiLanguage;
+  static CLanguageArabic s_arabicLanguage;
+  switch (c.kind) {
+    case LanguageKind::Chinese:
+      g_language = &s_chineseLanguage;
+      break;
+    case LanguageKind::Thai:
+      g_language = &s_thaiLanguage;
+      break;
+    case LanguageKind::Arabic:
+      g_language = &s_arabicLanguage;
+      break;
+    default:
+      g_language = &s_baseLanguage;
+      break;
+  }
   g_language->ApplyKeyboardLanguage(g_language->GetKeyboardLangId());
 }
 

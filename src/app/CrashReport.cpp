@@ -20,6 +20,7 @@ constexpr int kLaunchHistory = 8;
 constexpr int kStackRows = 16;
 std::atomic<int> g_launched[kLaunchHistory];
 char g_jobName[64] = "";
+std::atomic<const char* (*)()> g_jobSource{nullptr};
 
 }  // namespace
 
@@ -36,6 +37,8 @@ void SetCrashReportJob(const char* jobDisplayName) {
   std::memcpy(g_jobName, jobDisplayName, n);
   g_jobName[n] = '\0';
 }
+
+void SetCrashReportJobSource(const char* (*jobDisplayName)()) { g_jobSource = jobDisplayName; }
 
 void CrashReportFilter(const plat::CrashContext& c, plat::CrashWriter& out) {
   out.Text("Module Name: ");
@@ -95,7 +98,9 @@ void CrashReportFilter(const plat::CrashContext& c, plat::CrashWriter& out) {
   }
   out.Text("\r\n");
   out.Text("\r\nJob : ");
-  out.Bytes(g_jobName, strnlen(g_jobName, sizeof g_jobName));
+  const char* (*source)() = g_jobSource.load();
+  const char* job = source ? source() : g_jobName;
+  if (job) out.Bytes(job, strnlen(job, sizeof g_jobName));
   out.Text("\r\n");
 }
 

@@ -20,8 +20,11 @@ void CrashReportFilter(const plat::CrashContext& context, plat::CrashWriter& out
 // The effect launcher calls this for every launched effect (newest first in
 // the report; the last eight are kept).
 void RecordLaunchedEffect(int effectId);
-// The session calls this when the player's job changes (display name).
+// The player's job for the report: a fixed display name, or a source the
+// report asks when it is written (the session's display name of the
+// player's sprite job; it must only read, never allocate).
 void SetCrashReportJob(const char* jobDisplayName);
+void SetCrashReportJobSource(const char* (*jobDisplayName)());
 
 // Called first by main: when the arguments are "--crash-report FILE" it
 // shows that report and returns the exit status; otherwise -1.

@@ -5,9 +5,14 @@
 
 #include <cstdio>
 
+namespace {
+void (*g_prepare)() = nullptr;
+}  // namespace
+
+void SetErrorMsgPrepare(void (*prepare)()) { g_prepare = prepare; }
+
 int ErrorMsg(const char* text) {
-  // The device shows the desktop surface first once it exists; a message
-  // box over a running frame is otherwise hidden in full screen.
+  if (g_prepare) g_prepare();
   return static_cast<int>(plat::ShowMessageBox(text ? text : "", "Error", plat::BoxButtons::Ok));
 }
 

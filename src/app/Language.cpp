@@ -415,3 +415,5 @@ const char* CLanguage::GetCandidateText(int index) {
   // past the count.
   return "";
 }
+
+const char* CLanguageThai::CharNext(const char* text, int) { return plat::CharNext(g_codePage, text); }

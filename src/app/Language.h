@@ -106,3 +106,18 @@ class CLanguage {
   std::string m_folder;
   uint16_t m_userLangId = 9;
 };
+
+// The Thai service's own object: the base rules, with the code page that the
+// configuration gives it.
+class CLanguageThai : public CLanguage {
+ public:
+  ~CLanguageThai() override = default;
+  const char* CharNext(const char* text, int unused) override;
+};
+
+// The Arabic service's own object: the base rules, with the code page that
+// the configuration gives it.
+class CLanguageArabic : public CLanguage {
+ public:
+  ~CLanguageArabic() override = default;
+};

@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 
 #include "app/ClientInfo.h"
+#include "app/ErrorMsg.h"
 #include "app/FrameTimer.h"
 #include "app/Globals.h"
 #include "app/Language.h"
@@ -11,8 +12,10 @@
 #include "platform/HostPath.h"
 #include "platform/Keys.h"
 #include "platform/MessageBox.h"
+#include "platform/Priority.h"
 #include "platform/Process.h"
 #include "platform/Settings.h"
+#include "platform/TextInput.h"
 #include "platform/Window.h"
 #include "session/Session.h"
 #include "ui/UIWindow.h"
@@ -26,6 +29,7 @@
 using namespace plat;
 
 MovieHooks g_movieHooks;
+void (*g_presentLastFrame)() = nullptr;
 
 namespace {
 
@@ -120,7 +124,17 @@ intptr_t OnSysCommand(Window* window, uintptr_t wParam, intptr_t lParam) {
   }
 }
 
-void SetActiveMouse(bool active) { SetMouseAcquire(active ? 1 : 0); }
+// Activation changes switch the process priority and the mouse device.
+// Before an error box: a minimised main window comes back, so that the box,
+// which belongs to it, shows over the game instead of alone or behind it.
+void ShowFrameForBox() {
+  if (g_hwnd && g_hwnd->IsMinimized()) g_hwnd->Restore();
+}
+
+void SetActiveMouse(bool active) {
+  SetBackgroundPriority(!active);
+  SetMouseAcquire(active ? 1 : 0);
+}
 
 }  // namespace
 
@@ -166,6 +180,9 @@ int CreateMainWindow() {
     desc.width = g_windowWidth;
     desc.height = g_windowHeight;
     desc.fullScreen = IsFullScreen();
+    desc.modeWidth = static_cast<int>(g_registry.width);
+    desc.modeHeight = static_cast<int>(g_registry.height);
+    desc.modeBits = g_registry.bitPerPixel ? static_cast<int>(g_registry.bitPerPixel) : 32;
     window = CreateSystemWindow(desc);
   }
   if (!window) {
@@ -234,11 +251,17 @@ intptr_t WndProc(Window* window, uint32_t message, uintptr_t wParam, intptr_t lP
 
   switch (message) {
     case WM_CREATE:
+      // Error boxes belong to this window.
+      SetMessageBoxOwner(window ? window->NativeHandle() : nullptr);
+      SetErrorMsgPrepare(ShowFrameForBox);
+      return 0;
     case WM_DESTROY:
+      SetMessageBoxOwner(nullptr);
+      SetErrorMsgPrepare(nullptr);
       return 0;
     case WM_MOVE:
-      // While inactive and windowed the device presents its last frame
-      // again at the new place, once the device exists.
+      // While inactive no frame is drawn: show the last one at the new place.
+      if (!g_isActive && !IsFullScreen() && g_presentLastFrame) g_presentLastFrame();
       return 0;
     case WM_ACTIVATE:
       if (IsFullScreen()) {
@@ -268,7 +291,6 @@ intptr_t WndProc(Window* window, uint32_t message, uintptr_t wParam, intptr_t lP
       if (!IsFullScreen()) ShowSystemCursor(false);
       return 0;
     case WM_NCACTIVATE:
-      // Process priority classes are not applied here.
       g_isActive = static_cast<int>(wParam & 0xFFFF);
       SetActiveMouse(g_isActive != 0);
       if (wParam != 0) ResetFrameTimer();
@@ -317,7 +339,11 @@ intptr_t WndProc(Window* window, uint32_t message, uintptr_t wParam, intptr_t lP
 
 int PumpMessages() {
   Message msg;
-  while (PollMessage(msg)) WndProc(g_hwnd, msg.message, msg.wParam, msg.lParam);
+  while (PollMessage(msg)) {
+    if (msg.message == WM_KEYDOWN && msg.wParam == static_cast<uintptr_t>(kVkProcessKey) && g_language)
+      g_language->OnImeProcessKey(Ime().VirtualKey());
+    WndProc(g_hwnd, msg.message, msg.wParam, msg.lParam);
+  }
   return 0;
 }
 

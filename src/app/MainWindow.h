@@ -19,6 +19,10 @@ struct MovieHooks {
 };
 extern MovieHooks g_movieHooks;
 
+// Presents the last frame again (the device sets it once it exists); the
+// window does it when it is moved while inactive.
+extern void (*g_presentLastFrame)();
+
 // Creates and shows the main window; 1 on success, 0 on failure (after the
 // "Window Creation Failed" box).
 int CreateMainWindow();

@@ -8,6 +8,7 @@
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
 #include "app/ScreenShot.h"
+#include "app/Sound.h"
 #include "gfx/3dDevice.h"
 #include "platform/Clock.h"
 #include "platform/TextInput.h"
@@ -15,13 +16,18 @@
 #include "res/Res.h"
 #include "res/SprRes.h"
 #include "session/Session.h"
+#include "session/TextRules.h"
+#include "ui/UIButtons.h"
 #include "ui/UIWindowMgr.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
 constexpr uint32_t kCursorColor = 0xFAFFFFFFu;
 constexpr uint32_t kBalloonHoldMs = 100;
+constexpr uint32_t kBalloonBoxColor = 0x88000000u;  // translucent black
+constexpr int kBalloonLineBytes = 35;
 // The screenshot numbers of the run.
 CScreenShot g_screenShots;
 }  // namespace
@@ -32,7 +38,7 @@ CMode::CMode() : m_fade(std::make_unique<CModeFade>()) {
   m_cursorStartTime = now;
 }
 
-CMode::~CMode() = default;
+CMode::~CMode() { CloseHelpBalloon(); }
 
 int CMode::Run() { return 0; }
 void CMode::OnInit(const char*) {}
@@ -91,7 +97,6 @@ void CMode::DrawCursor() {
       CursorFrame(m_cursorKind, now - m_cursorStartTime, act ? act->GetMotionCount(m_cursorKind) : 1,
                   act ? act->GetMotionCount(1) : 1, primaryDown, &restart);
   if (restart) m_cursorStartTime = now;
-  if (m_balloon) m_balloon->Draw();
   if (!act || !spr) return;
   const float x = static_cast<float>(static_cast<int>(static_cast<float>(g_mouse.GetX()) + m_cursorOffsetX));
   const float y = static_cast<float>(static_cast<int>(static_cast<float>(g_mouse.GetY()) + m_cursorOffsetY));
@@ -105,20 +110,43 @@ void CMode::SetCursor(int kind) {
   m_cursorStartTime = plat::TimeMs();
 }
 
+UIBalloonText* CMode::GetHelpBalloon() {
+  // The manager may have removed it with all windows (a mode change).
+  if (m_helpBalloon && !g_windowMgr.IsInList(m_helpBalloon)) m_helpBalloon = nullptr;
+  return m_helpBalloon;
+}
+
 void CMode::ShowHelpBalloon(const char* text, int x, int y, uint32_t rgb) {
   if (!text || !*text) return;
+  std::string shown(text);
+  UnderscoreToBlank(text, shown.data());
   m_helpBalloonTime = plat::TimeMs();
-  if (!m_balloon) m_balloon = std::make_unique<CHelpBalloon>();
-  m_balloon->SetText(text, rgb);
-  m_balloon->MoveWithin(x, y, static_cast<int>(g_3dDevice.m_width), static_cast<int>(g_3dDevice.m_height));
+  if (UIBalloonText* balloon = GetHelpBalloon()) {
+    g_windowMgr.BringToFront(balloon);
+  } else {
+    m_helpBalloon = new UIBalloonText;
+    m_helpBalloon->Create(8, 8);
+    g_windowMgr.AddWindow(m_helpBalloon);
+  }
+  m_helpBalloon->SetText(shown.c_str(), kBalloonLineBytes);
+  const uint32_t color = ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
+  m_helpBalloon->SetColors(color, 0);
+  m_helpBalloon->SetBoxColor(kBalloonBoxColor);
+  const int w = static_cast<int>(g_3dDevice.m_width), h = static_cast<int>(g_3dDevice.m_height);
+  m_helpBalloon->Move(std::min(std::max(x, -3), w - m_helpBalloon->GetWidth() + 3),
+                      std::min(std::max(y, -3), h - m_helpBalloon->GetHeight() + 3));
 }
 
 void CMode::HideHelpBalloon() {
-  if (m_balloon && plat::TimeMs() - m_helpBalloonTime >= kBalloonHoldMs) m_balloon.reset();
+  if (GetHelpBalloon() && plat::TimeMs() - m_helpBalloonTime >= kBalloonHoldMs) {
+    g_windowMgr.PostDelete(m_helpBalloon);
+    m_helpBalloon = nullptr;
+  }
 }
 
 void CMode::CloseHelpBalloon() {
-  m_balloon.reset();
+  if (GetHelpBalloon()) g_windowMgr.PostDelete(m_helpBalloon);
+  m_helpBalloon = nullptr;
   m_helpBalloonTime = plat::TimeMs();
 }
 
@@ -127,7 +155,8 @@ void CMode::DrawFade() {
     m_fade->RequestFadeIn();
     m_fadeInRequest = 0;
   }
-  m_fade->DrawFade();
+  // The music comes up with the picture, to the player's music volume.
+  if (m_fade->DrawFade()) StartBgmFade(g_soundOptions.bgmVolume.load());
 }
 
 void CMode::FadeOut(int) { m_fade->FadeOut(); }
@@ -138,7 +167,10 @@ int CMode::TakeScreenShot() {
   DrawScreenShotStamp(stamp, static_cast<int>(g_3dDevice.m_height));
   m_screenShotRequest = 0;
   std::string saved;
-  g_screenShots.Save(g_programFolder, g_session.m_serverName, g_serviceType, plat::GetModifiers().ctrl,
-                     &saved);
+  if (g_screenShots.Save(g_programFolder, g_session.m_serverName, g_serviceType, plat::GetModifiers().ctrl,
+                         &saved)) {
+    const std::string line = saved + " is Saved.";
+    g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(line.c_str()), 0x00FF00, 0, 0);
+  }
   return 0;
 }

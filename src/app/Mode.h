@@ -7,7 +7,7 @@
 class UIWindow;
 class CActRes;
 class CSprRes;
-class CHelpBalloon;
+class UIBalloonText;
 class CModeFade;
 
 // Mode messages handled by the base class.
@@ -55,7 +55,8 @@ class CMode {
   // Removes the balloon once 100 ms passed since it was last shown.
   void HideHelpBalloon();
   void CloseHelpBalloon();
-  const CHelpBalloon* GetHelpBalloon() const { return m_balloon.get(); }
+  // The balloon while it is in the window manager's list; null otherwise.
+  UIBalloonText* GetHelpBalloon();
   void RequestFadeIn() { m_fadeInRequest = 1; }
   // The fade-in, every frame after everything else is queued.
   void DrawFade();
@@ -78,7 +79,7 @@ class CMode {
   int m_fadeInRequest = 0;
   int m_loopFlag = 1;
   int m_modeValue1 = 1;
-  UIWindow* m_helpBalloon = nullptr;  // borrowed from the window manager
+  UIBalloonText* m_helpBalloon = nullptr;  // borrowed: the window manager owns it
   uint32_t m_helpBalloonTime = 0;
   uint32_t m_cursorStartTime = 0;
   int m_modeValue2 = 0;
@@ -86,6 +87,5 @@ class CMode {
   float m_cursorOffsetX = 0, m_cursorOffsetY = 0;
   int m_cursorKind = 0;
   int m_cursorFrame = 0;
-  std::unique_ptr<CHelpBalloon> m_balloon;
   std::unique_ptr<CModeFade> m_fade;
 };

@@ -1,4 +1,4 @@
-// Drawing services of the modes: sprite frames, textured rectangles, the cursor frame, the help balloon and
+// Drawing services of the modes: sprite frames, textured rectangles, the cursor frame and
 // the fades.
 #include "app/ModeDraw.h"
 
@@ -7,17 +7,13 @@
 #include "gfx/DrawSurface.h"
 #include "gfx/Renderer.h"
 #include "gfx/SpriteCache.h"
-#include "gfx/TextDC.h"
 #include "gfx/Texture.h"
-#include "platform/CharStep.h"
 #include "platform/Clock.h"
 #include "res/ActRes.h"
 #include "res/SprRes.h"
 
 #include <algorithm>
-#include <cstring>
 #include <map>
-#include <vector>
 
 namespace {
 constexpr uint32_t kFadeMs = 255;
@@ -63,10 +59,6 @@ void CModeFade::FadeOut() {
 
 namespace {
 
-constexpr uint32_t kBalloonBoxColor = 0x88000000u;
-constexpr int kBalloonLineBytes = 35;
-constexpr int kBalloonPad = 4;
-
 // Textures of RGBA sprite images, made on first draw and rebuilt when the
 // image's pixels change.
 struct RgbaTexture {
@@ -89,8 +81,10 @@ CTexture* RgbaTextureOf(const SprImage* img, SpriteUV* uv) {
     t.count = img->rgba.size();
   }
   if (!t.texture) return nullptr;
-  *uv = {0, 0, static_cast<float>(img->width) / t.texture->GetWidth(),
-         static_cast<float>(img->height) / t.texture->GetHeight()};
+  // The image part of the texture: the detail divisor may have made it
+  // smaller than the image.
+  *uv = {0, 0, static_cast<float>(t.texture->GetImageWidth()) / t.texture->GetWidth(),
+         static_cast<float>(t.texture->GetImageHeight()) / t.texture->GetHeight()};
   return t.texture.get();
 }
 
@@ -171,71 +165,4 @@ int CursorFrame(int kind, uint32_t elapsedMs, int frameCount, int firstCount, bo
     return 0;
   }
   return static_cast<int>(step % static_cast<uint32_t>(frameCount));
-}
-
-// ---- Help balloon
-
-CHelpBalloon::CHelpBalloon() = default;
-CHelpBalloon::~CHelpBalloon() = default;
-
-void CHelpBalloon::SetText(const char* text, uint32_t rgb) {
-  const uint32_t color = ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
-  if (m_surface && color == m_textColor && m_source == text) return;  // shown again unchanged
-  m_source = text;
-  m_text.clear();
-  const char* end = text + std::strlen(text);
-  for (const char* p = text; p < end;) {
-    const char* next = plat::CharNext(0, p, end);
-    if (next - p == 1 && *p == '_')
-      m_text += ' ';
-    else
-      m_text.append(p, next);
-    p = next;
-  }
-  m_textColor = color;
-  // Lines of at most 35 bytes, never cutting a double-byte character.
-  std::vector<std::string> lines;
-  for (size_t at = 0; at < m_text.size();) {
-    size_t n = plat::CutAtCharBoundary(0, m_text.data() + at, m_text.size() - at, kBalloonLineBytes);
-    if (n == 0) n = std::min<size_t>(2, m_text.size() - at);
-    lines.push_back(m_text.substr(at, n));
-    at += n;
-  }
-  CDibSurface probe(1, 1);
-  int width = 0, lineHeight = 0;
-  {
-    CTextDC dc(&probe);
-    dc.SetFont(0, 12, false);
-    for (const std::string& line : lines) {
-      TextSize size;
-      dc.GetTextExtent(line.c_str(), static_cast<int>(line.size()), &size);
-      width = std::max(width, static_cast<int>(size.cx));
-      lineHeight = std::max(lineHeight, static_cast<int>(size.cy));
-    }
-  }
-  m_width = width + 2 * kBalloonPad;
-  m_height = lineHeight * static_cast<int>(lines.size()) + 2 * kBalloonPad;
-  m_surface = std::make_unique<CDibSurface>(m_width, m_height);
-  m_surface->Fill(nullptr, 0x00FF00FF);  // the colour key: the box shows through
-  CTextDC dc(m_surface.get());
-  dc.SetFont(0, 12, false);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const int y = kBalloonPad + static_cast<int>(i) * lineHeight;
-    const int len = static_cast<int>(lines[i].size());
-    dc.SetTextColor(0);  // the shadow
-    dc.TextOutTagged(kBalloonPad + 1, y + 1, lines[i].c_str(), len);
-    dc.SetTextColor(m_textColor);
-    dc.TextOutTagged(kBalloonPad, y, lines[i].c_str(), len);
-  }
-}
-
-void CHelpBalloon::MoveWithin(int x, int y, int screenWidth, int screenHeight) {
-  m_x = std::min(std::max(x, -3), screenWidth - m_width + 3);
-  m_y = std::min(std::max(y, -3), screenHeight - m_height + 3);
-}
-
-void CHelpBalloon::Draw() {
-  if (!m_surface) return;
-  DrawColorBox(m_x, m_y, m_width, m_height, kBalloonBoxColor);
-  m_surface->Draw(m_x, m_y, m_width, m_height, 0xFFFFFFFFu);
 }

@@ -29,32 +29,6 @@ int CursorFrameDelay(int kind);
 int CursorFrame(int kind, uint32_t elapsedMs, int frameCount, int firstCount, bool primaryDown,
                 bool* restart);
 
-// The help balloon of a mode: a translucent black box with the text in
-// lines of at most 35 bytes, drawn over everything on the 2D list.
-class CHelpBalloon {
- public:
-  CHelpBalloon();
-  ~CHelpBalloon();
-  // Text with "_" shown as blanks; colour 0x00RRGGBB.
-  void SetText(const char* text, uint32_t rgb);
-  // Moves it, kept within 3 pixels beyond the screen edges.
-  void MoveWithin(int x, int y, int screenWidth, int screenHeight);
-  void Draw();
-  int GetX() const { return m_x; }
-  int GetY() const { return m_y; }
-  int GetWidth() const { return m_width; }
-  int GetHeight() const { return m_height; }
-  const std::string& GetText() const { return m_text; }
-  uint32_t GetTextColor() const { return m_textColor; }
-
- private:
-  std::string m_source;
-  std::string m_text;
-  uint32_t m_textColor = 0;  // 0x00BBGGRR
-  int m_x = 0, m_y = 0, m_width = 8, m_height = 8;
-  std::unique_ptr<CDibSurface> m_surface;
-};
-
 // CMode::DrawImage: a rectangle turned by whole degrees about its centre.
 int DrawImage(const ImageRect& rect, int angle, float oow, uint32_t color, CTexture* texture, float uLeft,
               float vTop, float uRight, float vBottom);

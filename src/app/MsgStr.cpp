@@ -107,7 +107,7 @@ const char* GetUIImagePath(const char* path) {
   if (g_serviceType != 0) {
     if (g_language) {
       result = g_language->GetLocalizedPath(path);
-      if (result != path && resMgr.Exists(result.c_str())) return result.c_str();
+      if (resMgr.Exists(result.c_str())) return result.c_str();
     }
     result = "UI\\";
     result += rest;

@@ -1,13 +1,16 @@
 // Connects the hooks through which the session reaches the other subsystems.
 #include "app/Services.h"
 
+#include "app/BadWordList.h"
 #include "app/ClientInfo.h"
+#include "app/CrashReport.h"
 #include "app/Globals.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
 #include "app/MsgStr.h"
 #include "app/Sound.h"
 #include "gfx/EmbeddedFontLoader.h"
+#include "gfx/Renderer.h"
 #include "platform/Window.h"
 #include "session/Session.h"
 #include "session/SessionServices.h"
@@ -16,24 +19,28 @@
 #include "ui/UIWindowMgr.h"
 
 void ConnectSessionServices() {
+  SetCrashReportJobSource([] { return g_session.GetJobDisplayName(g_session.GetSpriteJob()); });
   g_sessionServices.msgStr = MsgStr;
   g_sessionServices.scrambleText = ScrambleText;
   g_sessionServices.isAdminId = IsAdminId;
-  g_sessionServices.initLocalizedTexts = InitMsgStringTable;
+  g_sessionServices.initLocalizedTexts = [] {
+    InitMsgStringTable();
+    g_badWordList.LoadFile(kBadWordFile);
+  };
   g_sessionServices.notifyWindow = [](int windowId, int message) {
     if (UIWindow* w = g_windowMgr.FindWindow(windowId)) w->SendMsg(nullptr, message, 0, 0, 0, 0);
   };
-  g_sessionServices.addChatLine = [](const char* text, uint32_t color) {
-    // The session speaks 0xRRGGBB; chat lines take COLORREF order.
-    const uint32_t ref = ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
-    g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text), static_cast<intptr_t>(ref), 0, 0);
+  g_sessionServices.addChatLine = [](const char* text, uint32_t colorRef, int kind) {
+    g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text), static_cast<intptr_t>(colorRef), kind, 0);
   };
+  g_sessionServices.showModalMsg = [](const char* text) { g_windowMgr.ErrorMsg(text); };
   g_sessionServices.setWhisperText = [](const char* text) { g_windowMgr.SetOutgoingChat(text); };
   g_sessionServices.loadEmbeddedFonts = LoadEmbeddedFonts;
   g_sessionServices.sendModeMsg = [](int32_t message, intptr_t a, intptr_t b, intptr_t c) -> int32_t {
     CMode* mode = g_modeMgr.GetCurMode();
     return mode ? static_cast<int32_t>(mode->SendMsg(message, a, b, c)) : 0;
   };
+  g_screenEffectOption = &g_session.m_isEffectOn;
   g_optionLinks.setBgmVolume = [](int32_t volume) {
     g_soundOptions.bgmVolume = volume;
     SetBgmVolume(volume);

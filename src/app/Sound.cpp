@@ -90,6 +90,26 @@ bool WaitForOlderFades(SoundState& s, uint32_t ticket) {
   return true;
 }
 
+// The speaker type setting's layouts: two speakers, headphones, surround,
+// four speakers, 5.1 and 7.1.
+plat::SpeakerLayout SpeakersOf(uint32_t speakerType) {
+  switch (speakerType) {
+    case 0:
+      return plat::SpeakerLayout::Stereo;
+    case 1:
+      return plat::SpeakerLayout::Headphones;
+    case 2:
+    case 3:
+      return plat::SpeakerLayout::Quad;
+    case 4:
+      return plat::SpeakerLayout::Surround51;
+    case 5:
+      return plat::SpeakerLayout::Surround71;
+    default:
+      return plat::SpeakerLayout::Default;
+  }
+}
+
 void CloseStreamLocked(SoundState& s) {
   s.musicName.clear();
   s.stream.reset();
@@ -125,6 +145,8 @@ bool InitSoundWith(const SoundConfig& config) {
   format.rate = config.digitalRateType == 0 ? 22050 : config.digitalRateType == 1 ? 11025 : 8000;
   format.bits = config.digitalBitsType == 0 ? 16 : 8;
   format.loopback = config.loopbackOutput;
+  // The speaker type belongs to the positional provider.
+  if (config.soundMode == 2 && config.positionalProvider) format.speakers = SpeakersOf(config.speakerType);
   std::string why;
   s.output = plat::AudioOutput::Open(format, &why);
   if (!s.output) {
@@ -215,6 +237,7 @@ bool Play3dSound(CWaveRes* wave, float x, float y, float z, int maxDistance, int
   int volume = static_cast<int>(static_cast<float>(s.effect3dVolume) * factor);
   v->voice.SetPositional(x, y, z, static_cast<float>(maxDistance), static_cast<float>(fullDistance));
   v->voice.SetDirection(-x, -y, -z);
+  v->voice.SetRoomSend(s.roomTypeSupported);
   v->voice.SetGain(GainOf(volume));
   if (!v->voice.Start(*buffer, false)) return false;
   v->volume = Clamp(volume);
@@ -291,12 +314,10 @@ int Get3dSoundVolume() { return S().effect3dVolume; }
 
 int Set3dRoomType(int roomType) {
   SoundState& s = S();
-  if (!s.provider) return 0;
-  // The output has no room models, so room types are not supported and the
-  // effects level of positional voices stays 0.
-  (void)roomType;
-  s.roomTypeSupported = false;
-  return 0;
+  if (!s.provider || !s.output) return 0;
+  s.roomTypeSupported = s.output->SupportsRooms();
+  if (s.roomTypeSupported) s.output->SetRoom(roomType);
+  return s.roomTypeSupported ? 1 : 0;
 }
 
 void SetListenerHeading(float heading) {
@@ -382,6 +403,16 @@ bool IsBgmPaused() {
 
 int GetFadeCount() { return S().fadeCount.load(); }
 bool HasPositionalProvider() { return S().provider; }
+
+int GetSoundChannels() {
+  SoundState& s = S();
+  return s.output ? s.output->Format().channels : 0;
+}
+
+bool HasHeadphoneFilters() {
+  SoundState& s = S();
+  return s.output && s.output->HeadphoneFilters();
+}
 
 bool RenderSound(int16_t* out, int frames) {
   SoundState& s = S();

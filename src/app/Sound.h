@@ -55,6 +55,8 @@ int GetSoundVolume();
 void Set3dSoundVolume(int volume);
 int Get3dSoundVolume();
 
+// Sets the room positional voices sound in; 1 when the output has rooms,
+// else 0 (and nothing changes).
 int Set3dRoomType(int roomType);
 void SetListenerHeading(float heading);
 
@@ -78,6 +80,9 @@ bool IsBgmPlaying();
 bool IsBgmPaused();
 int GetFadeCount();
 bool HasPositionalProvider();
+// The output's channel count and whether it filters for headphones.
+int GetSoundChannels();
+bool HasHeadphoneFilters();
 // Renders frames of a loopback output (16-bit interleaved); false otherwise.
 bool RenderSound(int16_t* out, int frames);
 // Lets the music stream refill on the caller's thread (loopback tests).

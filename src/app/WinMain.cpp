@@ -112,6 +112,7 @@ void ShutDown() {
   g_fontMgr.Clear();
   if (g_renderer) g_3dDevice.DestroyRenderer(g_renderer);
   g_renderer = nullptr;
+  g_presentLastFrame = nullptr;
   g_3dDevice.Destroy();
   g_fileMgr.RemoveAllArchives();
   g_mouse.Unacquire();
@@ -230,6 +231,7 @@ int WinMain(const std::string& commandLine, const StartOptions& options) {
     return 1;
   }
   g_renderer = g_3dDevice.CreateRenderer();
+  g_presentLastFrame = [] { g_3dDevice.Present(true); };
   if (!StartNetwork()) return 1;
 
   SetFrameRate(60);
@@ -245,6 +247,7 @@ int WinMain(const std::string& commandLine, const StartOptions& options) {
   g_windowMgr.SetScreenSize(g_renderer ? g_renderer->m_width : g_windowWidth,
                             g_renderer ? g_renderer->m_height : g_windowHeight);
   g_windowMgr.LoadWndInfo();
+  g_windowMgr.LoadChatOptions();
   g_animBank.Init();
   g_animBank.SetJobNames([](int32_t job) { return g_session.GetJobDisplayName(job); });
   g_animBank.LoadFile("model\\3dmob\\guildflag90_1.gr2", 5, 0);

@@ -4,6 +4,7 @@
 
 #include "app/ClientInfo.h"
 #include "app/ErrorMsg.h"
+#include "app/Globals.h"
 #include "net/LoginJobNames.h"
 #include "net/LoginPassword.h"
 #include "net/PacketLength.h"
@@ -29,6 +30,9 @@ LoginConfig LoginConfig::FromClientInfo() {
   c.passwordEncrypt = IsPasswordEncrypt();
   c.passwordEncrypt2 = IsPasswordEncrypt2();
   c.version = GetClientVersion();
+  c.pcLaunchFlag = g_session.m_launchFlag != 0;
+  c.serviceIndex = g_session.m_serviceIndex;
+  c.accountKind = g_session.m_accountKind;
   return c;
 }
 
@@ -506,6 +510,8 @@ void CLoginProtocol::OnAccepted(PacketReader& in, LoginReply& r) {
   for (const JobNameChange& c : GetLoginJobNameChanges(svc, ses.GetSex()))
     ses.SetJobDisplayName(c.job, c.text ? c.text : SessionMsgStr(c.msgId));
   if (svc == 6 || svc == 10 || svc == 12) ses.m_isShowName = 0;
+  // Only these services draw names by the option.
+  if (svc == 0 || svc == 6 || svc == 10 || svc == 12) g_nameDrawStyle = ses.m_isShowName;
   size_t count = (in.Size() - 47) / ServerInfo::kWireSize;
   if (count > kMaxServers) count = kMaxServers;
   m_data.servers.assign(count, ServerInfo{});
@@ -851,7 +857,7 @@ LoginReply CLoginProtocol::AnswerQuestion(LoginQuestion question, int answer) {
         r.quitProgram = true;
         switch (m_config.serviceType) {
           case 0:
-            r.webPage.msgId = 1308;
+            r.webPage.msgId = m_config.accountKind ? 1308 : 528;
             break;
           case 1:
             r.webPage.setting = "PaymentPage1";

@@ -23,7 +23,7 @@ struct LoginConfig {
   int serviceIndex = 0;       // chosen service row
   uint8_t accountKind = 0;    // the account-kind user option
   // Service type, server type, switches and version from the configuration;
-  // the last three stay 0 for the caller to fill from the session.
+  // the launch flag, the chosen service and the account kind from the session.
   static LoginConfig FromClientInfo();
 };
 

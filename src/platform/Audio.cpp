@@ -1,9 +1,12 @@
 // Sound output on OpenAL Soft: the device, buffers, voices, music and sound queues.
 #include "platform/Audio.h"
 
+#define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx-presets.h>
+#include <AL/efx.h>
 #include <sndfile.h>
 #include <sys/resource.h>
 
@@ -18,6 +21,77 @@ namespace {
 
 std::atomic<uint64_t> g_generation{0};
 std::atomic<bool> g_outputOpen{false};
+// The open output's reverb slot (0: none), for the voices' room sends.
+std::atomic<unsigned> g_roomSlot{0};
+
+// One reverb preset per room type, in the classic environment order.
+const EFXEAXREVERBPROPERTIES kRoomPresets[kRoomTypeCount] = {
+    EFX_REVERB_PRESET_GENERIC,    EFX_REVERB_PRESET_PADDEDCELL,    EFX_REVERB_PRESET_ROOM,
+    EFX_REVERB_PRESET_BATHROOM,   EFX_REVERB_PRESET_LIVINGROOM,    EFX_REVERB_PRESET_STONEROOM,
+    EFX_REVERB_PRESET_AUDITORIUM, EFX_REVERB_PRESET_CONCERTHALL,   EFX_REVERB_PRESET_CAVE,
+    EFX_REVERB_PRESET_ARENA,      EFX_REVERB_PRESET_HANGAR,        EFX_REVERB_PRESET_CARPETEDHALLWAY,
+    EFX_REVERB_PRESET_HALLWAY,    EFX_REVERB_PRESET_STONECORRIDOR, EFX_REVERB_PRESET_ALLEY,
+    EFX_REVERB_PRESET_FOREST,     EFX_REVERB_PRESET_CITY,          EFX_REVERB_PRESET_MOUNTAINS,
+    EFX_REVERB_PRESET_QUARRY,     EFX_REVERB_PRESET_PLAIN,         EFX_REVERB_PRESET_PARKINGLOT,
+    EFX_REVERB_PRESET_SEWERPIPE,  EFX_REVERB_PRESET_UNDERWATER,    EFX_REVERB_PRESET_DRUGGED,
+    EFX_REVERB_PRESET_DIZZY,      EFX_REVERB_PRESET_PSYCHOTIC,
+};
+
+void LoadReverb(ALuint effect, const EFXEAXREVERBPROPERTIES& p) {
+  alEffecti(effect, AL_EFFECT_TYPE, AL_EFFECT_EAXREVERB);
+  alEffectf(effect, AL_EAXREVERB_DENSITY, p.flDensity);
+  alEffectf(effect, AL_EAXREVERB_DIFFUSION, p.flDiffusion);
+  alEffectf(effect, AL_EAXREVERB_GAIN, p.flGain);
+  alEffectf(effect, AL_EAXREVERB_GAINHF, p.flGainHF);
+  alEffectf(effect, AL_EAXREVERB_GAINLF, p.flGainLF);
+  alEffectf(effect, AL_EAXREVERB_DECAY_TIME, p.flDecayTime);
+  alEffectf(effect, AL_EAXREVERB_DECAY_HFRATIO, p.flDecayHFRatio);
+  alEffectf(effect, AL_EAXREVERB_DECAY_LFRATIO, p.flDecayLFRatio);
+  alEffectf(effect, AL_EAXREVERB_REFLECTIONS_GAIN, p.flReflectionsGain);
+  alEffectf(effect, AL_EAXREVERB_REFLECTIONS_DELAY, p.flReflectionsDelay);
+  alEffectfv(effect, AL_EAXREVERB_REFLECTIONS_PAN, p.flReflectionsPan);
+  alEffectf(effect, AL_EAXREVERB_LATE_REVERB_GAIN, p.flLateReverbGain);
+  alEffectf(effect, AL_EAXREVERB_LATE_REVERB_DELAY, p.flLateReverbDelay);
+  alEffectfv(effect, AL_EAXREVERB_LATE_REVERB_PAN, p.flLateReverbPan);
+  alEffectf(effect, AL_EAXREVERB_ECHO_TIME, p.flEchoTime);
+  alEffectf(effect, AL_EAXREVERB_ECHO_DEPTH, p.flEchoDepth);
+  alEffectf(effect, AL_EAXREVERB_MODULATION_TIME, p.flModulationTime);
+  alEffectf(effect, AL_EAXREVERB_MODULATION_DEPTH, p.flModulationDepth);
+  alEffectf(effect, AL_EAXREVERB_AIR_ABSORPTION_GAINHF, p.flAirAbsorptionGainHF);
+  alEffectf(effect, AL_EAXREVERB_HFREFERENCE, p.flHFReference);
+  alEffectf(effect, AL_EAXREVERB_LFREFERENCE, p.flLFReference);
+  alEffectf(effect, AL_EAXREVERB_ROOM_ROLLOFF_FACTOR, p.flRoomRolloffFactor);
+  alEffecti(effect, AL_EAXREVERB_DECAY_HFLIMIT, p.iDecayHFLimit);
+}
+
+ALCint LoopbackChannels(const AudioFormat& format) {
+  if (format.channels == 1) return ALC_MONO_SOFT;
+  switch (format.speakers) {
+    case SpeakerLayout::Quad:
+      return ALC_QUAD_SOFT;
+    case SpeakerLayout::Surround51:
+      return ALC_5POINT1_SOFT;
+    case SpeakerLayout::Surround71:
+      return ALC_7POINT1_SOFT;
+    default:
+      return ALC_STEREO_SOFT;
+  }
+}
+
+int ChannelCount(ALCint channels) {
+  switch (channels) {
+    case ALC_MONO_SOFT:
+      return 1;
+    case ALC_QUAD_SOFT:
+      return 4;
+    case ALC_5POINT1_SOFT:
+      return 6;
+    case ALC_7POINT1_SOFT:
+      return 8;
+    default:
+      return 2;
+  }
+}
 
 bool Alive(uint64_t generation) {
   return generation != 0 && g_outputOpen.load() && generation == g_generation.load();
@@ -38,6 +112,8 @@ std::unique_ptr<AudioOutput> AudioOutput::Open(const AudioFormat& format, std::s
   out->m_format = format;
   ALCdevice* device = nullptr;
   std::vector<ALCint> attrs;
+  // The head-related filters exist for 44100 Hz: headphone output mixes at that rate.
+  if (format.speakers == SpeakerLayout::Headphones && format.channels == 2) out->m_format.rate = 44100;
   if (format.loopback) {
     auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
         alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
@@ -46,17 +122,18 @@ std::unique_ptr<AudioOutput> AudioOutput::Open(const AudioFormat& format, std::s
       return nullptr;
     }
     device = openLoopback(nullptr);
-    attrs = {ALC_FORMAT_CHANNELS_SOFT,
-             format.channels == 1 ? ALC_MONO_SOFT : ALC_STEREO_SOFT,
-             ALC_FORMAT_TYPE_SOFT,
-             format.bits == 8 ? ALC_UNSIGNED_BYTE_SOFT : ALC_SHORT_SOFT,
-             ALC_FREQUENCY,
-             format.rate,
-             0};
+    const ALCint channels = LoopbackChannels(format);
+    out->m_format.channels = ChannelCount(channels);
+    attrs = {ALC_FORMAT_CHANNELS_SOFT, channels, ALC_FORMAT_TYPE_SOFT,
+             format.bits == 8 ? ALC_UNSIGNED_BYTE_SOFT : ALC_SHORT_SOFT};
   } else {
     device = alcOpenDevice(nullptr);
-    attrs = {ALC_FREQUENCY, format.rate, 0};
   }
+  attrs.insert(attrs.end(), {ALC_FREQUENCY, out->m_format.rate, ALC_MAX_AUXILIARY_SENDS, 1});
+  if (format.speakers == SpeakerLayout::Headphones || format.speakers == SpeakerLayout::Stereo)
+    attrs.insert(attrs.end(),
+                 {ALC_HRTF_SOFT, format.speakers == SpeakerLayout::Headphones ? ALC_TRUE : ALC_FALSE});
+  attrs.push_back(0);
   if (!device) {
     if (error) *error = "no sound output device";
     return nullptr;
@@ -72,14 +149,56 @@ std::unique_ptr<AudioOutput> AudioOutput::Open(const AudioFormat& format, std::s
   out->m_context = context;
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
   alListener3f(AL_POSITION, 0.f, 0.f, 0.f);
-  out->SetListenerOrientation(0.f, 0.f, -1.f, 0.f, 1.f, 0.f);
+  out->SetListenerOrientation(0.f, 0.f, 1.f, 0.f, 1.f, 0.f);
+  out->CreateRoom();
   ++g_generation;
   g_outputOpen = true;
   return out;
 }
 
+// The reverb slot rooms play in; without the effects extension there is none.
+void AudioOutput::CreateRoom() {
+  if (!alcIsExtensionPresent(static_cast<ALCdevice*>(m_device), "ALC_EXT_EFX")) return;
+  alGetError();
+  ALuint effect = 0, slot = 0;
+  alGenEffects(1, &effect);
+  if (alGetError() != AL_NO_ERROR) return;
+  alEffecti(effect, AL_EFFECT_TYPE, AL_EFFECT_EAXREVERB);
+  alGenAuxiliaryEffectSlots(1, &slot);
+  if (alGetError() != AL_NO_ERROR) {
+    alDeleteEffects(1, &effect);
+    return;
+  }
+  m_roomEffect = effect;
+  m_roomSlot = slot;
+  g_roomSlot = slot;
+}
+
+bool AudioOutput::SetRoom(int roomType) {
+  if (!m_roomSlot) return false;
+  if (roomType < 0 || roomType >= kRoomTypeCount) {
+    alAuxiliaryEffectSloti(m_roomSlot, AL_EFFECTSLOT_EFFECT, AL_EFFECT_NULL);
+    return true;
+  }
+  LoadReverb(m_roomEffect, kRoomPresets[roomType]);
+  alAuxiliaryEffectSloti(m_roomSlot, AL_EFFECTSLOT_EFFECT, static_cast<ALint>(m_roomEffect));
+  return true;
+}
+
+bool AudioOutput::HeadphoneFilters() const {
+  ALCint on = ALC_FALSE;
+  alcGetIntegerv(static_cast<ALCdevice*>(m_device), ALC_HRTF_SOFT, 1, &on);
+  return on == ALC_TRUE;
+}
+
 AudioOutput::~AudioOutput() {
   g_outputOpen = false;
+  g_roomSlot = 0;
+  if (m_roomSlot) {
+    alAuxiliaryEffectSloti(m_roomSlot, AL_EFFECTSLOT_EFFECT, AL_EFFECT_NULL);
+    alDeleteAuxiliaryEffectSlots(1, &m_roomSlot);
+    alDeleteEffects(1, &m_roomEffect);
+  }
   alcMakeContextCurrent(nullptr);
   if (m_context) alcDestroyContext(static_cast<ALCcontext*>(m_context));
   if (m_device) alcCloseDevice(static_cast<ALCdevice*>(m_device));
@@ -97,11 +216,15 @@ bool AudioOutput::Render(void* out, int frames) {
 }
 
 void AudioOutput::SetListenerOrientation(float fx, float fy, float fz, float ux, float uy, float uz) {
-  const ALfloat v[6] = {fx, fy, fz, ux, uy, uz};
+  const ALfloat v[6] = {fx, fy, -fz, ux, uy, -uz};
   alListenerfv(AL_ORIENTATION, v);
 }
 
-void AudioOutput::GetListenerOrientation(float out[6]) const { alGetListenerfv(AL_ORIENTATION, out); }
+void AudioOutput::GetListenerOrientation(float out[6]) const {
+  alGetListenerfv(AL_ORIENTATION, out);
+  out[2] = -out[2];
+  out[5] = -out[5];
+}
 
 // ---- buffers ------------------------------------------------------------
 
@@ -208,14 +331,22 @@ void AudioVoice::SetFlat() {
 void AudioVoice::SetPositional(float x, float y, float z, float maxDistance, float fullDistance) {
   if (!Valid()) return;
   alSourcei(m_id, AL_SOURCE_RELATIVE, AL_FALSE);
-  alSource3f(m_id, AL_POSITION, x, y, z);
+  alSource3f(m_id, AL_POSITION, x, y, -z);
   alSourcef(m_id, AL_ROLLOFF_FACTOR, 1.f);
   alSourcef(m_id, AL_REFERENCE_DISTANCE, fullDistance > 0.f ? fullDistance : 1.f);
   alSourcef(m_id, AL_MAX_DISTANCE, maxDistance > 0.f ? maxDistance : 1.f);
 }
 
 void AudioVoice::SetDirection(float x, float y, float z) {
-  if (Valid()) alSource3f(m_id, AL_DIRECTION, x, y, z);
+  if (Valid()) alSource3f(m_id, AL_DIRECTION, x, y, -z);
+}
+
+void AudioVoice::SetRoomSend(bool on) {
+  if (!Valid()) return;
+  const unsigned slot = g_roomSlot.load();
+  if (slot == 0) return;
+  alSource3i(m_id, AL_AUXILIARY_SEND_FILTER, on ? static_cast<ALint>(slot) : AL_EFFECTSLOT_NULL, 0,
+             AL_FILTER_NULL);
 }
 
 void AudioVoice::SetGain(float gain) {
@@ -266,6 +397,7 @@ float AudioVoice::Gain() const {
 void AudioVoice::Position(float out[3]) const {
   out[0] = out[1] = out[2] = 0.f;
   if (Valid()) alGetSource3f(m_id, AL_POSITION, &out[0], &out[1], &out[2]);
+  out[2] = -out[2];
 }
 
 // ---- music stream -------------------------------------------------------

@@ -27,13 +27,22 @@ constexpr size_t kMaxSoundFrames = size_t{1} << 24;
 // only. False with the reason in error when the image cannot be used.
 bool DecodeWave(const uint8_t* data, size_t size, PcmSound& out, std::string* error);
 
+// The speakers the output feeds. Surround layouts take effect on a loopback
+// output (the system's own configuration decides for a device).
+enum class SpeakerLayout { Default, Stereo, Headphones, Quad, Surround51, Surround71 };
+
 // Output format; a loopback output renders only when asked (tests, tools).
+// A surround layout gives a two-channel loopback output its channel count.
 struct AudioFormat {
   int rate = 22050;
   int bits = 16;
   int channels = 2;
   bool loopback = false;
+  SpeakerLayout speakers = SpeakerLayout::Default;
 };
+
+// Room types: the classic environment list, 0 generic to 25 psychotic.
+constexpr int kRoomTypeCount = 26;
 
 // The one output device and its context. While it exists, voices and
 // buffers can be made; closing it invalidates all of them.
@@ -48,17 +57,28 @@ class AudioOutput {
   // of the output's bit size). False for a device output.
   bool Render(void* out, int frames);
   const AudioFormat& Format() const { return m_format; }
+  // Directions in the game's left-handed frame (x right, y up, z ahead);
+  // the output's own frame is right-handed, so z changes sign on the way.
   void SetListenerOrientation(float fx, float fy, float fz, float ux, float uy, float uz);
   void GetListenerOrientation(float out[6]) const;
+  // Whether the output renders for headphones (head-related filters).
+  bool HeadphoneFilters() const;
 
+  // Room reverb: whether the output has it, and the room that positional
+  // voices with a room send sound in (a type outside the list: none).
+  bool SupportsRooms() const { return m_roomSlot != 0; }
+  bool SetRoom(int roomType);
   // Whether an output is open now (voices check it before touching AL).
   static bool IsOpen();
 
  private:
   AudioOutput() = default;
+  void CreateRoom();
   void* m_device = nullptr;
   void* m_context = nullptr;
   AudioFormat m_format;
+  unsigned m_roomEffect = 0;
+  unsigned m_roomSlot = 0;
 };
 
 // A sound uploaded to the output. Move-only.
@@ -96,10 +116,13 @@ class AudioVoice {
   bool Valid() const;
 
   // A flat voice sits on the listener; a positional one is placed in space
-  // and fades between the full-volume and the maximum distance.
+  // and fades between the full-volume and the maximum distance. Positions
+  // and directions are in the game's left-handed frame, as the listener's.
   void SetFlat();
   void SetPositional(float x, float y, float z, float maxDistance, float fullDistance);
   void SetDirection(float x, float y, float z);
+  // Whether the voice also feeds the output's room reverb (effects level 1 or 0).
+  void SetRoomSend(bool on);
   void SetGain(float gain);
   bool Start(const AudioBuffer& buffer, bool loop);
   void Stop();

@@ -2,74 +2,126 @@
 #include "platform/EmbeddedFont.h"
 
 extern "C" {
-#include <libeot/libeot.h>
+#include <libeot/EOTError.h>
 }
 
 #include "platform/Font.h"
-
-#include <cstring>
+#include "platform/Process.h"
 
 namespace plat {
 
 namespace {
 
-constexpr uint16_t kMagic = 0x504C;
-constexpr uint32_t kFlagCompressed = 0x4;
-constexpr uint32_t kFlagXor = 0x10000000;
-constexpr uint8_t kXorKey = 0x50;
+constexpr const char* kHelperName = "quelmora-eot";
+constexpr uint32_t kHelperTimeoutMs = 10000;
+constexpr size_t kMaxReply = 256u << 20;
 
-// A little-endian reader that refuses to move past its end.
+std::string g_helperPath;
+
+std::string HelperPath() {
+  if (!g_helperPath.empty()) return g_helperPath;
+  const std::string self = ExecutablePath();
+  const size_t slash = self.rfind('/');
+  return slash == std::string::npos ? std::string() : self.substr(0, slash + 1) + kHelperName;
+}
+
+// A little-endian reader of the unpacker's reply that refuses to move past its end.
 class Reader {
  public:
   Reader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-  bool Skip(size_t n) {
-    if (n > m_size - m_at) return Fail();
-    m_at += n;
-    return true;
-  }
   bool U8(uint8_t* v) {
-    if (m_size - m_at < 1) return Fail();
+    if (m_size - m_at < 1) return false;
     *v = m_data[m_at++];
     return true;
   }
   bool U16(uint16_t* v) {
-    if (m_size - m_at < 2) return Fail();
+    if (m_size - m_at < 2) return false;
     *v = static_cast<uint16_t>(m_data[m_at] | m_data[m_at + 1] << 8);
     m_at += 2;
     return true;
   }
   bool U32(uint32_t* v) {
-    if (m_size - m_at < 4) return Fail();
-    *v = m_data[m_at] | m_data[m_at + 1] << 8 | m_data[m_at + 2] << 16 |
-         static_cast<uint32_t>(m_data[m_at + 3]) << 24;
-    m_at += 4;
+    uint16_t lo = 0, hi = 0;
+    if (!U16(&lo) || !U16(&hi)) return false;
+    *v = lo | static_cast<uint32_t>(hi) << 16;
     return true;
   }
-  // A size-prefixed UTF-16LE string (size in bytes) after a 16-bit padding.
   bool String(std::u16string* out) {
-    uint16_t pad = 0, bytes = 0;
-    if (!U16(&pad) || !U16(&bytes) || (bytes & 1) || bytes > m_size - m_at) return Fail();
-    if (out) {
-      out->clear();
-      for (size_t i = 0; i < bytes; i += 2)
-        out->push_back(static_cast<char16_t>(m_data[m_at + i] | m_data[m_at + i + 1] << 8));
+    uint16_t count = 0;
+    if (!U16(&count) || count > (m_size - m_at) / 2) return false;
+    out->clear();
+    for (uint16_t i = 0; i < count; ++i) {
+      uint16_t unit = 0;
+      U16(&unit);
+      out->push_back(static_cast<char16_t>(unit));
     }
-    m_at += bytes;
     return true;
   }
-  size_t Pos() const { return m_at; }
-  bool Failed() const { return m_failed; }
+  bool Bytes(size_t n, std::vector<uint8_t>* out) {
+    if (n > m_size - m_at) return false;
+    out->assign(m_data + m_at, m_data + m_at + n);
+    m_at += n;
+    return true;
+  }
+  bool AtEnd() const { return m_at == m_size; }
 
  private:
-  bool Fail() {
-    m_failed = true;
-    return false;
-  }
   const uint8_t* m_data;
   size_t m_size;
   size_t m_at = 0;
-  bool m_failed = false;
 };
+
+const char* RefusalReason(uint32_t code) {
+  switch (code) {
+    case EOT_INSUFFICIENT_BYTES:
+    case EOT_SECOND_STREAM_INCOMPLETE:
+    case EOT_THIRD_STREAM_INCOMPLETE:
+      return "truncated file";
+    case EOT_HEADER_TOO_BIG:
+    case EOT_BOGUS_STRING_SIZE:
+      return "malformed header";
+    case EOT_COMPRESSION_NOT_YET_IMPLEMENTED:
+      return "unsupported compression";
+    default:
+      return "compressed font data cannot be unpacked";
+  }
+}
+
+// Splits a root string at its NUL separators into the sites it names.
+void AddRootStrings(const std::u16string& root, std::vector<std::u16string>* out) {
+  for (size_t start = 0; start < root.size();) {
+    size_t end = root.find(u'\0', start);
+    if (end == std::u16string::npos) end = root.size();
+    if (end > start) out->push_back(root.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+bool ParseReply(const std::vector<uint8_t>& reply, std::vector<uint8_t>* font, EotInfo* info,
+                std::string* error) {
+  Reader r(reply.data(), reply.size());
+  uint8_t status = 0;
+  uint32_t code = 0;
+  if (!r.U8(&status) || status > 1) return false;
+  if (status == 1) {
+    if (!r.U32(&code) || !r.AtEnd()) return false;
+    if (error) *error = RefusalReason(code);
+    return true;
+  }
+  EotInfo local;
+  uint16_t roots = 0;
+  std::u16string root;
+  uint32_t fontSize = 0;
+  if (!r.U32(&local.version) || !r.U32(&local.flags) || !r.String(&local.familyName) || !r.U16(&roots))
+    return false;
+  for (uint16_t i = 0; i < roots; ++i) {
+    if (!r.String(&root)) return false;
+    AddRootStrings(root, &local.rootStrings);
+  }
+  if (!r.U32(&fontSize) || !r.Bytes(fontSize, font) || !r.AtEnd()) return false;
+  if (info) *info = std::move(local);
+  return true;
+}
 
 std::u16string Utf8ToUtf16(const std::string& s) {
   std::u16string out;
@@ -102,6 +154,8 @@ char16_t LowerAscii(char16_t c) { return c >= 'A' && c <= 'Z' ? static_cast<char
 
 }  // namespace
 
+void SetEotHelperPath(const std::string& path) { g_helperPath = path; }
+
 bool UnpackEot(const uint8_t* data, size_t size, std::vector<uint8_t>* font, EotInfo* info,
                std::string* error) {
   auto fail = [error](const char* why) {
@@ -109,63 +163,21 @@ bool UnpackEot(const uint8_t* data, size_t size, std::vector<uint8_t>* font, Eot
     return false;
   };
   if (!data || size == 0) return fail("empty file");
-  Reader r(data, size);
-  uint32_t eotSize = 0, fontSize = 0, version = 0, flags = 0, weight = 0;
-  uint16_t fsType = 0, magic = 0;
-  uint8_t charset = 0, italic = 0;
-  if (!r.U32(&eotSize) || !r.U32(&fontSize) || !r.U32(&version) || !r.U32(&flags) || !r.Skip(10) ||
-      !r.U8(&charset) || !r.U8(&italic) || !r.U32(&weight) || !r.U16(&fsType) || !r.U16(&magic))
-    return fail("truncated header");
-  if (magic != kMagic) return fail("not an EOT file (bad magic number)");
-  if (eotSize > size) return fail("truncated file (shorter than its recorded size)");
-  if (version != 0x00010000 && version != 0x00020001 && version != 0x00020002)
-    return fail("unknown EOT version");
-  Reader h(data, eotSize);
-  h.Skip(r.Pos());
-  EotInfo local;
-  local.version = version;
-  local.flags = flags;
-  std::u16string root;
-  if (!h.Skip(16 + 8 + 4 + 16) || !h.String(&local.familyName) || !h.String(nullptr) || !h.String(nullptr) ||
-      !h.String(nullptr))
-    return fail("truncated header names");
-  if (version >= 0x00020001) {
-    if (!h.String(&root)) return fail("truncated root string");
-    for (size_t start = 0; start < root.size();) {
-      size_t end = root.find(u'\0', start);
-      if (end == std::u16string::npos) end = root.size();
-      if (end > start) local.rootStrings.push_back(root.substr(start, end - start));
-      start = end + 1;
-    }
-  }
-  if (version == 0x00020002) {
-    uint32_t checksum = 0, eudcCodePage = 0, eudcFlags = 0, eudcSize = 0;
-    if (!h.U32(&checksum) || !h.U32(&eudcCodePage) || !h.String(nullptr) || !h.U32(&eudcFlags) ||
-        !h.U32(&eudcSize) || !h.Skip(eudcSize))
-      return fail("truncated signature or EUDC data");
-  }
-  if (fontSize == 0 || fontSize > eotSize - h.Pos()) return fail("font data runs past the end of the file");
-  const uint8_t* fontData = data + h.Pos();
   font->clear();
-  if (flags & kFlagCompressed) {
-    uint8_t* out = nullptr;
-    unsigned outSize = 0;
-    EOTMetadata meta;
-    std::memset(&meta, 0, sizeof meta);
-    const EOTError e = EOT2ttf_buffer(data, eotSize, &meta, &out, &outSize);
-    EOTfreeMetadata(&meta);
-    if ((e != EOT_SUCCESS && e < EOT_WARN) || !out) {
-      if (out) EOTfreeBuffer(out);
-      return fail("compressed font data cannot be unpacked");
-    }
-    font->assign(out, out + outSize);
-    EOTfreeBuffer(out);
-  } else {
-    font->assign(fontData, fontData + fontSize);
-    if (flags & kFlagXor)
-      for (uint8_t& b : *font) b ^= kXorKey;
+  std::vector<uint8_t> reply;
+  int exitCode = -1;
+  if (!RunFilter({HelperPath()}, data, size, &reply, kMaxReply, kHelperTimeoutMs, exitCode))
+    return fail("the font unpacker did not run to its end");
+  if (exitCode != 0) return fail("the font unpacker failed on this file");
+  std::string refused;
+  if (!ParseReply(reply, font, info, &refused)) {
+    font->clear();
+    return fail("the font unpacker gave a malformed reply");
   }
-  if (info) *info = std::move(local);
+  if (!refused.empty()) {
+    if (error) *error = refused;
+    return false;
+  }
   return true;
 }
 

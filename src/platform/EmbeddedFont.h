@@ -16,11 +16,16 @@ struct EotInfo {
 };
 
 // Unpacks an EOT file image into the font it carries (a TrueType/OpenType
-// file image): checks the header sizes against the buffer, undoes the XOR
-// obfuscation and MTX compression. False with a reason for a truncated or
-// malformed file; never reads outside [data, data + size).
+// file image), undoing the XOR obfuscation and MTX compression. The file is
+// decoded by the unpacker program in a child process, never in this one: a
+// file that makes it fail, crash or hang is refused like any malformed file.
+// False with a reason.
 bool UnpackEot(const uint8_t* data, size_t size, std::vector<uint8_t>* font, EotInfo* info,
                std::string* error);
+
+// Where the unpacker program is; by default "quelmora-eot" beside the
+// running executable.
+void SetEotHelperPath(const std::string& path);
 
 // Whether the reference root is one the font is bound to: a font without
 // root strings is bound to none; otherwise one of them must equal the root

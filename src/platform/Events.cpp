@@ -15,6 +15,9 @@ namespace {
 
 volatile std::sig_atomic_t g_quitSignal = 0;
 int32_t g_wheel = 0;
+uint8_t g_buttonPresses = 0;
+// Wheel movement counts only while the mouse device is acquired.
+bool g_wheelOpen = false;
 EventSource* g_source = nullptr;
 
 void OnQuitSignal(int) { g_quitSignal = 1; }
@@ -195,9 +198,20 @@ void SdlEventSource::Translate(const void* raw) {
       if (sym >= 'a' && sym <= 'z') k.vk = static_cast<uint32_t>(sym - 'a' + 'A');
       bool alt = (e.key.keysym.mod & KMOD_ALT) != 0 || k.vk == VK_MENU;
       bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+      if (e.type == SDL_KEYDOWN && k.vk != VK_MENU) {
+        m_textAlt = (e.key.keysym.mod & KMOD_LALT)   ? TextAlt::Left
+                    : (e.key.keysym.mod & KMOD_RALT) ? TextAlt::Right
+                                                     : TextAlt::None;
+        m_textKey = static_cast<uint32_t>(e.key.keysym.sym);
+      }
       bool system = alt || k.vk == VK_F10;
       bool down = e.type == SDL_KEYDOWN;
       uint32_t msg = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+      if (down && !system && Ime().TakeKeyDown(static_cast<int>(k.vk))) {
+        m_pending.push_back({msg, static_cast<uintptr_t>(kVkProcessKey),
+                             MakeKeyLParam(k.scan, k.extended, alt, e.key.repeat != 0, false)});
+        break;
+      }
       m_pending.push_back(
           {msg, k.vk, MakeKeyLParam(k.scan, k.extended, alt, down ? e.key.repeat != 0 : true, !down)});
       if (down && !system) {
@@ -209,6 +223,8 @@ void SdlEventSource::Translate(const void* raw) {
       break;
     }
     case SDL_TEXTINPUT:
+      if (AltSwallowsText(e.text.text)) break;
+      [[fallthrough]];
     case SDL_TEXTEDITING:
     case SDL_TEXTEDITING_EXT: {
       // Typed characters and input-method composition, in the code page.
@@ -220,12 +236,35 @@ void SdlEventSource::Translate(const void* raw) {
     case SDL_MOUSEMOTION:
       m_pending.push_back({WM_MOUSEMOVE, 0, PackPoint(e.motion.x, e.motion.y)});
       break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT) NoteButtonPress(0);
+      if (e.button.button == SDL_BUTTON_RIGHT) NoteButtonPress(1);
+      if (e.button.button == SDL_BUTTON_MIDDLE) NoteButtonPress(2);
+      if (e.button.button == SDL_BUTTON_X1) NoteButtonPress(3);
+      break;
     case SDL_MOUSEWHEEL:
-      g_wheel += (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y) * 120;
+      if (g_wheelOpen)
+        g_wheel += (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y) * 120;
       break;
     default:
       break;
   }
+}
+
+// Alt with a key gives only system key messages, never typed text (hot keys
+// must not drop a letter into the chat line). A right Alt that types a
+// character of its own (the layout's AltGr level) types it; one that gives
+// the key's plain character is the hot-key Alt.
+bool SdlEventSource::AltSwallowsText(const char* utf8) {
+  const TextAlt alt = m_textAlt;
+  m_textAlt = TextAlt::None;
+  if (alt == TextAlt::Left) return true;
+  if (alt == TextAlt::None) return false;
+  const uint8_t c = static_cast<uint8_t>(utf8[0]);
+  if (c == 0 || (c < 0x80 && utf8[1] != 0)) return false;
+  if (c >= 0x80) return false;  // beyond ASCII: a layout's own character
+  const uint32_t lower = c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+  return lower == m_textKey;
 }
 
 bool SdlEventSource::Poll(Message& out) {
@@ -277,16 +316,64 @@ void InstallQuitSignals() {
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
+bool QuitSignalPending() { return g_quitSignal != 0; }
+
 bool TakeQuitSignal() {
   if (!g_quitSignal) return false;
   g_quitSignal = 0;
   return true;
 }
 
+void OpenWheel(bool open) {
+  if (open && !g_wheelOpen && SDL_WasInit(SDL_INIT_VIDEO)) {
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_MOUSEWHEEL);
+  }
+  g_wheelOpen = open;
+  g_wheel = 0;
+}
+
+bool InjectTypedKey(char letter, TypedAlt alt, const char* utf8) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO) || letter < 'a' || letter > 'z') return false;
+  SDL_Event e = {};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.scancode = static_cast<SDL_Scancode>(SDL_SCANCODE_A + (letter - 'a'));
+  e.key.keysym.sym = letter;
+  e.key.keysym.mod = alt == TypedAlt::Left ? KMOD_LALT : alt == TypedAlt::Right ? KMOD_RALT : KMOD_NONE;
+  if (SDL_PushEvent(&e) != 1) return false;
+  SDL_Event t = {};
+  t.type = SDL_TEXTINPUT;
+  SDL_strlcpy(t.text.text, utf8, sizeof t.text.text);
+  if (SDL_PushEvent(&t) != 1) return false;
+  e.type = SDL_KEYUP;
+  e.key.state = SDL_RELEASED;
+  return SDL_PushEvent(&e) == 1;
+}
+
+bool InjectWheelEvent(int notches) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+  SDL_Event e = {};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = notches;
+  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  return SDL_PushEvent(&e) == 1;
+}
+
 int32_t TakeWheel() {
   int32_t w = g_wheel;
   g_wheel = 0;
   return w;
+}
+
+void NoteButtonPress(int button) {
+  if (button >= 0 && button < 8) g_buttonPresses = static_cast<uint8_t>(g_buttonPresses | (1u << button));
+}
+
+uint8_t TakeButtonPresses() {
+  const uint8_t presses = g_buttonPresses;
+  g_buttonPresses = 0;
+  return presses;
 }
 
 }  // namespace plat

@@ -17,7 +17,7 @@ class EventSource {
 
 // Translates SDL events into window messages: keys with virtual-key codes
 // and set-1 scan codes (Alt+key and F10 as system keys), typed text as
-// WM_CHAR bytes in the code page, focus changes as WM_NCACTIVATE,
+// WM_CHAR bytes in the code page (none for Alt+key), focus changes as WM_NCACTIVATE,
 // WM_ACTIVATE and WM_SETFOCUS/WM_KILLFOCUS, the close button as WM_CLOSE.
 // Wheel movement is kept for the mouse device (TakeWheel).
 class SdlEventSource final : public EventSource {
@@ -25,8 +25,13 @@ class SdlEventSource final : public EventSource {
   bool Poll(Message& out) override;
 
  private:
+  enum class TextAlt { None, Left, Right };
   void Translate(const void* sdlEvent);
+  bool AltSwallowsText(const char* utf8);
   std::deque<Message> m_pending;
+  // The Alt held at the last key press and that key's own character.
+  TextAlt m_textAlt = TextAlt::None;
+  uint32_t m_textKey = 0;
 };
 
 // Messages pushed by a test.
@@ -51,9 +56,26 @@ bool PollMessage(Message& out);
 // program shuts down in order. Call once, first thing in main.
 void InstallQuitSignals();
 bool TakeQuitSignal();
+// Whether a quit signal waits for the pump (message boxes give way to it).
+bool QuitSignalPending();
 
 // Wheel movement seen since the last call (in wheel notches times 120).
 int32_t TakeWheel();
+// Button presses seen since the last call, one bit per button (0 left,
+// 1 right, 2 middle, 3 extra), so that the mouse device reports a click
+// whose release came before the next frame read.
+void NoteButtonPress(int button);
+uint8_t TakeButtonPresses();
+// The mouse device opens the wheel when it is acquired and closes it when it
+// is released: turns made while closed (the window inactive) are dropped,
+// never added on the first active frame. Either way what was kept goes.
+void OpenWheel(bool open);
+// Puts a letter key's press, the text it typed and its release into the
+// system's event queue (tests).
+enum class TypedAlt { None, Left, Right };
+bool InjectTypedKey(char letter, TypedAlt alt, const char* utf8);
+// Puts a wheel turn into the system's event queue (tests).
+bool InjectWheelEvent(int notches);
 
 // Virtual-key code, set-1 scan code and extended flag of an SDL scan code;
 // false for keys the program does not know. Exposed for tests.

@@ -24,7 +24,11 @@ BoxAnswer ScriptedMessageBoxes::Show(std::string_view text, std::string_view cap
 namespace {
 ScriptedMessageBoxes g_headless;
 MessageBoxBackend* g_backend = nullptr;
+void* g_owner = nullptr;
 }  // namespace
+
+void SetMessageBoxOwner(void* nativeWindow) { g_owner = nativeWindow; }
+void* MessageBoxOwner() { return g_owner; }
 
 MessageBoxBackend& MessageBoxes() {
   if (g_backend) return *g_backend;

@@ -42,6 +42,11 @@ MessageBoxBackend* SystemMessageBoxes();
 MessageBoxBackend& MessageBoxes();
 void SetMessageBoxBackend(MessageBoxBackend* backend);
 
+// The window system boxes belong to (the main window's native handle; null:
+// none): an owned box stays above its window, also in full screen.
+void SetMessageBoxOwner(void* nativeWindow);
+void* MessageBoxOwner();
+
 inline BoxAnswer ShowMessageBox(std::string_view text, std::string_view caption,
                                 BoxButtons buttons = BoxButtons::Ok) {
   return MessageBoxes().Show(text, caption, buttons);

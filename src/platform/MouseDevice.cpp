@@ -13,13 +13,18 @@ class SdlMouse final : public MouseDevice {
  public:
   bool Acquire() override {
     if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0) return false;
-    if (!m_acquired) SDL_GetRelativeMouseState(nullptr, nullptr);  // drop motion from before
+    if (!m_acquired) {
+      SDL_GetRelativeMouseState(nullptr, nullptr);  // drop motion from before
+      OpenWheel(true);
+    }
     m_acquired = true;
     return true;
   }
   void Unacquire() override {
     if (m_acquired) SDL_SetRelativeMouseMode(SDL_FALSE);
     m_acquired = false;
+    TakeButtonPresses();  // presses while the mouse is elsewhere are not ours
+    OpenWheel(false);
   }
   bool GetState(MouseState& out) override {
     if (!m_acquired) return false;
@@ -29,10 +34,12 @@ class SdlMouse final : public MouseDevice {
     out.dx = dx;
     out.dy = dy;
     out.dz = TakeWheel();
-    out.buttons[0] = (b & SDL_BUTTON_LMASK) ? 0x80 : 0;
-    out.buttons[1] = (b & SDL_BUTTON_RMASK) ? 0x80 : 0;
-    out.buttons[2] = (b & SDL_BUTTON_MMASK) ? 0x80 : 0;
-    out.buttons[3] = (b & SDL_BUTTON_X1MASK) ? 0x80 : 0;
+    // A button pressed since the last read counts as down in this read even
+    // when it is already up again: the next read then sees the release, so a
+    // click shorter than a frame is never lost.
+    const uint8_t presses = TakeButtonPresses();
+    const Uint32 masks[4] = {SDL_BUTTON_LMASK, SDL_BUTTON_RMASK, SDL_BUTTON_MMASK, SDL_BUTTON_X1MASK};
+    for (int i = 0; i < 4; ++i) out.buttons[i] = ((b & masks[i]) || (presses & (1u << i))) ? 0x80 : 0;
     return true;
   }
 

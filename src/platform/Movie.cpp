@@ -60,6 +60,9 @@ struct MovieReader::Impl {
   std::unique_ptr<AVPacket, PacketFree> packet{av_packet_alloc()};
   std::unique_ptr<SwsContext, SwsFree> scaler;
   std::unique_ptr<SwrContext, SwrFree> resampler;
+  // The movie's own output when the program has none (its sound is off);
+  // declared before the queue so that it closes after it.
+  std::unique_ptr<AudioOutput> ownOutput;
   AudioQueue sound;
   bool soundOn = false;
   int soundChannels = 0;
@@ -81,7 +84,13 @@ struct MovieReader::Impl {
   }
 
   void SetUpSound() {
-    if (audioIndex < 0 || !AudioOutput::IsOpen()) return;
+    if (audioIndex < 0) return;
+    if (!AudioOutput::IsOpen()) {
+      AudioFormat own;
+      own.rate = 44100;
+      ownOutput = AudioOutput::Open(own, nullptr);
+      if (!ownOutput) return;
+    }
     AVStream* stream = format->streams[audioIndex];
     audio = OpenDecoder(stream);
     if (!audio) return;

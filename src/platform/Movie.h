@@ -27,7 +27,8 @@ class MovieReader {
   bool NextFrame();
   // Jumps to the zero-based frame; false when the movie has no such frame.
   bool Seek(int frameIndex);
-  // The sound track plays through the open sound output, if there is one.
+  // The sound track plays through the open sound output; when the program
+  // has none (its sound is off), through an output of the movie's own.
   void PauseSound(bool paused);
 
   struct Impl;

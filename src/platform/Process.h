@@ -1,6 +1,8 @@
 // Child processes started without a shell, and web pages.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,14 @@ namespace plat {
 // waits for it to end. False when it could not be started; exitCode is the
 // child's exit status, or 128 + the signal that ended it.
 bool RunAndWait(const std::vector<std::string>& argv, int& exitCode);
+
+// Runs argv[0] (a path; no shell) as a filter over a buffer: the input is its
+// standard input, what it writes to descriptor 3 is the output; its own
+// standard output and error are discarded. A child still running after
+// timeoutMs is killed. False when it could not be started, was killed or
+// wrote more than maxOutput bytes; exitCode as for RunAndWait.
+bool RunFilter(const std::vector<std::string>& argv, const uint8_t* input, size_t inputSize,
+               std::vector<uint8_t>* output, size_t maxOutput, uint32_t timeoutMs, int& exitCode);
 
 // Starts a process and leaves it running.
 bool StartDetached(const std::vector<std::string>& argv);

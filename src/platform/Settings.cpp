@@ -188,10 +188,10 @@ bool SettingsStore::QueryValue(std::string_view key, std::string_view name, void
 }
 
 bool SettingsStore::QueryDword(std::string_view key, std::string_view name, uint32_t& out) const {
-  uint32_t value = out;
-  uint32_t size = 4;
-  if (!QueryValue(key, name, &value, size)) return false;
-  out = value;
+  // A value of another type or size is not a number: the caller keeps its default whole.
+  const Value* v = Find(key, name);
+  if (!v || v->type != ValueType::Dword || v->bytes.size() != 4) return false;
+  std::memcpy(&out, v->bytes.data(), 4);
   return true;
 }
 

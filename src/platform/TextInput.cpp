@@ -57,6 +57,12 @@ void InputMethod::SetContext(bool on) {
     SDL_StopTextInput();
 }
 
+bool InputMethod::TakeKeyDown(int vk) {
+  if (!m_context || m_composition.empty()) return false;
+  m_virtualKey = vk;
+  return true;
+}
+
 void InputMethod::OnTextEditing(std::string_view utf8, int cursor, std::vector<WindowMessage>& out) {
   if (utf8.empty()) {
     if (m_composition.empty()) return;

@@ -51,6 +51,13 @@ class InputMethod {
   // The cursor inside the composition, in characters.
   int CursorChars() const { return m_cursor; }
   const std::string& Result() const { return m_result; }
+  // A key pressed while the input method composes is the input method's:
+  // true (the key is kept for VirtualKey) when it is taken, so that the
+  // program sees it as kVkProcessKey with no character of its own.
+  bool TakeKeyDown(int vk);
+  // The key behind the last key-down the input method took.
+  int VirtualKey() const { return m_virtualKey; }
+  void SetVirtualKey(int vk) { m_virtualKey = vk; }
 
   // A composition update (SDL_TEXTEDITING): appends the start, update or end
   // messages it stands for.
@@ -66,6 +73,7 @@ class InputMethod {
   std::string m_composition;
   std::string m_result;
   int m_cursor = 0;
+  int m_virtualKey = 0;
 };
 
 InputMethod& Ime();

@@ -3,6 +3,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/HostPath.h"
+#include "platform/UniqueFd.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -23,21 +24,6 @@ struct ZipCloser {
 };
 struct ZipFileCloser {
   void operator()(zip_file_t* f) const { zip_fclose(f); }
-};
-
-// A descriptor closed on scope exit.
-class Fd {
- public:
-  explicit Fd(int fd) : m_fd(fd) {}
-  ~Fd() {
-    if (m_fd >= 0) close(m_fd);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int Get() const { return m_fd; }
-
- private:
-  int m_fd;
 };
 
 // Splits an entry name at '/' and '\'; false when it is absolute or climbs
@@ -88,7 +74,7 @@ bool UnzipInto(const std::string& zipFile, const std::string& targetFolder, int*
   int error = 0;
   std::unique_ptr<zip_t, ZipCloser> z(zip_open(HostPath(zipFile).c_str(), ZIP_RDONLY, &error));
   if (!z) return false;
-  Fd root(open(HostPath(targetFolder).c_str(), O_RDONLY | O_DIRECTORY));
+  UniqueFd root(open(HostPath(targetFolder).c_str(), O_RDONLY | O_DIRECTORY));
   if (root.Get() < 0) return false;
   const zip_int64_t count = zip_get_num_entries(z.get(), 0);
   std::vector<std::string> parts;
@@ -102,7 +88,7 @@ bool UnzipInto(const std::string& zipFile, const std::string& targetFolder, int*
       continue;
     }
     const bool isFolder = name.back() == '/' || name.back() == '\\';
-    Fd parent(OpenFolders(root.Get(), parts, isFolder ? parts.size() : parts.size() - 1));
+    UniqueFd parent(OpenFolders(root.Get(), parts, isFolder ? parts.size() : parts.size() - 1));
     if (parent.Get() < 0) {
       ok = false;
       continue;
@@ -113,7 +99,8 @@ bool UnzipInto(const std::string& zipFile, const std::string& targetFolder, int*
       ok = false;
       continue;
     }
-    Fd outFd(openat(parent.Get(), parts.back().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644));
+    UniqueFd outFd(
+        openat(parent.Get(), parts.back().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644));
     if (outFd.Get() < 0) {
       ok = false;
       continue;

@@ -150,6 +150,7 @@ void CSession::InitTables() {
 
 void CSession::ReloadLocalizedTables() {
   if (g_sessionServices.initLocalizedTexts) g_sessionServices.initLocalizedTexts();
+  LoadTalkTables();
   LoadMapNameTable();
   LoadItemTables();
   LoadSkillTables();

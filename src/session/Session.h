@@ -380,11 +380,11 @@ class CSession {
   void SetShortcutUseLevel(int32_t level, int slot) { SetShortcutLevel(level, slot); }
   int32_t GetShortcutUseLevel(int slot) const { return GetShortcutLevel(slot); }
   void ClearShortcutUseLevels() { ResetShortcutLevels(); }
-  // The 27 shortcut slots and the skill use levels of the chosen character
-  // slot in the settings store (the window manager calls these when a
-  // character is chosen and when the game mode ends).
-  void LoadShortcutSlots();
-  void SaveShortcutSlots() const;
+  // The settings key of the shortcut bar: the chosen server's, one for every
+  // "Tistal" server. The window manager loads and saves the bar under it.
+  std::string GetShortcutKey() const;
+  // The skill use levels of the chosen character slot in the settings store
+  // (when a character is chosen and when the game mode ends).
   void LoadSkillUseLevels();
   void SaveSkillUseLevels() const;
 
@@ -431,6 +431,10 @@ class CSession {
 
   // Chat-prohibition records and their log file "ProhibitionLog.pq".
   bool GetActorInWorld(uint32_t aid, WorldActorInfo& out) const;
+  bool GetLocalPlayerInWorld(WorldActorInfo& out) const;
+  // The current world's emblem flag (set by the game mode from the map's properties).
+  int32_t GetWorldEmblemFlag() const { return m_worldEmblemFlag; }
+  int32_t m_worldEmblemFlag = 0;
   void AddProhibitionRecord(uint32_t aid, int32_t minutes);
   void DeleteProhibitionRecord(uint32_t aid, int32_t minutes);
   int32_t CountProhibitionRecords(uint32_t aid);
@@ -683,6 +687,7 @@ class CSession {
   uint8_t m_isRandomLoadingScreen = 0;
   uint8_t m_launchFlag = 0;
   int32_t m_serviceIndex = 0;
+  uint8_t m_accountKind = 0;  // the login window's account-kind choice (0 or 1)
   int32_t m_isBattleMode = 0, m_isBattleChat = 0;
   int32_t m_isBattleChatOnce = 0;  // set with m_isBattleChat; the next space is not typed
   int32_t m_keyStateA = 0, m_keyStateB = 0;
@@ -732,6 +737,10 @@ class CSession {
   int32_t m_dungeonValues[3] = {};
   int32_t m_equipViewSwitch = 0;
   int32_t m_charCount = 0;
+  // The player's active status effects and the skills waiting out their
+  // delay (skill id, end time); emptied when the character select window opens.
+  std::vector<int32_t> m_activeStatusEffects;
+  std::vector<std::pair<int32_t, uint32_t>> m_skillDelays;
 
  private:
   const char* JobTableEntry(const std::vector<const char*>& table, int32_t job) const;

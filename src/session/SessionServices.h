@@ -17,6 +17,8 @@ struct WorldActorInfo {
   int32_t job = 0;
   uint32_t option = 0;
   uint8_t kind = 0;
+  int32_t screenX = 0, screenY = 0;  // where the actor was last drawn
+  float sizeFactor = 1.0f;
 };
 
 // Every hook may be null; the session then skips the call (or uses the
@@ -24,8 +26,11 @@ struct WorldActorInfo {
 struct SessionServices {
   // Sends a window message to a window when it is open (window manager).
   void (*notifyWindow)(int windowId, int message) = nullptr;
-  // Adds a chat line in the given 0xRRGGBB colour (window manager message 1).
-  void (*addChatLine)(const char* text, uint32_t color) = nullptr;
+  // Adds a chat line of a line kind in a COLORREF colour (0x00BBGGRR), as the
+  // chat window takes it (window manager message 1).
+  void (*addChatLine)(const char* text, uint32_t colorRef, int kind) = nullptr;
+  // Shows a text in the game's own modal box (the window manager's ErrorMsg).
+  void (*showModalMsg)(const char* text) = nullptr;
   // The pending whisper text of the window manager.
   void (*setWhisperText)(const char* text) = nullptr;
   // CMode::SendMsg of the current mode; 0 when no mode runs.
@@ -64,6 +69,8 @@ struct SessionServices {
   // Finds the actor of an account id in the game mode's world (null or
   // false: no such actor).
   bool (*findActor)(uint32_t accountId, WorldActorInfo& out) = nullptr;
+  // The local player of the game mode's world (null or false: no world).
+  bool (*findLocalPlayer)(WorldActorInfo& out) = nullptr;
   // Fills the chat command table (the game mode's commands).
   void (*initChatCommandTable)() = nullptr;
 };

@@ -38,7 +38,7 @@ void CSession::InitChatMacros() {
       std::string text;
       char name[4];
       std::snprintf(name, sizeof name, "%d", n);
-      if (store.QueryString(key, name, text, 51) && !text.empty())
+      if (store.QueryString(key, name, text, 50) && !text.empty())
         m_chatMacros[static_cast<size_t>(n)] = text.substr(0, std::strlen(text.c_str()));
     }
   }

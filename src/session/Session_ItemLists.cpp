@@ -239,7 +239,7 @@ bool CSession::IsEquippedIndex(int32_t index) const {
 
 bool CSession::WearItem(ItemInfo item) {
   std::string line = item.GetDisplayName() + SessionMsgStr(170);
-  if (g_sessionServices.addChatLine) g_sessionServices.addChatLine(line.c_str(), 0xc8ff00);
+  if (g_sessionServices.addChatLine) g_sessionServices.addChatLine(line.c_str(), 0xc8ff00, 6);
   if (item.m_bindKind == 1) item.m_bindKind = 2;
   SetEquippedItem(item);
   DecItem(item.m_itemIndex, 1);
@@ -256,7 +256,7 @@ bool CSession::TakeOffItem(int32_t mask) {
     if (slots[0] >= 0 && slots[0] <= 9) {
       ItemInfo item = m_equipItems[slots[0]];
       std::string line = item.GetDisplayName() + SessionMsgStr(171);
-      if (g_sessionServices.addChatLine) g_sessionServices.addChatLine(line.c_str(), 0x0000ff);
+      if (g_sessionServices.addChatLine) g_sessionServices.addChatLine(line.c_str(), 0x0000ff, 6);  // red
       item.m_location = 0;
       MergeAdd(m_inventoryItems, item, false);
       RefreshItemWnds();

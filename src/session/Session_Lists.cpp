@@ -160,7 +160,7 @@ bool CSession::SetFriendState(uint32_t aid, uint32_t gid, int32_t state) {
       } else {
         line = format;
       }
-      g_sessionServices.addChatLine(line.c_str(), 0xffff00);
+      g_sessionServices.addChatLine(line.c_str(), 0xffff00, 0);
     }
     return true;
   }

@@ -51,6 +51,31 @@ bool WriteLog(const std::string& path, const std::string& bytes) {
   return true;
 }
 
+// Moves a damaged log aside under a free name, so that a fresh log can start
+// and none of the old records is overwritten; false when it cannot be moved.
+bool MoveAside(const std::string& path) {
+  std::string aside = path + ".damaged";
+  for (int n = 1; n < 1000; ++n) {
+    if (FILE* taken = std::fopen(aside.c_str(), "rb")) {
+      std::fclose(taken);
+      aside = path + ".damaged" + std::to_string(n);
+      continue;
+    }
+    if (std::rename(path.c_str(), aside.c_str()) != 0) break;
+    ErrorMsg((std::string(kLogName) + " was damaged; it is kept as " + aside + " and a new log is started.")
+                 .c_str());
+    return true;
+  }
+  ErrorMsg(
+      (std::string(kLogName) + " is damaged and cannot be moved; the new ban is kept in this session only.")
+          .c_str());
+  return false;
+}
+
+void ShowModal(const char* text) {
+  if (g_sessionServices.showModalMsg) g_sessionServices.showModalMsg(text);
+}
+
 void PutCount(std::string& bytes, uint32_t count) {
   for (int i = 0; i < 4; ++i) bytes[static_cast<size_t>(i)] = static_cast<char>((count >> (8 * i)) & 0xff);
 }
@@ -60,6 +85,11 @@ void PutCount(std::string& bytes, uint32_t count) {
 bool CSession::GetActorInWorld(uint32_t aid, WorldActorInfo& out) const {
   out = WorldActorInfo();
   return g_sessionServices.findActor && g_sessionServices.findActor(aid, out);
+}
+
+bool CSession::GetLocalPlayerInWorld(WorldActorInfo& out) const {
+  out = WorldActorInfo();
+  return g_sessionServices.findLocalPlayer && g_sessionServices.findLocalPlayer(out);
 }
 
 void CSession::AddProhibitionRecord(uint32_t aid, int32_t minutes) {
@@ -89,9 +119,11 @@ void CSession::AddProhibitionRecord(uint32_t aid, int32_t minutes) {
       bytes.assign(4, '\0');
       break;
     case LogRead::Damaged:
-      // Rewriting would drop every earlier ban: keep the file as it is.
-      ErrorMsg("ProhibitionLog.pq is damaged; the new ban is kept in this session only.");
-      return;
+      // Rewriting would drop every earlier ban, and refusing would log none
+      // again: the damaged file goes aside and a fresh log starts.
+      if (!MoveAside(path)) return;
+      bytes.assign(4, '\0');
+      break;
     case LogRead::Ok:
       break;
   }
@@ -112,14 +144,14 @@ void CSession::DeleteProhibitionRecord(uint32_t aid, int32_t minutes) {
   for (size_t i = m_prohibitionRecords.size(); i-- > 0;) {
     if (m_prohibitionRecords[i].m_aid != aid) continue;
     if (static_cast<uint32_t>(minutes) < static_cast<uint32_t>(m_prohibitionRecords[i].m_minutes)) {
-      ErrorMsg(Cp949Text("채팅 로그 삭제 안함 : 마이너스 된 시간이 기존의 채팅 금지 시간보다 짧습니다."));
+      ShowModal(Cp949Text("채팅 로그 삭제 안함 : 마이너스 된 시간이 기존의 채팅 금지 시간보다 짧습니다."));
       return;
     }
     m_prohibitionRecords.erase(m_prohibitionRecords.begin() + static_cast<std::ptrdiff_t>(i));
-    ErrorMsg(Cp949Text("채팅 로그 삭제 성공"));
+    ShowModal(Cp949Text("채팅 로그 삭제 성공"));
     return;
   }
-  ErrorMsg(Cp949Text("채팅 로그 삭제 실패 : 채팅 금지를 준 기록이 없습니다."));
+  ShowModal(Cp949Text("채팅 로그 삭제 실패 : 채팅 금지를 준 기록이 없습니다."));
 }
 
 int32_t CSession::CountProhibitionRecords(uint32_t aid) {

@@ -137,12 +137,14 @@ void CSession::PlaySkillEffects(int32_t id, int32_t hitCount, SkillEffectActor* 
     SkillEffectRef* effect = on ? on->LaunchEffect(a.effect) : nullptr;
     lastMade = effect != nullptr;
     if (!effect) continue;
-    if (a.count != 0) effect->SetCount(a.count < 0 ? hitCount : a.count);
+    const int32_t count = a.count < 0 ? hitCount : a.count;
+    if (a.count != 0 && a.countFirst) effect->SetCount(count);
     if (a.aim == SkillAction::kAtTarget) effect->AimAt(targetPos);
     if (a.aim == SkillAction::kAtCaster) effect->AimAt(casterPos);
     if (a.aim == SkillAction::kTargetId) {
       float point[3] = {0.0f, static_cast<float>(target->GetAid()), 0.0f};
       effect->AimAt(point);
     }
+    if (a.count != 0 && !a.countFirst) effect->SetCount(count);
   }
 }

@@ -46,15 +46,6 @@ void Refresh(int listWindow) {
   NotifySessionWindow(36, UM_REFRESHITEM);
 }
 
-std::string ShortcutKey(const std::string& server) {
-  std::string sub = server.find("Tistal") != std::string::npos ? std::string("Tistal") : server;
-  // The server name comes from the network: a separator in it must not
-  // reach another key.
-  for (char& c : sub)
-    if (c == '\\' || c == '/') c = '_';
-  return std::string(GetProductKey()) + "\\ShortcutItem\\" + sub;
-}
-
 std::string SkillUseLevelKey() { return std::string(GetProductKey()) + "\\SkillUseLevelInfo"; }
 
 }  // namespace
@@ -96,42 +87,14 @@ bool CSession::UpdateGuildSkill(const SkillInfo& skill) { return Update(m_guildS
 SkillInfo CSession::GetItemSkill(int32_t id) const { return FindSkill(m_itemSkills, id); }
 bool CSession::UpdateItemSkill(const SkillInfo& skill) { return Update(m_itemSkills, skill, false); }
 
-void CSession::LoadShortcutSlots() {
-  ResetShortcutTexts();
-  ClearShortcutUseLevels();
-  plat::SettingsStore& store = plat::Settings();
-  std::string key = ShortcutKey(m_serverNameForKeys);
-  bool exists = store.KeyExists(key);
-  for (int i = 0; i < 27; ++i) {
-    m_shortcutPage = static_cast<uint8_t>(i / 9);
-    char name[48];
-    std::snprintf(name, sizeof name, "SITEM%d%d%d", i, g_serviceType, m_charSlot);
-    std::string text;
-    if (!exists || !store.QueryString(key, name, text, 32)) text = "nothing";
-    if (text.empty() || text[0] != '#') SetShortcutText(text.c_str(), i);
-    std::snprintf(name, sizeof name, "S_SKILL_USE_LEVEL%d%d%d", i, g_serviceType, m_charSlot);
-    uint32_t level = 0;
-    if (!exists || !store.QueryDword(key, name, level)) level = 0;
-    SetShortcutUseLevel(static_cast<int32_t>(level), i);
-    if (!text.empty() && text[0] == '#') SetShortcutSlot(text.c_str(), static_cast<int32_t>(level), i);
-  }
-  m_shortcutPage = 0;
-}
-
-void CSession::SaveShortcutSlots() const {
-  plat::SettingsStore& store = plat::Settings();
-  std::string key = ShortcutKey(m_serverNameForKeys);
-  store.CreateKey(key);
-  for (int i = 0; i < 27; ++i) {
-    char name[48];
-    std::snprintf(name, sizeof name, "SITEM%d%d%d", i, g_serviceType, m_charSlot);
-    char text[32] = {};
-    std::strncpy(text, GetShortcutText(i), 31);
-    store.SetString(key, name, text);
-    std::snprintf(name, sizeof name, "S_SKILL_USE_LEVEL%d%d%d", i, g_serviceType, m_charSlot);
-    store.SetDword(key, name, static_cast<uint32_t>(GetShortcutUseLevel(i)));
-  }
-  store.Save();
+std::string CSession::GetShortcutKey() const {
+  std::string sub =
+      m_serverNameForKeys.find("Tistal") != std::string::npos ? std::string("Tistal") : m_serverNameForKeys;
+  // The server name comes from the network: a separator in it must not
+  // reach another key.
+  for (char& c : sub)
+    if (c == '\\' || c == '/') c = '_';
+  return std::string(GetProductKey()) + "\\ShortcutItem\\" + sub;
 }
 
 namespace {

@@ -4,25 +4,15 @@
 #include "session/SessionServices.h"
 #include "session/SkillIdNames.h"
 #include "session/SkillInfo.h"
+#include "session/TextRules.h"
 
 #include <algorithm>
-#include <climits>
 #include <set>
 #include <string>
 
 namespace {
 
-// Leading decimal digits; 0 when there are none. Values past 32 bits stop
-// growing instead of wrapping.
-int32_t LeadingNumber(const std::string& text) {
-  int64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') break;
-    value = value * 10 + (c - '0');
-    if (value > INT32_MAX) return INT32_MAX;
-  }
-  return static_cast<int32_t>(value);
-}
+int32_t LeadingNumber(const std::string& text) { return ReadDecimal(text.c_str()); }
 
 int32_t GeneralSkillIdOf(const std::string& name) {
   if (g_skillIdNames.empty()) BuildSkillIdNames();

@@ -49,6 +49,7 @@ struct SkillAction {
   Aim aim;
   int32_t count;  // 0 none, -1 the hit count, else that count
   const char* sound;
+  bool countFirst;  // the count goes before the aim (most rows aim first)
 };
 
 struct SkillActionRow {

@@ -9,7 +9,7 @@ const SkillAction kSkillActions[] = {
     {SkillAction::kEffect, 29, SkillAction::kTarget, SkillAction::kNoAim, -1, nullptr},
     {SkillAction::kEffect, 30, SkillAction::kTarget, SkillAction::kNoAim, 0, nullptr},
     {SkillAction::kEffect, 320, SkillAction::kTarget, SkillAction::kNoAim, 0, nullptr},
-    {SkillAction::kEffect, 148, SkillAction::kCaster, SkillAction::kAtCaster, -1, nullptr},
+    {SkillAction::kEffect, 148, SkillAction::kCaster, SkillAction::kAtCaster, -1, nullptr, true},
     {SkillAction::kEffect, 70, SkillAction::kTarget, SkillAction::kAtTarget, 0, nullptr},
     {SkillAction::kEffect, 150, SkillAction::kCaster, SkillAction::kAtTarget, 0, nullptr},
     {SkillAction::kEffect, 80, SkillAction::kCaster, SkillAction::kAtTarget, 0, nullptr},

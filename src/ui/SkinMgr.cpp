@@ -5,6 +5,7 @@
 #include "platform/HostFolder.h"
 #include "platform/HostPath.h"
 #include "platform/Unzip.h"
+#include "res/BitmapRes.h"
 #include "res/Res.h"
 #include "ui/ColorRef.h"
 
@@ -117,10 +118,10 @@ void UISkinMgr::ExtractZipSkin() {
 void UISkinMgr::GetSkinColor(int x, int y, int* red, int* green, int* blue) const {
   // A picture that cannot be read gives the colour of a position outside it.
   uint32_t color = 0x00FF0000;
-  uint32_t pixel = 0;
   // "유저인터페이스\colorchip.bmp" in code page 949.
   static const char kColorChip[] = "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\colorchip.bmp";
-  if (m_pixelReader && m_pixelReader(GetUIImagePath(kColorChip), x, y, &pixel)) color = pixel;
+  if (auto* chip = dynamic_cast<CBitmapRes*>(CResMgr::GetInstance().Get(GetUIImagePath(kColorChip))))
+    color = chip->GetPixel(x, y);
   if (red) *red = static_cast<int>((color >> 16) & 0xFF);
   if (green) *green = static_cast<int>((color >> 8) & 0xFF);
   if (blue) *blue = static_cast<int>(color & 0xFF);

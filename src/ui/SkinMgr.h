@@ -7,10 +7,6 @@
 
 class UISkinMgr {
  public:
-  // Reads one pixel (0xAARRGGBB) of an interface picture; false when the
-  // picture cannot be had or the position is outside it.
-  using PixelReader = bool (*)(const char* path, int x, int y, uint32_t* color);
-
   UISkinMgr() = default;
   virtual ~UISkinMgr();
   UISkinMgr(const UISkinMgr&) = delete;
@@ -26,6 +22,8 @@ class UISkinMgr {
   std::string GetCurSkinPath() const;
   // Unpacks the current skin once when it is a zip skin.
   void ExtractZipSkin();
+  // The colour of a pixel of the current skin's "colorchip.bmp"; red outside
+  // the picture or without one.
   void GetSkinColor(int x, int y, int* red, int* green, int* blue) const;
 
   // The saved skin's name (the "SKINNAME" user option).
@@ -35,7 +33,6 @@ class UISkinMgr {
   int GetSkinCount() const { return static_cast<int>(m_names.size()); }
   const std::string& GetSkinPath(int index) const;
   bool IsZipSkin(int index) const;
-  void SetPixelReader(PixelReader reader) { m_pixelReader = reader; }
 
  private:
   std::string m_skinName;
@@ -46,7 +43,6 @@ class UISkinMgr {
   std::vector<uint8_t> m_zip;
   std::vector<std::string> m_zipFiles;  // the zip's own file name, per skin
   std::string m_tmpFolder;              // host path removed at exit
-  PixelReader m_pixelReader = nullptr;
 };
 
 extern UISkinMgr g_skinMgr;

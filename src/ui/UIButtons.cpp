@@ -55,9 +55,21 @@ void UITextButton::OnLBtnUp(int x, int y) {
   if (m_disabled || g_windowMgr.GetCapture() != this) return;
   const bool inside = x >= 0 && x < m_w && y >= 0 && y < m_h;
   m_state = inside ? 1 : 0;
+  // The click is reported while the button still holds the capture; a
+  // handler that deletes the button at once ends the release here.
+  if (inside) {
+    bool alive = true;
+    m_aliveDuringReport = &alive;
+    ReportClick();
+    if (!alive) return;
+    m_aliveDuringReport = nullptr;
+  }
   Invalidate();
   g_windowMgr.ReleaseCapture();
-  if (inside) ReportClick();
+}
+
+UITextButton::~UITextButton() {
+  if (m_aliveDuringReport) *m_aliveDuringReport = false;
 }
 
 void UITextButton::ReportClick() {
@@ -129,11 +141,12 @@ void UIBalloonText::SetFontHeight(int height) {
 
 void UIBalloonText::Layout() {
   if (!m_surface) Create(8, 8);
-  const int kind = (m_style == 0) ? 0 : StyleKind();
-  const int size = (m_style == 0) ? m_fontHeight : 12;
+  // Measured in the style's font kind at the font height, whatever size the
+  // drawing uses.
+  const int kind = StyleKind();
   int widest = 0, height = 4;
   for (const std::string& line : m_lines) {
-    widest = std::max(widest, GetTextWidth(line.c_str(), 0, kind, size, 0));
+    widest = std::max(widest, GetTextWidth(line.c_str(), 0, kind, m_fontHeight, 0));
     height += GetTextHeight(line.c_str(), 0, 0, m_fontHeight, 0) + 4;
   }
   Resize(widest + 12, height);
@@ -150,4 +163,11 @@ void UIBalloonText::OnDraw() {
     if (drawable) DrawTextShadow(6, y, line.c_str(), 0, m_textColor, m_shadowColor, kind, size);
     y += GetTextHeight(line.c_str(), 0, 0, m_fontHeight, 0) + 4;
   }
+}
+
+void UITaggedBalloonText::OnDraw() {
+  ClearSurface(kUIColorKey);
+  if (GetLines().empty()) return;
+  uint32_t color = 0x00FFFFFF;
+  DrawTextTagged(6, 4, GetLines()[0].c_str(), 0, &color, 0, 12);
 }

@@ -9,7 +9,7 @@
 class UITextButton : public UIWindow {
  public:
   UITextButton() = default;
-  ~UITextButton() override = default;
+  ~UITextButton() override;
 
   void OnDraw() override;
   void OnLBtnDown(int x, int y) override;
@@ -35,6 +35,9 @@ class UITextButton : public UIWindow {
   std::string m_caption;
   std::string m_toolTip;
   int m_disabled = 0;
+
+ private:
+  bool* m_aliveDuringReport = nullptr;  // cleared by the destructor while a click is reported
 };
 
 class UIBitmapButton : public UITextButton {
@@ -78,6 +81,7 @@ class UIBalloonText : public UIWindow {
   void SetFontHeight(int height);
   void SetBoxColor(uint32_t argb) { m_box.color = argb; }
   void SetColors(uint32_t text, uint32_t shadow) { m_textColor = text, m_shadowColor = shadow; }
+  uint32_t GetTextColor() const { return m_textColor; }
   void SetStyle(int16_t style) { m_style = style; }
   const std::vector<std::string>& GetLines() const { return m_lines; }
 
@@ -91,4 +95,10 @@ class UIBalloonText : public UIWindow {
   uint32_t m_shadowColor = 0;
   int16_t m_style = 0;
   UIBoxRect m_box{0, 0, 0, 0, 0, 0x66000000u, 0};
+};
+
+// One line with colour tags on the balloon's box (the list controls' row balloons).
+class UITaggedBalloonText : public UIBalloonText {
+ public:
+  void OnDraw() override;
 };

@@ -3,6 +3,24 @@
 
 #include "ui/UIWindow.h"
 
+#include <cstdint>
+#include <vector>
+
+struct ItemInfo;
+
+// An item's display name as a row of pieces in one 256-byte buffer.
+struct ItemNameRow {
+  static constexpr int kBufferSize = 256;
+  char text[kBufferSize] = {};
+  int length = 0;
+  std::vector<int> ends;  // end of each piece; the first starts at 0
+  int specialStart = -1;  // the piece of the crafter's name, -1 for none
+
+  // Appends a piece, cut at the buffer's end on a character boundary.
+  void Append(const char* piece, size_t bytes);
+  int StartOf(size_t piece) const { return piece == 0 ? 0 : ends[piece - 1]; }
+};
+
 class UIFrameWnd : public UIWindow {
  public:
   UIFrameWnd() = default;
@@ -31,6 +49,16 @@ class UIFrameWnd : public UIWindow {
   void DrawItemIconSmall(int x, int y, const struct ItemInfo& item, int identified);
   void DrawItemIconByName(int x, int y, const char* itemIdText, int identified);
   void AddSysIconButton();
+
+  // An item's full name: refine level, card or forge pieces, base name, slot count and crafter.
+  int BuildItemNameSegments(const ItemInfo& item, uint32_t* color, ItemNameRow* row, int extraBreak,
+                            int withSlots);
+  // On one line; the width drawn.
+  int DrawItemName(int x, int y, const ItemInfo& item, uint32_t color, int, int, int withSlots);
+  // Into a width, folded onto a second line that ends in "...".
+  void DrawItemNameFit(int x, int y, int width, const ItemInfo& item, int, int, int lineHeight);
+  void DrawItemNameWithCount(int x, int y, int width, const ItemInfo& item, uint32_t color, int,
+                             int lineHeight);
   void AddCloseButton();
 
   void SetDefaultCommands(int first, int second) { m_defCmd1 = first, m_defCmd2 = second; }

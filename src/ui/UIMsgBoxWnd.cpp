@@ -62,6 +62,14 @@ void UIMsgBoxWnd::Layout() {
   UIWindow::Move((W - kWidth) / 2, (H - height) / 2);
 }
 
+void UIEmailInputWnd::Setup() {
+  UIMsgBoxWnd::Setup("", 2, 1, 0);
+  m_lines.clear();
+  constexpr int kHeight = 48;
+  Resize(kWidth, kHeight);
+  for (UIWindow* b : m_children) b->Move(b->GetX(), kHeight - kButtonH - 6);
+}
+
 void UIMsgBoxWnd::OnDraw() {
   ClearSurface(0x00F0ECE8);
   DrawBox(0, 0, m_w, m_h, 0x00705848);

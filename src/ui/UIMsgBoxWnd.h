@@ -41,5 +41,6 @@ class UICountdownMsgBoxWnd : public UIMsgBoxWnd {
 // The e-mail entry box of the character-select flow, standing in until its edit control exists.
 class UIEmailInputWnd : public UIMsgBoxWnd {
  public:
-  void Setup() { UIMsgBoxWnd::Setup("E-mail", 2, 1, 0); }
+  // A 280 x 48 box with its yes and no buttons.
+  void Setup();
 };

@@ -233,6 +233,26 @@ void SplitTextLines(const char* text, std::vector<std::string>* lines, int bytes
     for (size_t i = first + 1; i < lines->size(); ++i) (*lines)[i].insert(0, text + tag, 3);
 }
 
+namespace {
+
+// Bytes of a line that count toward its length: colour tags count none.
+int CountUntaggedBytes(const std::string& line) {
+  const char* p = line.data();
+  const char* end = p + line.size();
+  int counted = 0;
+  while (p < end) {
+    if (IsColorTag(p, end)) {
+      p += 7;
+      continue;
+    }
+    ++counted;
+    ++p;
+  }
+  return counted;
+}
+
+}  // namespace
+
 void SplitTextLinesTagged(const char* text, std::vector<std::string>* lines, int bytes, int crBreaks) {
   if (!text || !*text || !lines) return;
   const char* end = text + std::strlen(text);
@@ -269,7 +289,7 @@ void SplitTextLinesTagged(const char* text, std::vector<std::string>* lines, int
     }
     int linkLen = 0, itemId = 0;
     if (ParseItemLink(p, end, &linkLen, &itemId)) {
-      if (!line.empty()) emit(line);
+      emit(line);  // also an empty one: a link always ends the line before it
       line.clear(), counted = 0, breakAt = 0;
       p += linkLen;
       if (itemId != 0) {
@@ -297,7 +317,7 @@ void SplitTextLinesTagged(const char* text, std::vector<std::string>* lines, int
         line.resize(breakAt);
         emit(line);
         line = rest;
-        counted = static_cast<int>(rest.size());
+        counted = CountUntaggedBytes(rest);
       } else {
         emit(line);
         line.clear();

@@ -45,15 +45,10 @@ void UIWindowMgr::Reset() {
   m_minimapColor = 0xAAFFFFFFu;
   m_drawCompass = 1;
   m_dragAll = 0;
-  m_candidateLayout = 0;
   m_rightToLeft = 0;
   m_chatStickOn = 1;
   m_normalSubChat = m_battleSubChat = 0;
   m_lastGuildTab = 0;
-  m_memorialX = m_memorialY = -1;
-  m_memorialName.clear();
-  m_memorialOpen = 0;
-  std::fill(std::begin(m_chatOptions), std::end(m_chatOptions), 0);
   m_lastMouseX = m_lastMouseY = -1;
   m_modalResult = 0;
   m_screenW = m_screenH = 0;
@@ -63,7 +58,6 @@ void UIWindowMgr::Reset() {
   m_whisperTargetPos = 0;
   for (UIWndInfo& info : m_wndInfo) info = UIWndInfo{};
   m_defaultsPending = true;
-  m_snapOption = true;
   m_modifiers = 0;
   g_snapGroupMgr.DeleteAll();
 }
@@ -164,13 +158,13 @@ void UIWindowMgr::DeleteAllWindows() {
   for (UIWindow* w : m_windows)
     if (!isKept(w)) gone.push_back(w);
   for (UIWindow* w : gone) {
-    if (w == m_members[144] && m_memorialOpen) {
-      m_memorialX = w->GetX();
-      m_memorialY = w->GetY();
+    if (w == m_members[144] && g_session.m_dungeonWndState) {
+      g_session.m_dungeonWndX = w->GetX();
+      g_session.m_dungeonWndY = w->GetY();
     }
     w->StoreInfo();
   }
-  m_deleteQueue.clear();
+  std::erase_if(m_deleteQueue, [&](UIWindow* w) { return !isKept(w); });
   for (auto it = m_snapMap.begin(); it != m_snapMap.end();)
     it = isKept(it->first) ? std::next(it) : m_snapMap.erase(it);
   UIWindow* chatText = m_chatText;
@@ -344,16 +338,16 @@ int UIWindowMgr::ProcessInput() {
       cap->OnLBtnDown(lx, ly);
       cap->OnLBtnDblClk(lx, ly);
     }
-    if ((cap = m_capture)) {
-      local(cap, lx, ly);
-      cap->OnMouseShape(lx, ly);
-      if (rests)
-        cap->OnMouseHover(lx, ly);
-      else
-        cap->OnMouseMove(lx, ly);
-      if (wheel != 0) cap->OnWheel(wheel);
-      if (left == CMouse::kReleased) cap->OnLBtnUp(lx, ly);
-    }
+    // The rest of the frame goes to the window that held the capture at its
+    // start, even when the press handler released or moved it.
+    local(cap, lx, ly);
+    cap->OnMouseShape(lx, ly);
+    if (rests)
+      cap->OnMouseHover(lx, ly);
+    else
+      cap->OnMouseMove(lx, ly);
+    if (wheel != 0) cap->OnWheel(wheel);
+    if (left == CMouse::kReleased) cap->OnLBtnUp(lx, ly);
   } else {
     UIWindow* hit = HitTop(mx, my);
     if (hit && m_modalBox && !IsOrUnder(hit, m_modalBox)) hit = nullptr;
@@ -485,11 +479,13 @@ void UIWindowMgr::ComputeSnapOffset(UIWindow* window, int* dx, int* dy, int mode
   if (dy) *dy = ry;
 }
 
+bool UIWindowMgr::GetSnapOption() { return g_session.m_isWindowMode != 0; }
+
 void UIWindowMgr::RegisterSnapRect(UIWindow* window) {
-  if (!m_snapOption || !window) return;
+  if (!GetSnapOption() || !window) return;
   m_snapMap[window] = UIRectEdges::Of(window);
 }
 
 void UIWindowMgr::UnregisterSnap(UIWindow* window) {
-  if (m_snapOption) m_snapMap.erase(window);
+  if (GetSnapOption()) m_snapMap.erase(window);
 }

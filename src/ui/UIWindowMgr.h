@@ -135,9 +135,9 @@ class UIWindowMgr {
   void ComputeSnapOffset(UIWindow* window, int* dx, int* dy, int mode);
   void RegisterSnapRect(UIWindow* window);
   void UnregisterSnap(UIWindow* window);
-  // The window-snapping player option; off, the registry is left as it is.
-  void SetSnapOption(bool on) { m_snapOption = on; }
-  bool GetSnapOption() const { return m_snapOption; }
+  // The session's window-snapping option ("/window"); off, the registry is
+  // left as it is.
+  static bool GetSnapOption();
   bool IsSnapRegistered(const UIWindow* window) const {
     return m_snapMap.count(const_cast<UIWindow*>(window)) != 0;
   }
@@ -147,8 +147,10 @@ class UIWindowMgr {
   void SaveWndInfo();
   void SetDefaultWndInfo();
   UIWndInfo* GetWndInfo(int id) { return (id >= 0 && id < WI_COUNT) ? &m_wndInfo[id] : nullptr; }
-  void LoadShortcutItems(const char* worldName);
-  void SaveShortcutItems(const char* worldName);
+  // The shortcut bar under the chosen server's key, for the chosen character
+  // slot (the session's).
+  void LoadShortcutItems();
+  void SaveShortcutItems();
 
   int GetScreenWidth() const { return m_screenW; }
   int GetScreenHeight() const { return m_screenH; }
@@ -161,14 +163,10 @@ class UIWindowMgr {
   int m_chatWndStatus = 1;
   float m_minimapZoom = 4.0f;
   uint32_t m_minimapColor = 0xAAFFFFFFu;
-  int m_drawCompass = 1, m_dragAll = 0, m_candidateLayout = 0;
+  int m_drawCompass = 1, m_dragAll = 0;
   uint8_t m_rightToLeft = 0;
   uint8_t m_chatStickOn = 1, m_normalSubChat = 0, m_battleSubChat = 0;
   int m_lastGuildTab = 0;
-  int m_memorialX = -1, m_memorialY = -1;  // the memorial dungeon window's place
-  std::string m_memorialName;              // the dungeon the window shows; empty refuses it
-  int m_memorialOpen = 0;
-  uint8_t m_chatOptions[13] = {};
   int m_shortcutRow = 0;  // the shortcut bar's row selector, 0 to 2
   // What the game tells the key handling about the player.
   int m_playerInGuild = 0, m_playerDead = 0, m_deathMenuEx = 0;
@@ -214,7 +212,6 @@ class UIWindowMgr {
   int m_whisperTargetPos = 0;
   UIWndInfo m_wndInfo[WI_COUNT];
   bool m_defaultsPending = true;
-  bool m_snapOption = true;
   int m_modifiers = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
 #include "app/MsgStr.h"
+#include "net/Connection.h"
 #include "platform/Keys.h"
 #include "session/Session.h"
 #include "ui/UIMsgBoxWnd.h"
@@ -226,7 +227,10 @@ void UIWindowMgr::EscapeOrder(bool fromAltX) {
     return;
   }
   if (!g_modeMgr.GetGameMode()) {
-    if (ErrorMsg(MsgStr(17), 2, 1, 0, 0) == ID_YES) mode->SendMsg(MM_QUIT, 0, 0, 0);
+    if (ErrorMsg(MsgStr(17), 2, 1, 0, 0) == ID_YES) {
+      CConnection::GetInstance()->Disconnect();
+      mode->SendMsg(MM_QUIT, 0, 0, 0);
+    }
     return;
   }
   const bool deathOpen = DeleteWindow(19) | DeleteWindow(136);

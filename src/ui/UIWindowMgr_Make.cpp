@@ -265,7 +265,8 @@ UIWindow* UIWindowMgr::MakeNew(int id) {
   const int W = GetRendererWidth(), H = GetRendererHeight();
   int w = row.w, h = row.h;
   if (id == 1) h = m_chatWndHeight;
-  if (id == 51 && m_candidateLayout) w = 120, h = 212;
+  if (id == 51 && g_languageType == 2) w = 120, h = 212;  // the tall candidate layout
+  if (id == 134 && g_session.m_charCount > 12) w = 783;
   if (id == 53 && g_session.GetPartyMemberCount() > 0) h = 245;
   if (id == 147) w = W, h = H;
   auto* wnd = new UIPlaceholderWnd(row.name, row.record);
@@ -274,6 +275,9 @@ UIWindow* UIWindowMgr::MakeNew(int id) {
   if (id == 146) wnd->SetKind(1);
   if (row.made != kNew) m_members[id] = wnd;
   wnd->Create(w, h);
+  // The skill lists take their kind before and after creation.
+  if (id == 114) wnd->SetKind(1);
+  if (id == 133) wnd->SetKind(2);
   int x = 0, y = 0;
   switch (row.place) {
     case kAbs:
@@ -315,7 +319,7 @@ UIWindow* UIWindowMgr::MakeNew(int id) {
           x = (W - w) / 2, y = (H - 400) / 2;
           break;
         case 144:
-          x = m_memorialX, y = m_memorialY;
+          x = g_session.m_dungeonWndX, y = g_session.m_dungeonWndY;
           if (x < 0 || y < 0) x = 0, y = 310;
           break;
         default:
@@ -377,8 +381,12 @@ void UIWindowMgr::AfterMake(int id, UIWindow* w, bool fresh) {
     case 141:
       DeleteWindow(150);
       break;
+    case 5:
+      g_session.m_activeStatusEffects.clear();
+      g_session.m_skillDelays.clear();
+      break;
     case 144:
-      m_memorialOpen = 1;
+      g_session.m_dungeonWndState = 1;
       break;
     default:
       break;
@@ -413,7 +421,7 @@ UIWindow* UIWindowMgr::MakeWindow(int id) {
   }
   if ((id == 50 && g_serviceType == 15) || (id == 88 && g_session.m_petId == -1) ||
       (id == 113 && g_session.m_homunId == -1) || (id == 132 && g_session.m_mercId == -1) ||
-      (id == 144 && m_memorialName.empty()))
+      (id == 144 && g_session.m_dungeonName.empty()))
     return nullptr;
   if (id == 34) DeleteWindow(69);
 
@@ -468,8 +476,8 @@ bool UIWindowMgr::DeleteWindow(int id) {
   if (const int r = ShowRecordOf(id); r >= 0) m_wndInfo[r].show = 0;
   if (id == 46) m_skillDescShown = 0;
   if (id == 144) {
-    m_memorialName.clear();
-    m_memorialOpen = 0;
+    g_session.m_dungeonName.clear();
+    g_session.m_dungeonWndState = 0;
   }
   return true;
 }

@@ -69,6 +69,9 @@ intptr_t UIWindowMgr::SendMsg(int message, intptr_t val1, intptr_t val2, intptr_
       AddWindow(w);
       w->SendMsg(nullptr, UM_SETWNDINFO, reinterpret_cast<intptr_t>(&m_wndInfo[WI_WHISPER]), 0, 0, 0);
       w->SetShow(1);
+      const char* extra = reinterpret_cast<const char*>(val2);
+      w->SetName(key);
+      w->SetTitle(extra ? key + "  (" + extra + ")  *^_^*" : key);
       const int k = 17 * static_cast<int>(count);
       const UIWndInfo& r = m_wndInfo[WI_WHISPER];
       const int W = GetRendererWidth(), H = GetRendererHeight();
@@ -139,7 +142,8 @@ void UIWindowMgr::AddWhisperTarget(const char* name) {
   if (!name || !m_members[1]) return;
   for (const std::string& n : m_whisperTargets)
     if (n == name) return;
-  const bool atEnd = m_whisperTargetPos >= static_cast<int>(m_whisperTargets.size());
+  // At or after the last name: the position then points past the new one.
+  const bool atEnd = m_whisperTargetPos >= static_cast<int>(m_whisperTargets.size()) - 1;
   m_whisperTargets.push_back(name);
   if (atEnd) m_whisperTargetPos = static_cast<int>(m_whisperTargets.size());
 }
@@ -162,6 +166,6 @@ void UIWindowMgr::LoadChatOptions() {
   for (int i = 0; i < 13; ++i) {
     uint32_t value = 1;
     if (!plat::Settings().QueryDword(key, std::to_string(i), value)) value = 1;
-    m_chatOptions[i] = static_cast<uint8_t>(value & 0xFF);
+    g_session.m_chatFilters[i] = static_cast<uint8_t>(value & 0xFF);
   }
 }

@@ -137,8 +137,8 @@ std::vector<NamedValue> ValueList(UIWindowMgr& m, int32_t* minimapZoomBits, int3
   list.push_back({"CHATWNDSTICKON", &flags[0]});
   list.push_back({"ONSTSUBCHAT", &flags[1]});
   list.push_back({"ONBTSUBCHAT", &flags[2]});
-  list.push_back({"MEMORIALDUNWND.X", &m.m_memorialX});
-  list.push_back({"MEMORIALDUNWND.Y", &m.m_memorialY});
+  list.push_back({"MEMORIALDUNWND.X", &g_session.m_dungeonWndX});
+  list.push_back({"MEMORIALDUNWND.Y", &g_session.m_dungeonWndY});
   return list;
 }
 
@@ -423,10 +423,9 @@ void UIWindowMgr::SaveWndInfo() {
     plat::Settings().SetDword(key, v.name, static_cast<uint32_t>(*v.field));
 }
 
-void UIWindowMgr::LoadShortcutItems(const char* worldName) {
-  std::string world = worldName ? worldName : "";
-  if (world.find("Tistal") != std::string::npos) world = "Tistal";
-  const std::string key = std::string(GetProductKey()) + "\\ShortcutItem\\" + world;
+void UIWindowMgr::LoadShortcutItems() {
+  // Without the key nothing changes: the bar keeps what it holds.
+  const std::string key = g_session.GetShortcutKey();
   if (!plat::Settings().KeyExists(key)) return;
   g_session.ResetShortcutTexts();
   g_session.ResetShortcutLevels();
@@ -454,10 +453,8 @@ void UIWindowMgr::LoadShortcutItems(const char* worldName) {
   g_session.m_shortcutPage = 0;
 }
 
-void UIWindowMgr::SaveShortcutItems(const char* worldName) {
-  std::string world = worldName ? worldName : "";
-  if (world.find("Tistal") != std::string::npos) world = "Tistal";
-  const std::string key = std::string(GetProductKey()) + "\\ShortcutItem\\" + world;
+void UIWindowMgr::SaveShortcutItems() {
+  const std::string key = g_session.GetShortcutKey();
   plat::Settings().CreateKey(key);
   const int t = g_serviceType, n = g_session.m_charSlot;
   for (int i = 0; i < 27; ++i) {

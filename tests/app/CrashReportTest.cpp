@@ -1,6 +1,8 @@
 // Crash report: a child process crashes on purpose; its report and exit status.
 #include "app/CrashReport.h"
+#include "app/Services.h"
 #include "platform/CrashHandler.h"
+#include "session/Session.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -45,9 +47,10 @@ struct Crash {
 };
 
 // Runs the crash in a child with the report installed; returns its exit status.
-int CrashChild(const Crash& c, const std::string& report) {
+int CrashChild(const Crash& c, const std::string& report, void (*setUp)() = nullptr) {
   pid_t pid = fork();
   if (pid == 0) {
+    if (setUp) setUp();
     plat::CrashHandlerOptions options;
     options.reportPath = report;
     options.viewerCommand = {"/bin/cp", report, report + ".shown"};
@@ -108,6 +111,25 @@ TEST(CrashReport, ChildCrashWritesTheReportAndEndsWithTheCode) {
     // The report was shown by a program run for it, after it was written.
     EXPECT_EQ(dir.Read("crashreport.txt.shown"), report);
   }
+}
+
+TEST(CrashReport, TheJobLineNamesThePlayersSpriteJobOfTheSession) {
+  auto setUp = [] {
+    ConnectSessionServices();
+    g_session.BuildJobDisplayNames();
+    g_session.m_job = 7;
+    g_session.m_effectState = 0x20;  // riding: the sprite job differs from the job
+  };
+  TempDir dir;
+  const std::string path = dir.Path() + "/crashreport.txt";
+  EXPECT_EQ(CrashChild({"segfault", Segfault, plat::kCodeAccessViolation}, path, setUp), 5);
+  setUp();
+  const std::string job = g_session.GetJobDisplayName(g_session.GetSpriteJob());
+  g_session.m_job = 0;
+  g_session.m_effectState = 0;
+  SetCrashReportJobSource(nullptr);
+  ASSERT_FALSE(job.empty());
+  EXPECT_NE(dir.Read("crashreport.txt").find("\r\nJob : " + job + "\r\n"), std::string::npos) << job;
 }
 
 TEST(CrashReport, CallStackIsCutAfter512Frames) {

@@ -327,3 +327,36 @@ TEST_F(LanguageFixture, LocalizedPathPrefersTheLanguageFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The Thai and Arabic objects edit their own single-byte code pages with the base rules.
+TEST(LanguageVariantTest, ThaiAndArabicTextIsEditedByteByByte) {
+  plat::SetLanguageIdOverride(0x0409, 0x0409);
+  struct Case {
+    int service, codePage;
+    std::unique_ptr<CLanguage> lang;
+    std::string word;  // three characters of the code page
+  } cases[] = {{5, 874, std::make_unique<CLanguageThai>(), "\xA1\xD2\xC3"},  // "การ"
+               {19, 1256, std::make_unique<CLanguageArabic>(), "\xD3\xE1\xC7"}};
+  for (Case& c : cases) {
+    g_serviceType = c.service;
+    g_codePage = c.codePage;
+    g_languageFlag = 0;
+    c.lang->ApplyKeyboardLanguage(0x0409);
+    EXPECT_EQ(c.lang->GetCodePage(), c.codePage);
+    for (char ch : c.word) c.lang->OnChar(static_cast<uint8_t>(ch), 0);
+    EXPECT_EQ(c.lang->GetText(), c.word);
+    c.lang->OnKeyDown(plat::kVkLeft, 0);
+    EXPECT_EQ(c.lang->GetCaret(), 2);
+    c.lang->OnChar(8, 0);
+    EXPECT_EQ(c.lang->GetText(), c.word.substr(0, 1) + c.word.substr(2));
+    const char* text = c.word.c_str();
+    EXPECT_EQ(c.lang->CharNext(text, 0), text + 1);
+  }
+  plat::ClearLanguageIdOverride();
+  g_serviceType = 0;
+  g_codePage = 0;
+}
+
+}  // namespace

@@ -1,9 +1,15 @@
 // The window procedure's routing, the window's placement and the candidate pages.
 #include "ShellFixture.h"
 #include "app/ClientInfo.h"
+#include "app/ErrorMsg.h"
+#include "app/LanguageChinese.h"
 #include "app/MainWindow.h"
+#include "app/RegistrySettings.h"
 #include "platform/Keys.h"
+#include "platform/MessageBox.h"
 #include "platform/MouseDevice.h"
+#include "platform/Priority.h"
+#include "platform/TextInput.h"
 
 #include <algorithm>
 #include <string>
@@ -233,6 +239,75 @@ TEST_F(MainWindowTest, FullScreenAltTabMinimisesAndReturnRestores) {
   EXPECT_EQ(GetElapsedTicks(), 0u);
 }
 
+TEST_F(MainWindowTest, InactiveWindowRunsAtLowerPriorityAndActiveAtNormal) {
+  if (GetPriorityMechanism() == PriorityMechanism::None) GTEST_SKIP() << "no way back to normal here";
+  const int normal = GetPriorityNice();
+  struct Step {
+    uint32_t message;
+    uintptr_t wParam;
+    bool low;
+  } steps[] = {
+      {WM_NCACTIVATE, 0, true},    {WM_NCACTIVATE, 1, false},   {WM_ENTERSIZEMOVE, 0, true},
+      {WM_EXITSIZEMOVE, 0, false}, {WM_ENTERMENULOOP, 0, true}, {WM_NCACTIVATE, 0, true},
+      {WM_EXITMENULOOP, 0, false},
+  };
+  for (const Step& s : steps) {
+    Send(s.message, s.wParam);
+    if (s.low)
+      EXPECT_GT(GetPriorityNice(), normal) << std::hex << s.message;
+    else
+      EXPECT_EQ(GetPriorityNice(), normal) << std::hex << s.message;
+  }
+}
+
+int g_presents = 0;
+
+TEST_F(MainWindowTest, MovingAnInactiveWindowPresentsTheLastFrameAgain) {
+  g_presentLastFrame = [] { ++g_presents; };
+  struct Case {
+    int active;
+    uint32_t fullScreen;
+    int presents;
+  } cases[] = {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}};
+  const uint32_t savedFullScreen = g_registry.isFullScreen;
+  for (const Case& c : cases) {
+    g_presents = 0;
+    g_isActive = c.active;
+    g_registry.isFullScreen = c.fullScreen;
+    EXPECT_EQ(Send(WM_MOVE, 0, (20 << 16) | 10), 0);
+    EXPECT_EQ(g_presents, c.presents) << c.active << " " << c.fullScreen;
+  }
+  g_registry.isFullScreen = savedFullScreen;
+  g_presentLastFrame = nullptr;
+}
+
+// Records whether the main window was back when a box was shown.
+class WindowStateBoxes final : public MessageBoxBackend {
+ public:
+  BoxAnswer Show(std::string_view, std::string_view, BoxButtons) override {
+    minimizedAtShow = g_hwnd && g_hwnd->IsMinimized();
+    ++shown;
+    return BoxAnswer::Ok;
+  }
+  bool minimizedAtShow = true;
+  int shown = 0;
+};
+
+TEST_F(MainWindowTest, ErrorBoxesBelongToTheWindowAndShowItsFrameFirst) {
+  WindowStateBoxes boxes;
+  SetMessageBoxBackend(&boxes);
+  Send(WM_CREATE);
+  window.minimized = true;
+  ErrorMsg("Load MapInfoTable Failed!");
+  EXPECT_EQ(boxes.shown, 1);
+  EXPECT_FALSE(boxes.minimizedAtShow);
+  Send(WM_DESTROY);
+  window.minimized = true;
+  ErrorMsg("after the window");
+  EXPECT_TRUE(boxes.minimizedAtShow);
+  SetMessageBoxBackend(nullptr);
+}
+
 TEST_F(MainWindowTest, CloseSetsQuitAndInactiveMouseFollowsCursor) {
   Send(WM_MOUSEMOVE, 0, (77 << 16) | 33);
   EXPECT_NE(g_mouse.GetX(), 33);  // active: the device owns the position
@@ -287,6 +362,17 @@ TEST_F(MainWindowTest, InputMethodMessagesUpdateCandidateAndCompositionWindows) 
   EXPECT_EQ(g_windowMgr.FindWindow(51), nullptr);  // both closed
   EXPECT_EQ(g_windowMgr.FindWindow(85), nullptr);
   g_windowMgr.SetFocus(nullptr);
+  g_language = &language;
+}
+
+TEST_F(MainWindowTest, ThePumpGivesTheInputMethodsKeysToTheLanguage) {
+  CLanguageChinese chinese;
+  g_language = &chinese;
+  Ime().SetVirtualKey('1');
+  events.Push(WM_KEYDOWN, kVkProcessKey, 0);
+  events.Push(WM_KEYDOWN, 'B', 0);  // an ordinary key is not a phonetic key press
+  PumpMessages();
+  EXPECT_EQ(chinese.GetKeyList(), (std::vector<uint8_t>{'1'}));
   g_language = &language;
 }
 

@@ -1,9 +1,11 @@
 // Mode drawing services: sprite frames through the cache, the animated cursor, the help balloon and the
 // screenshot stamp.
 #include "SpriteWriter.h"
+#include "app/Globals.h"
 #include "app/Mode.h"
 #include "app/ModeDraw.h"
 #include "app/Mouse.h"
+#include "app/MovieHost.h"
 #include "app/ScreenShot.h"
 #include "gfx/FontMgr.h"
 #include "gfx/GfxFixture.h"
@@ -12,8 +14,12 @@
 #include "res/Res.h"
 #include "res/SprRes.h"
 #include "support/TempDir.h"
+#include "ui/UIButtons.h"
+#include "ui/UIWindowMgr.h"
 
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,6 +78,49 @@ TEST_F(ModeDrawTest, SpriteFrameDrawsInItsPaletteAndMirror) {
   Frame([&] { DrawActFrame(30, 30, &act, &spr, 0, 0, 4.0f, 180.0f, 0xFFFFFFFF); });
   EXPECT_TRUE(ColorNear(Pixel(28, 28), 0xFF0000, 8));
   EXPECT_TRUE(ColorNear(Pixel(20, 28), 0x00FF00, 8));
+}
+
+TEST_F(ModeDrawTest, ColourSpritesDrawWholeUnderEveryTextureDivisor) {
+  // A 16 x 4 colour image, left half red and right half green;
+  // one sprite per divisor, so that each gets its own texture.
+  std::vector<std::unique_ptr<CSprRes>> sprites;
+  CActRes act;
+  CMotion plain;
+  plain.clips.resize(1);
+  plain.clips[0].sprKind = CSprRes::kRgba;
+  act.m_actions = {{plain}};
+  for (int divisor : {1, 2, 4}) {
+    g_textureDetailDivisor = divisor;
+    sprites.push_back(std::make_unique<CSprRes>());
+    SprImage img;
+    img.width = 16, img.height = 4;
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 16; ++x) img.rgba.push_back(x < 8 ? 0xFFFF0000u : 0xFF00FF00u);
+    sprites.back()->m_sprites[CSprRes::kRgba].push_back(img);
+    Frame(
+        [&] { EXPECT_EQ(DrawActFrame(8, 8, &act, sprites.back().get(), 0, 0, 1.0f, 0.0f, 0xFFFFFFFF), 1); });
+    EXPECT_TRUE(ColorNear(Pixel(10, 10), 0xFF0000, 8)) << "divisor " << divisor;
+    EXPECT_TRUE(ColorNear(Pixel(13, 10), 0xFF0000, 8)) << "divisor " << divisor;
+    EXPECT_TRUE(ColorNear(Pixel(22, 10), 0x00FF00, 8)) << "divisor " << divisor;
+    EXPECT_EQ(Pixel(26, 10), 0u) << "divisor " << divisor;
+  }
+  g_textureDetailDivisor = 1;
+}
+
+TEST_F(ModeDrawTest, MovieFramesAreScaledOntoTheFrameWithBars) {
+  // 4 x 2: left half red, right half blue; on 64 x 48 it becomes 64 x 32 at y 8.
+  const uint8_t bgra[] = {0, 0, 255, 255, 0, 0, 255, 255, 255, 0, 0, 255, 255, 0, 0, 255,
+                          0, 0, 255, 255, 0, 0, 255, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+  g_renderer->m_clearColor = 0xFFFFFFFF;
+  g_renderer->Clear();
+  DeviceMovieSink sink;
+  g_3dDevice.Gpu().ResetStats();
+  ASSERT_TRUE(sink.PresentFrame(bgra, 4, 2, 16));
+  EXPECT_EQ(g_3dDevice.Gpu().Stats().framePixelsRead, 0u);  // scaled on the GPU
+  EXPECT_EQ(Pixel(5, 20), 0xFF0000u);
+  EXPECT_EQ(Pixel(60, 30), 0x0000FFu);
+  EXPECT_EQ(Pixel(5, 3), 0u);
+  EXPECT_EQ(Pixel(60, 44), 0u);
 }
 
 TEST(CursorFrameTest, KindsPlayOnceLoopOrRestart) {
@@ -144,18 +193,27 @@ TEST_F(ModeDrawTest, CursorIsDrawnAtTheMouseAndAnimates) {
 }
 
 TEST_F(ModeDrawTest, HelpBalloonTextPlaceAndLife) {
+  g_windowMgr.Reset();
   CMode mode;
   mode.ShowHelpBalloon("", 0, 0, 0);
   EXPECT_EQ(mode.GetHelpBalloon(), nullptr);
   mode.ShowHelpBalloon("Go_on", -10, 5, 0x00FF0000);
-  const CHelpBalloon* b = mode.GetHelpBalloon();
+  const UIBalloonText* b = mode.GetHelpBalloon();
   ASSERT_NE(b, nullptr);
-  EXPECT_EQ(b->GetText(), "Go on");
+  EXPECT_TRUE(g_windowMgr.IsInList(b));  // a balloon window of the window manager
+  EXPECT_EQ(b->GetLines(), (std::vector<std::string>{"Go on"}));
   EXPECT_EQ(b->GetTextColor(), 0x000000FFu);  // red and blue exchanged
+  UIBoxRect box;
+  ASSERT_TRUE(b->GetBoxRect(&box));
+  EXPECT_EQ(box.color, 0x88000000u);
   EXPECT_EQ(b->GetX(), -3);
   mode.ShowHelpBalloon("Go_on", 1000, 1000, 0x00FF0000);
   EXPECT_EQ(b->GetX(), kWidth - b->GetWidth() + 3);
   EXPECT_EQ(b->GetY(), kHeight - b->GetHeight() + 3) << b->GetHeight() << " " << g_3dDevice.m_height;
+  // Long texts break at blanks within 35 bytes, never inside a word.
+  mode.ShowHelpBalloon("Opens_the_window_that_lists_every_skill_of_the_character", 0, 0, 0);
+  EXPECT_EQ(b->GetLines(),
+            (std::vector<std::string>{"Opens the window that lists every ", "skill of the character"}));
 
   clock.Advance(99);
   mode.HideHelpBalloon();
@@ -163,21 +221,59 @@ TEST_F(ModeDrawTest, HelpBalloonTextPlaceAndLife) {
   clock.Advance(1);
   mode.HideHelpBalloon();
   EXPECT_EQ(mode.GetHelpBalloon(), nullptr);
+  g_windowMgr.ProcessInput();  // the queued deletion
+  EXPECT_TRUE(g_windowMgr.GetWindows().empty());
 }
 
 TEST_F(ModeDrawTest, HelpBalloonDrawsTextOverATranslucentBox) {
   g_renderer->m_clearColor = 0xFFFFFFFF;
-  CHelpBalloon b;
-  b.SetText("Wide_help_text", 0x00FF0000);
-  b.MoveWithin(2, 2, kWidth, kHeight);
-  Frame([&] { b.Draw(); });
+  g_windowMgr.Reset();
+  CMode mode;
+  mode.ShowHelpBalloon("Wide_help_text", 2, 2, 0x00FF0000);
+  const UIBalloonText* b = mode.GetHelpBalloon();
+  ASSERT_NE(b, nullptr);
+  Frame([&] { g_windowMgr.Render(); });
   EXPECT_TRUE(ColorNear(Pixel(3, 3), 0x777777, 6)) << "the box darkens what is behind it";
   int red = 0;
-  for (int y = 2; y < 2 + b.GetHeight() && y < kHeight; ++y)
+  for (int y = 2; y < 2 + b->GetHeight() && y < kHeight; ++y)
     for (int x = 2; x < kWidth; ++x)
       if (ColorNear(Pixel(x, y), 0xFF0000, 8)) ++red;
   EXPECT_GT(red, 10);
   EXPECT_EQ(Pixel(40, kHeight - 2), 0xFFFFFFu) << "nothing outside the balloon";
+  mode.CloseHelpBalloon();
+  g_windowMgr.Reset();
+}
+
+// The main chat window as the screenshot sees it: the lines it gets.
+class ChatLines : public UIWindow {
+ public:
+  intptr_t SendMsg(UIWindow*, int message, intptr_t v1, intptr_t v2, intptr_t, intptr_t) override {
+    if (message == UM_CHAT_ADDLINE)
+      lines.emplace_back(reinterpret_cast<const char*>(v1), static_cast<uint32_t>(v2));
+    return 0;
+  }
+  std::vector<std::pair<std::string, uint32_t>> lines;
+};
+
+TEST_F(ModeDrawTest, ScreenShotNamesItsFileInAGreenChatLine) {
+  TempDir dir;
+  ASSERT_LT(dir.Path().size(), sizeof g_programFolder);
+  std::snprintf(g_programFolder, sizeof g_programFolder, "%s", dir.Path().c_str());
+  g_windowMgr.Reset();
+  auto* chat = new ChatLines;
+  chat->Create(10, 10);
+  g_windowMgr.AdoptWindow(1, chat);
+  CMode mode;
+  Frame([] {});
+  mode.SendMsg(MM_SCREENSHOT, 0, 0, 0);
+  mode.TakeScreenShot();
+  ASSERT_EQ(chat->lines.size(), 1u);
+  const std::string& line = chat->lines[0].first;
+  EXPECT_EQ(line.rfind(dir.Path() + "\\ScreenShot\\screen", 0), 0u) << line;
+  EXPECT_EQ(line.substr(line.size() - 14), ".jpg is Saved.");
+  EXPECT_EQ(chat->lines[0].second, 0x00FF00u);
+  g_windowMgr.Reset();
+  g_programFolder[0] = 0;
 }
 
 TEST_F(ModeDrawTest, ScreenShotStampIsWhiteWithABlackOutline) {

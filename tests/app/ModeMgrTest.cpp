@@ -1,9 +1,12 @@
 // The mode loop: creating and switching modes, pending sub-modes, quitting.
 #include "ShellFixture.h"
+#include "TestServer.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
 #include "game/GameMode.h"
+#include "net/Connection.h"
 #include "net/LoginMode.h"
+#include "platform/Keys.h"
 
 #include <string>
 #include <vector>
@@ -17,6 +20,7 @@ struct Script {
   // for each mode object).
   void (*step)(CMode& mode, int frame) = nullptr;
   int modesMade = 0;
+  bool noteQuit = false;  // log whether the connection was open when MM_QUIT came
 };
 Script* g_script = nullptr;
 
@@ -30,6 +34,11 @@ class ScriptedMode : public CMode {
   void OnUpdate() override { g_script->step(*this, m_frame++); }
   void OnChangeState(int subMode) override {
     g_script->log.push_back("state " + std::to_string(subMode) + " at frame " + std::to_string(m_frame));
+  }
+  intptr_t SendMsg(int message, intptr_t v1, intptr_t v2, intptr_t v3) override {
+    if (message == MM_QUIT && g_script->noteQuit)
+      g_script->log.push_back(CConnection::GetInstance()->IsOpen() ? "quit, connected" : "quit, closed");
+    return CMode::SendMsg(message, v1, v2, v3);
   }
 
  private:
@@ -82,6 +91,22 @@ TEST_F(ModeMgrTest, ChangeModeRestartsAndSwitchesThenQuitEndsTheLoop) {
   EXPECT_EQ(g_quit, 0);  // the message alone ended the manager
   EXPECT_EQ(g_modeMgr.GetGameMode(), nullptr);
   EXPECT_EQ(g_modeMgr.GetCurMode(), nullptr);
+}
+
+TEST_F(ModeMgrTest, EscapeQuitClosesTheConnectionBeforeTheModeQuits) {
+  testserver::TestServer server;
+  ASSERT_TRUE(server.Listen(0));
+  ASSERT_TRUE(CConnection::GetInstance()->Connect("127.0.0.1", server.Port()));
+  ASSERT_TRUE(server.Accept(2000));
+  script.noteQuit = true;
+  script.step = [](CMode&, int frame) {
+    if (frame == 0) g_windowMgr.OnKeyDown(plat::VK_ESCAPE, 0, 1);  // the login mode's quit question
+    if (frame == 1) g_windowMgr.SetModalResult(ID_YES);
+    if (frame > 5) g_modeMgr.Quit();  // never reached when the answer quits
+  };
+  g_modeMgr.Run(0, "login.rsw");
+  EXPECT_EQ(script.log[2], "quit, closed");
+  CConnection::GetInstance()->Disconnect();
 }
 
 TEST_F(ModeMgrTest, QuitFlagEndsModeAndManager) {

@@ -128,6 +128,13 @@ TEST_F(MsgStrFixture, UIImagePathFallsBackToTranslatedPictures) {
   EXPECT_STREQ(GetUIImagePath(path.c_str()), "UI\\btn_ok.bmp");
   m_dir.Write("data/texture/german/" + plat::ToUtf8(prefix, 949).substr(0, 21) + "/btn_ok.bmp", "b");
   EXPECT_EQ(std::string(GetUIImagePath(path.c_str())), "german\\" + path);
+  // Without a language copy the original is the localised path: when it
+  // exists it wins over the "UI\" copy.
+  const std::string both = prefix + "btn_no.bmp";
+  m_dir.Write("data/texture/UI/btn_no.bmp", "b");
+  EXPECT_STREQ(GetUIImagePath(both.c_str()), "UI\\btn_no.bmp");
+  m_dir.Write("data/texture/" + plat::ToUtf8(prefix, 949).substr(0, 21) + "/btn_no.bmp", "b");
+  EXPECT_EQ(std::string(GetUIImagePath(both.c_str())), both);
   // A path no longer than the folder tries "UI\" alone.
   m_dir.Write("data/texture/UI", "");
   EXPECT_STREQ(GetUIImagePath("short.bmp"), "short.bmp");

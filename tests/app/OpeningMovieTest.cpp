@@ -3,6 +3,7 @@
 #include "app/OpeningMovie.h"
 #include "app/Sound.h"
 #include "app/WavFixture.h"
+#include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
 #include "support/TempDir.h"
@@ -228,6 +229,20 @@ TEST_F(OpeningMovieTest, SoundTrackPlaysThroughTheSoundOutput) {
   EXPECT_EQ(PlayOnce(host), 10);
   ShutdownSound();
   EXPECT_GT(peak, 1000);
+}
+
+TEST_F(OpeningMovieTest, SoundTrackHasItsOwnOutputWhenTheProgramsSoundIsOff) {
+  MakeClip();
+  ASSERT_FALSE(plat::AudioOutput::IsOpen());
+  ScriptedHost host;
+  int pumpsWithOutput = 0;
+  host.onPump = [&]() {
+    pumpsWithOutput += plat::AudioOutput::IsOpen() ? 1 : 0;
+    return 0;
+  };
+  EXPECT_EQ(PlayOnce(host), 10);
+  EXPECT_GT(pumpsWithOutput, 0);
+  EXPECT_FALSE(plat::AudioOutput::IsOpen()) << "closed with the movie, free for the program";
 }
 
 TEST_F(OpeningMovieTest, MissingOrCorruptFileIsSkipped) {

@@ -1,4 +1,5 @@
 // Effect voices, distance rule, voice pool, positional fallback, music and fades.
+#include "app/Mode.h"
 #include "app/Sound.h"
 #include "app/WavFixture.h"
 #include "app/WaveRes.h"
@@ -45,9 +46,10 @@ class SoundTest : public ::testing::Test {
     SetBgmVolume(100);
     plat::SetMessageBoxBackend(nullptr);
   }
-  void Init(uint32_t mode, bool provider = true, uint32_t numSampleType = 0) {
+  void Init(uint32_t mode, bool provider = true, uint32_t numSampleType = 0, uint32_t speakerType = 0) {
     SoundConfig c;
     c.soundMode = mode;
+    c.speakerType = speakerType;
     c.numSampleType = numSampleType;
     c.loopbackOutput = true;
     c.positionalProvider = provider;
@@ -171,6 +173,84 @@ TEST_F(SoundTest, PositionalVoicesAndTheirFallback) {
   StopAllSounds();
   EXPECT_FALSE(PlayWave("beep.wav", 0, 260, 0, 1000, 500, 1.0f));  // beyond 250
   EXPECT_EQ(Set3dRoomType(1), 0);
+}
+
+// Mean level of each channel over rendered frames.
+std::vector<double> ChannelLevels(int frames) {
+  const int channels = GetSoundChannels();
+  std::vector<int16_t> out(static_cast<size_t>(frames) * channels);
+  EXPECT_TRUE(RenderSound(out.data(), frames));
+  std::vector<double> level(static_cast<size_t>(channels));
+  for (size_t i = 0; i < out.size(); ++i)
+    level[i % channels] += std::abs(static_cast<double>(out[i])) / frames;
+  return level;
+}
+
+TEST_F(SoundTest, PositionalSoundComesFromItsSideOfTheListener) {
+  // The game's frame is left-handed: facing +z, +x is to the right.
+  struct Case {
+    float heading;  // a = 180 - heading; facing (sin a, 0, -cos a)
+    float x, z;
+    bool left;
+  } cases[] = {
+      {0, 10, 0, false},    // facing +z: +x is right
+      {0, -10, 0, true},    //
+      {180, 10, 0, true},   // facing -z: +x is left
+      {90, 0, 10, true},    // facing +x: +z is left
+      {90, 0, -10, false},  //
+      {270, 0, 10, false},  // facing -x: +z is right
+  };
+  Init(2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "heading " << c.heading << " at " << c.x << "," << c.z);
+    StopAllSounds();
+    ChannelLevels(1024);
+    SetListenerHeading(c.heading);
+    ASSERT_TRUE(PlayWave("beep.wav", c.x, 0, c.z, 1000, 40, 1.0f));
+    const std::vector<double> level = ChannelLevels(2048);
+    ASSERT_EQ(level.size(), 2u);
+    EXPECT_GT(level[0] + level[1], 1000);
+    if (c.left)
+      EXPECT_GT(level[0], 2 * level[1]);
+    else
+      EXPECT_GT(level[1], 2 * level[0]);
+  }
+}
+
+TEST_F(SoundTest, RoomTypesAddReverbToPositionalVoices) {
+  m_dir.Write("data/wav/click.wav", MakePcmWav(1, 22050, 1100, 8000));  // 50 ms
+  // Level of the tail after the click has ended.
+  auto tail = [this](int roomType) {
+    Init(2);
+    if (roomType >= 0) EXPECT_EQ(Set3dRoomType(roomType), 1);
+    EXPECT_TRUE(PlayWave("click.wav", 5, 0, 5, 1000, 40, 1.0f));
+    ChannelLevels(4410);
+    const std::vector<double> level = ChannelLevels(4410);
+    return level[0] + level[1];  // below 1: dither only
+  };
+  EXPECT_LT(tail(-1), 1) << "no room type set: dry";
+  EXPECT_GT(tail(8), 10) << "a cave rings on";
+  EXPECT_GT(tail(7), 10) << "a concert hall rings on";
+  EXPECT_LT(tail(plat::kRoomTypeCount), 1) << "a type outside the list: no room";
+}
+
+TEST_F(SoundTest, SpeakerTypeChoosesTheOutputLayout) {
+  Init(2, true, 0, 0);
+  EXPECT_EQ(GetSoundChannels(), 2);
+  EXPECT_FALSE(HasHeadphoneFilters());
+  Init(2, true, 0, 1);
+  EXPECT_EQ(GetSoundChannels(), 2);
+  EXPECT_TRUE(HasHeadphoneFilters());
+  // Four speakers: a sound behind the listener comes from the rear pair.
+  Init(2, true, 0, 3);
+  ASSERT_EQ(GetSoundChannels(), 4);
+  SetListenerHeading(0);  // facing +z
+  ASSERT_TRUE(PlayWave("beep.wav", 0, 0, -10, 1000, 40, 1.0f));
+  const std::vector<double> level = ChannelLevels(2048);
+  EXPECT_GT(level[2] + level[3], 2 * (level[0] + level[1]));
+  // The speaker type is the positional provider's: flat sound stays mono.
+  Init(1, true, 0, 3);
+  EXPECT_EQ(GetSoundChannels(), 1);
 }
 
 TEST_F(SoundTest, SwitchesThatSilenceEffects) {
@@ -382,6 +462,20 @@ TEST_F(FadeTest, FadeInAndOutReachTheirEnds) {
   EXPECT_EQ(GetBgmVolume(), 1);
   EXPECT_TRUE(IsBgmPaused());
   EXPECT_EQ(GetFadeCount(), 0);
+}
+
+TEST_F(FadeTest, ModeFadeInBringsTheMusicUpToTheOption) {
+  g_soundOptions.bgmVolume = 60;
+  SetBgmVolume(0);
+  CMode mode;
+  mode.RequestFadeIn();
+  mode.DrawFade();
+  // The fade runs on a thread of its own; wait for it, bounded.
+  for (int i = 0; i < 2000 && (GetBgmVolume() < 59 || GetFadeCount() != 0); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(GetBgmVolume(), 59);
+  EXPECT_EQ(GetFadeCount(), 0);
+  g_soundOptions.bgmVolume = 100;
 }
 
 TEST_F(FadeTest, MusicVolumeOptionZeroChangesNothing) {

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -123,7 +125,7 @@ class ClientProcess : public ::testing::Test {
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addchdir_np(&fa, dir.Path().c_str());
     pid_t pid = -1;
-    setenv("QEL_HEADLESS_BOXES", "1", 1);
+    setenv("QEL_HEADLESS_BOXES", headlessBoxes ? "1" : "0", 1);
     int rc = posix_spawn(&pid, argv[0], &fa, &attr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&fa);
     posix_spawnattr_destroy(&attr);
@@ -137,6 +139,7 @@ class ClientProcess : public ::testing::Test {
   }
   std::string Settings() const { return dir.Path() + "/settings.reg"; }
   TempDir dir;
+  bool headlessBoxes = true;
 };
 
 TEST_F(ClientProcess, SigtermLeavesTheLoopAndWritesSettings) {
@@ -148,6 +151,41 @@ TEST_F(ClientProcess, SigtermLeavesTheLoopAndWritesSettings) {
   // wrote the file again.
   EXPECT_NE(text.find("\"WIDTH\"=dword:00000280"), std::string::npos) << text;
   EXPECT_NE(text.find("\"BITPERPIXEL\"=dword:00000020"), std::string::npos);
+}
+
+TEST_F(ClientProcess, SigtermEndsTheProgramWhileASystemBoxWaits) {
+  // A system dialog that never answers by itself; it notes that it is up.
+  const std::string bin = dir.Path() + "/bin";
+  const std::string marker = dir.Path() + "/box-up";
+  dir.Write("bin/zenity", "#!/bin/sh\necho $$ > '" + marker + "'\nexec sleep 600\n");
+  ASSERT_EQ(chmod((bin + "/zenity").c_str(), 0700), 0);
+  const char* oldPath = std::getenv("PATH");
+  const std::string savedPath = oldPath ? oldPath : "";
+  setenv("PATH", (bin + ":" + savedPath).c_str(), 1);
+  headlessBoxes = false;
+  // Started without data, the client shows its map-table error box.
+  pid_t pid = Start({"1qel1", "--settings", Settings()});
+  setenv("PATH", savedPath.c_str(), 1);
+  setenv("QEL_HEADLESS_BOXES", "1", 1);
+  bool up = false;
+  for (int i = 0; i < 1000 && !(up = std::filesystem::exists(marker)); ++i) usleep(20000);
+  if (!up) {
+    kill(pid, SIGKILL);
+    Wait(pid);
+    GTEST_SKIP() << "the system box does not run the dialog program here";
+  }
+  kill(pid, SIGTERM);
+  int status = 0;
+  pid_t ended = 0;
+  for (int i = 0; i < 1000 && (ended = waitpid(pid, &status, WNOHANG)) == 0; ++i) usleep(20000);
+  if (ended == 0) {
+    kill(pid, SIGKILL);
+    Wait(pid);
+  }
+  ASSERT_EQ(ended, pid) << "the quit signal was ignored while the box waited";
+  EXPECT_TRUE(WIFEXITED(status)) << "ended in order, not by a signal";
+  const std::string boxPid = dir.Read("box-up");
+  EXPECT_NE(kill(std::atoi(boxPid.c_str()), 0), 0) << "the dialog went with the program";
 }
 
 TEST_F(ClientProcess, GarbageSettingsAreSetAsideAndStartUpGoesOn) {

@@ -17,6 +17,7 @@ class EmbeddedFontTest : public TextTest {
  protected:
   void SetUp() override {
     TextTest::SetUp();
+    plat::SetEotHelperPath(QEL_EOT_HELPER);
     ttf = ReadSystemTestFont();
     ASSERT_FALSE(ttf.empty()) << "DejaVu Sans is needed";
   }
@@ -80,6 +81,25 @@ TEST_F(EmbeddedFontTest, BadFilesAreRefusedWithAReason) {
   EXPECT_FALSE(plat::LoadEmbeddedFont("junk.eot", compressed.data(), compressed.size(), "", &error));
   EXPECT_FALSE(plat::HasMemoryFont("junk.eot"));
   EXPECT_FALSE(plat::RegisterMemoryFont("plain.ttf", junk));
+}
+
+TEST_F(EmbeddedFontTest, CompressedDataThatBreaksTheDecoderIsRefusedAndTheProgramGoesOn) {
+  // Font data whose compressed stream sends the decoder outside its buffers.
+  std::vector<uint8_t> data(9, 0x00);
+  data.insert(data.end(), 69, 0xA7);
+  data.push_back(0x0A), data.push_back(0x2F);
+  std::vector<uint8_t> eot = WriteEot(data, {});
+  eot[12] |= 0x4;  // compressed
+  std::vector<uint8_t> font;
+  std::string error;
+  EXPECT_FALSE(plat::UnpackEot(eot.data(), eot.size(), &font, nullptr, &error));
+  EXPECT_EQ(error, "the font unpacker failed on this file");
+  EXPECT_TRUE(font.empty());
+  // A missing unpacker program refuses every file alike.
+  plat::SetEotHelperPath("/nonexistent/quelmora-eot");
+  const std::vector<uint8_t> good = WriteEot(ttf, {});
+  EXPECT_FALSE(plat::UnpackEot(good.data(), good.size(), &font, nullptr, &error));
+  EXPECT_FALSE(error.empty());
 }
 
 TEST_F(EmbeddedFontTest, RootStringsBindTheFontToItsSite) {

@@ -1,6 +1,7 @@
 // Tests of the handling of every login reply: records, sub-states, boxes and their message strings.
 #include "Loopback.h"
 #include "TestServer.h"
+#include "app/Globals.h"
 #include "net/LoginProtocol.h"
 #include "platform/Clock.h"
 #include "session/Session.h"
@@ -106,11 +107,31 @@ TEST_F(LoginReplyTest, LoginAcceptedFillsTheSessionAndKeepsTheServers) {
     Frame(reply::LoginAccepted(1, 2, 3, wire, {}));
     EXPECT_EQ(session.GetSex(), sex) << int(wire);
   }
-  // Other services leave the name display as it is.
+  EXPECT_EQ(g_nameDrawStyle, 0);  // the name drawing takes the option
+  // Other services leave the name display as it is, and only services 0, 6,
+  // 10 and 12 hand it to the name drawing.
   session.m_isShowName = 1;
   login.Config().serviceType = 1;
   Frame(reply::LoginAccepted(1, 2, 3, 0, {}));
   EXPECT_EQ(session.m_isShowName, 1);
+  EXPECT_EQ(g_nameDrawStyle, 0);
+  login.Config().serviceType = 0;
+  Frame(reply::LoginAccepted(1, 2, 3, 0, {}));
+  EXPECT_EQ(g_nameDrawStyle, 1);
+  g_nameDrawStyle = 0;
+}
+
+TEST(LoginConfigTest, LaunchFlagServiceAndAccountKindComeFromTheSession) {
+  g_session.m_launchFlag = 1;
+  g_session.m_serviceIndex = 3;
+  g_session.m_accountKind = 1;
+  const LoginConfig c = LoginConfig::FromClientInfo();
+  EXPECT_TRUE(c.pcLaunchFlag);
+  EXPECT_EQ(c.serviceIndex, 3);
+  EXPECT_EQ(c.accountKind, 1);
+  g_session.m_launchFlag = 0;
+  g_session.m_serviceIndex = 0;
+  g_session.m_accountKind = 0;
 }
 
 TEST_F(LoginReplyTest, ServerListEdgesAndShortAcceptance) {
@@ -394,12 +415,17 @@ TEST_F(LoginReplyTest, NoticeCodesReplaceTheOpenBoxAndGoBackToLogin) {
   ASSERT_EQ(r.boxes.size(), 1u);
   EXPECT_EQ(r.boxes[0].type, 2);
   EXPECT_EQ(r.question, LoginQuestion::PaymentPage);
-  const std::pair<int, int> pages[] = {{0, 1308}, {4, 528}};
-  for (auto [service, msg] : pages) {
-    CLoginProtocol l(conn, Config(service));
+  // Service type 0 opens page 1308 only for the account kind that has it.
+  struct Page {
+    int service, accountKind, msg;
+  };
+  for (Page p : {Page{0, 1, 1308}, Page{0, 0, 528}, Page{4, 0, 528}, Page{4, 1, 528}}) {
+    LoginConfig c = Config(p.service);
+    c.accountKind = static_cast<uint8_t>(p.accountKind);
+    CLoginProtocol l(conn, c);
     LoginReply a = l.AnswerQuestion(LoginQuestion::PaymentPage, 121);
     EXPECT_TRUE(a.quitProgram);
-    EXPECT_EQ(a.webPage.msgId, msg);
+    EXPECT_EQ(a.webPage.msgId, p.msg) << p.service << " " << p.accountKind;
   }
   CLoginProtocol l1(conn, Config(1));
   EXPECT_EQ(l1.AnswerQuestion(LoginQuestion::PaymentPage, 121).webPage.setting, "PaymentPage1");

@@ -41,6 +41,16 @@ TEST(SettingsStore, DwordReadKeepsCallerValueWhenMissing) {
   uint32_t v = 7;
   EXPECT_FALSE(s.QueryDword(kKey, "NUMSAMPLETYPE", v));
   EXPECT_EQ(v, 7u);
+  // Values of another type or shorter than four bytes are no number either: the default stays whole.
+  const uint8_t two[2] = {0xAA, 0xBB}, four[4] = {1, 0, 0, 0};
+  s.SetBinary(kKey, "SHORT", two, 2);
+  s.SetBinary(kKey, "BINARY", four, 4);
+  s.SetString(kKey, "TEXT", "abc");
+  for (const char* name : {"SHORT", "BINARY", "TEXT"}) {
+    v = 0x11223344;
+    EXPECT_FALSE(s.QueryDword(kKey, name, v)) << name;
+    EXPECT_EQ(v, 0x11223344u) << name;
+  }
 }
 
 TEST(SettingsStore, RoundTripsEveryKindOfValueThroughTheFile) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TEST(Window, OpensAnOpenGlWindowOfTheAskedSize) {
@@ -26,12 +28,108 @@ TEST(Window, OpensAnOpenGlWindowOfTheAskedSize) {
   ASSERT_NE(mouse, nullptr);
   plat::MouseState s;
   EXPECT_FALSE(mouse->GetState(s));  // not acquired yet
+  // A click pressed and released between two reads: down in the first read,
+  // up in the next, so the frames see both the press and the release.
+  if (mouse->Acquire()) {
+    mouse->GetState(s);
+    plat::NoteButtonPress(0);
+    ASSERT_TRUE(mouse->GetState(s));
+    EXPECT_NE(s.buttons[0], 0);
+    EXPECT_EQ(s.buttons[1], 0);
+    ASSERT_TRUE(mouse->GetState(s));
+    EXPECT_EQ(s.buttons[0], 0);
+  }
   mouse->Unacquire();
 
   // Pumping the real events never blocks, whatever the window produced.
   plat::Message m;
   for (int i = 0; i < 1000 && plat::Events().Poll(m);) ++i;
   EXPECT_EQ(plat::CreateSystemMouse(nullptr), nullptr);
+}
+
+TEST(Window, FullScreenSetsTheDisplayModeOrSaysOnceItCannot) {
+  int w = 0, h = 0;
+  ASSERT_TRUE(plat::GetDesktopSize(w, h));
+  plat::WindowDesc desc;
+  desc.title = "Quelmora";
+  desc.fullScreen = true;
+  desc.modeWidth = w;  // a mode the display has
+  desc.modeHeight = h;
+  testing::internal::CaptureStderr();
+  auto window = plat::CreateSystemWindow(desc);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->IsFullScreen());
+  EXPECT_TRUE(plat::HasOwnDisplayMode(*window));
+  window.reset();
+
+  desc.modeWidth = 123;  // no display has this mode
+  desc.modeHeight = 45;
+  for (int i = 0; i < 2; ++i) {
+    window = plat::CreateSystemWindow(desc);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->IsFullScreen());
+    EXPECT_FALSE(plat::HasOwnDisplayMode(*window));
+    window.reset();
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "The display mode 123x45 at 32 bits cannot be set; using the desktop's full screen.\n");
+}
+
+TEST(Window, AltWithALetterTypesNothingButAltGrCharactersDo) {
+  auto window = plat::CreateSystemWindow({});
+  ASSERT_NE(window, nullptr);
+  struct Case {
+    char letter;
+    plat::TypedAlt alt;
+    const char* text;
+    int typed;  // the WM_CHAR expected, -1 for none
+  } cases[] = {
+      {'a', plat::TypedAlt::None, "a", 'a'},
+      {'a', plat::TypedAlt::Left, "a", -1},  // a hot key
+      {'a', plat::TypedAlt::Left, "A", -1},
+      {'a', plat::TypedAlt::Right, "a", -1},   // right Alt as plain Alt
+      {'q', plat::TypedAlt::Right, "@", '@'},  // right Alt as AltGr
+      {'e', plat::TypedAlt::Left, "\xE2\x82\xAC", -1},
+  };
+  plat::Message m;
+  while (plat::Events().Poll(m)) {
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.letter << " " << c.text);
+    ASSERT_TRUE(plat::InjectTypedKey(c.letter, c.alt, c.text));
+    int typed = -1, keys = 0;
+    while (plat::Events().Poll(m)) {
+      if (m.message == plat::WM_CHAR) typed = static_cast<int>(m.wParam);
+      if (m.message == plat::WM_KEYDOWN || m.message == plat::WM_SYSKEYDOWN) ++keys;
+    }
+    EXPECT_EQ(typed, c.typed);
+    EXPECT_EQ(keys, 1);
+  }
+}
+
+TEST(Window, WheelTurnsWhileTheMouseIsReleasedAreDropped) {
+  auto window = plat::CreateSystemWindow({});
+  ASSERT_NE(window, nullptr);
+  auto mouse = plat::CreateSystemMouse(window->NativeHandle());
+  ASSERT_NE(mouse, nullptr);
+  plat::Message m;
+  auto pump = [&] {
+    while (plat::Events().Poll(m)) {
+    }
+  };
+  mouse->Unacquire();
+  ASSERT_TRUE(plat::InjectWheelEvent(2));
+  pump();
+  ASSERT_TRUE(plat::InjectWheelEvent(1));  // still queued when the mouse comes back
+  if (!mouse->Acquire()) GTEST_SKIP() << "the display gives no relative mouse";
+  plat::MouseState s;
+  ASSERT_TRUE(mouse->GetState(s));
+  EXPECT_EQ(s.dz, 0) << "turns made while released";
+  ASSERT_TRUE(plat::InjectWheelEvent(1));
+  pump();
+  ASSERT_TRUE(mouse->GetState(s));
+  EXPECT_EQ(s.dz, 120);
+  mouse->Unacquire();
 }
 
 }  // namespace

@@ -50,7 +50,11 @@ TEST_F(CodeTablesTest, ChatMacrosTakeStoredLinesAndTranslateOldCommands) {
   plat::Settings().SetString(key, "3", K("/기쁨"));
   plat::Settings().SetString(key, "5", "hello");
   plat::Settings().SetString(key, "6", "");
+  plat::Settings().SetString(key, "7", std::string(49, 'a'));  // 50 bytes with its end: taken
+  plat::Settings().SetString(key, "8", std::string(50, 'b'));  // 51 bytes: too long, the default stays
   m_session->InitChatMacros();
+  EXPECT_EQ(m_session->m_chatMacros[7], std::string(49, 'a'));
+  EXPECT_EQ(m_session->m_chatMacros[8], "/x");
   EXPECT_EQ(m_session->m_chatMacros[2], "/joy");  // its own old command text
   EXPECT_EQ(m_session->m_chatMacros[3], K("/기쁨"));
   EXPECT_EQ(m_session->m_chatMacros[5], "hello");
@@ -148,10 +152,17 @@ TEST_F(CodeTablesTest, SkillEffectTablesAndRules) {
 }
 
 struct FakeEffect : SkillEffectRef {
-  void AimAt(const float p[3]) override { aims.push_back(p[1]); }
-  void SetCount(int32_t c) override { counts.push_back(c); }
+  void AimAt(const float p[3]) override {
+    aims.push_back(p[1]);
+    order.push_back("aim");
+  }
+  void SetCount(int32_t c) override {
+    counts.push_back(c);
+    order.push_back("count");
+  }
   std::vector<float> aims;
   std::vector<int32_t> counts;
+  std::vector<std::string> order;
 };
 
 struct FakeActor : SkillEffectActor {
@@ -194,6 +205,14 @@ TEST_F(CodeTablesTest, SkillEffectsDispatch) {
   EXPECT_EQ(caster.effect.aims, (std::vector<float>{2, 1}));
   CSession::PlaySkillEffects(14, 5, &caster, &target);
   EXPECT_EQ(target.effect.counts, (std::vector<int32_t>{5}));
+  // The count and the aim reach an effect in its row's order.
+  for (auto [id, first] :
+       {std::pair{267, "aim"}, {540, "aim"}, {2055, "aim"}, {2056, "aim"}, {56, "count"}}) {
+    FakeActor from(1), to(2);
+    CSession::PlaySkillEffects(id, 4, &from, &to);
+    ASSERT_EQ(from.effect.order.size(), 2u) << id;
+    EXPECT_EQ(from.effect.order.front(), first) << id;
+  }
   CSession::PlaySkillEffects(654, 1, nullptr, &target);
   EXPECT_TRUE(g_sounds.empty());
   CSession::PlaySkillEffects(8009, 3, &caster, &target);

@@ -15,6 +15,7 @@ namespace {
 
 std::vector<std::pair<int, int>> g_notes;
 int g_allWindows = 0;
+std::vector<std::pair<uint32_t, int>> g_chatLines;  // colour, kind
 
 ItemInfo Item(int32_t index, int32_t num, const char* id = "501", int32_t type = 0) {
   ItemInfo item;
@@ -30,6 +31,10 @@ class ItemListsTest : public ::testing::Test {
   void SetUp() override {
     g_notes.clear();
     g_allWindows = 0;
+    g_chatLines.clear();
+    g_sessionServices.addChatLine = [](const char*, uint32_t color, int kind) {
+      g_chatLines.emplace_back(color, kind);
+    };
     g_sessionServices.notifyWindow = [](int id, int msg) { g_notes.emplace_back(id, msg); };
     g_sessionServices.invalidateFrameWnds = [] { ++g_allWindows; };
     m_session = std::make_unique<CSession>();
@@ -157,7 +162,10 @@ TEST_F(ItemListsTest, EquipmentPositionsFromWearMask) {
   EXPECT_EQ(m_session->m_ammoIndex, 0);
   EXPECT_EQ(m_session->GetEquipSlotItem(1).m_itemIndex, 7);
 
+  g_chatLines.clear();
   m_session->TakeOffItem((1 << 1) | (1 << 4));
+  // Taking off shows a red line (COLORREF 0x0000FF) of kind 6.
+  EXPECT_EQ(g_chatLines, (std::vector<std::pair<uint32_t, int>>{{0x0000FFu, 6}}));
   EXPECT_EQ(m_session->GetEquipSlotItem(1), ItemInfo());
   EXPECT_EQ(m_session->GetEquipSlotItem(4), ItemInfo());
   EXPECT_EQ(m_session->GetInventoryItem(7).m_location, 0);
@@ -170,6 +178,7 @@ TEST_F(ItemListsTest, WearItemBindsAndLeavesTheInventory) {
   sword.m_bindKind = 1;
   m_session->AddInventoryItem(sword);
   m_session->WearItem(sword);
+  EXPECT_EQ(g_chatLines, (std::vector<std::pair<uint32_t, int>>{{0xC8FF00u, 6}}));
   EXPECT_FALSE(m_session->HasInventoryItem(3));
   EXPECT_EQ(m_session->GetEquipSlotItem(1).m_bindKind, 2);
 }

@@ -23,7 +23,7 @@ class SessionListsTest : public ::testing::Test {
     g_lines.clear();
     g_modeMsgs.clear();
     g_whisperNames.clear();
-    g_sessionServices.addChatLine = [](const char* text, uint32_t) { g_lines.emplace_back(text); };
+    g_sessionServices.addChatLine = [](const char* text, uint32_t, int) { g_lines.emplace_back(text); };
     g_sessionServices.sendModeMsg = [](int32_t msg, intptr_t a, intptr_t, intptr_t) -> int32_t {
       g_modeMsgs.emplace_back(msg, a);
       if (msg == MM_SEND_WHISPER) g_whisperNames.emplace_back(reinterpret_cast<const char*>(a));

@@ -15,6 +15,7 @@
 namespace {
 
 std::vector<intptr_t> g_requests;
+std::vector<std::string> g_modal;  // texts of the game's own modal box
 
 class ProhibitionLogTest : public ::testing::Test {
  protected:
@@ -22,6 +23,8 @@ class ProhibitionLogTest : public ::testing::Test {
     m_boxes.quiet = true;
     plat::SetMessageBoxBackend(&m_boxes);
     g_requests.clear();
+    g_modal.clear();
+    g_sessionServices.showModalMsg = [](const char* text) { g_modal.emplace_back(text); };
     g_sessionServices.findActor = [](uint32_t aid, WorldActorInfo& out) {
       if (aid == 0 || aid > 100) return false;
       out.aid = aid;
@@ -95,25 +98,32 @@ TEST_F(ProhibitionLogTest, BansAreAppendedAndReadBack) {
   ASSERT_EQ(m_session->m_prohibitionRecords.size(), 1u);
   EXPECT_EQ(m_session->m_prohibitionRecords[0].m_minutes, 30);
   m_session->DeleteProhibitionRecord(9, 60);
-  EXPECT_EQ(m_boxes.shown.size(), 3u);
+  // The outcomes show in the game's own box, never in the system's.
+  EXPECT_EQ(g_modal.size(), 3u);
+  EXPECT_TRUE(m_boxes.shown.empty());
   EXPECT_EQ(ReadBack().size(), 2u);  // lifting never changes the file
 }
 
-TEST_F(ProhibitionLogTest, DamagedLogIsReportedAndLeftInPlace) {
+TEST_F(ProhibitionLogTest, DamagedLogIsKeptAsideAndAFreshLogStarts) {
   const std::string damaged[] = {
       std::string("\x05\x00\x00\x00", 4),                  // counts records it lacks
       std::string("\x01\x00", 2),                          // cut inside the count
       std::string("\x01\x00\x00\x00\xff\xff\xff\x7f", 8),  // a text length past its record
       std::string("\xff\xff\xff\xff", 4),                  // a negative count
   };
-  for (const std::string& bytes : damaged) {
-    m_data.WriteRaw("ProhibitionLog.pq", bytes);
+  const char* aside[] = {"ProhibitionLog.pq.damaged", "ProhibitionLog.pq.damaged1",
+                         "ProhibitionLog.pq.damaged2", "ProhibitionLog.pq.damaged3"};
+  for (size_t i = 0; i < 4; ++i) {
+    m_data.WriteRaw("ProhibitionLog.pq", damaged[i]);
     size_t boxes = m_boxes.shown.size();
     m_session->AddProhibitionRecord(7, 30);
-    EXPECT_EQ(m_data.Read("ProhibitionLog.pq"), bytes);
-    EXPECT_EQ(m_boxes.shown.size(), boxes + 1);
+    EXPECT_EQ(m_data.Read(aside[i]), damaged[i]) << i;  // nothing of the old file is lost
+    EXPECT_EQ(ReadBack().size(), 1u) << i;              // the new ban starts a fresh log
+    EXPECT_EQ(m_boxes.shown.size(), boxes + 1) << i;    // reported once
+    m_session->AddProhibitionRecord(7, 45);
+    EXPECT_EQ(ReadBack().size(), 2u) << i;  // and logging goes on
+    EXPECT_EQ(m_boxes.shown.size(), boxes + 1) << i;
   }
-  EXPECT_EQ(m_session->m_prohibitionRecords.size(), 4u);  // the bans stay in the session
 }
 
 TEST_F(ProhibitionLogTest, CountingAsksForTheAccountNameOnce) {

@@ -82,6 +82,16 @@ TEST_F(SkillTreeTest, ChainSplitsIntoGroupsAndPositionsAreSorted) {
   EXPECT_TRUE(Ids(1).empty());
 }
 
+TEST_F(SkillTreeTest, NumbersMayStartWithBlanksAndASign) {
+  m_data.Write("skilltreeview.txt", "0\r\n{\r\n" + Name(1) + "# 3# +4# -1#  7@\r\n}\r\n");
+  ASSERT_TRUE(m_session->LoadSkillTreeView());
+  const SkillTreeViewInfo* entry = m_session->FindSkillTreeViewEntry("0", 1);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->m_position, 3);
+  EXPECT_EQ(entry->m_maxLevel, 7);
+  EXPECT_EQ(entry->m_markedPositions, (std::vector<int32_t>{4, -1}));
+}
+
 TEST_F(SkillTreeTest, MalformedFilesAndCyclesStayBounded) {
   EXPECT_FALSE(m_session->LoadSkillTreeView());
   m_data.Write("skilltreeview.txt", "{#@}}{\n\r@@##" + Name(1) + "#");
@@ -147,18 +157,15 @@ class ShortcutStoreTest : public ::testing::Test {
   DataFolder m_data;
 };
 
-TEST_F(ShortcutStoreTest, SlotsAndUseLevelsSurviveASaveAndLoad) {
+TEST_F(ShortcutStoreTest, UseLevelsSurviveASaveAndLoadAndServersShareTistalsKey) {
   CSession saved;
   saved.m_serverNameForKeys = "Tistal 2";
   saved.m_charSlot = 2;
-  saved.ResetShortcutTexts();
-  saved.SetShortcutSlot("#skill", 3, 1);
-  saved.m_shortcutPage = 2;
-  saved.SetShortcutSlot("#potion", 0, 20);
   saved.SetSkillUseLevel(5, 7);
-  saved.SaveShortcutSlots();
   saved.SaveSkillUseLevels();
-  ASSERT_TRUE(plat::Settings().KeyExists(std::string(GetProductKey()) + "\\ShortcutItem\\Tistal"));
+  EXPECT_EQ(saved.GetShortcutKey(), std::string(GetProductKey()) + "\\ShortcutItem\\Tistal");
+  saved.m_serverNameForKeys = "a\\b";  // a separator from the network stays inside the key
+  EXPECT_EQ(saved.GetShortcutKey(), std::string(GetProductKey()) + "\\ShortcutItem\\a_b");
 
   plat::SettingsStore& store = plat::Settings();
   std::string path = store.Path();
@@ -167,13 +174,7 @@ TEST_F(ShortcutStoreTest, SlotsAndUseLevelsSurviveASaveAndLoad) {
   CSession loaded;
   loaded.m_serverNameForKeys = "Tistal 9";
   loaded.m_charSlot = 2;
-  loaded.LoadShortcutSlots();
   loaded.LoadSkillUseLevels();
-  EXPECT_STREQ(loaded.GetShortcutText(1), "#skill");
-  EXPECT_EQ(loaded.GetShortcutUseLevel(1), 3);
-  EXPECT_STREQ(loaded.GetShortcutText(20), "#potion");
-  EXPECT_STREQ(loaded.GetShortcutText(0), "nothing");
-  EXPECT_EQ(loaded.m_shortcutPage, 0);
   // Only skills with per-level SP amounts keep a stored use level.
   EXPECT_EQ(loaded.GetSkillUseLevel(5), HasSkillSpAmounts(5) ? 7 : 0);
 }

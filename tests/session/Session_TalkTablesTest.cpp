@@ -124,6 +124,24 @@ TEST_F(TalkTablesTest, MonsterSkillInfoAndPetLines) {
   EXPECT_STREQ(m_out, "");
 }
 
+TEST_F(TalkTablesTest, ALanguageSwitchReadsThePetLinesAgain) {
+  m_data.Write("PetTalkTable.xml",
+               "<monster_talk_table><pitogoma><noting><feeding>yum</feeding></noting></pitogoma></"
+               "monster_talk_table>");
+  m_session->LoadTalkTables();
+  m_data.Write("PetTalkTable.xml",
+               "<monster_talk_table><pitogoma><noting><feeding>miam</feeding></noting></pitogoma></"
+               "monster_talk_table>");
+  int localizedLoads = 0;
+  static int* counter = nullptr;
+  counter = &localizedLoads;
+  g_sessionServices.initLocalizedTexts = [] { ++*counter; };
+  m_session->ReloadLocalizedTables();
+  EXPECT_EQ(localizedLoads, 1);
+  m_session->GetPetTalk(1011, 2, 0, m_out, sizeof m_out);
+  EXPECT_STREQ(m_out, "miam");
+}
+
 TEST_F(TalkTablesTest, TalkLineFormattingAndPetData) {
   m_session->FormatTalkLine(K("형씨 안녕\t").c_str(), m_out, sizeof m_out, 77, true);
   EXPECT_EQ(std::string(m_out), "Poring : " + K("아가씨 안녕"));

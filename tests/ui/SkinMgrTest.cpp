@@ -1,8 +1,10 @@
 // UI skins: listing folder and zip skins, switching, safe unpacking, picture lookup and colour chips.
 #include "app/ClientInfo.h"
 #include "app/MsgStr.h"
+#include "gfx/ImageWriters.h"
 #include "platform/CodePage.h"
 #include "platform/Unzip.h"
+#include "res/BitmapRes.h"
 #include "res/Res.h"
 #include "support/ResRegistration.h"
 #include "support/TempDir.h"
@@ -177,11 +179,15 @@ TEST_F(SkinFixture, ColourChipsSplitThePixelAndFallBackToRed) {
   EXPECT_EQ(r, 255);
   EXPECT_EQ(g, 0);
   EXPECT_EQ(b, 0);
-  mgr.SetPixelReader([](const char* path, int x, int y, uint32_t* color) {
-    if (x < 0 || y < 0 || x >= 4 || y >= 4) return false;
-    *color = 0xFF123456u + static_cast<uint32_t>(x);
-    return std::string(path).find("colorchip.bmp") != std::string::npos;
-  });
+  // The chip is read from the picture the program loads, its real "bmp" kind.
+  struct RealBitmaps {
+    RealBitmaps() { CResMgr::GetInstance().RegisterType("bmp", "texture\\", new CBitmapRes()); }
+    ~RealBitmaps() { CResMgr::GetInstance().RegisterType("bmp", "texture\\", new FakeImage<&g_liveBmp>()); }
+  } real;
+  plat::SetCodePage(949);
+  std::vector<uint32_t> pixels(16, 0x000000);
+  pixels[1 * 4 + 2] = 0x123458;
+  m_dir.Write("data/texture/유저인터페이스/colorchip.bmp", imgtest::Bmp24(4, 4, pixels));
   mgr.GetSkinColor(2, 1, &r, &g, &b);
   EXPECT_EQ(r, 0x12);
   EXPECT_EQ(g, 0x34);
@@ -189,6 +195,7 @@ TEST_F(SkinFixture, ColourChipsSplitThePixelAndFallBackToRed) {
   mgr.GetSkinColor(9, 1, &r, &g, &b);
   EXPECT_EQ(r, 255);
   EXPECT_EQ(g, 0);
+  plat::SetCodePage(0);
 }
 
 }  // namespace

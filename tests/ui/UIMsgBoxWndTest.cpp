@@ -76,6 +76,19 @@ TEST_F(UIMsgBoxTest, CountdownEndsWith121AndQuitWith118) {
   g_quit = 0;
 }
 
+TEST_F(UIMsgBoxTest, EmailBoxIs280By48WithItsButtonsInside) {
+  g_step = [](int) {
+    UIMsgBoxWnd* box = Box();
+    EXPECT_EQ(box->GetWidth(), 280);
+    EXPECT_EQ(box->GetHeight(), 48);
+    EXPECT_EQ(box->GetX(), g_windowMgr.CenterX(185));
+    EXPECT_EQ(box->GetY(), g_windowMgr.CenterY(180));
+    for (UIWindow* b : box->GetChildren()) EXPECT_LE(b->GetY() + b->GetHeight(), 48);
+    box->SendMsg(nullptr, UM_COMMAND, ID_YES, 0, 0, 0);
+  };
+  EXPECT_EQ(g_windowMgr.EmailInputBox(), ID_YES);
+}
+
 TEST_F(UIMsgBoxTest, NoRunningFrameMeansNoBox) {
   g_windowMgr.m_modalFrame = nullptr;
   EXPECT_EQ(g_windowMgr.ErrorMsg("nobody answers"), 119);

@@ -7,8 +7,13 @@ namespace {
 
 class UISnapTest : public UITest {
  protected:
+  void SetUp() override {
+    UITest::SetUp();
+    g_session.m_isWindowMode = 1;
+  }
   void TearDown() override {
     g_snapGroupMgr.DeleteAll();
+    g_session.m_isWindowMode = 0;
     UITest::TearDown();
   }
   UIFrameWnd* Frame(int x, int y, int w, int h) {
@@ -90,7 +95,7 @@ TEST_F(UISnapTest, RootDragCarriesItsGroupAndMemberDragsAlone) {
 TEST_F(UISnapTest, OptionOffLeavesTheRegistryAlone) {
   UIFrameWnd* other = Frame(300, 100, 100, 100);
   UIFrameWnd* moving = Frame(100, 120, 100, 60);
-  g_windowMgr.SetSnapOption(false);
+  g_session.m_isWindowMode = 0;  // the session's "/window" switch turns snapping off
   UIFrameWnd* fresh = new UIFrameWnd;
   fresh->Create(10, 10);
   g_windowMgr.AddWindow(fresh);

@@ -82,6 +82,12 @@ TEST_F(UITextTagsTest, FitCutWrapAndSplit) {
   SplitTextLinesTagged("^FF0000abc def", &lines, 4, 0);  // the tag counts no bytes
   EXPECT_EQ(lines, (std::vector<std::string>{"^FF0000abc ", "def"}));
   lines.clear();
+  SplitTextLinesTagged("ab ^FF0000cdefg", &lines, 5, 0);  // nor on the text carried past a break
+  EXPECT_EQ(lines, (std::vector<std::string>{"ab ", "^FF0000cdefg"}));
+  lines.clear();
+  SplitTextLinesTagged("ab\r\n^nItemID^0 xy", &lines, 50, 1);  // a link at a line's start ends an empty line
+  EXPECT_EQ(lines, (std::vector<std::string>{"ab", "", " xy"}));
+  lines.clear();
   SplitTextLines("", &lines, 5);
   SplitTextLines(nullptr, &lines, 5);
   EXPECT_TRUE(lines.empty());

@@ -70,6 +70,42 @@ TEST_F(UIWindowMgrTest, CaptureGetsTheReleaseButNoRightButton) {
   EXPECT_EQ(log, (std::vector<std::string>{"a move 250 250", "a down 250 250", "a up 250 250"}));
 }
 
+// A press handler that lets the capture go: the rest of that frame still goes to the captured window.
+class ReleasingWindow : public LogWindow {
+ public:
+  using LogWindow::LogWindow;
+  void OnLBtnDown(int x, int y) override {
+    LogWindow::OnLBtnDown(x, y);
+    g_windowMgr.ReleaseCapture();
+  }
+};
+
+TEST_F(UIWindowMgrTest, CaptureKeepsTheFrameWhenThePressReleasesIt) {
+  std::vector<std::string> log;
+  auto* a = AddAt(0, 0, 100, 100, new ReleasingWindow(&log, "a"));
+  Frame(10, 10);
+  g_windowMgr.SetCapture(a);
+  log.clear();
+  Frame(20, 20, true);
+  EXPECT_EQ(log, (std::vector<std::string>{"a down 20 20", "a move 20 20"}));
+  EXPECT_EQ(g_windowMgr.GetCapture(), nullptr);
+}
+
+TEST_F(UIWindowMgrTest, DeleteAllWindowsKeepsTheChatWindowsQueuedDeletions) {
+  auto* chat = new LogWindow;
+  chat->Create(10, 10);
+  g_windowMgr.AdoptWindow(1, chat);
+  auto* sub = new LogWindow;
+  sub->Create(10, 10);
+  g_windowMgr.AdoptWindow(137, sub);
+  AddAt(50, 50, 10, 10, new LogWindow);
+  g_windowMgr.PostDelete(sub);
+  g_windowMgr.DeleteAllWindows();
+  EXPECT_EQ(g_windowMgr.GetWindows().size(), 2u);
+  Frame(5, 5);  // the queued deletion of a kept window still happens
+  EXPECT_EQ(g_windowMgr.GetWindows(), (std::vector<UIWindow*>{chat}));
+}
+
 TEST_F(UIWindowMgrTest, DoubleClickWithoutPressAndHoverLeaving) {
   std::vector<std::string> log;
   AddAt(0, 0, 100, 100, new LogWindow(&log, "a"));

@@ -1,5 +1,6 @@
 // Windows by id: single, new and replaced windows, ids without a window, refusals, closing rules, toggling.
 #include "UITestFixture.h"
+#include "app/ClientInfo.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/windows/UIPlaceholderWnd.h"
 
@@ -25,6 +26,52 @@ TEST_F(UIMakeTest, EveryIdGivesItsClassOrNothing) {
     EXPECT_EQ(w->GetClassName(), c.name);
     EXPECT_EQ(w->GetId(), c.id);
   }
+}
+
+TEST_F(UIMakeTest, SizesAndStateTheSessionDecides) {
+  // More than 12 characters widen the integration choice.
+  g_session.m_charCount = 12;
+  EXPECT_EQ(g_windowMgr.MakeWindow(134)->GetWidth(), 540);
+  g_session.m_charCount = 13;
+  EXPECT_EQ(g_windowMgr.MakeWindow(134)->GetWidth(), 783);
+  g_session.m_charCount = 0;
+  // The candidate window's layout follows the language type.
+  g_languageType = 2;
+  UIWindow* tall = g_windowMgr.MakeWindow(51);
+  EXPECT_EQ(tall->GetWidth(), 120);
+  EXPECT_EQ(tall->GetHeight(), 212);
+  g_windowMgr.DeleteWindow(51);
+  Frame(0, 0);
+  g_languageType = 0;
+  EXPECT_EQ(g_windowMgr.MakeWindow(51)->GetWidth(), 292);
+  // Character select empties the status effects and the skill delays.
+  g_session.m_activeStatusEffects = {3, 4};
+  g_session.m_skillDelays = {{5, 1000}};
+  g_windowMgr.MakeWindow(5);
+  EXPECT_TRUE(g_session.m_activeStatusEffects.empty());
+  EXPECT_TRUE(g_session.m_skillDelays.empty());
+  EXPECT_EQ(dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.MakeWindow(133))->GetKind(), 2);
+}
+
+TEST_F(UIMakeTest, MemorialWindowLivesOnTheSessionsNameAndPlace) {
+  g_session.m_dungeonName = "Crypt";
+  g_session.m_dungeonWndX = 40;
+  g_session.m_dungeonWndY = 60;
+  UIWindow* w = g_windowMgr.MakeWindow(144);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->GetX(), 40);
+  EXPECT_EQ(w->GetY(), 60);
+  EXPECT_EQ(g_session.m_dungeonWndState, 1);
+  w->Move(70, 90);
+  g_windowMgr.AdoptWindow(1, new LogWindow);  // with a chat window all other windows go
+  g_windowMgr.DeleteAllWindows();
+  EXPECT_EQ(g_session.m_dungeonWndX, 70);
+  EXPECT_EQ(g_session.m_dungeonWndY, 90);
+  g_windowMgr.MakeWindow(144);
+  EXPECT_TRUE(g_windowMgr.DeleteWindow(144));
+  EXPECT_TRUE(g_session.m_dungeonName.empty());
+  EXPECT_EQ(g_session.m_dungeonWndState, 0);
+  g_session.m_dungeonWndX = g_session.m_dungeonWndY = -1;
 }
 
 TEST_F(UIMakeTest, SingleNewAndReplacedWindows) {
@@ -79,7 +126,7 @@ TEST_F(UIMakeTest, RefusalsTellTheChatAndDeleteRulesCloseDependants) {
   EXPECT_TRUE(g_windowMgr.DeleteWindow(1));
   EXPECT_EQ(g_windowMgr.FindWindow(26), nullptr);
   EXPECT_EQ(g_windowMgr.m_chatWndShow, 0);
-  g_windowMgr.m_memorialName.clear();
+  g_session.m_dungeonName.clear();
   EXPECT_EQ(g_windowMgr.MakeWindow(144), nullptr);
 }
 

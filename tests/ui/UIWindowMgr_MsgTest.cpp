@@ -2,6 +2,7 @@
 #include "UITestFixture.h"
 #include "app/ClientInfo.h"
 #include "ui/UIWindowMgr.h"
+#include "ui/windows/UIPlaceholderWnd.h"
 
 namespace {
 
@@ -40,6 +41,15 @@ TEST_F(UIMsgTest, WhisperWindowsCascadeAndAreKeptByName) {
   EXPECT_EQ(g_windowMgr.SendMsg(14, reinterpret_cast<intptr_t>("Bob"), 0, 0, 0), 1);
   EXPECT_EQ(g_windowMgr.SendMsg(14, reinterpret_cast<intptr_t>("Cid"), 0, 0, 0), 1);
   EXPECT_EQ(g_windowMgr.SendMsg(14, reinterpret_cast<intptr_t>("Ann"), 0, 0, 0), 0);
+  EXPECT_EQ(g_windowMgr.SendMsg(14, reinterpret_cast<intptr_t>("Dee"),
+                                reinterpret_cast<intptr_t>("GuildMember"), 0, 0),
+            1);
+  auto* ann = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.GetWhisperWindow("Ann"));
+  auto* dee = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.GetWhisperWindow("Dee"));
+  ASSERT_TRUE(ann && dee);
+  EXPECT_EQ(ann->GetName(), "Ann");
+  EXPECT_EQ(ann->GetTitle(), "Ann");
+  EXPECT_EQ(dee->GetTitle(), "Dee  (GuildMember)  *^_^*");
   UIWindow* third = g_windowMgr.GetWhisperWindow("Cid");
   ASSERT_NE(third, nullptr);
   EXPECT_EQ(third->GetX(), 134);
@@ -51,16 +61,31 @@ TEST_F(UIMsgTest, WhisperWindowsCascadeAndAreKeptByName) {
   EXPECT_EQ(g_windowMgr.SendMsg(14, reinterpret_cast<intptr_t>("Cid"), 0, 0, 0), 1);
 }
 
+TEST_F(UIMsgTest, WhisperHistoryPositionFollowsANewLastName) {
+  g_windowMgr.AdoptWindow(1, new LogWindow);
+  g_windowMgr.AddWhisperTarget("Ann");
+  g_windowMgr.AddWhisperTarget("Bob");
+  EXPECT_EQ(g_windowMgr.GetWhisperTargetPos(), 2);  // past the end: moves on
+  g_windowMgr.SelectWhisperTarget("Bob");           // at the last name: moves on too
+  g_windowMgr.AddWhisperTarget("Cid");
+  EXPECT_EQ(g_windowMgr.GetWhisperTargetPos(), 3);
+  g_windowMgr.SelectWhisperTarget("Ann");  // before the last name: stays
+  g_windowMgr.AddWhisperTarget("Dee");
+  EXPECT_EQ(g_windowMgr.GetWhisperTargetPos(), 0);
+  g_windowMgr.AddWhisperTarget("Dee");  // no duplicates
+  EXPECT_EQ(g_windowMgr.GetWhisperTargets().size(), 4u);
+}
+
 TEST_F(UIMsgTest, ChatOptionsMissingReadAsOne) {
   const std::string key = std::string(GetProductKey()) + "\\ChatOption";
   plat::Settings().SetDword(key, "0", 0);
   plat::Settings().SetDword(key, "5", 0x102);
   plat::Settings().SetString(key, "6", "text");
   g_windowMgr.LoadChatOptions();
-  EXPECT_EQ(g_windowMgr.m_chatOptions[0], 0);
-  EXPECT_EQ(g_windowMgr.m_chatOptions[5], 2);  // the low byte
-  EXPECT_EQ(g_windowMgr.m_chatOptions[1], 1);
-  EXPECT_EQ(g_windowMgr.m_chatOptions[12], 1);
+  EXPECT_EQ(g_session.m_chatFilters[0], 0);
+  EXPECT_EQ(g_session.m_chatFilters[5], 2);  // the low byte
+  EXPECT_EQ(g_session.m_chatFilters[1], 1);
+  EXPECT_EQ(g_session.m_chatFilters[12], 1);
 }
 
 }  // namespace

@@ -102,19 +102,35 @@ TEST_F(UIWndInfoTest, RectanglesSurviveARestartAndBadValuesAreCaught) {
   EXPECT_EQ(say->GetWidth(), 280);
 }
 
-TEST_F(UIWndInfoTest, ShortcutSlotsRoundTrip) {
+TEST_F(UIWndInfoTest, ShortcutSlotsRoundTripUnderTheServersKey) {
+  g_session.m_charSlot = 2;
+  g_session.m_serverNameForKeys = "Tistal 2";
   g_session.ResetShortcutTexts();
   g_session.SetShortcutText("apple", 3);
   g_session.SetShortcutLevel(7, 3);
-  g_windowMgr.SaveShortcutItems("Tistal-2");
+  g_session.SetShortcutSkill("#skill", 4, 1);
+  g_session.m_shortcutPage = 2;
+  g_session.SetShortcutSkill("#potion", 0, 20);
+  g_windowMgr.SaveShortcutItems();
   g_session.ResetShortcutTexts();
   g_session.ResetShortcutLevels();
-  g_windowMgr.LoadShortcutItems("Tistal");  // test worlds share one key
+  g_session.m_serverNameForKeys = "Tistal 9";  // the Tistal servers share one key
+  g_windowMgr.LoadShortcutItems();
   EXPECT_STREQ(g_session.GetShortcutText(3), "apple");
   EXPECT_EQ(g_session.GetShortcutLevel(3), 7);
-  EXPECT_STREQ(g_session.GetShortcutText(4), "nothing");
+  EXPECT_STREQ(g_session.GetShortcutText(1), "#skill");
+  EXPECT_EQ(g_session.GetShortcutLevel(1), 4);
+  EXPECT_STREQ(g_session.GetShortcutText(20), "#potion");
+  EXPECT_STREQ(g_session.GetShortcutText(0), "nothing");
+  EXPECT_EQ(g_session.m_shortcutPage, 0);
+  // Another server's key does not exist: the bar stays as it is.
+  g_session.m_serverNameForKeys = "Other";
+  g_windowMgr.LoadShortcutItems();
+  EXPECT_STREQ(g_session.GetShortcutText(3), "apple");
   g_session.ResetShortcutTexts();
   g_session.ResetShortcutLevels();
+  g_session.m_serverNameForKeys.clear();
+  g_session.m_charSlot = 0;
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ void UIPlaceholderWnd::OnDraw() {
   ClearSurface(0x00E8E0D8);
   DrawBox(0, 0, m_w, m_h, 0x00806050);
   FillRect(1, 1, m_w - 2, 16, 0x00C8A080);
-  DrawText(6, 2, m_className.c_str(), 0, 0, 12, 0x00000000);
+  DrawText(6, 2, (m_title.empty() ? m_className : m_title).c_str(), 0, 0, 12, 0x00000000);
   for (UIWindow* c : m_children) {
     if (c->GetId() != ID_CLOSE || !dynamic_cast<UIHitButton*>(c)) continue;
     const int x = c->GetX(), y = c->GetY();

@@ -25,9 +25,18 @@ class UIPlaceholderWnd : public UIFrameWnd {
   // A setting some ids give before creation (the kind of a skill list, the equipment view).
   void SetKind(int kind) { m_kind = kind; }
   int GetKind() const { return m_kind; }
+  // The name and title some windows carry (a whisper window's partner).
+  void SetName(const std::string& name) { m_name = name; }
+  const std::string& GetName() const { return m_name; }
+  void SetTitle(const std::string& title) {
+    m_title = title;
+    Invalidate();
+  }
+  const std::string& GetTitle() const { return m_title; }
 
  private:
   std::string m_className;
+  std::string m_name, m_title;
   int m_recordId = -1;
   UIWndInfo* m_record = nullptr;  // borrowed from the window manager
   int m_kind = 0;

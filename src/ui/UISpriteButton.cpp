@@ -1,0 +1,112 @@
+// A button drawn as an animated sprite action; presses and moves also reach its top-level window.
+#include "ui/UISpriteButton.h"
+
+#include "gfx/DrawSurface.h"
+#include "gfx/Renderer.h"
+#include "gfx/SpriteCache.h"
+#include "gfx/Texture.h"
+#include "res/ActRes.h"
+#include "res/Res.h"
+#include "res/SprRes.h"
+#include "ui/UIWindowMgr.h"
+
+#include <cmath>
+
+namespace {
+
+// The name less its last three characters (its extension), followed by the new one.
+std::string WithExtension(const std::string& name, const char* extension) {
+  return name.substr(0, name.size() >= 3 ? name.size() - 3 : 0) + extension;
+}
+
+}  // namespace
+
+void UISpriteButton::SetSpriteName(const char* name) {
+  const std::string n = name ? name : "";
+  m_sprName = WithExtension(n, "spr");
+  m_actName = WithExtension(n, "act");
+}
+
+void UISpriteButton::SetActionName(const char* name) { m_actName = name ? name : ""; }
+
+CActRes* UISpriteButton::Action() const {
+  return m_actName.empty() ? nullptr : dynamic_cast<CActRes*>(CResMgr::GetInstance().Get(m_actName.c_str()));
+}
+
+CSprRes* UISpriteButton::Sprite() const {
+  return m_sprName.empty() ? nullptr : dynamic_cast<CSprRes*>(CResMgr::GetInstance().Get(m_sprName.c_str()));
+}
+
+const SprImage* UISpriteButton::FirstPicture(int action, int frame) const {
+  const CActRes* act = Action();
+  const CSprRes* spr = Sprite();
+  if (!act || !spr) return nullptr;
+  const CSprClip& clip = act->GetMotion(action, frame).GetClip(0);
+  return spr->GetImage(clip.sprKind, clip.sprIndex);
+}
+
+int UISpriteButton::GetFrameWidth(int action, int frame) const {
+  const SprImage* img = FirstPicture(action, frame);
+  return img ? img->width * (1 + img->halfWidth) : 0;
+}
+
+int UISpriteButton::GetFrameHeight(int action, int frame) const {
+  const SprImage* img = FirstPicture(action, frame);
+  return img ? img->height * (1 + img->halfHeight) : 0;
+}
+
+void UISpriteButton::OnDraw() {
+  const CActRes* act = Action();
+  const CSprRes* spr = Sprite();
+  if (!act || !spr) return;
+  ClearSurface(kUIColorKey);
+  const CMotion& motion = act->GetMotion(m_action, m_frame);
+  int originX = 0, originY = 0, firstX = 0, firstY = 0;
+  for (size_t i = 0; i < motion.clips.size(); ++i) {
+    const CSprClip& clip = motion.clips[i];
+    // A layer without a picture ends the frame, and the animation waits on it.
+    if (clip.sprIndex == -1) return;
+    const SprImage* img = spr->GetImage(clip.sprKind, clip.sprIndex);
+    const int w = img ? img->width * (1 + img->halfWidth) : 0,
+              h = img ? img->height * (1 + img->halfHeight) : 0;
+    if (i == 0) {
+      originX = m_w / 2 - w / 2, originY = m_h / 2 - h / 2;
+      firstX = clip.x, firstY = clip.y;
+    }
+    // Palette pictures are copied from their cell of the sprite-texture cache.
+    if (!img || clip.sprKind != CSprRes::kPalette || !g_renderer || !m_surface) continue;
+    SpriteUV uv;
+    CTexture* page = g_renderer->FindSpriteTexture(img, spr->m_pal, &uv);
+    if (!page) page = g_renderer->AddSpriteTexture(img, spr->m_pal, &uv);
+    if (!page) continue;
+    const int sx = static_cast<int>(std::lround(uv.left * page->GetWidth()));
+    const int sy = static_cast<int>(std::lround(uv.top * page->GetHeight()));
+    m_surface->BltTexture(originX + clip.x - firstX, originY + clip.y - firstY, page, sx, sy, img->width,
+                          img->height, (clip.mirror & 1) != 0, 1 + img->halfWidth, 1 + img->halfHeight);
+  }
+  if (!m_animate) return;
+  ++m_frame;
+  if (m_action < 0 || m_action >= act->GetActionCount()) {
+    m_action = 0;
+    m_frame = 0;
+  } else if (m_frame < 0 ||
+             m_frame >= static_cast<int>(act->m_actions[static_cast<size_t>(m_action)].size())) {
+    m_frame = 0;
+  }
+}
+
+void UISpriteButton::OnLBtnDown(int x, int y) {
+  if (!m_disabled) {
+    g_windowMgr.SetCapture(this);
+    m_state = 2;
+    Invalidate();
+  }
+  // The window under the sprite takes the press too (it may drag itself).
+  UIWindow* root = GetRoot();
+  if (root != this) root->OnLBtnDown(x + m_x, y + m_y);
+}
+
+void UISpriteButton::OnMouseMove(int x, int y) {
+  UIWindow* root = GetRoot();
+  if (root != this) root->OnMouseMove(x + m_x, y + m_y);
+}

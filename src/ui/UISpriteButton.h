@@ -1,0 +1,39 @@
+// A button drawn as an animated sprite action; presses and moves also reach its top-level window.
+#pragma once
+
+#include "ui/UIButtons.h"
+
+#include <cstdint>
+#include <string>
+
+class CActRes;
+class CSprRes;
+
+class UISpriteButton : public UITextButton {
+ public:
+  void OnDraw() override;
+  void OnLBtnDown(int x, int y) override;
+  void OnLBtnDblClk(int x, int y) override { OnLBtnDown(x, y); }
+  void OnMouseMove(int x, int y) override;
+
+  // The sprite file and the action file of the same name (the last three characters replaced).
+  void SetSpriteName(const char* name);
+  void SetActionName(const char* name);
+  const std::string& GetSpriteName() const { return m_sprName; }
+  const std::string& GetActionName() const { return m_actName; }
+  // Size of the first layer's picture of a frame; 0 when it cannot be had.
+  int GetFrameWidth(int action, int frame) const;
+  int GetFrameHeight(int action, int frame) const;
+
+  int32_t m_action = 0;
+  int32_t m_frame = 0;
+  int32_t m_animate = 0;  // 1 = the next frame at every drawing
+
+ private:
+  CActRes* Action() const;
+  CSprRes* Sprite() const;
+  const struct SprImage* FirstPicture(int action, int frame) const;
+
+  std::string m_sprName;
+  std::string m_actName;
+};
