@@ -1,0 +1,87 @@
+// The ground, its light maps and water, and a placed model, drawn through the renderer and read back.
+#include "WorldFixture.h"
+#include "effect/WeatherMgr.h"
+#include "world/3dModelInstance.h"
+#include "world/Ground.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class GroundDrawTest : public WorldFixture {
+ protected:
+  void SetUp() override {
+    WorldFixture::SetUp();
+    g_renderer->SetSize(kWidth, kHeight);
+    m_dir.Write("data/texture/flat/ground.bmp", imgtest::Bmp24(4, 4, std::vector<uint32_t>(16, 0xC08040)));
+    m_dir.Write("data/texture/\xec\x9b\x8c\xed\x84\xb0/water000.jpg", imgtest::Jpeg(8, 8, 0x0000FF));
+    m_dir.Write("data/texture/\xec\x9b\x8c\xed\x84\xb0/water001.jpg", imgtest::Jpeg(8, 8, 0xFF0000));
+    m_dir.Write("data/model/flat/box.rsm", QuadModel(6.0f, "flat\\model.bmp"));
+    m_dir.Write("data/texture/flat/model.bmp", imgtest::Bmp24(4, 4, std::vector<uint32_t>(16, 0x00FF00)));
+    for (float& f : g_weatherMgr.m_lightFactor) f = 1.0f;
+  }
+  void TearDown() override {
+    m_world.reset();
+    WorldFixture::TearDown();
+  }
+  CWorld& Load(const mw::MapSet& map) {
+    WriteMap("flat", map);
+    m_world = std::make_unique<CWorld>();
+    EXPECT_TRUE(m_world->LoadMap("flat.rsw", {0, 0, 0}));
+    return *m_world;
+  }
+  // Draws the whole ground (and the world's models) from above and returns the centre pixel.
+  uint32_t DrawCentre() {
+    ++g_renderer->m_frameCounter;
+    g_renderer->ClearEx(true);
+    CGround* ground = m_world->GetGround();
+    const C3dMatrix view = TopView();
+    ground->DrawCells(view, 0, 0, ground->GetWidth() - 1, ground->GetHeight() - 1, true);
+    for (size_t i = 0; i < m_world->GetModelCount(); ++i) m_world->GetModel(i)->Draw(view, true);
+    EXPECT_TRUE(g_renderer->DrawScene());
+    return Pixel(kWidth / 2 + 2, kHeight / 2 + 2);
+  }
+
+  std::unique_ptr<CWorld> m_world;
+};
+
+TEST_F(GroundDrawTest, GroundDrawsItsTextureLitByTheSurfaceColour) {
+  g_isLightMap = 0;
+  Load(FlatMap("flat", 8, 255, 0));
+  EXPECT_TRUE(ColorNear(DrawCentre(), 0xC08040, 8));  // 16-bit texels
+}
+
+TEST_F(GroundDrawTest, LightMapsShadeAndTintTheGround) {
+  g_isLightMap = 1;
+  Load(FlatMap("flat", 8, 128, 0x400000));
+  const uint32_t p = DrawCentre();
+  EXPECT_EQ(m_world->GetGround()->GetPageCount(), 1);
+  EXPECT_TRUE(ColorNear(p, 0xA04020, 12)) << std::hex << p;
+}
+
+TEST_F(GroundDrawTest, WaterCoversLowGroundAndAnimates) {
+  g_isLightMap = 0;
+  mw::MapSet map = FlatMap("flat", 8, 255, 0);
+  map.rsw.waterLevel = -5.0f;
+  Load(map);
+  const uint32_t first = DrawCentre();
+  EXPECT_GT(first & 0xFF, 0x80u) << std::hex << first;  // blue water over the brown ground
+  for (int k = 0; k < 3; ++k) m_world->GetGround()->ProcessWater();
+  EXPECT_EQ(m_world->GetGround()->GetWaterFrame(), 1);
+  const uint32_t second = DrawCentre();
+  EXPECT_GT(second >> 16, 0xD0u) << std::hex << second;  // the next frame's texture is red
+  EXPECT_LT(second & 0xFF, 0x40u) << std::hex << second;
+}
+
+TEST_F(GroundDrawTest, APlacedModelDrawsOverTheGround) {
+  g_isLightMap = 0;
+  mw::MapSet map = FlatMap("flat", 8, 255, 0);
+  map.rsw.objects = {PlacedModel("box", "flat\\box.rsm", 0, -20, 0)};
+  CWorld& world = Load(map);
+  ASSERT_EQ(world.GetModelCount(), 1u);
+  // Half-range colours: the texture vertices carry a colour, so full light is 128 of 255.
+  EXPECT_TRUE(ColorNear(DrawCentre(), 0x008000, 6));
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+// The world: loading the sample town, its failures, the model-loading thread and releasing the map.
+#include "WorldFixture.h"
+#include "res/3dAttr.h"
+#include "world/3dModelInstance.h"
+#include "world/GameObject.h"
+#include "world/Ground.h"
+#include "world/RayPicker.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+class WorldTest : public WorldFixture {
+ protected:
+  std::vector<std::string> Boxes() {
+    std::vector<std::string> texts;
+    for (const auto& b : boxes.shown) texts.push_back(b.text);
+    boxes.shown.clear();
+    return texts;
+  }
+  // Runs ticks until the loading thread's models are all filed.
+  static void Settle(CWorld& world, size_t count) {
+    for (int k = 0; k < 20000 && world.GetModelCount() < count; ++k) {
+      world.Process();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  }
+  // A flat map with models at the given x positions on the z = 0 line.
+  mw::MapSet Spread(const std::vector<float>& xs) {
+    mw::MapSet map = FlatMap("spread", 80, 255, 0);
+    for (size_t k = 0; k < xs.size(); ++k)
+      map.rsw.objects.push_back(PlacedModel("m" + std::to_string(k), "town\\tree.rsm", xs[k], 0, 0));
+    WriteMap("spread", map);
+    return map;
+  }
+};
+
+TEST_F(WorldTest, TheTownLoadsWithGroundGridModelsAndTree) {
+  CWorld world;
+  ASSERT_TRUE(world.LoadMap("town.rsw", {0, 0, 0}));
+  EXPECT_TRUE(Boxes().empty());
+  const CGround* ground = world.GetGround();
+  ASSERT_NE(ground, nullptr);
+  EXPECT_EQ(ground->GetWidth(), m_town.gnd.width);
+  EXPECT_GT(ground->GetPageCount(), 0);
+  ASSERT_NE(world.GetAttr(), nullptr);
+  EXPECT_EQ(world.GetAttr()->GetCellSize(), 5);
+  EXPECT_NE(world.GetPlayer(), nullptr);
+  ASSERT_NE(world.GetModelTree().GetChild(0), nullptr);
+  world.ReleaseMap();
+  EXPECT_EQ(world.GetGround(), nullptr);
+  EXPECT_EQ(world.GetModelCount(), 0u);
+}
+
+TEST_F(WorldTest, FarModelsStreamInNearestFirstAndNearOnesAtOnce) {
+  // Distance 200 exactly is near; the rest arrive by distance, not file order.
+  Spread({350, 200, -250, 300, -380, 10, 201});
+  CWorld world;
+  ASSERT_TRUE(world.LoadMap("spread.rsw", {0, 0, 0}));
+  EXPECT_GE(world.GetModelCount(), 0u);
+  Settle(world, 7);
+  ASSERT_EQ(world.GetModelCount(), 7u);
+  std::vector<float> order;
+  for (size_t i = 0; i < 7; ++i) order.push_back(world.GetModel(i)->m_pos.x);
+  // Near ones in file order, then the far ones by distance.
+  EXPECT_EQ(order, (std::vector<float>{200, 10, 201, -250, 300, 350, -380}));
+  // Every model was filed in the leaves its box touches.
+  size_t filed = 0;
+  std::vector<const CModelTree*> stack{&world.GetModelTree()};
+  while (!stack.empty()) {
+    const CModelTree* node = stack.back();
+    stack.pop_back();
+    filed += node->GetInstances().size();
+    for (int k = 0; k < 4; ++k)
+      if (node->GetChild(k)) stack.push_back(node->GetChild(k));
+  }
+  EXPECT_GE(filed, 7u);
+  world.ReleaseMap();
+}
+
+TEST_F(WorldTest, ReleasingWhileModelsStreamWaitsAndLeavesNothing) {
+  std::vector<float> xs;
+  for (int k = 0; k < 300; ++k) xs.push_back(210.0f + static_cast<float>(k % 150));
+  Spread(xs);
+  for (int round = 0; round < 3; ++round) {
+    CWorld world;
+    ASSERT_TRUE(world.LoadMap("spread.rsw", {0, 0, 0}));
+    world.Process();
+    world.ReleaseMap();
+    EXPECT_EQ(world.GetModelCount(), 0u);
+    EXPECT_EQ(world.GetGround(), nullptr);
+  }
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(WorldTest, MissingOrDamagedMapFilesFailWithTheirMessage) {
+  mw::MapSet noAttr = m_town, noGround = m_town, missingGround = m_town;
+  noAttr.rsw.attrName.clear();
+  noGround.rsw.groundName.clear();
+  missingGround.rsw.groundName = "nowhere.gnd";
+  WriteMap("noattr", noAttr);
+  WriteMap("noground", noGround);
+  WriteMap("missing", missingGround);
+  WriteMap("damaged", m_town);
+  const std::string gnd = m_dir.Read("data/damaged.gnd");
+  mw::MapSet damaged = m_town;
+  damaged.rsw.groundName = "damaged.gnd";
+  m_dir.Write("data/damaged.rsw", mw::WriteRsw(damaged.rsw));
+  m_dir.Write("data/damaged.gnd", gnd.substr(0, gnd.size() / 3));
+  const std::string world =
+      "world\xec\x97\x90 NULL\xea\xb0\x92\xec\x9d\xb4 "
+      "\xeb\x93\xa4\xec\x96\xb4\xec\x99\x94\xec\x8a\xb5\xeb\x8b\x88\xeb\x8b\xa4";
+  const std::string attrUnnamed =
+      "attr \xed\x8c\x8c\xec\x9d\xbc\xec\x9d\xb4 rsw \xeb\x82\xb4\xec\x97\x90 "
+      "\xec\xa7\x80\xec\xa0\x95\xeb\x90\x98\xec\x96\xb4 \xec\x9e\x88\xec\xa7\x80 "
+      "\xec\x95\x8a\xec\x8a\xb5\xeb\x8b\x88\xeb\x8b\xa4";
+  const std::string gndUnnamed = "gnd" + attrUnnamed.substr(4);
+  const std::string groundNull =
+      "ground\xec\x97\x90 NULL\xec\x9d\xb4 "
+      "\xeb\x93\xa4\xec\x96\xb4\xec\x99\x94\xec\x8a\xb5\xeb\x8b\x88\xeb\x8b\xa4.";
+  const struct {
+    const char* map;
+    std::string message;
+  } cases[] = {{"absent.rsw", world},
+               {"noattr.rsw", attrUnnamed},
+               {"noground.rsw", gndUnnamed},
+               {"missing.rsw", groundNull},
+               {"damaged.rsw", groundNull}};
+  for (const auto& c : cases) {
+    CWorld w;
+    EXPECT_FALSE(w.LoadMap(c.map, {0, 0, 0})) << c.map;
+    const std::vector<std::string> shown = Boxes();
+    ASSERT_FALSE(shown.empty()) << c.map;
+    EXPECT_EQ(shown.back(), c.message) << c.map;
+    EXPECT_EQ(w.GetGround(), nullptr);
+    EXPECT_EQ(w.GetPlayer(), nullptr);
+    w.ReleaseMap();
+  }
+}
+
+TEST_F(WorldTest, RayPickingFindsTheLeavesUnderAModel) {
+  Spread({30});
+  CWorld world;
+  ASSERT_TRUE(world.LoadMap("spread.rsw", {0, 0, 0}));
+  ASSERT_EQ(world.GetModelCount(), 1u);
+  C3dModelInstance* model = world.GetModel(0);
+  // A ray straight down onto the model meets a leaf that holds it.
+  CRayPicker picker;
+  picker.Pick({{30.5f, -500, 0.5f}, {0.0001f, 1, 0.0001f}, 1000}, world.GetModelTree());
+  bool found = false;
+  for (const CModelTree* leaf : picker.GetLeaves())
+    for (const C3dModelInstance* m : leaf->GetInstances()) found |= m == model;
+  EXPECT_TRUE(found);
+  // A ray beside the map meets nothing.
+  picker.Pick({{5000, -500, 5000}, {0.0001f, 1, 0.0001f}, 1000}, world.GetModelTree());
+  EXPECT_TRUE(picker.GetLeaves().empty());
+  world.ReleaseMap();
+}
+
+TEST(RayPickerBox, AxisParallelRaysCountSeventyPercentOfTheHalfWidth) {
+  CRayPicker picker;
+  CModelTree root;
+  // Pick sets the ray; an empty root meets nothing but keeps it.
+  const struct {
+    float x;
+    bool hits;
+  } cases[] = {{0.0f, true}, {6.9f, true}, {7.1f, false}, {-7.1f, false}, {-6.9f, true}};
+  for (const auto& c : cases) {
+    picker.Pick({{c.x, -100, 0}, {0, 1, 0}, 1000}, root);
+    EXPECT_EQ(picker.HitsBox({-10, -10, -10}, {10, 10, 10}), c.hits) << c.x;
+  }
+  // Behind the origin: missed.
+  picker.Pick({{0, 100, 0}, {0, 1, 0}, 1000}, root);
+  EXPECT_FALSE(picker.HitsBox({-10, -10, -10}, {10, 10, 10}));
+}
+
+TEST_F(WorldTest, ModelsStraddlingCentreLinesSitInSeveralLeaves) {
+  Spread({0});
+  CWorld world;
+  ASSERT_TRUE(world.LoadMap("spread.rsw", {0, 0, 0}));
+  size_t leaves = 0;
+  std::vector<const CModelTree*> stack{&world.GetModelTree()};
+  while (!stack.empty()) {
+    const CModelTree* node = stack.back();
+    stack.pop_back();
+    leaves += node->GetInstances().empty() ? 0 : 1;
+    for (int k = 0; k < 4; ++k)
+      if (node->GetChild(k)) stack.push_back(node->GetChild(k));
+  }
+  EXPECT_EQ(leaves, 4u);  // the model at the centre touches the four quadrants
+  world.ReleaseMap();
+}
+
+}  // namespace
