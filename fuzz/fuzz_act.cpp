@@ -40,9 +40,7 @@ void Check(const std::string& bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   UseQuietBoxes();
-  static const std::string seeds[] = {Seed(0x101), Seed(0x200), Seed(0x201), Seed(0x202),
-                                      Seed(0x203), Seed(0x204), Seed(0x205)};
-  Check(std::string(reinterpret_cast<const char*>(data), size));
-  Check(MutateSeed(seeds[size > 2 ? data[2] % 7 : 6], data, size));
-  return 0;
+  static const std::vector<std::string> seeds = {Seed(0x101), Seed(0x200), Seed(0x201), Seed(0x202),
+                                                 Seed(0x203), Seed(0x204), Seed(0x205)};
+  return FuzzReader(data, size, seeds, Check);
 }

@@ -13,7 +13,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg
   libfreetype-dev libfontconfig-dev libeot-dev
   fonts-dejavu-core fonts-liberation fonts-nanum fonts-noto-cjk fonts-tlwg-garuda
-  libtinygltf-dev libpng-dev libjpeg62-turbo-dev libzip-dev liblua5.1-0-dev zlib1g-dev libunwind-dev
+  libtinygltf-dev libpng-dev libjpeg62-turbo-dev libzip-dev libdeflate-dev liblua5.1-0-dev zlib1g-dev libunwind-dev
 )
 
 missing=()

@@ -1,4 +1,4 @@
-// Map weather and ambient light: for now the weather words that maps start with.
+// Map weather and ambient light: the weather words that maps start with and the map light.
 #pragma once
 
 #include <string>
@@ -13,6 +13,13 @@ class CWeatherMgr {
   const std::string* FindMapWeather(const std::string& mapName) const;
   const std::vector<std::pair<std::string, std::string>>& GetMapWeathers() const { return m_mapWeathers; }
   void ClearMapWeathers() { m_mapWeathers.clear(); }
+  // A map's light: the light factors and their targets take the diffuse
+  // colour, the base colour the ambient one (red, green, blue, 0 to 1).
+  void SetMapLight(const float (&diffuse)[3], const float (&ambient)[3]);
+
+  float m_lightFactor[3] = {1.0f, 1.0f, 1.0f};
+  float m_lightTarget[3] = {1.0f, 1.0f, 1.0f};
+  float m_baseColor[3] = {0.3f, 0.3f, 0.3f};
 
  private:
   std::vector<std::pair<std::string, std::string>> m_mapWeathers;

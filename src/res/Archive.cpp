@@ -1,10 +1,9 @@
 // Archive files (".kbf"): header, file table and entry extraction.
 #include "res/Archive.h"
 
+#include "platform/Inflate.h"
 #include "res/ArchiveCipher.h"
 #include "res/ArchiveScheme.h"
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -195,24 +194,19 @@ bool CArchive::LoadTable2(uint32_t count) {
   // opening never holds the whole inflated table beside the entries.
   m_entries.reserve(count);
   m_names.reserve(tableSize - size_t{kRecordTail} * count);
-  z_stream zs{};
-  if (inflateInit(&zs) != Z_OK) return false;
-  zs.next_in = const_cast<Bytef*>(packed);
-  zs.avail_in = packedSize;
+  plat::InflateStream stream(packed, packedSize);
   std::vector<uint8_t> buffer(64 * 1024);
   size_t have = 0;
   uint64_t produced = 0;
   uint32_t parsed = 0;
   bool ok = true;
   for (;;) {
-    zs.next_out = buffer.data() + have;
-    zs.avail_out = static_cast<uInt>(buffer.size() - have);
-    int rc = inflate(&zs, Z_NO_FLUSH);
-    size_t made = buffer.size() - have - zs.avail_out;
+    size_t made = 0;
+    const plat::InflateStream::Result rc = stream.Next(buffer.data() + have, buffer.size() - have, &made);
     produced += made;
     have += made;
-    bool end = rc == Z_STREAM_END;
-    if ((rc != Z_OK && !end) || produced > tableSize || (rc == Z_OK && made == 0 && zs.avail_in == 0)) {
+    const bool end = rc == plat::InflateStream::Result::kEnd;
+    if (rc == plat::InflateStream::Result::kError || produced > tableSize) {
       Report("file table does not inflate");
       ok = false;
       break;
@@ -231,9 +225,8 @@ bool CArchive::LoadTable2(uint32_t count) {
       break;
     }
   }
-  inflateEnd(&zs);
   if (!ok) return false;
-  if (parsed != count || have != 0) {
+  if (parsed != count) {
     Report("entry count does not match the file table");
     return false;
   }
@@ -245,14 +238,11 @@ long CArchive::ParseRecords2(const uint8_t* bytes, size_t length, bool last, uin
                              uint32_t* parsed) {
   size_t p = 0;
   while (p < length) {
+    if (*parsed == count) return static_cast<long>(length);  // padding after the counted records
     const uint8_t* zero = static_cast<const uint8_t*>(std::memchr(bytes + p, 0, length - p));
     size_t recordEnd = zero ? static_cast<size_t>(zero - bytes) + 1 + kRecordTail : length + 1;
     if (recordEnd > length) {
       if (!last) break;  // the rest comes with the next piece
-      Report("entry count does not match the file table");
-      return -1;
-    }
-    if (*parsed == count) {
       Report("entry count does not match the file table");
       return -1;
     }
@@ -332,10 +322,7 @@ bool CArchive::LoadTable1(uint32_t count) {
     flags |= TakesHeaderScramble(text, nameLength) ? kEntryHeader : kEntryMixed;
     AddEntry(text, nameLength, stored, compressed, real, flags, U32(r + 13));
   }
-  if (p != length) {
-    Report("entry count does not match the file table");
-    return false;
-  }
+  // Bytes after the counted records are padding other writers leave.
   SortEntries();
   return true;
 }
@@ -496,9 +483,7 @@ bool CArchive::Extract(const ArchiveEntry& entry, uint8_t* out) {
     length = entry.storedSize;
   }
   if (entry.flags & kEntryCompressed) {
-    uLongf outLength = entry.realSize;
-    int rc = uncompress(out, &outLength, source, length);
-    if (rc != Z_OK || outLength != entry.realSize) {
+    if (!plat::InflateExact(source, length, out, entry.realSize)) {
       // A corrupt stream must not pass as data: the caller asks elsewhere.
       Report("entry data does not inflate to its size", entry.nameKey.name);
       return false;

@@ -1,9 +1,8 @@
 // Guild emblems "ebm": a zlib-packed BMP of at most 24 x 24 pixels.
 #include "res/EmblemRes.h"
 
+#include "platform/Inflate.h"
 #include "res/File.h"
-
-#include <zlib.h>
 
 #include <vector>
 
@@ -17,10 +16,10 @@ bool CEmblemRes::Load(const char* path) {
 
 void CEmblemRes::LoadFromFileImage(const uint8_t* data, uint32_t size) {
   std::vector<uint8_t> bmp(kMaxFileSize);
-  uLongf outSize = kMaxFileSize;
+  size_t outSize = 0;
+  // An image that fills the whole buffer may have been cut: it is refused.
   bool ok = data && size > 0 && size <= kMaxFileSize &&
-            uncompress(bmp.data(), &outSize, data, static_cast<uLong>(size)) == Z_OK &&
-            outSize < kMaxFileSize &&
+            plat::InflateUpTo(data, size, bmp.data(), bmp.size(), &outSize) && outSize < kMaxFileSize &&
             m_bitmap.LoadFromBuffer("_emblem.bmp", bmp.data(), static_cast<uint32_t>(outSize));
   if (ok)
     m_bitmap.Crop(kSide, kSide);

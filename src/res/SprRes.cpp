@@ -2,6 +2,7 @@
 #include "res/SprRes.h"
 
 #include "app/ErrorMsg.h"
+#include "res/ByteReader.h"
 #include "res/File.h"
 #include "res/PaletteRes.h"
 
@@ -14,37 +15,6 @@ int g_spriteHalfHeight = 0;
 namespace {
 
 constexpr size_t kPaletteBytes = 1024;
-
-// Bounds-checked little-endian reads over [data, data + size).
-class ByteReader {
- public:
-  ByteReader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-  bool U16(uint16_t& v) {
-    if (m_size - m_pos < 2) return false;
-    v = static_cast<uint16_t>(m_data[m_pos] | m_data[m_pos + 1] << 8);
-    m_pos += 2;
-    return true;
-  }
-  bool I16(int16_t& v) {
-    uint16_t u;
-    if (!U16(u)) return false;
-    v = static_cast<int16_t>(u);
-    return true;
-  }
-  // Borrows count bytes at the cursor.
-  const uint8_t* Take(size_t count) {
-    if (m_size - m_pos < count) return nullptr;
-    const uint8_t* p = m_data + m_pos;
-    m_pos += count;
-    return p;
-  }
-  size_t Left() const { return m_size - m_pos; }
-
- private:
-  const uint8_t* m_data;
-  size_t m_size;
-  size_t m_pos = 0;
-};
 
 // Keeps every second row and/or column, as the half-size modes ask.
 template <class T>

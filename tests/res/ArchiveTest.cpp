@@ -114,7 +114,6 @@ TEST(Archive, RefusesWhatIsNotAnArchive) {
       {"version 0x104", patched(42, 0x104)},
       {"version 0x300", patched(42, 0x300)},
       {"count one too many", patched(38, good[38] + 1u)},
-      {"count one too few", patched(38, good[38] - 1u)},
       {"negative count", patched(38, 0)},
       {"table outside the file", patched(30, 0x7FFFFFF0)},
       {"truncated table", std::vector<uint8_t>(good.begin(), good.end() - 3)},
@@ -125,6 +124,38 @@ TEST(Archive, RefusesWhatIsNotAnArchive) {
     EXPECT_EQ(a.archive.GetEntryCount(), 0u) << c.what;
     EXPECT_EQ(a.Get("data\\a.txt"), "<miss>") << c.what;
   }
+}
+
+// Other writers may pad their tables; only the counted records are read.
+TEST(Archive, BytesAfterTheCountedRecordsArePadding) {
+  const std::vector<uint8_t> paddings[] = {
+      std::vector<uint8_t>(13, 0), {'x', 'y', 0, 1, 2, 3, 4, 5, 6}, std::vector<uint8_t>(100, 0xFF)};
+  for (uint32_t version : {0x200u, 0x100u, 0x103u}) {
+    for (const std::vector<uint8_t>& padding : paddings) {
+      ArchiveWriter writer(version);
+      writer.Add("data\a.txt", "first");
+      writer.Add("data\b.txt", "second");
+      writer.SetTablePadding(padding);
+      MemArchive a(writer.Build());
+      ASSERT_TRUE(a.Open()) << std::hex << version << " padding " << std::dec << padding.size();
+      EXPECT_EQ(a.archive.GetEntryCount(), 2u);
+      EXPECT_EQ(a.Get("data\b.txt"), "second");
+    }
+  }
+  // A count one below the records reads the first record only; one above
+  // does not fit and is refused.
+  ArchiveWriter writer;
+  writer.Add("data\a.txt", "first");
+  writer.Add("data\b.txt", "second");
+  std::vector<uint8_t> bytes = writer.Build();
+  bytes[38] -= 1;
+  MemArchive fewer(bytes);
+  ASSERT_TRUE(fewer.Open());
+  EXPECT_EQ(fewer.archive.GetEntryCount(), 1u);
+  EXPECT_EQ(fewer.Get("data\a.txt"), "first");
+  bytes[38] += 2;
+  MemArchive more(bytes);
+  EXPECT_FALSE(more.Open());
 }
 
 TEST(Archive, AnyTruncationIsRefusedOrReadSafely) {
@@ -183,6 +214,13 @@ TEST(Archive, CorruptStreamFailsInsteadOfPassingAsZeros) {
   MemArchive c(shortStream.Build());
   ASSERT_TRUE(c.Open());
   EXPECT_EQ(c.Get("data\\s.txt"), "<fail>");
+
+  // Nor does one that holds more than the real size.
+  ArchiveWriter longStream;
+  longStream.AddRaw("data\\s.txt", body, e.compressedSize, e.realSize - 1, 1);
+  MemArchive d(longStream.Build());
+  ASSERT_TRUE(d.Open());
+  EXPECT_EQ(d.Get("data\\s.txt"), "<fail>");
 }
 
 TEST(Archive, LargeTableIsReadAcrossInflatePieces) {

@@ -114,6 +114,7 @@ std::vector<uint8_t> ArchiveWriter::BuildTable() const {
       plain.push_back(e.flags);
       Put32(plain, e.offset);
     }
+    plain.insert(plain.end(), m_tablePadding.begin(), m_tablePadding.end());
     std::vector<uint8_t> packed = Deflate(plain.data(), plain.size(), 6);
     Put32(table, static_cast<uint32_t>(packed.size()));
     Put32(table, static_cast<uint32_t>(plain.size()));
@@ -145,6 +146,7 @@ std::vector<uint8_t> ArchiveWriter::BuildTable() const {
     table.push_back(e.flags);
     Put32(table, e.offset);
   }
+  table.insert(table.end(), m_tablePadding.begin(), m_tablePadding.end());
   return table;
 }
 

@@ -34,6 +34,10 @@ class ArchiveWriter {
   void AddRaw(std::string_view name, const std::vector<uint8_t>& stored, uint32_t compressedSize,
               uint32_t realSize, uint8_t flags, uint32_t offsetShift = 0);
 
+  // Bytes written after the counted records of the table (inside the
+  // packed table of version 0x2nn), as other writers may leave.
+  void SetTablePadding(std::vector<uint8_t> padding) { m_tablePadding = std::move(padding); }
+
   size_t GetEntryCount() const { return m_entries.size(); }
   // The whole archive.
   std::vector<uint8_t> Build() const;
@@ -55,6 +59,7 @@ class ArchiveWriter {
   int m_level = 6;
   std::vector<Entry> m_entries;
   std::vector<uint8_t> m_data;
+  std::vector<uint8_t> m_tablePadding;
 };
 
 }  // namespace kbf

@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
   WriteSampleInterface(dir);
   WriteSampleSound(dir);
   WriteSampleFonts(dir);
+  WriteSampleMap(dir);
   AddResourceSamples();
   AddSampleModels();
   if (!WriteSessionTables(dir / "data", SessionTableSizes())) {

@@ -27,4 +27,9 @@ void WriteSampleInterface(const std::filesystem::path& dir);
 // A 24-bit BMP of w x h pixels from rows top first, each pixel 0xRRGGBB.
 std::string MakeBmp24(int w, int h, const std::vector<uint32_t>& rgb);
 void WriteSampleSound(const std::filesystem::path& dir);
+// A 16-bit PCM wave of a decaying tone.
+std::string ToneWav(int channels, int rate, double seconds, double frequency);
+// The sample town map with its ground textures, sound and torch effect, the
+// effect animation and the sample character's image layout.
+void WriteSampleMap(const std::filesystem::path& dir);
 void WriteSampleFonts(const std::filesystem::path& dir);

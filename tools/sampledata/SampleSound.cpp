@@ -19,6 +19,18 @@ void PutLe(std::string& s, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
+bool RunQuiet(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
 // A 16-bit PCM wave of a decaying tone.
 std::string ToneWav(int channels, int rate, double seconds, double frequency) {
   int frames = static_cast<int>(rate * seconds);
@@ -43,21 +55,9 @@ std::string ToneWav(int channels, int rate, double seconds, double frequency) {
   return s + data;
 }
 
-bool RunQuiet(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // The button sound and a short background music ("bgm\01.mp3"). The music
 // is encoded with the ffmpeg command when it is there; otherwise the file
 // holds wave data, which the music stream reads just as well.
-}  // namespace
-
 void WriteSampleSound(const fs::path& dir) {
   WriteFile(dir / "data" / "wav" / "\xEB\xB2\x84\xED\x8A\xBC\xEC\x86\x8C\xEB\xA6\xAC.wav",
             ToneWav(1, 22050, 0.15, 880));

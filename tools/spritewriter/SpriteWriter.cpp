@@ -1,27 +1,16 @@
 // Writers of sprite images "spr", palettes "pal" and sprite actions "act" for tests and sample data.
 #include "SpriteWriter.h"
 
+#include "LeBytes.h"
+
 #include <cstring>
 
 namespace spritewriter {
 
-namespace {
-
-void Put16(std::string& out, uint16_t v) {
-  out += static_cast<char>(v & 0xFF);
-  out += static_cast<char>(v >> 8);
-}
-void Put32(std::string& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-void PutI32(std::string& out, int32_t v) { Put32(out, static_cast<uint32_t>(v)); }
-void PutF32(std::string& out, float f) {
-  uint32_t v;
-  std::memcpy(&v, &f, 4);
-  Put32(out, v);
-}
-
-}  // namespace
+using lebytes::Put16;
+using lebytes::Put32;
+using lebytes::PutF32;
+using lebytes::PutI32;
 
 std::string EncodeZeroRun(const std::vector<uint8_t>& pixels) {
   std::string out;

@@ -1,0 +1,185 @@
+// World "rsw": the root file of a map, naming its ground and attribute grid and placing models, sounds and
+// effects.
+#include "res/3dWorldRes.h"
+
+#include "app/ErrorMsg.h"
+#include "app/RegistrySettings.h"
+#include "effect/WeatherMgr.h"
+#include "res/ByteReader.h"
+#include "res/File.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr char kMagic[4] = {'V', 'X', 'S', 'W'};
+constexpr float kDegToRad = 3.141592f * 0.0055555557f;
+constexpr size_t kLightObjectSize = 108;
+constexpr size_t kEffectRecordSize = 116;
+
+enum ObjectType : int32_t { kModelObject = 1, kLightObject = 2, kSoundObject = 3, kEffectObject = 4 };
+
+// A fixed text field: its text up to the first zero byte, at most limit bytes.
+bool Text(ByteReader& r, size_t fieldSize, std::string& out, size_t limit) {
+  const uint8_t* field = r.Take(fieldSize);
+  if (!field) return false;
+  const char* text = reinterpret_cast<const char*>(field);
+  out.assign(text, strnlen(text, limit < fieldSize ? limit : fieldSize));
+  return true;
+}
+bool Text(ByteReader& r, size_t fieldSize, std::string& out) { return Text(r, fieldSize, out, fieldSize); }
+
+bool Vec(ByteReader& r, vector3d& v) { return r.F32(v.x) && r.F32(v.y) && r.F32(v.z); }
+
+bool Refuse(const char* name, const char* why) {
+  DebugTrace("%s: %s\n", name, why);
+  return false;
+}
+
+}  // namespace
+
+bool C3dWorldRes::Load(const char* path) {
+  Reset();
+  CFile file;
+  if (!file.Open(path, 0)) return false;
+  return Parse(path, file.GetBuffer(), file.GetLength());
+}
+
+void C3dWorldRes::Reset() {
+  m_models.clear();
+  m_effects.clear();
+  m_sounds.clear();
+  m_modelTree.reset();
+}
+
+bool C3dWorldRes::Parse(const char* name, const uint8_t* data, size_t size) {
+  Reset();
+  ByteReader r(data, size);
+  uint8_t magic[4];
+  if (!r.Bytes(magic, 4) || std::memcmp(magic, kMagic, 4) != 0) {
+    ErrorMsg("Invalid Format");
+    return false;
+  }
+  uint8_t major = 0, minor = 0;
+  if (!r.U8(major) || !r.U8(minor) || major > 2 || (major == 2 && minor > 1)) {
+    ErrorMsg("C3dWorldRes :: Unsupported Version");
+    return false;
+  }
+  m_major = major;
+  m_minor = minor;
+  if (!ReadHeader(r)) return Refuse(name, "header cut short");
+
+  C3dMatrix m;
+  m.MakeXRotation(static_cast<float>(m_light.latitude) * kDegToRad);
+  m.AppendYRotation(static_cast<float>(m_light.longitude) * kDegToRad);
+  m_light.direction = m.Transform({0.0f, 1.0f, 0.0f});
+
+  if (!ReadObjects(name, r)) {
+    Reset();
+    return false;
+  }
+  if (m_major == 2 && m_minor == 1) {
+    if (r.Remaining() < CModelTree::kNodeCount * CModelTree::kNodeBytes) {
+      Reset();
+      return Refuse(name, "quadtree boxes cut short");
+    }
+    m_modelTree = std::make_unique<CModelTree>();
+    m_modelTree->Subdivide(0);
+    m_modelTree->ReadBoxes(r, 0);
+    DebugTrace("SceneGraphNode Load.");
+  }
+  if (g_registry.isLightMap != 1) {
+    for (float& c : m_light.ambient) {
+      c *= 1.5f;
+      if (c > 1.0f) c = 1.0f;
+    }
+  }
+  g_weatherMgr.SetMapLight(m_light.diffuse, m_light.ambient);
+  return true;
+}
+
+bool C3dWorldRes::ReadHeader(ByteReader& r) {
+  // Fields absent from older versions keep the defaults they start with.
+  m_water = RswWater{};
+  m_light = RswLight{};
+  m_attrName.clear();
+  m_extents[0] = -500, m_extents[1] = 500, m_extents[2] = -500, m_extents[3] = 500;
+  std::string skipped;
+  if (!Text(r, 40, skipped) || !Text(r, 40, m_groundName)) return false;
+  if (From(4) && !Text(r, 40, m_attrName)) return false;
+  if (!r.Skip(40)) return false;
+  if (From(3) && !r.F32(m_water.level)) return false;
+  if (From(8) && (!r.I32(m_water.type) || !r.F32(m_water.waveHeight) || !r.F32(m_water.waveSpeed) ||
+                  !r.F32(m_water.wavePitch)))
+    return false;
+  if (From(9) && !r.I32(m_water.animSpeed)) return false;
+  if (From(5)) {
+    if (!r.I32(m_light.longitude) || !r.I32(m_light.latitude)) return false;
+    for (float& c : m_light.diffuse)
+      if (!r.F32(c)) return false;
+    for (float& c : m_light.ambient)
+      if (!r.F32(c)) return false;
+  }
+  if (From(7) && !r.Skip(4)) return false;
+  if (From(6))
+    for (int32_t& e : m_extents)
+      if (!r.I32(e)) return false;
+  return true;
+}
+
+bool C3dWorldRes::ReadObjects(const char* name, ByteReader& r) {
+  int32_t count;
+  if (!r.I32(count)) return Refuse(name, "object count missing");
+  // Every object takes at least its four type bytes, so the loop below ends
+  // with the file however large the count claims to be.
+  for (int32_t ordinal = 1; ordinal <= count; ++ordinal) {
+    int32_t type;
+    if (!r.I32(type)) return Refuse(name, "objects cut short");
+    switch (type) {
+      case kModelObject: {
+        RswModel m;
+        if (From(3)) {
+          if (!Text(r, 40, m.name) || !r.Skip(4) || !r.F32(m.animSpeed) || !r.I32(m.pointTestExcluded))
+            return Refuse(name, "model cut short");
+          if (!(m.animSpeed > 0.0f && m.animSpeed <= 100.0f)) m.animSpeed = 1.0f;
+        }
+        if (!Text(r, 80, m.fileName) || !Text(r, 80, m.nodeName) || !Vec(r, m.position) ||
+            !Vec(r, m.rotation) || !Vec(r, m.scale))
+          return Refuse(name, "model cut short");
+        m_models.push_back(std::move(m));
+        break;
+      }
+      case kLightObject:
+        if (!r.Skip(kLightObjectSize)) return Refuse(name, "light cut short");
+        break;
+      case kSoundObject: {
+        RswSound s;
+        // Before version 2 the names keep at most 79 characters and the
+        // repeat interval is not stored.
+        const size_t limit = m_major == 2 ? 80 : 79;
+        if (!Text(r, 80, s.name, limit) || !Text(r, 80, s.waveName, limit) || !Vec(r, s.position) ||
+            !r.F32(s.volume) || !r.I32(s.width) || !r.I32(s.height) || !r.F32(s.range))
+          return Refuse(name, "sound cut short");
+        if (m_major == 2 && !r.F32(s.repeatInterval)) return Refuse(name, "sound cut short");
+        m_sounds.push_back(std::move(s));
+        break;
+      }
+      case kEffectObject: {
+        RswEffect e;
+        if (r.Remaining() < kEffectRecordSize) return Refuse(name, "effect cut short");
+        Text(r, 80, e.name);
+        Vec(r, e.position);
+        r.I32(e.effectId);
+        r.F32(e.interval);
+        for (float& p : e.params) r.F32(p);
+        m_effects.push_back(std::move(e));
+        break;
+      }
+      default:
+        // No data is skipped: the next four bytes are read as the next type.
+        DebugTrace("not implemented type == %d (%d/%d)\n", type, ordinal, count);
+        break;
+    }
+  }
+  return true;
+}

@@ -1,0 +1,81 @@
+// Effect animations "str": layers of textured quads driven by key frames, read in place from the file image.
+#pragma once
+
+#include "res/File.h"
+#include "res/Res.h"
+
+#include <cstdint>
+#include <string_view>
+
+class CTexture;
+
+// One key frame (124 bytes in the file). Bytes 8 to 123 are the layer state
+// an absolute key (kind 0) sets; other kinds add their values every frame.
+struct StrKey {
+  int32_t frame;
+  int32_t kind;
+  float x, y;  // in a 640 x 480 space centred on (320, 240), the anchor
+  float texLeft, texTop, texWidth, texHeight;
+  float unused[4];
+  float cornerX[4];
+  float cornerY[4];
+  float textureIndex;  // its whole part selects the layer's texture
+  int32_t textureIndexMode;
+  float textureIndexStep;
+  float angle;     // in 1/1024 of a full turn
+  float color[4];  // red, green, blue, alpha, 0 to 255
+  int32_t srcBlend;
+  int32_t destBlend;
+  int32_t renderSetting;
+};
+static_assert(sizeof(StrKey) == 124);
+
+struct StrClipHeader {
+  uint32_t word4 = 0;
+  uint32_t word3 = 0;
+  int32_t layerCount = 0;
+};
+
+struct StrLayer {
+  static constexpr int kMaxTextures = 110;
+  int32_t textureCount = 0;
+  CTexture* textures[kMaxTextures] = {};        // loaded on first request, locked
+  std::string_view textureNames[kMaxTextures];  // into the image; "1.bmp" past the count
+  int32_t keyCount = 0;
+  const uint8_t* keys = nullptr;  // keyCount records of 124 bytes in the image
+};
+
+class CStrRes : public CRes {
+ public:
+  static constexpr int kMaxLayers = 60;
+  static constexpr uint32_t kVersion = 0x94;
+  static constexpr size_t kKeySize = 124;
+
+  CStrRes() = default;
+  ~CStrRes() override;
+  CRes* Clone() const override { return new CStrRes; }
+  bool Load(const char* path) override;
+  // Unlocks the textures the layers hold, clears the header and the layers
+  // and releases the image.
+  void Reset() override;
+  // Reads a file image that stays valid, unchanged, as long as the resource
+  // holds it (Load keeps the file's image; tests hand their own).
+  bool Parse(const char* name, const uint8_t* data, size_t size);
+
+  // The layer's texture of that index, loaded from "effect\" on first use
+  // and kept locked; the default texture for an index outside the layer's
+  // textures or a layer outside the clip.
+  CTexture* GetTexture(int layer, int index);
+  // False outside the layer's keys.
+  bool GetKey(int layer, int index, StrKey* out) const;
+  // Null outside the clip.
+  const StrLayer* GetLayer(int layer) const;
+  const StrClipHeader& GetClipHeader() const { return m_header; }
+
+ private:
+  void ReleaseTextures();
+
+  StrClipHeader m_header;
+  StrLayer m_layers[kMaxLayers];
+  CFile m_file;
+};

@@ -1,0 +1,314 @@
+// The map of one stay: ground, attribute grid, placed models with their quadtree and loading thread, world
+// objects.
+#include "world/World.h"
+
+#include "app/ErrorMsg.h"
+#include "gfx/Renderer.h"
+#include "gfx/Texture.h"
+#include "res/3dAttr.h"
+#include "res/3dWorldRes.h"
+#include "res/GndRes.h"
+#include "res/Res.h"
+#include "res/RsmRes.h"
+#include "world/3dModelInstance.h"
+#include "world/GameObject.h"
+#include "world/Ground.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+
+CWorld::CWorld() = default;
+
+CWorld::~CWorld() {
+  // ReleaseMap has joined the thread; a world deleted without it must not leave one running.
+  if (m_modelThread.joinable()) m_modelThread.join();
+  m_modelTree.DeleteChildren();
+  m_objectList.clear();
+  UnlockResources();
+  m_models.clear();
+  m_ground.reset();
+}
+
+void CWorld::UnlockResources() {
+  std::lock_guard lock(CResMgr::GetInstance().GetLock());
+  for (const auto& instance : m_models)
+    if (instance->m_model) instance->m_model->Unlock();
+  if (m_attr) m_attr->Unlock();
+  if (m_worldRes) m_worldRes->Unlock();
+  m_attr = nullptr;
+  m_worldRes = nullptr;
+}
+
+bool CWorld::Fail(const char* text) {
+  ErrorMsg(text);
+  return false;
+}
+
+std::unique_ptr<C3dModelInstance> CWorld::BuildInstance(const RswModel& record) const {
+  CResMgr& res = CResMgr::GetInstance();
+  CRsmRes* model;
+  {
+    // Held while the instance uses its meshes, so idle unloading keeps them.
+    std::lock_guard lock(res.GetLock());
+    model = dynamic_cast<CRsmRes*>(res.Get(record.fileName.c_str()));
+    if (model) model->Lock();
+  }
+  if (!model) {
+    DebugTrace("%s model not found.", record.fileName.c_str());
+    return nullptr;
+  }
+  auto instance = std::make_unique<C3dModelInstance>();
+  instance->m_model = model;
+  instance->m_animSpeed = record.animSpeed * 0.33333334f;
+  instance->m_pos = record.position;
+  instance->m_rot = record.rotation;
+  instance->m_scale = record.scale;
+  instance->m_matrixDirty = 1;
+  if (!instance->Build(*model)) {
+    std::lock_guard lock(res.GetLock());
+    model->Unlock();
+    DebugTrace("%s model has no node.", record.fileName.c_str());
+    return nullptr;
+  }
+  instance->m_seeThrough = 0;
+  std::snprintf(instance->m_name, sizeof instance->m_name, "%s", record.name.c_str());
+  instance->UpdateLighting(m_sceneLight.dir, m_sceneLight.diffuse, m_sceneLight.ambient, m_ground.get());
+  return instance;
+}
+
+bool CWorld::LoadMap(const char* rswName, const vector3d& entry) {
+  CResMgr& res = CResMgr::GetInstance();
+  m_worldRes = dynamic_cast<C3dWorldRes*>(res.Get(rswName));
+  if (!m_worldRes)
+    return Fail(
+        "world\xec\x97\x90 NULL\xea\xb0\x92\xec\x9d\xb4 "
+        "\xeb\x93\xa4\xec\x96\xb4\xec\x99\x94\xec\x8a\xb5\xeb\x8b\x88\xeb\x8b\xa4");
+  m_worldRes->Lock();  // kept while the map is loaded: the thread reads its model records
+  m_storedTree = m_worldRes->GetModelTree();
+  const RswLight& light = m_worldRes->GetLight();
+  m_sceneLight.dir = light.direction;
+  std::copy(light.diffuse, light.diffuse + 3, m_sceneLight.diffuse);
+  std::copy(light.ambient, light.ambient + 3, m_sceneLight.ambient);
+  if (g_renderer)
+    g_renderer->SetLight(light.direction, light.diffuse[0], light.diffuse[1], light.diffuse[2],
+                         light.ambient[0], light.ambient[1], light.ambient[2]);
+
+  if (m_worldRes->GetAttrName().empty())
+    return Fail(
+        "attr \xed\x8c\x8c\xec\x9d\xbc\xec\x9d\xb4 rsw \xeb\x82\xb4\xec\x97\x90 "
+        "\xec\xa7\x80\xec\xa0\x95\xeb\x90\x98\xec\x96\xb4 "
+        "\xec\x9e\x88\xec\xa7\x80 \xec\x95\x8a\xec\x8a\xb5\xeb\x8b\x88\xeb\x8b\xa4");
+  m_attr = dynamic_cast<C3dAttr*>(res.Get(m_worldRes->GetAttrName().c_str()));
+  if (!m_attr)
+    return Fail(
+        "attr \xed\x8c\x8c\xec\x9d\xbc \xec\x9d\xbd\xea\xb8\xb0\xec\x97\x90 \xec\x8b\xa4\xed\x8c\xa8");
+  m_attr->Lock();
+  m_attr->SetCellSize(5);
+
+  if (m_worldRes->GetGroundName().empty())
+    return Fail(
+        "gnd \xed\x8c\x8c\xec\x9d\xbc\xec\x9d\xb4 rsw \xeb\x82\xb4\xec\x97\x90 "
+        "\xec\xa7\x80\xec\xa0\x95\xeb\x90\x98\xec\x96\xb4 "
+        "\xec\x9e\x88\xec\xa7\x80 \xec\x95\x8a\xec\x8a\xb5\xeb\x8b\x88\xeb\x8b\xa4");
+  CGndRes* gnd = dynamic_cast<CGndRes*>(res.Get(m_worldRes->GetGroundName().c_str()));
+  if (!gnd)
+    return Fail(
+        "ground\xec\x97\x90 NULL\xec\x9d\xb4 "
+        "\xeb\x93\xa4\xec\x96\xb4\xec\x99\x94\xec\x8a\xb5\xeb\x8b\x88\xeb\x8b\xa4.");
+  if (!gnd->m_valid) {
+    res.Release(gnd);
+    return Fail(
+        "\xeb\xa7\xb5\xec\x9d\xb4 \xec\x98\x9b \xeb\xb2\x84\xec\xa0\xbc\xec\x9e\x85\xeb\x8b\x88\xeb\x8b\xa4");
+  }
+  m_ground = std::make_unique<CGround>();
+  const bool built = m_ground->Build(*gnd, m_sceneLight.dir, m_sceneLight.diffuse, m_sceneLight.ambient);
+  res.Release(gnd);
+  if (!built) {
+    m_ground.reset();
+    return Fail(
+        "ground\xec\x97\x90 NULL\xec\x9d\xb4 "
+        "\xeb\x93\xa4\xec\x96\xb4\xec\x99\x94\xec\x8a\xb5\xeb\x8b\x88\xeb\x8b\xa4.");
+  }
+  m_ground->SetAttr(m_attr);
+
+  const std::vector<RswModel>& records = m_worldRes->GetModels();
+  m_models.clear();
+  m_models.reserve(records.size());
+  m_deferred.clear();
+  for (const RswModel& record : records) {
+    const float dx = record.position.x - entry.x, dy = record.position.y - entry.y,
+                dz = record.position.z - entry.z;
+    const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (d > kNearModelRange) {
+      m_deferred.emplace_back(d, &record);
+      continue;
+    }
+    if (auto instance = BuildInstance(record)) m_models.push_back(std::move(instance));
+  }
+  BuildModelTree();
+  LoadSceneObjects();
+  m_ground->ComputeCellColors();
+  const RswWater& water = m_worldRes->GetWater();
+  m_ground->SetWater(water.level, water.type, water.animSpeed, static_cast<int32_t>(water.wavePitch),
+                     static_cast<int32_t>(water.waveSpeed), water.waveHeight);
+  m_numInsertedModels = m_models.size();
+  m_modelThread = std::thread([this] { LoadModelThread(); });
+  CreatePlayer();
+  DebugTrace("Load Model :: Early Model Load Complete");
+  return true;
+}
+
+void CWorld::LoadModelThread() {
+  std::stable_sort(m_deferred.begin(), m_deferred.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& entry : m_deferred) {
+    if (auto instance = BuildInstance(*entry.second)) {
+      m_models.push_back(std::move(instance));
+      m_numPendingModels.fetch_add(1, std::memory_order_release);
+    }
+    std::this_thread::yield();
+  }
+  DebugTrace("Load Model :: Lazy Model Load Complete");
+}
+
+void CWorld::InsertModel(C3dModelInstance* instance) {
+  for (int k = 0; k < 4; ++k) {
+    CModelTree* child = m_modelTree.GetChild(k);
+    if (child && child->Overlaps(*instance)) child->Insert(instance, 1);
+  }
+}
+
+void CWorld::BuildModelTree() {
+  m_modelTree.DeleteChildren();
+  const float w = static_cast<float>(m_ground->GetWidth()), h = static_cast<float>(m_ground->GetHeight());
+  const float s = m_ground->GetCellSize();
+  m_modelTree.m_min = {-(w * s * 0.5f), 0, -(h * s * 0.5f)};
+  m_modelTree.m_max = {w * s * 0.5f - 1, 0, h * s * 0.5f - 1};
+  m_modelTree.Subdivide(0);
+  for (const auto& instance : m_models) InsertModel(instance.get());
+  m_modelTree.SetGroundCells(m_ground.get(), 0);
+  if (m_attr) m_modelTree.SetAttrCells(m_attr, 0);
+  if (m_storedTree)
+    m_modelTree.CopyBounds(*m_storedTree, 0);
+  else
+    m_modelTree.ComputeBounds(0);
+}
+
+void CWorld::Process() {
+  const int32_t k = m_numPendingModels.load(std::memory_order_acquire);
+  for (int32_t i = 0; i < k; ++i) {
+    InsertModel(m_models[m_numInsertedModels].get());
+    m_numPendingModels.fetch_sub(1, std::memory_order_relaxed);
+    ++m_numInsertedModels;
+  }
+  for (auto it = m_objectList.begin(); it != m_objectList.end();) {
+    CGameObject* object = it->get();
+    if (object->OnProcess()) {
+      ++it;
+      continue;
+    }
+    auto actor = std::find(m_actorList.begin(), m_actorList.end(), object);
+    if (actor != m_actorList.end()) m_actorList.erase(actor);
+    if (object == m_player) m_player = nullptr;
+    it = m_objectList.erase(it);
+  }
+}
+
+void CWorld::LoadSceneObjects() {
+  // The map's effect and sound sources join the object list once their object kinds exist.
+}
+
+void CWorld::CreatePlayer() {
+  auto player = std::make_unique<CLocalPlayer>();
+  m_player = player.get();
+  m_objectList.push_back(std::move(player));
+}
+
+void CWorld::AddObject(CGameObject* object) { m_objectList.emplace_back(object); }
+void CWorld::AddActor(CGameActor* actor) {
+  AddObject(actor);
+  m_actorList.push_back(actor);
+}
+void CWorld::AddGroundItem(CGroundItem* item) {
+  AddObject(item);
+  m_itemList.push_back(item);
+}
+void CWorld::AddSkillUnit(CSkillUnit* unit) {
+  AddObject(unit);
+  m_skillUnitList.push_back(unit);
+}
+
+CGameActor* CWorld::GetActorByAid(uint32_t aid) const {
+  for (CGameActor* a : m_actorList)
+    if (a->m_aid == aid) return a;
+  return nullptr;
+}
+
+CGroundItem* CWorld::GetGroundItemById(uint32_t id) const {
+  for (CGroundItem* a : m_itemList)
+    if (a->m_itemId == id) return a;
+  return nullptr;
+}
+
+CSkillUnit* CWorld::GetSkillUnitById(uint32_t id) const {
+  for (CSkillUnit* a : m_skillUnitList)
+    if (a->m_skillUnitId == id) return a;
+  return nullptr;
+}
+
+namespace {
+
+// Unlinks the first entry of list matching pred and deletes its object from objects.
+template <class T, class Pred>
+bool RemoveFrom(std::vector<T*>& list, std::list<std::unique_ptr<CGameObject>>& objects, Pred pred) {
+  auto it = std::find_if(list.begin(), list.end(), pred);
+  if (it == list.end()) return false;
+  auto owned = std::find_if(objects.begin(), objects.end(), [&](const auto& o) { return o.get() == *it; });
+  if (owned != objects.end()) objects.erase(owned);
+  list.erase(it);
+  return true;
+}
+
+}  // namespace
+
+bool CWorld::RemoveActor(uint32_t aid) {
+  return RemoveFrom(m_actorList, m_objectList, [aid](const CGameActor* a) { return a->m_aid == aid; });
+}
+bool CWorld::RemoveGroundItem(uint32_t id) {
+  return RemoveFrom(m_itemList, m_objectList, [id](const CGroundItem* a) { return a->m_itemId == id; });
+}
+bool CWorld::RemoveSkillUnit(uint32_t id) {
+  return RemoveFrom(m_skillUnitList, m_objectList,
+                    [id](const CSkillUnit* a) { return a->m_skillUnitId == id; });
+}
+
+void CWorld::DeleteObject(CGameObject* object) {
+  auto it = std::find_if(m_objectList.begin(), m_objectList.end(),
+                         [&](const auto& o) { return o.get() == object; });
+  if (it != m_objectList.end()) m_objectList.erase(it);
+}
+
+void CWorld::ClearAll() {
+  m_objectList.clear();
+  m_player = nullptr;
+  m_actorList.clear();
+  m_itemList.clear();
+  m_skillUnitList.clear();
+}
+
+void CWorld::ReleaseMap() {
+  if (m_modelThread.joinable()) m_modelThread.join();
+  m_deferred.clear();
+  m_numPendingModels.store(0);
+  m_modelTree.DeleteChildren();
+  ClearAll();
+  UnlockResources();
+  m_models.clear();
+  m_numInsertedModels = 0;
+  m_ground.reset();
+  m_storedTree = nullptr;
+  CResMgr::GetInstance().UnloadIdle();
+  g_textureMgr.PurgeUnused();
+}

@@ -1,0 +1,115 @@
+// The map of one stay: ground, attribute grid, placed models with their quadtree and loading thread, world
+// objects.
+#pragma once
+
+#include "gfx/3dMatrix.h"
+#include "res/ModelTree.h"
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <thread>
+#include <vector>
+
+class C3dAttr;
+class C3dModelInstance;
+class C3dWorldRes;
+class CGameActor;
+class CGameObject;
+class CGround;
+class CGroundItem;
+class CLocalPlayer;
+class CMode;
+class CSkillUnit;
+struct RswModel;
+
+struct SceneLight {
+  vector3d dir{0, 1, 0};
+  float diffuse[3] = {1, 1, 1};
+  float ambient[3] = {0.3f, 0.3f, 0.3f};
+};
+
+class CWorld {
+ public:
+  // Models farther than this from the entry point stream in on the loading thread.
+  static constexpr float kNearModelRange = 200.0f;
+
+  CWorld();
+  virtual ~CWorld();
+  CWorld(const CWorld&) = delete;
+  CWorld& operator=(const CWorld&) = delete;
+
+  // Loads "<map>.rsw" with its ground and attribute grid; entry is the world
+  // position of the player's entry cell. False, after one diagnostic box,
+  // when a file is missing, unnamed or damaged: what was built stays.
+  bool LoadMap(const char* rswName, const vector3d& entry);
+  void LoadSceneObjects();
+  void CreatePlayer();
+  // One logic tick: files the models the thread finished, runs the objects.
+  void Process();
+  CGameActor* GetActorByAid(uint32_t aid) const;
+  CGroundItem* GetGroundItemById(uint32_t id) const;
+  CSkillUnit* GetSkillUnitById(uint32_t id) const;
+  bool RemoveActor(uint32_t aid);
+  bool RemoveGroundItem(uint32_t id);
+  bool RemoveSkillUnit(uint32_t id);
+  void DeleteObject(CGameObject* object);
+  // Appends an object the world then owns.
+  void AddObject(CGameObject* object);
+  void AddActor(CGameActor* actor);
+  void AddGroundItem(CGroundItem* item);
+  void AddSkillUnit(CSkillUnit* unit);
+  void ClearAll();
+  // Waits for the loading thread, then frees everything of the map.
+  void ReleaseMap();
+  void BuildModelTree();
+  // Files one instance into the leaves its box touches.
+  void InsertModel(C3dModelInstance* instance);
+
+  CGround* GetGround() const { return m_ground.get(); }
+  const C3dAttr* GetAttr() const { return m_attr; }
+  CModelTree& GetModelTree() { return m_modelTree; }
+  CLocalPlayer* GetPlayer() const { return m_player; }
+  // Only the entries already in the tree: the main thread's view of the array.
+  size_t GetModelCount() const { return m_numInsertedModels; }
+  C3dModelInstance* GetModel(size_t index) const { return m_models[index].get(); }
+  const std::list<std::unique_ptr<CGameObject>>& GetObjects() const { return m_objectList; }
+  bool IsLoadingModels() const { return m_modelThread.joinable(); }
+
+  CMode* m_mode = nullptr;
+  uint32_t m_mapTypeFlags[4] = {};
+  SceneLight m_sceneLight;
+
+ private:
+  std::unique_ptr<C3dModelInstance> BuildInstance(const RswModel& record) const;
+  void LoadModelThread();
+  bool Fail(const char* text);
+  void UnlockResources();
+
+  std::list<std::unique_ptr<CGameObject>> m_objectList;
+  std::vector<CGameActor*> m_actorList;
+  std::vector<CGroundItem*> m_itemList;
+  std::vector<CSkillUnit*> m_skillUnitList;
+  std::unique_ptr<CGround> m_ground;
+  CLocalPlayer* m_player = nullptr;
+  C3dAttr* m_attr = nullptr;          // held from the resource manager while the map is loaded
+  C3dWorldRes* m_worldRes = nullptr;  // held likewise: its model records feed the thread
+
+  // Shared with the loading thread. The thread only appends to m_models
+  // (capacity reserved for every model of the map before it starts, so the
+  // array never moves) and then raises m_numPendingModels with a release
+  // increment; the main thread reads entries below m_numInsertedModels plus
+  // the count it acquired. m_deferred is read only by the thread while it
+  // runs. Resource loads on the thread go through the resource manager's
+  // lock, which the texture manager shares. ReleaseMap joins the thread
+  // before anything it touches is freed.
+  std::vector<std::unique_ptr<C3dModelInstance>> m_models;
+  std::vector<std::pair<float, const RswModel*>> m_deferred;
+  std::atomic<int32_t> m_numPendingModels{0};
+  std::thread m_modelThread;
+
+  size_t m_numInsertedModels = 0;
+  CModelTree m_modelTree;
+  const CModelTree* m_storedTree = nullptr;
+};

@@ -1,0 +1,128 @@
+// Sample town map: ground textures, light maps, water, placed models, a map sound and a torch effect; the
+// torch's animation and the hero's image layout.
+#include "MapWriter.h"
+#include "SampleData.h"
+#include "SampleMaps.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+namespace mw = mapwriter;
+
+namespace {
+
+constexpr const char* kTownName = "sample_town";
+
+uint32_t Rgb(int r, int g, int b) {
+  auto clamp = [](int v) { return static_cast<uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
+  return clamp(r) << 16 | clamp(g) << 8 | clamp(b);
+}
+
+// A 64 x 64 texture from a colour and a pattern of the pixel position.
+template <class Pattern>
+std::string Texture(Pattern pattern) {
+  const int n = 64;
+  std::vector<uint32_t> rgb(static_cast<size_t>(n * n));
+  uint32_t seed = 7;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      rgb[static_cast<size_t>(y * n + x)] = pattern(x, y, static_cast<int>((seed >> 16) % 32) - 16);
+    }
+  return MakeBmp24(n, n, rgb);
+}
+
+void AddGroundTextures() {
+  AddToSampleArchive("texture\\sample\\grass.bmp", Texture([](int x, int y, int noise) {
+                       return Rgb(70 + noise, 130 + noise + (x * y) % 9, 50);
+                     }));
+  AddToSampleArchive("texture\\sample\\stone.bmp", Texture([](int x, int y, int noise) {
+                       const bool joint = y % 16 == 0 || (x + (y / 16) * 8) % 16 == 0;
+                       const int v = joint ? 90 : 160 + noise;
+                       return Rgb(v, v - 5, v - 15);
+                     }));
+  AddToSampleArchive("texture\\sample\\sand.bmp", Texture([](int, int, int noise) {
+                       return Rgb(200 + noise, 180 + noise, 120 + noise / 2);
+                     }));
+}
+
+// A torch flame: a base glow that pulses and a flame that flickers between
+// two pictures and rises.
+void AddTorchAnimation() {
+  AddToSampleArchive("texture\\effect\\torch\\glow.bmp", Texture([](int x, int y, int) {
+                       const double d = std::hypot(x - 31.5, y - 31.5) / 32.0;
+                       const int v = d >= 1.0 ? 0 : static_cast<int>(255 * (1.0 - d) * (1.0 - d));
+                       return Rgb(v, v * 3 / 5, v / 5);
+                     }));
+  for (int k = 0; k < 2; ++k)
+    AddToSampleArchive("texture\\effect\\torch\\flame0" + std::to_string(k + 1) + ".bmp",
+                       Texture([k](int x, int y, int noise) {
+                         const double w = (64 - y) / 64.0 * (k ? 20.0 : 24.0);
+                         const double dx = std::fabs(x - 31.5 - (k ? 2.0 : -2.0) * std::sin(y * 0.2));
+                         const int v = dx < w ? static_cast<int>(255 - dx / w * 200) + noise : 0;
+                         return Rgb(v, v * 2 / 3, v / 6);
+                       }));
+  mw::Str str;
+  str.word4 = 60;
+  mw::StrLayer glow;
+  glow.textures = {"torch\\glow"};
+  mw::StrKey start;
+  start.color[3] = 160;
+  start.srcBlend = 5;
+  start.destBlend = 2;  // additive
+  mw::StrKey pulse = start;
+  pulse.frame = 1;
+  pulse.kind = 1;  // grows and fades a little every frame
+  for (float& c : pulse.cornerX) c = c > 0 ? 0.2f : -0.2f;
+  for (float& c : pulse.cornerY) c = c > 0 ? 0.2f : -0.2f;
+  for (float& c : pulse.color) c = 0.0f;
+  pulse.color[3] = -1.5f;
+  glow.keys = {start, pulse};
+  mw::StrLayer flame;
+  flame.textures = {"torch\\flame01", "torch\\flame02"};
+  mw::StrKey rise = start;
+  rise.y = 230.0f;
+  rise.color[3] = 255;
+  mw::StrKey flicker = rise;
+  flicker.frame = 1;
+  flicker.kind = 1;
+  flicker.x = 0.0f;
+  flicker.y = -0.3f;
+  flicker.textureIndexMode = 3;  // steps through both pictures and wraps
+  flicker.textureIndexStep = 0.25f;
+  for (float& c : flicker.cornerX) c = 0.0f;
+  for (float& c : flicker.cornerY) c = 0.0f;
+  for (float& c : flicker.color) c = 0.0f;
+  flame.keys = {rise, flicker};
+  str.layers = {glow, flame};
+  AddToSampleArchive("texture\\effect\\torch.str", mw::WriteStr(str));
+}
+
+// The hero's body and head layers: standing (one frame) the head is drawn
+// over the body; walking (four frames) the head bobs with the steps.
+void AddHeroLayout() {
+  mw::Imf imf;
+  std::vector<std::vector<mw::ImfFrame>> body = {{{0, 0, 0}}, {{0, 0, 0}, {0, 0, -1}, {0, 0, 0}, {0, 0, -1}}};
+  std::vector<std::vector<mw::ImfFrame>> head = {{{1, 0, -22}},
+                                                 {{1, 0, -22}, {1, 0, -23}, {1, 0, -22}, {1, 0, -23}}};
+  imf.layers = {body, head};
+  AddToSampleArchive("imf\\hero.imf", mw::WriteImf(imf));
+}
+
+}  // namespace
+
+void WriteSampleMap(const fs::path& dir) {
+  const mw::MapSet town = mw::MakeTownMap(kTownName);
+  const std::string base = kTownName;
+  // The map files go into the archive: maps are read through it.
+  AddToSampleArchive(base + ".rsw", mw::WriteRsw(town.rsw));
+  AddToSampleArchive(base + ".gnd", mw::WriteGnd(town.gnd));
+  AddToSampleArchive(base + ".gat", mw::WriteGat(town.gat));
+  AddGroundTextures();
+  WriteFile(dir / "data" / "wav" / "town" / "fountain.wav", ToneWav(1, 22050, 1.5, 330));
+  AddTorchAnimation();
+  AddHeroLayout();
+}
