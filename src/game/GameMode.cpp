@@ -4,6 +4,7 @@
 #include "app/FrameTimer.h"
 #include "app/Globals.h"
 #include "app/MainWindow.h"
+#include "app/ModeMgr.h"
 #include "app/Mouse.h"
 #include "app/Scheduler.h"
 #include "app/Sound.h"
@@ -15,6 +16,9 @@
 #include "res/Res.h"
 #include "session/Session.h"
 #include "ui/UIWindowMgr.h"
+#include "world/Ground.h"
+#include "world/View.h"
+#include "world/World.h"
 
 #include <cstdio>
 #include <cstring>
@@ -38,6 +42,17 @@ void CGameMode::OnInit(const char* worldName) {
   m_minimapName = "유저인터페이스\\map\\" + stem + ".bmp";
   if (g_renderer) g_renderer->ClearEx(true);
   m_mapTypeFlags = {};
+  m_world = std::make_unique<CWorld>();
+  m_world->m_mode = this;
+  m_view = std::make_unique<CView>(m_world.get());
+  m_view->ResetCamera();
+  // A map whose files are missing or damaged ends the stay (the world has
+  // shown why) and returns to the login screen.
+  if (!m_world->LoadMap(m_worldName.c_str(), {0, 0, 0})) {
+    g_modeMgr.ChangeMode(0, "login.rsw");
+    EndLoop();
+    return;
+  }
   m_bgmName = g_session.GetMapBgm(m_worldName.c_str());
   if (!g_session.m_bgmIsPaused) PlayBgm(m_bgmName.c_str());
   Set3dRoomType(0);
@@ -54,6 +69,9 @@ void CGameMode::OnInit(const char* worldName) {
 
 void CGameMode::OnExit() {
   StopAllSounds();
+  if (m_world) m_world->ReleaseMap();
+  m_world.reset();
+  m_view.reset();
   CResMgr& res = CResMgr::GetInstance();
   res.UnloadType("rsm");
   res.UnloadType("rsw");
@@ -126,14 +144,16 @@ void CGameMode::FrameLogic(bool playSounds) {
   Trace(GameFrameStep::Input);
   g_windowMgr.ProcessInput();
   g_windowMgr.OnProcess();
-  if (n == 0) {
+  // A frame of no whole tick still steps the world and the camera once, without water.
+  for (int i = 0; i < (n == 0 ? 1 : n); ++i) {
     Trace(GameFrameStep::WorldStep);
+    if (m_world) m_world->Process();
+    if (n > 0) {
+      Trace(GameFrameStep::Water);
+      if (m_world && m_world->GetGround()) m_world->GetGround()->ProcessWater();
+    }
     Trace(GameFrameStep::ViewUpdate);
-  }
-  for (int i = 0; i < n; ++i) {
-    Trace(GameFrameStep::WorldStep);
-    Trace(GameFrameStep::Water);
-    Trace(GameFrameStep::ViewUpdate);
+    if (m_view) m_view->UpdateView();
   }
   m_lastFrameTicks = n;
 }
@@ -143,6 +163,7 @@ void CGameMode::FrameDraw() {
     Trace(GameFrameStep::Clear);
     g_renderer->Clear();
     Trace(GameFrameStep::ViewRender);
+    if (m_view) m_view->Render();
     Trace(GameFrameStep::Windows);
     g_windowMgr.Render();
     Trace(GameFrameStep::Cursor);
@@ -209,6 +230,12 @@ void CGameMode::SendStatusRequests() {
 }
 
 void CGameMode::ResetForMapMove() {
+  if (m_world) {
+    m_world->ClearAll();
+    m_world->CreatePlayer();
+    m_world->LoadSceneObjects();
+  }
+  if (m_view) m_view->SetLookAt(m_view->m_follow);
   m_keepAliveAnswers = 0;
   uint8_t ready[2] = {0x7d, 0x00};
   CConnection::GetInstance()->Send(2, ready);

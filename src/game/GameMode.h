@@ -5,10 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CScheduler;
+class CView;
+class CWorld;
 
 // The steps of one game frame, in the order they run; a test or a tool can
 // watch them through CGameMode::SetFrameTrace.
@@ -72,6 +75,8 @@ class CGameMode : public CMode {
   const MapTypeFlags& GetMapTypeFlags() const { return m_mapTypeFlags; }
   uint32_t GetKeepAliveCount() const { return m_keepAliveAnswers; }
   int GetFrameTicks() const { return m_frameTicks; }
+  CWorld* GetWorld() const { return m_world.get(); }
+  CView* GetView() const { return m_view.get(); }
 
   // Records each frame step (null stops recording).
   void SetFrameTrace(std::vector<GameFrameStep>* trace) { m_trace = trace; }
@@ -95,6 +100,8 @@ class CGameMode : public CMode {
   void SendKeepAlive();
   void ResetForMapMove();
 
+  std::unique_ptr<CWorld> m_world;
+  std::unique_ptr<CView> m_view;
   std::string m_worldName;
   std::string m_minimapName;
   std::string m_bgmName;

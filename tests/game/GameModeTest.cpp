@@ -1,10 +1,18 @@
 // The game mode's frame order, keep-alive, filler bytes, status queue and zone packets against the test
 // server.
+#include "MapWriter.h"
+#include "ModelWriter.h"
+#include "SampleMaps.h"
 #include "ShellFixture.h"
 #include "TestServer.h"
 #include "game/GameMode.h"
 #include "gfx/3dDevice.h"
+#include "gfx/Renderer.h"
+#include "gfx/Texture.h"
 #include "net/Connection.h"
+#include "platform/GpuDevice.h"
+#include "res/Res.h"
+#include "support/TempDir.h"
 
 #include <algorithm>
 #include <cctype>
@@ -96,34 +104,6 @@ TEST_F(GameModeTest, FillerBytesEndInAZeroAndComeFromTheTextsEnd) {
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(std::isxdigit(buf[i])) << i;
   EXPECT_EQ(buf[3], 0);
   EXPECT_EQ(buf[4], 0xcc);
-}
-
-TEST_F(GameModeTest, KeepAliveAnsweredByTheZoneSideSetsTheClockAndRepeatsEvery12Seconds) {
-  Connect();
-  server.StartSample();
-  CGameMode mode;
-  mode.OnInit("prontera.rsw");  // ready and the first keep-alive
-  for (int i = 0; i < 3000 && mode.GetKeepAliveCount() == 0; ++i) {
-    mode.OnUpdate();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  EXPECT_EQ(mode.GetKeepAliveCount(), 1u);
-  uint32_t serverTime = g_session.GetServerTime();
-  EXPECT_NE(serverTime, 0u);
-  clock.Advance(11000);
-  mode.OnUpdate();
-  mode.OnUpdate();
-  clock.Advance(1500);
-  mode.OnUpdate();
-  for (int i = 0; i < 3000 && mode.GetKeepAliveCount() < 2; ++i) {
-    mode.OnUpdate();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  EXPECT_EQ(mode.GetKeepAliveCount(), 2u);
-  server.Stop();
-  EXPECT_EQ(CountReceived(0x007d), 1);
-  EXPECT_EQ(CountReceived(0x0089), 2);
-  mode.OnExit();
 }
 
 TEST_F(GameModeTest, StatusPointsGoOutOnePerSlotAndFrame) {
@@ -219,7 +199,77 @@ std::unique_ptr<CMode> MakeRunMode(int type) {
   return std::make_unique<LoginStandIn>();
 }
 
-TEST_F(GameModeTest, MapMovesStartNewStaysAndTheRunReturnsToLogin) {
+// Stays on real maps: a GL device and two small maps in a data folder.
+class GameStayTest : public GameModeTest {
+ protected:
+  void SetUp() override {
+    GameModeTest::SetUp();
+    m_window = plat::CreateHiddenGlWindow(320, 240);
+    ASSERT_NE(m_window, nullptr);
+    ASSERT_EQ(g_3dDevice.Create(m_window, nullptr, kDeviceBackBuffer), kD3dOk);
+    g_renderer = g_3dDevice.CreateRenderer();
+    m_chdir = std::make_unique<ScopedChdir>(m_dir.Path());
+    for (const char* name : {"prontera", "izlude"}) {
+      mapwriter::MapSet map = mapwriter::MakeTownMap(name);
+      m_dir.Write(std::string("data/") + name + ".rsw", mapwriter::WriteRsw(map.rsw));
+      m_dir.Write(std::string("data/") + name + ".gnd", mapwriter::WriteGnd(map.gnd));
+      m_dir.Write(std::string("data/") + name + ".gat", mapwriter::WriteGat(map.gat));
+    }
+  }
+  void TearDown() override {
+    CResMgr::GetInstance().UnloadAll();
+    m_chdir.reset();
+    g_textureMgr.ReleaseAll();
+    if (g_renderer) g_3dDevice.DestroyRenderer(g_renderer);
+    g_renderer = nullptr;
+    g_3dDevice.Destroy();
+    plat::DestroyGlWindow(m_window);
+    GameModeTest::TearDown();
+  }
+  void* m_window = nullptr;
+  TempDir m_dir;
+  std::unique_ptr<ScopedChdir> m_chdir;
+};
+
+TEST_F(GameModeTest, AMissingMapEndsTheStayAndReturnsToLogin) {
+  g_modeMgr.Reset();
+  CGameMode mode;
+  mode.OnInit("nowhere.rsw");
+  EXPECT_EQ(g_modeMgr.GetNextModeType(), 0);
+  EXPECT_STREQ(g_modeMgr.GetNextWorldName(), "login.rsw");
+  EXPECT_FALSE(boxes.shown.empty());
+  mode.OnExit();
+}
+
+TEST_F(GameStayTest, KeepAliveAnsweredByTheZoneSideSetsTheClockAndRepeatsEvery12Seconds) {
+  Connect();
+  server.StartSample();
+  CGameMode mode;
+  mode.OnInit("prontera.rsw");  // ready and the first keep-alive
+  for (int i = 0; i < 3000 && mode.GetKeepAliveCount() == 0; ++i) {
+    mode.OnUpdate();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(mode.GetKeepAliveCount(), 1u);
+  uint32_t serverTime = g_session.GetServerTime();
+  EXPECT_NE(serverTime, 0u);
+  clock.Advance(11000);
+  mode.OnUpdate();
+  mode.OnUpdate();
+  clock.Advance(1500);
+  mode.OnUpdate();
+  for (int i = 0; i < 3000 && mode.GetKeepAliveCount() < 2; ++i) {
+    mode.OnUpdate();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(mode.GetKeepAliveCount(), 2u);
+  server.Stop();
+  EXPECT_EQ(CountReceived(0x007d), 1);
+  EXPECT_EQ(CountReceived(0x0089), 2);
+  mode.OnExit();
+}
+
+TEST_F(GameStayTest, MapMovesStartNewStaysAndTheRunReturnsToLogin) {
   Connect();
   server.StartSample();
   RunScript run;
