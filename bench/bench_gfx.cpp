@@ -1,9 +1,13 @@
 // Renderer frame cost on the headless GL device: 20,000 textured quads over 64 textures.
 #include "AllocationCounter.h"
+#include "app/RegistrySettings.h"
 #include "gfx/3dDevice.h"
 #include "gfx/Renderer.h"
+#include "gfx/SpriteCache.h"
 #include "gfx/Texture.h"
+#include "platform/Clock.h"
 #include "platform/GpuDevice.h"
+#include "res/SprRes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,12 +72,18 @@ Scene& TheScene() {
   return scene;
 }
 
-void BM_RendererFlush(benchmark::State& state) {
+// The scene, or null with the benchmark skipped when there is no device.
+Scene* SceneOrSkip(benchmark::State& state) {
   Scene& s = TheScene();
-  if (!g_renderer) {
-    state.SkipWithError("no device");
-    return;
-  }
+  if (g_renderer) return &s;
+  state.SkipWithError("no device");
+  return nullptr;
+}
+
+void BM_RendererFlush(benchmark::State& state) {
+  Scene* scene = SceneOrSkip(state);
+  if (!scene) return;
+  Scene& s = *scene;
   s.QueueFrame();  // warm the pools and lists
   g_renderer->DrawScene();
   uint64_t allocs = 0, draws = 0, binds = 0, frames = 0, glNs = 0;
@@ -98,11 +108,9 @@ void BM_RendererFlush(benchmark::State& state) {
 BENCHMARK(BM_RendererFlush)->Unit(benchmark::kMillisecond);
 
 void BM_RawDrawBaseline(benchmark::State& state) {
-  Scene& s = TheScene();
-  if (!g_renderer) {
-    state.SkipWithError("no device");
-    return;
-  }
+  Scene* scene = SceneOrSkip(state);
+  if (!scene) return;
+  Scene& s = *scene;
   plat::GpuDevice& gpu = g_3dDevice.Gpu();
   // The same quads as triangle lists, grouped by texture: one upload and
   // one draw call per texture.
@@ -136,6 +144,77 @@ void BM_RawDrawBaseline(benchmark::State& state) {
   state.counters["draw_calls"] = static_cast<double>(draws) / frames;
 }
 BENCHMARK(BM_RawDrawBaseline)->Unit(benchmark::kMillisecond);
+
+// Sprite-cache churn: every frame new 32 x 32 images (500, or a few) take
+// stale cells and the pages they landed in are made ready for drawing.
+void BM_SpriteCacheChurn(benchmark::State& state) {
+  if (!SceneOrSkip(state)) return;
+  const int kCells = static_cast<int>(state.range(0));
+  plat::ScriptedClock clock(100000);
+  plat::SetClock(&clock);
+  std::vector<SprImage> images(2 * static_cast<size_t>(kCells));
+  for (size_t i = 0; i < images.size(); ++i) {
+    images[i].width = images[i].height = 32;
+    images[i].data.assign(32 * 32, static_cast<uint8_t>(1 + i % 200));
+  }
+  std::vector<uint32_t> palette(256);
+  for (int i = 0; i < 256; ++i) palette[static_cast<size_t>(i)] = 0x8000u | static_cast<uint32_t>(i * 97);
+  g_renderer->ClearSpriteCache();
+  int set = 0;
+  for (auto _ : state) {
+    clock.Advance(CSpriteCache::kCellIdleMs + 1);  // every cell is stale again
+    std::vector<CTexture*> pages;
+    for (int i = 0; i < kCells; ++i) {
+      SpriteUV uv;
+      CTexture* t =
+          g_renderer->AddSpriteTexture(&images[static_cast<size_t>(set * kCells + i)], palette.data(), &uv);
+      if (pages.empty() || pages.back() != t) pages.push_back(t);
+    }
+    for (CTexture* t : pages) t->PrepareForDraw();
+    g_3dDevice.Gpu().Finish();
+    set ^= 1;
+  }
+  g_renderer->ClearSpriteCache();
+  plat::SetClock(nullptr);
+}
+BENCHMARK(BM_SpriteCacheChurn)->Arg(500)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// One frame of the screen distortion (kind 1) on the 800 x 600 frame.
+void BM_DistortionFrame(benchmark::State& state) {
+  if (!SceneOrSkip(state)) return;
+  int32_t effectOn = 1;
+  g_screenEffectOption = &effectOn;
+  g_screenEffectKind = 1;
+  for (auto _ : state) {
+    g_screenEffectCount = 1;
+    g_renderer->ClearEx(true);  // a drawn frame, as after the scene
+    g_renderer->DrawHudOverlays();
+    g_3dDevice.Gpu().Finish();
+  }
+  g_screenEffectCount = 0;
+  g_screenEffectOption = nullptr;
+}
+BENCHMARK(BM_DistortionFrame)->Unit(benchmark::kMillisecond);
+
+// A 256 x 256 texture written and uploaded, with its mip levels (argument 1,
+// trilinear on) or without (0).
+void BM_TextureUploadWithMips(benchmark::State& state) {
+  if (!SceneOrSkip(state)) return;
+  g_registry.trilinearFilter = static_cast<uint32_t>(state.range(0));
+  g_3dDevice.UpdateFilterState();
+  std::vector<uint32_t> px(256 * 256);
+  for (size_t i = 0; i < px.size(); ++i) px[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+  CTexture t;
+  t.Create(256, 256, 0);
+  for (auto _ : state) {
+    t.Update(0, 0, 256, 256, px.data(), false, 0);
+    t.PrepareForDraw();
+    g_3dDevice.Gpu().Finish();
+  }
+  g_registry.trilinearFilter = 0;
+  g_3dDevice.UpdateFilterState();
+}
+BENCHMARK(BM_TextureUploadWithMips)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -39,7 +39,6 @@ void Check(const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  UseQuietBoxes();
   static const std::vector<std::string> seeds = {Seed(0x101), Seed(0x200), Seed(0x201), Seed(0x202),
                                                  Seed(0x203), Seed(0x204), Seed(0x205)};
   return FuzzReader(data, size, seeds, Check);

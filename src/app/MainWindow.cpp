@@ -166,6 +166,9 @@ int CreateMainWindow() {
     desc.width = g_windowWidth;
     desc.height = g_windowHeight;
     desc.fullScreen = IsFullScreen();
+    desc.modeWidth = static_cast<int>(g_registry.width);
+    desc.modeHeight = static_cast<int>(g_registry.height);
+    desc.modeBits = g_registry.bitPerPixel ? static_cast<int>(g_registry.bitPerPixel) : 32;
     window = CreateSystemWindow(desc);
   }
   if (!window) {

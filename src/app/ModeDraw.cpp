@@ -81,8 +81,10 @@ CTexture* RgbaTextureOf(const SprImage* img, SpriteUV* uv) {
     t.count = img->rgba.size();
   }
   if (!t.texture) return nullptr;
-  *uv = {0, 0, static_cast<float>(img->width) / t.texture->GetWidth(),
-         static_cast<float>(img->height) / t.texture->GetHeight()};
+  // The image part of the texture: the detail divisor may have made it
+  // smaller than the image.
+  *uv = {0, 0, static_cast<float>(t.texture->GetImageWidth()) / t.texture->GetWidth(),
+         static_cast<float>(t.texture->GetImageHeight()) / t.texture->GetHeight()};
   return t.texture.get();
 }
 

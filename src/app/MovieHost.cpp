@@ -17,9 +17,7 @@ int WindowMoviePump::PumpMessage() {
 }
 
 bool DeviceMovieSink::PresentFrame(const uint8_t* bgra, int width, int height, int pitch) {
-  if (!bgra || width <= 0 || height <= 0 || pitch < width * 4) return false;
-  uint32_t* frame = g_3dDevice.LockBackBuffer();
-  if (!frame) return false;
+  if (!bgra || width <= 0 || height <= 0 || pitch < width * 4 || !g_3dDevice.IsOpen()) return false;
   const int fw = static_cast<int>(g_3dDevice.m_width), fh = static_cast<int>(g_3dDevice.m_height);
   // The largest size with the movie's aspect that fits, centred.
   int dw = fw, dh = static_cast<int>(static_cast<int64_t>(height) * fw / width);
@@ -27,24 +25,20 @@ bool DeviceMovieSink::PresentFrame(const uint8_t* bgra, int width, int height, i
     dh = fh;
     dw = static_cast<int>(static_cast<int64_t>(width) * fh / height);
   }
-  const int x0 = (fw - dw) / 2, y0 = (fh - dh) / 2;
-  for (int y = 0; y < fh; ++y) {
-    uint32_t* row = frame + static_cast<size_t>(y) * fw;
-    if (y < y0 || y >= y0 + dh) {
-      std::memset(row, 0, static_cast<size_t>(fw) * 4);
-      continue;
-    }
-    const uint8_t* src = bgra + static_cast<size_t>((y - y0) * height / dh) * pitch;
-    for (int x = 0; x < fw; ++x) {
-      if (x < x0 || x >= x0 + dw) {
-        row[x] = 0xFF000000u;
-        continue;
-      }
-      const uint8_t* p = src + static_cast<size_t>((x - x0) * width / dw) * 4;
-      row[x] = 0xFF000000u | static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0];
-    }
+  // The GPU scales the frame; rows that are not whole words apart are packed first.
+  const uint32_t* pixels = reinterpret_cast<const uint32_t*>(bgra);
+  int rowWords = pitch / 4;
+  if (pitch % 4 != 0 || reinterpret_cast<uintptr_t>(bgra) % alignof(uint32_t) != 0) {
+    m_packed.resize(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+      std::memcpy(&m_packed[static_cast<size_t>(y) * width], bgra + static_cast<size_t>(y) * pitch,
+                  static_cast<size_t>(width) * 4);
+    pixels = m_packed.data();
+    rowWords = width;
   }
-  g_3dDevice.UnlockBackBuffer(true);
+  plat::GpuDevice& gpu = g_3dDevice.Gpu();
+  gpu.Clear(0xFF000000u, true, false);
+  gpu.DrawImage(pixels, width, height, rowWords, (fw - dw) / 2, (fh - dh) / 2, dw, dh);
   g_3dDevice.Present(false);
   return true;
 }

@@ -3,6 +3,9 @@
 
 #include "app/ClientInfo.h"
 #include "app/Globals.h"
+#include "effect/WeatherMgr.h"
+#include "gfx/Renderer.h"
+#include "gfx/Texture.h"
 #include "platform/Settings.h"
 
 #include <cstring>
@@ -65,6 +68,10 @@ int LoadRegistrySettings() {
   r.textureMode = 2;
   s.QueryDword(key, "TEXTUREMODE", r.textureMode);
   r.textureDivisor = r.textureMode == 0 ? 4 : r.textureMode == 1 ? 2 : 1;
+  // Where the texture code and the ground read them.
+  g_textureDetailDivisor = r.textureDivisor;
+  g_isLightMap = r.lightMap ? 1 : 0;
+  g_weatherMgr.m_isLightMapOn = r.lightMap ? 1 : 0;
 
   if (r.showTipsAtStartup != 0 && r.showTipsAtStartup != 1) r.showTipsAtStartup = 1;
   s.QueryString(key, "DEVICENAME", r.deviceName, 40);

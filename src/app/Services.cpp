@@ -8,6 +8,7 @@
 #include "app/MsgStr.h"
 #include "app/Sound.h"
 #include "gfx/EmbeddedFontLoader.h"
+#include "gfx/Renderer.h"
 #include "platform/Window.h"
 #include "session/Session.h"
 #include "session/SessionServices.h"
@@ -33,6 +34,7 @@ void ConnectSessionServices() {
     CMode* mode = g_modeMgr.GetCurMode();
     return mode ? static_cast<int32_t>(mode->SendMsg(message, a, b, c)) : 0;
   };
+  g_screenEffectOption = &g_session.m_isEffectOn;
   g_optionLinks.setBgmVolume = [](int32_t volume) {
     g_soundOptions.bgmVolume = volume;
     SetBgmVolume(volume);

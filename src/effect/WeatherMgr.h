@@ -1,6 +1,7 @@
 // Map weather and ambient light: the weather words that maps start with and the map light.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,10 @@ class CWeatherMgr {
   float m_lightFactor[3] = {1.0f, 1.0f, 1.0f};
   float m_lightTarget[3] = {1.0f, 1.0f, 1.0f};
   float m_baseColor[3] = {0.3f, 0.3f, 0.3f};
+
+  // The light-map switch: set from "ISLIGHTMAP" at start-up; the ground
+  // and the placed models read it.
+  uint8_t m_isLightMapOn = 1;
 
  private:
   std::vector<std::pair<std::string, std::string>> m_mapWeathers;

@@ -38,7 +38,9 @@ void C3dDevice::ReadCapabilities() {
   m_maxTexAspectRatio = CapValue("MaxTextureAspectRatio", 0);
   m_textureBlendStages = CapValue("TextureBlendStages", 2);
   m_vertexFog = CapValue("VertexFog", 1) != 0;
-  m_textureMemoryBudget = static_cast<size_t>(CapValue("TextureMemoryMB", 512)) << 20;
+  m_linearMipLinear = CapValue("LinearMipLinear", 1) != 0;
+  // A texture memory limit exists only where a test imitates a small card.
+  m_textureMemoryBudget = static_cast<size_t>(CapValue("TextureMemoryMB", 0)) << 20;
   if (m_minTexWidth == 0) m_minTexWidth = 1;
   if (m_minTexHeight == 0) m_minTexHeight = 1;
   if (m_maxTexWidth < m_minTexWidth) m_maxTexWidth = m_minTexWidth;
@@ -101,9 +103,9 @@ void C3dDevice::DestroyRenderer(CRenderer* renderer) {
   --m_renderers;
 }
 
-int32_t C3dDevice::Present(bool) {
+int32_t C3dDevice::Present(bool wait) {
   if (!IsOpen()) return kD3dErrNoFront;
-  m_gpu.Present();
+  m_gpu.Present(wait);
   return kD3dOk;
 }
 
@@ -125,7 +127,9 @@ int32_t C3dDevice::RestoreSurfaces() {
 void C3dDevice::SaveBackBuffer() { m_gpu.SaveFrame(); }
 void C3dDevice::RestoreBackBuffer() { m_gpu.RestoreFrame(); }
 
-uint32_t* C3dDevice::LockBackBuffer() { return m_gpu.LockFrame(); }
+uint32_t* C3dDevice::LockBackBuffer(int x, int y, int width, int height) {
+  return m_gpu.LockFrame(x, y, width, height);
+}
 void C3dDevice::UnlockBackBuffer(bool written) { m_gpu.UnlockFrame(written); }
 
 CSurface* C3dDevice::CreateSurface(int width, int height) {
@@ -135,7 +139,10 @@ CSurface* C3dDevice::CreateSurface(int width, int height) {
   return new CSurface(static_cast<int>(m_width), static_cast<int>(m_height));
 }
 
-void C3dDevice::UpdateFilterState() { m_mipRequest = g_registry.trilinearFilter != 0; }
+void C3dDevice::UpdateFilterState() {
+  ReadCapabilities();
+  m_mipRequest = g_registry.trilinearFilter != 0 && m_linearMipLinear;
+}
 
 void C3dDevice::FitTextureSize(uint32_t* width, uint32_t* height) const {
   auto fit = [](uint32_t v, uint32_t lo, uint32_t hi) {
@@ -166,7 +173,10 @@ void C3dDevice::ConvertPixels(uint32_t* dst, const uint8_t* src, int count) {
 
 bool C3dDevice::ReserveTextureMemory(size_t bytes) {
   std::lock_guard lock(m_memoryLock);
-  if (m_textureMemoryBudget == 0) ReadCapabilities();
+  if (m_textureMemoryBudget == 0) {
+    m_textureMemoryUsed += bytes;
+    return true;
+  }
   if (bytes > m_textureMemoryBudget || m_textureMemoryUsed > m_textureMemoryBudget - bytes) return false;
   m_textureMemoryUsed += bytes;
   return true;

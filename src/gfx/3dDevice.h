@@ -54,11 +54,14 @@ class C3dDevice {
   void FitTextureSize(uint32_t* width, uint32_t* height) const;
   static void ConvertPixels(uint32_t* dst, const uint8_t* src, int count);
 
-  // The frame as 0xAARRGGBB words, top row first, width words a row.
-  uint32_t* LockBackBuffer();
+  // The frame as 0xAARRGGBB words, top row first, width words a row; only
+  // the rectangle asked for (the whole frame when no size is given) holds
+  // the frame's pixels and is written back on unlock.
+  uint32_t* LockBackBuffer(int x = 0, int y = 0, int width = -1, int height = -1);
   void UnlockBackBuffer(bool written);
 
-  // Texture memory within the budget of the capabilities.
+  // Texture memory within the budget of the capabilities; no limit unless
+  // the "TextureMemoryMB" capability sets one (tests imitate small cards).
   bool ReserveTextureMemory(size_t bytes);
   void ReleaseTextureMemory(size_t bytes);
   size_t GetTextureMemoryUsed() const { return m_textureMemoryUsed; }
@@ -86,6 +89,7 @@ class C3dDevice {
   void* m_window = nullptr;
   bool m_vertexFog = true;
   bool m_mipRequest = false;
+  bool m_linearMipLinear = true;  // the device filters between mip levels
   uint32_t m_textureBlendStages = 2;
   size_t m_textureMemoryBudget = 0;
   size_t m_textureMemoryUsed = 0;

@@ -94,6 +94,7 @@ void CDibSurface::Fill(const SurfaceRect* rect, uint32_t colorRef) {
   SurfaceRect r = rect ? *rect : SurfaceRect{0, 0, m_width, m_height};
   const int left = std::max(r.left, 0), top = std::max(r.top, 0);
   const int right = std::min(r.right, m_width), bottom = std::min(r.bottom, m_height);
+  if (left >= right || top >= bottom) return;  // outside the surface, or inverted
   for (int y = top; y < bottom; ++y)
     std::fill(m_pixels.begin() + static_cast<ptrdiff_t>(y) * m_width + left,
               m_pixels.begin() + static_cast<ptrdiff_t>(y) * m_width + right, p);

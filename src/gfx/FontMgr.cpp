@@ -33,6 +33,8 @@ const FontKindInfo kKinds[12] = {
 constexpr int kEmbeddedFallbackCharset = 129;
 // Embedded faces are made at a fixed em height of 13 pixels.
 constexpr int kEmbeddedHeight = -13;
+// The stock font's kind: no kind of the table, so the default face.
+constexpr int kStockFontKind = -1;
 
 }  // namespace
 
@@ -57,8 +59,11 @@ plat::Font* CFontMgr::GetFont(int kind, int size, int charset, bool bold) {
     // The preferred and fallback names of a kind stand for the same face
     // here; a name no face carries falls to the charset's default face.
     const FontKindInfo* info = GetFontKindInfo(kind);
-    font = plat::Font::Open(info ? info->preferred : "", charset, size, bold);
+    font =
+        plat::Font::Open(info ? info->preferred : "", charset, size != 0 ? size : kDefaultFontHeight, bold);
   }
   m_entries.push_back({kind, size, charset, bold, std::move(font)});
   return m_entries.back().font.get();
 }
+
+plat::Font* CFontMgr::GetStockFont() { return GetFont(kStockFontKind, kDefaultFontHeight, 0, false); }

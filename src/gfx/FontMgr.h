@@ -23,6 +23,9 @@ constexpr int kEmbeddedFontCount = 9;
 // The file names the embedded fonts are loaded under, kinds 20 to 28.
 extern const char* const kEmbeddedFontFiles[kEmbeddedFontCount];
 
+// The cell height a font asked for with height 0 gets.
+constexpr int kDefaultFontHeight = 12;
+
 class CFontMgr {
  public:
   CFontMgr();
@@ -33,6 +36,9 @@ class CFontMgr {
   // The cached font with these four values, else a new one. A font that
   // cannot be made is cached as null and stays null.
   plat::Font* GetFont(int kind, int size, int charset, bool bold);
+  // The font a drawing context has before any is selected: the default
+  // face at the default size.
+  plat::Font* GetStockFont();
   size_t GetCount() const { return m_entries.size(); }
   // Drops every font (tests, and exit).
   void Clear();

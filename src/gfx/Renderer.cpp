@@ -329,6 +329,7 @@ void CRenderer::DrawGround(GroundPrim* p) {
 }
 
 void CRenderer::FlushRenderLists() {
+  m_rs.mipFilter = 1;  // textures with mip levels read between them
   SetupFog();
   m_rs.stage[0].colorOp = plat::kTopModulate;
   m_rs.stage[0].alphaOp = plat::kTopModulate;
@@ -414,6 +415,7 @@ void CRenderer::FlushRenderLists() {
 
   m_rs.srcBlend = plat::kBlendSrcAlpha;
   m_rs.dstBlend = plat::kBlendInvSrcAlpha;
+  m_rs.mipFilter = 0;
 }
 
 void CRenderer::SetBlendKind(uint32_t kind) {

@@ -123,8 +123,9 @@ extern uint8_t g_isLightMap;
 extern int32_t g_screenEffectCount;
 extern uint8_t g_screenEffectKind;
 extern int16_t g_screenEffectPhase;
-// The session's effect option; the distortion overlay runs only while set.
-extern uint8_t g_screenEffectOption;
+// The session's effect option, linked at start-up; the distortion overlay
+// runs only while it is set (never while unlinked).
+extern const int32_t* g_screenEffectOption;
 
 // The specular word carrying the fog factor of a vertex at 1/z.
 uint32_t FogAlpha(float oow);

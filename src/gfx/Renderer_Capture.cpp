@@ -18,7 +18,7 @@
 int32_t g_screenEffectCount = 0;
 uint8_t g_screenEffectKind = 0;
 int16_t g_screenEffectPhase = 0;
-uint8_t g_screenEffectOption = 1;
+const int32_t* g_screenEffectOption = nullptr;
 
 void CRenderer::ProjectPoint(const vector3d& p, const C3dMatrix& m, ScreenVertex* out) const {
   const float vx = p.x * m.m11 + p.y * m.m21 + p.z * m.m31 + m.m41;
@@ -177,12 +177,13 @@ void CRenderer::ApplyAgeMark() {
 }
 
 void CRenderer::ApplyDistortion() {
-  uint32_t* frame = g_3dDevice.LockBackBuffer();
-  if (!frame) return;
+  // The rows move on the GPU: each frame row is told which row of the frame
+  // it shows and how far moved, as copying rows from the bottom up through
+  // one row buffer would leave them.
   const int w = m_width, h = m_height;
-  if (w <= 0 || h <= 0) return;
-  std::vector<uint32_t> row(static_cast<size_t>(w));
-  auto line = [&](int y) { return frame + static_cast<size_t>(y) * w; };
+  if (w <= 0 || h <= 0 || !g_3dDevice.IsOpen()) return;
+  std::vector<plat::GpuRowMove> moves(static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y) moves[static_cast<size_t>(y)].sourceRow = y;
   if (g_screenEffectKind == 2) {
     g_screenEffectPhase = static_cast<int16_t>(g_screenEffectPhase + 7);
     if (g_screenEffectPhase >= 360) g_screenEffectPhase = static_cast<int16_t>(g_screenEffectPhase - 360);
@@ -190,11 +191,10 @@ void CRenderer::ApplyDistortion() {
     for (int y = h - 1; y >= 0; --y) {
       const int shift = static_cast<int>(w * GetSin(angle) * 0.01f);
       if (shift != 0 && (y != 0 || shift > 0) && (shift < w && shift > -w)) {
-        std::memcpy(row.data(), line(y), sizeof(uint32_t) * w);
-        if (shift > 0)
-          std::memcpy(line(y) + shift, row.data(), sizeof(uint32_t) * (w - shift));
-        else
-          std::memcpy(line(y), row.data() - shift, sizeof(uint32_t) * (w + shift));
+        plat::GpuRowMove& m = moves[static_cast<size_t>(y)];
+        m.shift = shift;
+        m.from = shift > 0 ? shift : 0;
+        m.to = shift > 0 ? w : w + shift;
       }
       angle += 2;
       if (angle >= 360) angle -= 360;
@@ -202,16 +202,17 @@ void CRenderer::ApplyDistortion() {
   } else {
     if (g_screenEffectPhase < 2) g_screenEffectPhase = 2;
     const int period = g_screenEffectPhase <= 10 ? g_screenEffectPhase : 20 - g_screenEffectPhase;
-    std::memcpy(row.data(), line(h - 1), sizeof(uint32_t) * w);
+    int saved = h - 1;  // the row the buffer holds
     for (int y = h - 1; y >= 0; --y) {
+      plat::GpuRowMove& m = moves[static_cast<size_t>(y)];
       if (period > 0 && y % period == 0) {
-        std::memcpy(row.data(), line(y), sizeof(uint32_t) * w);
+        saved = y;
       } else if (g_screenEffectKind == 0) {
-        std::memcpy(line(y), row.data(), sizeof(uint32_t) * w);
+        m = {saved, 0, 0, w};
       } else if (g_screenEffectKind == 1) {
         // r x 16 bytes: four pixels of the 32-bit frame per step.
         const int r = plat::Rand() % 8, px = r * 4;
-        if (px < w) std::memcpy(line(y) + px, row.data(), sizeof(uint32_t) * (w - px));
+        if (px < w) m = {saved, px, px, w};
       }
     }
     g_screenEffectPhase = static_cast<int16_t>(g_screenEffectPhase + 2);
@@ -220,10 +221,10 @@ void CRenderer::ApplyDistortion() {
       if (g_screenEffectCount > 0) --g_screenEffectCount;
     }
   }
-  g_3dDevice.UnlockBackBuffer(true);
+  g_3dDevice.Gpu().RemapRows(moves.data());
 }
 
 void CRenderer::DrawHudOverlays() {
   if (g_serviceType == 0) ApplyAgeMark();
-  if (g_screenEffectOption && g_screenEffectCount > 0) ApplyDistortion();
+  if (g_screenEffectOption && *g_screenEffectOption && g_screenEffectCount > 0) ApplyDistortion();
 }

@@ -175,6 +175,5 @@ void CTexture::UploadPaletteImage(int x, int y, int cellWidth, int cellHeight, c
   }
   for (int row = h; row < cellHeight; ++row)
     for (int col = 0; col < cellWidth; ++col) put(x + col, y + row, 0);
-  m_dirty = true;
-  UpdateMipLevels({x, y, right, bottom});
+  MarkChanged(x, y, right, bottom);
 }

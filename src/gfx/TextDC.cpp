@@ -110,6 +110,14 @@ void CTextDC::SetFont(int kind, int size, bool bold) {
 TextSize CTextDC::Run(int x, int y, const char* bytes, size_t count, int charset, bool draw) {
   TextSize size;
   plat::Font* font = g_fontMgr.GetFont(m_kind, m_size, charset, m_bold);
+  if (font) {
+    m_selected = font;
+  } else {
+    // A font that cannot be made is not selected: the one before it draws,
+    // and before any, the context's stock font.
+    if (!m_selected) m_selected = g_fontMgr.GetStockFont();
+    font = m_selected;
+  }
   if (!font) return size;
   // An empty run draws nothing but still has the font's height.
   if (count == 0) {

@@ -58,4 +58,6 @@ class CTextDC {
   int m_charset = 129;
   bool m_bold = false;
   uint32_t m_color = 0;
+  // The font last selected; it draws the runs whose font cannot be made.
+  plat::Font* m_selected = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "res/BitmapRes.h"
 #include "res/Res.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -15,6 +16,28 @@ constexpr uint32_t kTextureIdleMs = 15000;
 
 // Names are kept to the 255 bytes of a texture's name field, for lookups too.
 std::string NameKeyOf(const char* name) { return std::string(name, strnlen(name, 255)); }
+
+bool IsEmpty(const SurfaceRect& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+void Unite(SurfaceRect* into, const SurfaceRect& r) {
+  if (IsEmpty(r)) return;
+  if (IsEmpty(*into)) {
+    *into = r;
+    return;
+  }
+  into->left = std::min(into->left, r.left);
+  into->top = std::min(into->top, r.top);
+  into->right = std::max(into->right, r.right);
+  into->bottom = std::max(into->bottom, r.bottom);
+}
+
+// Levels of a mip chain: log2 of the smaller side, 1 for narrow textures.
+int MipLevelCount(int width, int height) {
+  if (width <= 2) return 1;
+  int levels = 0;
+  for (int side = std::min(width, height); side > 1; side >>= 1) ++levels;
+  return std::max(levels, 1);
+}
 
 uint32_t PackFromColorRef(uint32_t c) {
   return 0xFF000000u | (c & 255) << 16 | (c & 0xFF00) | ((c >> 16) & 255);
@@ -67,7 +90,7 @@ void CSurface::BltToScreen(int x, int y, int width, int height, uint32_t) {
   if (x < 0) left = -x, width += x, x = 0;
   if (y < 0) top = -y, height += y, y = 0;
   if (width <= 0 || height <= 0) return;
-  uint32_t* frame = g_3dDevice.LockBackBuffer();
+  uint32_t* frame = g_3dDevice.LockBackBuffer(x, y, width, height);
   if (!frame) return;
   for (int j = 0; j < height; ++j)
     for (int i = 0; i < width; ++i) {
@@ -80,7 +103,7 @@ void CSurface::BltToScreen(int x, int y, int width, int height, uint32_t) {
 void CSurface::StretchToScreen(int, int, int width, int height) {
   if (!m_hasSurface || width <= 0 || height <= 0) return;
   int sw = static_cast<int>(g_3dDevice.m_width), sh = static_cast<int>(g_3dDevice.m_height);
-  uint32_t* frame = g_3dDevice.LockBackBuffer();
+  uint32_t* frame = g_3dDevice.LockBackBuffer(0, 0, std::min(width, sw), std::min(height, sh));
   if (!frame) return;
   for (int y = 0; y < height && y < sh; ++y)
     for (int x = 0; x < width && x < sw; ++x)
@@ -146,7 +169,8 @@ bool CTexture::Create(int width, int height, int format) {
   m_reserved = bytes;
   m_texels.assign(bytes, 0);
   m_hasSurface = true;
-  m_dirty = true;
+  m_levels = g_3dDevice.HasMipRequest() ? MipLevelCount(m_width, m_height) : 1;
+  MarkChanged(0, 0, m_width, m_height);
   return true;
 }
 
@@ -199,7 +223,7 @@ void CTexture::Update(int x, int y, int width, int height, const uint32_t* pixel
       std::memcpy(&m_texels[at * 2], &texel, 2);
     }
   }
-  m_dirty = true;
+  MarkChanged(dx0, dy0, dx0 + cols, dy0 + rows);
 }
 
 void CTexture::Fill(const SurfaceRect* rect, uint32_t colorRef) {
@@ -222,7 +246,7 @@ void CTexture::Fill(const SurfaceRect* rect, uint32_t colorRef) {
         std::memcpy(&m_texels[at * 2], &p, 2);
       }
     }
-  m_dirty = true;
+  MarkChanged(rc.left, rc.top, rc.right, rc.bottom);
 }
 
 uint32_t CTexture::GetTexel(int x, int y) const {
@@ -239,14 +263,80 @@ uint32_t CTexture::GetTexel(int x, int y) const {
   return p;
 }
 
+void CTexture::MarkChanged(int left, int top, int right, int bottom) {
+  const SurfaceRect r{std::max(left, 0), std::max(top, 0), std::min(right, m_width),
+                      std::min(bottom, m_height)};
+  Unite(&m_dirty, r);
+  MarkMipsLocked(r);
+}
+
+void CTexture::MarkMipsLocked(const SurfaceRect& rect) {
+  if (m_levels <= 1) return;
+  Unite(&m_mipDirty, {std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, m_width),
+                      std::min(rect.bottom, m_height)});
+}
+
+void CTexture::UpdateMipLevels(const SurfaceRect& rect) {
+  std::lock_guard lock(m_texelLock);
+  MarkMipsLocked(rect);
+}
+
+namespace {
+
+// One mip level's rectangle (left, top, w, h): every 2^level-th texel of the
+// top level, rows of the top level width texels apart.
+template <typename Texel>
+void DecimateTexels(const uint8_t* top, int width, int height, int level, int left, int upper, int w, int h,
+                    std::vector<uint8_t>* out) {
+  out->resize(static_cast<size_t>(w) * h * sizeof(Texel));
+  const Texel* src = reinterpret_cast<const Texel*>(top);
+  Texel* dst = reinterpret_cast<Texel*>(out->data());
+  for (int y = 0; y < h; ++y) {
+    const Texel* row = src + static_cast<size_t>(std::min((upper + y) << level, height - 1)) * width;
+    for (int x = 0; x < w; ++x) *dst++ = row[std::min((left + x) << level, width - 1)];
+  }
+}
+
+}  // namespace
+
+void CTexture::WriteMipLevels(const SurfaceRect& rect) {
+  // Main thread only, like every upload.
+  static std::vector<uint8_t> level;
+  for (int l = 1; l < m_levels; ++l) {
+    const int lw = std::max(m_width >> l, 1), lh = std::max(m_height >> l, 1);
+    // The texels of this level whose source texel lies in the rectangle.
+    const int left = rect.left >> l, top = rect.top >> l;
+    const int right = std::min(((rect.right - 1) >> l) + 1, lw),
+              bottom = std::min(((rect.bottom - 1) >> l) + 1, lh);
+    if (right <= left || bottom <= top) break;
+    const int w = right - left, h = bottom - top;
+    if (BytesPerTexel() == 4)
+      DecimateTexels<uint32_t>(m_texels.data(), m_width, m_height, l, left, top, w, h, &level);
+    else
+      DecimateTexels<uint16_t>(m_texels.data(), m_width, m_height, l, left, top, w, h, &level);
+    m_gpu.Write(l, left, top, w, h, level.data(), w);
+  }
+}
+
 unsigned CTexture::PrepareForDraw() {
   std::lock_guard lock(m_texelLock);
   if (!m_hasSurface) return 0;
-  if (m_dirty || m_gpu.Id() == 0) {
+  if (!m_gpu.Matches(m_width, m_height, m_format, m_levels)) {
+    // Storage is made once; after that only changed rectangles are sent.
+    g_3dDevice.Gpu().FlushBatch();
+    if (!m_gpu.Allocate(m_width, m_height, m_format, m_levels)) return 0;
+    m_dirty = m_mipDirty = {0, 0, 0, 0};
+    MarkChanged(0, 0, m_width, m_height);
+  }
+  if (!IsEmpty(m_dirty) || !IsEmpty(m_mipDirty)) {
     // Draws already batched with the old texels go out first.
     g_3dDevice.Gpu().FlushBatch();
-    if (!m_gpu.Upload(m_width, m_height, m_format, m_texels.data())) return 0;
-    m_dirty = false;
+    const int bpp = BytesPerTexel();
+    if (!IsEmpty(m_dirty))
+      m_gpu.Write(0, m_dirty.left, m_dirty.top, m_dirty.right - m_dirty.left, m_dirty.bottom - m_dirty.top,
+                  &m_texels[(static_cast<size_t>(m_dirty.top) * m_width + m_dirty.left) * bpp], m_width);
+    if (!IsEmpty(m_mipDirty)) WriteMipLevels(m_mipDirty);
+    m_dirty = m_mipDirty = {0, 0, 0, 0};
   }
   return m_gpu.Id();
 }
@@ -274,7 +364,7 @@ bool CTexture::BltFrom(CTexture* src, int sx, int sy, int sw, int sh, int dx, in
                   &src->m_texels[(static_cast<size_t>(fy) * src->m_width + fx) * bpp], bpp);
     }
   }
-  m_dirty = true;
+  MarkChanged(dx, dy, dx + dw, dy + dh);
   return true;
 }
 

@@ -78,7 +78,11 @@ class CTexture : public CSurface {
   void Lock();
   void Unlock();
   bool BltFrom(CTexture* src, int sx, int sy, int sw, int sh, int dx, int dy, int dw, int dh);
-  void UpdateMipLevels(const SurfaceRect& rect) {}
+  // Marks the mip levels under the rectangle of the top level for a rebuild
+  // on the next upload; each level is a stretched copy of the top level.
+  void UpdateMipLevels(const SurfaceRect& rect);
+  int GetMipLevels() const { return m_levels; }
+  const plat::GpuTexture& GetGpuTexture() const { return m_gpu; }
   // Writes a zero-run palette image into a cell of a 1555 texture, filling
   // the rest of the cell with 0 (the sprite-texture cache's pages).
   void UploadPaletteImage(int x, int y, int cellWidth, int cellHeight, const SprImage& image,
@@ -102,6 +106,10 @@ class CTexture : public CSurface {
  private:
   void FreeTexels();
   int BytesPerTexel() const { return m_format == plat::kTexel8888 ? 4 : 2; }
+  // With the texel lock held: the rectangle of the top level changed.
+  void MarkChanged(int left, int top, int right, int bottom);
+  void MarkMipsLocked(const SurfaceRect& rect);
+  void WriteMipLevels(const SurfaceRect& rect);
 
   int m_format = 0;
   bool m_keyFlag = false;
@@ -113,7 +121,11 @@ class CTexture : public CSurface {
   mutable std::mutex m_texelLock;  // texels are written from the loading thread too
   std::vector<uint8_t> m_texels;
   size_t m_reserved = 0;
-  bool m_dirty = false;
+  int m_levels = 1;
+  // What the GPU copy lacks: top-level texels and mip levels, as rectangles
+  // of the top level (empty when right <= left).
+  SurfaceRect m_dirty{0, 0, 0, 0};
+  SurfaceRect m_mipDirty{0, 0, 0, 0};
   plat::GpuTexture m_gpu;
 };
 

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -26,7 +27,8 @@ out vec2 vUv1;
 void main() {
   float w = aPos.w > 0.0 ? 1.0 / aPos.w : 1.0;
   // Pixel centres lie on whole coordinates in the program's screen space.
-  vec2 ndc = vec2((aPos.x + 0.5) / uScreen.x * 2.0 - 1.0, 1.0 - (aPos.y + 0.5) / uScreen.y * 2.0);
+  // The frame keeps its top row first, so reading it back needs no flip.
+  vec2 ndc = vec2((aPos.x + 0.5) / uScreen.x * 2.0 - 1.0, (aPos.y + 0.5) / uScreen.y * 2.0 - 1.0);
   gl_Position = vec4(ndc * w, (aPos.z * 2.0 - 1.0) * w, w);
   vDiffuse = aDiffuse;
   vSpecular = aSpecular;
@@ -97,6 +99,27 @@ void main() {
 }
 )";
 
+// Moves rows of a copy of the frame: row y shows, between columns z and w
+// of its entry, row x of the copy moved right by y; elsewhere itself.
+const char* kRemapVertexShader = R"(#version 330 core
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kRemapFragmentShader = R"(#version 330 core
+uniform sampler2D uSrc;
+uniform sampler2D uRows;
+out vec4 fragColor;
+void main() {
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  ivec4 m = ivec4(texelFetch(uRows, ivec2(p.y % 256, p.y / 256), 0));
+  if (p.x >= m.z && p.x < m.w) p = ivec2(p.x - m.y, m.x);
+  fragColor = texelFetch(uSrc, p, 0);
+}
+)";
+
 GLenum BlendFactor(uint8_t b) {
   switch (b) {
     case kBlendZero:
@@ -142,6 +165,29 @@ GLuint CompileShader(GLenum kind, const char* source, std::string* error) {
   return s;
 }
 
+GLuint LinkProgram(const char* vertex, const char* fragment, std::string* error) {
+  GLuint vs = CompileShader(GL_VERTEX_SHADER, vertex, error);
+  GLuint fs = vs ? CompileShader(GL_FRAGMENT_SHADER, fragment, error) : 0;
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    return 0;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint linked = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  if (!linked) {
+    if (error) *error = "shader link failed";
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
 }  // namespace
 
 void* CreateHiddenGlWindow(int width, int height) {
@@ -172,8 +218,11 @@ void GetGlWindowSize(void* window, int* width, int* height) {
 }
 
 void SetGlWindowFullScreen(void* window, bool on) {
-  if (window)
-    SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_Window* w = static_cast<SDL_Window*>(window);
+  if (!w) return;
+  // A window already full screen (in a display mode of its own) stays so.
+  if (on && (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN)) return;
+  SDL_SetWindowFullscreen(w, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 GpuTexture::~GpuTexture() { Release(); }
@@ -183,7 +232,12 @@ GpuTexture& GpuTexture::operator=(GpuTexture&& o) noexcept {
     Release();
     m_id = o.m_id;
     m_generation = o.m_generation;
+    m_width = o.m_width;
+    m_height = o.m_height;
+    m_format = o.m_format;
+    m_levels = o.m_levels;
     o.m_id = 0;
+    o.m_levels = 0;
   }
   return *this;
 }
@@ -191,51 +245,123 @@ GpuTexture& GpuTexture::operator=(GpuTexture&& o) noexcept {
 void GpuTexture::Release() {
   if (m_id && m_generation == g_contextGeneration && SDL_GL_GetCurrentContext()) glDeleteTextures(1, &m_id);
   m_id = 0;
+  m_levels = 0;
 }
 
-bool GpuTexture::Upload(int width, int height, int format, const void* texels) {
-  if (width <= 0 || height <= 0 || !texels || !SDL_GL_GetCurrentContext()) return false;
+namespace {
+
+struct TexelLayout {
+  GLint internal;
+  GLenum type;
+  int bytes;  // per texel as the GL receives it
+};
+
+// 565 is sent as 8888 so that its colour key becomes alpha without losing
+// the sixth green bit.
+bool LayoutOf(int format, TexelLayout* out) {
+  switch (format) {
+    case kTexel1555:
+      *out = {GL_RGB5_A1, GL_UNSIGNED_SHORT_1_5_5_5_REV, 2};
+      return true;
+    case kTexel4444:
+      *out = {GL_RGBA4, GL_UNSIGNED_SHORT_4_4_4_4_REV, 2};
+      return true;
+    case kTexel565Keyed:
+    case kTexel8888:
+      *out = {GL_RGBA8, GL_UNSIGNED_INT_8_8_8_8_REV, 4};
+      return true;
+    default:
+      return false;
+  }
+}
+
+uint64_t g_texelsWritten = 0;
+
+}  // namespace
+
+uint64_t GpuTexture::TexelsWritten() { return g_texelsWritten; }
+
+bool GpuTexture::Matches(int width, int height, int format, int levels) const {
+  return m_id && m_generation == g_contextGeneration && m_width == width && m_height == height &&
+         m_format == format && m_levels == levels;
+}
+
+bool GpuTexture::Allocate(int width, int height, int format, int levels) {
+  TexelLayout layout;
+  if (width <= 0 || height <= 0 || levels <= 0 || !LayoutOf(format, &layout) || !SDL_GL_GetCurrentContext())
+    return false;
   if (m_generation != g_contextGeneration) m_id = 0;
-  if (!m_id) glGenTextures(1, &m_id);
+  Release();
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  glGenTextures(1, &m_id);
   m_generation = g_contextGeneration;
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, m_id);
   g_unit0Rebound = true;
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  switch (format) {
-    case kTexel1555:
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB5_A1, width, height, 0, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV,
-                   texels);
-      break;
-    case kTexel4444:
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA4, width, height, 0, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV,
-                   texels);
-      break;
-    case kTexel565Keyed: {
-      // The magenta key becomes transparent, as a source colour key does.
-      std::vector<uint16_t> keyed(static_cast<size_t>(width) * height);
-      const uint16_t* src = static_cast<const uint16_t*>(texels);
-      for (size_t i = 0; i < keyed.size(); ++i) {
-        uint16_t p = src[i];
-        if (p == 0xF81F) {
-          keyed[i] = 0;
-        } else {
-          uint16_t r = (p >> 11) & 31, g = (p >> 6) & 31, b = p & 31;
-          keyed[i] = static_cast<uint16_t>(0x8000 | r << 10 | g << 5 | b);
-        }
-      }
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB5_A1, width, height, 0, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV,
-                   keyed.data());
-      break;
-    }
-    case kTexel8888:
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                   texels);
-      break;
-    default:
-      return false;
+  for (int l = 0; l < levels; ++l)
+    glTexImage2D(GL_TEXTURE_2D, l, layout.internal, std::max(width >> l, 1), std::max(height >> l, 1), 0,
+                 GL_BGRA, layout.type, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+  if (glGetError() != GL_NO_ERROR) {
+    Release();
+    return false;
   }
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  m_width = width;
+  m_height = height;
+  m_format = format;
+  m_levels = levels;
+  return true;
+}
+
+bool GpuTexture::Write(int level, int x, int y, int width, int height, const void* texels, int rowLength) {
+  TexelLayout layout;
+  if (!m_id || m_generation != g_contextGeneration || level < 0 || level >= m_levels || !texels ||
+      !LayoutOf(m_format, &layout) || !SDL_GL_GetCurrentContext())
+    return false;
+  const int lw = std::max(m_width >> level, 1), lh = std::max(m_height >> level, 1);
+  if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > lw || y + height > lh || rowLength < width)
+    return false;
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, m_id);
+  g_unit0Rebound = true;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (m_format == kTexel565Keyed) {
+    // The magenta key becomes transparent, as a source colour key does.
+    static std::vector<uint32_t> converted;
+    converted.resize(static_cast<size_t>(width) * height);
+    const uint16_t* src = static_cast<const uint16_t*>(texels);
+    for (int j = 0; j < height; ++j)
+      for (int i = 0; i < width; ++i) {
+        const uint16_t p = src[static_cast<size_t>(j) * rowLength + i];
+        const uint32_t r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
+        converted[static_cast<size_t>(j) * width + i] =
+            p == 0xF81F ? 0u
+                        : 0xFF000000u | (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
+      }
+    glTexSubImage2D(GL_TEXTURE_2D, level, x, y, width, height, GL_BGRA, layout.type, converted.data());
+  } else {
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+    glTexSubImage2D(GL_TEXTURE_2D, level, x, y, width, height, GL_BGRA, layout.type, texels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  }
+  g_texelsWritten += static_cast<uint64_t>(width) * height;
+  return true;
+}
+
+bool GpuTexture::ReadLevel(int level, std::vector<uint32_t>* argb, int* width, int* height) const {
+  if (!m_id || m_generation != g_contextGeneration || level < 0 || level >= m_levels ||
+      !SDL_GL_GetCurrentContext())
+    return false;
+  *width = std::max(m_width >> level, 1);
+  *height = std::max(m_height >> level, 1);
+  argb->assign(static_cast<size_t>(*width) * *height, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, m_id);
+  g_unit0Rebound = true;
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glGetTexImage(GL_TEXTURE_2D, level, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb->data());
   return true;
 }
 
@@ -245,6 +371,10 @@ struct GpuDevice::Impl {
   GLuint program = 0, vao = 0, vbo = 0, ibo = 0;
   GLuint fbo = 0, colorTex = 0, depthRb = 0;
   GLuint saveFbo = 0, saveTex = 0;
+  // The copy the row moves read from, their table, and the image drawer.
+  GLuint copyFbo = 0, copyTex = 0, rowsTex = 0, remapProgram = 0, remapVao = 0;
+  std::vector<float> rows;
+  GpuTexture imageTex;
   GLuint sampler[2] = {0, 0};
   GLint uScreen = -1, uHasTex = -1, uColorOp = -1, uAlphaOp = -1, uTexCoord = -1, uAlphaTest = -1,
         uAlphaRef = -1, uFog = -1, uFogColor = -1;
@@ -263,10 +393,13 @@ struct GpuDevice::Impl {
   GpuState appliedState;
   unsigned boundTex[2] = {0, 0};
   GLint hasTex[2] = {-1, -1};  // the uniform as last set
-  // The frame copy for locks.
+  // The frame copy for locks: valid within the rectangle last read, and
+  // only while nothing was drawn since (frameDirty clear).
   std::vector<uint32_t> frame;
-  bool frameValid = false;
-  bool frameDirty = true;  // drawn since the last read
+  int validX = 0, validY = 0, validW = 0, validH = 0;
+  int lockX = 0, lockY = 0, lockW = 0, lockH = 0;
+  bool frameDirty = true;
+  int swapInterval = 0;
 };
 
 GpuDevice::GpuDevice() : m_impl(std::make_unique<Impl>()) {}
@@ -302,26 +435,15 @@ bool GpuDevice::Open(void* nativeWindow, int width, int height, std::string* err
   m_width = width;
   m_height = height;
 
-  GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader, error);
-  GLuint fs = vs ? CompileShader(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
+  d.program = LinkProgram(kVertexShader, kFragmentShader, error);
+  d.remapProgram = d.program ? LinkProgram(kRemapVertexShader, kRemapFragmentShader, error) : 0;
+  if (!d.program || !d.remapProgram) {
     Close();
     return false;
   }
-  d.program = glCreateProgram();
-  glAttachShader(d.program, vs);
-  glAttachShader(d.program, fs);
-  glLinkProgram(d.program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint linked = 0;
-  glGetProgramiv(d.program, GL_LINK_STATUS, &linked);
-  if (!linked) {
-    if (error) *error = "shader link failed";
-    Close();
-    return false;
-  }
+  glUseProgram(d.remapProgram);
+  glUniform1i(glGetUniformLocation(d.remapProgram, "uSrc"), 0);
+  glUniform1i(glGetUniformLocation(d.remapProgram, "uRows"), 1);
   glUseProgram(d.program);
   glUniform1i(glGetUniformLocation(d.program, "uTex0"), 0);
   glUniform1i(glGetUniformLocation(d.program, "uTex1"), 1);
@@ -360,6 +482,7 @@ bool GpuDevice::Open(void* nativeWindow, int width, int height, std::string* err
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);  // complete under any sampler
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
@@ -371,11 +494,20 @@ bool GpuDevice::Open(void* nativeWindow, int width, int height, std::string* err
     }
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   };
-  if (!makeTarget(d.saveFbo, d.saveTex, false) || !makeTarget(d.fbo, d.colorTex, true)) {
+  if (!makeTarget(d.saveFbo, d.saveTex, false) || !makeTarget(d.copyFbo, d.copyTex, false) ||
+      !makeTarget(d.fbo, d.colorTex, true)) {
     if (error) *error = "frame buffer incomplete";
     Close();
     return false;
   }
+  glGenVertexArrays(1, &d.remapVao);
+  glGenTextures(1, &d.rowsTex);
+  glBindTexture(GL_TEXTURE_2D, d.rowsTex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, 256, (height + 255) / 256, 0, GL_RGBA, GL_FLOAT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glBindTexture(GL_TEXTURE_2D, 0);
   glViewport(0, 0, width, height);
   glEnable(GL_DEPTH_CLAMP);
   glDepthFunc(GL_LEQUAL);
@@ -409,6 +541,12 @@ void GpuDevice::Close() {
   if (d.saveFbo) glDeleteFramebuffers(1, &d.saveFbo);
   if (d.colorTex) glDeleteTextures(1, &d.colorTex);
   if (d.saveTex) glDeleteTextures(1, &d.saveTex);
+  if (d.copyFbo) glDeleteFramebuffers(1, &d.copyFbo);
+  if (d.copyTex) glDeleteTextures(1, &d.copyTex);
+  if (d.rowsTex) glDeleteTextures(1, &d.rowsTex);
+  if (d.remapVao) glDeleteVertexArrays(1, &d.remapVao);
+  if (d.remapProgram) glDeleteProgram(d.remapProgram);
+  d.imageTex.Release();
   if (d.depthRb) glDeleteRenderbuffers(1, &d.depthRb);
   if (d.vbo) glDeleteBuffers(1, &d.vbo);
   if (d.ibo) glDeleteBuffers(1, &d.ibo);
@@ -541,8 +679,20 @@ void GpuDevice::Apply(const GpuState& s, const unsigned* tex) {
     const GpuState& a = d.appliedState;
     bool all = !d.applied;
     if (all || a.blend != s.blend) s.blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
-    if (all || a.srcBlend != s.srcBlend || a.dstBlend != s.dstBlend)
-      glBlendFunc(BlendFactor(s.srcBlend), BlendFactor(s.dstBlend));
+    if (all || a.srcBlend != s.srcBlend || a.dstBlend != s.dstBlend) {
+      GLenum src = BlendFactor(s.srcBlend), dst = BlendFactor(s.dstBlend);
+      if (s.srcBlend == kBlendBothSrcAlpha) {
+        src = GL_SRC_ALPHA;
+        dst = GL_ONE_MINUS_SRC_ALPHA;
+      } else if (s.srcBlend == kBlendBothInvSrcAlpha) {
+        src = GL_ONE_MINUS_SRC_ALPHA;
+        dst = GL_SRC_ALPHA;
+      }
+      glBlendFunc(src, dst);
+    }
+    if (all || a.mipFilter != s.mipFilter)
+      glSamplerParameteri(d.sampler[0], GL_TEXTURE_MIN_FILTER,
+                          s.mipFilter ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     if (all || a.zEnable != s.zEnable || a.zWrite != s.zWrite) {
       // Writing depth without testing it needs the test on with "always".
       if (s.zEnable || s.zWrite) {
@@ -554,13 +704,14 @@ void GpuDevice::Apply(const GpuState& s, const unsigned* tex) {
       glDepthMask(s.zWrite ? GL_TRUE : GL_FALSE);
     }
     if (all || a.cull != s.cull) {
-      // Clockwise on screen stays clockwise (a back face) after the y flip.
+      // The frame is stored top row first, so clockwise on screen is
+      // counter-clockwise (a front face) for the GL.
       if (s.cull == kCullCw) {
         glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
+        glCullFace(GL_FRONT);
       } else if (s.cull == kCullCcw) {
         glEnable(GL_CULL_FACE);
-        glCullFace(GL_FRONT);
+        glCullFace(GL_BACK);
       } else {
         glDisable(GL_CULL_FACE);
       }
@@ -614,19 +765,29 @@ void GpuDevice::Apply(const GpuState& s, const unsigned* tex) {
   }
 }
 
-uint32_t* GpuDevice::LockFrame() {
+uint32_t* GpuDevice::LockFrame(int x, int y, int width, int height) {
   Impl& d = *m_impl;
   if (!IsOpen()) return nullptr;
   FlushBatch();
-  if (d.frameDirty) {
+  if (width < 0 || height < 0) x = 0, y = 0, width = m_width, height = m_height;
+  const int right = std::min(x + width, m_width), bottom = std::min(y + height, m_height);
+  x = std::max(x, 0);
+  y = std::max(y, 0);
+  width = std::max(right - x, 0);
+  height = std::max(bottom - y, 0);
+  d.lockX = x, d.lockY = y, d.lockW = width, d.lockH = height;
+  const bool inside = !d.frameDirty && x >= d.validX && y >= d.validY && right <= d.validX + d.validW &&
+                      bottom <= d.validY + d.validH;
+  if (!inside && width > 0 && height > 0) {
+    // Only the rectangle asked for is read; rows come top first as stored.
     glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    std::vector<uint32_t> rows(d.frame.size());
-    glReadPixels(0, 0, m_width, m_height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
-    // GL rows run bottom up; the frame is kept top row first.
-    for (int y = 0; y < m_height; ++y)
-      std::memcpy(&d.frame[static_cast<size_t>(y) * m_width],
-                  &rows[static_cast<size_t>(m_height - 1 - y) * m_width], static_cast<size_t>(m_width) * 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, m_width);
+    glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 &d.frame[static_cast<size_t>(y) * m_width + x]);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    m_stats.framePixelsRead += static_cast<uint64_t>(width) * height;
+    d.validX = x, d.validY = y, d.validW = width, d.validH = height;
     d.frameDirty = false;
   }
   return d.frame.data();
@@ -634,17 +795,86 @@ uint32_t* GpuDevice::LockFrame() {
 
 void GpuDevice::UnlockFrame(bool written) {
   Impl& d = *m_impl;
-  if (!IsOpen() || !written) return;
-  std::vector<uint32_t> rows(d.frame.size());
-  for (int y = 0; y < m_height; ++y)
-    std::memcpy(&rows[static_cast<size_t>(m_height - 1 - y) * m_width],
-                &d.frame[static_cast<size_t>(y) * m_width], static_cast<size_t>(m_width) * 4);
+  if (!IsOpen() || !written || d.lockW <= 0 || d.lockH <= 0) return;
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, d.colorTex);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_width, m_height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                  rows.data());
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, m_width);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, d.lockX, d.lockY, d.lockW, d.lockH, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                  &d.frame[static_cast<size_t>(d.lockY) * m_width + d.lockX]);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  m_stats.framePixelsWritten += static_cast<uint64_t>(d.lockW) * d.lockH;
   glBindTexture(GL_TEXTURE_2D, d.boundTex[0] == ~0u ? 0 : d.boundTex[0]);
+}
+
+void GpuDevice::RemapRows(const GpuRowMove* moves) {
+  Impl& d = *m_impl;
+  if (!IsOpen() || !moves) return;
+  FlushBatch();
+  const int slots = 256 * ((m_height + 255) / 256);
+  d.rows.assign(static_cast<size_t>(slots) * 4, 0.0f);
+  for (int y = 0; y < m_height; ++y) {
+    float* r = &d.rows[static_cast<size_t>(y) * 4];
+    r[0] = static_cast<float>(std::clamp(moves[y].sourceRow, 0, m_height - 1));
+    r[1] = static_cast<float>(moves[y].shift);
+    r[2] = static_cast<float>(std::max(moves[y].from, 0));
+    r[3] = static_cast<float>(std::min(moves[y].to, m_width));
+    // A moved column must read inside the frame.
+    r[2] = std::max(r[2], r[1]);
+    r[3] = std::min(r[3], static_cast<float>(m_width) + r[1]);
+  }
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, d.rowsTex);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 256, slots / 256, GL_RGBA, GL_FLOAT, d.rows.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, d.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.copyFbo);
+  glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, d.copyTex);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glUseProgram(d.remapProgram);
+  glBindVertexArray(d.remapVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++m_stats.drawCalls;
+  glBindVertexArray(d.vao);
+  glUseProgram(d.program);
+  d.applied = false;  // every state and binding is set again by the next draw
+  d.frameDirty = true;
+}
+
+void GpuDevice::DrawImage(const uint32_t* argb, int width, int height, int pitch, int x, int y, int w,
+                          int h) {
+  Impl& d = *m_impl;
+  if (!IsOpen() || !argb || width <= 0 || height <= 0 || pitch < width || w <= 0 || h <= 0) return;
+  FlushBatch();
+  if (!d.imageTex.Matches(width, height, kTexel8888, 1) && !d.imageTex.Allocate(width, height, kTexel8888, 1))
+    return;
+  d.imageTex.Write(0, 0, 0, width, height, argb, pitch);
+  const GpuState saved = m_state;
+  const unsigned savedTex[2] = {m_tex[0], m_tex[1]};
+  GpuState s;
+  s.stage[0].colorOp = s.stage[0].alphaOp = kTopSelectArg1;
+  s.stage[1].colorOp = s.stage[1].alphaOp = kTopDisable;
+  s.zEnable = s.zWrite = 0;
+  SetState(s);
+  SetTexture(0, d.imageTex.Id());
+  SetTexture(1, 0);
+  const float l = static_cast<float>(x) - 0.5f, t = static_cast<float>(y) - 0.5f;
+  const float r = l + static_cast<float>(w), b = t + static_cast<float>(h);
+  const GpuVertex quad[4] = {{l, t, 0, 1, ~0u, ~0u, 0, 0, 0, 0},
+                             {r, t, 0, 1, ~0u, ~0u, 1, 0, 0, 0},
+                             {l, b, 0, 1, ~0u, ~0u, 0, 1, 0, 0},
+                             {r, b, 0, 1, ~0u, ~0u, 1, 1, 0, 0}};
+  Draw(kPrimTriangleStrip, quad, 4, sizeof(GpuVertex), nullptr, 0);
+  FlushBatch();
+  SetState(saved);
+  SetTexture(0, savedTex[0]);
+  SetTexture(1, savedTex[1]);
 }
 
 void GpuDevice::SaveFrame() {
@@ -668,16 +898,32 @@ void GpuDevice::RestoreFrame() {
   d.frameDirty = true;
 }
 
-void GpuDevice::Present() {
+int GpuDevice::SwapInterval() const { return IsOpen() ? SDL_GL_GetSwapInterval() : 0; }
+
+void GpuDevice::Finish() {
+  if (!IsOpen()) return;
+  FlushBatch();
+  glFinish();
+}
+
+void GpuDevice::Present(bool wait) {
   Impl& d = *m_impl;
   if (!IsOpen()) return;
   FlushBatch();
+  const int interval = wait ? 1 : 0;
+  if (d.swapInterval != interval) {
+    // A driver that cannot wait for the blank presents at once; it is not
+    // asked again until the wish changes.
+    SDL_GL_SetSwapInterval(interval);
+    d.swapInterval = interval;
+  }
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(d.window, &dw, &dh);
   if (dw <= 0 || dh <= 0) dw = m_width, dh = m_height;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, d.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT,
+  // The frame's top row first goes to the window's top.
+  glBlitFramebuffer(0, 0, m_width, m_height, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT,
                     dw == m_width && dh == m_height ? GL_NEAREST : GL_LINEAR);
   SDL_GL_SwapWindow(d.window);
   glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -13,7 +14,8 @@ namespace plat {
 void* CreateHiddenGlWindow(int width, int height);
 void DestroyGlWindow(void* window);
 void GetGlWindowSize(void* window, int* width, int* height);
-// Desktop full screen; the frame is scaled to it when presented.
+// Desktop full screen unless the window is full screen already (in a
+// display mode of its own); the frame is scaled to it when presented.
 void SetGlWindowFullScreen(void* window, bool on);
 
 // Texture-stage operations, arguments, blend factors, cull modes and
@@ -56,6 +58,10 @@ enum Blend : uint8_t {
   kBlendDestColor = 9,
   kBlendInvDestColor = 10,
   kBlendSrcAlphaSat = 11,
+  // As source factor: source alpha and inverse source alpha (or the reverse)
+  // for both factors, whatever the destination factor says.
+  kBlendBothSrcAlpha = 12,
+  kBlendBothInvSrcAlpha = 13,
 };
 enum Cull : uint8_t { kCullNone = 1, kCullCw = 2, kCullCcw = 3 };
 enum PrimType : int { kPrimTriangleList = 4, kPrimTriangleStrip = 5, kPrimTriangleFan = 6 };
@@ -81,35 +87,51 @@ struct GpuState {
   uint8_t cull = kCullNone;
   uint8_t fog = 0;
   uint32_t fogColor = 0;
+  uint8_t mipFilter = 0;  // stage 0 reads between mip levels when set
   bool operator==(const GpuState&) const = default;
 };
 
-// A GL texture object (move-only). The caller keeps the texels; Upload
-// copies them to the GPU.
+// A GL texture object (move-only). The caller keeps the texels: storage is
+// made once by Allocate, then rectangles of its levels are written.
 class GpuTexture {
  public:
   GpuTexture() = default;
   ~GpuTexture();
-  GpuTexture(GpuTexture&& o) noexcept : m_id(o.m_id), m_generation(o.m_generation) { o.m_id = 0; }
+  GpuTexture(GpuTexture&& o) noexcept { *this = std::move(o); }
   GpuTexture& operator=(GpuTexture&& o) noexcept;
   GpuTexture(const GpuTexture&) = delete;
   GpuTexture& operator=(const GpuTexture&) = delete;
 
-  // Texels: 16-bit words for formats 0 to 2, 32-bit 0xAARRGGBB for 4.
-  bool Upload(int width, int height, int format, const void* texels);
+  // Storage for the top level and levels - 1 mip levels below it, each half
+  // the size of the one above (at least 1); contents undefined until written.
+  // False when the GL cannot make it (no context, unknown format, no memory).
+  bool Allocate(int width, int height, int format, int levels);
+  // Writes a rectangle of one level. Texels: 16-bit words for formats 0 to
+  // 2, 32-bit 0xAARRGGBB for 4; rows rowLength texels apart.
+  bool Write(int level, int x, int y, int width, int height, const void* texels, int rowLength);
+  // A level as 0xAARRGGBB words, top row first (tests).
+  bool ReadLevel(int level, std::vector<uint32_t>* argb, int* width, int* height) const;
   void Release();
   unsigned Id() const { return m_id; }
+  bool Matches(int width, int height, int format, int levels) const;
+  int Levels() const { return m_levels; }
+
+  // Texels written by Write since the start of the run, every level counted.
+  static uint64_t TexelsWritten();
 
  private:
   unsigned m_id = 0;
   uint32_t m_generation = 0;  // the context the id belongs to
+  int m_width = 0, m_height = 0, m_format = -1, m_levels = 0;
 };
 
 struct GpuStats {
   uint32_t drawCalls = 0;
   uint32_t textureBinds = 0;
   uint32_t stateChanges = 0;
-  uint64_t submitNs = 0;  // time spent handing the queued draws to GL
+  uint64_t submitNs = 0;            // time spent handing the queued draws to GL
+  uint64_t framePixelsRead = 0;     // by locks
+  uint64_t framePixelsWritten = 0;  // by unlocks
 };
 
 // One vertex as the device stores it: the 40-byte layout with two uv sets.
@@ -117,6 +139,14 @@ struct GpuVertex {
   float x, y, z, rhw;
   uint32_t diffuse, specular;
   float u0, v0, u1, v1;
+};
+
+// Where a frame row takes its pixels from: its columns from to to - 1
+// show row sourceRow moved right by shift; the others keep their own.
+struct GpuRowMove {
+  int sourceRow = 0;
+  int shift = 0;
+  int from = 0, to = 0;
 };
 
 // The device: one GL context on the given window, an off-screen frame (RGB8
@@ -148,13 +178,25 @@ class GpuDevice {
             int indexCount);
   void FlushBatch();
 
-  // The frame as 0xAARRGGBB words, top row first, width words per row. Read
-  // on the first lock after drawing; written back on unlock when changed.
-  uint32_t* LockFrame();
+  // The frame as 0xAARRGGBB words, top row first, width words per row, of
+  // which the locked rectangle (the whole frame for a negative size) holds
+  // the frame's pixels: read when not already held since the last drawing,
+  // and written back on unlock when changed.
+  uint32_t* LockFrame(int x = 0, int y = 0, int width = -1, int height = -1);
   void UnlockFrame(bool written);
+  // Moves rows of the frame on the GPU: one entry per frame row, top first.
+  void RemapRows(const GpuRowMove* moves);
+  // Draws 0xAARRGGBB pixels (rows pitch words apart) stretched over the
+  // rectangle (x, y, w, h) of the frame, without blending.
+  void DrawImage(const uint32_t* argb, int width, int height, int pitch, int x, int y, int w, int h);
   void SaveFrame();
   void RestoreFrame();
-  void Present();
+  // Shows the frame; with wait, at the next vertical blank (swap interval 1).
+  void Present(bool wait = false);
+  // The swap interval Present last set (0: no waiting).
+  int SwapInterval() const;
+  // Waits until the GL has done every queued command (measurements).
+  void Finish();
 
   const GpuStats& Stats() const { return m_stats; }
   void ResetStats() { m_stats = {}; }

@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace plat {
@@ -35,6 +36,31 @@ bool StartVideo() {
     return false;
   }
   return true;
+}
+
+// Full screen in the asked display mode; the desktop's full screen when
+// no mode of that size exists or the mode cannot be set (said once a run).
+void EnterFullScreen(SDL_Window* w, const WindowDesc& desc) {
+  SDL_DisplayMode want = {};
+  want.w = desc.modeWidth;
+  want.h = desc.modeHeight;
+  want.format = desc.modeBits == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
+  SDL_DisplayMode mode = {};
+  const int display = std::max(SDL_GetWindowDisplayIndex(w), 0);
+  const bool found = desc.modeWidth > 0 && desc.modeHeight > 0 &&
+                     SDL_GetClosestDisplayMode(display, &want, &mode) != nullptr && mode.w == want.w &&
+                     mode.h == want.h;
+  if (found && SDL_SetWindowDisplayMode(w, &mode) == 0 &&
+      SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN) == 0)
+    return;
+  static bool told = false;
+  if (!told) {
+    std::fprintf(stderr,
+                 "The display mode %dx%d at %d bits cannot be set; using the desktop's full screen.\n",
+                 desc.modeWidth, desc.modeHeight, desc.modeBits);
+    told = true;
+  }
+  SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 class SdlWindow final : public Window {
@@ -79,15 +105,26 @@ class SdlWindow final : public Window {
 
 std::unique_ptr<Window> CreateSystemWindow(const WindowDesc& desc) {
   if (!StartVideo()) return nullptr;
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
-  if (desc.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // A full-screen window gives the display back to the desktop's mode when
+  // it loses the focus (it is minimised then) and when it closes.
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "1");
+  const Uint32 flags = SDL_WINDOW_OPENGL | (desc.fullScreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   std::string title = ToUtf8(desc.title, GetCodePage());
   SDL_Window* w = SDL_CreateWindow(title.c_str(), desc.x, desc.y, desc.width, desc.height, flags);
   if (!w) {
     std::fprintf(stderr, "SDL window: %s\n", SDL_GetError());
     return nullptr;
   }
+  if (desc.fullScreen) {
+    EnterFullScreen(w, desc);
+    SDL_ShowWindow(w);
+  }
   return std::make_unique<SdlWindow>(w, desc.fullScreen);
+}
+
+bool HasOwnDisplayMode(const Window& window) {
+  SDL_Window* w = static_cast<SDL_Window*>(window.NativeHandle());
+  return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN;
 }
 
 bool GetDesktopSize(int& width, int& height) {

@@ -10,7 +10,11 @@ struct WindowDesc {
   std::string title;  // code-page bytes
   int x = 0, y = 0;   // client area position on the desktop
   int width = 640, height = 480;
-  bool fullScreen = false;  // desktop full screen, the frame scaled to it
+  // Full screen in the display mode below (restored to the desktop's when
+  // the window is minimised or closed); the desktop's full screen only
+  // when that mode cannot be set.
+  bool fullScreen = false;
+  int modeWidth = 0, modeHeight = 0, modeBits = 32;
 };
 
 class Window {
@@ -35,6 +39,10 @@ class Window {
 // Creates and shows the SDL window (OpenGL-capable). Null on failure; the
 // reason goes to stderr.
 std::unique_ptr<Window> CreateSystemWindow(const WindowDesc& desc);
+
+// True while the window holds the display in its own mode (not the
+// desktop's full screen).
+bool HasOwnDisplayMode(const Window& window);
 
 // Size of the desktop the window opens on; false without a display.
 bool GetDesktopSize(int& width, int& height);

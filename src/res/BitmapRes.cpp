@@ -6,7 +6,9 @@
 #include "res/EmblemRes.h"
 #include "res/File.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -115,7 +117,8 @@ bool CBitmapRes::LoadBmp(const uint8_t* data, uint32_t size) {
   if (!SideOk(width, height) || U32(data + 30) != 0) return false;
   const uint64_t pitch = ((static_cast<uint64_t>(width) * (bits / 8)) + 3) & ~3ull;
   if (offset > size || pitch * height > size - offset) return false;
-  uint32_t palette[256] = {};
+  uint32_t palette[256];
+  std::fill(std::begin(palette), std::end(palette), Opaque(0, 0, 0));
   uint32_t colours = 0;
   if (bits == 8) {
     colours = U32(data + 46);
@@ -131,13 +134,8 @@ bool CBitmapRes::LoadBmp(const uint8_t* data, uint32_t size) {
     const uint8_t* src = data + offset + pitch * row;
     uint32_t* dst = &m_pixels[static_cast<size_t>(height - 1 - row) * width];
     if (bits == 8) {
-      for (int32_t x = 0; x < width; ++x) {
-        if (src[x] >= colours) {
-          Reset();
-          return false;
-        }
-        dst[x] = palette[src[x]];
-      }
+      // Indices past the colours used read the table's empty entries.
+      for (int32_t x = 0; x < width; ++x) dst[x] = palette[src[x]];
     } else {
       for (int32_t x = 0; x < width; ++x, src += 3) dst[x] = Opaque(src[0], src[1], src[2]);
     }
@@ -169,7 +167,8 @@ bool CBitmapRes::LoadTaggedBmp(const uint8_t* data, uint32_t size) {
     const uint64_t planes = 18ull + colours * 4ull;
     const uint64_t pitch = (static_cast<uint64_t>(width) + 3) & ~3ull;
     if (planes + pitch * height > size) return false;
-    uint32_t palette[256] = {};
+    uint32_t palette[256];
+    std::fill(std::begin(palette), std::end(palette), Opaque(0, 0, 0));
     for (uint32_t i = 0; i < colours; ++i) {
       const uint8_t* bg = data + 18 + i * 2;
       const uint8_t* r = data + 18 + colours * 2 + i * 2;
@@ -179,13 +178,7 @@ bool CBitmapRes::LoadTaggedBmp(const uint8_t* data, uint32_t size) {
     for (int row = 0; row < height; ++row) {
       const uint8_t* src = data + planes + pitch * row;
       uint32_t* dst = &m_pixels[static_cast<size_t>(height - 1 - row) * width];
-      for (int x = 0; x < width; ++x) {
-        if (src[x] >= colours) {
-          Reset();
-          return false;
-        }
-        dst[x] = palette[src[x]];
-      }
+      for (int x = 0; x < width; ++x) dst[x] = palette[src[x]];
     }
   } else {
     if (17ull + count * 3 > size) return false;

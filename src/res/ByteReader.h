@@ -1,4 +1,4 @@
-// Bounds-checked little-endian reads over a file image held in memory.
+// Bounds-checked little-endian reads over a file image.
 #pragma once
 
 #include <cstddef>
@@ -11,15 +11,11 @@ class ByteReader {
  public:
   ByteReader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
 
-  bool U8(uint8_t& v) {
-    if (m_size - m_pos < 1) return false;
-    v = m_data[m_pos++];
-    return true;
-  }
+  bool U8(uint8_t& v) { return Bytes(&v, 1); }
   bool U16(uint16_t& v) {
-    if (m_size - m_pos < 2) return false;
-    v = static_cast<uint16_t>(m_data[m_pos] | m_data[m_pos + 1] << 8);
-    m_pos += 2;
+    uint8_t b[2];
+    if (!Bytes(b, 2)) return false;
+    v = static_cast<uint16_t>(b[0] | b[1] << 8);
     return true;
   }
   bool I16(int16_t& v) {
@@ -29,9 +25,10 @@ class ByteReader {
     return true;
   }
   bool U32(uint32_t& v) {
-    if (m_size - m_pos < 4) return false;
-    v = Le32(m_data + m_pos);
-    m_pos += 4;
+    uint8_t b[4];
+    if (!Bytes(b, 4)) return false;
+    v = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
+        static_cast<uint32_t>(b[3]) << 24;
     return true;
   }
   bool I32(int32_t& v) {
@@ -52,11 +49,9 @@ class ByteReader {
     m_pos += count;
     return true;
   }
-  // A text field of width bytes into out (out holds at least width + 1
-  // bytes): up to its first zero, or all width bytes without one.
-  bool Text(char* out, size_t width) {
-    if (!Bytes(out, width)) return false;
-    out[width] = 0;
+  bool Skip(size_t count) {
+    if (m_size - m_pos < count) return false;
+    m_pos += count;
     return true;
   }
   // Borrows count bytes at the cursor; null when they are not all there.
@@ -66,12 +61,18 @@ class ByteReader {
     m_pos += count;
     return p;
   }
-  bool Skip(size_t count) { return Take(count) != nullptr; }
   // Borrows count records of recordSize bytes, with the product checked for
   // overflow; null when they are not all there.
   const uint8_t* TakeRecords(uint64_t count, size_t recordSize) {
     if (!Fits(count, recordSize)) return nullptr;
     return Take(static_cast<size_t>(count * recordSize));
+  }
+  // A text field of width bytes into out (out holds at least width + 1
+  // bytes): up to its first zero, or all width bytes without one.
+  bool Text(char* out, size_t width) {
+    if (!Bytes(out, width)) return false;
+    out[width] = 0;
+    return true;
   }
   // Whether count records of recordSize bytes can still be there; a count
   // that passes this never allocates more than the file holds.

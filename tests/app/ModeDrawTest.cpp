@@ -5,6 +5,7 @@
 #include "app/Mode.h"
 #include "app/ModeDraw.h"
 #include "app/Mouse.h"
+#include "app/MovieHost.h"
 #include "app/ScreenShot.h"
 #include "gfx/FontMgr.h"
 #include "gfx/GfxFixture.h"
@@ -18,6 +19,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,49 @@ TEST_F(ModeDrawTest, SpriteFrameDrawsInItsPaletteAndMirror) {
   Frame([&] { DrawActFrame(30, 30, &act, &spr, 0, 0, 4.0f, 180.0f, 0xFFFFFFFF); });
   EXPECT_TRUE(ColorNear(Pixel(28, 28), 0xFF0000, 8));
   EXPECT_TRUE(ColorNear(Pixel(20, 28), 0x00FF00, 8));
+}
+
+TEST_F(ModeDrawTest, ColourSpritesDrawWholeUnderEveryTextureDivisor) {
+  // A 16 x 4 colour image, left half red and right half green;
+  // one sprite per divisor, so that each gets its own texture.
+  std::vector<std::unique_ptr<CSprRes>> sprites;
+  CActRes act;
+  CMotion plain;
+  plain.clips.resize(1);
+  plain.clips[0].sprKind = CSprRes::kRgba;
+  act.m_actions = {{plain}};
+  for (int divisor : {1, 2, 4}) {
+    g_textureDetailDivisor = divisor;
+    sprites.push_back(std::make_unique<CSprRes>());
+    SprImage img;
+    img.width = 16, img.height = 4;
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 16; ++x) img.rgba.push_back(x < 8 ? 0xFFFF0000u : 0xFF00FF00u);
+    sprites.back()->m_sprites[CSprRes::kRgba].push_back(img);
+    Frame(
+        [&] { EXPECT_EQ(DrawActFrame(8, 8, &act, sprites.back().get(), 0, 0, 1.0f, 0.0f, 0xFFFFFFFF), 1); });
+    EXPECT_TRUE(ColorNear(Pixel(10, 10), 0xFF0000, 8)) << "divisor " << divisor;
+    EXPECT_TRUE(ColorNear(Pixel(13, 10), 0xFF0000, 8)) << "divisor " << divisor;
+    EXPECT_TRUE(ColorNear(Pixel(22, 10), 0x00FF00, 8)) << "divisor " << divisor;
+    EXPECT_EQ(Pixel(26, 10), 0u) << "divisor " << divisor;
+  }
+  g_textureDetailDivisor = 1;
+}
+
+TEST_F(ModeDrawTest, MovieFramesAreScaledOntoTheFrameWithBars) {
+  // 4 x 2: left half red, right half blue; on 64 x 48 it becomes 64 x 32 at y 8.
+  const uint8_t bgra[] = {0, 0, 255, 255, 0, 0, 255, 255, 255, 0, 0, 255, 255, 0, 0, 255,
+                          0, 0, 255, 255, 0, 0, 255, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+  g_renderer->m_clearColor = 0xFFFFFFFF;
+  g_renderer->Clear();
+  DeviceMovieSink sink;
+  g_3dDevice.Gpu().ResetStats();
+  ASSERT_TRUE(sink.PresentFrame(bgra, 4, 2, 16));
+  EXPECT_EQ(g_3dDevice.Gpu().Stats().framePixelsRead, 0u);  // scaled on the GPU
+  EXPECT_EQ(Pixel(5, 20), 0xFF0000u);
+  EXPECT_EQ(Pixel(60, 30), 0x0000FFu);
+  EXPECT_EQ(Pixel(5, 3), 0u);
+  EXPECT_EQ(Pixel(60, 44), 0u);
 }
 
 TEST(CursorFrameTest, KindsPlayOnceLoopOrRestart) {

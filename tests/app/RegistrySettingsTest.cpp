@@ -1,6 +1,9 @@
 // Video and sound settings: defaults, derived switches, the missing key and the setup values.
 #include "ShellFixture.h"
 #include "app/RegistrySettings.h"
+#include "effect/WeatherMgr.h"
+#include "gfx/Renderer.h"
+#include "gfx/Texture.h"
 
 #include <cstring>
 #include <string>
@@ -65,7 +68,14 @@ TEST_F(RegistrySettingsTest, DerivedSettings) {
     EXPECT_EQ(g_registry.spriteReduced, c.reduced);
     EXPECT_EQ(g_registry.textureDivisor, c.divisor);
     EXPECT_EQ(g_registry.showTipsAtStartup, c.tips);
+    // They reach the code that uses them.
+    EXPECT_EQ(g_textureDetailDivisor, c.divisor);
+    EXPECT_EQ(g_isLightMap, c.lightMap ? 1 : 0);
+    EXPECT_EQ(g_weatherMgr.m_isLightMapOn, c.lightMap ? 1 : 0);
   }
+  g_textureDetailDivisor = 1;
+  g_isLightMap = 1;
+  g_weatherMgr.m_isLightMapOn = 1;
 }
 
 TEST_F(RegistrySettingsTest, WindowSizeOnlyWhenWindowedAndSensible) {

@@ -1,6 +1,8 @@
-// The hooks through which the session reaches the windows: what arrives at the chat window.
+// The hooks through which the session reaches the other subsystems: the chat window and the renderer.
 #include "ShellFixture.h"
 #include "app/Services.h"
+#include "gfx/Renderer.h"
+#include "session/Session.h"
 #include "session/SessionServices.h"
 
 #include <string>
@@ -40,6 +42,18 @@ TEST_F(ServicesTest, SessionChatLinesKeepTheirColourAndKind) {
   g_sessionServices.addChatLine("off", 0x0000FF, 6);  // red as the chat window takes it
   g_sessionServices.addChatLine("on", 0xC8FF00, 0);
   EXPECT_EQ(chat->lines, (std::vector<ChatLine>{{"off", 0x0000FF, 6}, {"on", 0xC8FF00, 0}}));
+}
+
+TEST_F(ServicesTest, ScreenDistortionFollowsTheSessionsEffectOption) {
+  ConnectSessionServices();
+  ASSERT_EQ(g_screenEffectOption, &g_session.m_isEffectOn);
+  const int32_t saved = g_session.m_isEffectOn;
+  g_session.m_isEffectOn = 0;
+  EXPECT_EQ(*g_screenEffectOption, 0);
+  g_session.m_isEffectOn = 1;
+  EXPECT_EQ(*g_screenEffectOption, 1);
+  g_session.m_isEffectOn = saved;
+  g_screenEffectOption = nullptr;
 }
 
 }  // namespace

@@ -46,9 +46,12 @@ TEST_F(Images, Bmp8PaletteCountZeroMeansAll) {
   pal[200] = 0x00336699;
   ASSERT_TRUE(Decode("p.bmp", Bmp8(2, 1, pal, 0, {200, 0})));
   EXPECT_EQ(bmp.GetPixel(0, 0), 0xFF336699u);
-  // An index past a short palette is damage, not a read past the table.
-  EXPECT_FALSE(Decode("p.bmp", Bmp8(2, 1, {0x112233, 0x445566}, 2, {1, 7})));
-  EXPECT_EQ(bmp.GetPixels(), nullptr);
+  // An index past a short palette reads the palette's empty (black) entries,
+  // as other programs show such a picture.
+  ASSERT_TRUE(Decode("p.bmp", Bmp8(3, 1, {0x112233, 0x445566}, 2, {1, 7, 255})));
+  EXPECT_EQ(bmp.GetPixel(0, 0), 0xFF445566u);
+  EXPECT_EQ(bmp.GetPixel(1, 0), 0xFF000000u);
+  EXPECT_EQ(bmp.GetPixel(2, 0), 0xFF000000u);
 }
 
 TEST_F(Images, TaggedBmpLayoutsDecode) {
@@ -61,6 +64,17 @@ TEST_F(Images, TaggedBmpLayoutsDecode) {
   ASSERT_TRUE(Decode("t.bmp", t));
   EXPECT_EQ(bmp.GetPixel(0, 0), 0xFF502010u);
   EXPECT_EQ(bmp.GetPixel(1, 0), 0xFF604030u);
+  // 8-bit with two palette entries; index 9 reads an empty entry.
+  std::string p(reinterpret_cast<const char*>(kTaggedBmpTag), 12);
+  p.resize(18, '\0');
+  Put32(p, 12, (2u << 16 | 1u) ^ kTaggedBmpSizeMask);
+  p[16] = 1;
+  p[17] = 2;
+  p += std::string("\x10\x20\x30\x40", 4) + std::string("\x50\x00\x60\x00", 4) +
+       std::string("\x01\x09\x00\x00", 4);
+  ASSERT_TRUE(Decode("t.bmp", p));
+  EXPECT_EQ(bmp.GetPixel(0, 0), 0xFF604030u);
+  EXPECT_EQ(bmp.GetPixel(1, 0), 0xFF000000u);
   t[16] = 5;
   EXPECT_FALSE(Decode("t.bmp", t));
   EXPECT_EQ(boxes.shown.back().text, "Only 16M or 8bit color format supported");

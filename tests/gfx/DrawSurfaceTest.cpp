@@ -29,6 +29,29 @@ TEST_F(Surfaces, FillPutPixelsAndBltFromClip) {
   EXPECT_EQ(s.GetPixel(7, 4), 0x000000FFu);
 }
 
+TEST_F(Surfaces, FillsWriteOnlyInsideTheSurface) {
+  // Rectangles partly or wholly outside, or inverted, write nothing past
+  // the surface; whatever lies inside is filled.
+  const struct {
+    SurfaceRect rect;
+    int inside;  // pixels of the 8 x 8 surface filled
+  } cases[] = {
+      {{6, 6, 20, 20}, 4},    {{-5, -5, 2, 1}, 2}, {{10, 0, 12, 8}, 0}, {{0, 10, 8, 12}, 0},
+      {{-9, 0, -2, 8}, 0},    {{7, 0, 3, 8}, 0},   {{0, 7, 8, 3}, 0},   {{12, 12, -4, -4}, 0},
+      {{-4, -4, 12, 12}, 64}, {{3, 3, 3, 9}, 0},
+  };
+  for (const auto& c : cases) {
+    CDibSurface s(8, 8);
+    s.Fill(nullptr, 0);
+    s.Fill(&c.rect, 0x00FFFFFF);
+    int filled = 0;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) filled += s.GetPixel(x, y) == 0x00FFFFFFu;
+    EXPECT_EQ(filled, c.inside) << c.rect.left << "," << c.rect.top << "," << c.rect.right << ","
+                                << c.rect.bottom;
+  }
+}
+
 TEST_F(Surfaces, BltTextureRepeatsAndMirrors) {
   const uint32_t px[2] = {0xFFFF0000, 0x00000000};  // opaque red, clear
   std::unique_ptr<CTexture> t(CreateTextureFromPixels(2, 1, px, 0, false));

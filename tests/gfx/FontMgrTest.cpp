@@ -43,6 +43,13 @@ TEST_F(FontMgrTest, FacesStandInForTheOriginalNames) {
   }
 }
 
+TEST_F(FontMgrTest, HeightZeroTakesTheDefaultSize) {
+  plat::Font* f = g_fontMgr.GetFont(7, 0, 0, false);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->GetCellHeight(), kDefaultFontHeight);
+  EXPECT_EQ(g_fontMgr.GetFont(7, 0, 0, false), f);
+}
+
 TEST_F(FontMgrTest, EmbeddedKindsWithoutTheirFileStillDraw) {
   plat::Font* f = g_fontMgr.GetFont(20, 12, 129, false);
   ASSERT_NE(f, nullptr);

@@ -50,6 +50,35 @@ TEST_F(Renderer, BlendPairsOfTheLists) {
   EXPECT_TRUE(ColorNear(Pixel(56, 8), 0x000080));
 }
 
+TEST_F(Renderer, BothSourceAlphaFactorsSetBothSides) {
+  // Effect files carry any blend value: 12 and 13 set the destination too.
+  g_renderer->m_clearColor = 0xFF0000FF;  // blue
+  g_renderer->Clear();
+  const struct {
+    uint8_t src;
+    float left;
+  } cases[] = {{plat::kBlendBothSrcAlpha, 0}, {plat::kBlendBothInvSrcAlpha, 16}};
+  for (const auto& c : cases) {
+    RenderQuad* q = Quad(c.left, 0, c.left + 16, 16, 0x40FF0000);  // red at a quarter
+    q->srcBlend = c.src;
+    q->destBlend = plat::kBlendOne;  // overridden
+    q->blendKind = 0;
+    g_renderer->AddPrimitive(q, 0x5);
+  }
+  g_renderer->DrawScene();
+  EXPECT_TRUE(ColorNear(Pixel(8, 8), 0x4000BF));
+  EXPECT_TRUE(ColorNear(Pixel(24, 8), 0xBF0040));
+}
+
+TEST_F(Renderer, PresentWaitsForTheBlankOnlyWhenAsked) {
+  g_renderer->Flip(true);
+  const int waiting = g_3dDevice.Gpu().SwapInterval();
+  g_renderer->Flip(false);
+  EXPECT_EQ(g_3dDevice.Gpu().SwapInterval(), 0);
+  if (waiting == 0) GTEST_SKIP() << "the GL driver cannot wait for the vertical blank";
+  EXPECT_EQ(waiting, 1);
+}
+
 TEST_F(Renderer, DepthSortedListsDrawFarFirstAnd2DInQueueOrder) {
   g_renderer->ClearEx(true);
   // Keys 0.01, 0.002, 0.01: the far (0.002) green one is drawn first.

@@ -2,15 +2,19 @@
 #include "GfxFixture.h"
 #include "app/ClientInfo.h"
 #include "app/ScreenShot.h"
+#include "gfx/3dMatrix.h"
 #include "platform/Jpeg.h"
+#include "platform/Rand.h"
 #include "res/BitmapRes.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -90,7 +94,8 @@ TEST(ScreenShotStamp, DateWeekdayAndCharacterLetters) {
 }
 
 TEST_F(Capture, DistortionKindOneRunsEightFramesThenStops) {
-  g_screenEffectOption = 1;
+  int32_t effectOn = 1;
+  g_screenEffectOption = &effectOn;
   g_screenEffectKind = 1;
   g_screenEffectCount = 1;
   g_screenEffectPhase = 0;
@@ -101,6 +106,120 @@ TEST_F(Capture, DistortionKindOneRunsEightFramesThenStops) {
   }
   EXPECT_EQ(frames, 8);
   EXPECT_EQ(g_screenEffectPhase, 2);
+  g_screenEffectOption = nullptr;
+}
+
+// A pattern in which rows and columns differ.
+void DrawRowPattern(int w, int h) {
+  uint32_t* f = g_3dDevice.LockBackBuffer();
+  ASSERT_NE(f, nullptr);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      f[static_cast<size_t>(y) * w + x] =
+          0xFF000000u | ((static_cast<uint32_t>(y) * 2654435761u + static_cast<uint32_t>(x) * 40503u) >> 8);
+  g_3dDevice.UnlockBackBuffer(true);
+}
+
+// The distortion as the row copies through one buffer define it.
+std::vector<uint32_t> DistortedRows(const std::vector<uint32_t>& in, int w, int h, int kind, int phase,
+                                    uint32_t seed) {
+  std::vector<uint32_t> f = in, row(static_cast<size_t>(w));
+  auto line = [&](int y) { return f.data() + static_cast<size_t>(y) * w; };
+  plat::SRand(seed);
+  if (kind == 2) {
+    int angle = phase;
+    for (int y = h - 1; y >= 0; --y) {
+      const int shift = static_cast<int>(w * GetSin(angle) * 0.01f);
+      if (shift != 0 && (y != 0 || shift > 0)) {
+        std::copy(line(y), line(y) + w, row.begin());
+        for (int x = 0; x < w; ++x) {
+          const int from = x - shift;
+          if (from >= 0 && from < w) line(y)[x] = row[static_cast<size_t>(from)];
+        }
+      }
+      angle = (angle + 2) % 360;
+    }
+    return f;
+  }
+  const int period = phase <= 10 ? phase : 20 - phase;
+  std::copy(line(h - 1), line(h - 1) + w, row.begin());
+  for (int y = h - 1; y >= 0; --y) {
+    if (y % period == 0) {
+      std::copy(line(y), line(y) + w, row.begin());
+    } else if (kind == 0) {
+      std::copy(row.begin(), row.end(), line(y));
+    } else {
+      const int px = plat::Rand() % 8 * 4;
+      for (int x = px; x < w; ++x) line(y)[x] = row[static_cast<size_t>(x - px)];
+    }
+  }
+  return f;
+}
+
+TEST_F(Capture, DistortionMovesRowsOnlyWhileTheEffectOptionIsOn) {
+  const int w = static_cast<int>(g_3dDevice.m_width), h = static_cast<int>(g_3dDevice.m_height);
+  int32_t effectOn = 0;
+  g_screenEffectOption = &effectOn;
+  struct Case {
+    int kind, phase, nextPhase;
+  } cases[] = {{0, 4, 6}, {1, 6, 8}, {1, 14, 16}, {2, 80, 87}, {2, 250, 257}};
+  for (const Case& c : cases) {
+    for (int on : {0, 1}) {
+      effectOn = on;
+      g_screenEffectKind = static_cast<uint8_t>(c.kind);
+      g_screenEffectCount = 3;
+      g_screenEffectPhase = static_cast<int16_t>(c.phase);
+      DrawRowPattern(w, h);
+      std::vector<uint32_t> before(static_cast<size_t>(w) * h);
+      const uint32_t* f = g_3dDevice.LockBackBuffer();
+      std::copy(f, f + before.size(), before.begin());
+      g_3dDevice.UnlockBackBuffer(false);
+      plat::SRand(77);
+      g_renderer->DrawHudOverlays();
+      // Kind 2 moves the phase first and starts its angles there.
+      const std::vector<uint32_t> want =
+          on ? DistortedRows(before, w, h, c.kind, c.kind == 2 ? c.nextPhase : c.phase, 77) : before;
+      EXPECT_EQ(g_screenEffectPhase, on ? c.nextPhase : c.phase) << c.kind;
+      f = g_3dDevice.LockBackBuffer();
+      int wrong = 0;
+      for (size_t i = 0; i < want.size(); ++i) wrong += (f[i] & 0xFFFFFF) != (want[i] & 0xFFFFFF);
+      g_3dDevice.UnlockBackBuffer(false);
+      EXPECT_EQ(wrong, 0) << "kind " << c.kind << " phase " << c.phase << " on " << on;
+    }
+  }
+  g_screenEffectCount = 0;
+  g_screenEffectOption = nullptr;
+}
+
+TEST_F(Capture, LocksReadAndWriteOnlyTheirRectangle) {
+  g_renderer->m_clearColor = 0xFF102030;
+  g_renderer->Clear();
+  plat::GpuDevice& gpu = g_3dDevice.Gpu();
+  gpu.ResetStats();
+  const int w = static_cast<int>(g_3dDevice.m_width);
+  uint32_t* f = g_3dDevice.LockBackBuffer(100, 50, 4, 3);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f[51 * w + 101] & 0xFFFFFF, 0x102030u);
+  f[51 * w + 101] = 0xFFFF0000u;
+  g_3dDevice.UnlockBackBuffer(true);
+  EXPECT_EQ(gpu.Stats().framePixelsRead, 12u);
+  EXPECT_EQ(gpu.Stats().framePixelsWritten, 12u);
+  EXPECT_EQ(Pixel(101, 51), 0xFF0000u);
+  EXPECT_EQ(Pixel(102, 51), 0x102030u);
+
+  // A distortion frame reads nothing back.
+  int32_t effectOn = 1;
+  g_screenEffectOption = &effectOn;
+  g_screenEffectKind = 2;
+  g_screenEffectCount = 1;
+  g_renderer->Clear();
+  gpu.ResetStats();
+  g_renderer->DrawHudOverlays();
+  gpu.Finish();
+  EXPECT_EQ(gpu.Stats().framePixelsRead, 0u);
+  EXPECT_EQ(gpu.Stats().framePixelsWritten, 0u);
+  g_screenEffectCount = 0;
+  g_screenEffectOption = nullptr;
 }
 
 }  // namespace

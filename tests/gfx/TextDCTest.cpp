@@ -1,5 +1,6 @@
 // Text drawing: charset tags, tagged runs measured and drawn in place, fonts chosen by service, bad input.
 #include "TextTestSupport.h"
+#include "gfx/FontMgr.h"
 #include "gfx/TextDC.h"
 #include "platform/CodePage.h"
 #include "platform/Font.h"
@@ -238,6 +239,38 @@ TEST_F(TextDCTest, SurfaceWithoutContextDrawsAndMeasuresNothing) {
   CTextDC none(nullptr);
   none.SetFont(0, 12, false);
   none.TextOut(0, 0, "abc", 3);
+}
+
+TEST_F(TextDCTest, AFontThatCannotBeMadeLeavesThePreviousOneDrawing) {
+  // No face can be made at this em height.
+  const int impossible = -(1 << 28);
+  if (g_fontMgr.GetFont(7, impossible, 0, false)) GTEST_SKIP() << "this FreeType makes the font";
+  const char32_t abc[] = U"abc";
+  CDibSurface s(80, 20);
+  {
+    CTextDC dc(&s);
+    dc.SetFont(7, 14, false);
+    TextSize first, second;
+    ASSERT_TRUE(dc.GetTextExtent("abc", 3, &first));
+    dc.SetFont(7, impossible, false);
+    ASSERT_TRUE(dc.GetTextExtent("abc", 3, &second));
+    EXPECT_EQ(second.cx, first.cx);  // still the size-14 face
+    EXPECT_EQ(second.cx, g_fontMgr.GetFont(7, 14, 0, false)->Measure(abc, 3).width);
+  }
+  // Before any font was selected, the context's stock font draws.
+  s.Fill(nullptr, kBack);
+  CTextDC fresh(&s);
+  fresh.SetFont(7, impossible, false);
+  fresh.TextOut(0, 0, "abc", 3);
+  int ink = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 80; ++x) ink += s.GetPixel(x, y) != kBack;
+  EXPECT_GT(ink, 0);
+  // Height 0 takes the default size rather than failing.
+  TextSize zero;
+  fresh.SetFont(7, 0, false);
+  ASSERT_TRUE(fresh.GetTextExtent("abc", 3, &zero));
+  EXPECT_EQ(zero.cy, kDefaultFontHeight);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TEST(Window, OpensAnOpenGlWindowOfTheAskedSize) {
@@ -43,6 +45,34 @@ TEST(Window, OpensAnOpenGlWindowOfTheAskedSize) {
   plat::Message m;
   for (int i = 0; i < 1000 && plat::Events().Poll(m);) ++i;
   EXPECT_EQ(plat::CreateSystemMouse(nullptr), nullptr);
+}
+
+TEST(Window, FullScreenSetsTheDisplayModeOrSaysOnceItCannot) {
+  int w = 0, h = 0;
+  ASSERT_TRUE(plat::GetDesktopSize(w, h));
+  plat::WindowDesc desc;
+  desc.title = "Quelmora";
+  desc.fullScreen = true;
+  desc.modeWidth = w;  // a mode the display has
+  desc.modeHeight = h;
+  testing::internal::CaptureStderr();
+  auto window = plat::CreateSystemWindow(desc);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->IsFullScreen());
+  EXPECT_TRUE(plat::HasOwnDisplayMode(*window));
+  window.reset();
+
+  desc.modeWidth = 123;  // no display has this mode
+  desc.modeHeight = 45;
+  for (int i = 0; i < 2; ++i) {
+    window = plat::CreateSystemWindow(desc);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->IsFullScreen());
+    EXPECT_FALSE(plat::HasOwnDisplayMode(*window));
+    window.reset();
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "The display mode 123x45 at 32 bits cannot be set; using the desktop's full screen.\n");
 }
 
 }  // namespace

@@ -179,8 +179,9 @@ MapSet MakeTownMap(const std::string& baseName) {
                                 110.0f * std::sin(a), 0.0f, static_cast<float>(k * 40),
                                 0.8f + 0.05f * static_cast<float>(k % 3)));
   }
-  rsw.objects.push_back(Model("fountain", "town\\fountain.rsm", 0.0f, 0.0f, 0.0f, 0.0f, 1.0f));
-  rsw.objects.back().model.animSpeed = 3.0f;  // the fountain's water turns
+  rsw.objects.push_back(Model("well", "town\\well.rsm", 40.0f, 40.0f, 0.0f, 0.0f, 1.0f));
+  rsw.objects.push_back(Model("windmill", "town\\windmill.rsm", 0.0f, 130.0f, 0.0f, 180.0f, 1.0f));
+  rsw.objects.back().model.animSpeed = 3.0f;  // its sails turn
   RswObject sound;
   sound.type = 3;
   sound.sound.name = "fountain";
