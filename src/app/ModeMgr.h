@@ -29,6 +29,9 @@ class CModeMgr {
   CMode* GetLoginMode() const { return m_modeType == 0 ? m_curMode.get() : nullptr; }
   int GetModeType() const { return m_modeType; }
   const char* GetWorldName() const { return m_worldName; }
+  // The mode and world the next mode starts with.
+  const char* GetNextWorldName() const { return m_nextWorldName; }
+  int GetNextModeType() const { return m_nextModeType; }
   int IsRunning() const { return m_running; }
 
   // Null restores the default factory. Running starts again at 1.

@@ -1,12 +1,244 @@
-// Game mode: the mode of type 1, one stay on a map.
+// Game mode: the mode of type 1, one stay on a map, with its frame loop and keep-alive.
 #include "game/GameMode.h"
 
+#include "app/FrameTimer.h"
+#include "app/Globals.h"
 #include "app/MainWindow.h"
+#include "app/ModeMgr.h"
 #include "app/Mouse.h"
+#include "app/Scheduler.h"
+#include "app/Sound.h"
+#include "gfx/3dDevice.h"
+#include "gfx/Renderer.h"
+#include "net/Connection.h"
+#include "net/PacketLength.h"
+#include "platform/Clock.h"
+#include "res/Res.h"
+#include "session/Session.h"
+#include "ui/UIWindowMgr.h"
+#include "world/Ground.h"
+#include "world/View.h"
+#include "world/World.h"
+
+#include <cstdio>
+#include <cstring>
+
+int g_frameTicks = 0;
+
+CGameMode::CGameMode() = default;
+CGameMode::~CGameMode() = default;
+
+CScheduler& CGameMode::GetScheduler() {
+  static CScheduler scheduler;
+  return scheduler;
+}
 
 int CGameMode::Run() { return RunFrameLoop(true); }
 
+void CGameMode::OnInit(const char* worldName) {
+  m_worldName = worldName ? std::string(worldName).substr(0, 39) : std::string();
+  // The minimap picture: the world name with its extension replaced.
+  std::string stem = m_worldName.size() >= 4 ? m_worldName.substr(0, m_worldName.size() - 4) : m_worldName;
+  m_minimapName = "유저인터페이스\\map\\" + stem + ".bmp";
+  if (g_renderer) g_renderer->ClearEx(true);
+  m_mapTypeFlags = {};
+  m_world = std::make_unique<CWorld>();
+  m_world->m_mode = this;
+  m_view = std::make_unique<CView>(m_world.get());
+  m_view->ResetCamera();
+  // A map whose files are missing or damaged ends the stay (the world has
+  // shown why) and returns to the login screen.
+  if (!m_world->LoadMap(m_worldName.c_str(), {0, 0, 0})) {
+    g_modeMgr.ChangeMode(0, "login.rsw");
+    EndLoop();
+    return;
+  }
+  m_bgmName = g_session.GetMapBgm(m_worldName.c_str());
+  if (!g_session.m_bgmIsPaused) PlayBgm(m_bgmName.c_str());
+  Set3dRoomType(0);
+  // The stay starts: the loop runs, the server learns the client is ready
+  // and gets the first keep-alive.
+  m_loopFlag = 1;
+  m_keepAliveAnswers = 0;
+  uint8_t ready[2] = {0x7d, 0x00};
+  CConnection::GetInstance()->Send(2, ready);
+  SendKeepAlive();
+  ResetFrameTimer();
+  m_lastFrameTicks = 1;
+}
+
+void CGameMode::OnExit() {
+  StopAllSounds();
+  if (m_world) m_world->ReleaseMap();
+  m_world.reset();
+  m_view.reset();
+  CResMgr& res = CResMgr::GetInstance();
+  res.UnloadType("rsm");
+  res.UnloadType("rsw");
+  res.UnloadType("gat");
+  res.UnloadIdle();
+}
+
 void CGameMode::OnUpdate() {
+  Trace(GameFrameStep::Packets);
   PumpMessages();
+  ProcessPackets();
+  FrameLogic(true);
+  if (g_needRestore) {
+    Trace(GameFrameStep::DeviceRestore);
+    g_needRestore = 0;
+    if (g_3dDevice.IsOpen()) g_3dDevice.RestoreSurfaces();
+    g_windowMgr.InvalidateAll();
+  }
+  Trace(GameFrameStep::WeatherLight);
+  if (!g_isActive && g_3dDevice.m_isFullScreen) return;
+  FrameDraw();
+}
+
+void CGameMode::OnUpdateEx(int flag) {
+  if (flag) {
+    Trace(GameFrameStep::LoopSounds);
+    CConnection::GetInstance()->PollAndMark();
+  } else if (g_quit) {
+    return;
+  }
+  Trace(GameFrameStep::Packets);
+  PumpMessages();
+  ProcessPackets();
+  FrameLogic(false);
+  Trace(GameFrameStep::WeatherLight);
+  if (!g_isActive && g_3dDevice.m_isFullScreen) {
+    plat::SleepMs(10);
+    return;
+  }
+  if (g_needRestore) {
+    Trace(GameFrameStep::DeviceRestore);
+    g_needRestore = 0;
+    if (g_3dDevice.IsOpen()) g_3dDevice.RestoreSurfaces();
+    g_windowMgr.InvalidateAll();
+  }
+  FrameDraw();
+}
+
+void CGameMode::FrameLogic(bool playSounds) {
+  if (m_loopFlag != 1) return;
+  Trace(GameFrameStep::Scheduler);
+  GetScheduler().Tick();
+  Trace(GameFrameStep::Input);
   g_mouse.Update();
+  Trace(GameFrameStep::Follow);
+  if (playSounds) Trace(GameFrameStep::LoopSounds);
+  // Timed duties only after a frame that advanced the world.
+  if (m_lastFrameTicks > 0) {
+    KeepAlive();
+    uint32_t now = plat::TimeMs();
+    if (static_cast<int32_t>(now - m_nextPurgeTime) > 0) {
+      Trace(GameFrameStep::SpritePurge);
+      m_nextPurgeTime = now + kSpritePurgeMs;
+      if (g_renderer) g_renderer->PurgeSpriteCache();
+    }
+  }
+  int n = static_cast<int>(GetElapsedTicks());
+  m_frameTicks = n;
+  g_frameTicks = n;
+  Trace(GameFrameStep::Input);
+  g_windowMgr.ProcessInput();
+  g_windowMgr.OnProcess();
+  // A frame of no whole tick still steps the world and the camera once, without water.
+  for (int i = 0; i < (n == 0 ? 1 : n); ++i) {
+    Trace(GameFrameStep::WorldStep);
+    if (m_world) m_world->Process();
+    if (n > 0) {
+      Trace(GameFrameStep::Water);
+      if (m_world && m_world->GetGround()) m_world->GetGround()->ProcessWater();
+    }
+    Trace(GameFrameStep::ViewUpdate);
+    if (m_view) m_view->UpdateView();
+  }
+  m_lastFrameTicks = n;
+}
+
+void CGameMode::FrameDraw() {
+  if (g_renderer) {
+    Trace(GameFrameStep::Clear);
+    g_renderer->Clear();
+    Trace(GameFrameStep::ViewRender);
+    if (m_view) m_view->Render();
+    Trace(GameFrameStep::Windows);
+    g_windowMgr.Render();
+    Trace(GameFrameStep::Cursor);
+    DrawCursor();
+    Trace(GameFrameStep::Fade);
+    DrawFade();
+    Trace(GameFrameStep::DrawScene);
+    if (g_renderer->DrawScene()) {
+      g_renderer->DrawHudOverlays();
+      Trace(GameFrameStep::Flip);
+      g_renderer->Flip(false);
+    }
+  }
+  Trace(GameFrameStep::ScreenShot);
+  TakeScreenShot();
+  Trace(GameFrameStep::StatusRequests);
+  SendStatusRequests();
+}
+
+void CGameMode::KeepAlive() {
+  uint32_t now = plat::TimeMs();
+  if (static_cast<int32_t>(now - (m_keepAliveTime + kKeepAliveMs)) <= 0) return;
+  SendKeepAlive();
+}
+
+void CGameMode::SendKeepAlive() {
+  Trace(GameFrameStep::KeepAlive);
+  m_keepAliveTime = plat::TimeMs();
+  uint8_t packet[8] = {0x89, 0x00};
+  WriteFiller(packet + 2, 2);
+  uint32_t t = plat::TimeMs();
+  for (int i = 0; i < 4; ++i) packet[4 + i] = static_cast<uint8_t>(t >> (8 * i));
+  int size = GetPacketSize(0x0089);
+  CConnection::GetInstance()->Send(size > 0 && size <= 8 ? size : 8, packet);
+}
+
+void CGameMode::WriteFiller(uint8_t* buffer, int n) {
+  if (!buffer || n < 0) return;
+  if (n == 0) n = 4;
+  uint32_t t1 = plat::TimeMs();
+  uint32_t t2 = plat::TimeMs();
+  uint32_t v = (n < 32 ? t1 >> n : 0) ^ t2;
+  char text[16];
+  int len = std::snprintf(text, sizeof text, "%x", v);
+  for (int j = 0; j < n; ++j) {
+    int index = len - 1 - j;
+    buffer[j] = static_cast<uint8_t>(index >= 0 ? text[index] : text[len - 1]);
+  }
+  buffer[n - 1] = 0;
+}
+
+void CGameMode::QueueStatusPoint(int slot) {
+  if (slot >= 0 && slot < 6 && m_statusPending[slot] < 255) ++m_statusPending[slot];
+}
+
+void CGameMode::SendStatusRequests() {
+  static constexpr uint16_t kStatusIds[6] = {13, 14, 18, 16, 15, 17};
+  for (int i = 0; i < 6; ++i) {
+    if (m_statusPending[i] == 0 || m_isPlayerDead) continue;
+    uint8_t packet[5] = {0xbb, 0x00, static_cast<uint8_t>(kStatusIds[i]), 0, 1};
+    CConnection::GetInstance()->Send(5, packet);
+    --m_statusPending[i];
+  }
+}
+
+void CGameMode::ResetForMapMove() {
+  if (m_world) {
+    m_world->ClearAll();
+    m_world->CreatePlayer();
+    m_world->LoadSceneObjects();
+  }
+  if (m_view) m_view->SetLookAt(m_view->m_follow);
+  m_keepAliveAnswers = 0;
+  uint8_t ready[2] = {0x7d, 0x00};
+  CConnection::GetInstance()->Send(2, ready);
+  SendKeepAlive();
+  FadeOut(0);
 }

@@ -602,6 +602,7 @@ class CSession {
   uint8_t m_battleSide = 0;
   int32_t m_scoreA = 0, m_scoreB = 0;
   uint8_t m_zoneEntryFlag = 0;
+  uint8_t m_balloonFont = 0;  // font style of the player's own speech balloons
   int32_t m_cartCount = 0, m_cartMaxCount = 0, m_cartWeight = 0, m_cartMaxWeight = 0;
   int32_t m_vendingSlotCount = 0;
   int32_t m_attackRange = 0;

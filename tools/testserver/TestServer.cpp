@@ -52,6 +52,12 @@ std::vector<uint8_t> ClientPacket::Raw(size_t o, size_t n) const {
 
 int RequestLength(uint16_t id) {
   switch (id) {
+    case 0x007d:
+      return 2;
+    case 0x0089:
+      return 8;
+    case 0x00bb:
+      return 5;
     case 0x0064:
       return 55;
     case 0x02b0:
@@ -198,6 +204,14 @@ std::vector<uint8_t> ZoneAccepted2(uint32_t serverTime, int x, int y, int dir, u
   w.U8(flag).U8(0);
   return w.Bytes();
 }
+
+std::vector<uint8_t> ServerTick(uint32_t serverTime) { return Wire().U16(0x007f).U32(serverTime).Bytes(); }
+
+std::vector<uint8_t> MapMove(const std::string& map, int x, int y) {
+  return Wire().U16(0x0091).Text(map, 16).U16(static_cast<uint16_t>(x)).U16(static_cast<uint16_t>(y)).Bytes();
+}
+
+std::vector<uint8_t> MapKind(uint16_t id, uint16_t kind) { return Wire().U16(id).U16(kind).Bytes(); }
 
 std::vector<uint8_t> TimeLeft(uint32_t a, uint32_t b) {
   Wire w;
@@ -397,14 +411,30 @@ void TestServer::AnswerSample(const ClientPacket& p) {
         break;
       }
       Send(reply::ZoneAccepted(plat::TimeMs(), 156, 191, 0));
+      Send(reply::MapKind(0x0199, m_mapKind));
+      Send(reply::MapKind(0x01d6, m_mapType));
       break;
     }
+    case 0x0089:
+      Send(reply::ServerTick(plat::TimeMs()));
+      break;
     default:
       break;
   }
 }
 
+void TestServer::MoveCharacter(const std::string& map, int x, int y) {
+  std::lock_guard<std::mutex> lock(m_commandLock);
+  m_commands.push_back(reply::MapMove(map, x, y));
+}
+
 void TestServer::SampleStep(int timeoutMs) {
+  {
+    std::lock_guard<std::mutex> lock(m_commandLock);
+    if (m_client.IsOpen())
+      for (const auto& bytes : m_commands) Send(bytes);
+    m_commands.clear();
+  }
   if (!m_client.IsOpen() || m_listener.Accept(m_client, 0)) {
     if (!m_client.IsOpen()) {
       if (!Accept(timeoutMs)) return;

@@ -91,6 +91,9 @@ std::vector<uint8_t> CharMade(const Character& c);
 std::vector<uint8_t> ZoneServer(uint32_t charId, const std::string& map, const uint8_t ip[4], uint16_t port);
 std::vector<uint8_t> ZoneAccepted(uint32_t serverTime, int x, int y, int dir);
 std::vector<uint8_t> ZoneAccepted2(uint32_t serverTime, int x, int y, int dir, uint8_t flag);
+std::vector<uint8_t> ServerTick(uint32_t serverTime);                // 0x007f
+std::vector<uint8_t> MapMove(const std::string& map, int x, int y);  // 0x0091
+std::vector<uint8_t> MapKind(uint16_t id, uint16_t kind);            // 0x0199 or 0x01d6
 std::vector<uint8_t> TimeLeft(uint32_t a, uint32_t b);
 std::vector<uint8_t> Salt(const std::vector<uint8_t>& salt);
 std::vector<uint8_t> TextBox(const std::string& text);  // 0x01f1
@@ -167,6 +170,14 @@ class TestServer {
   void ShareCharacters(std::shared_ptr<CharacterStore> store) { m_store = std::move(store); }
   // A copy of the requests received so far (safe while the sample thread runs).
   std::vector<ClientPacket> ReceivedCopy();
+  // The zone side's scripted command: moves the character to the map (name
+  // with its ".gat") at the cell; the sample thread sends it at its next step.
+  void MoveCharacter(const std::string& map, int x, int y);
+  // The map-type packets the zone side sends after the entry.
+  void SetSampleMapTypes(uint16_t kind, uint16_t type) {
+    m_mapKind = kind;
+    m_mapType = type;
+  }
 
  private:
   bool FillBuffer(int timeoutMs);
@@ -183,6 +194,9 @@ class TestServer {
   Faults m_faults;
   std::thread m_thread;
   std::atomic<bool> m_stop{false};
+  std::mutex m_commandLock;
+  std::vector<std::vector<uint8_t>> m_commands;  // scripted packets, sent by the sample step
+  uint16_t m_mapKind = 0, m_mapType = 0;
 };
 
 // The account, character and zone servers of a deployment, each on its own loopback port: the account

@@ -1,0 +1,290 @@
+// The game mode's frame order, keep-alive, filler bytes, status queue and zone packets against the test
+// server.
+#include "MapWriter.h"
+#include "ModelWriter.h"
+#include "SampleMaps.h"
+#include "ShellFixture.h"
+#include "TestServer.h"
+#include "game/GameMode.h"
+#include "gfx/3dDevice.h"
+#include "gfx/Renderer.h"
+#include "gfx/Texture.h"
+#include "net/Connection.h"
+#include "platform/GpuDevice.h"
+#include "res/Res.h"
+#include "support/TempDir.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+using Step = GameFrameStep;
+
+class GameModeTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    CConnection::GetInstance()->Disconnect();
+    CConnection::GetInstance()->ClearQueues();
+    std::snprintf(g_session.m_curMap, sizeof g_session.m_curMap, "%s", "prontera");
+  }
+  void TearDown() override {
+    server.Stop();
+    CConnection::GetInstance()->Disconnect();
+    CConnection::GetInstance()->ClearQueues();
+    ShellTest::TearDown();
+  }
+  void Connect() {
+    ASSERT_TRUE(server.Listen(0));
+    ASSERT_TRUE(CConnection::GetInstance()->Connect("127.0.0.1", server.Port()));
+    ASSERT_TRUE(server.Accept(2000));
+  }
+  // Requests of one id the server has read so far.
+  int CountReceived(uint16_t id) const {
+    int n = 0;
+    for (const auto& p : server.Received()) n += p.id == id;
+    return n;
+  }
+  testserver::TestServer server;
+};
+
+TEST_F(GameModeTest, FrameRunsItsStepsInOrderAndSkipsTimedDutiesAfterAnEmptyFrame) {
+  CGameMode mode;
+  std::vector<Step> trace;
+  mode.SetFrameTrace(&trace);
+  ResetFrameTimer();
+  // No tick has passed: the world and the view still run once, without
+  // water; a new stay's first frame runs the timed duties.
+  mode.OnUpdate();
+  std::vector<Step> first(trace.begin(), trace.end());
+  std::vector<Step> expected = {Step::Packets,       Step::Scheduler,  Step::Input,        Step::Follow,
+                                Step::LoopSounds,    Step::KeepAlive,  Step::SpritePurge,  Step::Input,
+                                Step::WorldStep,     Step::ViewUpdate, Step::WeatherLight, Step::ScreenShot,
+                                Step::StatusRequests};
+  EXPECT_EQ(first, expected);
+
+  // After a frame of 0 ticks neither keep-alive nor purge runs; the next
+  // frame counts two ticks and steps the world twice with water.
+  trace.clear();
+  clock.Advance(13000);
+  mode.OnUpdate();
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), Step::KeepAlive), 0);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), Step::Water), mode.GetFrameTicks());
+  EXPECT_GT(mode.GetFrameTicks(), 1);
+
+  // This frame follows one that ran ticks: the keep-alive is due.
+  trace.clear();
+  clock.Advance(2100);
+  mode.OnUpdate();
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), Step::KeepAlive), 1);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), Step::SpritePurge), 1);
+
+  // Inactive in full screen: nothing drawn, no screenshot, no status request.
+  trace.clear();
+  g_isActive = 0;
+  g_3dDevice.m_isFullScreen = 1;
+  mode.OnUpdate();
+  g_3dDevice.m_isFullScreen = 0;
+  EXPECT_EQ(trace.back(), Step::WeatherLight);
+}
+
+TEST_F(GameModeTest, FillerBytesEndInAZeroAndComeFromTheTextsEnd) {
+  uint8_t buf[5];
+  std::memset(buf, 0xcc, sizeof buf);
+  CGameMode::WriteFiller(buf, 2);
+  EXPECT_TRUE(std::isxdigit(buf[0]));
+  EXPECT_EQ(buf[1], 0);
+  EXPECT_EQ(buf[2], 0xcc);
+  std::memset(buf, 0xcc, sizeof buf);
+  CGameMode::WriteFiller(buf, 0);  // 0 means four bytes
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(std::isxdigit(buf[i])) << i;
+  EXPECT_EQ(buf[3], 0);
+  EXPECT_EQ(buf[4], 0xcc);
+}
+
+TEST_F(GameModeTest, StatusPointsGoOutOnePerSlotAndFrame) {
+  Connect();
+  CGameMode mode;
+  for (int i = 0; i < 3; ++i) mode.QueueStatusPoint(0);
+  mode.QueueStatusPoint(5);
+  for (int i = 0; i < 4; ++i) mode.SendStatusRequests();
+  CConnection::GetInstance()->Flush();
+  std::vector<std::pair<uint32_t, uint32_t>> got;
+  testserver::ClientPacket p;
+  while (got.size() < 4 && server.ReadPacket(p, 2000)) got.emplace_back(p.U16(2), p.U8(4));
+  std::vector<std::pair<uint32_t, uint32_t>> expected = {{13, 1}, {17, 1}, {13, 1}, {13, 1}};
+  EXPECT_EQ(got, expected);
+}
+
+TEST_F(GameModeTest, MapTypePacketsSetTheWorldFlags) {
+  struct Case {
+    uint16_t id, value;
+    uint32_t flags[4];
+  } cases[] = {
+      {0x0199, 1, {1, 0, 0, 0}},  {0x0199, 5, {1, 0, 0, 0}},  {0x0199, 3, {0, 1, 0, 0}},
+      {0x0199, 2, {0, 0, 0, 1}},  {0x0199, 4, {0, 0, 0, 0}},  {0x01d6, 6, {1, 0, 0, 0}},
+      {0x01d6, 19, {1, 0, 1, 0}}, {0x01d6, 18, {0, 1, 0, 0}}, {0x01d6, 11, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    CGameMode mode;
+    auto bytes = testserver::reply::MapKind(c.id, c.value);
+    mode.DispatchPacket(bytes.data(), bytes.size());
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(mode.GetMapTypeFlags().flag[i], c.flags[i]) << c.id << " " << c.value;
+  }
+}
+
+TEST_F(GameModeTest, EntryAnswerSetsClockAndStartCellAndEntersTheMap) {
+  CGameMode mode;
+  auto bytes = testserver::reply::ZoneAccepted(777777, 156, 191, 3);
+  mode.DispatchPacket(bytes.data(), bytes.size());
+  EXPECT_EQ(g_session.m_startX, 156);
+  EXPECT_EQ(g_session.m_startY, 191);
+  EXPECT_EQ(g_session.m_startDir, 3);
+  EXPECT_STREQ(g_modeMgr.GetNextWorldName(), "prontera.rsw");
+  // Cut short: dropped without touching the session.
+  g_session.m_startX = 1;
+  mode.DispatchPacket(bytes.data(), 8);
+  EXPECT_EQ(g_session.m_startX, 1);
+}
+
+// The stays of one run: a map move to another map makes a new game mode, a
+// move to the loaded map resets the stay, and the login mode ends the run.
+struct RunScript {
+  testserver::TestServer* server = nullptr;
+  std::vector<std::string> log;
+  int frames = 0;
+  bool moved = false;
+};
+RunScript* g_run = nullptr;
+
+class ScriptedGameMode : public CGameMode {
+ public:
+  void OnUpdate() override {
+    CGameMode::OnUpdate();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (++g_run->frames > 5000) g_modeMgr.ChangeMode(0, "login.rsw");
+    if (GetKeepAliveCount() == 0 || m_stepped) return;
+    m_stepped = true;
+    g_run->log.push_back(GetWorldName() + " answered");
+    if (GetWorldName() == "prontera.rsw" && !g_run->moved) {
+      g_run->moved = true;
+      g_run->server->MoveCharacter("izlude.gat", 20, 30);
+    } else if (GetWorldName() == "izlude.rsw") {
+      g_run->server->MoveCharacter("prontera.gat", 5, 6);
+    } else {
+      g_modeMgr.ChangeMode(0, "login.rsw");
+    }
+  }
+
+ private:
+  bool m_stepped = false;
+};
+
+class LoginStandIn : public CMode {
+ public:
+  int Run() override {
+    g_run->log.push_back("login");
+    g_modeMgr.StopRunning();
+    return 1;
+  }
+};
+
+std::unique_ptr<CMode> MakeRunMode(int type) {
+  if (type == 1) return std::make_unique<ScriptedGameMode>();
+  return std::make_unique<LoginStandIn>();
+}
+
+// Stays on real maps: a GL device and two small maps in a data folder.
+class GameStayTest : public GameModeTest {
+ protected:
+  void SetUp() override {
+    GameModeTest::SetUp();
+    m_window = plat::CreateHiddenGlWindow(320, 240);
+    ASSERT_NE(m_window, nullptr);
+    ASSERT_EQ(g_3dDevice.Create(m_window, nullptr, kDeviceBackBuffer), kD3dOk);
+    g_renderer = g_3dDevice.CreateRenderer();
+    m_chdir = std::make_unique<ScopedChdir>(m_dir.Path());
+    for (const char* name : {"prontera", "izlude"}) {
+      mapwriter::MapSet map = mapwriter::MakeTownMap(name);
+      m_dir.Write(std::string("data/") + name + ".rsw", mapwriter::WriteRsw(map.rsw));
+      m_dir.Write(std::string("data/") + name + ".gnd", mapwriter::WriteGnd(map.gnd));
+      m_dir.Write(std::string("data/") + name + ".gat", mapwriter::WriteGat(map.gat));
+    }
+  }
+  void TearDown() override {
+    CResMgr::GetInstance().UnloadAll();
+    m_chdir.reset();
+    g_textureMgr.ReleaseAll();
+    if (g_renderer) g_3dDevice.DestroyRenderer(g_renderer);
+    g_renderer = nullptr;
+    g_3dDevice.Destroy();
+    plat::DestroyGlWindow(m_window);
+    GameModeTest::TearDown();
+  }
+  void* m_window = nullptr;
+  TempDir m_dir;
+  std::unique_ptr<ScopedChdir> m_chdir;
+};
+
+TEST_F(GameModeTest, AMissingMapEndsTheStayAndReturnsToLogin) {
+  g_modeMgr.Reset();
+  CGameMode mode;
+  mode.OnInit("nowhere.rsw");
+  EXPECT_EQ(g_modeMgr.GetNextModeType(), 0);
+  EXPECT_STREQ(g_modeMgr.GetNextWorldName(), "login.rsw");
+  EXPECT_FALSE(boxes.shown.empty());
+  mode.OnExit();
+}
+
+TEST_F(GameStayTest, KeepAliveAnsweredByTheZoneSideSetsTheClockAndRepeatsEvery12Seconds) {
+  Connect();
+  server.StartSample();
+  CGameMode mode;
+  mode.OnInit("prontera.rsw");  // ready and the first keep-alive
+  for (int i = 0; i < 3000 && mode.GetKeepAliveCount() == 0; ++i) {
+    mode.OnUpdate();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(mode.GetKeepAliveCount(), 1u);
+  uint32_t serverTime = g_session.GetServerTime();
+  EXPECT_NE(serverTime, 0u);
+  clock.Advance(11000);
+  mode.OnUpdate();
+  mode.OnUpdate();
+  clock.Advance(1500);
+  mode.OnUpdate();
+  for (int i = 0; i < 3000 && mode.GetKeepAliveCount() < 2; ++i) {
+    mode.OnUpdate();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(mode.GetKeepAliveCount(), 2u);
+  server.Stop();
+  EXPECT_EQ(CountReceived(0x007d), 1);
+  EXPECT_EQ(CountReceived(0x0089), 2);
+  mode.OnExit();
+}
+
+TEST_F(GameStayTest, MapMovesStartNewStaysAndTheRunReturnsToLogin) {
+  Connect();
+  server.StartSample();
+  RunScript run;
+  run.server = &server;
+  g_run = &run;
+  g_modeMgr.SetModeFactory(MakeRunMode);
+  g_modeMgr.Run(1, "prontera.rsw");
+  g_modeMgr.SetModeFactory(nullptr);
+  g_run = nullptr;
+  std::vector<std::string> expected = {"prontera.rsw answered", "izlude.rsw answered",
+                                       "prontera.rsw answered", "login"};
+  EXPECT_EQ(run.log, expected);
+  EXPECT_STREQ(g_session.m_curMap, "prontera");
+  EXPECT_EQ(g_session.m_startX, 5);
+  EXPECT_EQ(g_session.m_startY, 6);
+}
+
+}  // namespace
