@@ -226,7 +226,7 @@ class GameStayTest : public GameModeTest {
     plat::DestroyGlWindow(m_window);
     GameModeTest::TearDown();
   }
-  void* m_window = nullptr;
+  plat::NativeWindow* m_window = nullptr;
   TempDir m_dir;
   std::unique_ptr<ScopedChdir> m_chdir;
 };

@@ -10,6 +10,7 @@
 #include "res/Res.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <string>
 
 namespace mw = mapwriter;
@@ -31,8 +32,13 @@ class WorldFixture : public GfxTest {
     m_chdir = std::make_unique<ScopedChdir>(m_dir.Path());
     m_town = mw::MakeTownMap("town");
     WriteMap("town", m_town);
-    for (const char* name : {"house", "tree", "fountain"})
-      m_dir.Write(std::string("data/model/town/") + name + ".rsm", QuadModel(8.0f, "town\\wall.bmp"));
+    // Every model the town places, whatever the sample generator puts there.
+    for (const auto& object : m_town.rsw.objects) {
+      if (object.type != 1) continue;
+      std::string file = object.model.fileName;
+      std::replace(file.begin(), file.end(), '\\', '/');
+      m_dir.Write("data/model/" + file, QuadModel(8.0f, "town\\wall.bmp"));
+    }
     m_dir.Write("data/texture/town/wall.bmp", imgtest::Bmp24(4, 4, std::vector<uint32_t>(16, 0x00FF00)));
     for (const char* name : {"grass", "stone", "sand"})
       m_dir.Write(std::string("data/texture/sample/") + name + ".bmp",
