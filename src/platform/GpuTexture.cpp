@@ -47,8 +47,10 @@ bool LayoutOf(int format, TexelLayout* out) {
 }
 
 // The arrays double their layers as textures join, up to the number every
-// GL 3.3 driver offers; a full array is followed by another of its kind.
+// GL 3.3 driver offers, and for large textures up to a memory size so that
+// a half-used array wastes little; a full array is followed by another.
 constexpr int kMaxLayers = 256;
+constexpr int64_t kMaxArrayBytes = 64 << 20;
 
 // One texture array: the textures of one size, GL format and level count.
 struct Pool {
@@ -61,6 +63,12 @@ struct Pool {
   int used = 0;
   std::vector<int> freeLayers;
 };
+
+int MaxLayers(const Pool& p) {
+  const int64_t layerBytes = static_cast<int64_t>(p.width) * p.height * p.bytes;
+  return static_cast<int>(
+      std::clamp<int64_t>(kMaxArrayBytes / std::max<int64_t>(layerBytes, 1), 1, kMaxLayers));
+}
 
 // A texture id names a slot (id = index + 1); the slot names its layer.
 struct Slot {
@@ -128,7 +136,7 @@ bool MakeArray(const Pool& p, int layers, GLuint* out) {
 // Doubles the pool's layers, copying the old ones through a pixel buffer
 // on the GPU; queued draws then read the copy.
 bool Grow(Pool& p) {
-  const int capacity = std::min(std::max(p.capacity * 2, 1), kMaxLayers);
+  const int capacity = std::min(std::max(p.capacity * 2, 1), MaxLayers(p));
   if (capacity <= p.capacity) return false;
   Tables& t = TheTables();
   GLuint grown = 0;
@@ -178,7 +186,7 @@ bool TakeLayer(int width, int height, const TexelLayout& layout, int levels, int
       growable = static_cast<int>(i);
       break;
     }
-    if (p.capacity < kMaxLayers && growable < 0) growable = static_cast<int>(i);
+    if (p.capacity < MaxLayers(p) && growable < 0) growable = static_cast<int>(i);
   }
   if (growable < 0) {
     Pool fresh;
