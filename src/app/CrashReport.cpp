@@ -5,7 +5,6 @@
 #include "platform/HostPath.h"
 
 #include <atomic>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -113,10 +112,4 @@ bool InstallCrashReport(const char* reportPath, bool showReport) {
   return plat::InstallCrashHandler(options, CrashReportFilter);
 }
 
-int RunCrashReportViewer(int argc, char** argv) {
-  if (argc < 3 || std::strcmp(argv[1], "--crash-report") != 0) return -1;
-  const char* display = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  bool headless = (!display || !*display) && (!wayland || !*wayland);
-  return plat::ShowCrashReport(argv[2], kCrashCaption, kCrashMessage, headless);
-}
+void SetCrashReportKorean(bool korean) { plat::SetCrashViewerLanguage(korean ? "ko" : "en"); }

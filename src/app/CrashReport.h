@@ -29,6 +29,8 @@ void SetCrashReportJobSource(const char* (*jobDisplayName)());
 // Called first by main: when the arguments are "--crash-report FILE" it
 // shows that report and returns the exit status; otherwise -1.
 int RunCrashReportViewer(int argc, char** argv);
+// Whether the report is shown with its Korean texts (the Korean service).
+void SetCrashReportKorean(bool korean);
 
 // The dialog's texts.
 extern const char* const kCrashCaption;

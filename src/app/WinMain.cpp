@@ -193,6 +193,7 @@ int WinMain(const std::string& commandLine, const StartOptions& options) {
   g_fileMgr.AddArchive("sdata.kbf");
   std::string configName = AccountFileName(commandLine);
   LoadClientInfo(configName.c_str());
+  SetCrashReportKorean(g_serviceType == 0);
 
   if (ReplaceLauncher()) return 0;
 

@@ -323,14 +323,11 @@ unsigned CTexture::PrepareForDraw() {
   if (!m_hasSurface) return 0;
   if (!m_gpu.Matches(m_width, m_height, m_format, m_levels)) {
     // Storage is made once; after that only changed rectangles are sent.
-    g_3dDevice.Gpu().FlushBatch();
     if (!m_gpu.Allocate(m_width, m_height, m_format, m_levels)) return 0;
     m_dirty = m_mipDirty = {0, 0, 0, 0};
     MarkChanged(0, 0, m_width, m_height);
   }
   if (!IsEmpty(m_dirty) || !IsEmpty(m_mipDirty)) {
-    // Draws already batched with the old texels go out first.
-    g_3dDevice.Gpu().FlushBatch();
     const int bpp = BytesPerTexel();
     if (!IsEmpty(m_dirty))
       m_gpu.Write(0, m_dirty.left, m_dirty.top, m_dirty.right - m_dirty.left, m_dirty.bottom - m_dirty.top,

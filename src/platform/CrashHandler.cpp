@@ -336,7 +336,7 @@ bool InstallCrashHandler(const CrashHandlerOptions& options, CrashFilter filter)
   }
   prepared.viewer = options.viewerCommand;
   if (prepared.viewer.empty() && n > 0)
-    prepared.viewer = {prepared.programPath, "--crash-report", options.reportPath};
+    prepared.viewer = {prepared.programPath, "--crash-report", options.reportPath, "--lang=en"};
   prepared.viewerArgv.clear();
   for (std::string& s : prepared.viewer) prepared.viewerArgv.push_back(s.data());
   if (!prepared.viewerArgv.empty()) prepared.viewerArgv.push_back(nullptr);
@@ -361,6 +361,16 @@ bool InstallCrashHandler(const CrashHandlerOptions& options, CrashFilter filter)
 }
 
 // ---- viewer -------------------------------------------------------------
+
+void SetCrashViewerLanguage(const char* code) {
+  // Written in place: the argument keeps its storage, so a crash at any
+  // moment passes one language or the other.
+  if (!g_prepared || !code || std::strlen(code) != 2 || g_prepared->viewer.size() != 4 ||
+      g_prepared->viewer[3].size() != 9)
+    return;
+  g_prepared->viewer[3][7] = code[0];
+  g_prepared->viewer[3][8] = code[1];
+}
 
 int ShowCrashReport(const std::string& reportPath, const char* caption, const char* message, bool headless) {
   std::string report;

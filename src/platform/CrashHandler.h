@@ -82,6 +82,10 @@ struct CrashHandlerOptions {
 // Installs handlers for the fatal signals on an alternate stack.
 bool InstallCrashHandler(const CrashHandlerOptions& options, CrashFilter filter);
 
+// The language the default viewer is asked to show its texts in: a
+// two-letter code passed as "--lang=xx" ("en" until set).
+void SetCrashViewerLanguage(const char* code);
+
 // Shows a written report: a window with Copy and Exit buttons when a display
 // is there, else the text on stderr. Returns 0 after Exit.
 int ShowCrashReport(const std::string& reportPath, const char* caption, const char* message, bool headless);

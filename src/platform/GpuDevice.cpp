@@ -2,6 +2,7 @@
 #include "platform/GpuDevice.h"
 
 #include "platform/Assert.h"
+#include "platform/GpuTextureSlots.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -21,11 +22,13 @@ layout(location = 1) in vec4 aDiffuse;
 layout(location = 2) in vec4 aSpecular;
 layout(location = 3) in vec2 aUv0;
 layout(location = 4) in vec2 aUv1;
+layout(location = 5) in vec2 aLayer;
 uniform vec2 uScreen;
 out vec4 vDiffuse;
 out vec4 vSpecular;
 out vec2 vUv0;
 out vec2 vUv1;
+flat out vec2 vLayer;
 void main() {
   float w = aPos.w > 0.0 ? 1.0 / aPos.w : 1.0;
   // Pixel centres lie on whole coordinates in the program's screen space.
@@ -36,6 +39,7 @@ void main() {
   vSpecular = aSpecular;
   vUv0 = aUv0;
   vUv1 = aUv1;
+  vLayer = aLayer;
 }
 )";
 
@@ -44,9 +48,9 @@ in vec4 vDiffuse;
 in vec4 vSpecular;
 in vec2 vUv0;
 in vec2 vUv1;
-uniform sampler2D uTex0;
-uniform sampler2D uTex1;
-uniform int uHasTex[2];
+flat in vec2 vLayer;  // per stage: the texture's layer, negative for none
+uniform sampler2DArray uTex0;
+uniform sampler2DArray uTex1;
 uniform ivec3 uColorOp[2];
 uniform ivec3 uAlphaOp[2];
 uniform int uTexCoord[2];
@@ -87,7 +91,8 @@ void main() {
   for (int s = 0; s < 2; ++s) {
     if (uColorOp[s].x == 1) break;
     vec2 uv = uTexCoord[s] == 0 ? vUv0 : vUv1;
-    vec4 tex = uHasTex[s] != 0 ? (s == 0 ? texture(uTex0, uv) : texture(uTex1, uv)) : vec4(1.0);
+    float layer = s == 0 ? vLayer.x : vLayer.y;
+    vec4 tex = layer < 0.0 ? vec4(1.0) : s == 0 ? texture(uTex0, vec3(uv, layer)) : texture(uTex1, vec3(uv, layer));
     vec3 rgb = Op(uColorOp[s].x, Arg(uColorOp[s].y, current, tex), Arg(uColorOp[s].z, current, tex), current, tex).rgb;
     float a = current.a;
     if (uAlphaOp[s].x != 1)
@@ -193,135 +198,10 @@ GLuint LinkProgram(const char* vertex, const char* fragment, std::string* error)
   return program;
 }
 
-// Bumped whenever a context is made, so ids of a closed one are dropped.
-uint64_t g_contextGeneration = 0;
-// Set when an upload rebinds texture unit 0 behind the device's back.
-bool g_unit0Rebound = false;
-
 }  // namespace
 
-void GpuTexture::Release() {
-  if (m_id && m_generation == g_contextGeneration && SDL_GL_GetCurrentContext()) glDeleteTextures(1, &m_id);
-  m_id = 0;
-  m_levels = 0;
-}
-
-namespace {
-
-struct TexelLayout {
-  GLint internal;
-  GLenum type;
-  int bytes;  // per texel as the GL receives it
-};
-
-// 565 is sent as 8888 so that its colour key becomes alpha without losing
-// the sixth green bit.
-bool LayoutOf(int format, TexelLayout* out) {
-  switch (format) {
-    case kTexel1555:
-      *out = {GL_RGB5_A1, GL_UNSIGNED_SHORT_1_5_5_5_REV, 2};
-      return true;
-    case kTexel4444:
-      *out = {GL_RGBA4, GL_UNSIGNED_SHORT_4_4_4_4_REV, 2};
-      return true;
-    case kTexel565Keyed:
-    case kTexel8888:
-      *out = {GL_RGBA8, GL_UNSIGNED_INT_8_8_8_8_REV, 4};
-      return true;
-    default:
-      return false;
-  }
-}
-
-uint64_t g_texelsWritten = 0;
-
-}  // namespace
-
-uint64_t GpuTexture::TexelsWritten() { return g_texelsWritten; }
-
-bool GpuTexture::Matches(int width, int height, int format, int levels) const {
-  return m_id && m_generation == g_contextGeneration && m_width == width && m_height == height &&
-         m_format == format && m_levels == levels;
-}
-
-bool GpuTexture::Allocate(int width, int height, int format, int levels) {
-  TexelLayout layout;
-  if (width <= 0 || height <= 0 || levels <= 0 || !LayoutOf(format, &layout) || !SDL_GL_GetCurrentContext())
-    return false;
-  if (m_generation != g_contextGeneration) m_id = 0;
-  Release();
-  while (glGetError() != GL_NO_ERROR) {
-  }
-  glGenTextures(1, &m_id);
-  m_generation = g_contextGeneration;
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, m_id);
-  g_unit0Rebound = true;
-  for (int l = 0; l < levels; ++l)
-    glTexImage2D(GL_TEXTURE_2D, l, layout.internal, std::max(width >> l, 1), std::max(height >> l, 1), 0,
-                 GL_BGRA, layout.type, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
-  if (glGetError() != GL_NO_ERROR) {
-    Release();
-    return false;
-  }
-  m_width = width;
-  m_height = height;
-  m_format = format;
-  m_levels = levels;
-  return true;
-}
-
-bool GpuTexture::Write(int level, int x, int y, int width, int height, const void* texels, int rowLength) {
-  TexelLayout layout;
-  if (!m_id || m_generation != g_contextGeneration || level < 0 || level >= m_levels || !texels ||
-      !LayoutOf(m_format, &layout) || !SDL_GL_GetCurrentContext())
-    return false;
-  const int lw = std::max(m_width >> level, 1), lh = std::max(m_height >> level, 1);
-  if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > lw || y + height > lh || rowLength < width)
-    return false;
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, m_id);
-  g_unit0Rebound = true;
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (m_format == kTexel565Keyed) {
-    // The magenta key becomes transparent, as a source colour key does.
-    static std::vector<uint32_t> converted;
-    converted.resize(static_cast<size_t>(width) * height);
-    const uint16_t* src = static_cast<const uint16_t*>(texels);
-    for (int j = 0; j < height; ++j)
-      for (int i = 0; i < width; ++i) {
-        const uint16_t p = src[static_cast<size_t>(j) * rowLength + i];
-        const uint32_t r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
-        converted[static_cast<size_t>(j) * width + i] =
-            p == 0xF81F ? 0u
-                        : 0xFF000000u | (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
-      }
-    glTexSubImage2D(GL_TEXTURE_2D, level, x, y, width, height, GL_BGRA, layout.type, converted.data());
-  } else {
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
-    glTexSubImage2D(GL_TEXTURE_2D, level, x, y, width, height, GL_BGRA, layout.type, texels);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  }
-  g_texelsWritten += static_cast<uint64_t>(width) * height;
-  return true;
-}
-
-bool GpuTexture::ReadLevel(int level, std::vector<uint32_t>* argb, int* width, int* height) const {
-  if (!m_id || m_generation != g_contextGeneration || level < 0 || level >= m_levels ||
-      !SDL_GL_GetCurrentContext())
-    return false;
-  *width = std::max(m_width >> level, 1);
-  *height = std::max(m_height >> level, 1);
-  argb->assign(static_cast<size_t>(*width) * *height, 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, m_id);
-  g_unit0Rebound = true;
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glGetTexImage(GL_TEXTURE_2D, level, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb->data());
-  return true;
-}
+using gpu_slots::g_bindingsStale;
+using gpu_slots::g_contextGeneration;
 
 struct GpuDevice::Impl {
   SDL_Window* window = nullptr;
@@ -334,23 +214,29 @@ struct GpuDevice::Impl {
   std::vector<float> rows;
   GpuTexture imageTex;
   GLuint sampler[2] = {0, 0};
-  GLint uScreen = -1, uHasTex = -1, uColorOp = -1, uAlphaOp = -1, uTexCoord = -1, uAlphaTest = -1,
-        uAlphaRef = -1, uFog = -1, uFogColor = -1;
+  GLint uScreen = -1, uColorOp = -1, uAlphaOp = -1, uTexCoord = -1, uAlphaTest = -1, uAlphaRef = -1,
+        uFog = -1, uFogColor = -1;
+  // A queued vertex: the caller's, and the layer each stage reads.
+  struct Vertex {
+    GpuVertex v;
+    float layer[2];
+  };
+  static_assert(sizeof(Vertex) == 48, "the vertex layout the attribute pointers name");
   // What is queued since the last submit: all vertices and indices in one
-  // array each, and runs of indices sharing states and textures.
+  // array each, and runs of indices sharing states and texture arrays
+  // (0: the run reads no texture on that stage yet).
   struct Command {
     GpuState state;
-    unsigned tex[2] = {0, 0};
+    unsigned array[2] = {0, 0};
     uint32_t first = 0, count = 0;
     uint32_t minVertex = 0, maxVertex = 0;
   };
-  std::vector<GpuVertex> vertices;
+  std::vector<Vertex> vertices;
   std::vector<uint32_t> indices;
   std::vector<Command> commands;
   bool applied = false;
   GpuState appliedState;
-  unsigned boundTex[2] = {0, 0};
-  GLint hasTex[2] = {-1, -1};  // the uniform as last set
+  unsigned boundTex[2] = {0, 0};  // texture arrays bound on units 0 and 1
   // The frame copy for locks: valid within the rectangle last read, and
   // only while nothing was drawn since (frameDirty clear).
   std::vector<uint32_t> frame;
@@ -385,6 +271,7 @@ bool GpuDevice::Open(NativeWindow* nativeWindow, int width, int height, std::str
   SDL_GL_MakeCurrent(d.window, d.context);
   SDL_GL_SetSwapInterval(0);
   ++g_contextGeneration;
+  gpu_slots::SetDevice(this);
   if (epoxy_gl_version() < 33) {
     if (error) *error = "OpenGL 3.3 is needed";
     Close();
@@ -406,7 +293,6 @@ bool GpuDevice::Open(NativeWindow* nativeWindow, int width, int height, std::str
   glUniform1i(glGetUniformLocation(d.program, "uTex0"), 0);
   glUniform1i(glGetUniformLocation(d.program, "uTex1"), 1);
   d.uScreen = glGetUniformLocation(d.program, "uScreen");
-  d.uHasTex = glGetUniformLocation(d.program, "uHasTex");
   d.uColorOp = glGetUniformLocation(d.program, "uColorOp");
   d.uAlphaOp = glGetUniformLocation(d.program, "uAlphaOp");
   d.uTexCoord = glGetUniformLocation(d.program, "uTexCoord");
@@ -422,7 +308,7 @@ bool GpuDevice::Open(NativeWindow* nativeWindow, int width, int height, std::str
   glGenBuffers(1, &d.ibo);
   glBindBuffer(GL_ARRAY_BUFFER, d.vbo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.ibo);
-  const GLsizei stride = sizeof(GpuVertex);
+  const GLsizei stride = sizeof(Impl::Vertex);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
   glEnableVertexAttribArray(1);
@@ -433,6 +319,8 @@ bool GpuDevice::Open(NativeWindow* nativeWindow, int width, int height, std::str
   glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
   glEnableVertexAttribArray(4);
   glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(32));
+  glEnableVertexAttribArray(5);
+  glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(40));
 
   auto makeTarget = [&](GLuint& fbo, GLuint& tex, bool depth) {
     glGenTextures(1, &tex);
@@ -505,6 +393,7 @@ void GpuDevice::Close() {
   if (d.remapVao) glDeleteVertexArrays(1, &d.remapVao);
   if (d.remapProgram) glDeleteProgram(d.remapProgram);
   d.imageTex.Release();
+  gpu_slots::ReleaseAll();
   if (d.depthRb) glDeleteRenderbuffers(1, &d.depthRb);
   if (d.vbo) glDeleteBuffers(1, &d.vbo);
   if (d.ibo) glDeleteBuffers(1, &d.ibo);
@@ -550,29 +439,40 @@ void GpuDevice::Draw(int primType, const void* vertices, int vertexCount, int st
   QEL_ASSERT(stride == 32 || stride == 40, "vertices are 32 bytes, or 40 with a second texture coordinate");
   if (!IsOpen() || !vertices || vertexCount <= 0 || (stride != 32 && stride != 40)) return;
   if (indexCount > 0 && !indices) return;
-  bool same = !d.commands.empty() && d.commands.back().state == m_state &&
-              d.commands.back().tex[0] == m_tex[0] && d.commands.back().tex[1] == m_tex[1];
+  // Each stage reads a layer of one texture array; a texture that is gone
+  // reads as none (opaque white).
+  unsigned array[2] = {0, 0};
+  float layer[2] = {-1.0f, -1.0f};
+  for (int i = 0; i < 2; ++i) {
+    int l = 0;
+    if (gpu_slots::Locate(m_tex[i], &array[i], &l)) {
+      layer[i] = static_cast<float>(l);
+      gpu_slots::MarkQueued(m_tex[i], m_batch);
+    }
+  }
+  auto fits = [&](unsigned run, unsigned mine) { return run == 0 || mine == 0 || run == mine; };
+  const bool same = !d.commands.empty() && d.commands.back().state == m_state &&
+                    fits(d.commands.back().array[0], array[0]) && fits(d.commands.back().array[1], array[1]);
   if (!same) {
     Impl::Command c;
     c.state = m_state;
-    c.tex[0] = m_tex[0];
-    c.tex[1] = m_tex[1];
     c.first = static_cast<uint32_t>(d.indices.size());
     c.minVertex = static_cast<uint32_t>(d.vertices.size());
     d.commands.push_back(c);
   }
+  Impl::Command& run = d.commands.back();
+  for (int i = 0; i < 2; ++i)
+    if (array[i]) run.array[i] = array[i];
   uint32_t base = static_cast<uint32_t>(d.vertices.size());
   size_t old = d.vertices.size();
   d.vertices.resize(old + static_cast<size_t>(vertexCount));
-  GpuVertex* out = d.vertices.data() + old;
+  Impl::Vertex* out = d.vertices.data() + old;
   const uint8_t* in = static_cast<const uint8_t*>(vertices);
-  if (stride == 40) {
-    std::memcpy(out, in, static_cast<size_t>(vertexCount) * sizeof(GpuVertex));
-  } else {
-    for (int i = 0; i < vertexCount; ++i, in += 32) {
-      std::memcpy(&out[i], in, 32);
-      out[i].u1 = out[i].v1 = 0;
-    }
+  for (int i = 0; i < vertexCount; ++i, in += stride) {
+    std::memcpy(&out[i].v, in, static_cast<size_t>(stride));
+    if (stride == 32) out[i].v.u1 = out[i].v.v1 = 0;
+    out[i].layer[0] = layer[0];
+    out[i].layer[1] = layer[1];
   }
   // Indices name the primitive's corners; out-of-range ones drop the triangle.
   const int n = indexCount > 0 ? indexCount : vertexCount;
@@ -601,8 +501,8 @@ void GpuDevice::Draw(int primType, const void* vertices, int vertexCount, int st
   } else if (primType == kPrimTriangleFan) {
     for (int i = 1; i + 1 < n; ++i) tri(0, i, i + 1);
   }
-  d.commands.back().count = static_cast<uint32_t>(d.indices.size()) - d.commands.back().first;
-  d.commands.back().maxVertex = static_cast<uint32_t>(d.vertices.size()) - 1;
+  run.count = static_cast<uint32_t>(d.indices.size()) - run.first;
+  run.maxVertex = static_cast<uint32_t>(d.vertices.size()) - 1;
 }
 
 void GpuDevice::FlushBatch() {
@@ -611,14 +511,14 @@ void GpuDevice::FlushBatch() {
   const auto t0 = std::chrono::steady_clock::now();
   glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
   if (!d.indices.empty()) {
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(GpuVertex)),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(Impl::Vertex)),
                  d.vertices.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)),
                  d.indices.data(), GL_STREAM_DRAW);
   }
   for (const Impl::Command& c : d.commands) {
     if (c.count == 0) continue;
-    Apply(c.state, c.tex);
+    Apply(c.state, c.array);
     glDrawRangeElements(GL_TRIANGLES, c.minVertex, c.maxVertex, static_cast<GLsizei>(c.count),
                         GL_UNSIGNED_INT,
                         reinterpret_cast<void*>(static_cast<uintptr_t>(c.first) * sizeof(uint32_t)));
@@ -628,8 +528,16 @@ void GpuDevice::FlushBatch() {
   d.indices.clear();
   d.commands.clear();
   d.frameDirty = true;
+  ++m_batch;
   m_stats.submitNs += static_cast<uint64_t>(
       std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count());
+}
+
+void GpuDevice::RenameTextureArray(unsigned from, unsigned to) {
+  for (Impl::Command& c : m_impl->commands)
+    for (unsigned& a : c.array)
+      if (a == from) a = to;
+  g_bindingsStale = true;  // the old name may come back for another texture
 }
 
 void GpuDevice::Apply(const GpuState& s, const unsigned* tex) {
@@ -676,8 +584,7 @@ void GpuDevice::Apply(const GpuState& s, const unsigned* tex) {
         glDisable(GL_CULL_FACE);
       }
     }
-    GLint colorOp[6], alphaOp[6], hasTexUnused[2], texCoord[2];
-    (void)hasTexUnused;
+    GLint colorOp[6], alphaOp[6], texCoord[2];
     for (int i = 0; i < 2; ++i) {
       colorOp[i * 3] = s.stage[i].colorOp;
       colorOp[i * 3 + 1] = s.stage[i].colorArg1;
@@ -696,32 +603,25 @@ void GpuDevice::Apply(const GpuState& s, const unsigned* tex) {
     glUniform3f(d.uFogColor, ((s.fogColor >> 16) & 255) / 255.0f, ((s.fogColor >> 8) & 255) / 255.0f,
                 (s.fogColor & 255) / 255.0f);
     d.appliedState = s;
-    if (!d.applied) {
-      d.boundTex[0] = d.boundTex[1] = ~0u;
-      d.hasTex[0] = d.hasTex[1] = -1;
-    }
+    if (!d.applied) d.boundTex[0] = d.boundTex[1] = ~0u;
     d.applied = true;
   }
-  if (g_unit0Rebound) {
-    d.boundTex[0] = ~0u;
-    g_unit0Rebound = false;
+  if (g_bindingsStale) {
+    d.boundTex[0] = d.boundTex[1] = ~0u;
+    g_bindingsStale = false;
   }
-  if (d.boundTex[0] != tex[0] || d.boundTex[1] != tex[1]) {
+  // A stage whose run reads no texture keeps whatever is bound: its
+  // vertices never sample it.
+  if ((tex[0] && d.boundTex[0] != tex[0]) || (tex[1] && d.boundTex[1] != tex[1])) {
     for (int i = 1; i >= 0; --i) {  // ends with unit 0 active
-      if (d.boundTex[i] != tex[i]) {
+      if (tex[i] && d.boundTex[i] != tex[i]) {
         glActiveTexture(GL_TEXTURE0 + i);
-        glBindTexture(GL_TEXTURE_2D, tex[i]);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, tex[i]);
         d.boundTex[i] = tex[i];
         ++m_stats.textureBinds;
       }
     }
     glActiveTexture(GL_TEXTURE0);
-    const GLint has[2] = {tex[0] != 0, tex[1] != 0};
-    if (has[0] != d.hasTex[0] || has[1] != d.hasTex[1]) {
-      glUniform1iv(d.uHasTex, 2, has);
-      d.hasTex[0] = has[0];
-      d.hasTex[1] = has[1];
-    }
   }
 }
 
@@ -764,7 +664,7 @@ void GpuDevice::UnlockFrame(bool written) {
                   &d.frame[static_cast<size_t>(d.lockY) * m_width + d.lockX]);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   m_stats.framePixelsWritten += static_cast<uint64_t>(d.lockW) * d.lockH;
-  glBindTexture(GL_TEXTURE_2D, d.boundTex[0] == ~0u ? 0 : d.boundTex[0]);
+  glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void GpuDevice::RemapRows(const GpuRowMove* moves) {

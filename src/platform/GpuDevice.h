@@ -1,7 +1,7 @@
 // GPU device: pre-transformed screen vertices drawn with OpenGL 3.3 into an off-screen frame.
 #pragma once
 
-#include "platform/ContextHandle.h"
+#include "platform/GpuTexture.h"
 #include "platform/Window.h"
 
 #include <cstdint>
@@ -60,9 +60,6 @@ enum Blend : uint8_t {
 enum Cull : uint8_t { kCullNone = 1, kCullCw = 2, kCullCcw = 3 };
 enum PrimType : int { kPrimTriangleList = 4, kPrimTriangleStrip = 5, kPrimTriangleFan = 6 };
 
-// Texel formats kept by textures: the program's format numbers.
-enum TexelFormat : int { kTexel1555 = 0, kTexel4444 = 1, kTexel565Keyed = 2, kTexel8888 = 4 };
-
 struct GpuStage {
   uint8_t colorOp = kTopModulate, colorArg1 = kTaTexture, colorArg2 = kTaDiffuse;
   uint8_t alphaOp = kTopModulate, alphaArg1 = kTaTexture, alphaArg2 = kTaDiffuse;
@@ -85,37 +82,9 @@ struct GpuState {
   bool operator==(const GpuState&) const = default;
 };
 
-// A GL texture object (move-only). The caller keeps the texels: storage is
-// made once by Allocate, then rectangles of its levels are written.
-class GpuTexture : public ContextHandle<GpuTexture> {
- public:
-  GpuTexture() = default;
-  ~GpuTexture() { Release(); }
-  GpuTexture(GpuTexture&&) noexcept = default;
-  GpuTexture& operator=(GpuTexture&&) noexcept = default;
-
-  // Storage for the top level and levels - 1 mip levels below it, each half
-  // the size of the one above (at least 1); contents undefined until written.
-  // False when the GL cannot make it (no context, unknown format, no memory).
-  bool Allocate(int width, int height, int format, int levels);
-  // Writes a rectangle of one level. Texels: 16-bit words for formats 0 to
-  // 2, 32-bit 0xAARRGGBB for 4; rows rowLength texels apart.
-  bool Write(int level, int x, int y, int width, int height, const void* texels, int rowLength);
-  // A level as 0xAARRGGBB words, top row first (tests).
-  bool ReadLevel(int level, std::vector<uint32_t>* argb, int* width, int* height) const;
-  void Release();
-  bool Matches(int width, int height, int format, int levels) const;
-  int Levels() const { return m_levels; }
-
-  // Texels written by Write since the start of the run, every level counted.
-  static uint64_t TexelsWritten();
-
- private:
-  int m_width = 0, m_height = 0, m_format = -1, m_levels = 0;
-};
-
 struct GpuStats {
-  uint32_t drawCalls = 0;
+  uint32_t drawCalls = 0;  // one per run of draws with the same states
+
   uint32_t textureBinds = 0;
   uint32_t stateChanges = 0;
   uint64_t submitNs = 0;            // time spent handing the queued draws to GL
@@ -141,8 +110,11 @@ struct GpuRowMove {
 // The device: one GL context on the given window, an off-screen frame (RGB8
 // colour, 16-bit depth) shown by Present. Draws are queued and handed to GL
 // together (one vertex and one index upload) by FlushBatch, which clears,
-// locks and presents call first; a draw with the same state and textures
-// as the one before joins its run.
+// locks and presents call first. A draw with the same state as the one
+// before joins its run whatever its textures, as long as they live in the
+// texture arrays the run reads (each vertex carries its texture's layer);
+// a texture written or released while a queued draw reads it sends the
+// queue out first, so every draw shows the texels it was queued with.
 class GpuDevice {
  public:
   GpuDevice();
@@ -166,6 +138,10 @@ class GpuDevice {
   void Draw(int primType, const void* vertices, int vertexCount, int stride, const uint16_t* indices,
             int indexCount);
   void FlushBatch();
+  // The serial of the batch being queued; bumped by every FlushBatch.
+  uint64_t Batch() const { return m_batch; }
+  // A texture array moved to a larger copy: queued draws read the copy.
+  void RenameTextureArray(unsigned from, unsigned to);
 
   // The frame as 0xAARRGGBB words, top row first, width words per row, of
   // which the locked rectangle (the whole frame for a negative size) holds
@@ -198,6 +174,7 @@ class GpuDevice {
   GpuState m_state;
   unsigned m_tex[2] = {0, 0};
   GpuStats m_stats;
+  uint64_t m_batch = 1;
 };
 
 }  // namespace plat

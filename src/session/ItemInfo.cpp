@@ -101,8 +101,8 @@ void ItemInfo::AssignFromListEntry(const ItemInfo& entry) {
   m_itemName = entry.m_itemName;
 }
 
-bool ItemInfo::IsEquipType() const {
-  switch (m_itemType) {
+bool IsBaseEquipType(int32_t type) {
+  switch (type) {
     case 4:
     case 5:
     case 8:
@@ -112,12 +112,13 @@ bool ItemInfo::IsEquipType() const {
     case 13:
     case 14:
     case 15:
-    case 20:
       return true;
     default:
       return false;
   }
 }
+
+bool ItemInfo::IsEquipType() const { return IsBaseEquipType(m_itemType) || m_itemType == 20; }
 
 bool ItemInfo::IsPetItem() const {
   int32_t id = GetItemId();

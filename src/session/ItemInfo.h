@@ -16,6 +16,10 @@ struct ShopItemRecord {
   std::string itemName;
 };
 
+// Types 4, 5, 8, 9 and 11 to 15: the equipment types without type 20, which
+// the inventory lists clear with the stackable items.
+bool IsBaseEquipType(int32_t type);
+
 // Plain record copied by value; an empty m_itemName means no item.
 struct ItemInfo {
   int32_t m_itemType = 0;

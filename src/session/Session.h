@@ -684,6 +684,9 @@ class CSession {
   int32_t m_bMakeMissEffect = 0;
   int32_t m_isLowMemory = 0;
   int32_t m_bAutoOpenDetailWindowIfLowMemory = 0;
+  // Whether the map wants the minimap zoom buttons (window 14) with the
+  // basic information window; on until the game mode sets it per map.
+  int32_t m_minimapZoomWanted = 1;
   uint8_t m_isShowName = 0;
   uint8_t m_isRandomLoadingScreen = 0;
   uint8_t m_launchFlag = 0;

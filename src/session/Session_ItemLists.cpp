@@ -100,23 +100,6 @@ int32_t Total(const std::list<ItemInfo>& list) {
   return static_cast<int32_t>(static_cast<uint32_t>(total));
 }
 
-bool IsEquipmentType(int32_t type) {
-  switch (type) {
-    case 4:
-    case 5:
-    case 8:
-    case 9:
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-      return true;
-    default:
-      return false;
-  }
-}
-
 int Count(const std::list<ItemInfo>& list) { return static_cast<int>(list.size()); }
 
 }  // namespace
@@ -176,12 +159,12 @@ void CSession::ClearInventory() {
 }
 
 void CSession::ClearStackableItems() {
-  m_inventoryItems.remove_if([](const ItemInfo& item) { return !IsEquipmentType(item.m_itemType); });
+  m_inventoryItems.remove_if([](const ItemInfo& item) { return !IsBaseEquipType(item.m_itemType); });
   RefreshItemWnds();
 }
 
 void CSession::ClearEquipmentItems() {
-  m_inventoryItems.remove_if([](const ItemInfo& item) { return IsEquipmentType(item.m_itemType); });
+  m_inventoryItems.remove_if([](const ItemInfo& item) { return IsBaseEquipType(item.m_itemType); });
   RefreshItemWnds();
 }
 

@@ -1,6 +1,7 @@
 // Windows by id: the table of window ids, their making, closing, toggling and placement.
 #include "app/ClientInfo.h"
 #include "app/MsgStr.h"
+#include "app/RegistrySettings.h"
 #include "platform/Assert.h"
 #include "session/Session.h"
 #include "ui/UIWindow.h"
@@ -391,6 +392,7 @@ void UIWindowMgr::AfterMake(int id, UIWindow* w, bool fresh) {
     case 0: {
       for (int other : {8, 10, 11, 13, 37})
         if (m_wndInfo[ShowRecordOf(other)].show) MakeWindow(other);
+      if (g_session.m_minimapZoomWanted) MakeWindow(WID_MINIMAP_ZOOM);
       ToggleWindow(WID_CHAT, m_chatWndShow);
       if (m_wndInfo[WI_SHORTCUT].show) {
         ToggleWindow(WID_SHORT_CUT, 1);
@@ -399,6 +401,11 @@ void UIWindowMgr::AfterMake(int id, UIWindow* w, bool fresh) {
       }
       if (UIWindow* count = MakeWindow(WID_ITEM_DROP_CNT)) count->SetShow(0);
       if (m_wndInfo[WI_MESSENGERGROUP].show) MakeWindow(WID_MESSENGER_TABS);
+      // A low-memory machine at full sprite and texture detail is offered
+      // the detail settings, unless the player turned that off.
+      if (g_session.m_isLowMemory && g_session.m_bAutoOpenDetailWindowIfLowMemory &&
+          g_registry.spriteMode == 2 && g_registry.textureMode == 2)
+        MakeWindow(WID_DETAIL_LEVEL);
       break;
     }
     case 11:

@@ -1,6 +1,7 @@
 // Windows by id: single, new and replaced windows, ids without a window, refusals, closing rules, toggling.
 #include "UITestFixture.h"
 #include "app/ClientInfo.h"
+#include "app/RegistrySettings.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 #include "ui/windows/UIPlaceholderWnd.h"
@@ -173,6 +174,40 @@ TEST_F(UIMakeTest, LeftClickElsewhereClosesTheDropDown) {
   g_windowMgr.MakeWindow(26);
   Click(5, 470);
   EXPECT_EQ(g_windowMgr.FindWindow(26), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UIMakeTest, BasicInfoOpensTheMinimapButtonsAndTheDetailOffer) {
+  struct Case {
+    int32_t minimap, lowMemory, autoOpen;
+    uint32_t spriteMode, textureMode;
+    bool zoom, detail;
+  };
+  const Case cases[] = {
+      {1, 1, 1, 2, 2, true, true},  {0, 1, 1, 2, 2, false, true}, {1, 0, 1, 2, 2, true, false},
+      {1, 1, 0, 2, 2, true, false}, {1, 1, 5, 2, 2, true, true},  {1, 1, 1, 1, 2, true, false},
+      {1, 1, 1, 2, 0, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.minimap << c.lowMemory << c.autoOpen << c.spriteMode
+                                    << c.textureMode);
+    g_windowMgr.RemoveAllWindows();
+    g_session.m_minimapZoomWanted = c.minimap;
+    g_session.m_isLowMemory = c.lowMemory;
+    g_session.m_bAutoOpenDetailWindowIfLowMemory = c.autoOpen;
+    g_registry.spriteMode = c.spriteMode;
+    g_registry.textureMode = c.textureMode;
+    g_windowMgr.MakeWindow(WID_BASIC_INFO);
+    EXPECT_EQ(g_windowMgr.FindWindow(WID_MINIMAP_ZOOM) != nullptr, c.zoom);
+    EXPECT_EQ(g_windowMgr.FindWindow(WID_DETAIL_LEVEL) != nullptr, c.detail);
+  }
+  g_windowMgr.RemoveAllWindows();
+  g_session.m_minimapZoomWanted = 1;
+  g_session.m_isLowMemory = g_session.m_bAutoOpenDetailWindowIfLowMemory = 0;
+  g_registry.spriteMode = g_registry.textureMode = 2;
 }
 
 }  // namespace

@@ -1,0 +1,89 @@
+// The crash report dialog: the whole report in a read-only scrolling view, Copy to the clipboard, Exit,
+// and the Korean texts.
+#include "app/ClientInfo.h"
+#include "app/CrashReportWnd.h"
+#include "app/MsgIds.h"
+#include "gfx/FontMgr.h"
+#include "platform/Clock.h"
+#include "platform/CodePage.h"
+#include "platform/TextInput.h"
+#include "ui/UIWindowMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class CrashReportWndTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    plat::SetClock(&clock);
+    plat::SetClipboardBackend(&clipboard);
+    g_windowMgr.Reset();
+    g_windowMgr.SetScreenSize(UICrashReportWnd::kWidth, UICrashReportWnd::kHeight);
+    for (int i = 0; i < 60; ++i) report += "0x0040" + std::to_string(1000 + i) + "\tquelmora\r\n";
+    report += "\r\nJob : Novice\r\n";
+  }
+  void TearDown() override {
+    g_windowMgr.Reset();
+    g_fontMgr.Clear();
+    plat::SetClipboardBackend(nullptr);
+    plat::SetClock(nullptr);
+  }
+  UICrashReportWnd* Open(bool korean) {
+    auto* w = new UICrashReportWnd(report, korean);
+    w->Create(UICrashReportWnd::kWidth, UICrashReportWnd::kHeight);
+    g_windowMgr.AddWindow(w);
+    w->DoDraw(1);
+    return w;
+  }
+
+  plat::ScriptedClock clock{100000};
+  plat::ScriptedClipboard clipboard;
+  std::string report;
+};
+
+TEST_F(CrashReportWndTest, TheWholeReportScrollsInAViewThatTakesNoInput) {
+  UICrashReportWnd* w = Open(false);
+  UIReadOnlyMultiLineEditCtrl* view = w->GetView();
+  EXPECT_EQ(view->GetOwnText(), report);  // not cut at an edit box's usual limit
+  EXPECT_FALSE(view->CanGetFocus());
+  EXPECT_GT(view->GetLineCount(), view->GetVisibleLines());
+  EXPECT_TRUE(view->IsScrollShown());
+  const int first = view->GetFirstLine();
+  view->OnWheel(-120);
+  view->DoDraw(1);
+  EXPECT_GT(view->GetFirstLine(), first);
+  EXPECT_EQ(view->GetOwnText(), report);
+}
+
+TEST_F(CrashReportWndTest, CopyPutsTheReportOnTheClipboardAndOnlyExitEnds) {
+  UICrashReportWnd* w = Open(false);
+  w->SendMsg(w->GetCopyButton(), UM_COMMAND, UICrashReportWnd::kCopy, 0, 0, 0);
+  EXPECT_EQ(clipboard.text, report);
+  EXPECT_EQ(g_windowMgr.GetFocus(), w->GetExitButton());
+  EXPECT_FALSE(w->IsDone());
+  clipboard.text.clear();
+  clipboard.available = false;  // a clipboard that cannot be opened copies nothing
+  w->Copy();
+  EXPECT_TRUE(clipboard.text.empty());
+  EXPECT_FALSE(w->IsDone());
+  w->SendMsg(w->GetExitButton(), UM_COMMAND, UICrashReportWnd::kExit, 0, 0, 0);
+  EXPECT_TRUE(w->IsDone());
+}
+
+TEST_F(CrashReportWndTest, TextsOfBothLanguages) {
+  UICrashReportWnd* english = Open(false);
+  EXPECT_EQ(english->GetCopyButton()->GetCaption(), "Copy");
+  EXPECT_EQ(english->GetExitButton()->GetCaption(), "Exit");
+  EXPECT_EQ(std::string(english->GetMessageText()).rfind("Unexpected program error occured !!!\r\n", 0), 0u);
+  UICrashReportWnd* korean = Open(true);
+  EXPECT_EQ(korean->GetCopyButton()->GetCaption(), plat::Cp949("복사"));
+  EXPECT_EQ(korean->GetExitButton()->GetCaption(), plat::Cp949("종료"));
+  EXPECT_NE(
+      std::string(korean->GetMessageText()).find(plat::Cp949("(복사 버튼을 누르면 클립보드로 복사됩니다.)")),
+      std::string::npos);
+}
+
+}  // namespace
