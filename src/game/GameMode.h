@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/Mode.h"
+#include "net/PacketWriter.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -90,6 +91,35 @@ class CGameMode : public CMode {
   void Zc_MapKind(const uint8_t* packet, size_t length);
   void Zc_MapType(const uint8_t* packet, size_t length);
 
+  // Mode messages: each id belongs to one family, answered by that family's
+  // handler in its own file; base ids go to CMode::SendMsg.
+  enum class MsgFamily : uint8_t { Base, None, Chat, Item, Npc, Action, Social, Plain, Menu };
+  static MsgFamily GetMsgFamily(int message);
+  intptr_t SendMsg(int message, intptr_t val1, intptr_t val2, intptr_t val3) override;
+  // A zeroed request of the fixed length the packet-length table gives its id.
+  static PacketWriter MakeRequest(uint16_t id);
+  static void SendRequest(const PacketWriter& packet);
+
+  // State of the mode messages (times in ms).
+  uint32_t m_lastEquipTime = 0;
+  uint32_t m_lastTakeOffTime = 0;
+  uint32_t m_lastEmotionTime = 0;
+  int m_emotionLock = 0;
+  uint32_t m_lastChatRoomEnterTime = 0;
+  int m_chatRoomEnterPending = 0;
+  uint32_t m_lastActorInfoTime = 0;
+  int m_itemUsePending = 0;
+  int m_dropPending = 0;
+  int m_statRaisePending = 0;
+  int m_skillUpPending = 0;
+  int m_exchangeAddPending = 0;
+  int m_exchangeAddCount = 0;
+  std::string m_exchangePartnerName;
+  int m_walkBlocked = 0;
+  uint32_t m_walkBlockTime = 0;
+  int m_npcBusy1 = 0;
+  int m_isPlayerDead = 0;
+
  private:
   void Trace(GameFrameStep step) {
     if (m_trace) m_trace->push_back(step);
@@ -99,6 +129,15 @@ class CGameMode : public CMode {
   void KeepAlive();
   void SendKeepAlive();
   void ResetForMapMove();
+
+  // One handler per family of mode messages (GameMode_<Family>.cpp).
+  intptr_t OnChatMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3);
+  intptr_t OnItemMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3);
+  intptr_t OnNpcMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3);
+  intptr_t OnActionMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3);
+  intptr_t OnSocialMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3);
+  intptr_t OnPlainMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3);
+  intptr_t OnMenuMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3);
 
   std::unique_ptr<CWorld> m_world;
   std::unique_ptr<CView> m_view;
@@ -112,7 +151,6 @@ class CGameMode : public CMode {
   int m_lastFrameTicks = 1;
   int m_frameTicks = 0;
   uint8_t m_statusPending[6] = {};
-  int m_isPlayerDead = 0;
   std::vector<GameFrameStep>* m_trace = nullptr;
 };
 
