@@ -2,15 +2,18 @@
 #pragma once
 
 #include "app/Mode.h"
+#include "game/RequestRecords.h"
 #include "net/PacketWriter.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 class CScheduler;
+struct ItemInfo;
 class CView;
 class CWorld;
 
@@ -119,6 +122,23 @@ class CGameMode : public CMode {
   uint32_t m_walkBlockTime = 0;
   int m_npcBusy1 = 0;
   int m_isPlayerDead = 0;
+  // The drag record, the kept chat room, party member marks, the last proposal or adoption requester, the
+  // context menu's target and rows, and the value 0x017a keeps.
+  DragRecord m_drag;
+  std::string m_chatRoomTitle, m_chatRoomPassword;
+  int32_t m_chatRoomSettings[4] = {};
+  std::map<uint32_t, MemberMark> m_memberMarks;
+  int32_t m_requesterAid = 0, m_requesterGid = 0;
+  int32_t m_menuTargetAid = 0;
+  std::vector<int32_t> m_menuKinds;
+  std::string m_menuTargetName;
+  int32_t m_kept017aValue = 0;
+  const DragRecord& GetDragRecord() const { return m_drag; }
+  void ClearDragRecord() { m_drag = DragRecord(); }
+  // Records the chat lines and boxes the request messages show (null stops recording).
+  void SetNoticeTrace(std::vector<std::string>* trace) { m_noticeTrace = trace; }
+  // A request of a variable-length id with its size written into bytes 2-3.
+  static PacketWriter MakeVariableRequest(uint16_t id, size_t size);
 
  private:
   void Trace(GameFrameStep step) {
@@ -152,6 +172,31 @@ class CGameMode : public CMode {
   int m_frameTicks = 0;
   uint8_t m_statusPending[6] = {};
   std::vector<GameFrameStep>* m_trace = nullptr;
+  // Steps of the item, NPC, social, plain and context-menu requests.
+  void ChatNotice(const char* text, uint32_t colour);
+  void RefuseNotice(int msgId);
+  void BoxNotice(const char* text);
+  bool HasActor(uint32_t aid) const;
+  std::string CachedActorName(uint32_t aid) const;
+  void BeginDrag();
+  void FillDragFromItem(int32_t source, const ItemInfo& item);
+  void DropDraggedItem(int x, int y);
+  void SendDropItem(int32_t index, int32_t count);
+  void WearItem(int32_t index, int32_t mask);
+  intptr_t TakeOffEquip(int32_t slot);
+  void UseItem(int32_t index);
+  void SendBasket(bool purchase);
+  void OpenVendingShop(const char* title, int32_t open);
+  void BuyFromVendor(uint32_t vendorAid);
+  void AddExchangeItem(int32_t index, int32_t count);
+  void SendChatRoom(uint16_t id, const ChatRoomInfo* info);
+  void OpenPartyCreate(const char* name);
+  void CreateGuild(const char* name);
+  void SendGuildList(bool positions);
+  void SendGuildReason(uint16_t id, int32_t guildId, uint32_t aid, uint32_t gid, const char* reason);
+  void MenuChosen(int row);
+  void ReturnPetToEgg();
+  std::vector<std::string>* m_noticeTrace = nullptr;
 };
 
 // Ticks of the current frame, read by timed visuals.

@@ -742,6 +742,10 @@ class CSession {
   // delay (skill id, end time); emptied when the character select window opens.
   std::vector<int32_t> m_activeStatusEffects;
   std::vector<std::pair<int32_t, uint32_t>> m_skillDelays;
+  // Mail attachment, its amount, and the map rule that forbids making a party.
+  ItemInfo m_mailAttachment;
+  int32_t m_mailAttachedAmount = 0;
+  int32_t m_isNoPartyMap = 0;
 
  private:
   const char* JobTableEntry(const std::vector<const char*>& table, int32_t job) const;

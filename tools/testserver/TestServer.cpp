@@ -284,8 +284,14 @@ bool TestServer::ReadPacket(ClientPacket& out, int timeoutMs) {
   for (int rounds = 0; rounds < 64; ++rounds) {
     if (m_inbox.size() >= 2) {
       uint16_t id = static_cast<uint16_t>(m_inbox[0] | (m_inbox[1] << 8));
-      size_t len = static_cast<size_t>(RequestLength(id));
-      if (len == 0) len = m_inbox.size();  // unknown: hand over what is there
+      int known = RequestLength(id);
+      if (known == 0) known = ZoneRequestLength(id);
+      if (known < 0 && m_inbox.size() < 4)
+        known = 4;  // wait for the length field
+      else if (known < 0)
+        known = m_inbox[2] | (m_inbox[3] << 8);
+      size_t len =
+          known >= 2 ? static_cast<size_t>(known) : m_inbox.size();  // unknown: hand over what is there
       if (m_inbox.size() >= len) {
         out.id = id;
         out.bytes.assign(m_inbox.begin(), m_inbox.begin() + static_cast<long>(len));

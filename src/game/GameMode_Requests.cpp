@@ -1,0 +1,44 @@
+// Game mode: the common steps of the request messages: variable-length requests, notices and typed texts.
+#include "app/ClientInfo.h"
+#include "app/MsgStr.h"
+#include "game/GameMode.h"
+#include "game/RequestText.h"
+#include "net/Connection.h"
+#include "net/PacketLength.h"
+#include "net/PacketWriter.h"
+#include "platform/CharStep.h"
+#include "ui/UIWindowMgr.h"
+
+#include <cstring>
+
+PacketWriter CGameMode::MakeVariableRequest(uint16_t id, size_t size) {
+  PacketWriter packet(id, size);
+  packet.U16(2, static_cast<uint16_t>(size));
+  return packet;
+}
+
+void CGameMode::ChatNotice(const char* text, uint32_t colour) {
+  if (m_noticeTrace) m_noticeTrace->push_back(text);
+  g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text), static_cast<intptr_t>(colour), 0, 0);
+}
+
+void CGameMode::RefuseNotice(int msgId) {
+  g_windowMgr.SendMsg(3, 0, 0, 0, 0);
+  ChatNotice(MsgStr(msgId), kRefusalColour);
+}
+
+void CGameMode::BoxNotice(const char* text) {
+  if (m_noticeTrace) m_noticeTrace->push_back(text);
+  g_windowMgr.ErrorMsg(text);
+}
+
+size_t CutTypedText(const char* text, size_t length, size_t maxBytes) {
+  return text ? plat::CutAtCharBoundary(g_codePage, text, length, maxBytes) : 0;
+}
+
+size_t PutRequestText(PacketWriter& packet, size_t offset, size_t maxBytes, const char* text) {
+  if (!text) return 0;
+  const size_t n = CutTypedText(text, std::strlen(text), maxBytes);
+  packet.Bytes(offset, text, n);
+  return n;
+}
