@@ -32,6 +32,7 @@ class RequestTest : public ShellTest {
     ASSERT_TRUE(server.Listen(0));
     ASSERT_TRUE(CConnection::GetInstance()->Connect("127.0.0.1", server.Port()));
     ASSERT_TRUE(server.Accept(2000));
+    InitMsgStringTable();  // the built-in texts, so that each notice is told apart
     g_session.m_accountId = 2000001;
     g_session.m_charId = 150001;
     g_session.ClearInventory();
