@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+struct ChatArgs;
 class CScheduler;
 struct ItemInfo;
+class UIWindow;
 class CView;
 class CWorld;
 
@@ -122,14 +124,12 @@ class CGameMode : public CMode {
   uint32_t m_walkBlockTime = 0;
   int m_npcBusy1 = 0;
   int m_isPlayerDead = 0;
-  // The drag record, the kept chat room, party member marks, the last proposal or adoption requester, the
+  // The drag record, the kept chat room, the last proposal or adoption requester, the
   // context menu's target and rows, and the value 0x017a keeps.
   DragRecord m_drag;
   std::string m_chatRoomTitle, m_chatRoomPassword;
   int32_t m_chatRoomSettings[4] = {};
-  std::map<uint32_t, MemberMark> m_memberMarks;
   int32_t m_requesterAid = 0, m_requesterGid = 0;
-  int32_t m_menuTargetAid = 0;
   std::vector<int32_t> m_menuKinds;
   std::string m_menuTargetName;
   int32_t m_kept017aValue = 0;
@@ -139,6 +139,62 @@ class CGameMode : public CMode {
   void SetNoticeTrace(std::vector<std::string>* trace) { m_noticeTrace = trace; }
   // A request of a variable-length id with its size written into bytes 2-3.
   static PacketWriter MakeVariableRequest(uint16_t id, size_t size);
+
+  // Chat sending and its flood rules.
+  static constexpr int kChatHistoryFull = 10;
+  std::string m_lastChatLine;
+  int m_sameLineCount = 0;
+  std::string m_chatHistory[kChatHistoryFull + 1];
+  uint32_t m_chatHistoryTime[kChatHistoryFull + 1] = {};
+  int m_chatHistoryCount = 0;
+  int m_floodHitCount = 0;
+  uint32_t m_floodHitTime[3] = {};
+  std::string m_lastWhisperName, m_lastWhisperText;
+  uint32_t m_menuTargetAid = 0;  // the actor of the open context menu
+
+  // The pending skill that the mouse aims, and the small id maps.
+  struct CellMark {
+    int x = 0, y = 0;
+    uint32_t color = 0;
+  };
+  int m_skillSelectMode = 0;
+  int m_skillSelectId = 0;
+  int m_skillSelectRange = 0;
+  int m_skillSelectLevel = 0;
+  std::map<uint32_t, CellMark> m_actorCells;
+  std::map<uint32_t, CellMark> m_memberMarks;   // party members
+  std::map<uint32_t, CellMark> m_memberMarks2;  // guild members
+  std::vector<uint32_t> m_emblemQueue;
+  int m_isEngaged = 0;
+  uint32_t m_lockedMonsterAid = 0, m_lockedPlayerAid = 0;
+  std::string m_partnerName;
+  std::string m_illustrationName;
+  int m_illustrationKind = -1;
+  int m_headDir = 0;
+  float m_playerFacing = 0;           // degrees, until the local player keeps its own
+  UIWindow* m_overheadWnd = nullptr;  // borrowed: the window manager owns it
+
+  // A skill used on a cell (MM_REQ_USE_SKILL_POS).
+  struct SkillPosRequest {
+    int skillId = 0, x = 0, y = 0, level = 0;
+  };
+
+  // Chat commands.
+  int RunChatCommand(int id, const ChatArgs* args);
+  // Sets a stat's queued status-point requests (slots str, agi, luk, int, vit, dex).
+  void SetStatusPoints(int slot, uint8_t count) {
+    if (slot >= 0 && slot < 6) m_statusPending[slot] = count;
+  }
+  int GetStatusPoints(int slot) const { return slot >= 0 && slot < 6 ? m_statusPending[slot] : 0; }
+  int m_nameplateStyle = 0;
+  int m_copyNameOn = 0;
+  std::string m_lastBlockName;
+  int m_blockRequestPending = 0;
+  std::map<uint32_t, std::string> m_actorNames;  // known actors' names by account id
+  uint32_t m_doriTimes[6] = {};
+  int m_doriCount = 0;
+  int m_autoSaveLineCount = 0;
+  std::string m_chatLogName;
 
  private:
   void Trace(GameFrameStep step) {
@@ -158,6 +214,46 @@ class CGameMode : public CMode {
   intptr_t OnSocialMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3);
   intptr_t OnPlainMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3);
   intptr_t OnMenuMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3);
+
+  // Chat sending.
+  bool PassChatRefusals(std::string& line, bool whisper);
+  void SendPublicChat();
+  void CheckAngelCall();
+  void SendFloodRequest();
+  void SendProhibit(uint32_t aid, uint8_t kind, int minutes);
+  void SendBroadcast(int kind);
+  void SendWhisper(const char* name);
+  void SendGroupChat(uint16_t id, bool guild);
+  void SayJoke(intptr_t kind, int lineNumber);
+
+  // Actions and skills.
+  void OnDisconnected();
+  void ReturnToLogin();
+  void UseSkill(int skillId, uint32_t target, int level);
+  void SelectSkill(int mode, const void* skill, int level);
+  void SkillFromSlot(const void* slot, int level);
+  void ShowSkillShout(int skillId, intptr_t actor, int id);
+  void ToggleOverheadWnd();
+  void StepSkillLevel(int step);
+  int LearnedSkillLevel(int skillId) const;
+
+  // The local player and actors, as far as the mode messages need them
+  // (0 / false while there is none).
+  int GetPlayerStateId() const;
+  bool GetPlayerCell(int& x, int& y) const;
+  int GetPlayerBodyDir() const;
+  void TurnPlayer(int degrees);
+  void SendPlayerMsg(int message, intptr_t v1, intptr_t v2, intptr_t v3);
+  void SendActorMsg(intptr_t actor, int message, intptr_t v1, intptr_t v2, intptr_t v3);
+  bool IsPvpMap() const;
+  void RunChatCommandMsg(int kind, intptr_t value);
+
+  // Chat commands by group.
+  void ChatCommandChat(int id);
+  void ChatCommandSwitch(int id);
+  bool ChatCommandSound(int id, const ChatArgs& args);
+  bool ChatCommandAction(int id, const ChatArgs& args);
+  bool ChatCommandSetting(int id, const ChatArgs& args);
 
   std::unique_ptr<CWorld> m_world;
   std::unique_ptr<CView> m_view;
@@ -199,6 +295,8 @@ class CGameMode : public CMode {
   std::vector<std::string>* m_noticeTrace = nullptr;
 };
 
+// Whether the pending skill targets players.
+extern int g_skillTargetsPlayer;
 // Ticks of the current frame, read by timed visuals.
 extern int g_frameTicks;
 // Splits a 3-byte packed cell position.

@@ -1,6 +1,7 @@
 // Game mode: what the rows of the actor and name context menus do.
 #include "app/MsgIds.h"
 #include "app/MsgStr.h"
+#include "game/ChatCommand.h"
 #include "game/GameMode.h"
 #include "net/PacketLength.h"
 #include "net/PacketWriter.h"
@@ -113,6 +114,9 @@ void CGameMode::MenuChosen(int row) {
     case MENU_BLOCK_WHISPERS:
     case MENU_UNBLOCK_WHISPERS: {
       const bool block = kind == MENU_BLOCK_WHISPERS;
+      ChatArgs args;
+      args.arg[0] = name;
+      RunChatCommand(block ? kBlockCommand : kUnblockCommand, &args);
       if (block) {
         g_session.AddExName(name);
         g_session.AddExAid(target);

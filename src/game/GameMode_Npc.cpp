@@ -88,7 +88,7 @@ intptr_t CGameMode::OnNpcMsg(int message, intptr_t val1, intptr_t val2, intptr_t
       if (v1 != 0 && !HasActor(static_cast<uint32_t>(v1))) return 0;
       const char* text = reinterpret_cast<const char*>(val2);
       // The length field is 16 bits: a longer text is cut where it still fits.
-      const size_t n = text ? CutTypedText(text, std::strlen(text), 0xFFFF - 9) : 0;
+      const size_t n = text ? CutToCharBoundary(text, 0xFFFF - 9).size() : 0;
       PacketWriter p = MakeVariableRequest(PACKET_CZ_INPUT_EDITDLGSTR, 9 + n);
       p.U32(4, static_cast<uint32_t>(v1));
       if (n) p.Bytes(8, text, n);
@@ -279,7 +279,8 @@ bool CGameMode::HasActor(uint32_t aid) const {
 }
 
 std::string CGameMode::CachedActorName(uint32_t aid) const {
-  return g_sessionServices.lookupName ? g_sessionServices.lookupName(aid) : std::string();
+  auto it = m_actorNames.find(aid);
+  return it != m_actorNames.end() ? it->second : std::string();
 }
 
 void CGameMode::SendBasket(bool purchase) {
@@ -329,7 +330,7 @@ void CGameMode::OpenVendingShop(const char* title, int32_t open) {
   const int n = g_session.GetMyVendingItemCount();
   PacketWriter p = MakeVariableRequest(PACKET_CZ_REQ_OPENSTORE, 85 + 8 * static_cast<size_t>(n));
   std::string shopTitle;
-  if (open == 1 && title) shopTitle.assign(title, CutTypedText(title, std::strlen(title), 79));
+  if (open == 1 && title) shopTitle.assign(title, CutToCharBoundary(title, 79).size());
   p.Bytes(4, shopTitle.data(), shopTitle.size());
   p.U8(84, open == 1 && n > 0 ? 1 : 0);
   g_session.m_vendingTitle = shopTitle;

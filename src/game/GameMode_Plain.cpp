@@ -151,7 +151,7 @@ intptr_t CGameMode::OnPlainMsg(int message, intptr_t val1, intptr_t val2, intptr
     case MM_CASE_207: {
       const char* body = TextArg(val3);
       // The length field is 16 bits: a longer body is cut where it still fits.
-      const size_t n = CutTypedText(body, std::strlen(body), 0xFFFF - 69);
+      const size_t n = CutToCharBoundary(body, 0xFFFF - 69).size();
       PacketWriter p = MakeVariableRequest(PACKET_CZ_MAIL_SEND, 68 + n + 1);
       PutRequestText(p, 4, kNameField, TextArg(val1));
       PutRequestText(p, 28, 39, TextArg(val2));

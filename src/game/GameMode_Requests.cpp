@@ -1,12 +1,10 @@
 // Game mode: the common steps of the request messages: variable-length requests, notices and typed texts.
-#include "app/ClientInfo.h"
 #include "app/MsgStr.h"
 #include "game/GameMode.h"
 #include "game/RequestText.h"
 #include "net/Connection.h"
 #include "net/PacketLength.h"
 #include "net/PacketWriter.h"
-#include "platform/CharStep.h"
 #include "ui/UIWindowMgr.h"
 
 #include <cstring>
@@ -32,13 +30,9 @@ void CGameMode::BoxNotice(const char* text) {
   g_windowMgr.ErrorMsg(text);
 }
 
-size_t CutTypedText(const char* text, size_t length, size_t maxBytes) {
-  return text ? plat::CutAtCharBoundary(g_codePage, text, length, maxBytes) : 0;
-}
-
 size_t PutRequestText(PacketWriter& packet, size_t offset, size_t maxBytes, const char* text) {
   if (!text) return 0;
-  const size_t n = CutTypedText(text, std::strlen(text), maxBytes);
+  const size_t n = CutToCharBoundary(text, maxBytes).size();
   packet.Bytes(offset, text, n);
   return n;
 }

@@ -147,7 +147,7 @@ intptr_t CGameMode::OnSocialMsg(int message, intptr_t val1, intptr_t val2, intpt
       SendIdOnly(PACKET_CZ_REQ_01E7);
       return 0;
     case MM_MEMBER_MARK_SET:
-      m_memberMarks[u1] = MemberMark{v2, v3, g_session.GetPartyMemberByAid(u1).m_color};
+      m_memberMarks[u1] = CellMark{v2, v3, g_session.GetPartyMemberByAid(u1).m_color};
       return 0;
     case MM_MEMBER_MARK_REMOVE:
       m_memberMarks.erase(u1);
@@ -163,6 +163,7 @@ intptr_t CGameMode::OnSocialMsg(int message, intptr_t val1, intptr_t val2, intpt
       return 0;
     case MM_REQ_GUILD_0151:
       if (v1 == 0) return 0;
+      std::erase(m_emblemQueue, u1);
       if (g_session.m_isGuildEmblemOn) SendValues(PACKET_CZ_REQ_GUILD_EMBLEM_IMG, {u1});
       return 0;
     case MM_REQ_GUILD_0157:
@@ -272,7 +273,7 @@ void CGameMode::SendChatRoom(uint16_t id, const ChatRoomInfo* info) {
   m_chatRoomSettings[2] = info->memberLimit;
   m_chatRoomSettings[3] = info->roomId;
   // The length field is 16 bits: a longer title is cut where it still fits.
-  const size_t n = CutTypedText(title, std::strlen(title), 0xFFFF - 15);
+  const size_t n = CutToCharBoundary(title, 0xFFFF - 15).size();
   PacketWriter p = MakeVariableRequest(id, 15 + n);
   p.U16(4, static_cast<uint16_t>(info->memberLimit));
   p.U8(6, static_cast<uint8_t>(info->publicFlag));

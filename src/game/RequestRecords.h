@@ -1,4 +1,4 @@
-// The drag record, the party member marks, and the records windows hand over with their request messages.
+// The drag record and the records windows hand over with their request messages.
 #pragma once
 
 #include <cstdint>
@@ -41,12 +41,6 @@ struct DragRecord {
   std::string m_dragSkillName;
   int32_t m_dragSkillLevel = 0;
   uint32_t m_dragCards[4] = {};
-};
-
-// A party member's mark on the minimap.
-struct MemberMark {
-  int32_t x = 0, y = 0;
-  uint32_t colour = 0;
 };
 
 // Records that windows pass by pointer with their messages.

@@ -728,6 +728,7 @@ class CSession {
   int32_t m_hasMercenary = 0, m_mercAiValue = 0;
 
   uint8_t m_isAutoReply = 0;
+  uint8_t m_isAutoReplySending = 0;  // set while a whisper is answered automatically
   std::string m_autoReplyText;
   uint32_t m_renameCharId = 0;
   char m_renameNewName[24] = {};

@@ -197,9 +197,7 @@ TEST_F(NpcRequestTest, ThrottlesAndRefusalsHoldRequestsBack) {
   // A trade request needs the partner's name.
   Msg(MM_REQ_EXCHANGE, kOther);
   EXPECT_TRUE(SentNothing());
-  g_sessionServices.lookupName = [](uint32_t aid) {
-    return aid == kOther ? std::string("Partner") : std::string();
-  };
+  mode.m_actorNames[kOther] = "Partner";
   Msg(MM_REQ_EXCHANGE, kOther);
   EXPECT_EQ(Next().U32(2), kOther);
   EXPECT_EQ(mode.m_exchangePartnerName, "Partner");

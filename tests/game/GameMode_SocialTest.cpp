@@ -1,5 +1,6 @@
 // Chat-room, party, guild, friend and family requests against the test server.
 #include "RequestFixture.h"
+#include "platform/CodePage.h"
 #include "ui/WindowIds.h"
 
 namespace {
@@ -101,14 +102,15 @@ TEST_F(SocialRequestTest, NamesThatDoNotFitAreRefused) {
   EXPECT_EQ(notices.size(), 4u);
   EXPECT_TRUE(SentNothing());
   // A two-byte character is never cut in half: a reason of 38 bytes and one such character keeps 38.
-  g_codePage = 949;
+  const int savedCodePage = plat::GetCodePage();
+  plat::SetCodePage(949);
   const std::string korean = std::string(38, 'b') + "\xB0\xA1";
   Msg(MM_REQ_GUILD_0159, Ptr(korean.c_str()));
   EXPECT_EQ(Next().Text(14, 40), std::string(38, 'b'));
   const std::string fits = std::string(37, 'b') + "\xB0\xA1";
   Msg(MM_REQ_GUILD_0159, Ptr(fits.c_str()));
   EXPECT_EQ(Next().Text(14, 40), fits);
-  g_codePage = 0;
+  plat::SetCodePage(savedCodePage);
 }
 
 TEST_F(SocialRequestTest, GuildMasterListsAndChecks) {
@@ -190,7 +192,7 @@ TEST_F(SocialRequestTest, PartyWindowsMarksAndNotices) {
   // Minimap marks take the member's colour.
   Msg(MM_MEMBER_MARK_SET, kOther, 30, 40);
   ASSERT_EQ(mode.m_memberMarks.count(kOther), 1u);
-  EXPECT_EQ(mode.m_memberMarks[kOther].colour, g_session.GetPartyMemberByAid(kOther).m_color);
+  EXPECT_EQ(mode.m_memberMarks[kOther].color, g_session.GetPartyMemberByAid(kOther).m_color);
   EXPECT_EQ(mode.m_memberMarks[kOther].x, 30);
   Msg(MM_MEMBER_MARK_SET, 5, 1, 1);
   Msg(MM_MEMBER_MARK_REMOVE, kOther);

@@ -1,6 +1,7 @@
 // Scripted account, character and zone server on loopback for tests and the sample run.
 #include "TestServer.h"
 
+#include "ZoneRequests.h"
 #include "platform/Clock.h"
 
 #include <algorithm>
@@ -286,12 +287,11 @@ bool TestServer::ReadPacket(ClientPacket& out, int timeoutMs) {
       uint16_t id = static_cast<uint16_t>(m_inbox[0] | (m_inbox[1] << 8));
       int known = RequestLength(id);
       if (known == 0) known = ZoneRequestLength(id);
-      if (known < 0 && m_inbox.size() < 4)
-        known = 4;  // wait for the length field
-      else if (known < 0)
-        known = m_inbox[2] | (m_inbox[3] << 8);
-      size_t len =
-          known >= 2 ? static_cast<size_t>(known) : m_inbox.size();  // unknown: hand over what is there
+      // A variable-length request carries its length; one too short to be
+      // whole is handed over as it stands.
+      if (known < 0) known = m_inbox.size() >= 4 ? std::max(4, m_inbox[2] | (m_inbox[3] << 8)) : 4;
+      size_t len = static_cast<size_t>(known);
+      if (len == 0) len = m_inbox.size();  // unknown: hand over what is there
       if (m_inbox.size() >= len) {
         out.id = id;
         out.bytes.assign(m_inbox.begin(), m_inbox.begin() + static_cast<long>(len));
