@@ -39,6 +39,7 @@ const std::vector<Layout>& Layouts() {
       // Connection, actions, skills.
       {0x00b2, 3, {{"kind", 2, 1, Kind::U8}}},
       {0x00ba, 2, {}},
+      {0x00bb, 5, {{"stat", 2, 2, Kind::U16}, {"amount", 4, 1, Kind::U8}}},
       {0x00bf, 3, {{"emotion", 2, 1, Kind::U8}}},
       {0x00c1, 2, {}},
       {0x00cc, 6, {{"aid", 2, 4, Kind::U32}}},
