@@ -184,6 +184,13 @@ TEST_F(NpcRequestTest, ThrottlesAndRefusalsHoldRequestsBack) {
   EXPECT_TRUE(SentNothing());
   Msg(MM_REQ_NPC_INPUT_TEXT, 0, Ptr(""));
   ExpectRequest(Next(), {"text to 0", 0, 0, 0, 0, Wire().U16(0x01d5).U16(9).U32(0).U8(0).Bytes()});
+  // A text too long for the 16-bit length field is cut where the request still fits.
+  const std::string huge(70000, 'z');
+  Msg(MM_REQ_NPC_INPUT_TEXT, 0, Ptr(huge.c_str()));
+  testserver::ClientPacket cut = Next();
+  EXPECT_EQ(cut.bytes.size(), 0xFFFFu);
+  EXPECT_EQ(cut.U16(2), 0xFFFFu);
+  EXPECT_EQ(cut.U8(0xFFFE), 0u);
   // A trade add of the same index twice shows message 51.
   ItemInfo slot = Entry(5, 501, 1);
   g_session.AddTradeItem(slot);
