@@ -1,10 +1,8 @@
 // A game mode wired to the test server: mode messages go in, the requests the server reads come out.
 #pragma once
 
-#include "ShellFixture.h"
-#include "TestServer.h"
+#include "ZoneRequestFixture.h"
 #include "app/MsgIds.h"
-#include "app/MsgStr.h"
 #include "game/GameMode.h"
 #include "net/Connection.h"
 #include "session/GuildInfo.h"
@@ -23,18 +21,12 @@ struct RequestCase {
   std::vector<std::pair<size_t, size_t>> filler = {};  // byte ranges the server ignores
 };
 
-class RequestTest : public ShellTest {
+// The connected zone-request fixture, with the request tables compared byte by byte and the chat lines and
+// boxes the messages show.
+class RequestTest : public ZoneRequestTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
-    CConnection::GetInstance()->Disconnect();
-    CConnection::GetInstance()->ClearQueues();
-    ASSERT_TRUE(server.Listen(0));
-    ASSERT_TRUE(CConnection::GetInstance()->Connect("127.0.0.1", server.Port()));
-    ASSERT_TRUE(server.Accept(2000));
-    InitMsgStringTable();  // the built-in texts, so that each notice is told apart
-    g_session.m_accountId = 2000001;
-    g_session.m_charId = 150001;
+    ZoneRequestTest::SetUp();
     g_session.ClearInventory();
     g_session.ClearShopLists();
     g_session.ClearEquippedItems();
@@ -49,9 +41,7 @@ class RequestTest : public ShellTest {
     g_sessionServices.lookupName = nullptr;
     g_sessionServices.findActor = nullptr;
     g_sessionServices.findLocalPlayer = nullptr;
-    CConnection::GetInstance()->Disconnect();
-    CConnection::GetInstance()->ClearQueues();
-    ShellTest::TearDown();
+    ZoneRequestTest::TearDown();
   }
 
   intptr_t Msg(int message, intptr_t v1 = 0, intptr_t v2 = 0, intptr_t v3 = 0) {
@@ -93,7 +83,6 @@ class RequestTest : public ShellTest {
     }
   }
 
-  testserver::TestServer server;
   CGameMode mode;
   std::vector<std::string> notices;
 };
