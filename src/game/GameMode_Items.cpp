@@ -3,7 +3,7 @@
 #include "app/MsgIds.h"
 #include "app/MsgStr.h"
 #include "game/GameMode.h"
-#include "game/RequestText.h"
+#include "game/RequestFields.h"
 #include "net/PacketLength.h"
 #include "net/PacketWriter.h"
 #include "platform/Clock.h"
@@ -19,11 +19,6 @@ constexpr uint32_t kEquipThrottleMs = 2000;
 bool Elapsed(uint32_t since, uint32_t ms) { return plat::TimeMs() - since >= ms; }
 
 bool HasItem(const ItemInfo& item) { return !item.m_itemName.empty(); }
-
-const char* TextArg(intptr_t value) {
-  const char* text = reinterpret_cast<const char*>(value);
-  return text ? text : "";
-}
 
 // Index and count requests of the storage and cart moves: id; index uint16; count uint32.
 void SendMove(uint16_t id, int32_t index, int32_t count) {

@@ -5,7 +5,7 @@
 #include "app/MsgIds.h"
 #include "app/MsgStr.h"
 #include "game/GameMode.h"
-#include "game/RequestText.h"
+#include "game/RequestFields.h"
 #include "net/PacketLength.h"
 #include "net/PacketWriter.h"
 #include "platform/Clock.h"
@@ -20,22 +20,8 @@
 
 namespace {
 
-// Longest list request the zone server takes.
-constexpr size_t kMaxListRequest = 2048;
 constexpr uint32_t kActorInfoThrottleMs = 1000;
 constexpr int32_t kWarpPortalJob = 45;
-
-// A request of the id followed by one 32-bit value (an NPC or account id).
-void SendIdValue(uint16_t id, uint32_t value) {
-  PacketWriter p = CGameMode::MakeRequest(id);
-  p.U32(2, value);
-  CGameMode::SendRequest(p);
-}
-
-void SendIdOnly(uint16_t id) {
-  PacketWriter p = CGameMode::MakeRequest(id);
-  CGameMode::SendRequest(p);
-}
 
 uint16_t ItemIdOf(const char* text) { return text ? static_cast<uint16_t>(std::atoi(text)) : 0; }
 
@@ -61,7 +47,7 @@ intptr_t CGameMode::OnNpcMsg(int message, intptr_t val1, intptr_t val2, intptr_t
       return 0;
     }
     case MM_REQ_NPC_NEXT:
-      SendIdValue(PACKET_CZ_REQ_NEXT_SCRIPT, static_cast<uint32_t>(v1));
+      SendFields(PACKET_CZ_REQ_NEXT_SCRIPT, {{4, static_cast<uint32_t>(v1)}});
       return 0;
     case MM_REQ_NPC_MENU_SELECT: {
       PacketWriter p = MakeRequest(PACKET_CZ_CHOOSE_MENU);
@@ -74,7 +60,7 @@ intptr_t CGameMode::OnNpcMsg(int message, intptr_t val1, intptr_t val2, intptr_t
       m_npcBusy1 = 0;
       g_windowMgr.DeleteWindow(WID_SAY_DIALOG);
       g_windowMgr.DeleteWindow(WID_CHOOSE);
-      SendIdValue(PACKET_CZ_CLOSE_DIALOG, static_cast<uint32_t>(v1));
+      SendFields(PACKET_CZ_CLOSE_DIALOG, {{4, static_cast<uint32_t>(v1)}});
       return 0;
     case MM_REQ_0143: {
       if (!HasActor(static_cast<uint32_t>(v1))) return 0;
@@ -146,7 +132,7 @@ intptr_t CGameMode::OnNpcMsg(int message, intptr_t val1, intptr_t val2, intptr_t
       const std::string name = CachedActorName(static_cast<uint32_t>(v1));
       if (name.empty()) return 0;
       m_exchangePartnerName = name;
-      SendIdValue(PACKET_CZ_REQ_EXCHANGE_ITEM, static_cast<uint32_t>(v1));
+      SendFields(PACKET_CZ_REQ_EXCHANGE_ITEM, {{4, static_cast<uint32_t>(v1)}});
       return 0;
     }
     case MM_ACK_EXCHANGE_REQUEST: {
@@ -161,13 +147,13 @@ intptr_t CGameMode::OnNpcMsg(int message, intptr_t val1, intptr_t val2, intptr_t
       AddExchangeItem(v1, v2);
       return 0;
     case MM_REQ_EXCHANGE_OK:
-      SendIdOnly(PACKET_CZ_CONCLUDE_EXCHANGE_ITEM);
+      SendFields(PACKET_CZ_CONCLUDE_EXCHANGE_ITEM, {});
       return 0;
     case MM_REQ_EXCHANGE_CANCEL:
-      SendIdOnly(PACKET_CZ_CANCEL_EXCHANGE_ITEM);
+      SendFields(PACKET_CZ_CANCEL_EXCHANGE_ITEM, {});
       return 0;
     case MM_REQ_EXCHANGE_COMMIT:
-      SendIdOnly(PACKET_CZ_EXEC_EXCHANGE_ITEM);
+      SendFields(PACKET_CZ_EXEC_EXCHANGE_ITEM, {});
       return 0;
     case MM_REQ_OPENSTORE:
       OpenVendingShop(reinterpret_cast<const char*>(val1), v2);
@@ -180,11 +166,11 @@ intptr_t CGameMode::OnNpcMsg(int message, intptr_t val1, intptr_t val2, intptr_t
       if (aid == g_session.m_accountId || g_windowMgr.FindWindow(WID_MERCHANT_ITEM_SHOP)) return 0;
       if (plat::TimeMs() - m_lastActorInfoTime <= kActorInfoThrottleMs) return 0;
       m_lastActorInfoTime = plat::TimeMs();
-      SendIdValue(PACKET_CZ_REQ_ACTOR_INFO, aid);
+      SendFields(PACKET_CZ_REQ_ACTOR_INFO, {{4, aid}});
       return 0;
     }
     case MM_REQ_012E:
-      SendIdOnly(PACKET_CZ_REQ_CLOSESTORE);
+      SendFields(PACKET_CZ_REQ_CLOSESTORE, {});
       return 0;
     case MM_REQ_011B: {
       PacketWriter p = MakeRequest(PACKET_CZ_SELECT_WARPPOINT);
@@ -260,7 +246,7 @@ intptr_t CGameMode::OnNpcMsg(int message, intptr_t val1, intptr_t val2, intptr_t
       return 0;
     }
     case MM_REQ_0222:
-      SendIdValue(PACKET_CZ_REQ_WEAPONREFINE, static_cast<uint32_t>(v1));
+      SendFields(PACKET_CZ_REQ_WEAPONREFINE, {{4, static_cast<uint32_t>(v1)}});
       return 0;
     case MM_REQ_0254: {
       PacketWriter p = MakeRequest(PACKET_CZ_TYPED_CONFIRM);

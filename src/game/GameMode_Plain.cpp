@@ -1,7 +1,7 @@
 // Game mode: mail, auction, pet, homunculus and mercenary requests, and the other plain requests.
 #include "app/MsgIds.h"
 #include "game/GameMode.h"
-#include "game/RequestText.h"
+#include "game/RequestFields.h"
 #include "net/PacketLength.h"
 #include "net/PacketWriter.h"
 #include "session/Session.h"
@@ -13,33 +13,6 @@ namespace {
 constexpr int32_t kPetEmotionLimit = 50000;
 constexpr int32_t kAuctionSearchText = 4;
 constexpr int32_t kAuctionSearchNumber = 5;
-constexpr size_t kNameField = 24;
-
-const char* TextArg(intptr_t value) {
-  const char* text = reinterpret_cast<const char*>(value);
-  return text ? text : "";
-}
-
-// A request built from fields in order: each field is a width in bytes (1, 2 or 4) and its value.
-struct Field {
-  size_t width;
-  uint32_t value;
-};
-
-void SendFields(uint16_t id, std::initializer_list<Field> fields) {
-  PacketWriter p = CGameMode::MakeRequest(id);
-  size_t at = 2;
-  for (const Field& f : fields) {
-    if (f.width == 1)
-      p.U8(at, static_cast<uint8_t>(f.value));
-    else if (f.width == 2)
-      p.U16(at, static_cast<uint16_t>(f.value));
-    else
-      p.U32(at, f.value);
-    at += f.width;
-  }
-  CGameMode::SendRequest(p);
-}
 
 // id; name in a 24-byte field (at most 23 bytes and the NUL).
 void SendName(uint16_t id, const char* name) {

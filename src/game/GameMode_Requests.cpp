@@ -1,7 +1,7 @@
-// Game mode: the common steps of the request messages: variable-length requests, notices and typed texts.
+// Game mode: the common steps of the request messages: variable-length requests, fields, notices and texts.
 #include "app/MsgStr.h"
 #include "game/GameMode.h"
-#include "game/RequestText.h"
+#include "game/RequestFields.h"
 #include "net/Connection.h"
 #include "net/PacketLength.h"
 #include "net/PacketWriter.h"
@@ -35,4 +35,19 @@ size_t PutRequestText(PacketWriter& packet, size_t offset, size_t maxBytes, cons
   const size_t n = CutToCharBoundary(text, maxBytes).size();
   packet.Bytes(offset, text, n);
   return n;
+}
+
+void SendFields(uint16_t id, std::initializer_list<RequestField> fields) {
+  PacketWriter p = CGameMode::MakeRequest(id);
+  size_t at = 2;
+  for (const RequestField& f : fields) {
+    if (f.width == 1)
+      p.U8(at, static_cast<uint8_t>(f.value));
+    else if (f.width == 2)
+      p.U16(at, static_cast<uint16_t>(f.value));
+    else
+      p.U32(at, f.value);
+    at += f.width;
+  }
+  CGameMode::SendRequest(p);
 }

@@ -4,7 +4,7 @@
 #include "app/MsgIds.h"
 #include "app/MsgStr.h"
 #include "game/GameMode.h"
-#include "game/RequestText.h"
+#include "game/RequestFields.h"
 #include "net/PacketLength.h"
 #include "net/PacketWriter.h"
 #include "platform/Clock.h"
@@ -19,33 +19,9 @@
 
 namespace {
 
-constexpr size_t kMaxListRequest = 2048;
 constexpr uint32_t kChatRoomEnterMs = 1000;
 constexpr uint32_t kNoticeColour = 0x6E96FF;
 constexpr uint32_t kGuildLoginColour = 0xFFFF00;
-// Names of 24 bytes or more do not fit a name field.
-constexpr size_t kNameField = 24;
-
-const char* TextArg(intptr_t value) {
-  const char* text = reinterpret_cast<const char*>(value);
-  return text ? text : "";
-}
-
-void SendIdOnly(uint16_t id) {
-  PacketWriter p = CGameMode::MakeRequest(id);
-  CGameMode::SendRequest(p);
-}
-
-// Requests of one, two or three 32-bit values after the id.
-void SendValues(uint16_t id, std::initializer_list<uint32_t> values) {
-  PacketWriter p = CGameMode::MakeRequest(id);
-  size_t at = 2;
-  for (uint32_t v : values) {
-    p.U32(at, v);
-    at += 4;
-  }
-  CGameMode::SendRequest(p);
-}
 
 // A name request: id; [value uint32;] name in a 24-byte field.
 void SendName(uint16_t id, const char* name, bool withValue = false, uint32_t value = 0) {
@@ -100,7 +76,7 @@ intptr_t CGameMode::OnSocialMsg(int message, intptr_t val1, intptr_t val2, intpt
       SendName(PACKET_CZ_REQ_EXPEL_MEMBER, TextArg(val1));
       return 0;
     case MM_REQ_LEAVE_CHATROOM:
-      if (g_windowMgr.FindWindow(WID_CHAT_ROOM)) SendIdOnly(PACKET_CZ_EXIT_ROOM);
+      if (g_windowMgr.FindWindow(WID_CHAT_ROOM)) SendFields(PACKET_CZ_EXIT_ROOM, {});
       return 0;
     case MM_OPEN_PARTY_CREATE:
       OpenPartyCreate(TextArg(val1));
@@ -132,7 +108,7 @@ intptr_t CGameMode::OnSocialMsg(int message, intptr_t val1, intptr_t val2, intpt
       return 0;
     }
     case MM_REQ_LEAVE_PARTY:
-      SendIdOnly(PACKET_CZ_REQ_LEAVE_GROUP);
+      SendFields(PACKET_CZ_REQ_LEAVE_GROUP, {});
       return 0;
     case MM_REQ_EXPEL_PARTY_MEMBER: {
       if (!g_session.m_isPartyLeader) return 0;
@@ -141,10 +117,10 @@ intptr_t CGameMode::OnSocialMsg(int message, intptr_t val1, intptr_t val2, intpt
       return 0;
     }
     case MM_REQ_CHANGE_PARTY_OPTIONS:
-      SendValues(PACKET_CZ_CHANGE_GROUPEXPOPTION, {u1});
+      SendFields(PACKET_CZ_CHANGE_GROUPEXPOPTION, {{4, u1}});
       return 0;
     case MM_REQ_01E7:
-      SendIdOnly(PACKET_CZ_REQ_01E7);
+      SendFields(PACKET_CZ_REQ_01E7, {});
       return 0;
     case MM_MEMBER_MARK_SET:
       m_memberMarks[u1] = CellMark{v2, v3, g_session.GetPartyMemberByAid(u1).m_color};
@@ -156,18 +132,18 @@ intptr_t CGameMode::OnSocialMsg(int message, intptr_t val1, intptr_t val2, intpt
       m_memberMarks.clear();
       return 0;
     case MM_REQ_GUILD_014D:
-      SendIdOnly(PACKET_CZ_REQ_GUILD_MENUINTERFACE);
+      SendFields(PACKET_CZ_REQ_GUILD_MENUINTERFACE, {});
       return 0;
     case MM_REQ_GUILD_INFO:
-      SendValues(PACKET_CZ_REQ_GUILD_MENU, {u1});
+      SendFields(PACKET_CZ_REQ_GUILD_MENU, {{4, u1}});
       return 0;
     case MM_REQ_GUILD_0151:
       if (v1 == 0) return 0;
       std::erase(m_emblemQueue, u1);
-      if (g_session.m_isGuildEmblemOn) SendValues(PACKET_CZ_REQ_GUILD_EMBLEM_IMG, {u1});
+      if (g_session.m_isGuildEmblemOn) SendFields(PACKET_CZ_REQ_GUILD_EMBLEM_IMG, {{4, u1}});
       return 0;
     case MM_REQ_GUILD_0157:
-      SendValues(PACKET_CZ_REQ_0157, {u1});
+      SendFields(PACKET_CZ_REQ_0157, {{4, u1}});
       return 0;
     case MM_REQ_GUILD_0153: {
       const auto* data = reinterpret_cast<const uint8_t*>(val1);
@@ -207,10 +183,10 @@ intptr_t CGameMode::OnSocialMsg(int message, intptr_t val1, intptr_t val2, intpt
       CreateGuild(TextArg(val1));
       return 0;
     case MM_REQ_016B:
-      SendValues(PACKET_CZ_JOIN_GUILD, {u1, u2});
+      SendFields(PACKET_CZ_JOIN_GUILD, {{4, u1}, {4, u2}});
       return 0;
     case MM_REQ_0168:
-      SendValues(PACKET_CZ_REQ_JOIN_GUILD, {u1, g_session.m_accountId, g_session.m_charId});
+      SendFields(PACKET_CZ_REQ_JOIN_GUILD, {{4, u1}, {4, g_session.m_accountId}, {4, g_session.m_charId}});
       return 0;
     case MM_REQ_016E: {
       PacketWriter p = MakeRequest(PACKET_CZ_GUILD_NOTICE);
@@ -221,13 +197,13 @@ intptr_t CGameMode::OnSocialMsg(int message, intptr_t val1, intptr_t val2, intpt
       return 0;
     }
     case MM_REQ_0170:
-      SendValues(PACKET_CZ_REQ_ALLY_GUILD, {u1, g_session.m_accountId, g_session.m_charId});
+      SendFields(PACKET_CZ_REQ_ALLY_GUILD, {{4, u1}, {4, g_session.m_accountId}, {4, g_session.m_charId}});
       return 0;
     case MM_REQ_0172:
-      SendValues(PACKET_CZ_ALLY_GUILD, {u1, u2});
+      SendFields(PACKET_CZ_ALLY_GUILD, {{4, u1}, {4, u2}});
       return 0;
     case MM_REQ_0183:
-      SendValues(PACKET_CZ_REQ_DELETE_RELATED_GUILD, {u1, u2});
+      SendFields(PACKET_CZ_REQ_DELETE_RELATED_GUILD, {{4, u1}, {4, u2}});
       return 0;
     case MM_GUILD_MEMBER_LOGIN_NOTICE: {
       if (g_session.m_isShowLogInOut != 1 || (v2 != 0 && v2 != 1)) return 0;
@@ -237,25 +213,26 @@ intptr_t CGameMode::OnSocialMsg(int message, intptr_t val1, intptr_t val2, intpt
       return 0;
     }
     case MM_REQ_01DF:
-      SendValues(PACKET_CZ_REQ_ACCOUNTNAME, {u1});
+      SendFields(PACKET_CZ_REQ_ACCOUNTNAME, {{4, u1}});
       return 0;
     case MM_REQ_01E3:
     case MM_REQ_01F7:
-      SendValues(message == MM_REQ_01E3 ? PACKET_CZ_PROPOSAL_ANSWER : PACKET_CZ_ADOPTION_ANSWER,
-                 {static_cast<uint32_t>(m_requesterAid), static_cast<uint32_t>(m_requesterGid), u2});
+      SendFields(
+          message == MM_REQ_01E3 ? PACKET_CZ_PROPOSAL_ANSWER : PACKET_CZ_ADOPTION_ANSWER,
+          {{4, static_cast<uint32_t>(m_requesterAid)}, {4, static_cast<uint32_t>(m_requesterGid)}, {4, u2}});
       return 0;
     case MM_REQ_0208:
       if (v3) {
         if (UIWindow* group = g_windowMgr.MakeWindow(WID_MESSENGER_GROUP))
           group->SendMsg(nullptr, UM_COMMAND, 149, 1, 0, 0);
       }
-      SendValues(PACKET_CZ_ACK_REQ_ADD_FRIENDS, {u1, u2, u3});
+      SendFields(PACKET_CZ_ACK_REQ_ADD_FRIENDS, {{4, u1}, {4, u2}, {4, u3}});
       return 0;
     case MM_REQ_0203:
-      SendValues(PACKET_CZ_REQ_DELETE_FRIENDS, {u1, u2});
+      SendFields(PACKET_CZ_REQ_DELETE_FRIENDS, {{4, u1}, {4, u2}});
       return 0;
     case MM_REQ_01F9:
-      SendValues(PACKET_CZ_REQ_ADOPTION, {u1});
+      SendFields(PACKET_CZ_REQ_ADOPTION, {{4, u1}});
       return 0;
     default:
       return 0;
