@@ -16,7 +16,6 @@
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
 
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -32,14 +31,6 @@ void Line(const char* text, uint32_t color) {
 
 void RefreshOptions() {
   if (UIWindow* w = g_windowMgr.GetWindow(kOptionWnd)) w->SendMsg(nullptr, UM_REFRESH, 0, 0, 0, 0);
-}
-
-int ToInt(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  int value = 0;
-  std::from_chars(text.data() + i, text.data() + text.size(), value);
-  return value;
 }
 
 // A 0/1 switch a command flips, with its on and off messages.
@@ -245,7 +236,7 @@ bool CGameMode::ChatCommandSound(int id, const ChatArgs& args) {
     }
     case 12:
     case 13: {
-      int volume = ToInt(args.arg[0]);
+      int volume = ChatArgToInt(args.arg[0]);
       volume = volume < 0 ? 0 : volume > 127 ? 127 : volume;
       if (id == 12) {
         SetSoundVolume(volume);

@@ -15,7 +15,6 @@
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 
-#include <charconv>
 #include <cstdio>
 
 namespace {
@@ -28,14 +27,6 @@ constexpr int kAmReqSit2 = 31;
 
 void Line(const char* text, uint32_t color) {
   g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text), color, 0, 0);
-}
-
-int ToInt(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  int value = 0;
-  std::from_chars(text.data() + i, text.data() + text.size(), value);
-  return value;
 }
 
 std::string Trim(const std::string& text) {
@@ -186,15 +177,15 @@ bool CGameMode::ChatCommandAction(int id, const ChatArgs& args) {
       SendMsg(MM_REQ_0197, id == 61 ? 0 : 1, 0, 0);
       return true;
     case 49:
-      SendMsg(MM_REQ_0140, reinterpret_cast<intptr_t>(args.arg[0].c_str()), ToInt(args.arg[1]),
-              ToInt(args.arg[2]));
+      SendMsg(MM_REQ_0140, reinterpret_cast<intptr_t>(args.arg[0].c_str()), ChatArgToInt(args.arg[1]),
+              ChatArgToInt(args.arg[2]));
       return true;
     case 63:
-      SendMsg(MM_REQ_0198, ToInt(args.arg[0]), ToInt(args.arg[1]), ToInt(args.arg[2]));
+      SendMsg(MM_REQ_0198, ChatArgToInt(args.arg[0]), ChatArgToInt(args.arg[1]), ChatArgToInt(args.arg[2]));
       return true;
     case 93:
     case 94:
-      SendMsg(168, id == 93 ? ToInt(args.arg[0]) : -ToInt(args.arg[0]), 0, 0);
+      SendMsg(168, id == 93 ? ChatArgToInt(args.arg[0]) : -ChatArgToInt(args.arg[0]), 0, 0);
       return true;
     case 44: {
       const std::string v = Trim(args.arg[0]);
