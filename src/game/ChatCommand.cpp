@@ -121,8 +121,7 @@ std::string JoinFrom(const CTokenizer& tokens, int first) {
 void FlipMinEffect() {
   g_session.m_isMinEffect = g_session.m_isMinEffect ? 0 : 1;
   g_session.m_minEffectDefault = g_session.m_isMinEffect;
-  g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(MsgStr(g_session.m_isMinEffect ? 687 : 688)), 0x64ffff, 0,
-                      0);
+  CGameMode::ShowChatLine(MsgStr(g_session.m_isMinEffect ? 687 : 688), CGameMode::kNoticeColor);
 }
 
 // Applies one fixed word; false when its condition does not hold and the

@@ -102,6 +102,11 @@ class CGameMode : public CMode {
   // A zeroed request of the fixed length the packet-length table gives its id.
   static PacketWriter MakeRequest(uint16_t id);
   static void SendRequest(const PacketWriter& packet);
+  // A chat line of the game in a colour (0x00BBGGRR); openChat first makes
+  // sure the chat window is there.
+  static void ShowChatLine(const char* text, uint32_t color, bool openChat = false);
+  static constexpr uint32_t kNoticeColor = 0x64ffff;
+
   // Records a copy of every request the mode messages send (null stops).
   static void SetRequestTrace(std::vector<std::vector<uint8_t>>* trace);
 
