@@ -108,14 +108,6 @@ const std::vector<CompiledWord>& CompiledWords() {
   return words;
 }
 
-int ParseInt(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  int value = 0;
-  std::from_chars(text.data() + i, text.data() + text.size(), value);
-  return value;
-}
-
 // The words after the first, each followed by one space.
 std::string JoinFrom(const CTokenizer& tokens, int first) {
   std::string out;
@@ -129,8 +121,7 @@ std::string JoinFrom(const CTokenizer& tokens, int first) {
 void FlipMinEffect() {
   g_session.m_isMinEffect = g_session.m_isMinEffect ? 0 : 1;
   g_session.m_minEffectDefault = g_session.m_isMinEffect;
-  g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(MsgStr(g_session.m_isMinEffect ? 687 : 688)), 0x64ffff, 0,
-                      0);
+  CGameMode::ShowChatLine(MsgStr(g_session.m_isMinEffect ? 687 : 688), CGameMode::kNoticeColor);
 }
 
 // Applies one fixed word; false when its condition does not hold and the
@@ -186,7 +177,7 @@ bool ApplyFixed(const FixedWord& row, const std::string& word, const char* line,
       break;
     case Rule::StatPoint:
       if (count < 2) return false;
-      if (mode) mode->SetStatusPoints(row.stat, static_cast<uint8_t>(ParseInt(tokens[1])));
+      if (mode) mode->SetStatusPoints(row.stat, static_cast<uint8_t>(ChatArgToInt(tokens[1])));
       result = 0;
       break;
     case Rule::Hi:
@@ -201,6 +192,14 @@ bool ApplyFixed(const FixedWord& row, const std::string& word, const char* line,
 }
 
 }  // namespace
+
+int ChatArgToInt(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  int value = 0;
+  std::from_chars(text.data() + i, text.data() + text.size(), value);
+  return value;
+}
 
 int ParseChatLine(const char* line, int& kind, ChatArgs& args, CGameMode* mode) {
   for (std::string& a : args.arg) a.clear();

@@ -25,6 +25,10 @@ struct ChatListEntry {
   int value;
 };
 
+// An argument as a number: leading blanks skipped, digits read as far as
+// they go, 0 when none.
+int ChatArgToInt(const std::string& text);
+
 // Fills the session's word table (sorted, stable for the two words listed
 // twice) from the built-in words and the message table's emotion words.
 void InitChatCommandTable();

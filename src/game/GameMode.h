@@ -104,6 +104,13 @@ class CGameMode : public CMode {
   // A zeroed request of the fixed length the packet-length table gives its id.
   static PacketWriter MakeRequest(uint16_t id);
   static void SendRequest(const PacketWriter& packet);
+  // A chat line of the game in a colour (0x00BBGGRR); openChat first makes
+  // sure the chat window is there.
+  static void ShowChatLine(const char* text, uint32_t color, bool openChat = false);
+  static constexpr uint32_t kNoticeColor = 0x64ffff;
+
+  // Records a copy of every request the mode messages send (null stops).
+  static void SetRequestTrace(std::vector<std::vector<uint8_t>>* trace);
 
   // State of the mode messages (times in ms).
   uint32_t m_lastEquipTime = 0;
@@ -246,6 +253,9 @@ class CGameMode : public CMode {
   void SendPlayerMsg(int message, intptr_t v1, intptr_t v2, intptr_t v3);
   void SendActorMsg(intptr_t actor, int message, intptr_t v1, intptr_t v2, intptr_t v3);
   bool IsPvpMap() const;
+  // MM_RUN_CHAT_COMMAND: a command id with a pointer to its ChatArgs (or
+  // null), or kind -1 with a whole typed line that the parser classifies
+  // first (its chat text becomes the pending chat text).
   void RunChatCommandMsg(int kind, intptr_t value);
 
   // Chat commands by group.

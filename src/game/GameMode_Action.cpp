@@ -180,7 +180,7 @@ intptr_t CGameMode::OnActionMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3) 
     case MM_PRINT_BRACKETED: {
       SendNameRequest(0x0213, Text(v1));
       const std::string line = "[ " + std::string(CutToCharBoundary(Text(v1) ? Text(v1) : "", 24)) + " ]";
-      g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(line.c_str()), 0x6EFA9B, 0, 0);
+      ShowChatLine(line.c_str(), 0x6EFA9B);
       break;
     }
     case MM_REQ_0212:
@@ -316,8 +316,7 @@ void CGameMode::UseSkill(int skillId, uint32_t target, int level) {
     return;
   }
   if (skillId == 20000 || skillId == 20001) {
-    if (skillId == 20001)
-      g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>("[ (val1 == 20001) ]"), 0x6E96FF, 0, 0);
+    if (skillId == 20001) ShowChatLine("[ (val1 == 20001) ]", 0x6E96FF);
     PacketWriter p = MakeRequest(skillId == 20000 ? 0x01e5 : 0x01f9);
     p.U32(2, target);
     SendRequest(p);
@@ -332,8 +331,7 @@ void CGameMode::UseSkill(int skillId, uint32_t target, int level) {
                           : !HasCartOption(g_session.m_effectState) ? MsgStr(660)
                                                                     : nullptr;
     if (refusal) {
-      g_windowMgr.SendMsg(3, 0, 0, 0, 0);
-      g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(refusal), 0x0000FF, 0, 0);
+      ShowChatLine(refusal, 0x0000FF, true);
       return;
     }
     g_windowMgr.MakeWindow(kCartLookWnd);

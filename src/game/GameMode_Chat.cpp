@@ -23,11 +23,6 @@ constexpr uint32_t kRed = 0x0000FF;
 
 const char* Text(intptr_t value) { return reinterpret_cast<const char*>(value); }
 
-void ChatLine(const char* text, uint32_t color) {
-  g_windowMgr.SendMsg(3, 0, 0, 0, 0);
-  g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text), color, 0, 0);
-}
-
 const char* CharsetTag() { return g_language ? g_language->GetCharsetTag(false) : ""; }
 
 // "name : <tag>text", cut to the longest chat line.
@@ -66,6 +61,11 @@ bool IsSafeDataName(const char* name) {
 }
 
 }  // namespace
+
+void CGameMode::ShowChatLine(const char* text, uint32_t color, bool openChat) {
+  if (openChat) g_windowMgr.SendMsg(3, 0, 0, 0, 0);
+  g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text), color, 0, 0);
+}
 
 intptr_t CGameMode::OnChatMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3) {
   switch (msg) {
@@ -119,7 +119,7 @@ bool CGameMode::PassChatRefusals(std::string& line, bool whisper) {
   if (g_session.HasState107()) return false;  // muted
   line = whisper ? std::string(CutToCharBoundary(pending, kWhisperCopyMax)) : pending;
   if (g_badWordList.HasWord(line.c_str())) {
-    ChatLine(MsgStr(50), kRed);
+    ShowChatLine(MsgStr(50), kRed, true);
     g_windowMgr.SetOutgoingChat("");
     return false;
   }
@@ -127,7 +127,7 @@ bool CGameMode::PassChatRefusals(std::string& line, bool whisper) {
     m_sameLineCount = line == m_lastChatLine ? m_sameLineCount + 1 : 0;
   const bool mayRepeat = g_serverType == 3 || g_serviceType == 10 || (whisper && g_session.m_isAutoReply);
   if (!mayRepeat && m_sameLineCount >= 2) {
-    ChatLine(MsgStr(49), kRed);
+    ShowChatLine(MsgStr(49), kRed, true);
     g_windowMgr.SetOutgoingChat("");
     return false;
   }
@@ -172,7 +172,7 @@ void CGameMode::SendPublicChat() {
       bool allLong = true;
       for (int k = 0; k < m_chatHistoryCount; ++k) allLong = allLong && m_chatHistory[k].size() >= 20;
       if (d < 30000 && d != 0 && allLong) {
-        g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>("TOO FAST CHATTING!"), 0x6E96FF, 0, 0);
+        ShowChatLine("TOO FAST CHATTING!", 0x6E96FF);
         SendFloodRequest();
         m_floodHitCount = 0;
       }
@@ -233,7 +233,7 @@ void CGameMode::SendProhibit(uint32_t aid, uint8_t kind, int minutes) {
 void CGameMode::SendBroadcast(int kind) {
   const std::string text = g_windowMgr.GetOutgoingChat();
   if (g_badWordList.HasWord(text.c_str())) {
-    ChatLine(MsgStr(50), kRed);
+    ShowChatLine(MsgStr(50), kRed, true);
     g_windowMgr.SetOutgoingChat("");
     return;
   }

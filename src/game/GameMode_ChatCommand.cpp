@@ -16,30 +16,16 @@
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
 
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-constexpr uint32_t kNotice = 0x64ffff;
 constexpr int kOptionWnd = 13;
 constexpr int kCommandListWnd = 112;
 
-void Line(const char* text, uint32_t color) {
-  g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text), color, 0, 0);
-}
-
 void RefreshOptions() {
   if (UIWindow* w = g_windowMgr.GetWindow(kOptionWnd)) w->SendMsg(nullptr, UM_REFRESH, 0, 0, 0, 0);
-}
-
-int ToInt(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  int value = 0;
-  std::from_chars(text.data() + i, text.data() + text.size(), value);
-  return value;
 }
 
 // A 0/1 switch a command flips, with its on and off messages.
@@ -218,7 +204,7 @@ void CGameMode::ChatCommandSwitch(int id) {
     int32_t& value = row.member ? g_session.*row.member : *g_optionLinks.isFixedCamera;
     value = 1 - value;
     if (id != 194) g_windowMgr.SendMsg(3, 0, 0, 0, 0);
-    Line(MsgStr(value == 1 ? row.msgOn : row.msgOff), kNotice);
+    ShowChatLine(MsgStr(value == 1 ? row.msgOn : row.msgOff), kNoticeColor);
     if (row.refresh) RefreshOptions();
     return;
   }
@@ -232,20 +218,20 @@ bool CGameMode::ChatCommandSound(int id, const ChatArgs& args) {
         StopBgm();
       else
         PlayBgm(m_bgmName.c_str());
-      Line(MsgStr(g_session.m_bgmIsPaused ? 32 : 31), kNotice);
+      ShowChatLine(MsgStr(g_session.m_bgmIsPaused ? 32 : 31), kNoticeColor);
       RefreshOptions();
       return true;
     case 11: {
       int32_t& on = *g_optionLinks.isSoundOn;
       on = 1 - on;
       if (on) g_session.m_isTingOnly = 0;
-      Line(MsgStr(on ? 27 : 28), kNotice);
+      ShowChatLine(MsgStr(on ? 27 : 28), kNoticeColor);
       RefreshOptions();
       return true;
     }
     case 12:
     case 13: {
-      int volume = ToInt(args.arg[0]);
+      int volume = ChatArgToInt(args.arg[0]);
       volume = volume < 0 ? 0 : volume > 127 ? 127 : volume;
       if (id == 12) {
         SetSoundVolume(volume);
@@ -256,18 +242,18 @@ bool CGameMode::ChatCommandSound(int id, const ChatArgs& args) {
       }
       char text[96];
       std::snprintf(text, sizeof text, "%s %d", MsgStr(id == 12 ? 25 : 26), volume);
-      Line(text, kNotice);
+      ShowChatLine(text, kNoticeColor);
       RefreshOptions();
       return true;
     }
     case 10:
       g_frameSkip = g_frameSkip ? 0 : 1;
-      Line(MsgStr(g_frameSkip ? 29 : 30), kNotice);
+      ShowChatLine(MsgStr(g_frameSkip ? 29 : 30), kNoticeColor);
       return true;
     case 8: {
       g_session.m_isEffectOn = 1 - g_session.m_isEffectOn;
       // The Christmas maps' snow follows the switch once the weather effects exist.
-      Line(MsgStr(g_session.m_isEffectOn ? 23 : 24), kNotice);
+      ShowChatLine(MsgStr(g_session.m_isEffectOn ? 23 : 24), kNoticeColor);
       PacketWriter p = MakeRequest(0x021d);
       p.U32(2, g_session.m_isEffectOn ? 0 : 1);
       SendRequest(p);
@@ -275,7 +261,7 @@ bool CGameMode::ChatCommandSound(int id, const ChatArgs& args) {
     }
     case 60:
       g_session.m_isFogOn = 1 - g_session.m_isFogOn;
-      Line(g_session.m_isFogOn ? "Fog On" : "Fog Off", kNotice);
+      ShowChatLine(g_session.m_isFogOn ? "Fog On" : "Fog Off", kNoticeColor);
       RefreshOptions();
       return true;
     case 118:
@@ -285,12 +271,13 @@ bool CGameMode::ChatCommandSound(int id, const ChatArgs& args) {
       return true;
     case 144:
       g_session.m_isRandomLoadingScreen = g_session.m_isRandomLoadingScreen ? 0 : 1;
-      Line(g_session.m_isRandomLoadingScreen ? "RANDOM LOADING SCREEN OFF" : "RANDOM LOADING SCREEN ON",
-           0x6e96ff);
+      ShowChatLine(
+          g_session.m_isRandomLoadingScreen ? "RANDOM LOADING SCREEN OFF" : "RANDOM LOADING SCREEN ON",
+          0x6e96ff);
       return true;
     case 14:
       g_windowMgr.SendMsg(3, 0, 0, 0, 0);
-      for (int msg : kHelpTexts) Line(MsgStr(msg), 0xffff64);
+      for (int msg : kHelpTexts) ShowChatLine(MsgStr(msg), 0xffff64);
       return true;
     default:
       return false;

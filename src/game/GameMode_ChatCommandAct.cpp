@@ -15,28 +15,13 @@
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 
-#include <charconv>
 #include <cstdio>
 
 namespace {
 
-constexpr uint32_t kNotice = 0x64ffff;
-
 // Actor messages that "/stand" and "/sit" send to the local player.
 constexpr int kAmReqSit = 30;
 constexpr int kAmReqSit2 = 31;
-
-void Line(const char* text, uint32_t color) {
-  g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text), color, 0, 0);
-}
-
-int ToInt(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  int value = 0;
-  std::from_chars(text.data() + i, text.data() + text.size(), value);
-  return value;
-}
 
 std::string Trim(const std::string& text) {
   const size_t a = text.find_first_not_of(" \t");
@@ -87,10 +72,10 @@ bool CGameMode::ChatCommandAction(int id, const ChatArgs& args) {
       SendMsg(MM_SEND_GUILD_CHAT, 0, 0, 0);
       return true;
     case 86:
-      Line(MsgStr(605), 0xffff64);
+      ShowChatLine(MsgStr(605), 0xffff64);
       for (int msg : {548, 555, 556, 557, 558, 559, 560, 561, 562, 563, 564, 565, 566, 567, 568, 569,
                       570, 571, 572, 573, 772, 773, 774, 775, 776, 777, 778, 779, 780, 781, 782, 783})
-        Line(MsgStr(msg), 0xffff64);
+        ShowChatLine(MsgStr(msg), 0xffff64);
       return true;
     case 9: {
       int x = 0, y = 0;
@@ -100,9 +85,8 @@ bool CGameMode::ChatCommandAction(int id, const ChatArgs& args) {
       const char* display = g_session.GetMapDisplayName(m_worldName.c_str());
       char text[160];
       std::snprintf(text, sizeof text, "%s(%s) : %d, %d", display ? display : "", map.c_str(), x, y);
-      g_windowMgr.SendMsg(3, 0, 0, 0, 0);
-      Line(text, kNotice);
-      if (g_serviceType != 10) g_windowMgr.SendMsg(20, reinterpret_cast<intptr_t>(text), kNotice, 0, 0);
+      ShowChatLine(text, kNoticeColor, true);
+      if (g_serviceType != 10) g_windowMgr.SendMsg(20, reinterpret_cast<intptr_t>(text), kNoticeColor, 0, 0);
       return true;
     }
     case 6:
@@ -186,15 +170,15 @@ bool CGameMode::ChatCommandAction(int id, const ChatArgs& args) {
       SendMsg(MM_REQ_0197, id == 61 ? 0 : 1, 0, 0);
       return true;
     case 49:
-      SendMsg(MM_REQ_0140, reinterpret_cast<intptr_t>(args.arg[0].c_str()), ToInt(args.arg[1]),
-              ToInt(args.arg[2]));
+      SendMsg(MM_REQ_0140, reinterpret_cast<intptr_t>(args.arg[0].c_str()), ChatArgToInt(args.arg[1]),
+              ChatArgToInt(args.arg[2]));
       return true;
     case 63:
-      SendMsg(MM_REQ_0198, ToInt(args.arg[0]), ToInt(args.arg[1]), ToInt(args.arg[2]));
+      SendMsg(MM_REQ_0198, ChatArgToInt(args.arg[0]), ChatArgToInt(args.arg[1]), ChatArgToInt(args.arg[2]));
       return true;
     case 93:
     case 94:
-      SendMsg(168, id == 93 ? ToInt(args.arg[0]) : -ToInt(args.arg[0]), 0, 0);
+      SendMsg(168, id == 93 ? ChatArgToInt(args.arg[0]) : -ChatArgToInt(args.arg[0]), 0, 0);
       return true;
     case 44: {
       const std::string v = Trim(args.arg[0]);
@@ -225,7 +209,7 @@ bool CGameMode::ChatCommandAction(int id, const ChatArgs& args) {
         const char* tag = g_serviceType != 0 && g_language ? g_language->GetCharsetTag(true) : "";
         std::snprintf(text, sizeof text, "[ To Friends ] : (Hi) %s%s", tag, greeting.c_str());
       }
-      Line(text, 0x1effff);
+      ShowChatLine(text, 0x1effff);
       return true;
     }
     case 51:
@@ -243,12 +227,12 @@ bool CGameMode::ChatCommandSetting(int id, const ChatArgs&) {
   switch (id) {
     case 64:
       g_session.m_isGuildEmblemOn = g_session.m_isGuildEmblemOn ? 0 : 1;
-      Line(g_session.m_isGuildEmblemOn ? "Guild Emblem On" : "Guild Emblem Off", 0xffff);
+      ShowChatLine(g_session.m_isGuildEmblemOn ? "Guild Emblem On" : "Guild Emblem Off", 0xffff);
       return true;
     case 107:
       g_session.m_isShowName = g_session.m_isShowName ? 0 : 1;
       g_nameDrawStyle = g_session.m_isShowName;
-      Line(MsgStr(g_session.m_isShowName ? 722 : 723), kNotice);
+      ShowChatLine(MsgStr(g_session.m_isShowName ? 722 : 723), kNoticeColor);
       return true;
     case 89:
       m_nameplateStyle = (m_nameplateStyle + 1) % 4;
@@ -259,7 +243,7 @@ bool CGameMode::ChatCommandSetting(int id, const ChatArgs&) {
     case 180:
       if (!IsAdminId(g_session.m_accountId)) return true;
       m_copyNameOn = 1 - m_copyNameOn;
-      Line(m_copyNameOn ? "Copy_Name_On!!" : "Copy_Name_Off!!", kNotice);
+      ShowChatLine(m_copyNameOn ? "Copy_Name_On!!" : "Copy_Name_Off!!", kNoticeColor);
       return true;
     case 152:
       g_session.m_isAutoReply = g_session.m_isAutoReply ? 0 : 1;
@@ -267,21 +251,21 @@ bool CGameMode::ChatCommandSetting(int id, const ChatArgs&) {
       if (g_session.m_isAutoReply)
         g_windowMgr.MakeWindow(WID_AUTO_REPLY);
       else
-        Line(MsgStr(943), kNotice);
+        ShowChatLine(MsgStr(943), kNoticeColor);
       return true;
     case 161:
       g_session.m_isTraceAI = 1 - g_session.m_isTraceAI;
       if (g_session.m_isTraceAI) CreateEmpty("TraceAI.txt");
-      Line(MsgStr(g_session.m_isTraceAI ? 956 : 957), kNotice);
+      ShowChatLine(MsgStr(g_session.m_isTraceAI ? 956 : 957), kNoticeColor);
       return true;
     case 104:
       if (!IsAdminId(g_session.m_accountId)) {
-        Line(MsgStr(95), 0xffff);
+        ShowChatLine(MsgStr(95), 0xffff);
         return true;
       }
       g_session.m_isAutoSaveChat = 1 - g_session.m_isAutoSaveChat;
       if (!g_session.m_isAutoSaveChat) {
-        Line("Chatting Auto Save END", 0xffff);
+        ShowChatLine("Chatting Auto Save END", 0xffff);
         return true;
       }
       m_autoSaveLineCount = 0;
@@ -294,7 +278,7 @@ bool CGameMode::ChatCommandSetting(int id, const ChatArgs&) {
         }
         m_chatLogName = name;
       }
-      Line("Chatting Auto Save Start..", 0xffff);
+      ShowChatLine("Chatting Auto Save Start..", 0xffff);
       return true;
     case 114:
     case 137:
@@ -313,7 +297,7 @@ bool CGameMode::ChatCommandSetting(int id, const ChatArgs&) {
       return true;
     }
     case 3:
-      Line(MsgStr(95), 0xffff);
+      ShowChatLine(MsgStr(95), 0xffff);
       return true;
     default:
       return false;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -45,6 +46,8 @@ constexpr std::array<Family, kLastModeMsg + 1> MakeFamilyTable() {
 }
 
 constexpr std::array<Family, kLastModeMsg + 1> kFamilies = MakeFamilyTable();
+
+std::vector<std::vector<uint8_t>>* g_requestTrace = nullptr;
 
 constexpr int CountFamily(Family f) {
   int n = 0;
@@ -90,6 +93,9 @@ PacketWriter CGameMode::MakeRequest(uint16_t id) {
   return PacketWriter(id, static_cast<size_t>(GetPacketSize(id)));
 }
 
+void CGameMode::SetRequestTrace(std::vector<std::vector<uint8_t>>* trace) { g_requestTrace = trace; }
+
 void CGameMode::SendRequest(const PacketWriter& packet) {
+  if (g_requestTrace) g_requestTrace->emplace_back(packet.Data(), packet.Data() + packet.Size());
   CConnection::GetInstance()->Send(static_cast<int>(packet.Size()), packet.Data());
 }

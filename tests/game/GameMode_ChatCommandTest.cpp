@@ -95,6 +95,8 @@ TEST_F(GameModeChatCommandTest, CommandsSendTheirRequests) {
       {"/effect", {{"id", "021d"}, {"value", g_session.m_isEffectOn ? "1" : "0"}}},
       {"/eqopen", {{"id", "02d8"}, {"zero", "ok"}, {"value", "1"}}},
       {"/pvpinfo", {}},  // not a versus map
+      {"/doridori", {{"id", "0085"}, {"filler", "ok"}, {"head", "1"}, {"body", "4"}}},
+      {"/bingbing", {{"id", "0085"}, {"filler", "ok"}, {"head", "0"}, {"body", "5"}}},
       {"/!", {{"id", "00bf"}, {"emotion", "0"}}},
       {"/e33", {{"id", "00bf"}, {"emotion", "80"}}},
   };
