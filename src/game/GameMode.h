@@ -279,7 +279,7 @@ class CGameMode : public CMode {
   uint8_t m_statusPending[6] = {};
   std::vector<GameFrameStep>* m_trace = nullptr;
   // Steps of the item, NPC, social, plain and context-menu requests.
-  void ChatNotice(const char* text, uint32_t colour);
+  void ChatNotice(const char* text, uint32_t colour, bool openChat = false);
   void RefuseNotice(int msgId);
   void BoxNotice(const char* text);
   bool HasActor(uint32_t aid) const;

@@ -15,15 +15,12 @@ PacketWriter CGameMode::MakeVariableRequest(uint16_t id, size_t size) {
   return packet;
 }
 
-void CGameMode::ChatNotice(const char* text, uint32_t colour) {
+void CGameMode::ChatNotice(const char* text, uint32_t colour, bool openChat) {
   if (m_noticeTrace) m_noticeTrace->push_back(text);
-  g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text), static_cast<intptr_t>(colour), 0, 0);
+  ShowChatLine(text, colour, openChat);
 }
 
-void CGameMode::RefuseNotice(int msgId) {
-  g_windowMgr.SendMsg(3, 0, 0, 0, 0);
-  ChatNotice(MsgStr(msgId), kRefusalColour);
-}
+void CGameMode::RefuseNotice(int msgId) { ChatNotice(MsgStr(msgId), kRefusalColour, true); }
 
 void CGameMode::BoxNotice(const char* text) {
   if (m_noticeTrace) m_noticeTrace->push_back(text);
