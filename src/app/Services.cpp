@@ -9,6 +9,7 @@
 #include "app/ModeMgr.h"
 #include "app/MsgStr.h"
 #include "app/Sound.h"
+#include "game/ChatCommand.h"
 #include "gfx/EmbeddedFontLoader.h"
 #include "gfx/Renderer.h"
 #include "platform/Window.h"
@@ -36,6 +37,7 @@ void ConnectSessionServices() {
   g_sessionServices.showModalMsg = [](const char* text) { g_windowMgr.ErrorMsg(text); };
   g_sessionServices.setWhisperText = [](const char* text) { g_windowMgr.SetOutgoingChat(text); };
   g_sessionServices.loadEmbeddedFonts = LoadEmbeddedFonts;
+  g_sessionServices.initChatCommandTable = InitChatCommandTable;
   g_sessionServices.sendModeMsg = [](int32_t message, intptr_t a, intptr_t b, intptr_t c) -> int32_t {
     CMode* mode = g_modeMgr.GetCurMode();
     return mode ? static_cast<int32_t>(mode->SendMsg(message, a, b, c)) : 0;

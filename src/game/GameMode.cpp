@@ -8,6 +8,7 @@
 #include "app/Mouse.h"
 #include "app/Scheduler.h"
 #include "app/Sound.h"
+#include "game/ChatCommand.h"
 #include "gfx/3dDevice.h"
 #include "gfx/Renderer.h"
 #include "net/Connection.h"
@@ -63,6 +64,12 @@ void CGameMode::OnInit(const char* worldName) {
   uint8_t ready[2] = {0x7d, 0x00};
   CConnection::GetInstance()->Send(2, ready);
   SendKeepAlive();
+  // The server forgets whisper blocks between maps: ask for each again.
+  for (const std::string& name : g_session.GetExNames()) {
+    ChatArgs args;
+    args.arg[0] = name;
+    RunChatCommand(18, &args);
+  }
   ResetFrameTimer();
   m_lastFrameTicks = 1;
 }

@@ -2,14 +2,20 @@
 #pragma once
 
 #include "app/Mode.h"
+#include "game/RequestRecords.h"
+#include "net/PacketWriter.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+struct ChatArgs;
 class CScheduler;
+struct ItemInfo;
+class UIWindow;
 class CView;
 class CWorld;
 
@@ -90,6 +96,113 @@ class CGameMode : public CMode {
   void Zc_MapKind(const uint8_t* packet, size_t length);
   void Zc_MapType(const uint8_t* packet, size_t length);
 
+  // Mode messages: each id belongs to one family, answered by that family's
+  // handler in its own file; base ids go to CMode::SendMsg.
+  enum class MsgFamily : uint8_t { Base, None, Chat, Item, Npc, Action, Social, Plain, Menu };
+  static MsgFamily GetMsgFamily(int message);
+  intptr_t SendMsg(int message, intptr_t val1, intptr_t val2, intptr_t val3) override;
+  // A zeroed request of the fixed length the packet-length table gives its id.
+  static PacketWriter MakeRequest(uint16_t id);
+  static void SendRequest(const PacketWriter& packet);
+  // A chat line of the game in a colour (0x00BBGGRR); openChat first makes
+  // sure the chat window is there.
+  static void ShowChatLine(const char* text, uint32_t color, bool openChat = false);
+  static constexpr uint32_t kNoticeColor = 0x64ffff;
+
+  // Records a copy of every request the mode messages send (null stops).
+  static void SetRequestTrace(std::vector<std::vector<uint8_t>>* trace);
+
+  // State of the mode messages (times in ms).
+  uint32_t m_lastEquipTime = 0;
+  uint32_t m_lastTakeOffTime = 0;
+  uint32_t m_lastEmotionTime = 0;
+  int m_emotionLock = 0;
+  uint32_t m_lastChatRoomEnterTime = 0;
+  int m_chatRoomEnterPending = 0;
+  uint32_t m_lastActorInfoTime = 0;
+  int m_itemUsePending = 0;
+  int m_dropPending = 0;
+  int m_statRaisePending = 0;
+  int m_skillUpPending = 0;
+  int m_exchangeAddPending = 0;
+  int m_exchangeAddCount = 0;
+  std::string m_exchangePartnerName;
+  int m_walkBlocked = 0;
+  uint32_t m_walkBlockTime = 0;
+  int m_npcBusy1 = 0;
+  int m_isPlayerDead = 0;
+  // The drag record, the kept chat room, the last proposal or adoption requester, the
+  // context menu's target and rows, and the value 0x017a keeps.
+  DragRecord m_drag;
+  std::string m_chatRoomTitle, m_chatRoomPassword;
+  int32_t m_chatRoomSettings[4] = {};
+  int32_t m_requesterAid = 0, m_requesterGid = 0;
+  std::vector<int32_t> m_menuKinds;
+  std::string m_menuTargetName;
+  int32_t m_kept017aValue = 0;
+  const DragRecord& GetDragRecord() const { return m_drag; }
+  void ClearDragRecord() { m_drag = DragRecord(); }
+  // Records the chat lines and boxes the request messages show (null stops recording).
+  void SetNoticeTrace(std::vector<std::string>* trace) { m_noticeTrace = trace; }
+  // A request of a variable-length id with its size written into bytes 2-3.
+  static PacketWriter MakeVariableRequest(uint16_t id, size_t size);
+
+  // Chat sending and its flood rules.
+  static constexpr int kChatHistoryFull = 10;
+  std::string m_lastChatLine;
+  int m_sameLineCount = 0;
+  std::string m_chatHistory[kChatHistoryFull + 1];
+  uint32_t m_chatHistoryTime[kChatHistoryFull + 1] = {};
+  int m_chatHistoryCount = 0;
+  int m_floodHitCount = 0;
+  uint32_t m_floodHitTime[3] = {};
+  std::string m_lastWhisperName, m_lastWhisperText;
+  uint32_t m_menuTargetAid = 0;  // the actor of the open context menu
+
+  // The pending skill that the mouse aims, and the small id maps.
+  struct CellMark {
+    int x = 0, y = 0;
+    uint32_t color = 0;
+  };
+  int m_skillSelectMode = 0;
+  int m_skillSelectId = 0;
+  int m_skillSelectRange = 0;
+  int m_skillSelectLevel = 0;
+  std::map<uint32_t, CellMark> m_actorCells;
+  std::map<uint32_t, CellMark> m_memberMarks;   // party members
+  std::map<uint32_t, CellMark> m_memberMarks2;  // guild members
+  std::vector<uint32_t> m_emblemQueue;
+  int m_isEngaged = 0;
+  uint32_t m_lockedMonsterAid = 0, m_lockedPlayerAid = 0;
+  std::string m_partnerName;
+  std::string m_illustrationName;
+  int m_illustrationKind = -1;
+  int m_headDir = 0;
+  float m_playerFacing = 0;           // degrees, until the local player keeps its own
+  UIWindow* m_overheadWnd = nullptr;  // borrowed: the window manager owns it
+
+  // A skill used on a cell (MM_REQ_USE_SKILL_POS).
+  struct SkillPosRequest {
+    int skillId = 0, x = 0, y = 0, level = 0;
+  };
+
+  // Chat commands.
+  int RunChatCommand(int id, const ChatArgs* args);
+  // Sets a stat's queued status-point requests (slots str, agi, luk, int, vit, dex).
+  void SetStatusPoints(int slot, uint8_t count) {
+    if (slot >= 0 && slot < 6) m_statusPending[slot] = count;
+  }
+  int GetStatusPoints(int slot) const { return slot >= 0 && slot < 6 ? m_statusPending[slot] : 0; }
+  int m_nameplateStyle = 0;
+  int m_copyNameOn = 0;
+  std::string m_lastBlockName;
+  int m_blockRequestPending = 0;
+  std::map<uint32_t, std::string> m_actorNames;  // known actors' names by account id
+  uint32_t m_doriTimes[6] = {};
+  int m_doriCount = 0;
+  int m_autoSaveLineCount = 0;
+  std::string m_chatLogName;
+
  private:
   void Trace(GameFrameStep step) {
     if (m_trace) m_trace->push_back(step);
@@ -99,6 +212,58 @@ class CGameMode : public CMode {
   void KeepAlive();
   void SendKeepAlive();
   void ResetForMapMove();
+
+  // One handler per family of mode messages (GameMode_<Family>.cpp).
+  intptr_t OnChatMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3);
+  intptr_t OnItemMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3);
+  intptr_t OnNpcMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3);
+  intptr_t OnActionMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3);
+  intptr_t OnSocialMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3);
+  intptr_t OnPlainMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3);
+  intptr_t OnMenuMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3);
+
+  // Chat sending.
+  bool PassChatRefusals(std::string& line, bool whisper);
+  void SendPublicChat();
+  void CheckAngelCall();
+  void SendFloodRequest();
+  void SendProhibit(uint32_t aid, uint8_t kind, int minutes);
+  void SendBroadcast(int kind);
+  void SendWhisper(const char* name);
+  void SendGroupChat(uint16_t id, bool guild);
+  void SayJoke(intptr_t kind, int lineNumber);
+
+  // Actions and skills.
+  void OnDisconnected();
+  void ReturnToLogin();
+  void UseSkill(int skillId, uint32_t target, int level);
+  void SelectSkill(int mode, const void* skill, int level);
+  void SkillFromSlot(const void* slot, int level);
+  void ShowSkillShout(int skillId, intptr_t actor, int id);
+  void ToggleOverheadWnd();
+  void StepSkillLevel(int step);
+  int LearnedSkillLevel(int skillId) const;
+
+  // The local player and actors, as far as the mode messages need them
+  // (0 / false while there is none).
+  int GetPlayerStateId() const;
+  bool GetPlayerCell(int& x, int& y) const;
+  int GetPlayerBodyDir() const;
+  void TurnPlayer(int degrees);
+  void SendPlayerMsg(int message, intptr_t v1, intptr_t v2, intptr_t v3);
+  void SendActorMsg(intptr_t actor, int message, intptr_t v1, intptr_t v2, intptr_t v3);
+  bool IsPvpMap() const;
+  // MM_RUN_CHAT_COMMAND: a command id with a pointer to its ChatArgs (or
+  // null), or kind -1 with a whole typed line that the parser classifies
+  // first (its chat text becomes the pending chat text).
+  void RunChatCommandMsg(int kind, intptr_t value);
+
+  // Chat commands by group.
+  void ChatCommandChat(int id);
+  void ChatCommandSwitch(int id);
+  bool ChatCommandSound(int id, const ChatArgs& args);
+  bool ChatCommandAction(int id, const ChatArgs& args);
+  bool ChatCommandSetting(int id, const ChatArgs& args);
 
   std::unique_ptr<CWorld> m_world;
   std::unique_ptr<CView> m_view;
@@ -112,10 +277,36 @@ class CGameMode : public CMode {
   int m_lastFrameTicks = 1;
   int m_frameTicks = 0;
   uint8_t m_statusPending[6] = {};
-  int m_isPlayerDead = 0;
   std::vector<GameFrameStep>* m_trace = nullptr;
+  // Steps of the item, NPC, social, plain and context-menu requests.
+  void ChatNotice(const char* text, uint32_t colour, bool openChat = false);
+  void RefuseNotice(int msgId);
+  void BoxNotice(const char* text);
+  bool HasActor(uint32_t aid) const;
+  std::string CachedActorName(uint32_t aid) const;
+  void BeginDrag();
+  void FillDragFromItem(int32_t source, const ItemInfo& item);
+  void DropDraggedItem(int x, int y);
+  void SendDropItem(int32_t index, int32_t count);
+  void WearItem(int32_t index, int32_t mask);
+  intptr_t TakeOffEquip(int32_t slot);
+  void UseItem(int32_t index);
+  void SendBasket(bool purchase);
+  void OpenVendingShop(const char* title, int32_t open);
+  void BuyFromVendor(uint32_t vendorAid);
+  void AddExchangeItem(int32_t index, int32_t count);
+  void SendChatRoom(uint16_t id, const ChatRoomInfo* info);
+  void OpenPartyCreate(const char* name);
+  void CreateGuild(const char* name);
+  void SendGuildList(bool positions);
+  void SendGuildReason(uint16_t id, int32_t guildId, uint32_t aid, uint32_t gid, const char* reason);
+  void MenuChosen(int row);
+  void ReturnPetToEgg();
+  std::vector<std::string>* m_noticeTrace = nullptr;
 };
 
+// Whether the pending skill targets players.
+extern int g_skillTargetsPlayer;
 // Ticks of the current frame, read by timed visuals.
 extern int g_frameTicks;
 // Splits a 3-byte packed cell position.

@@ -7,6 +7,10 @@
 #include <string_view>
 #include <vector>
 
+// The longest prefix of the text, at most maxBytes long, that does not cut a
+// two-byte character of the service's code page.
+std::string_view CutToCharBoundary(std::string_view text, size_t maxBytes);
+
 // A zeroed packet of a given size; writes outside it are ignored, so a
 // layout mistake shows as a missing field in tests, never as memory damage.
 class PacketWriter {
@@ -35,6 +39,13 @@ class PacketWriter {
     if (n > maxChars) n = maxChars;
     if (n > width) n = width;
     Bytes(offset, text.data(), n);
+  }
+
+  // Text typed by the player into a field of width bytes, cut at a character
+  // boundary of the service's code page so that no half character reaches
+  // the server; the rest of the field stays zero.
+  void TextField(size_t offset, size_t width, std::string_view text) {
+    Bytes(offset, text.data(), CutToCharBoundary(text, width).size());
   }
 
   const uint8_t* Data() const { return m_bytes.data(); }

@@ -731,6 +731,7 @@ class CSession {
   int32_t m_hasMercenary = 0, m_mercAiValue = 0;
 
   uint8_t m_isAutoReply = 0;
+  uint8_t m_isAutoReplySending = 0;  // set while a whisper is answered automatically
   std::string m_autoReplyText;
   uint32_t m_renameCharId = 0;
   char m_renameNewName[24] = {};
@@ -745,6 +746,10 @@ class CSession {
   // delay (skill id, end time); emptied when the character select window opens.
   std::vector<int32_t> m_activeStatusEffects;
   std::vector<std::pair<int32_t, uint32_t>> m_skillDelays;
+  // Mail attachment, its amount, and the map rule that forbids making a party.
+  ItemInfo m_mailAttachment;
+  int32_t m_mailAttachedAmount = 0;
+  int32_t m_isNoPartyMap = 0;
 
  private:
   const char* JobTableEntry(const std::vector<const char*>& table, int32_t job) const;

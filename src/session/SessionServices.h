@@ -16,6 +16,8 @@ struct WorldActorInfo {
   uint8_t kind = 0;
   int32_t screenX = 0, screenY = 0;  // where the actor was last drawn
   float sizeFactor = 1.0f;
+  int32_t stateId = 0;    // the actor's state (6 seated)
+  int32_t bodyState = 0;  // the first of its three state words
 };
 
 // Every hook may be null; the session then skips the call (or uses the

@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr int MM_REQ_ENTER_CHATROOM = 50;
-constexpr int MM_REQ_0130 = 95;  // open a vending list
-constexpr int MM_CLOSE_VENDOR_WINDOWS = 261;
 constexpr int kChatRoomPasswordWnd = 29;
 constexpr int kPasswordRoomId = 47;  // the password window's message: the room to enter
 

@@ -126,6 +126,8 @@ class UIWindowMgr {
   void AddWhisperTarget(const char* name);
   void SelectWhisperTarget(const char* name);
   const std::vector<std::string>& GetWhisperTargets() const { return m_whisperTargets; }
+  // Asks the zone server to befriend the character of that name.
+  static void SendNameRequest0202(const char* name);
   int GetWhisperTargetPos() const { return m_whisperTargetPos; }
   void LoadChatOptions();
   const std::string& GetOutgoingChat() const { return m_outgoingChat; }

@@ -186,9 +186,9 @@ void UIWindowMgr::SendChatMacro(int index) {
     return;
   }
   if (g_session.m_chatTarget == 2 && m_playerInGuild)
-    SendModeMsg(MM_GUILD_CHAT, 0, 0, 0);
+    SendModeMsg(MM_SEND_GUILD_CHAT, 0, 0, 0);
   else if (g_session.m_chatTarget == 1 && g_session.GetPartyMemberCount() > 0)
-    SendModeMsg(MM_PARTY_CHAT, 0, 0, 0);
+    SendModeMsg(MM_SEND_PARTY_CHAT, 0, 0, 0);
   else
     SendModeMsg(MM_SEND_CHAT, 0, 0, 0);
 }

@@ -2,6 +2,10 @@
 #include "app/ClientInfo.h"
 #include "app/MsgStr.h"
 #include "app/Sound.h"
+#include "net/Connection.h"
+#include "net/PacketLength.h"
+#include "net/PacketWriter.h"
+#include "platform/CharStep.h"
 #include "platform/CodePage.h"
 #include "platform/Settings.h"
 #include "res/Res.h"
@@ -170,4 +174,11 @@ void UIWindowMgr::LoadChatOptions() {
     if (!plat::Settings().QueryDword(key, std::to_string(i), value)) value = 1;
     g_session.m_chatFilters[i] = static_cast<uint8_t>(value & 0xFF);
   }
+}
+
+void UIWindowMgr::SendNameRequest0202(const char* name) {
+  PacketWriter packet(PACKET_CZ_ADD_FRIENDS, static_cast<size_t>(GetPacketSize(PACKET_CZ_ADD_FRIENDS)));
+  // A name is at most 24 bytes and never ends inside a two-byte character.
+  if (name) packet.Bytes(2, name, plat::CutAtCharBoundary(g_codePage, name, std::strlen(name), 24));
+  CConnection::GetInstance()->Send(static_cast<int>(packet.Size()), packet.Data());
 }

@@ -35,6 +35,7 @@ class WorldTest : public WorldFixture {
     for (size_t k = 0; k < xs.size(); ++k)
       map.rsw.objects.push_back(PlacedModel("m" + std::to_string(k), "town\\tree.rsm", xs[k], 0, 0));
     WriteMap("spread", map);
+    m_dir.Write("data/texture/flat/ground.bmp", imgtest::Bmp24(4, 4, std::vector<uint32_t>(16, 0xC08040)));
     return map;
   }
 };

@@ -1,6 +1,7 @@
 // Scripted account, character and zone server on loopback for tests and the sample run.
 #include "TestServer.h"
 
+#include "ZoneRequests.h"
 #include "platform/Clock.h"
 
 #include <algorithm>
@@ -284,7 +285,12 @@ bool TestServer::ReadPacket(ClientPacket& out, int timeoutMs) {
   for (int rounds = 0; rounds < 64; ++rounds) {
     if (m_inbox.size() >= 2) {
       uint16_t id = static_cast<uint16_t>(m_inbox[0] | (m_inbox[1] << 8));
-      size_t len = static_cast<size_t>(RequestLength(id));
+      int known = RequestLength(id);
+      if (known == 0) known = ZoneRequestLength(id);
+      // A variable-length request carries its length; one too short to be
+      // whole is handed over as it stands.
+      if (known < 0) known = m_inbox.size() >= 4 ? std::max(4, m_inbox[2] | (m_inbox[3] << 8)) : 4;
+      size_t len = static_cast<size_t>(known);
       if (len == 0) len = m_inbox.size();  // unknown: hand over what is there
       if (m_inbox.size() >= len) {
         out.id = id;

@@ -48,6 +48,9 @@ struct ClientPacket {
 
 // Length of each request the login flow sends (0 = not a login request).
 int RequestLength(uint16_t id);
+// Length of the game mode's item, NPC, trade, social, mail and menu requests: -1 for one that carries its
+// length in bytes 2-3, 0 for an id outside these families.
+int ZoneRequestLength(uint16_t id);
 
 struct Server {
   uint8_t ip[4] = {127, 0, 0, 1};

@@ -1,0 +1,149 @@
+// Chat commands run from typed lines: chat routing, whisper blocking, emotions, switches, volumes and plain
+// requests.
+#include "ZoneRequestFixture.h"
+#include "app/Sound.h"
+#include "game/ChatCommand.h"
+#include "session/GuildInfo.h"
+
+namespace {
+
+class GameModeChatCommandTest : public ZoneRequestTest {
+ protected:
+  void SetUp() override {
+    ZoneRequestTest::SetUp();
+    InitChatCommandTable();
+  }
+  void TearDown() override {
+    g_guildInfo.m_guildId = 0;
+    g_session.m_partyMembers.clear();
+    g_session.m_chatTarget = 0;
+    g_session.m_isBattleChat = 0;
+    g_windowMgr.SetModifiers(0);
+    ZoneRequestTest::TearDown();
+  }
+  // Types a whole line into the chat window.
+  void Type(const std::string& line) {
+    mode.SendMsg(MM_RUN_CHAT_COMMAND, -1, reinterpret_cast<intptr_t>(line.c_str()), 0);
+  }
+  CGameMode mode;
+};
+
+TEST_F(GameModeChatCommandTest, TypedChatGoesToItsChannel) {
+  PartyMemberInfo member;
+  member.m_aid = 5;
+  struct Case {
+    const char* name;
+    const char* line;
+    int chatTarget, mods;
+    bool party, guild, battle;
+    const char* id;  // "" = nothing sent
+  };
+  const Case cases[] = {
+      {"public", "hello all", 0, 0, false, false, false, "00f3"},
+      {"party mark", "%to party", 0, 0, true, false, false, "0108"},
+      {"party mark alone", "%", 0, 0, true, false, false, ""},
+      {"guild mark alone", "$", 0, 0, false, true, false, ""},
+      {"party mark without party", "%to nobody", 0, 0, false, false, false, "00f3"},
+      {"ctrl without party", "ctrl line", 0, kModCtrl, false, false, false, "00f3"},
+      {"ctrl with party", "ctrl line two", 0, kModCtrl, true, false, false, "0108"},
+      {"guild mark", "$to guild", 0, 0, false, true, false, "017e"},
+      {"alt", "alt line", 0, kModAlt, false, true, false, "017e"},
+      {"guild default", "default guild", 2, 0, false, true, false, "017e"},
+      {"guild default, guild mark", "$default public", 2, 0, false, true, false, "00f3"},
+      {"party default", "default party", 1, 0, true, false, false, "0108"},
+      {"party default, party mark", "%default public", 1, 0, true, false, false, "00f3"},
+      {"battle", "to battle", 0, 0, false, false, true, "02db"},
+      {"broadcast", "/b news", 0, 0, false, false, false, "0099"},
+  };
+  for (const Case& c : cases) {
+    g_session.m_chatTarget = c.chatTarget;
+    g_windowMgr.SetModifiers(c.mods);
+    g_session.m_partyMembers.clear();
+    if (c.party) g_session.m_partyMembers.push_back(member);
+    g_guildInfo.m_guildId = c.guild ? 3 : 0;
+    g_session.m_isBattleChat = c.battle;
+    Type(c.line);
+    auto sent = Drain();
+    if (!*c.id) {
+      EXPECT_TRUE(sent.empty()) << c.name;
+      continue;
+    }
+    ASSERT_EQ(sent.size(), 1u) << c.name;
+    char id[8];
+    std::snprintf(id, sizeof id, "%04x", sent[0].id);
+    EXPECT_STREQ(id, c.id) << c.name;
+  }
+}
+
+TEST_F(GameModeChatCommandTest, CommandsSendTheirRequests) {
+  const std::string longName(25, 'n');
+  struct Case {
+    std::string line;
+    Fields expected;  // empty: nothing sent
+  };
+  const Case cases[] = {
+      {"/ex", {{"id", "00d3"}}},
+      {"/exall", {{"id", "00d0"}, {"type", "0"}}},
+      {"/inall", {{"id", "00d0"}, {"type", "1"}}},
+      {"/ex Some Body", {{"id", "00cf"}, {"name", "Some Body"}, {"type", "0"}}},
+      {"/in Some Body", {{"id", "00cf"}, {"name", "Some Body"}, {"type", "1"}}},
+      {"/ex " + longName, {}},
+      {"/accept", {{"id", "02c8"}, {"refuse", "0"}}},
+      {"/refuse", {{"id", "02c8"}, {"refuse", "1"}}},
+      {"/who", {{"id", "00c1"}}},
+      {"/memo", {{"id", "011d"}}},
+      {"/effect", {{"id", "021d"}, {"value", g_session.m_isEffectOn ? "1" : "0"}}},
+      {"/eqopen", {{"id", "02d8"}, {"zero", "ok"}, {"value", "1"}}},
+      {"/pvpinfo", {}},  // not a versus map
+      {"/doridori", {{"id", "0085"}, {"filler", "ok"}, {"head", "1"}, {"body", "4"}}},
+      {"/bingbing", {{"id", "0085"}, {"filler", "ok"}, {"head", "0"}, {"body", "5"}}},
+      {"/!", {{"id", "00bf"}, {"emotion", "0"}}},
+      {"/e33", {{"id", "00bf"}, {"emotion", "80"}}},
+  };
+  for (const Case& c : cases) {
+    clock.Advance(3000);
+    mode.SendMsg(MM_CLEAR_EMOTION_LOCK, 0, 0, 0);
+    Type(c.line);
+    if (c.expected.empty())
+      EXPECT_TRUE(Drain().empty()) << c.line;
+    else
+      EXPECT_EQ(One(), c.expected) << c.line;
+  }
+  EXPECT_EQ(mode.m_lastBlockName, longName);
+}
+
+TEST_F(GameModeChatCommandTest, SwitchesFlipAndSetsToggleBack) {
+  const int32_t skillFail = g_session.m_isShowSkillFail, noCtrl = g_session.m_isNoCtrl;
+  const int32_t window = g_session.m_isWindowMode;
+  const uint8_t showName = g_session.m_isShowName;
+  Type("/skillfail");
+  EXPECT_EQ(g_session.m_isShowSkillFail, 1 - skillFail);
+  EXPECT_EQ(chat->lines.back().text, MsgStr(g_session.m_isShowSkillFail ? 730 : 731));
+  Type("/skillfail");
+  Type("/set1");
+  EXPECT_EQ(g_session.m_isNoCtrl, 1 - noCtrl);
+  EXPECT_NE(g_session.m_isShowName, showName);
+  Type("/set1");
+  EXPECT_EQ(g_session.m_isShowSkillFail, skillFail);
+  EXPECT_EQ(g_session.m_isNoCtrl, noCtrl);
+  EXPECT_EQ(g_session.m_isWindowMode, window);
+  EXPECT_EQ(g_session.m_isShowName, showName);
+  // The command-list marks flip with the command.
+  g_session.m_optionStates = {{0, 60}};
+  Type("/fog");
+  EXPECT_EQ(g_session.m_optionStates[0].m_state, 1);
+}
+
+TEST_F(GameModeChatCommandTest, VolumesAreClampedAndUnknownWordsRefused) {
+  Type("/v 200");
+  EXPECT_EQ(GetSoundVolume(), 127);
+  Type("/v -5");
+  EXPECT_EQ(GetSoundVolume(), 0);
+  chat->lines.clear();
+  Type("/nonsense");
+  Type("/autosavechat");  // only for administrators
+  EXPECT_EQ(chat->lines, (std::vector<RecordedLine>{{MsgStr(95), 0xffff}, {MsgStr(95), 0xffff}}));
+  EXPECT_TRUE(Drain().empty());
+}
+
+}  // namespace

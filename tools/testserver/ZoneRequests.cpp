@@ -1,0 +1,289 @@
+// The zone server's reading of the game mode's requests: each request's layout, field by field.
+#include "ZoneRequests.h"
+
+#include "TestServer.h"
+
+#include <cctype>
+#include <vector>
+
+namespace testserver {
+namespace {
+
+enum class Kind { U8, U16, U32, Text, TailText, Filler, Zero, Cell };
+
+struct Field {
+  const char* name;
+  size_t offset;
+  size_t size;  // bytes (a text's width; TailText runs to the end)
+  Kind kind;
+};
+
+struct Layout {
+  uint16_t id;
+  int length;  // -1: in bytes 2-3
+  std::vector<Field> fields;
+};
+
+const std::vector<Layout>& Layouts() {
+  static const std::vector<Layout> layouts = {
+      // Chat.
+      {0x00f3, -1, {{"text", 4, 0, Kind::TailText}}},
+      {0x0099, -1, {{"text", 4, 0, Kind::TailText}}},
+      {0x019c, -1, {{"text", 4, 0, Kind::TailText}}},
+      {0x0108, -1, {{"text", 4, 0, Kind::TailText}}},
+      {0x017e, -1, {{"text", 4, 0, Kind::TailText}}},
+      {0x02db, -1, {{"text", 4, 0, Kind::TailText}}},
+      {0x0096, -1, {{"name", 4, 24, Kind::Text}, {"text", 28, 0, Kind::TailText}}},
+      {0x01ed, 2, {}},
+      {0x0149, 9, {{"aid", 2, 4, Kind::U32}, {"kind", 6, 1, Kind::U8}, {"minutes", 7, 2, Kind::U16}}},
+      // Connection, actions, skills.
+      {0x00b2, 3, {{"kind", 2, 1, Kind::U8}}},
+      {0x00ba, 2, {}},
+      {0x00bb, 5, {{"stat", 2, 2, Kind::U16}, {"amount", 4, 1, Kind::U8}}},
+      {0x00bf, 3, {{"emotion", 2, 1, Kind::U8}}},
+      {0x00c1, 2, {}},
+      {0x00cc, 6, {{"aid", 2, 4, Kind::U32}}},
+      {0x00ce, 2, {}},
+      {0x0112, 4, {{"skill", 2, 2, Kind::U16}}},
+      {0x0438, 10, {{"level", 2, 2, Kind::U16}, {"skill", 4, 2, Kind::U16}, {"target", 6, 4, Kind::U32}}},
+      {0x01e5, 6, {{"target", 2, 4, Kind::U32}}},
+      {0x01f9, 6, {{"target", 2, 4, Kind::U32}}},
+      {0x0113,
+       22,
+       {{"filler", 2, 3, Kind::Filler},
+        {"level", 5, 2, Kind::U16},
+        {"filler", 7, 2, Kind::Filler},
+        {"skill", 9, 2, Kind::U16},
+        {"filler", 11, 1, Kind::Filler},
+        {"x", 12, 2, Kind::U16},
+        {"zero", 14, 6, Kind::Zero},
+        {"y", 20, 2, Kind::U16}}},
+      {0x0118, 2, {}},
+      {0x011d, 2, {}},
+      {0x018a, 4, {{"zero", 2, 2, Kind::Zero}}},
+      {0x00f5, 8, {{"filler", 2, 2, Kind::Filler}, {"item", 4, 4, Kind::U32}}},
+      {0x0437, 7, {{"target", 2, 4, Kind::U32}, {"action", 6, 1, Kind::U8}}},
+      {0x00a7, 8, {{"filler", 2, 3, Kind::Filler}, {"cell", 5, 3, Kind::Cell}}},
+      {0x0085,
+       11,
+       {{"filler", 2, 5, Kind::Filler},
+        {"head", 7, 2, Kind::U16},
+        {"filler", 9, 1, Kind::Filler},
+        {"body", 10, 1, Kind::U8}}},
+      {0x01c0, 2, {}},
+      {0x0279, 2, {}},
+      {0x0292, 2, {}},
+      {0x0212, 26, {{"name", 2, 24, Kind::Text}}},
+      {0x0213, 26, {{"name", 2, 24, Kind::Text}}},
+      {0x0281, 4, {{"sub", 2, 2, Kind::U16}}},
+      {0x02d8, 10, {{"zero", 2, 4, Kind::Zero}, {"value", 6, 4, Kind::U32}}},
+      // Chat commands.
+      {0x00d3, 2, {}},
+      {0x00d0, 3, {{"type", 2, 1, Kind::U8}}},
+      {0x00cf, 27, {{"name", 2, 24, Kind::Text}, {"type", 26, 1, Kind::U8}}},
+      {0x020f, 10, {{"aid", 2, 4, Kind::U32}, {"cid", 6, 4, Kind::U32}}},
+      {0x02c8, 3, {{"refuse", 2, 1, Kind::U8}}},
+      {0x021d, 6, {{"value", 2, 4, Kind::U32}}},
+      // Item, NPC, social, mail and menu requests: their lengths (the tests compare these byte by byte).
+      // Items, storage and cart.
+      {0x0116, 10, {}},
+      {0x00a9, 6, {}},
+      {0x00ab, 4, {}},
+      {0x0439, 8, {}},
+      {0x0094, 14, {}},
+      {0x00f7, 22, {}},
+      {0x0193, 2, {}},
+      {0x0126, 8, {}},
+      {0x0127, 8, {}},
+      {0x0128, 8, {}},
+      {0x0129, 8, {}},
+      // NPCs, shops, trade and vending.
+      {0x0090, 7, {}},
+      {0x00b9, 6, {}},
+      {0x00b8, 7, {}},
+      {0x0146, 6, {}},
+      {0x0143, 10, {}},
+      {0x01d5, -1, {}},
+      {0x00c5, 7, {}},
+      {0x00c8, -1, {}},
+      {0x00c9, -1, {}},
+      {0x0288, 10, {}},
+      {0x00e4, 6, {}},
+      {0x00e6, 3, {}},
+      {0x00e8, 8, {}},
+      {0x00eb, 2, {}},
+      {0x00ed, 2, {}},
+      {0x00ef, 2, {}},
+      {0x01b2, -1, {}},
+      {0x0134, -1, {}},
+      {0x0130, 6, {}},
+      {0x012e, 2, {}},
+      {0x011b, 20, {}},
+      {0x013f, 26, {}},
+      {0x0178, 4, {}},
+      {0x017c, 6, {}},
+      {0x018e, 10, {}},
+      {0x007e, 102, {}},
+      {0x01af, 4, {}},
+      {0x01fd, 15, {}},
+      {0x0222, 6, {}},
+      {0x0254, 3, {}},
+      // Chat rooms, party, guild, friends and family.
+      {0x00d5, -1, {}},
+      {0x00de, -1, {}},
+      {0x00d9, 14, {}},
+      {0x00e0, 30, {}},
+      {0x00e2, 26, {}},
+      {0x00e3, 2, {}},
+      {0x02c4, 26, {}},
+      {0x02c7, 7, {}},
+      {0x0100, 2, {}},
+      {0x0103, 30, {}},
+      {0x0102, 6, {}},
+      {0x01e8, 28, {}},
+      {0x01e7, 2, {}},
+      {0x014d, 2, {}},
+      {0x014f, 6, {}},
+      {0x0151, 6, {}},
+      {0x0153, -1, {}},
+      {0x0155, -1, {}},
+      {0x0161, -1, {}},
+      {0x0157, 6, {}},
+      {0x0159, 54, {}},
+      {0x015b, 54, {}},
+      {0x015d, 42, {}},
+      {0x0165, 30, {}},
+      {0x0168, 14, {}},
+      {0x016b, 10, {}},
+      {0x016e, 186, {}},
+      {0x0170, 14, {}},
+      {0x0172, 10, {}},
+      {0x0183, 10, {}},
+      {0x01df, 6, {}},
+      {0x01e3, 14, {}},
+      {0x01f7, 14, {}},
+      {0x0208, 14, {}},
+      {0x0203, 10, {}},
+      {0x0202, 26, {}},
+      // Mail, auction, companions and the rest.
+      {0x012a, 2, {}},
+      {0x0140, 22, {}},
+      {0x017a, 4, {}},
+      {0x0180, 6, {}},
+      {0x0197, 4, {}},
+      {0x0198, 8, {}},
+      {0x019d, 6, {}},
+      {0x01a5, 26, {}},
+      {0x01a7, 4, {}},
+      {0x01a8, 4, {}},
+      {0x01a9, 6, {}},
+      {0x019f, 6, {}},
+      {0x01a1, 3, {}},
+      {0x01ae, 4, {}},
+      {0x01ba, 26, {}},
+      {0x01bb, 26, {}},
+      {0x01bc, 26, {}},
+      {0x01bd, 26, {}},
+      {0x01ce, 6, {}},
+      {0x0217, 2, {}},
+      {0x0218, 2, {}},
+      {0x0225, 2, {}},
+      {0x0237, 2, {}},
+      {0x023f, 2, {}},
+      {0x022d, 5, {}},
+      {0x0231, 26, {}},
+      {0x029f, 3, {}},
+      {0x0248, -1, {}},
+      {0x0246, 4, {}},
+      {0x0241, 6, {}},
+      {0x0247, 8, {}},
+      {0x0243, 6, {}},
+      {0x0244, 6, {}},
+      {0x0273, 30, {}},
+      {0x024b, 4, {}},
+      {0x024c, 8, {}},
+      {0x024d, 12, {}},
+      {0x024e, 6, {}},
+      {0x024f, 10, {}},
+      {0x0251, 34, {}},
+      {0x025c, 4, {}},
+      {0x025d, 6, {}},
+      {0x025b, 6, {}},
+      {0x0443, 8, {}},
+      {0x02ba, 11, {}},
+      {0x02d6, 6, {}},
+  };
+  return layouts;
+}
+
+const Layout* Find(uint16_t id) {
+  for (const Layout& l : Layouts())
+    if (l.id == id) return &l;
+  return nullptr;
+}
+
+// Filler: hexadecimal digits closed by a NUL.
+bool FillerOk(const ClientPacket& p, size_t o, size_t n) {
+  for (size_t i = 0; i + 1 < n; ++i)
+    if (!std::isxdigit(static_cast<int>(p.U8(o + i)))) return false;
+  return p.U8(o + n - 1) == 0;
+}
+
+}  // namespace
+
+int ZoneRequestLength(uint16_t id) {
+  const Layout* l = Find(id);
+  return l ? l->length : 0;
+}
+
+std::map<std::string, std::string> DecodeZoneRequest(const ClientPacket& p) {
+  std::map<std::string, std::string> out;
+  const Layout* l = Find(p.id);
+  if (!l) return {{"error", "no layout"}};
+  const size_t size = p.bytes.size();
+  if (l->length >= 0 ? size != static_cast<size_t>(l->length) : (size < 4 || p.U16(2) != size))
+    return {{"error", "length " + std::to_string(size)}};
+  for (const Field& f : l->fields) {
+    std::string value;
+    switch (f.kind) {
+      case Kind::U8:
+        value = std::to_string(p.U8(f.offset));
+        break;
+      case Kind::U16:
+        value = std::to_string(p.U16(f.offset));
+        break;
+      case Kind::U32:
+        value = std::to_string(p.U32(f.offset));
+        break;
+      case Kind::Text:
+        value = p.Text(f.offset, f.size);
+        break;
+      case Kind::TailText:
+        // The text runs to the last byte, which must be its NUL.
+        if (size <= f.offset || p.U8(size - 1) != 0) return {{"error", "unterminated text"}};
+        value = p.Text(f.offset, size - f.offset - 1);
+        if (value.size() != size - f.offset - 1) return {{"error", "NUL inside the text"}};
+        break;
+      case Kind::Filler:
+        if (out["filler"] == "bad") continue;
+        value = FillerOk(p, f.offset, f.size) ? "ok" : "bad";
+        break;
+      case Kind::Zero: {
+        bool zero = true;
+        for (size_t i = 0; i < f.size; ++i) zero = zero && p.U8(f.offset + i) == 0;
+        value = zero ? "ok" : "bad";
+        break;
+      }
+      case Kind::Cell: {
+        const uint32_t b0 = p.U8(f.offset), b1 = p.U8(f.offset + 1), b2 = p.U8(f.offset + 2);
+        const uint32_t x = (b0 << 2) | (b1 >> 6), y = ((b1 & 0x3F) << 4) | (b2 >> 4), dir = b2 & 0x0F;
+        value = std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(dir);
+        break;
+      }
+    }
+    out[f.name] = value;
+  }
+  return out;
+}
+
+}  // namespace testserver
