@@ -16,7 +16,9 @@
 #include "res/Res.h"
 #include "session/Session.h"
 #include "ui/UIWindowMgr.h"
+#include "world/GameActor.h"
 #include "world/Ground.h"
+#include "world/Scene.h"
 #include "world/View.h"
 #include "world/World.h"
 
@@ -26,7 +28,9 @@
 int g_frameTicks = 0;
 
 CGameMode::CGameMode() = default;
-CGameMode::~CGameMode() = default;
+CGameMode::~CGameMode() {
+  if (GetSceneWorld() == m_world.get()) SetScene(nullptr, nullptr);
+}
 
 CScheduler& CGameMode::GetScheduler() {
   static CScheduler scheduler;
@@ -46,6 +50,7 @@ void CGameMode::OnInit(const char* worldName) {
   m_world->m_mode = this;
   m_view = std::make_unique<CView>(m_world.get());
   m_view->ResetCamera();
+  SetScene(m_world.get(), m_view.get());
   // A map whose files are missing or damaged ends the stay (the world has
   // shown why) and returns to the login screen.
   if (!m_world->LoadMap(m_worldName.c_str(), {0, 0, 0})) {
@@ -70,6 +75,7 @@ void CGameMode::OnInit(const char* worldName) {
 void CGameMode::OnExit() {
   StopAllSounds();
   if (m_world) m_world->ReleaseMap();
+  SetScene(nullptr, nullptr);
   m_world.reset();
   m_view.reset();
   CResMgr& res = CResMgr::GetInstance();
@@ -147,6 +153,7 @@ void CGameMode::FrameLogic(bool playSounds) {
   // A frame of no whole tick still steps the world and the camera once, without water.
   for (int i = 0; i < (n == 0 ? 1 : n); ++i) {
     Trace(GameFrameStep::WorldStep);
+    if (m_world) RunPostedLaunches(m_world->GetPlayer());
     if (m_world) m_world->Process();
     if (n > 0) {
       Trace(GameFrameStep::Water);

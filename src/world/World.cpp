@@ -11,8 +11,9 @@
 #include "res/Res.h"
 #include "res/RsmRes.h"
 #include "world/3dModelInstance.h"
-#include "world/GameObject.h"
+#include "world/GameActor.h"
 #include "world/Ground.h"
+#include "world/GroundItem.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,23 @@
+// Sprite quads: the one operation that queues a sprite image as a textured screen quad.
+#pragma once
+
+#include <cstdint>
+
+struct SprImage;
+
+// Render flags of DrawSpriteQuad: the renderer's list flags.
+constexpr uint32_t kSpriteOpaque = 0x101;
+constexpr uint32_t kSpriteBlended = 0x1;
+constexpr uint32_t kSpriteAdditive = 0x5;
+constexpr uint32_t kSpriteShiftedCopy = 0x201;
+
+struct SpriteQuad {
+  float top = 0, left = 0, bottom = 0, right = 0;  // screen pixels; left > right mirrors the image
+  float bottomOow = 0, topOow = 0;                 // 1/z of the bottom and top edges
+  uint32_t color = 0xffffffffu;                    // ARGB
+  float angle = 0;                                 // degrees about the centre
+  const SprImage* image = nullptr;
+};
+
+// Queues one quad on the renderer; palette is the sprite's 256 entries (palette images only).
+void DrawSpriteQuad(const SpriteQuad& quad, const uint32_t* palette, uint32_t flags);
