@@ -18,6 +18,7 @@
 #include "ui/UIWindowMgr.h"
 #include "world/GameActor.h"
 #include "world/Ground.h"
+#include "world/PathFinder.h"
 #include "world/Scene.h"
 #include "world/View.h"
 #include "world/World.h"
@@ -58,6 +59,7 @@ void CGameMode::OnInit(const char* worldName) {
     EndLoop();
     return;
   }
+  g_pathFinder.SetAttr(m_world->GetAttr());
   m_bgmName = g_session.GetMapBgm(m_worldName.c_str());
   if (!g_session.m_bgmIsPaused) PlayBgm(m_bgmName.c_str());
   Set3dRoomType(0);
@@ -133,6 +135,7 @@ void CGameMode::FrameLogic(bool playSounds) {
   Trace(GameFrameStep::Input);
   g_mouse.Update();
   Trace(GameFrameStep::Follow);
+  UpdateFollow();
   if (playSounds) Trace(GameFrameStep::LoopSounds);
   // Timed duties only after a frame that advanced the world.
   if (m_lastFrameTicks > 0) {

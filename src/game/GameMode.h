@@ -5,10 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+class CGameActor;
 class CScheduler;
 class CView;
 class CWorld;
@@ -90,6 +92,46 @@ class CGameMode : public CMode {
   void Zc_MapKind(const uint8_t* packet, size_t length);
   void Zc_MapType(const uint8_t* packet, size_t length);
 
+  // Cells of the map's attribute grid, cell searches and the follow step (GameMode_Cells.cpp).
+  void CellToWorld(int cellX, int cellY, float* x, float* z) const;
+  void CellSubToWorld(int cellX, int cellY, int subX, int subY, float* x, float* z) const;
+  void WorldToCell(float x, float z, int* cellX, int* cellY) const;
+  void WorldToCellSub(float x, float z, int* cellX, int* cellY, int* subX, int* subY) const;
+  static bool IsWithinRange(int x1, int y1, int x2, int y2, int range);
+  bool CanReach(int cellX, int cellY, int subX, int subY, int targetX, int targetY) const;
+  bool IsReachableFreeCell(int x, int y) const;
+  bool FindReachableCellNear(int* x, int* y) const;
+  void StepToward(int targetX, int targetY, int* x, int* y) const;
+  void FindFreeCellAway(float x1, float z1, float x2, float z2, int* cellX, int* cellY, int distance) const;
+  bool HasId(uint32_t id) const;
+  void AddId(uint32_t id) { m_idList.push_back(id); }
+  void RemoveId(uint32_t id);
+  // The cells actors hold (mode messages 12 and 13).
+  void SetActorCell(uint32_t aid, int x, int y) { m_actorCells[aid] = {x, y}; }
+  void RemoveActorCell(uint32_t aid) { m_actorCells.erase(aid); }
+  bool IsCellHeld(int x, int y) const;
+  void UpdateFollow();
+  // Each time is stored unless it is -1.
+  static void SetFollowTimes(int lastMoveTime, int missingTime);
+
+  // Actors of the zone packets (packets/ActorPackets.cpp).
+  CGameActor* CreateActor(int job);
+  void OnActorEntry(const uint8_t* packet, size_t length);
+  void OnActorMove(const uint8_t* packet, size_t length);
+  void OnPlayerMove(const uint8_t* packet, size_t length);
+  void OnActorVanish(const uint8_t* packet, size_t length);
+  void OnActorSlide(const uint8_t* packet, size_t length);
+  void OnActorDirection(const uint8_t* packet, size_t length);
+  void OnLookChange(const uint8_t* packet, size_t length);
+  void OnActorAction(const uint8_t* packet, size_t length);
+  void OnResurrection(const uint8_t* packet, size_t length);
+  void OnActorSetCell(const uint8_t* packet, size_t length);
+  void OnChangeOption(const uint8_t* packet, size_t length);
+  // The actor of an id: the local player for the own account id.
+  CGameActor* FindActor(uint32_t aid) const;
+  // Whether the actor packets handle this id (DispatchPacket asks first).
+  bool DispatchActorPacket(uint16_t id, const uint8_t* packet, size_t length);
+
  private:
   void Trace(GameFrameStep step) {
     if (m_trace) m_trace->push_back(step);
@@ -114,6 +156,8 @@ class CGameMode : public CMode {
   uint8_t m_statusPending[6] = {};
   int m_isPlayerDead = 0;
   std::vector<GameFrameStep>* m_trace = nullptr;
+  std::map<uint32_t, std::pair<int, int>> m_actorCells;
+  std::vector<uint32_t> m_idList;
 };
 
 // Ticks of the current frame, read by timed visuals.
