@@ -1,5 +1,7 @@
 // Attacks and skills seen on actors: the attacker's pose, the delayed hit records and the damage display.
+#include "app/ErrorMsg.h"
 #include "app/Sound.h"
+#include "effect/Effect.h"
 #include "platform/Clock.h"
 #include "session/Session.h"
 #include "world/ActorFactory.h"
@@ -10,9 +12,8 @@
 #include "world/World.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
-
-void DebugTrace(const char* format, ...);
 
 namespace {
 
@@ -81,8 +82,7 @@ void CGameActor::DoAction(const int32_t* r) {
       return;
   }
   if (m_oneShotFlag) {
-    if (CEffect* effect = LaunchEffect(131, 0, 0, 0, 0))
-      reinterpret_cast<CGameObject*>(effect)->SendMsg(this, AM_ATTACH_OWNER, 0, 0, 0);
+    if (CEffect* effect = LaunchEffect(131, 0, 0, 0, 0)) effect->SendMsg(this, AM_ATTACH_OWNER, 0, 0, 0);
     m_oneShotFlag = 0;
   }
   SetAttackMotion(r[8]);
@@ -255,12 +255,12 @@ void CGameActor::ShowHit(int msg, const HitRecord& r) {
       }
       if (wave) PlayHere(wave);
       if (CEffect* effect = LaunchEffect(r.effect1, 0, 0, 0, 0))
-        reinterpret_cast<CGameObject*>(effect)->SendMsg(this, AM_EFFECT_PRESET, 1, 0, 0);
+        effect->SendMsg(this, AM_EFFECT_PRESET, 1, 0, 0);
       if (r.effect2 == 122) {
         m_roty += 90;
         if (m_roty > 360) m_roty -= 360;
       } else if (CEffect* effect = LaunchEffect(r.effect2, 0, 0, 0, 0)) {
-        reinterpret_cast<CGameObject*>(effect)->SendMsg(this, AM_EFFECT_PRESET, 1, 0, 0);
+        effect->SendMsg(this, AM_EFFECT_PRESET, 1, 0, 0);
       }
     }
   }

@@ -1,5 +1,6 @@
 // What an actor shows for its body state, option bits, health bits, status changes and level aura.
 #include "app/Sound.h"
+#include "effect/Effect.h"
 #include "session/Session.h"
 #include "world/ActorMsgIds.h"
 #include "world/GameActor.h"
@@ -228,8 +229,7 @@ void CGameActor::ShowStatus(int status, int on, int level) {
     RemoveAllEffects(row.effect);
     if (on) {
       CEffect* effect = LaunchEffect(row.effect, 0, 0, 0, 0);
-      if (effect && row.presetA)
-        reinterpret_cast<CGameObject*>(effect)->SendMsg(this, AM_EFFECT_PRESET, row.presetA, row.presetB, 0);
+      if (effect && row.presetA) effect->SendMsg(this, AM_EFFECT_PRESET, row.presetA, row.presetB, 0);
     }
     return;
   }
@@ -254,7 +254,7 @@ void CGameActor::ShowStatus(int status, int on, int level) {
       RemoveAllEffects(166);
       if (on)
         if (CEffect* effect = LaunchEffect(166, 0, 0, 0, 0))
-          reinterpret_cast<CGameObject*>(effect)->SendMsg(this, AM_EFFECT_PRESET, 65534, 128, 0);
+          effect->SendMsg(this, AM_EFFECT_PRESET, 65534, 128, 0);
       break;
     case 95:
       RemoveAllEffects(453);

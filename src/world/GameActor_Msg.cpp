@@ -1,5 +1,6 @@
 // The actor message switch: entries, moves, marks, body states and the small messages every actor takes.
 #include "app/Sound.h"
+#include "effect/Effect.h"
 #include "platform/Clock.h"
 #include "session/Session.h"
 #include "world/ActorFactory.h"
@@ -267,8 +268,7 @@ int CGameActor::SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, 
       Die();
       return 1;
     case AM_MVP_EFFECT:
-      if (CEffect* effect = LaunchEffect(68, 0, 0, 0, 0))
-        reinterpret_cast<CGameObject*>(effect)->SendMsg(this, AM_ATTACH_OWNER, 0, 0, 0);
+      if (CEffect* effect = LaunchEffect(68, 0, 0, 0, 0)) effect->SendMsg(this, AM_ATTACH_OWNER, 0, 0, 0);
       return 1;
     case AM_STATECHANGE:
       if (record) {
