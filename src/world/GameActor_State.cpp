@@ -204,7 +204,9 @@ bool CGameActor::StartPath(int x0, int y0, int subX, int subY, int x1, int y1, i
 
 bool CGameActor::AdvanceMotion() {
   ProcessMotion();
-  return m_isMotionFinished != 0;
+  // Without an action file there is nothing to play: a timed state ends at
+  // once instead of holding the actor (or a dead body) in it for ever.
+  return m_isMotionFinished != 0 || !m_act;
 }
 
 bool CGameActor::ProcessState() {
@@ -269,8 +271,7 @@ bool CGameActor::ProcessState() {
       m_isMotionFrozen = 0;
       m_oneShotFlag = 0;
       m_isForceFrame = m_isForceSeq = 0;
-      ProcessMotion();
-      if (m_isMotionFinished && m_hitQueue.empty()) {
+      if (AdvanceMotion() && m_hitQueue.empty()) {
         if (CMode* mode = g_modeMgr.GetGameMode())
           mode->SendMsg(MM_ACTOR_CELL_REMOVE, static_cast<intptr_t>(m_aid), 0, 0);
         const int job = m_job;
