@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <list>
 #include <utility>
+#include <vector>
 
 class CAiHost;
 class UIWindow;
@@ -157,7 +158,7 @@ class CGameActor : public CEffectHolder {
   uint32_t m_castEndTime = 0, m_castStartTime = 0;
   int32_t m_xSize = 0, m_ySize = 0;
   int32_t m_kindValue = 0;
-  std::list<HitRecord> m_hitQueue;
+  std::vector<HitRecord> m_hitQueue;  // in arrival order; keeps its capacity
   int32_t m_dieAfterQueue = 0;
   int32_t m_auraShown = 0;
   uint8_t m_auraMark = 0;

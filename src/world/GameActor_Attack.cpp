@@ -193,15 +193,16 @@ void CGameActor::QueueHit(int msg, const HitRecord& record, int total) {
 
 void CGameActor::ProcessHitQueue() {
   const uint32_t now = plat::TimeMs();
-  for (auto it = m_hitQueue.begin(); it != m_hitQueue.end();) {
-    if (static_cast<int32_t>(now - it->dueTime) < 0) {
-      ++it;
+  // By index: showing a hit may queue more at the end.
+  for (size_t i = 0; i < m_hitQueue.size();) {
+    if (static_cast<int32_t>(now - m_hitQueue[i].dueTime) < 0) {
+      ++i;
       continue;
     }
     // Shown while still queued: a death waiting for the queue counts this record.
-    const HitRecord hit = *it;
+    const HitRecord hit = m_hitQueue[i];
     SendMsg(this, hit.displayId, static_cast<intptr_t>(reinterpret_cast<uintptr_t>(&hit)), 0, 0);
-    it = m_hitQueue.erase(it);
+    m_hitQueue.erase(m_hitQueue.begin() + static_cast<std::ptrdiff_t>(i));
   }
 }
 
