@@ -127,6 +127,8 @@ class CGameMode : public CMode {
   void OnResurrection(const uint8_t* packet, size_t length);
   void OnActorSetCell(const uint8_t* packet, size_t length);
   void OnChangeOption(const uint8_t* packet, size_t length);
+  // Permanent-state effects of the entry and status packets' state flags.
+  void ApplyActorStateBits(uint32_t aid, int32_t optionBits, int level, uint32_t flags);
   // The actor of an id: the local player for the own account id.
   CGameActor* FindActor(uint32_t aid) const;
   // Whether the actor packets handle this id (DispatchPacket asks first).

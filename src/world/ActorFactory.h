@@ -20,6 +20,8 @@ struct ActorFactory {
   void (*fadeOutCopy)(CGameActor& owner) = nullptr;
   void (*projectile)(CGameActor& owner, uint32_t target, float delay, int job) = nullptr;
   void (*attackSprite)(CGameActor& owner, uint32_t target, int job) = nullptr;
+  // An effect on the ground at a point, for the effect's own lifetime.
+  void (*groundEffect)(float x, float y, float z, int effectId) = nullptr;
 };
 
 extern ActorFactory g_actorFactory;

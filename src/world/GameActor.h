@@ -118,6 +118,7 @@ class CGameActor : public CEffectHolder {
   // Hits.
   void DoAction(const int32_t* record);
   void DoSkillAction(const int32_t* record);
+  void DoGroundSkill(const int32_t* record);
   void QueueHit(int msg, const HitRecord& record, int total);
   void ProcessHitQueue();
   void ShowHit(int msg, const HitRecord& record);

@@ -3,6 +3,7 @@
 #include "app/Sound.h"
 #include "effect/Effect.h"
 #include "platform/Clock.h"
+#include "res/ActRes.h"
 #include "session/Session.h"
 #include "world/ActorFactory.h"
 #include "world/ActorMsgIds.h"
@@ -158,12 +159,20 @@ void CGameActor::DoSkillAction(const int32_t* r) {
     target->SendMsg(this, AM_QUEUE_HIT, record, 0, 0);
     return;
   }
+  int castEffect = -1, state = kAttack;
+  CSession::GetSkillUseInfo(skill, castEffect, state);
   SetAttackMotion(r[9]);
-  SetState(kAttack);
+  if (skill != 143 && skill != 263 && skill != 271 && skill != 272 && skill != 273 && skill != 371)
+    SetState(state);
   if (target && target != this) FaceTo(tx, tz);
   const uint32_t delay = static_cast<uint32_t>(static_cast<int>(m_attackFrame * m_motionSpeed * 24)) +
                          LateAttackDelay(m_job, true);
   if (!target) return;
+  if (CEffect* effect = LaunchEffect(g_session.GetSkillHitEffect(skill), 0, 0, 0, 0)) {
+    effect->SendMsg(this, AM_EFFECT_PRESET, count, 0, 0);
+    vector3d at{tx, m_pos.y, tz};
+    effect->SendMsg(this, AM_SET_VECTOR, static_cast<intptr_t>(reinterpret_cast<uintptr_t>(&at)), 0, 0);
+  }
   hit.effect1 = skill >= 411 && (skill <= 472 || skill >= 493) ? -1 : 0;
   hit.effect2 = -1;
   hit.displayId = (type == 4 || type == 9) ? AM_HIT_ENDURE : type == 6 ? AM_SKILL_HIT6 : AM_SKILL_HIT;
@@ -355,4 +364,53 @@ void CGameActor::LaunchAttackProjectile(uint32_t target, float delay) {
   if (std::find(std::begin(kSpriteJobs), std::end(kSpriteJobs), job) != std::end(kSpriteJobs) ||
       (job >= 1957 && job <= 1961))
     if (g_actorFactory.attackSprite) g_actorFactory.attackSprite(*this, target, job);
+}
+
+void CGameActor::DoGroundSkill(const int32_t* r) {
+  const int skill = r[0];
+  int castEffect = -1, state = kAttack;
+  CSession::GetSkillUseInfo(skill, castEffect, state);
+  const CWorld* world = GetSceneWorld();
+  float x, z;
+  CellGrid::Of(world ? world->GetAttr() : nullptr).CellToWorld(r[2], r[3], &x, &z);
+  const float y = GroundHeight(x, z);
+  m_targetAid = 0;
+  if (skill == 83) {
+    SetAction(88, 0, kMotionOnce);
+    m_curMotion = m_act ? std::max(0, m_act->GetMotionCount(88) - 1) : 0;
+  } else {
+    FaceTo(x, z);
+    SetState(state);
+  }
+  // The skills that leave an effect on the ground for its lifetime.
+  static constexpr int kGround[][2] = {{21, 30},   {25, 141},  {69, 91},   {694, 91},  {70, 83},   {79, 113},
+                                       {83, 92},   {85, 90},   {87, 74},   {91, 142},  {92, 95},   {110, 102},
+                                       {111, 98},  {459, 98},  {115, 69},  {130, 119}, {140, 124}, {285, 225},
+                                       {286, 236}, {287, 237}, {288, 238}, {483, 223}};
+  for (const auto& row : kGround)
+    if (row[0] == skill && g_actorFactory.groundEffect) g_actorFactory.groundEffect(x, y, z, row[1]);
+  switch (skill) {
+    case 89:
+      if (g_actorFactory.groundEffect) g_actorFactory.groundEffect(x, y, z, 89);
+      break;
+    case 130:
+      if (CGameObject* bird = m_markSlots[kSlotBird]) {
+        vector3d at{x, y, z};
+        bird->SendMsg(this, AM_MARK_GOTO, static_cast<intptr_t>(reinterpret_cast<uintptr_t>(&at)), 0, 0);
+      }
+      break;
+    case 478:
+      PlayWave("nungilan_attack.wav", 0, -150, 0, 250, 40, 1.0f);
+      if (g_actorFactory.groundEffect)
+        g_actorFactory.groundEffect(x, y, z, r[4] < 6 ? 497 : r[4] > 9 ? 499 : 498);
+      break;
+    case 483:
+      PlayWave("effect\\EF_FireWall.wav", 0, 0, 0, 250, 40, 1.0f);
+      break;
+    case 491:
+      LaunchEffect(58, 0, 0, 0, 0);
+      break;
+    default:
+      break;
+  }
 }

@@ -222,6 +222,9 @@ int CGameActor::SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, 
     case AM_SKILL_ACTION:
       if (record) DoSkillAction(record);
       return 1;
+    case AM_GROUND_SKILL:
+      if (record) DoGroundSkill(record);
+      return 1;
     case AM_DEAD:
       if (m_stateId != kDead) SetState(kDead);
       return 1;

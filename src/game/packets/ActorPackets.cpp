@@ -1,5 +1,7 @@
 // The zone packets that make actors appear, walk, fight, change their look and leave.
+#include "app/ClientInfo.h"
 #include "app/ErrorMsg.h"
+#include "effect/Effect.h"
 #include "game/GameMode.h"
 #include "net/PacketLength.h"
 #include "net/PacketReader.h"
@@ -10,6 +12,7 @@
 #include "world/World.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -233,6 +236,71 @@ bool OnMap(const CWorld* world, int x, int y) {
 
 }  // namespace
 
+void CGameMode::ApplyActorStateBits(uint32_t aid, int32_t optionBits, int level, uint32_t flags) {
+  CGameActor* actor = m_world ? m_world->GetActorByAid(aid) : nullptr;
+  if (!actor) return;
+  const int job = actor->GetEffectiveJob();
+  const bool newJob = job >= 4054 && job <= 4095;
+  if (((newJob && level == 150) || (!newJob && level == 99)) && !(optionBits & 0x40))
+    actor->SendMsg(nullptr, AM_AURA, 0, 0, 0);
+  const bool hidden = (actor->m_option & 0x06) != 0;
+  auto launchOnce = [actor](int id) {
+    return actor->HasEffect(id) ? nullptr : actor->LaunchEffect(id, 0, 0, 0, 0);
+  };
+  auto darken = [actor, job](bool forcedPose) {
+    if (forcedPose && (job == 15 || job == 4016 || job == 4038))
+      actor->SetForceAnimation(96, 4, 4, 96, 4, 1, 99999999, 0);
+    actor->m_isForcedColor = 1;
+    actor->SetArgb(-1, 64, 64, 64);
+  };
+  if (CGameActor::IsPcJob(job)) {
+    if (hidden) {
+      for (int id : {203, 254, 418, 586}) actor->SendMsg(nullptr, AM_EFFECT_STOP_ID, id, 0, 0);
+      return;
+    }
+    // Only the first of the chain's flags counts.
+    static constexpr std::pair<uint32_t, int> kChain[] = {{0x1, 130}, {0x2, 128}, {0x4, 169}, {0x4000, -1}};
+    for (const auto& [bit, preset] : kChain) {
+      if (!(flags & bit)) continue;
+      if (CEffect* effect = launchOnce(preset < 0 ? 617 : 166))
+        if (preset >= 0) effect->SendMsg(actor, AM_EFFECT_PRESET, 0xffff, preset, 0);
+      break;
+    }
+    static constexpr std::pair<uint32_t, int> kFlags[] = {
+        {0x8, 203},  {0x10, 254},  {0x2000, 419}, {0x8000, 424}, {0x20000, 586}, {0x10000, 655},
+        {0x40, 474}, {0x100, 382}, {0x80, 368},   {0x200, 394},  {0x400, 396},   {0x800, 375}};
+    for (const auto& [bit, id] : kFlags)
+      if (flags & bit) launchOnce(id);
+    if ((flags & 0x1000) && launchOnce(418)) actor->LaunchEffect(544, 0, 0, 0, 0);
+    if (flags & 0x20) darken(true);
+    return;
+  }
+  if (hidden) {
+    for (int id : {203, 254, 418}) actor->SendMsg(nullptr, AM_EFFECT_STOP_ID, id, 0, 0);
+    return;
+  }
+  if (flags & 0x20) darken(false);
+  // Set: shown once; clear: removed, some with a closing effect.
+  struct Toggle {
+    uint32_t bit;
+    int id, closing;
+  };
+  static constexpr Toggle kToggles[] = {
+      {0x2, 420, 540}, {0x4, 427, -1}, {0x10, 254, -1}, {0x10000, 655, 656}, {0x8000, 667, -1}};
+  for (const Toggle& t : kToggles) {
+    if (flags & t.bit) {
+      launchOnce(t.id);
+      continue;
+    }
+    while (actor->HasEffect(t.id)) {
+      const size_t before = actor->m_effectList.size();
+      actor->SendMsg(nullptr, AM_EFFECT_STOP_ID, t.id, 0, 0);
+      if (t.closing >= 0) actor->LaunchEffect(t.closing, 0, 0, 0, 0);
+      if (actor->m_effectList.size() >= before) break;
+    }
+  }
+}
+
 CGameActor* CGameMode::CreateActor(int job) {
   auto* actor = CGameActor::IsPcJob(job) ? new CPc : new CGameActor;
   actor->m_job = job;
@@ -345,9 +413,12 @@ void CGameMode::OnActorEntry(const uint8_t* packet, size_t length) {
       static_cast<int32_t>((static_cast<uint32_t>(acc2) << 16) | static_cast<uint32_t>(acc3));
   const bool monsterJob = firstLayout && effective > 45 && effective < 4000 && monsterGuild != 0;
   const intptr_t value1 = static_cast<intptr_t>(reinterpret_cast<uintptr_t>(record));
+  const int level = Field(in, l->level);
+  const uint32_t flags = static_cast<uint32_t>(tail[6]);
   if (CGameActor* actor = m_world->GetActorByAid(aid)) {
     if (monsterJob && (l->move || actor->GetGuildId() == 0)) actor->SetGuild(monsterGuild, shield);
     actor->SendMsg(nullptr, l->existingMsg, value1, 0, 0);
+    if (l->id != 0x007c) ApplyActorStateBits(aid, option, level, flags);
     return;
   }
   const bool creature = (job >= 45 && job < 4000) || objectType == 9 || (job >= 6001 && job <= 6047);
@@ -357,6 +428,9 @@ void CGameMode::OnActorEntry(const uint8_t* packet, size_t length) {
   m_world->AddActor(actor);
   actor->SendMsg(nullptr, l->newMsg, value1, l->style, 0);
   if (monsterJob && (!l->move || actor->GetGuildId() == 0)) actor->SetGuild(monsterGuild, shield);
+  const bool spawn = l->style == 2;
+  if (spawn && actor->m_isPc && !IsAdminId(aid) && !(option & 0x40)) actor->LaunchEffect(344, 0, 0, 0, 0);
+  if (l->id != 0x007c) ApplyActorStateBits(aid, option, level, flags);
 }
 
 void CGameMode::OnActorMove(const uint8_t* packet, size_t length) {
