@@ -39,6 +39,7 @@ class ActorSceneTest : public ShellTest {
     // The town with every attribute cell walkable, so the scene's paths do not depend on its layout.
     mapwriter::MapSet map = mapwriter::MakeTownMap("prontera");
     for (auto& cell : map.gat.cells) cell.type = 0;
+    for (int y = 38; y <= 42; ++y) map.gat.cells[static_cast<size_t>(50 + y * map.gat.width)].type = 1;
     m_dir.Write("data/prontera.rsw", mapwriter::WriteRsw(map.rsw));
     m_dir.Write("data/prontera.gnd", mapwriter::WriteGnd(map.gnd));
     m_dir.Write("data/prontera.gat", mapwriter::WriteGat(map.gat));
@@ -190,6 +191,50 @@ TEST_F(ActorSceneTest, BadActorPacketsAreDroppedOrHandledWithoutHarm) {
   cut.resize(20);
   dispatch(cut);
   EXPECT_EQ(count(), 2u);
+  mode.OnExit();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ActorSceneTest, CellSearchesAroundThePlayer) {
+  CGameMode mode;
+  mode.OnInit("prontera.rsw");
+  CGameActor* player = mode.GetWorld()->GetPlayer();
+  ASSERT_NE(player, nullptr);
+  mode.CellToWorld(40, 40, &player->m_pos.x, &player->m_pos.z);
+  EXPECT_TRUE(CGameMode::IsWithinRange(3, 3, 3, 3, 0));
+  EXPECT_FALSE(CGameMode::IsWithinRange(3, 3, 4, 3, 0));
+  EXPECT_TRUE(CGameMode::IsWithinRange(3, 3, 5, 1, 2));
+  EXPECT_FALSE(mode.IsReachableFreeCell(40, 40));  // the player's own cell
+  EXPECT_TRUE(mode.IsReachableFreeCell(45, 40));
+  EXPECT_FALSE(mode.IsReachableFreeCell(50, 40));  // blocked
+  EXPECT_FALSE(mode.IsReachableFreeCell(900, 40));
+  mode.SetActorCell(9, 45, 40);
+  EXPECT_FALSE(mode.IsReachableFreeCell(45, 40));
+  mode.RemoveActorCell(9);
+  EXPECT_TRUE(mode.IsReachableFreeCell(45, 40));
+  // From a blocked target the walk toward the player takes the first free candidate.
+  int x = 50, y = 40;
+  EXPECT_TRUE(mode.FindReachableCellNear(&x, &y));
+  EXPECT_EQ(std::make_pair(x, y), std::make_pair(51, 40));
+  x = 40, y = 60;  // along y: (40, 60) itself is free
+  EXPECT_TRUE(mode.FindReachableCellNear(&x, &y));
+  EXPECT_EQ(std::make_pair(x, y), std::make_pair(40, 60));
+  x = 40, y = 40;
+  EXPECT_FALSE(mode.FindReachableCellNear(&x, &y));  // nothing to walk
+  x = 49, y = 40;
+  mode.StepToward(60, 40, &x, &y);  // (50, 40) is blocked: the first free neighbour
+  EXPECT_EQ(std::make_pair(x, y), std::make_pair(48, 40));
+  float tx, tz;
+  mode.CellToWorld(46, 40, &tx, &tz);
+  mode.FindFreeCellAway(player->m_pos.x, player->m_pos.z, tx, tz, &x, &y, 2);
+  EXPECT_EQ(std::make_pair(x, y), std::make_pair(44, 40));
+  mode.AddId(7);
+  EXPECT_TRUE(mode.HasId(7));
+  mode.RemoveId(7);
+  EXPECT_FALSE(mode.HasId(7));
   mode.OnExit();
 }
 
