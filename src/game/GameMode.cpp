@@ -58,6 +58,7 @@ void CGameMode::OnInit(const char* worldName) {
     EndLoop();
     return;
   }
+  MakeGroundCursor();
   m_bgmName = g_session.GetMapBgm(m_worldName.c_str());
   if (!g_session.m_bgmIsPaused) PlayBgm(m_bgmName.c_str());
   Set3dRoomType(0);
@@ -76,6 +77,7 @@ void CGameMode::OnExit() {
   StopAllSounds();
   if (m_world) m_world->ReleaseMap();
   SetScene(nullptr, nullptr);
+  m_mousePointer = nullptr;
   m_world.reset();
   m_view.reset();
   CResMgr& res = CResMgr::GetInstance();
@@ -241,6 +243,7 @@ void CGameMode::ResetForMapMove() {
     m_world->ClearAll();
     m_world->CreatePlayer();
     m_world->LoadSceneObjects();
+    MakeGroundCursor();
   }
   if (m_view) m_view->SetLookAt(m_view->m_follow);
   m_keepAliveAnswers = 0;
