@@ -182,7 +182,13 @@ void CAttachedSprite::ShowDigit(const vector3d* pos, int digit, int offset) {
   SetSpr(plat::Cp949("이팩트\\숫자.spr"));
   SetAct(plat::Cp949("이팩트\\숫자.act"));
   m_baseAction = m_curAction = 0;
-  if (pos) m_pos = Raised(*pos, m_kind == 22 ? 27.0f : 12.0f);
+  if (pos) {
+    m_pos = Raised(*pos, m_kind == 22 ? 27.0f : 12.0f);
+    // The drift base until the owner is followed; a number whose owner
+    // leaves at once still rises where it was shown.
+    m_velX = pos->x;
+    m_velZ = pos->z;
+  }
   m_baseY = m_pos.y;
   m_isVisible = 1;
   m_curMotion = digit >= 0 && digit <= 9 ? digit : 0;
