@@ -60,6 +60,8 @@ void CGameMode::OnInit(const char* worldName) {
     return;
   }
   g_pathFinder.SetAttr(m_world->GetAttr());
+  InstallActorFactory(true);
+  MakeGroundCursor();
   m_bgmName = g_session.GetMapBgm(m_worldName.c_str());
   if (!g_session.m_bgmIsPaused) PlayBgm(m_bgmName.c_str());
   Set3dRoomType(0);
@@ -77,7 +79,9 @@ void CGameMode::OnInit(const char* worldName) {
 void CGameMode::OnExit() {
   StopAllSounds();
   if (m_world) m_world->ReleaseMap();
+  InstallActorFactory(false);
   SetScene(nullptr, nullptr);
+  m_mousePointer = nullptr;
   m_world.reset();
   m_view.reset();
   CResMgr& res = CResMgr::GetInstance();
@@ -244,6 +248,7 @@ void CGameMode::ResetForMapMove() {
     m_world->ClearAll();
     m_world->CreatePlayer();
     m_world->LoadSceneObjects();
+    MakeGroundCursor();
   }
   if (m_view) m_view->SetLookAt(m_view->m_follow);
   m_keepAliveAnswers = 0;

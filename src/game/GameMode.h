@@ -11,9 +11,13 @@
 #include <vector>
 
 class CGameActor;
+class CAttachedSprite;
+class CGameObject;
+class CMousePointer;
 class CScheduler;
 class CView;
 class CWorld;
+struct vector3d;
 
 // The steps of one game frame, in the order they run; a test or a tool can
 // watch them through CGameMode::SetFrameTrace.
@@ -129,10 +133,25 @@ class CGameMode : public CMode {
   void OnChangeOption(const uint8_t* packet, size_t length);
   // Permanent-state effects of the entry and status packets' state flags.
   void ApplyActorStateBits(uint32_t aid, int32_t optionBits, int level, uint32_t flags);
+  // Hands the mode's factory to the actors for the stay (off: none).
+  static void InstallActorFactory(bool on);
   // The actor of an id: the local player for the own account id.
   CGameActor* FindActor(uint32_t aid) const;
   // Whether the actor packets handle this id (DispatchPacket asks first).
   bool DispatchActorPacket(uint16_t id, const uint8_t* packet, size_t length);
+  // Small world objects the mode makes and appends to the world's list (GameMode_Objects.cpp).
+  void AddGroundObj(const vector3d* pos, int effectId, int lifetime, int value);
+  CAttachedSprite* MakeAttachedSprite(int kind, const vector3d* pos, uint32_t ownerValue);
+  CAttachedSprite* MakeMessageSprite(const vector3d* pos, uint32_t color, uint32_t ownerValue);
+  CAttachedSprite* MakeEmotionSprite(const vector3d* pos, int emotion, uint32_t ownerValue);
+  void SpawnProjectileAtPoint(const vector3d* start, const vector3d* target, float delay);
+  void SpawnProjectile(const vector3d* start, uint32_t targetAid, float delay, int job);
+  void MakeAttackSprite(uint32_t targetAid, int job, float delay);
+  void AddWorldObject(CGameObject* object);
+  void MakeGroundCursor();
+  void ShowGroundCursor(float x, float z, int colorKind);
+  void HideGroundCursor(int delayTicks);
+  CMousePointer* GetGroundCursor() const { return m_mousePointer; }
 
  private:
   void Trace(GameFrameStep step) {
@@ -160,9 +179,12 @@ class CGameMode : public CMode {
   std::vector<GameFrameStep>* m_trace = nullptr;
   std::map<uint32_t, std::pair<int, int>> m_actorCells;
   std::vector<uint32_t> m_idList;
+  CMousePointer* m_mousePointer = nullptr;  // in the world's object list, which owns it
 };
 
 // Ticks of the current frame, read by timed visuals.
 extern int g_frameTicks;
+// The action of the emotion sprite that shows an emotion number.
+int EmotionAction(int emotion);
 // Splits a 3-byte packed cell position.
 void DecodePosDir(const uint8_t* src, int* x, int* y, int* dir);

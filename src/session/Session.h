@@ -527,6 +527,8 @@ class CSession {
   static int32_t GetEffectiveJob(int32_t job, uint32_t option);
   static bool IsNewJob(int32_t job) { return job >= 4054 && job <= 4095; }
   float GetJobSpriteScale(int32_t job) const;
+  // The job's entry of the sprite-name table (CP949), the default entry for an unknown job.
+  const char* GetJobSpriteName(int32_t job) const { return JobTableEntry(m_jobSpriteNames, job); }
   bool GetSpecialJobName(int32_t, char*) const { return false; }
   char* GetEmblemFileName(char* out, size_t size, int32_t guildId, int32_t version) const;
   // The chosen server's name as it may appear in an emblem file name.
@@ -544,6 +546,9 @@ class CSession {
   void RemoveExAid(uint32_t aid);
   bool IsExAid(uint32_t aid) const;
   void ClearExAids() { m_exAidList.clear(); }
+
+  // 1 while the local player's monsters are drawn in a borrowed appearance (set by status packets).
+  int32_t m_monsterAppearance = 0;
 
   // Job and look name tables (CP949 texts owned by the program).
   std::vector<const char*> m_sexFolderNames, m_sexSuffixes;

@@ -281,6 +281,7 @@ int CGameActor::SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, 
       return 1;
     case AM_DETACH:
       m_attached.remove(sender);
+      m_numberKinds.remove_if([sender](const auto& entry) { return entry.first == sender; });
       for (CGameObject*& slot : m_markSlots)
         if (slot == sender) slot = nullptr;
       return 1;

@@ -22,7 +22,7 @@
 namespace {
 
 // The job-name entry whose sprite every render object starts with.
-constexpr size_t kDefaultSpriteJob = 46;
+constexpr int kDefaultSpriteJob = 46;
 // The angle constant of facing, a little short of pi.
 constexpr float kPi = 3.141592f;
 constexpr float kMsPerUnit = 24.0f;
@@ -58,14 +58,14 @@ int CGameObject::GetDirection(float angle) const {
 }
 
 CRenderObject::CRenderObject() : m_createTime(plat::TimeMs()) {
-  const auto& names = g_session.m_jobSpriteNames;
-  if (names.size() > kDefaultSpriteJob && names[kDefaultSpriteJob]) {
-    char path[160];
-    std::snprintf(path, sizeof path, "NPC\\%s.spr", names[kDefaultSpriteJob]);
-    SetSpr(path);
-    std::snprintf(path, sizeof path, "NPC\\%s.act", names[kDefaultSpriteJob]);
-    SetAct(path);
-  }
+  // Before the name tables are built there is no default sprite to take.
+  if (g_session.m_jobSpriteNames.empty()) return;
+  const char* name = g_session.GetJobSpriteName(kDefaultSpriteJob);
+  char path[160];
+  std::snprintf(path, sizeof path, "NPC\\%s.spr", name);
+  SetSpr(path);
+  std::snprintf(path, sizeof path, "NPC\\%s.act", name);
+  SetAct(path);
 }
 
 CRenderObject::~CRenderObject() {

@@ -10,6 +10,8 @@
 
 class CActRes;
 class CSprRes;
+struct CSprClip;
+struct SpriteAnchor;
 struct SpriteQuad;
 
 // The screen rectangle a drawn object covers, for picking.
@@ -189,6 +191,11 @@ class CRenderObject : public CGameObject {
   CActRes* m_act = nullptr;  // locked while held
 
  private:
+  const uint32_t* GetDrawPalette(const CSprRes* spr) const;
+  void SetClipDepth(SpriteQuad& q, const SpriteAnchor& a, int index) const;
+  uint32_t ClipColor(const CSprClip& clip, const float (&factors)[4]) const;
+  void DrawGlowCopy(const SpriteQuad& q, const uint32_t* palette, float angle);
+  void DrawClipWithEffects(SpriteQuad q, const CSprClip& clip, const uint32_t* palette);
   void ProcessForcedSequence(int direction);
   void ProcessForcedFrame(int direction);
   void EndForcedIfDue();

@@ -3,7 +3,10 @@
 
 #include <cstdint>
 
+class C3dMatrix;
+struct CSprClip;
 struct SprImage;
+struct vector3d;
 
 // Render flags of DrawSpriteQuad: the renderer's list flags.
 constexpr uint32_t kSpriteOpaque = 0x101;
@@ -21,3 +24,17 @@ struct SpriteQuad {
 
 // Queues one quad on the renderer; palette is the sprite's 256 entries (palette images only).
 void DrawSpriteQuad(const SpriteQuad& quad, const uint32_t* palette, uint32_t flags);
+
+// Where an object stands on screen: projected anchor, view depth and screen pixels per sprite pixel.
+struct SpriteAnchor {
+  float sx = 0, sy = 0, zv = 0, s = 0;
+};
+
+// Projects p; false behind the eye, where no sprite is drawn. Needs the renderer.
+bool ProjectSpriteAnchor(const C3dMatrix& view, const vector3d& p, SpriteAnchor& a);
+// The screen edges of one clip's image at k screen pixels per sprite pixel,
+// the clip moved by (ox, oy) sprite pixels; false when it lies wholly off screen.
+bool SpriteClipEdges(const CSprClip& clip, const SprImage& img, float k, float ox, float oy,
+                     const SpriteAnchor& a, bool mirror, SpriteQuad& q);
+// The size unit of effect layers: 400 over the distance the camera moves to.
+float EffectSizeUnit();
