@@ -18,6 +18,8 @@
 #include <vector>
 
 // One skill on a job's tree grid, as "skilltreeview.txt" places it.
+class CGameActor;
+
 struct SkillTreeViewInfo {
   std::string m_idName;
   int32_t m_skillId = -1;
@@ -218,6 +220,10 @@ class CSession {
   static bool IsKoreanService();
   int32_t GetChatCommandId(const char* word) const;
   static bool IsPlayerJob(int32_t job);
+  // The running stay's actors (defined beside the world, which they live in).
+  static bool IsMonsterActor(const CGameActor* actor);
+  static bool IsOwnGuildId(int32_t guildId);
+  static CGameActor* GetActorByAid(uint32_t aid);
   static bool IsJobIn1285To1287(int32_t job) { return job >= 1285 && job <= 1287; }
   static bool IsJobIn6001To6047(int32_t job) { return job >= 6001 && job <= 6047; }
   static bool IsJobIn6001To6016(int32_t job) { return job >= 6001 && job <= 6016; }

@@ -325,3 +325,21 @@ TEST(GameActorJobTest, MountedJobsReadThroughTheOptionBits) {
   actor.SetGuild(0, 5);
   EXPECT_EQ(actor.GetGuildId(), 0);
 }
+
+TEST_F(GameActorTest, SessionQuestionsAboutActors) {
+  CGameActor* mob = Spawn(5000, 1002, 10, 10);
+  EXPECT_TRUE(CSession::IsMonsterActor(mob));
+  mob->m_objectType = 9;
+  EXPECT_FALSE(CSession::IsMonsterActor(mob));
+  EXPECT_FALSE(CSession::IsMonsterActor(Spawn(5001, 1000, 10, 10)));
+  EXPECT_FALSE(CSession::IsMonsterActor(nullptr));
+  EXPECT_EQ(CSession::GetActorByAid(5000), mob);
+  EXPECT_EQ(CSession::GetActorByAid(6000), nullptr);
+  m_world.CreatePlayer();
+  EXPECT_FALSE(CSession::IsOwnGuildId(0));
+  m_world.GetPlayer()->m_guildId = 42;
+  EXPECT_TRUE(CSession::IsOwnGuildId(42));
+  EXPECT_FALSE(CSession::IsOwnGuildId(43));
+  SetScene(nullptr, nullptr);
+  EXPECT_EQ(CSession::GetActorByAid(5000), nullptr);
+}
