@@ -3,6 +3,7 @@
 
 #include "effect/Effect.h"
 #include "platform/Clock.h"
+#include "res/3dWorldRes.h"
 #include "world/ActorMsgIds.h"
 #include "world/GameActor.h"
 #include "world/Scene.h"
@@ -41,12 +42,12 @@ bool CGroundObj::OnProcess() {
 
 int CMapEffect::SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, intptr_t p3) {
   if (msg != AM_SET_VECTOR) return CEffectHolder::SendMsg(sender, msg, p1, p2, p3);
-  const auto* source = reinterpret_cast<const MapEffectSource*>(p1);
+  const auto* source = reinterpret_cast<const RswEffect*>(p1);
   if (!source) return 0;
-  m_pos = source->pos;
+  m_pos = source->position;
   m_effectId = source->effectId;
   for (int i = 0; i < 4; ++i) m_params[i] = source->params[i];
-  const float interval = source->emitInterval;
+  const float interval = source->interval;
   if (m_effectId == kSpreadEffect) {
     const int spread = static_cast<int>(0.1f * interval);
     const int r = spread > 0 ? std::rand() % spread : 0;

@@ -17,26 +17,18 @@ class CGroundObj : public CEffectHolder {
   int32_t m_lifetime = 0;  // 24 ms units
 };
 
-// The map file's record of an effect source.
-struct MapEffectSource {
-  vector3d pos;
-  int32_t effectId;
-  float emitInterval;
-  int32_t params[4];
-};
-
 class CMapEffect : public CEffectHolder {
  public:
   // The player's planar distance within which the source emits.
   static constexpr float kEmitRange = 130.0f;
 
   bool OnProcess() override;
-  // Message 14: p1 points to a MapEffectSource; other ids go to the holder.
+  // Message 14: p1 points to the world file's effect-source record (RswEffect); other ids go to the holder.
   int SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, intptr_t p3) override;
   void Render(const C3dMatrix&) override {}
 
   int32_t m_emitTick = 360;
   int32_t m_emitInterval = 360;
   int32_t m_effectId = -1;
-  int32_t m_params[4] = {};
+  float m_params[4] = {};  // handed to each launched effect
 };

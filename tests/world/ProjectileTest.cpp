@@ -1,7 +1,9 @@
 // Projectiles, attack sprites, ground effects, map effect sources, target circles and the ground cursor on a
 // scripted clock.
 #include "SpriteWriter.h"
+#include "WorldFixture.h"
 #include "effect/Effect.h"
+#include "res/3dWorldRes.h"
 #include "res/Res.h"
 #include "support/ScopedGlobals.h"
 #include "support/TempDir.h"
@@ -162,7 +164,10 @@ TEST_F(WorldObjectTest, GroundObjectLivesItsLifetimeWith300AsDefault) {
 TEST_F(WorldObjectTest, MapEffectSourceEmitsOnlyNearThePlayerAndKeepsCounting) {
   auto* source = new CMapEffect;
   m_world.AddObject(source);
-  const MapEffectSource record{{500, 0, 0}, 36, 20.0f, {1, 2, 3, 4}};
+  RswEffect record;
+  record.position = {500, 0, 0};
+  record.effectId = 36;
+  record.interval = 20.0f;
   source->SendMsg(nullptr, AM_SET_VECTOR, Ptr(&record), 0, 0);
   EXPECT_EQ(source->m_emitInterval, 20);
   for (int i = 0; i < 40; ++i) m_world.Process();
@@ -212,6 +217,39 @@ TEST_F(WorldObjectTest, GroundCursorShowsHidesAfterTicksAndNeverTurns) {
   cursor->m_roty = 135;
   m_world.Process();
   EXPECT_EQ(cursor->m_curAction, 3);
+}
+
+}  // namespace
+
+namespace {
+
+class MapEffectLoadTest : public WorldFixture {};
+
+TEST_F(MapEffectLoadTest, TheMapsEffectSourcesJoinTheWorldInFileOrder) {
+  mw::MapSet map = FlatMap("fx", 4, 255, 0);
+  for (int id : {36, 45}) {
+    mw::RswObject object;
+    object.type = 4;
+    object.effect.effectId = id;
+    object.effect.interval = 50;
+    object.effect.position[0] = static_cast<float>(id);
+    map.rsw.objects.push_back(object);
+  }
+  WriteMap("fx", map);
+  CWorld world;
+  ASSERT_TRUE(world.LoadMap("fx.rsw", {0, 0, 0}));
+  std::vector<const CMapEffect*> sources;
+  for (const auto& o : world.GetObjects())
+    if (const auto* s = dynamic_cast<const CMapEffect*>(o.get())) sources.push_back(s);
+  ASSERT_EQ(sources.size(), 2u);
+  EXPECT_EQ(sources[0]->m_effectId, 36);
+  EXPECT_FLOAT_EQ(sources[0]->m_pos.x, 36);
+  EXPECT_EQ(sources[0]->m_emitInterval, 50);
+  EXPECT_EQ(sources[1]->m_effectId, 45);
+  // The spread interval of effect 45 lies within 95 % to 105 % of the stored one.
+  EXPECT_GE(sources[1]->m_emitInterval, 47);
+  EXPECT_LE(sources[1]->m_emitInterval, 52);
+  world.ReleaseMap();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace sw = spritewriter;
 
@@ -130,6 +131,46 @@ TEST_F(RenderObjectTest, FrozenObjectShowsTheLastFrameOfAShorterAction) {
   object.m_curMotion = 5;
   object.ProcessMotion();
   EXPECT_EQ(object.m_curMotion, 3);
+}
+
+TEST_F(RenderObjectTest, ForcedFrameLoopRunsBackFromItsLastFrame) {
+  CRenderObject object;
+  object.SetAct("test\\four.act");
+  object.SetForceAnimation(2, 1, 3, 0, 0, 1, 10000, 1);
+  object.SetForceStep(1);
+  std::vector<int> frames;
+  for (int i = 0; i < 9; ++i) {
+    object.ProcessMotion();
+    EXPECT_EQ(object.m_curAction, 2);
+    frames.push_back(object.m_curMotion);
+  }
+  EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 2, 1, 2, 3, 2, 1}));
+  // The end time ends the forced mode with a finished, held motion.
+  m_clock.Advance(10000);
+  object.ProcessMotion();
+  EXPECT_FALSE(object.m_isForceFrame);
+  EXPECT_TRUE(object.m_isMotionFinished);
+  EXPECT_EQ(object.m_motionType, CRenderObject::kMotionOnce);
+}
+
+TEST_F(RenderObjectTest, ForcedSequenceHoldsItsFifthStep) {
+  CRenderObject object;
+  object.SetAct("test\\four.act");
+  const int actions[5] = {0, 1, 2, 3, 4}, frames[5] = {0, 1, 2, 3, 0};
+  object.SetForceSequence(actions, frames, 1, 100000, 0);
+  object.SetForceStep(2);
+  std::vector<int> shown;
+  for (int i = 0; i < 12; ++i) {
+    object.ProcessMotion();
+    shown.push_back(object.m_baseAction * 10 + object.m_curMotion);
+  }
+  EXPECT_EQ(shown, (std::vector<int>{0, 0, 11, 11, 22, 22, 33, 33, 40, 40, 40, 40}));
+  EXPECT_TRUE(object.m_isForceHold);
+  // Without animation the first pose stays.
+  object.SetForceSequence(actions, frames, 0, 0, 0);
+  object.ProcessMotion();
+  object.ProcessMotion();
+  EXPECT_EQ(object.m_baseAction, 0);
 }
 
 TEST_F(RenderObjectTest, ColourBytesClampAndForcedColourBlocksAdds) {
