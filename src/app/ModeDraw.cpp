@@ -13,7 +13,6 @@
 #include "res/SprRes.h"
 
 #include <algorithm>
-#include <map>
 
 namespace {
 constexpr uint32_t kFadeMs = 255;
@@ -57,39 +56,6 @@ void CModeFade::FadeOut() {
 
 // ---- Sprite frames
 
-namespace {
-
-// Textures of RGBA sprite images, made on first draw and rebuilt when the
-// image's pixels change.
-struct RgbaTexture {
-  const uint32_t* pixels = nullptr;
-  size_t count = 0;
-  std::unique_ptr<CTexture> texture;
-};
-std::map<const SprImage*, RgbaTexture>& RgbaTextures() {
-  static std::map<const SprImage*, RgbaTexture> textures;
-  return textures;
-}
-
-CTexture* RgbaTextureOf(const SprImage* img, SpriteUV* uv) {
-  if (img->rgba.empty() || img->width <= 0 || img->height <= 0) return nullptr;
-  RgbaTexture& t = RgbaTextures()[img];
-  if (!t.texture || t.pixels != img->rgba.data() || t.count != img->rgba.size()) {
-    t.texture.reset(
-        CreateTextureFromPixels(img->width, img->height, img->rgba.data(), plat::kTexel8888, false));
-    t.pixels = img->rgba.data();
-    t.count = img->rgba.size();
-  }
-  if (!t.texture) return nullptr;
-  // The image part of the texture: the detail divisor may have made it
-  // smaller than the image.
-  *uv = {0, 0, static_cast<float>(t.texture->GetImageWidth()) / t.texture->GetWidth(),
-         static_cast<float>(t.texture->GetImageHeight()) / t.texture->GetHeight()};
-  return t.texture.get();
-}
-
-}  // namespace
-
 int DrawActFrame(float x, float y, const CActRes* act, const CSprRes* spr, int action, int frame, float scale,
                  float rot, uint32_t color) {
   if (!g_renderer || !act || !spr) return 0;
@@ -104,7 +70,7 @@ int DrawActFrame(float x, float y, const CActRes* act, const CSprRes* spr, int a
       texture = g_renderer->FindSpriteTexture(img, spr->m_pal, &uv);
       if (!texture) texture = g_renderer->AddSpriteTexture(img, spr->m_pal, &uv);
     } else {
-      texture = RgbaTextureOf(img, &uv);
+      texture = GetRgbaSpriteTexture(img, &uv);
     }
     const float dw = static_cast<float>(img->width * (1 + img->halfWidth));
     const float dh = static_cast<float>(img->height * (1 + img->halfHeight));

@@ -17,7 +17,10 @@
 #include "res/Res.h"
 #include "session/Session.h"
 #include "ui/UIWindowMgr.h"
+#include "world/GameActor.h"
 #include "world/Ground.h"
+#include "world/PathFinder.h"
+#include "world/Scene.h"
 #include "world/View.h"
 #include "world/World.h"
 
@@ -27,7 +30,9 @@
 int g_frameTicks = 0;
 
 CGameMode::CGameMode() = default;
-CGameMode::~CGameMode() = default;
+CGameMode::~CGameMode() {
+  if (GetSceneWorld() == m_world.get()) SetScene(nullptr, nullptr);
+}
 
 CScheduler& CGameMode::GetScheduler() {
   static CScheduler scheduler;
@@ -47,6 +52,7 @@ void CGameMode::OnInit(const char* worldName) {
   m_world->m_mode = this;
   m_view = std::make_unique<CView>(m_world.get());
   m_view->ResetCamera();
+  SetScene(m_world.get(), m_view.get());
   // A map whose files are missing or damaged ends the stay (the world has
   // shown why) and returns to the login screen.
   if (!m_world->LoadMap(m_worldName.c_str(), {0, 0, 0})) {
@@ -54,6 +60,9 @@ void CGameMode::OnInit(const char* worldName) {
     EndLoop();
     return;
   }
+  g_pathFinder.SetAttr(m_world->GetAttr());
+  InstallActorFactory(true);
+  MakeGroundCursor();
   m_bgmName = g_session.GetMapBgm(m_worldName.c_str());
   if (!g_session.m_bgmIsPaused) PlayBgm(m_bgmName.c_str());
   Set3dRoomType(0);
@@ -77,6 +86,9 @@ void CGameMode::OnInit(const char* worldName) {
 void CGameMode::OnExit() {
   StopAllSounds();
   if (m_world) m_world->ReleaseMap();
+  InstallActorFactory(false);
+  SetScene(nullptr, nullptr);
+  m_mousePointer = nullptr;
   m_world.reset();
   m_view.reset();
   CResMgr& res = CResMgr::GetInstance();
@@ -134,6 +146,7 @@ void CGameMode::FrameLogic(bool playSounds) {
   Trace(GameFrameStep::Input);
   g_mouse.Update();
   Trace(GameFrameStep::Follow);
+  UpdateFollow();
   if (playSounds) Trace(GameFrameStep::LoopSounds);
   // Timed duties only after a frame that advanced the world.
   if (m_lastFrameTicks > 0) {
@@ -154,6 +167,7 @@ void CGameMode::FrameLogic(bool playSounds) {
   // A frame of no whole tick still steps the world and the camera once, without water.
   for (int i = 0; i < (n == 0 ? 1 : n); ++i) {
     Trace(GameFrameStep::WorldStep);
+    if (m_world) RunPostedLaunches(m_world->GetPlayer());
     if (m_world) m_world->Process();
     if (n > 0) {
       Trace(GameFrameStep::Water);
@@ -241,6 +255,7 @@ void CGameMode::ResetForMapMove() {
     m_world->ClearAll();
     m_world->CreatePlayer();
     m_world->LoadSceneObjects();
+    MakeGroundCursor();
   }
   if (m_view) m_view->SetLookAt(m_view->m_follow);
   m_keepAliveAnswers = 0;

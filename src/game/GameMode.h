@@ -13,11 +13,16 @@
 #include <vector>
 
 struct ChatArgs;
+class CGameActor;
+class CAttachedSprite;
+class CGameObject;
+class CMousePointer;
 class CScheduler;
 struct ItemInfo;
 class UIWindow;
 class CView;
 class CWorld;
+struct vector3d;
 
 // The steps of one game frame, in the order they run; a test or a tool can
 // watch them through CGameMode::SetFrameTrace.
@@ -202,6 +207,62 @@ class CGameMode : public CMode {
   int m_doriCount = 0;
   int m_autoSaveLineCount = 0;
   std::string m_chatLogName;
+  // Cells of the map's attribute grid, cell searches and the follow step (GameMode_Cells.cpp).
+  void CellToWorld(int cellX, int cellY, float* x, float* z) const;
+  void CellSubToWorld(int cellX, int cellY, int subX, int subY, float* x, float* z) const;
+  void WorldToCell(float x, float z, int* cellX, int* cellY) const;
+  void WorldToCellSub(float x, float z, int* cellX, int* cellY, int* subX, int* subY) const;
+  static bool IsWithinRange(int x1, int y1, int x2, int y2, int range);
+  bool CanReach(int cellX, int cellY, int subX, int subY, int targetX, int targetY) const;
+  bool IsReachableFreeCell(int x, int y) const;
+  bool FindReachableCellNear(int* x, int* y) const;
+  void StepToward(int targetX, int targetY, int* x, int* y) const;
+  void FindFreeCellAway(float x1, float z1, float x2, float z2, int* cellX, int* cellY, int distance) const;
+  bool HasId(uint32_t id) const;
+  void AddId(uint32_t id) { m_idList.push_back(id); }
+  void RemoveId(uint32_t id);
+  // The cells actors hold (mode messages 12 and 13).
+  void SetActorCell(uint32_t aid, int x, int y) { m_actorCells[aid] = {x, y}; }
+  void RemoveActorCell(uint32_t aid) { m_actorCells.erase(aid); }
+  bool IsCellHeld(int x, int y) const;
+  void UpdateFollow();
+  // Each time is stored unless it is -1.
+  static void SetFollowTimes(int lastMoveTime, int missingTime);
+
+  // Actors of the zone packets (packets/ActorPackets.cpp).
+  CGameActor* CreateActor(int job);
+  void OnActorEntry(const uint8_t* packet, size_t length);
+  void OnActorMove(const uint8_t* packet, size_t length);
+  void OnPlayerMove(const uint8_t* packet, size_t length);
+  void OnActorVanish(const uint8_t* packet, size_t length);
+  void OnActorSlide(const uint8_t* packet, size_t length);
+  void OnActorDirection(const uint8_t* packet, size_t length);
+  void OnLookChange(const uint8_t* packet, size_t length);
+  void OnActorAction(const uint8_t* packet, size_t length);
+  void OnResurrection(const uint8_t* packet, size_t length);
+  void OnActorSetCell(const uint8_t* packet, size_t length);
+  void OnChangeOption(const uint8_t* packet, size_t length);
+  // Permanent-state effects of the entry and status packets' state flags.
+  void ApplyActorStateBits(uint32_t aid, int32_t optionBits, int level, uint32_t flags);
+  // Hands the mode's factory to the actors for the stay (off: none).
+  static void InstallActorFactory(bool on);
+  // The actor of an id: the local player for the own account id.
+  CGameActor* FindActor(uint32_t aid) const;
+  // Whether the actor packets handle this id (DispatchPacket asks first).
+  bool DispatchActorPacket(uint16_t id, const uint8_t* packet, size_t length);
+  // Small world objects the mode makes and appends to the world's list (GameMode_Objects.cpp).
+  void AddGroundObj(const vector3d* pos, int effectId, int lifetime, int value);
+  CAttachedSprite* MakeAttachedSprite(int kind, const vector3d* pos, uint32_t ownerValue);
+  CAttachedSprite* MakeMessageSprite(const vector3d* pos, uint32_t color, uint32_t ownerValue);
+  CAttachedSprite* MakeEmotionSprite(const vector3d* pos, int emotion, uint32_t ownerValue);
+  void SpawnProjectileAtPoint(const vector3d* start, const vector3d* target, float delay);
+  void SpawnProjectile(const vector3d* start, uint32_t targetAid, float delay, int job);
+  void MakeAttackSprite(uint32_t targetAid, int job, float delay);
+  void AddWorldObject(CGameObject* object);
+  void MakeGroundCursor();
+  void ShowGroundCursor(float x, float z, int colorKind);
+  void HideGroundCursor(int delayTicks);
+  CMousePointer* GetGroundCursor() const { return m_mousePointer; }
 
  private:
   void Trace(GameFrameStep step) {
@@ -303,11 +364,15 @@ class CGameMode : public CMode {
   void MenuChosen(int row);
   void ReturnPetToEgg();
   std::vector<std::string>* m_noticeTrace = nullptr;
+  std::vector<uint32_t> m_idList;
+  CMousePointer* m_mousePointer = nullptr;  // in the world's object list, which owns it
 };
 
 // Whether the pending skill targets players.
 extern int g_skillTargetsPlayer;
 // Ticks of the current frame, read by timed visuals.
 extern int g_frameTicks;
+// The action of the emotion sprite that shows an emotion number.
+int EmotionAction(int emotion);
 // Splits a 3-byte packed cell position.
 void DecodePosDir(const uint8_t* src, int* x, int* y, int* dir);

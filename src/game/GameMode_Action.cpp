@@ -74,10 +74,10 @@ intptr_t CGameMode::OnActionMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3) 
     case MM_GET_MAP_NAME:
       return reinterpret_cast<intptr_t>(m_worldName.c_str());
     case MM_ACTOR_CELL_SET:
-      m_actorCells[static_cast<uint32_t>(v1)] = {static_cast<int>(v2), static_cast<int>(v3), 0};
+      SetActorCell(static_cast<uint32_t>(v1), static_cast<int>(v2), static_cast<int>(v3));
       break;
     case MM_ACTOR_CELL_REMOVE:
-      m_actorCells.erase(static_cast<uint32_t>(v1));
+      RemoveActorCell(static_cast<uint32_t>(v1));
       break;
     case MM_ACTOR_CELL_SET2:
       m_memberMarks2[static_cast<uint32_t>(v1)] = {static_cast<int>(v2), static_cast<int>(v3), 0xFFFFA6D2};

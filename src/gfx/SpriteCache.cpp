@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <mutex>
 
 namespace {
@@ -176,4 +177,37 @@ void CTexture::UploadPaletteImage(int x, int y, int cellWidth, int cellHeight, c
   for (int row = h; row < cellHeight; ++row)
     for (int col = 0; col < cellWidth; ++col) put(x + col, y + row, 0);
   MarkChanged(x, y, right, bottom);
+}
+
+namespace {
+
+// Textures of RGBA sprite images, made on first draw and rebuilt when the
+// image's pixels change.
+struct RgbaTexture {
+  const uint32_t* pixels = nullptr;
+  size_t count = 0;
+  std::unique_ptr<CTexture> texture;
+};
+std::map<const SprImage*, RgbaTexture>& RgbaTextures() {
+  static std::map<const SprImage*, RgbaTexture> textures;
+  return textures;
+}
+
+}  // namespace
+
+CTexture* GetRgbaSpriteTexture(const SprImage* img, SpriteUV* uv) {
+  if (img->rgba.empty() || img->width <= 0 || img->height <= 0) return nullptr;
+  RgbaTexture& t = RgbaTextures()[img];
+  if (!t.texture || t.pixels != img->rgba.data() || t.count != img->rgba.size()) {
+    t.texture.reset(
+        CreateTextureFromPixels(img->width, img->height, img->rgba.data(), plat::kTexel8888, false));
+    t.pixels = img->rgba.data();
+    t.count = img->rgba.size();
+  }
+  if (!t.texture) return nullptr;
+  // The image part of the texture: the detail divisor may have made it
+  // smaller than the image.
+  *uv = {0, 0, static_cast<float>(t.texture->GetImageWidth()) / t.texture->GetWidth(),
+         static_cast<float>(t.texture->GetImageHeight()) / t.texture->GetHeight()};
+  return t.texture.get();
 }

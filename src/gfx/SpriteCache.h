@@ -71,3 +71,7 @@ class CSpriteCache {
   int m_baseCount = 0;
   int m_baseLimit = 0;
 };
+
+// The texture of an RGBA sprite image (made on first use, remade when its pixels change) and the
+// coordinates of the image in it; null for an image without pixels.
+CTexture* GetRgbaSpriteTexture(const SprImage* image, SpriteUV* uv);

@@ -18,6 +18,8 @@
 #include <vector>
 
 // One skill on a job's tree grid, as "skilltreeview.txt" places it.
+class CGameActor;
+
 struct SkillTreeViewInfo {
   std::string m_idName;
   int32_t m_skillId = -1;
@@ -218,6 +220,10 @@ class CSession {
   static bool IsKoreanService();
   int32_t GetChatCommandId(const char* word) const;
   static bool IsPlayerJob(int32_t job);
+  // The running stay's actors (defined beside the world, which they live in).
+  static bool IsMonsterActor(const CGameActor* actor);
+  static bool IsOwnGuildId(int32_t guildId);
+  static CGameActor* GetActorByAid(uint32_t aid);
   static bool IsJobIn1285To1287(int32_t job) { return job >= 1285 && job <= 1287; }
   static bool IsJobIn6001To6047(int32_t job) { return job >= 6001 && job <= 6047; }
   static bool IsJobIn6001To6016(int32_t job) { return job >= 6001 && job <= 6016; }
@@ -527,6 +533,8 @@ class CSession {
   static int32_t GetEffectiveJob(int32_t job, uint32_t option);
   static bool IsNewJob(int32_t job) { return job >= 4054 && job <= 4095; }
   float GetJobSpriteScale(int32_t job) const;
+  // The job's entry of the sprite-name table (CP949), the default entry for an unknown job.
+  const char* GetJobSpriteName(int32_t job) const { return JobTableEntry(m_jobSpriteNames, job); }
   bool GetSpecialJobName(int32_t, char*) const { return false; }
   char* GetEmblemFileName(char* out, size_t size, int32_t guildId, int32_t version) const;
   // The chosen server's name as it may appear in an emblem file name.
@@ -544,6 +552,9 @@ class CSession {
   void RemoveExAid(uint32_t aid);
   bool IsExAid(uint32_t aid) const;
   void ClearExAids() { m_exAidList.clear(); }
+
+  // 1 while the local player's monsters are drawn in a borrowed appearance (set by status packets).
+  int32_t m_monsterAppearance = 0;
 
   // Job and look name tables (CP949 texts owned by the program).
   std::vector<const char*> m_sexFolderNames, m_sexSuffixes;

@@ -1,31 +1,26 @@
-// The least of the world's objects: what the world's lists keep and look up by id.
+// The least of the world's objects: what the world's object list steps once per logic tick, draws and
+// messages.
 #pragma once
 
 #include <cstdint>
+
+class C3dMatrix;
 
 // Anything the world updates once per logic tick and owns.
 class CGameObject {
  public:
   virtual ~CGameObject() = default;
-  // False when the object is done: the world then deletes it.
+  // False when the object is done: the world then deletes it in this tick.
   virtual bool OnProcess() { return true; }
+  // Actor messages (ActorMsgId) with three 32-bit values; sender may be null.
+  virtual int SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, intptr_t p3) { return 0; }
+  // Once per drawn frame.
+  virtual void Render(const C3dMatrix& view) {}
+  // The direction 0 to 7 of a world angle relative to the camera; 0 without a game mode.
+  virtual int GetDirection(float angle) const;
 };
 
-// An actor the zone handlers add and find by account id.
-class CGameActor : public CGameObject {
- public:
-  uint32_t m_aid = 0;
-};
-
-// The character the player steers; kept apart from the actor list.
-class CLocalPlayer : public CGameActor {};
-
-class CGroundItem : public CGameObject {
- public:
-  uint32_t m_itemId = 0;
-};
-
-class CSkillUnit : public CGameObject {
- public:
-  uint32_t m_skillUnitId = 0;
-};
+// The direction of a world angle seen from a camera turned by cameraAngle degrees.
+int DirectionFromCamera(float cameraAngle, float angle);
+// The current camera angle of the running game mode's view, 0 without one.
+float GetCameraAngle();

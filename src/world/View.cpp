@@ -7,6 +7,7 @@
 #include "res/ModelTree.h"
 #include "session/Session.h"
 #include "world/3dModelInstance.h"
+#include "world/GameObject.h"
 #include "world/Ground.h"
 #include "world/World.h"
 
@@ -200,6 +201,8 @@ void CView::Render() {
   if (m_world) CullNode(&m_world->GetModelTree(), 0, false);
   for (const CModelTree* leaf : m_crossingLeaves) DrawLeaf(leaf, true);
   for (const CModelTree* leaf : m_insideLeaves) DrawLeaf(leaf, false);
+  if (m_world)
+    for (const auto& object : m_world->GetObjects()) object->Render(m_viewMatrix);
   m_insideLeaves.clear();
   m_crossingLeaves.clear();
 }

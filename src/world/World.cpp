@@ -11,8 +11,11 @@
 #include "res/Res.h"
 #include "res/RsmRes.h"
 #include "world/3dModelInstance.h"
-#include "world/GameObject.h"
+#include "world/ActorMsgIds.h"
+#include "world/GameActor.h"
 #include "world/Ground.h"
+#include "world/GroundItem.h"
+#include "world/GroundObj.h"
 
 #include <algorithm>
 #include <cmath>
@@ -217,7 +220,13 @@ void CWorld::Process() {
 }
 
 void CWorld::LoadSceneObjects() {
-  // The map's effect and sound sources join the object list once their object kinds exist.
+  if (!m_worldRes) return;
+  for (const RswEffect& record : m_worldRes->GetEffects()) {
+    auto* source = new CMapEffect;
+    source->SendMsg(nullptr, AM_SET_VECTOR, reinterpret_cast<intptr_t>(&record), 0, 0);
+    m_objectList.emplace_back(source);
+  }
+  // The map's sound sources join the list once their object kind exists.
 }
 
 void CWorld::CreatePlayer() {

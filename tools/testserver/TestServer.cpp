@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace testserver {
 
@@ -432,6 +433,11 @@ void TestServer::AnswerSample(const ClientPacket& p) {
 void TestServer::MoveCharacter(const std::string& map, int x, int y) {
   std::lock_guard<std::mutex> lock(m_commandLock);
   m_commands.push_back(reply::MapMove(map, x, y));
+}
+
+void TestServer::Script(std::vector<uint8_t> bytes) {
+  std::lock_guard<std::mutex> lock(m_commandLock);
+  m_commands.push_back(std::move(bytes));
 }
 
 void TestServer::SampleStep(int timeoutMs) {

@@ -176,6 +176,8 @@ class TestServer {
   // The zone side's scripted command: moves the character to the map (name
   // with its ".gat") at the cell; the sample thread sends it at its next step.
   void MoveCharacter(const std::string& map, int x, int y);
+  // Any zone packets, sent by the sample thread at its next step.
+  void Script(std::vector<uint8_t> bytes);
   // The map-type packets the zone side sends after the entry.
   void SetSampleMapTypes(uint16_t kind, uint16_t type) {
     m_mapKind = kind;

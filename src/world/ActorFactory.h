@@ -1,0 +1,39 @@
+// The world objects actors ask for (marks, numbers, fading bodies, projectiles), made by the game mode's
+// factory.
+#pragma once
+
+#include <cstdint>
+
+class CGameActor;
+class CGameObject;
+class CRenderObject;
+
+// The game mode installs these for its stay; a missing entry makes nothing.
+// Made objects join the world's object list, which owns them.
+struct ActorFactory {
+  // A mark of kind that follows owner (Part of the attached-sprite family).
+  CGameObject* (*mark)(CGameActor& owner, int kind) = nullptr;
+  CGameObject* (*emotion)(CGameActor& owner, int emotion) = nullptr;
+  // A bare attached sprite, not yet in the world: the actor sets it up as a digit.
+  CRenderObject* (*digit)() = nullptr;
+  void (*messageSprite)(CGameActor& owner, uint32_t color) = nullptr;
+  void (*fadeOutCopy)(CGameActor& owner) = nullptr;
+  void (*projectile)(CGameActor& owner, uint32_t target, float delay, int job) = nullptr;
+  void (*attackSprite)(CGameActor& owner, uint32_t target, int job) = nullptr;
+  // An effect on the ground at a point, for the effect's own lifetime.
+  void (*groundEffect)(float x, float y, float z, int effectId) = nullptr;
+};
+
+extern ActorFactory g_actorFactory;
+
+// The follow step's run-wide state: who is followed and when (0 = none).
+struct FollowState {
+  uint32_t aid = 0;
+  uint32_t lastMoveTime = 0;
+  uint32_t missingTime = 0;
+};
+
+extern FollowState g_follow;
+// The companions' pending orders; every actor state change clears both.
+extern int g_homunPendingOrder;
+extern int g_mercPendingOrder;

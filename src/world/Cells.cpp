@@ -1,0 +1,41 @@
+// Conversions between world coordinates and cells of the attribute grid.
+#include "world/Cells.h"
+
+#include "res/3dAttr.h"
+
+#include <cmath>
+
+CellGrid CellGrid::Of(const C3dAttr* attr) {
+  CellGrid grid;
+  if (attr) {
+    grid.width = attr->m_width;
+    grid.height = attr->m_height;
+    if (attr->GetCellSize() > 0) grid.cellSize = attr->GetCellSize();
+  }
+  return grid;
+}
+
+void CellGrid::CellToWorld(int cellX, int cellY, float* x, float* z) const {
+  const float s = static_cast<float>(cellSize);
+  *x = (cellX - width * 0.5f) * s + s * 0.5f;
+  *z = (cellY - height * 0.5f) * s + s * 0.5f;
+}
+
+void CellGrid::CellSubToWorld(int cellX, int cellY, int subX, int subY, float* x, float* z) const {
+  const float s = static_cast<float>(cellSize);
+  *x = (cellX - width * 0.5f + subX * 0.0625f) * s;
+  *z = (cellY - height * 0.5f + subY * 0.0625f) * s;
+}
+
+void CellGrid::WorldToCell(float x, float z, int* cellX, int* cellY) const {
+  const float s = static_cast<float>(cellSize);
+  *cellX = static_cast<int>(std::floor(width / 2 + x / s));
+  *cellY = static_cast<int>(std::floor(height / 2 + z / s));
+}
+
+void CellGrid::WorldToCellSub(float x, float z, int* cellX, int* cellY, int* subX, int* subY) const {
+  const float s = static_cast<float>(cellSize);
+  WorldToCell(x, z, cellX, cellY);
+  *subX = static_cast<int>(std::floor((width / 2 + x / s - *cellX) * 16)) % 16;
+  *subY = static_cast<int>(std::floor((height / 2 + z / s - *cellY) * 16)) % 16;
+}

@@ -1,0 +1,176 @@
+// Effect holder: launching effects, the effect messages, and the launch queue other threads post to.
+#include "world/EffectHolder.h"
+
+#include "effect/Effect.h"
+#include "gfx/3dMatrix.h"
+#include "world/ActorMsgIds.h"
+#include "world/Scene.h"
+#include "world/World.h"
+
+#include <algorithm>
+#include <iterator>
+#include <mutex>
+#include <vector>
+
+int g_isEffectOn = 1;
+int g_lastEffectIds[8] = {};
+
+namespace {
+
+// Launched even with effects switched off.
+constexpr int kAlwaysShown[] = {35,  36,  60,  114, 137, 138, 154, 155, 159, 160, 164, 295, 296, 334,
+                                338, 357, 371, 419, 424, 426, 445, 446, 449, 475, 476, 477, 478, 479,
+                                480, 481, 482, 483, 484, 542, 544, 548, 549, 582, 655, 656, 718};
+// Shown only on player characters.
+constexpr int kPcOnlyEffect = 166;
+
+struct PostedLaunch {
+  int id;
+  float x, y, z, angle;
+};
+
+// The launch queue: worker threads append under the lock; the main thread
+// swaps the whole queue out under the lock and launches outside it.
+std::mutex g_postLock;
+std::vector<PostedLaunch> g_posted;
+
+}  // namespace
+
+bool IsAlwaysShownEffect(int id) {
+  return std::find(std::begin(kAlwaysShown), std::end(kAlwaysShown), id) != std::end(kAlwaysShown);
+}
+
+CEffectHolder::~CEffectHolder() { StopAllEffects(); }
+
+CEffect* CEffectHolder::LaunchEffect(int id, float x, float y, float z, float angle) {
+  if (!IsAlwaysShownEffect(id) && (!g_isEffectOn || id < 0 || id > kMaxEffectId)) return nullptr;
+  std::copy_backward(g_lastEffectIds, g_lastEffectIds + 7, g_lastEffectIds + 8);
+  g_lastEffectIds[0] = id;
+  if (id == kPcOnlyEffect && !m_isPc) return nullptr;
+  CWorld* world = GetSceneWorld();
+  if (!world) return nullptr;
+  const int a = static_cast<int>(angle);
+  const float cs = GetCos(a), sn = GetSin(a);
+  auto effect = new CEffect;
+  effect->Init(this, id, cs * x - sn * z, y, cs * z + sn * x);
+  world->AddObject(effect);
+  m_effectList.push_back(effect);
+  return effect;
+}
+
+void CEffectHolder::PostLaunchEffect(int id, float x, float y, float z, float angle) {
+  std::lock_guard lock(g_postLock);
+  g_posted.push_back({id, x, y, z, angle});
+}
+
+void RunPostedLaunches(CEffectHolder* holder) {
+  std::vector<PostedLaunch> batch;
+  {
+    std::lock_guard lock(g_postLock);
+    if (g_posted.empty()) return;
+    batch.swap(g_posted);
+  }
+  if (!holder) return;
+  for (const PostedLaunch& p : batch) holder->LaunchEffect(p.id, p.x, p.y, p.z, p.angle);
+}
+
+bool CEffectHolder::HasEffect(int id) const {
+  return std::any_of(m_effectList.begin(), m_effectList.end(),
+                     [id](const CEffect* e) { return e && e->GetEffectId() == id; });
+}
+
+bool CEffectHolder::OwnsEffect(const CEffect* effect) const {
+  return std::find(m_effectList.begin(), m_effectList.end(), effect) != m_effectList.end();
+}
+
+void CEffectHolder::StopAllEffects() {
+  std::list<CEffect*> list;
+  list.swap(m_effectList);
+  for (CEffect* e : list)
+    if (e) e->SendMsg(this, AM_EFFECT_STOP, 0, 0, 0);
+  m_loopEffectA = m_loopEffectB = nullptr;
+}
+
+void CEffectHolder::StopLoopSlot(CEffect*& slot) {
+  if (!slot) return;
+  auto it = std::find(m_effectList.begin(), m_effectList.end(), slot);
+  if (it != m_effectList.end()) {
+    slot->SendMsg(this, AM_EFFECT_STOP, 0, 0, 0);
+    m_effectList.erase(it);
+  }
+  slot = nullptr;
+}
+
+void CEffectHolder::StopFirstWithId(int id) {
+  for (auto it = m_effectList.begin(); it != m_effectList.end();) {
+    if (!*it) {
+      it = m_effectList.erase(it);
+      continue;
+    }
+    if ((*it)->GetEffectId() == id) {
+      CEffect* e = *it;
+      m_effectList.erase(it);
+      e->SendMsg(this, AM_EFFECT_STOP, 0, 0, 0);
+      return;
+    }
+    ++it;
+  }
+}
+
+int CEffectHolder::SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, intptr_t) {
+  switch (msg) {
+    case AM_EFFECT_DONE: {
+      auto* effect = static_cast<CEffect*>(sender);
+      auto it = std::find(m_effectList.begin(), m_effectList.end(), effect);
+      if (it == m_effectList.end()) break;
+      m_effectList.erase(it);
+      if (m_loopEffectA == effect)
+        m_loopEffectA = nullptr;
+      else if (m_loopEffectB == effect)
+        m_loopEffectB = nullptr;
+      break;
+    }
+    case AM_LOOP_EFFECT_A_STOP:
+      StopLoopSlot(m_loopEffectA);
+      break;
+    case AM_LOOP_EFFECT_A_START: {
+      const int id = static_cast<int>(p1);
+      if (!m_loopEffectA) m_loopEffectA = LaunchEffect(id, 0, 0, 0, 0);
+      if (m_loopEffectA && id > 0) {
+        SendMsg(this, AM_EFFECT_STOP_ID, id, 0, 0);
+        m_loopEffectA = LaunchEffect(id, 0, 0, 0, 0);
+      }
+      if (m_loopEffectA) m_loopEffectA->SendMsg(this, AM_PERSIST_PARAM, p2, 0, 0);
+      break;
+    }
+    case AM_LOOP_EFFECT_B_START:
+      if (!m_loopEffectB) m_loopEffectB = LaunchEffect(static_cast<int>(p1), 0, 0, 0, 0);
+      if (m_loopEffectB) m_loopEffectB->SendMsg(this, AM_PERSIST_PARAM, p2, 0, 0);
+      break;
+    case AM_LOOP_EFFECT_B_STOP:
+      StopLoopSlot(m_loopEffectB);
+      break;
+    case AM_EFFECT_STOP_ID:
+      StopFirstWithId(static_cast<int>(p1));
+      break;
+    case AM_EFFECT_QUERY: {
+      auto* id = reinterpret_cast<int*>(p1);
+      if (!id) break;
+      for (auto it = m_effectList.begin(); it != m_effectList.end();) {
+        if (!*it) {
+          it = m_effectList.erase(it);
+          continue;
+        }
+        if ((*it)->GetEffectId() == *id) {
+          *id = -1;
+          break;
+        }
+        ++it;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return 0;
+}

@@ -1,0 +1,225 @@
+// Actors: the creatures of the map that the zone handlers add and find by account id.
+#pragma once
+
+#include "world/EffectHolder.h"
+#include "world/PathFinder.h"
+
+#include <cstdint>
+#include <list>
+#include <utility>
+#include <vector>
+
+class CAiHost;
+class UIWindow;
+
+// A delayed hit: shown by the target when its due time comes.
+struct HitRecord {
+  int32_t displayId = 0;  // the actor message under which it is shown
+  int32_t damage = 0;     // negative heals; kNoDamage shows nothing
+  uint32_t dueTime = 0;
+  uint32_t attacker = 0;
+  int32_t slideX = -1, slideY = -1;  // push-back cell, -1 to stay
+  int32_t effect1 = -1;
+  int32_t effect2 = -1;  // -2 no flash and no sound; 122 turns the target
+  int32_t value = 1;     // 1 for attacks, the skill level, or a running total
+  float hurtFactor = 0;
+};
+
+// Records the zone handlers hand to actors with the entry and move messages.
+struct MoveRecord {
+  uint32_t time = 0;
+  int32_t x0 = 0, y0 = 0, subX = 8, subY = 8, x1 = 0, y1 = 0;
+};
+
+// The base of every creature on the map: player characters, NPCs, monsters
+// and companions. Its process step is each class's own; the base gives the
+// state machine, the messages, the walk and the hit display they share.
+class CGameActor : public CEffectHolder {
+ public:
+  static constexpr int32_t kNoDamage = -29999;
+  static constexpr uint32_t kNoAid = 0xffffffffu;
+  static constexpr int kMarkSlots = 12;
+  // The states of m_stateId.
+  enum State : int {
+    kStand = 0,
+    kWalk = 1,
+    kAttack = 2,
+    kDead = 3,
+    kHurt = 4,
+    kPickUp = 5,
+    kSit = 6,
+    kAttack2 = 7,
+    kCastFace = 8,
+    kAttack3 = 9,
+    kSleep = 10,
+    kStandby = 11,
+    kCastPose = 12,
+    kCastBar = 13,
+  };
+  // The mark kinds of m_markSlots, one slot each.
+  enum MarkSlot : int {
+    kSlotBird,
+    kSlotCart,
+    kSlotMark2,
+    kSlotIce,
+    kSlotCurse,
+    kSlotSleep,
+    kSlotStun,
+    kSlotMark9,
+    kSlotMark10,
+    kSlotMark11,
+    kSlotEmotion34,
+    kSlotCompanion
+  };
+
+  CGameActor();
+  ~CGameActor() override;
+
+  // The step every actor class shares: the hit queue, then the state machine.
+  bool OnProcess() override;
+  int SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, intptr_t p3) override;
+  int GetDirection(float angle) const override;
+  void SetAction(int action, int unused, int motionType) override;
+
+  virtual bool ProcessState();
+  virtual void SetState(int state);
+  virtual void OnStand();
+  virtual void OnLeaveCell();
+  virtual void SetJobAndSex(int job, int sex, int flag) {}
+  virtual void SetJobAppearance(int effectiveJob) {}
+  // One piece of the look (hair, weapon, headgear, colours, by the look
+  // types of the look-change packets); the player-character classes draw them.
+  virtual void SetLook(int type, int value) {}
+  virtual int GetWeapon() const { return -1; }
+  virtual void UpdateWalkFrame();
+  virtual int GetAttackFrame() const;
+  virtual void LeaveCorpse();
+  virtual void SetAttackMotion(int value);
+  virtual void SetExtraValues(int a, int b) {}
+  virtual void SetGuild(int guildId, int emblemVersion);
+  virtual int GetGuildId() const { return m_guildId; }
+  virtual int GetEmblemVersion() const { return m_emblemVersion; }
+
+  // Jobs.
+  static bool IsPcJob(int job) { return (job >= 0 && job <= 27) || (job >= 4001 && job <= 5999); }
+  static int ApplyMountBits(int job, int option);
+  static int BaseOfMountedJob(int job);
+  int GetEffectiveJob() const { return ApplyMountBits(m_job, m_option); }
+  void SetJob(int job);
+  void SetSex(int value) { m_sex = value & 1; }
+
+  // Walking.
+  bool StartPath(int x0, int y0, int subX, int subY, int x1, int y1, int msPerCell);
+  // The vanish fade; false once it has ended.
+  bool UpdateFade();
+  void Vanish();
+  void SetBodyState(int bodyState, int option, int healthState, bool announce);
+
+  // Hits.
+  void DoAction(const int32_t* record);
+  void DoSkillAction(const int32_t* record);
+  void DoGroundSkill(const int32_t* record);
+  void QueueHit(int msg, const HitRecord& record, int total);
+  void ProcessHitQueue();
+  void ShowHit(int msg, const HitRecord& record);
+  void ShowNumber(int number, uint32_t color, int kind);
+  void RemoveNumbers();
+  void LaunchAttackProjectile(uint32_t target, float delay);
+  void ShowStatus(int status, int on, int level);
+  void ShowAura();
+  void RemoveAura();
+  size_t GetHitQueueCount() const { return m_hitQueue.size(); }
+
+  void SetExtraValue(int value) { m_extraValue = value; }
+  void SetKindValue(int value) { m_kindValue = value; }
+  bool IsPlayer() const;
+
+  int32_t m_cellX = 0, m_cellY = 0;
+  int32_t m_moveSpeed = 150;
+  int32_t m_oneShotFlag = 0;
+  int32_t m_stuck = 0;
+  int32_t m_poseAfterWalk = 0;
+  UIWindow* m_emblemBalloon = nullptr;
+  UIWindow* m_markerBalloon = nullptr;
+  CPathInfo m_path;
+  uint32_t m_pathStartTime = 0;
+  uint8_t m_keepFacing = 0;
+  int32_t m_pathStep = -1;
+  float m_walkDistance = 0;
+  uint32_t m_lastProcessTime = 0;
+  uint32_t m_lastServerTime = 0;
+  uint32_t m_chatTime = 0;
+  uint32_t m_targetAid = 0;
+  float m_attackFrame = -1.0f;
+  uint32_t m_aid = kNoAid;
+  int32_t m_job = 0;
+  int32_t m_sex = 0;
+  uint32_t m_frozenUntil = 0;
+  uint32_t m_petTalkTime = 0;
+  uint32_t m_castEndTime = 0, m_castStartTime = 0;
+  int32_t m_xSize = 0, m_ySize = 0;
+  int32_t m_kindValue = 0;
+  std::vector<HitRecord> m_hitQueue;  // in arrival order; keeps its capacity
+  int32_t m_dieAfterQueue = 0;
+  int32_t m_auraShown = 0;
+  uint8_t m_auraMark = 0;
+  int32_t m_bodyState = 0;
+  int32_t m_option = 0;
+  int32_t m_healthState = 0;
+  int32_t m_extraValue = 0;
+  float m_slideX = 0, m_slideZ = 0;
+  int32_t m_timerCount = 3600;
+  uint32_t m_fadeEndTime = 0;
+  int32_t m_modelKind = 0;
+  int32_t m_hasMemberMark = 0;
+  int32_t m_guildId = 0, m_emblemVersion = 0;
+  CAiHost* m_aiHost[2] = {};
+  uint8_t m_objectType = 4;
+  uint8_t m_aiCommand[4][24] = {};
+  CGameObject* m_markSlots[kMarkSlots] = {};
+  std::list<CGameObject*> m_attached;                     // not owned: the world's object list owns them
+  std::list<std::pair<CGameObject*, int>> m_numberKinds;  // the digits shown, with their kinds
+  int32_t m_prevStateId = 0;
+  uint32_t m_flashTime = 0;
+
+ protected:
+  // Ground height at a world point, 0 without a map.
+  static float GroundHeight(float x, float z);
+  void PlaceOnCell(int cellX, int cellY);
+  void FaceActor(uint32_t aid);
+  // An attached mark of kind; kept in slot (or unkept with slot -1).
+  void MarkOn(int kind, int slot);
+  void MarkOff(int slot);
+  void Entry(const int32_t* record, bool isNew, int style);
+  void MoveEntry(const int32_t* record, bool fromSubCell, bool setAid);
+  void Slide(int x, int y, int msPerCell);
+  void Die();
+  void EnterForcedPose(int state);
+  bool AdvanceMotion();
+  // The actor (or the local player) of aid and its position; else null and
+  // the point mirrored through this actor from the player.
+  CGameObject* FindTarget(uint32_t aid, float* x, float* z) const;
+  // A sound at this actor, heard from the local player.
+  void PlayHere(const char* wave) const;
+  void RemoveAllEffects(int id);
+
+ private:
+  // The position of the actor of aid (the local player for the own id);
+  // false when there is none.
+  bool FindActorPos(uint32_t aid, float* x, float* z) const;
+};
+
+// A player character: the later stand and spawn layouts place only these.
+class CPc : public CGameActor {
+ public:
+  CPc() { m_isPc = 1; }
+  int SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, intptr_t p3) override;
+};
+
+// The character the player steers; kept apart from the actor list.
+class CLocalPlayer : public CPc {};
+
+class CSkillUnit : public CGameActor {
+ public:
+  uint32_t m_skillUnitId = 0;
+};

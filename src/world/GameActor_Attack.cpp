@@ -1,0 +1,416 @@
+// Attacks and skills seen on actors: the attacker's pose, the delayed hit records and the damage display.
+#include "app/ErrorMsg.h"
+#include "app/Sound.h"
+#include "effect/Effect.h"
+#include "platform/Clock.h"
+#include "res/ActRes.h"
+#include "session/Session.h"
+#include "world/ActorFactory.h"
+#include "world/ActorMsgIds.h"
+#include "world/Cells.h"
+#include "world/GameActor.h"
+#include "world/Scene.h"
+#include "world/World.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// The hit count of a record: 1 to 36 are kept, anything else is one hit.
+int HitCount(int32_t value) { return value >= 1 && value <= 36 ? value : 1; }
+
+// Extra delay of a few monsters whose attack frame comes late in their animation.
+int LateAttackDelay(int job, bool skill) {
+  if (job == 1016 || job == 1420) return 192;
+  if (skill) return 0;
+  if (job == 1285 || job == 1830) return 912;
+  if (job == 1286 || job == 1829 || job == 1287) return 408;
+  return 0;
+}
+
+}  // namespace
+
+CGameObject* CGameActor::FindTarget(uint32_t aid, float* x, float* z) const {
+  CWorld* world = GetSceneWorld();
+  CGameObject* target = nullptr;
+  if (world) {
+    if (aid == g_session.m_accountId && world->GetPlayer())
+      target = world->GetPlayer();
+    else if (CGameActor* actor = world->GetActorByAid(aid))
+      target = actor;
+  }
+  if (auto* render = dynamic_cast<CRenderObject*>(target)) {
+    *x = render->m_pos.x;
+    *z = render->m_pos.z;
+    return target;
+  }
+  // Nobody there: the point mirrored through the attacker from the player.
+  float px = m_pos.x, pz = m_pos.z;
+  if (world && world->GetPlayer()) px = world->GetPlayer()->m_pos.x, pz = world->GetPlayer()->m_pos.z;
+  *x = 2 * m_pos.x - px;
+  *z = 2 * m_pos.z - pz;
+  return nullptr;
+}
+
+void CGameActor::DoAction(const int32_t* r) {
+  m_targetAid = static_cast<uint32_t>(r[3]);
+  float tx, tz;
+  CGameObject* target = FindTarget(m_targetAid, &tx, &tz);
+  const int type = r[2];
+  const int count = (type == 8 || type == 9) ? HitCount(r[5]) : 1;
+  const int each = r[0] / count;
+  switch (type) {
+    case 1:
+      SetState(kPickUp);
+      return;
+    case 2:
+      SetState(kSit);
+      return;
+    case 3:
+      SetState(kStand);
+      return;
+    case 0:
+    case 4:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+      break;
+    default:
+      DebugTrace("Unknown Action Type == %d", type);
+      return;
+  }
+  if (m_oneShotFlag) {
+    if (CEffect* effect = LaunchEffect(131, 0, 0, 0, 0)) effect->SendMsg(this, AM_ATTACH_OWNER, 0, 0, 0);
+    m_oneShotFlag = 0;
+  }
+  SetAttackMotion(r[8]);
+  if (target != this) SetState(kAttack);
+  FaceTo(tx, tz);
+  const uint32_t delay = static_cast<uint32_t>(static_cast<int>(m_attackFrame * m_motionSpeed * 24)) +
+                         LateAttackDelay(m_job, false);
+  const int display = (type == 4 || type == 9) ? AM_HIT_ENDURE
+                      : type == 10             ? AM_HIT_CRITICAL
+                      : type == 11             ? AM_HIT_LUCKY
+                                               : AM_HIT;
+  if (!target) return;
+  const uint32_t now = plat::TimeMs();
+  HitRecord hit;
+  hit.displayId = display;
+  hit.damage = each;
+  hit.dueTime = now + delay;
+  hit.attacker = m_aid;
+  hit.slideX = r[6];
+  hit.slideY = r[7];
+  hit.effect1 = type == 10 ? 1 : -1;
+  hit.effect2 = target == this ? -2 : (m_job >= 4046 && m_job <= 4048) ? 434 : 0;
+  hit.value = 1;
+  hit.hurtFactor = r[9] / 288.0f;
+  const uintptr_t record = reinterpret_cast<uintptr_t>(&hit);
+  target->SendMsg(this, AM_QUEUE_HIT, static_cast<intptr_t>(record), count == 1 ? 0 : each, 0);
+  const uint32_t first = hit.dueTime;
+  int total = each;
+  if (r[1] != 0 && (m_job < 1000 || m_job > 4000)) {
+    // Two weapons: the extra hits of the first hand come quickly, the second hand after them.
+    for (int i = 1; i < count; ++i) {
+      total += each;
+      hit.dueTime = first + 100 * static_cast<uint32_t>(i);
+      target->SendMsg(this, AM_QUEUE_HIT, static_cast<intptr_t>(record), total, 0);
+    }
+    hit.damage = r[1];
+    hit.dueTime = first + 350;
+    target->SendMsg(this, AM_QUEUE_HIT, static_cast<intptr_t>(record), count == 1 ? 0 : total + r[1], 0);
+  } else {
+    for (int i = 1; i < count; ++i) {
+      total += each;
+      hit.dueTime = first + 200 * static_cast<uint32_t>(i);
+      target->SendMsg(this, AM_QUEUE_HIT, static_cast<intptr_t>(record), total, 0);
+    }
+  }
+}
+
+void CGameActor::DoSkillAction(const int32_t* r) {
+  const int skill = r[0];
+  int type = r[2];
+  const int count = (type == 8 || type == 9) ? HitCount(r[6]) : 1;
+  const int level = skill == 56 ? count : r[5];
+  const int each = r[1] / count;
+  m_targetAid = static_cast<uint32_t>(r[3]);
+  float tx, tz;
+  CGameObject* target = FindTarget(m_targetAid, &tx, &tz);
+  if (type < 4 || type > 9 || type == 7) {
+    DebugTrace("Unknown Action Type == %d", type);
+    return;
+  }
+  const uint32_t now = plat::TimeMs();
+  HitRecord hit;
+  hit.attacker = m_aid;
+  hit.slideX = r[7];
+  hit.slideY = r[8];
+  hit.value = level;
+  hit.hurtFactor = r[10] / 288.0f;
+  hit.damage = each;
+  const intptr_t record = static_cast<intptr_t>(reinterpret_cast<uintptr_t>(&hit));
+  if (type == 5 && target && skill != 47 && skill != 11 && skill != 413 && skill != 273 && skill != 2284) {
+    hit.displayId = AM_SKILL_HIT;
+    hit.dueTime = now + static_cast<uint32_t>(static_cast<int>(m_attackFrame * m_motionSpeed * 24));
+    target->SendMsg(this, AM_QUEUE_HIT, record, 0, 0);
+    return;
+  }
+  int castEffect = -1, state = kAttack;
+  CSession::GetSkillUseInfo(skill, castEffect, state);
+  SetAttackMotion(r[9]);
+  if (skill != 143 && skill != 263 && skill != 271 && skill != 272 && skill != 273 && skill != 371)
+    SetState(state);
+  if (target && target != this) FaceTo(tx, tz);
+  const uint32_t delay = static_cast<uint32_t>(static_cast<int>(m_attackFrame * m_motionSpeed * 24)) +
+                         LateAttackDelay(m_job, true);
+  if (!target) return;
+  if (CEffect* effect = LaunchEffect(g_session.GetSkillHitEffect(skill), 0, 0, 0, 0)) {
+    effect->SendMsg(this, AM_EFFECT_PRESET, count, 0, 0);
+    vector3d at{tx, m_pos.y, tz};
+    effect->SendMsg(this, AM_SET_VECTOR, static_cast<intptr_t>(reinterpret_cast<uintptr_t>(&at)), 0, 0);
+  }
+  hit.effect1 = skill >= 411 && (skill <= 472 || skill >= 493) ? -1 : 0;
+  hit.effect2 = -1;
+  hit.displayId = (type == 4 || type == 9) ? AM_HIT_ENDURE : type == 6 ? AM_SKILL_HIT6 : AM_SKILL_HIT;
+  hit.dueTime = now + delay + (skill == 77 ? 500 : 0);
+  target->SendMsg(this, AM_QUEUE_HIT, record, count == 1 ? 0 : each, 0);
+  if (type == 6 || type == 8 || type == 9) {
+    int total = each;
+    for (int i = 1; i < count; ++i) {
+      total += each;
+      hit.dueTime += 200 + (skill == 56 ? 80 : 0);
+      hit.effect2 = -1;
+      target->SendMsg(this, AM_QUEUE_HIT, record, total, 0);
+    }
+  }
+}
+
+void CGameActor::QueueHit(int msg, const HitRecord& record, int total) {
+  HitRecord copy = record;
+  if (total != 0) {
+    copy.value = total;
+    copy.displayId = msg == AM_QUEUE_HIT           ? AM_HIT_TOTAL
+                     : msg == AM_QUEUE_HIT_BLUEMSG ? AM_HIT_BLUEMSG
+                                                   : AM_HIT_BLUEMSG2;
+  }
+  m_hitQueue.push_back(copy);
+}
+
+void CGameActor::ProcessHitQueue() {
+  const uint32_t now = plat::TimeMs();
+  // By index: showing a hit may queue more at the end.
+  for (size_t i = 0; i < m_hitQueue.size();) {
+    if (static_cast<int32_t>(now - m_hitQueue[i].dueTime) < 0) {
+      ++i;
+      continue;
+    }
+    // Shown while still queued: a death waiting for the queue counts this record.
+    const HitRecord hit = m_hitQueue[i];
+    SendMsg(this, hit.displayId, static_cast<intptr_t>(reinterpret_cast<uintptr_t>(&hit)), 0, 0);
+    m_hitQueue.erase(m_hitQueue.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+void CGameActor::ShowHit(int msg, const HitRecord& r) {
+  if (msg == AM_SKILL_HIT || msg == AM_SKILL_HIT6)
+    m_flashColor = r.effect2 == 198 ? 0xff042ba4u : r.effect2 == 184 ? 0xff505050u : 0xffff0000u;
+  if (r.slideX == -1 || r.slideY == -1) {
+    m_slideX = m_pos.x;
+    m_slideZ = m_pos.z;
+  } else {
+    const CWorld* world = GetSceneWorld();
+    CellGrid::Of(world ? world->GetAttr() : nullptr).CellToWorld(r.slideX, r.slideY, &m_slideX, &m_slideZ);
+  }
+  const CWorld* world = GetSceneWorld();
+  CGameActor* attacker = nullptr;
+  if (world)
+    attacker = r.attacker == g_session.m_accountId && world->GetPlayer() ? world->GetPlayer()
+                                                                         : world->GetActorByAid(r.attacker);
+  const int attackerJob = attacker ? attacker->m_job : m_job;
+  const int weapon = attacker ? attacker->GetWeapon() : -1;
+  int damage = msg == AM_HIT_LUCKY ? 0 : r.damage;
+  bool healing = false;
+  if (damage < 0 && damage != kNoDamage) {
+    damage = -damage;
+    healing = true;
+  }
+  if (damage == 0) {
+    if (msg == AM_HIT_LUCKY)
+      SendMsg(this, AM_LUCKY_MARK, 0, 0, 0);
+    else if (attacker)
+      attacker->SendMsg(this, AM_MSG_SPRITE,
+                        attackerJob < 45 || attackerJob > 3999 ? 0xffff0000u : 0xffffffffu, 0, 0);
+  } else {
+    m_flashTime = plat::TimeMs();
+    if (r.effect2 == -2) {
+      m_isFlashing = 0;
+    } else {
+      m_isFlashing = 1;
+      const char* wave = nullptr;
+      char name[32];
+      if (msg == AM_SKILL_HIT || msg == AM_SKILL_HIT6) {
+        std::snprintf(name, sizeof name, "_enemy_hit_normal%d.wav", std::rand() % 4 + 1);
+        wave = name;
+      } else if (IsPcJob(m_job)) {
+        wave = g_session.GetPlayerHitSound(m_job);
+      } else {
+        int kind = weapon;
+        if (attackerJob == 12 || attackerJob == 4013 || attackerJob == 4035) kind &= 0xffff;
+        if (kind >= 1001) kind = CSession::GetWeaponKind(kind);
+        wave = g_session.GetWeaponHitSound(kind);
+      }
+      if (wave) PlayHere(wave);
+      if (CEffect* effect = LaunchEffect(r.effect1, 0, 0, 0, 0))
+        effect->SendMsg(this, AM_EFFECT_PRESET, 1, 0, 0);
+      if (r.effect2 == 122) {
+        m_roty += 90;
+        if (m_roty > 360) m_roty -= 360;
+      } else if (CEffect* effect = LaunchEffect(r.effect2, 0, 0, 0, 0)) {
+        effect->SendMsg(this, AM_EFFECT_PRESET, 1, 0, 0);
+      }
+    }
+  }
+  if (healing) {
+    ShowNumber(damage, 114, 0);
+  } else {
+    const int job = m_job;
+    if (msg == AM_HIT_CRITICAL) {
+      ShowNumber(damage, 0xffffff00u, 16);
+      SendMsg(this, AM_CRITICAL_MARK, 0, 0, 0);
+    } else if (job < 45 || job > 3999) {
+      ShowNumber(damage, 0xffff0000u, 14);
+    } else if (msg == AM_HIT_BLUEMSG) {
+      ShowNumber(r.value, 0xffffffffu, 22);
+      SendMsg(this, AM_BLUEMSG, 0, 0, 0);
+    } else if (msg == AM_HIT_BLUEMSG2) {
+      ShowNumber(r.value, 0xffffffffu, 22);
+    } else if (msg == AM_HIT_TOTAL) {
+      ShowNumber(damage, 0xffffffffu, 21);
+      ShowNumber(r.value, 0xffffff00u, 22);
+    } else {
+      ShowNumber(damage, 0xffffffffu, 14);
+    }
+    if (m_stateId != kDead && msg != AM_HIT_ENDURE && !(IsPcJob(job) && m_stateId == kAttack)) {
+      SetState(kHurt);
+      if (r.hurtFactor > 1)
+        m_finishLoops = r.hurtFactor;
+      else if (r.hurtFactor * (IsPcJob(job) ? m_motionSpeed : 1.0f) > 0)
+        m_motionSpeed = IsPcJob(job) ? r.hurtFactor * m_motionSpeed : r.hurtFactor;
+    }
+  }
+  if (m_dieAfterQueue && m_hitQueue.size() < 2) SendMsg(this, AM_DEAD, 0, 0, 0);
+}
+
+void CGameActor::ShowNumber(int number, uint32_t color, int kind) {
+  if (number == kNoDamage || !g_actorFactory.digit) return;
+  CWorld* world = GetSceneWorld();
+  if (!world) return;
+  number = std::clamp(number, 0, 999999);
+  const int digits = number >= 100000  ? 6
+                     : number >= 10000 ? 5
+                     : number >= 1000  ? 4
+                     : number >= 100   ? 3
+                     : number >= 10    ? 2
+                                       : 1;
+  if (kind == 22) RemoveNumbers();
+  for (int i = 0; i < digits; ++i, number /= 10) {
+    CRenderObject* digit = g_actorFactory.digit();
+    if (!digit) return;
+    digit->m_color = color;
+    digit->SendMsg(this, AM_SET_KIND, static_cast<intptr_t>(m_aid), kind, 0);
+    digit->SendMsg(this, AM_SET_DIGIT, static_cast<intptr_t>(reinterpret_cast<uintptr_t>(&m_pos)),
+                   number % 10, 4 * (digits - 1) - 8 * i);
+    digit->SendMsg(this, AM_ATTACH_OWNER, 0, 0, 0);
+    if (kind == 22) digit->m_zoom = 0.5f;
+    world->AddObject(digit);
+    m_attached.push_back(digit);
+    m_numberKinds.push_back({digit, kind});
+  }
+}
+
+void CGameActor::RemoveNumbers() {
+  CWorld* world = GetSceneWorld();
+  for (auto it = m_numberKinds.begin(); it != m_numberKinds.end();) {
+    if (it->second != 22) {
+      ++it;
+      continue;
+    }
+    CGameObject* digit = it->first;
+    it = m_numberKinds.erase(it);
+    for (CGameObject*& slot : m_markSlots)
+      if (slot == digit) slot = nullptr;
+    m_attached.remove(digit);
+    digit->SendMsg(this, AM_EFFECT_STOP, 0, 0, 0);
+    if (world) world->DeleteObject(digit);
+  }
+}
+
+void CGameActor::LaunchAttackProjectile(uint32_t target, float delay) {
+  static constexpr int kProjectileJobs[] = {1016, 1189, 1253, 1258, 1276, 1282, 1285, 1410, 1412, 1420, 1453,
+                                            1455, 1473, 1495, 1498, 1500, 1531, 1550, 1555, 1688, 1865, 2021};
+  static constexpr int kSpriteJobs[] = {1020, 1068, 1704, 1709, 1781, 1884, 1886, 1988};
+  const int job = GetEffectiveJob();
+  const bool projectile =
+      std::find(std::begin(kProjectileJobs), std::end(kProjectileJobs), job) != std::end(kProjectileJobs) ||
+      (job >= 1664 && job <= 1667) || (job >= 6017 && job <= 6026);
+  if (projectile) {
+    if (g_actorFactory.projectile) g_actorFactory.projectile(*this, target, delay, job);
+    return;
+  }
+  if (std::find(std::begin(kSpriteJobs), std::end(kSpriteJobs), job) != std::end(kSpriteJobs) ||
+      (job >= 1957 && job <= 1961))
+    if (g_actorFactory.attackSprite) g_actorFactory.attackSprite(*this, target, job);
+}
+
+void CGameActor::DoGroundSkill(const int32_t* r) {
+  const int skill = r[0];
+  int castEffect = -1, state = kAttack;
+  CSession::GetSkillUseInfo(skill, castEffect, state);
+  const CWorld* world = GetSceneWorld();
+  float x, z;
+  CellGrid::Of(world ? world->GetAttr() : nullptr).CellToWorld(r[2], r[3], &x, &z);
+  const float y = GroundHeight(x, z);
+  m_targetAid = 0;
+  if (skill == 83) {
+    SetAction(88, 0, kMotionOnce);
+    m_curMotion = m_act ? std::max(0, m_act->GetMotionCount(88) - 1) : 0;
+  } else {
+    FaceTo(x, z);
+    SetState(state);
+  }
+  // The skills that leave an effect on the ground for its lifetime.
+  static constexpr int kGround[][2] = {{21, 30},   {25, 141},  {69, 91},   {694, 91},  {70, 83},   {79, 113},
+                                       {83, 92},   {85, 90},   {87, 74},   {91, 142},  {92, 95},   {110, 102},
+                                       {111, 98},  {459, 98},  {115, 69},  {130, 119}, {140, 124}, {285, 225},
+                                       {286, 236}, {287, 237}, {288, 238}, {483, 223}};
+  for (const auto& row : kGround)
+    if (row[0] == skill && g_actorFactory.groundEffect) g_actorFactory.groundEffect(x, y, z, row[1]);
+  switch (skill) {
+    case 89:
+      if (g_actorFactory.groundEffect) g_actorFactory.groundEffect(x, y, z, 89);
+      break;
+    case 130:
+      if (CGameObject* bird = m_markSlots[kSlotBird]) {
+        vector3d at{x, y, z};
+        bird->SendMsg(this, AM_MARK_GOTO, static_cast<intptr_t>(reinterpret_cast<uintptr_t>(&at)), 0, 0);
+      }
+      break;
+    case 478:
+      PlayWave("nungilan_attack.wav", 0, -150, 0, 250, 40, 1.0f);
+      if (g_actorFactory.groundEffect)
+        g_actorFactory.groundEffect(x, y, z, r[4] < 6 ? 497 : r[4] > 9 ? 499 : 498);
+      break;
+    case 483:
+      PlayWave("effect\\EF_FireWall.wav", 0, 0, 0, 250, 40, 1.0f);
+      break;
+    case 491:
+      LaunchEffect(58, 0, 0, 0, 0);
+      break;
+    default:
+      break;
+  }
+}

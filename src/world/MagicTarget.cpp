@@ -1,0 +1,86 @@
+// Target circles: their size by skill, their time and the rotating texture on the ground cells.
+#include "world/MagicTarget.h"
+
+#include "gfx/Renderer.h"
+#include "gfx/Texture.h"
+#include "platform/Clock.h"
+#include "world/ActorMsgIds.h"
+#include "world/Ground.h"
+#include "world/Scene.h"
+#include "world/World.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kMsgEndTime = 115;
+constexpr int kMsgSkill = 117;
+
+struct SkillSize {
+  int size;
+  int skills[14];
+};
+const SkillSize kSizes[] = {
+    {3, {11, 25, 47, 69, 80, 86, 88, 110, 129, 130, 137, 140, 381, 483}},
+    {5, {17, 21, 70, 91, 92, 484}},
+    {7, {79, 478}},
+    {9, {83, 89}},
+    {11, {85}},
+};
+
+}  // namespace
+
+int CMagicTarget::SizeOfSkill(int skillId) {
+  for (const SkillSize& s : kSizes)
+    for (int id : s.skills)
+      if (id != 0 && id == skillId) return s.size + 2;
+  return 2;
+}
+
+int CMagicTarget::SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, intptr_t p3) {
+  switch (msg) {
+    case AM_SET_VECTOR:
+      m_cellX = static_cast<int32_t>(p1);
+      m_cellY = static_cast<int32_t>(p2);
+      return 0;
+    case AM_SET_KIND:
+      m_ownerId = static_cast<uint32_t>(p1);
+      return 0;
+    case kMsgEndTime:
+      m_endTime = static_cast<uint32_t>(p1);
+      return 0;
+    case kMsgSkill:
+      m_size = SizeOfSkill(static_cast<int>(p1));
+      m_angleStep = 0.5f / static_cast<float>(m_size);
+      return 0;
+    default:
+      return CEffectHolder::SendMsg(sender, msg, p1, p2, p3);
+  }
+}
+
+bool CMagicTarget::OnProcess() { return m_endTime - plat::TimeMs() <= 0x7fffffffu; }
+
+void CMagicTarget::Render(const C3dMatrix& view) {
+  CWorld* world = GetSceneWorld();
+  CGround* ground = world ? world->GetGround() : nullptr;
+  if (!ground || !g_renderer) return;
+  CTexture* texture = g_textureMgr.GetTexture("effect\\magic_target.tga", false);
+  const int n = m_size;
+  const float h = static_cast<float>(n / 2);
+  const float sn = std::sin(m_angle), cs = std::cos(m_angle);
+  const uint32_t alpha = static_cast<uint32_t>(128 + static_cast<int>(40.0f * sn)) & 0xff;
+  const uint32_t color = (alpha << 24) | 0xffffffu;
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      float uv[4][2];
+      for (int k = 0; k < 4; ++k) {
+        const float a = static_cast<float>(i + (k >> 1)) - h;  // row offset of the corner
+        const float b = static_cast<float>(j + (k & 1)) - h;   // column offset
+        uv[k][0] = (h + sn * a + cs * b) / static_cast<float>(n);
+        uv[k][1] = (h + cs * a - sn * b) / static_cast<float>(n);
+      }
+      ground->DrawCellQuad(view, m_cellX + j - n / 2, m_cellY + i - n / 2, color, texture, uv);
+    }
+  }
+  m_angle += m_angleStep;
+}

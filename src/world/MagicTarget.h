@@ -1,0 +1,24 @@
+// Target circles: the rotating circle drawn on the ground cells of an area skill being cast.
+#pragma once
+
+#include "world/EffectHolder.h"
+
+#include <cstdint>
+
+class CMagicTarget : public CEffectHolder {
+ public:
+  bool OnProcess() override;
+  // 14 (p1 cell x, p2 cell y), 22 (p1 owner id), 115 (p1 end time), 117 (p1 skill id); others to the holder.
+  int SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, intptr_t p3) override;
+  void Render(const C3dMatrix& view) override;
+
+  // The cells per side a skill's circle covers.
+  static int SizeOfSkill(int skillId);
+
+  uint32_t m_ownerId = 0;
+  int32_t m_cellX = 0, m_cellY = 0;
+  uint32_t m_endTime = 0;
+  int32_t m_size = 1;
+  float m_angle = 0;      // radians
+  float m_angleStep = 0;  // radians per frame
+};

@@ -1,0 +1,157 @@
+// Effect holders: which launches go through, the turned offset, the effect messages, lifetimes, and the
+// launch queue other threads post to.
+#include "effect/Effect.h"
+#include "support/ScopedGlobals.h"
+#include "world/ActorMsgIds.h"
+#include "world/EffectHolder.h"
+#include "world/GameActor.h"
+#include "world/Scene.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+class EffectHolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetScene(&m_world, nullptr);
+    g_isEffectOn = 1;
+  }
+  void TearDown() override {
+    SetScene(nullptr, nullptr);
+    g_isEffectOn = 1;
+  }
+  // A holder the world owns, as actors are.
+  CGameActor* AddHolder() {
+    auto* actor = new CGameActor;
+    m_world.AddActor(actor);
+    return actor;
+  }
+
+  CWorld m_world;
+};
+
+TEST_F(EffectHolderTest, SwitchRangeAndPlayerOnlyRules) {
+  CGameActor* holder = AddHolder();
+  g_isEffectOn = 0;
+  EXPECT_NE(holder->LaunchEffect(36, 0, 0, 0, 0), nullptr);  // always shown
+  EXPECT_EQ(holder->LaunchEffect(37, 0, 0, 0, 0), nullptr);
+  g_isEffectOn = 1;
+  EXPECT_EQ(holder->LaunchEffect(60001, 0, 0, 0, 0), nullptr);
+  EXPECT_EQ(holder->LaunchEffect(-1, 0, 0, 0, 0), nullptr);
+  EXPECT_NE(holder->LaunchEffect(60000, 0, 0, 0, 0), nullptr);
+  // 166 only on player characters, but it still counts as launched.
+  EXPECT_EQ(holder->LaunchEffect(166, 0, 0, 0, 0), nullptr);
+  EXPECT_EQ(g_lastEffectIds[0], 166);
+  EXPECT_EQ(g_lastEffectIds[1], 60000);
+  holder->m_isPc = 1;
+  EXPECT_NE(holder->LaunchEffect(166, 0, 0, 0, 0), nullptr);
+  EXPECT_EQ(holder->m_effectList.size(), 3u);
+}
+
+TEST_F(EffectHolderTest, OffsetTurnsWithTheAngleAndTheEffectFollowsItsHolder) {
+  CGameActor* holder = AddHolder();
+  holder->m_pos = {100, 0, 100};
+  CEffect* effect = holder->LaunchEffect(10, 10, -3, 0, 90);
+  ASSERT_NE(effect, nullptr);
+  EXPECT_NEAR(effect->m_offset.x, 0, 1e-4);
+  EXPECT_FLOAT_EQ(effect->m_offset.y, -3);
+  EXPECT_NEAR(effect->m_offset.z, 10, 1e-4);
+  EXPECT_EQ(effect->GetOwner(), holder);
+  EXPECT_EQ(m_world.GetObjects().back().get(), effect);
+  holder->m_pos = {200, 0, 0};
+  m_world.Process();
+  EXPECT_NEAR(effect->m_pos.x, 200, 1e-4);
+  EXPECT_NEAR(effect->m_pos.z, 10, 1e-4);
+}
+
+TEST_F(EffectHolderTest, LoopSlotsStopAndQueryMessages) {
+  CGameActor* holder = AddHolder();
+  holder->SendMsg(nullptr, AM_LOOP_EFFECT_B_START, 50, 30, 0);
+  CEffect* b = holder->m_loopEffectB;
+  ASSERT_NE(b, nullptr);
+  holder->SendMsg(nullptr, AM_LOOP_EFFECT_B_START, 50, 40, 0);
+  EXPECT_EQ(holder->m_loopEffectB, b);  // launched once, its life set twice
+  EXPECT_EQ(b->m_duration, 40u);
+  EXPECT_EQ(holder->m_effectList.size(), 1u);
+
+  holder->LaunchEffect(61, 0, 0, 0, 0);
+  int query = 61;
+  holder->SendMsg(nullptr, AM_EFFECT_QUERY, reinterpret_cast<intptr_t>(&query), 0, 0);
+  EXPECT_EQ(query, -1);
+  holder->SendMsg(nullptr, AM_EFFECT_STOP_ID, 61, 0, 0);
+  EXPECT_FALSE(holder->HasEffect(61));
+  holder->SendMsg(nullptr, AM_LOOP_EFFECT_B_STOP, 0, 0, 0);
+  EXPECT_EQ(holder->m_loopEffectB, nullptr);
+  EXPECT_TRUE(holder->m_effectList.empty());
+  // Stopped effects leave the world on its next step.
+  m_world.Process();
+  EXPECT_EQ(m_world.GetObjects().size(), 1u);
+
+  // A done message from an effect that is not listed changes nothing.
+  CEffect stranger;
+  holder->LaunchEffect(62, 0, 0, 0, 0);
+  holder->SendMsg(&stranger, AM_EFFECT_DONE, 0, 0, 0);
+  EXPECT_TRUE(holder->HasEffect(62));
+}
+
+TEST_F(EffectHolderTest, EndingEffectsAndHoldersForgetEachOther) {
+  CGameActor* holder = AddHolder();
+  CEffect* effect = holder->LaunchEffect(20, 0, 0, 0, 0);
+  ASSERT_NE(effect, nullptr);
+  effect->SendMsg(nullptr, AM_PERSIST_PARAM, 2, 0, 0);
+  EXPECT_TRUE(holder->OwnsEffect(effect));
+  m_world.Process();
+  m_world.Process();
+  EXPECT_FALSE(holder->OwnsEffect(effect));  // its life ran out and it told the holder
+  EXPECT_EQ(m_world.GetObjects().size(), 1u);
+
+  // A holder that goes first stops its effects; they leave on the next step.
+  CEffect* orphan = holder->LaunchEffect(21, 0, 0, 0, 0);
+  ASSERT_NE(orphan, nullptr);
+  m_world.RemoveActor(holder->m_aid);
+  EXPECT_EQ(orphan->GetOwner(), nullptr);
+  m_world.Process();
+  EXPECT_TRUE(m_world.GetObjects().empty());
+}
+
+// Runs under ThreadSanitizer too: workers post while the main thread drains.
+TEST(EffectLaunchQueueTest, LaunchesPostedFromOtherThreadsRunInOrderOnTheMainThread) {
+  CWorld world;
+  SetScene(&world, nullptr);
+  world.CreatePlayer();
+  CLocalPlayer* player = world.GetPlayer();
+  constexpr int kPerThread = 200;
+  std::vector<std::thread> workers;
+  for (int w = 0; w < 2; ++w)
+    workers.emplace_back([w] {
+      for (int i = 0; i < kPerThread; ++i) CEffectHolder::PostLaunchEffect(1000 * (w + 1) + i, 0, 0, 0, 0);
+    });
+  size_t launched = 0;
+  while (launched < 2 * kPerThread) {
+    RunPostedLaunches(player);
+    launched = player->m_effectList.size();
+    std::this_thread::yield();
+  }
+  for (auto& t : workers) t.join();
+  // Each worker's launches keep their order.
+  int last[2] = {999, 1999};
+  for (const CEffect* e : player->m_effectList) {
+    const int w = e->GetEffectId() / 1000 - 1;
+    ASSERT_TRUE(w == 0 || w == 1);
+    EXPECT_EQ(e->GetEffectId(), last[w] + 1);
+    last[w] = e->GetEffectId();
+  }
+  // Without a local player the queued requests are dropped.
+  CEffectHolder::PostLaunchEffect(5, 0, 0, 0, 0);
+  RunPostedLaunches(nullptr);
+  RunPostedLaunches(player);
+  EXPECT_EQ(player->m_effectList.size(), 2u * kPerThread);
+  SetScene(nullptr, nullptr);
+}
+
+}  // namespace

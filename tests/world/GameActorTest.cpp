@@ -1,0 +1,345 @@
+// Actors: walking timed paths on a scripted clock, the actor messages, and delayed hits with their numbers.
+#include "SpriteWriter.h"
+#include "effect/Effect.h"
+#include "res/Res.h"
+#include "session/Session.h"
+#include "support/ScopedGlobals.h"
+#include "support/TempDir.h"
+#include "world/ActorFactory.h"
+#include "world/ActorMsgIds.h"
+#include "world/Cells.h"
+#include "world/EffectHolder.h"
+#include "world/GameActor.h"
+#include "world/PathFinder.h"
+#include "world/Scene.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace sw = spritewriter;
+
+namespace {
+
+// Sixteen actions of four frames at delay 1 (24 ms each); frame 2 of every
+// action is the "atk" frame.
+std::string MakeMobAct() {
+  sw::Act act;
+  act.events = {"atk"};
+  for (int a = 0; a < 16 * 8; ++a) {
+    sw::Action action;
+    action.delay = 1.0f;
+    for (int f = 0; f < 4; ++f) {
+      sw::Motion m;
+      m.clips.push_back({});
+      if (f == 2) m.eventId = 0;
+      action.motions.push_back(m);
+    }
+    act.actions.push_back(action);
+  }
+  return sw::WriteAct(act);
+}
+
+// What the factory made for an actor, and every message the made object got.
+struct Made {
+  int kind;
+  std::vector<int> messages;
+  std::vector<intptr_t> values;
+};
+std::vector<Made>* g_made = nullptr;
+
+class FakeMark : public CRenderObject {
+ public:
+  explicit FakeMark(int kind) : m_index(g_made->size()) { g_made->push_back({kind, {}, {}}); }
+  bool OnProcess() override { return true; }
+  int SendMsg(CGameObject*, int msg, intptr_t p1, intptr_t p2, intptr_t p3) override {
+    (*g_made)[m_index].messages.push_back(msg);
+    (*g_made)[m_index].values.insert((*g_made)[m_index].values.end(), {p1, p2, p3});
+    return 1;
+  }
+  size_t m_index;
+};
+
+CGameObject* MakeMark(CGameActor&, int kind) {
+  auto* mark = new FakeMark(kind);
+  GetSceneWorld()->AddObject(mark);
+  return mark;
+}
+CGameObject* MakeEmotion(CGameActor& owner, int emotion) { return MakeMark(owner, 1000 + emotion); }
+CRenderObject* MakeDigit() { return new FakeMark(-1); }
+
+class GameActorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_chdir = std::make_unique<ScopedChdir>(m_dir.Path());
+    m_dir.Write("data/sprite/test/mob.act", MakeMobAct());
+    SetScene(&m_world, nullptr);
+    g_pathFinder.SetGrid(100, 100, std::vector<uint8_t>(100 * 100, 1));
+    g_session.SetServerTime(50000);
+    g_isEffectOn = 1;
+    g_made = &m_made;
+    g_actorFactory.mark = MakeMark;
+    g_actorFactory.emotion = MakeEmotion;
+    g_actorFactory.digit = MakeDigit;
+  }
+  void TearDown() override {
+    m_world.ClearAll();
+    SetScene(nullptr, nullptr);
+    g_pathFinder.SetGrid(0, 0, {});
+    g_actorFactory = {};
+    g_made = nullptr;
+    CResMgr::GetInstance().UnloadAll();
+    m_chdir.reset();
+  }
+
+  // A monster of job standing on a cell.
+  CGameActor* Spawn(uint32_t aid, int job, int x, int y, int speed = 100) {
+    auto* actor = new CGameActor;
+    actor->SetAct("test\\mob.act");
+    m_world.AddActor(actor);
+    int32_t record[27] = {static_cast<int32_t>(aid), job, 0, x, y, 0, speed};
+    actor->SendMsg(nullptr, AM_NEWENTRY, reinterpret_cast<intptr_t>(record), 0, 0);
+    return actor;
+  }
+  // Logic ticks of 16 ms.
+  void Run(int ms) {
+    for (int t = 0; t < ms; t += 16) {
+      m_clock.Advance(16);
+      m_world.Process();
+    }
+  }
+  static int CellX(const CGameActor& a) {
+    int x, y;
+    CellGrid{}.WorldToCell(a.m_pos.x, a.m_pos.z, &x, &y);
+    return x;
+  }
+
+ public:
+  int CountKind(int kind) const {
+    int n = 0;
+    for (const Made& m : m_made) n += m.kind == kind;
+    return n;
+  }
+
+ protected:
+  TempDir m_dir;
+  std::unique_ptr<ScopedChdir> m_chdir;
+  plat::ScriptedClock m_clock{100000};
+  qeltest::ScopedClock m_scopedClock{m_clock};
+  CWorld m_world;
+  std::vector<Made> m_made;
+};
+
+}  // namespace
+
+TEST_F(GameActorTest, WalksItsTimedPathOnTheServerClockAndStandsAtTheEnd) {
+  CGameActor* mob = Spawn(5000, 1002, 10, 10);
+  EXPECT_EQ(CellX(*mob), 10);
+  int32_t move[7] = {static_cast<int32_t>(g_session.GetServerTime()), 10, 10, 8, 8, 14, 10};
+  mob->SendMsg(nullptr, AM_MOVE, reinterpret_cast<intptr_t>(move), 0, 0);
+  EXPECT_EQ(mob->m_stateId, CGameActor::kWalk);
+  EXPECT_EQ(mob->m_cellX, 14);
+  EXPECT_EQ(mob->m_path.GetEndTime() - static_cast<uint32_t>(move[0]), 400u);
+  Run(208);
+  EXPECT_EQ(CellX(*mob), 12);  // two cells in about 200 ms
+  EXPECT_EQ(mob->m_stateId, CGameActor::kWalk);
+  EXPECT_NEAR(mob->m_roty, 90.0f, 0.01f);  // facing +x
+  Run(300);
+  EXPECT_EQ(mob->m_stateId, CGameActor::kStand);
+  float x, z;
+  CellGrid{}.CellToWorld(14, 10, &x, &z);
+  EXPECT_FLOAT_EQ(mob->m_pos.x, x);
+  EXPECT_FLOAT_EQ(mob->m_pos.z, z);
+}
+
+TEST_F(GameActorTest, ALateOrImpossibleMoveIsHandledWithoutAWalkFromThePast) {
+  CGameActor* mob = Spawn(5000, 1002, 10, 10);
+  const uint32_t now = g_session.GetServerTime();
+  // Sent 10 s ago: the same cells are walked from now at 10/13 of the time per cell.
+  int32_t late[7] = {static_cast<int32_t>(now - 10000), 10, 10, 8, 8, 13, 10};
+  mob->SendMsg(nullptr, AM_MOVE, reinterpret_cast<intptr_t>(late), 0, 0);
+  EXPECT_EQ(mob->m_stateId, CGameActor::kWalk);
+  EXPECT_EQ(mob->m_path.GetEndTime(), now + 3 * 76u);
+  // Off the map, or farther than a search may go: the actor stands where it is.
+  for (int32_t goal : {500, 99}) {
+    mob->SetState(CGameActor::kStand);
+    int32_t far[7] = {static_cast<int32_t>(now), 10, 10, 8, 8, goal, goal};
+    mob->SendMsg(nullptr, AM_MOVE, reinterpret_cast<intptr_t>(far), 0, 0);
+    EXPECT_EQ(mob->m_stateId, CGameActor::kStand) << goal;
+  }
+}
+
+TEST_F(GameActorTest, MessagesWithAnObservableEffect) {
+  struct Case {
+    const char* name;
+    int msg;
+    intptr_t p1, p2, p3;
+    std::function<bool(CGameActor&, GameActorTest&)> check;
+  };
+  const Case cases[] = {
+      {"settarget", AM_SETTARGET, 77, 0, 0, [](CGameActor& a, auto&) { return a.m_targetAid == 77u; }},
+      {"setcell", AM_SETCELL, 20, 30, 0,
+       [](CGameActor& a, auto&) { return a.m_cellX == 20 && a.m_cellY == 30 && CellX(a) == 20; }},
+      {"item effect", AM_ITEM_EFFECT, 0, 0, 0, [](CGameActor& a, auto&) { return a.HasEffect(7); }},
+      {"mvp", AM_MVP_EFFECT, 0, 0, 0, [](CGameActor& a, auto&) { return a.HasEffect(68); }},
+      {"guard", AM_GUARD_SHIELD, 0, 0, 0, [](CGameActor& a, auto&) { return a.HasEffect(336); }},
+      {"bodystate7", AM_BODYSTATE7_ON, 0, 0, 0, [](CGameActor& a, auto&) { return a.HasEffect(790); }},
+      {"force colour", AM_FORCE_COLOR, 10, 20, 30,
+       [](CGameActor& a, auto&) { return a.m_isForcedColor && a.m_color == 0xff0a141eu; }},
+      {"dead", AM_DEAD, 0, 0, 0, [](CGameActor& a, auto&) { return a.m_stateId == 3 && a.m_isLying; }},
+      {"vanish", AM_VANISH, 0, 0, 0,
+       [](CGameActor& a, auto&) { return a.m_aid == CGameActor::kNoAid && a.m_fadeEndTime != 0; }},
+      {"sleep", AM_SLEEP_ON, 0, 0, 0,
+       [](CGameActor& a, GameActorTest& t) { return a.m_stateId == 10 && t.CountKind(7) == 1; }},
+      {"curse", AM_CURSE_ON, 0, 0, 0, [](CGameActor& a, GameActorTest& t) { return t.CountKind(6) == 1; }},
+      {"critical", AM_CRITICAL_MARK, 0, 0, 0,
+       [](CGameActor&, GameActorTest& t) { return t.CountKind(12) == 1; }},
+      {"emotion", AM_EMOTION, 5, 0, 0, [](CGameActor&, GameActorTest& t) { return t.CountKind(1005) == 1; }},
+      {"castbar", AM_CASTBAR, 1500, 0, 0,
+       [](CGameActor& a, auto&) { return a.m_castEndTime - a.m_castStartTime == 1500u; }},
+      {"status 87", AM_STATUS, 87, 1, 0, [](CGameActor& a, auto&) { return a.HasEffect(254); }},
+      {"status 339 too high", AM_STATUS, 339, 1, 11,
+       [](CGameActor& a, auto&) { return a.m_effectList.empty(); }},
+      {"status 29", AM_STATUS, 29, 1, 0,
+       [](CGameActor& a, auto&) { return a.m_stuck && a.m_isMotionFrozen; }},
+      {"die", AM_DIE, 0, 0, 0,
+       [](CGameActor& a, auto&) { return a.m_aid == 95000u && a.m_stateId == CGameActor::kDead; }},
+      {"attack pose", AM_ATTACK_POSE, 0, 0, 0,
+       [](CGameActor& a, auto&) { return a.m_stateId == CGameActor::kAttack && a.m_curMotion == 4; }},
+      {"number", AM_NUMBER, 1234567, 0xffffffff, 14,
+       [](CGameActor& a, GameActorTest& t) { return t.CountKind(-1) == 6 && a.m_attached.size() == 6; }},
+      {"slide", AM_SLIDE, 15, 10, 0,
+       [](CGameActor& a, auto&) { return a.m_stateId == CGameActor::kWalk && a.m_keepFacing == 1; }},
+  };
+  for (const Case& c : cases) {
+    m_made.clear();
+    CGameActor* mob = Spawn(5000, 1002, 10, 10);
+    mob->SendMsg(nullptr, c.msg, c.p1, c.p2, c.p3);
+    EXPECT_TRUE(c.check(*mob, *this)) << c.name;
+    m_world.ClearAll();
+  }
+}
+
+TEST_F(GameActorTest, KeptMarksComeOnceAndGoWithTheirOffMessage) {
+  CGameActor* mob = Spawn(5000, 4012, 10, 10);
+  mob->m_option = 8 | 128;  // two cart bits select the plain cart
+  mob->SendMsg(nullptr, AM_CART_ON, 0, 0, 0);
+  mob->SendMsg(nullptr, AM_CART_ON, 0, 0, 0);
+  EXPECT_EQ(CountKind(1), 1);
+  mob->SendMsg(nullptr, AM_FALCON_ON, 0, 0, 0);
+  EXPECT_EQ(CountKind(23), 1);
+  mob->SendMsg(nullptr, AM_CART_OFF, 0, 0, 0);
+  EXPECT_EQ(m_made[0].messages.back(), AM_REMOVE_SELF);
+  EXPECT_EQ(mob->m_markSlots[CGameActor::kSlotCart], nullptr);
+  // Hiding removes the aura, showing brings it back only when it was shown.
+  mob->SendMsg(nullptr, AM_AURA, 0, 0, 0);
+  EXPECT_TRUE(mob->HasEffect(362));
+  mob->SetBodyState(0, 2, 0, false);
+  EXPECT_EQ(mob->m_auraMark, 0);
+  EXPECT_FALSE(mob->m_isBodyVisible);
+  mob->SetBodyState(0, 0, 0, false);
+  EXPECT_TRUE(mob->m_isBodyVisible);
+  EXPECT_EQ(mob->m_auraMark, 99);
+}
+
+TEST_F(GameActorTest, MultiHitsQueueWithTotalsAndShowWhenDue) {
+  CGameActor* attacker = Spawn(5000, 1002, 10, 10);
+  CGameActor* target = Spawn(5001, 1002, 12, 10);
+  const int32_t action[10] = {100, 0, 8, 5001, 0, 3, -1, -1, 432, 288};
+  attacker->SendMsg(nullptr, AM_ACTION, reinterpret_cast<intptr_t>(action), 0, 0);
+  EXPECT_EQ(attacker->m_stateId, CGameActor::kAttack);
+  ASSERT_EQ(target->GetHitQueueCount(), 3u);
+  std::vector<uint32_t> due;
+  std::vector<int> totals;
+  for (const HitRecord& hit : target->m_hitQueue) {
+    due.push_back(hit.dueTime);
+    totals.push_back(hit.value);
+    EXPECT_EQ(hit.displayId, AM_HIT_TOTAL);
+    EXPECT_EQ(hit.damage, 33);
+  }
+  // The first hit falls on the "atk" frame (2) at 24 ms per frame.
+  EXPECT_EQ(due[0], 100000u + 48u);
+  EXPECT_EQ(due[1] - due[0], 200u);
+  EXPECT_EQ(due[2] - due[0], 400u);
+  EXPECT_EQ(totals, (std::vector<int>{33, 66, 99}));
+  m_made.clear();
+  Run(64);
+  EXPECT_EQ(target->GetHitQueueCount(), 2u);
+  EXPECT_EQ(target->m_stateId, CGameActor::kHurt);
+  EXPECT_EQ(CountKind(-1), 4);  // "33" in white and the total "33" in yellow
+  Run(400);
+  EXPECT_EQ(target->GetHitQueueCount(), 0u);
+}
+
+TEST_F(GameActorTest, DeathWaitsForTheQueuedHits) {
+  CGameActor* target = Spawn(5001, 1002, 12, 10);
+  HitRecord hit;
+  hit.displayId = AM_HIT;
+  hit.damage = 10;
+  hit.dueTime = 100100;
+  hit.effect2 = -2;
+  target->SendMsg(nullptr, AM_QUEUE_HIT, reinterpret_cast<intptr_t>(&hit), 0, 0);
+  hit.dueTime = 100300;
+  target->SendMsg(nullptr, AM_QUEUE_HIT, reinterpret_cast<intptr_t>(&hit), 0, 0);
+  target->SendMsg(nullptr, AM_DIE, 0, 0, 0);
+  EXPECT_NE(target->m_stateId, CGameActor::kDead);
+  EXPECT_EQ(target->m_aid, 100000u - 5001u);
+  Run(160);
+  EXPECT_NE(target->m_stateId, CGameActor::kDead);  // the first hit leaves one queued
+  Run(150);
+  EXPECT_EQ(target->m_stateId, CGameActor::kDead);
+  // Once the body has fallen the creature leaves the world.
+  Run(1000);
+  for (const auto& object : m_world.GetObjects()) EXPECT_NE(object.get(), target);
+}
+
+TEST_F(GameActorTest, HealingShowsItsNumberWithoutTheHurtState) {
+  CGameActor* target = Spawn(5001, 1002, 12, 10);
+  HitRecord hit;
+  hit.displayId = AM_HIT;
+  hit.damage = -50;
+  target->SendMsg(nullptr, AM_HIT, reinterpret_cast<intptr_t>(&hit), 0, 0);
+  EXPECT_EQ(target->m_stateId, CGameActor::kStand);
+  ASSERT_EQ(CountKind(-1), 2);
+  EXPECT_EQ(m_made[0].values[0], 5001);  // AM_SET_KIND: owner and kind 0
+  EXPECT_EQ(m_made[0].values[1], 0);
+}
+
+TEST(GameActorJobTest, MountedJobsReadThroughTheOptionBits) {
+  CGameActor actor;
+  actor.SetJob(13);
+  EXPECT_EQ(actor.m_job, 7);
+  EXPECT_EQ(actor.GetEffectiveJob(), 7);
+  actor.m_option = 1 << 5;
+  EXPECT_EQ(actor.GetEffectiveJob(), 13);
+  EXPECT_EQ(CGameActor::ApplyMountBits(4054, 1 << 23), 4088);
+  EXPECT_EQ(CGameActor::BaseOfMountedJob(4095), 4060);
+  actor.SetAttackMotion(1000);
+  EXPECT_FLOAT_EQ(actor.m_speedFactor, 1.0f);
+  actor.SetAttackMotion(216);
+  EXPECT_FLOAT_EQ(actor.m_attackSpeedFactor, 0.5f);
+  actor.SetGuild(0, 5);
+  EXPECT_EQ(actor.GetGuildId(), 0);
+}
+
+TEST_F(GameActorTest, SessionQuestionsAboutActors) {
+  CGameActor* mob = Spawn(5000, 1002, 10, 10);
+  EXPECT_TRUE(CSession::IsMonsterActor(mob));
+  mob->m_objectType = 9;
+  EXPECT_FALSE(CSession::IsMonsterActor(mob));
+  EXPECT_FALSE(CSession::IsMonsterActor(Spawn(5001, 1000, 10, 10)));
+  EXPECT_FALSE(CSession::IsMonsterActor(nullptr));
+  EXPECT_EQ(CSession::GetActorByAid(5000), mob);
+  EXPECT_EQ(CSession::GetActorByAid(6000), nullptr);
+  m_world.CreatePlayer();
+  EXPECT_FALSE(CSession::IsOwnGuildId(0));
+  m_world.GetPlayer()->m_guildId = 42;
+  EXPECT_TRUE(CSession::IsOwnGuildId(42));
+  EXPECT_FALSE(CSession::IsOwnGuildId(43));
+  SetScene(nullptr, nullptr);
+  EXPECT_EQ(CSession::GetActorByAid(5000), nullptr);
+}
