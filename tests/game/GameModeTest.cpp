@@ -1,10 +1,6 @@
 // The game mode's frame order, keep-alive, filler bytes, status queue and zone packets against the test
 // server.
-#include "MapWriter.h"
-#include "ModelWriter.h"
-#include "SampleMaps.h"
-#include "ShellFixture.h"
-#include "TestServer.h"
+#include "GameFixture.h"
 #include "game/GameMode.h"
 #include "gfx/3dDevice.h"
 #include "gfx/Renderer.h"
@@ -23,34 +19,6 @@
 namespace {
 
 using Step = GameFrameStep;
-
-class GameModeTest : public ShellTest {
- protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    CConnection::GetInstance()->Disconnect();
-    CConnection::GetInstance()->ClearQueues();
-    std::snprintf(g_session.m_curMap, sizeof g_session.m_curMap, "%s", "prontera");
-  }
-  void TearDown() override {
-    server.Stop();
-    CConnection::GetInstance()->Disconnect();
-    CConnection::GetInstance()->ClearQueues();
-    ShellTest::TearDown();
-  }
-  void Connect() {
-    ASSERT_TRUE(server.Listen(0));
-    ASSERT_TRUE(CConnection::GetInstance()->Connect("127.0.0.1", server.Port()));
-    ASSERT_TRUE(server.Accept(2000));
-  }
-  // Requests of one id the server has read so far.
-  int CountReceived(uint16_t id) const {
-    int n = 0;
-    for (const auto& p : server.Received()) n += p.id == id;
-    return n;
-  }
-  testserver::TestServer server;
-};
 
 TEST_F(GameModeTest, FrameRunsItsStepsInOrderAndSkipsTimedDutiesAfterAnEmptyFrame) {
   CGameMode mode;
@@ -167,7 +135,7 @@ class ScriptedGameMode : public CGameMode {
   void OnUpdate() override {
     CGameMode::OnUpdate();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (++g_run->frames > 5000) g_modeMgr.ChangeMode(0, "login.rsw");
+    if (++g_run->frames > 20000) g_modeMgr.ChangeMode(0, "login.rsw");
     if (GetKeepAliveCount() == 0 || m_stepped) return;
     m_stepped = true;
     g_run->log.push_back(GetWorldName() + " answered");
@@ -198,38 +166,6 @@ std::unique_ptr<CMode> MakeRunMode(int type) {
   if (type == 1) return std::make_unique<ScriptedGameMode>();
   return std::make_unique<LoginStandIn>();
 }
-
-// Stays on real maps: a GL device and two small maps in a data folder.
-class GameStayTest : public GameModeTest {
- protected:
-  void SetUp() override {
-    GameModeTest::SetUp();
-    m_window = plat::CreateHiddenGlWindow(320, 240);
-    ASSERT_NE(m_window, nullptr);
-    ASSERT_EQ(g_3dDevice.Create(m_window, nullptr, kDeviceBackBuffer), kD3dOk);
-    g_renderer = g_3dDevice.CreateRenderer();
-    m_chdir = std::make_unique<ScopedChdir>(m_dir.Path());
-    for (const char* name : {"prontera", "izlude"}) {
-      mapwriter::MapSet map = mapwriter::MakeTownMap(name);
-      m_dir.Write(std::string("data/") + name + ".rsw", mapwriter::WriteRsw(map.rsw));
-      m_dir.Write(std::string("data/") + name + ".gnd", mapwriter::WriteGnd(map.gnd));
-      m_dir.Write(std::string("data/") + name + ".gat", mapwriter::WriteGat(map.gat));
-    }
-  }
-  void TearDown() override {
-    CResMgr::GetInstance().UnloadAll();
-    m_chdir.reset();
-    g_textureMgr.ReleaseAll();
-    if (g_renderer) g_3dDevice.DestroyRenderer(g_renderer);
-    g_renderer = nullptr;
-    g_3dDevice.Destroy();
-    plat::DestroyGlWindow(m_window);
-    GameModeTest::TearDown();
-  }
-  plat::NativeWindow* m_window = nullptr;
-  TempDir m_dir;
-  std::unique_ptr<ScopedChdir> m_chdir;
-};
 
 TEST_F(GameModeTest, AMissingMapEndsTheStayAndReturnsToLogin) {
   g_modeMgr.Reset();

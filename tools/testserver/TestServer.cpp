@@ -213,6 +213,13 @@ std::vector<uint8_t> MapMove(const std::string& map, int x, int y) {
 
 std::vector<uint8_t> MapKind(uint16_t id, uint16_t kind) { return Wire().U16(id).U16(kind).Bytes(); }
 
+std::vector<uint8_t> ServerMove(const std::string& map, int x, int y, const uint8_t ip[4], uint16_t port) {
+  Wire w;
+  w.U16(0x0092).Text(map, 16).U16(static_cast<uint16_t>(x)).U16(static_cast<uint16_t>(y));
+  for (int i = 0; i < 4; ++i) w.U8(ip[i]);
+  return w.U16(port).Bytes();
+}
+
 std::vector<uint8_t> TimeLeft(uint32_t a, uint32_t b) {
   Wire w;
   w.U16(0x01b5).U32(a).U32(b).Zeros(8);
@@ -370,7 +377,7 @@ void TestServer::AnswerSample(const ClientPacket& p) {
       uint32_t id = 150000;
       for (const Character& c : chars)
         if (c.slot == p.U8(2)) id = c.charId;
-      Send(reply::ZoneServer(id, "prontera.gat", m_nextIp, nextPort));
+      Send(reply::ZoneServer(id, std::string(kSampleMap) + ".gat", m_nextIp, nextPort));
       break;
     }
     case 0x0067: {
@@ -410,7 +417,7 @@ void TestServer::AnswerSample(const ClientPacket& p) {
         Send(reply::Code8(0x0074, 0));
         break;
       }
-      Send(reply::ZoneAccepted(plat::TimeMs(), 156, 191, 0));
+      Send(reply::ZoneAccepted(plat::TimeMs(), kSampleStartX, kSampleStartY, 0));
       Send(reply::MapKind(0x0199, m_mapKind));
       Send(reply::MapKind(0x01d6, m_mapType));
       break;
@@ -426,6 +433,12 @@ void TestServer::AnswerSample(const ClientPacket& p) {
 void TestServer::MoveCharacter(const std::string& map, int x, int y) {
   std::lock_guard<std::mutex> lock(m_commandLock);
   m_commands.push_back(reply::MapMove(map, x, y));
+}
+
+void TestServer::MoveCharacterToServer(const std::string& map, int x, int y, const uint8_t ip[4],
+                                       uint16_t port) {
+  std::lock_guard<std::mutex> lock(m_commandLock);
+  m_commands.push_back(reply::ServerMove(map, x, y, ip, port));
 }
 
 void TestServer::SampleStep(int timeoutMs) {

@@ -1,0 +1,83 @@
+// Fixtures of the game mode tests: the shell with the test server, and stays on small written maps.
+#pragma once
+
+#include "MapWriter.h"
+#include "ModelWriter.h"
+#include "SampleMaps.h"
+#include "ShellFixture.h"
+#include "TestServer.h"
+#include "app/ModeMgr.h"
+#include "gfx/3dDevice.h"
+#include "gfx/Renderer.h"
+#include "gfx/Texture.h"
+#include "net/Connection.h"
+#include "platform/GpuDevice.h"
+#include "res/Res.h"
+#include "session/Session.h"
+#include "support/TempDir.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+class GameModeTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    CConnection::GetInstance()->Disconnect();
+    CConnection::GetInstance()->ClearQueues();
+    std::snprintf(g_session.m_curMap, sizeof g_session.m_curMap, "%s", "prontera");
+  }
+  void TearDown() override {
+    server.Stop();
+    CConnection::GetInstance()->Disconnect();
+    CConnection::GetInstance()->ClearQueues();
+    ShellTest::TearDown();
+  }
+  void Connect() {
+    ASSERT_TRUE(server.Listen(0));
+    ASSERT_TRUE(CConnection::GetInstance()->Connect("127.0.0.1", server.Port()));
+    ASSERT_TRUE(server.Accept(2000));
+  }
+  // Requests of one id the server has read so far.
+  int CountReceived(uint16_t id) const {
+    int n = 0;
+    for (const auto& p : server.Received()) n += p.id == id;
+    return n;
+  }
+  testserver::TestServer server;
+};
+
+// Stays on real maps: a GL device and two small maps in a data folder.
+class GameStayTest : public GameModeTest {
+ protected:
+  void SetUp() override {
+    GameModeTest::SetUp();
+    m_window = plat::CreateHiddenGlWindow(320, 240);
+    ASSERT_NE(m_window, nullptr);
+    ASSERT_EQ(g_3dDevice.Create(m_window, nullptr, kDeviceBackBuffer), kD3dOk);
+    g_renderer = g_3dDevice.CreateRenderer();
+    m_chdir = std::make_unique<ScopedChdir>(m_dir.Path());
+    for (const char* name : {"prontera", "izlude"}) WriteMap(name);
+  }
+  // A small town map under the name (without extension) in the data folder.
+  void WriteMap(const std::string& name) {
+    mapwriter::MapSet map = mapwriter::MakeTownMap(name);
+    m_dir.Write("data/" + name + ".rsw", mapwriter::WriteRsw(map.rsw));
+    m_dir.Write("data/" + name + ".gnd", mapwriter::WriteGnd(map.gnd));
+    m_dir.Write("data/" + name + ".gat", mapwriter::WriteGat(map.gat));
+  }
+  void TearDown() override {
+    CResMgr::GetInstance().UnloadAll();
+    m_chdir.reset();
+    g_textureMgr.ReleaseAll();
+    if (g_renderer) g_3dDevice.DestroyRenderer(g_renderer);
+    g_renderer = nullptr;
+    g_3dDevice.Destroy();
+    plat::DestroyGlWindow(m_window);
+    GameModeTest::TearDown();
+  }
+  plat::NativeWindow* m_window = nullptr;
+  TempDir m_dir;
+  std::unique_ptr<ScopedChdir> m_chdir;
+};
