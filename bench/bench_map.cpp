@@ -1,6 +1,7 @@
 // Map benchmarks: loading a large generated map through the resource manager, and attribute-grid height
 // queries.
 #include "MapWriter.h"
+#include "ModelWriter.h"
 #include "SampleMaps.h"
 #include "platform/MessageBox.h"
 #include "res/3dAttr.h"
@@ -41,6 +42,8 @@ struct Fixture {
     Write("bench.rsw", mw::WriteRsw(map.rsw));
     Write("bench.gnd", mw::WriteGnd(map.gnd));
     Write("bench.gat", mw::WriteGat(map.gat));
+    // The models the map places, so that a load finds every one.
+    for (const auto& [name, bytes] : modelwriter::GeneratedModelFiles(kDistinctModels)) Write(name, bytes);
     if (chdir(folder.c_str()) != 0) std::fprintf(stderr, "cannot enter %s\n", folder.c_str());
     static plat::ScriptedMessageBoxes boxes;
     plat::SetMessageBoxBackend(&boxes);
@@ -50,8 +53,9 @@ struct Fixture {
     fs::remove_all(folder, ec);
   }
   void Write(const std::string& name, const std::string& bytes) {
-    fs::create_directories(fs::path(folder) / "data");
-    std::ofstream(fs::path(folder) / "data" / name, std::ios::binary) << bytes;
+    const fs::path path = fs::path(folder) / "data" / name;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
     fileBytes += bytes.size();
   }
 };
