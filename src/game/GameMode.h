@@ -92,6 +92,7 @@ class CGameMode : public CMode {
   void Zc_MapType(const uint8_t* packet, size_t length);
   void Zc_ServerMove(const uint8_t* packet, size_t length);
   void Zc_RestartAck(const uint8_t* packet, size_t length);
+  void Zc_QuitAck(const uint8_t* packet, size_t length);
   void Zc_BattlefieldScore(const uint8_t* packet, size_t length);
 
   // Per-map options and the reset of a stay.

@@ -5,8 +5,12 @@
 #include "app/Services.h"
 #include "game/GameMode.h"
 #include "net/LoginMode.h"
+#include "platform/Keys.h"
+#include "ui/UIWindowMgr.h"
+#include "ui/WindowIds.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -128,6 +132,64 @@ TEST_F(GameStayTest, SessionReadsTheWorldsMapFlagsWhileAStayRuns) {
   // No world, no flags; a new world shows no team scores until they come.
   EXPECT_EQ(g_session.GetMapProperty3Flag(), 0u);
   EXPECT_EQ(g_session.m_scoreA, -1);
+}
+
+// Escape opens the Escape menu; its character-selection button asks the mode
+// for a restart, the zone side grants it, and the restart answer ends the
+// stay in the login mode.
+std::vector<std::string>* g_escapeLog = nullptr;
+
+class EscapeProbe : public CGameMode {
+ public:
+  void OnUpdate() override {
+    CGameMode::OnUpdate();
+    if (++m_frames > 20000) g_modeMgr.ChangeMode(0, "login.rsw");
+    if (m_frames != 2) return;
+    g_windowMgr.OnKeyDown(plat::VK_ESCAPE, 0, 1);
+    UIWindow* menu = g_windowMgr.FindWindow(WID_ESC_MENU);
+    g_escapeLog->push_back(menu ? "menu" : "no menu");
+    if (menu) menu->SendMsg(nullptr, UM_COMMAND, 154, 0, 0, 0);
+    g_escapeLog->push_back(g_windowMgr.FindWindow(WID_ESC_MENU) ? "menu stays" : "menu closed");
+  }
+  // Stands in for the restart request of the mode messages: 0x00b2 with the kind.
+  intptr_t SendMsg(int message, intptr_t val1, intptr_t val2, intptr_t val3) override {
+    if (message != 27) return CGameMode::SendMsg(message, val1, val2, val3);
+    g_escapeLog->push_back("restart " + std::to_string(val1));
+    const uint8_t packet[3] = {0xb2, 0x00, static_cast<uint8_t>(val1)};
+    CConnection::GetInstance()->Send(3, packet);
+    return 0;
+  }
+
+ private:
+  int m_frames = 0;
+};
+
+class LoginLog : public CMode {
+ public:
+  int Run() override {
+    g_escapeLog->push_back("login " + std::to_string(g_loginStartState));
+    g_modeMgr.StopRunning();
+    return 1;
+  }
+};
+
+TEST_F(GameStayTest, EscapeMenuLeadsBackToCharacterSelection) {
+  Connect();
+  server.StartSample();
+  const int savedStart = g_loginStartState;
+  std::vector<std::string> log;
+  g_escapeLog = &log;
+  g_modeMgr.SetModeFactory([](int type) -> std::unique_ptr<CMode> {
+    if (type == 1) return std::make_unique<EscapeProbe>();
+    return std::make_unique<LoginLog>();
+  });
+  g_modeMgr.Run(1, "prontera.rsw");
+  g_modeMgr.SetModeFactory(nullptr);
+  g_escapeLog = nullptr;
+  g_loginStartState = savedStart;
+  const std::vector<std::string> expected = {"menu", "restart 1", "menu closed", "login 5"};
+  EXPECT_EQ(log, expected);
+  EXPECT_FALSE(CConnection::GetInstance()->IsOpen());
 }
 
 }  // namespace

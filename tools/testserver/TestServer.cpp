@@ -58,6 +58,10 @@ int RequestLength(uint16_t id) {
       return 8;
     case 0x00bb:
       return 5;
+    case 0x00b2:
+      return 3;
+    case 0x018a:
+      return 4;
     case 0x0064:
       return 55;
     case 0x02b0:
@@ -424,6 +428,13 @@ void TestServer::AnswerSample(const ClientPacket& p) {
     }
     case 0x0089:
       Send(reply::ServerTick(plat::TimeMs()));
+      break;
+    case 0x00b2:
+      // Back to character selection (1) is granted; a restart in place is not played here.
+      if (p.U8(2) == 1) Send(reply::Code8(0x00b3, 1));
+      break;
+    case 0x018a:
+      Send(reply::Code16(0x018b, 0));
       break;
     default:
       break;

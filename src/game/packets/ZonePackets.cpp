@@ -65,6 +65,9 @@ void CGameMode::DispatchPacket(const uint8_t* packet, size_t length) {
     case 0x00b3:
       Zc_RestartAck(packet, length);
       break;
+    case 0x018b:
+      Zc_QuitAck(packet, length);
+      break;
     case 0x02de:
       Zc_BattlefieldScore(packet, length);
       break;

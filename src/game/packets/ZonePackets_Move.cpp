@@ -1,4 +1,5 @@
-// Zone packets that end the stay on this server: the move to another zone server and the restart answer.
+// Zone packets that end the stay on this server: the move to another zone server, the restart and quit
+// answers.
 #include "app/Globals.h"
 #include "app/ModeMgr.h"
 #include "app/MsgStr.h"
@@ -70,4 +71,16 @@ void CGameMode::Zc_RestartAck(const uint8_t* packet, size_t length) {
   // The next login mode starts at the character server: character selection.
   g_loginStartState = 5;
   g_modeMgr.ChangeMode(0, "login.rsw");
+}
+
+void CGameMode::Zc_QuitAck(const uint8_t* packet, size_t length) {
+  PacketReader in(packet, length);
+  const int16_t result = static_cast<int16_t>(in.U16(2));
+  if (!in.Ok()) return;
+  if (result == 0) {
+    CConnection::GetInstance()->Disconnect();
+    SendMsg(MM_QUIT, 0, 0, 0);
+  } else if (result == 1) {
+    g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(MsgStr(502)), 0x0000FF, 0, 0);
+  }
 }
