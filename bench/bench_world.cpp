@@ -94,7 +94,7 @@ void BM_WorldFrame(benchmark::State& state) {
     usleep(1000);
   }
   world.Process();
-  double driverMs = 0, submitMs = 0, draws = 0, models = 0;
+  double driverMs = 0, submitMs = 0, draws = 0, models = 0, stepMs = 0;
   int64_t frames = 0;
   for (auto _ : state) {
     // The camera circles the centre, 300 units out, turning as it goes.
@@ -107,6 +107,7 @@ void BM_WorldFrame(benchmark::State& state) {
     world.Process();
     if (world.GetGround()) world.GetGround()->ProcessWater();
     view.UpdateView();
+    const auto stepped = Clock::now();
     g_renderer->Clear();
     view.Render();
     const auto built = Clock::now();
@@ -119,10 +120,13 @@ void BM_WorldFrame(benchmark::State& state) {
     submitMs += static_cast<double>(g_3dDevice.Gpu().Stats().submitNs) / 1e6;
     draws += static_cast<double>(g_3dDevice.Gpu().Stats().drawCalls);
     models += view.m_modelsDrawn;
+    stepMs += Ms(stepped - start);
+    ++frames;
   }
   world.ReleaseMap();
   CResMgr::GetInstance().UnloadAll();
   if (frames == 0) return;
+  state.counters["step_ms"] = stepMs / frames;
   state.counters["flush_ms"] = driverMs / frames;
   state.counters["gl_submit_ms"] = submitMs / frames;
   state.counters["draw_calls"] = draws / frames;
@@ -136,7 +140,10 @@ BENCHMARK(BM_WorldFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 void BM_MapLoadToFirstFrame(benchmark::State& state) {
   if (!FixtureOrSkip(state)) return;
   size_t nearModels = 0;
+  double loadMs = 0, buildMs = 0, flushMs = 0;
+  int64_t rounds = 0;
   for (auto _ : state) {
+    const auto start = Clock::now();
     auto world = std::make_unique<CWorld>();
     CView view(world.get());
     view.ResetCamera();
@@ -144,13 +151,20 @@ void BM_MapLoadToFirstFrame(benchmark::State& state) {
       state.SkipWithError("map did not load");
       break;
     }
+    const auto loaded = Clock::now();
     view.SetFollowPosition(world->GetEntryPos());
     view.UpdateView();
     ++g_renderer->m_frameCounter;
     g_renderer->Clear();
     view.Render();
+    const auto built = Clock::now();
     g_renderer->DrawScene();
     g_3dDevice.Gpu().Finish();
+    const auto flushed = Clock::now();
+    loadMs += Ms(loaded - start);
+    buildMs += Ms(built - loaded);
+    flushMs += Ms(flushed - built);
+    ++rounds;
     state.PauseTiming();
     nearModels = world->GetModelCount();
     world->ReleaseMap();
@@ -160,6 +174,12 @@ void BM_MapLoadToFirstFrame(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["near_models"] = static_cast<double>(nearModels);
+  if (rounds == 0) return;
+  // The load itself, the first frame's lists, and the flush with the
+  // driver's (and a software rasteriser's) share.
+  state.counters["load_ms"] = loadMs / rounds;
+  state.counters["lists_ms"] = buildMs / rounds;
+  state.counters["flush_ms"] = flushMs / rounds;
 }
 BENCHMARK(BM_MapLoadToFirstFrame)->Unit(benchmark::kMillisecond);
 
