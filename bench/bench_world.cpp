@@ -1,13 +1,10 @@
 // World benchmarks: one frame of world step, camera and render lists on a large generated map with the
 // camera moving, the driver's flush timed apart, and map load to the first frame.
-#include "MapWriter.h"
-#include "ModelWriter.h"
-#include "SampleMaps.h"
+#include "LargeMapFolder.h"
 #include "gfx/3dDevice.h"
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
 #include "platform/GpuDevice.h"
-#include "platform/MessageBox.h"
 #include "res/Res.h"
 #include "world/Ground.h"
 #include "world/View.h"
@@ -19,51 +16,24 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 namespace {
 
-namespace fs = std::filesystem;
-namespace mw = mapwriter;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kMapCells = 400;
-constexpr int kInstances = 1000;
-constexpr int kDistinctModels = 50;
+constexpr int kMapCells = LargeMapFolder::kMapCells;
+constexpr int kInstances = LargeMapFolder::kInstances;
 
-// The generated map and its 50 model files in a data folder of their own,
-// which becomes the working folder; a hidden window with the renderer.
-struct Fixture {
-  std::string folder;
+// The map's folder and a hidden window with the renderer.
+struct Fixture : LargeMapFolder {
   plat::NativeWindow* window = nullptr;
 
-  Fixture() {
-    char tmpl[] = "/tmp/qel_bench_world.XXXXXX";
-    folder = mkdtemp(tmpl) ? tmpl : "/tmp";
-    const mw::MapSet map = mw::MakeLargeMap("bench", kMapCells, kInstances, kDistinctModels);
-    Write("bench.rsw", mw::WriteRsw(map.rsw));
-    Write("bench.gnd", mw::WriteGnd(map.gnd));
-    Write("bench.gat", mw::WriteGat(map.gat));
-    for (const auto& [name, bytes] : modelwriter::GeneratedModelFiles(kDistinctModels)) Write(name, bytes);
-    if (chdir(folder.c_str()) != 0) std::fprintf(stderr, "cannot enter %s\n", folder.c_str());
-    static plat::ScriptedMessageBoxes boxes;
-    boxes.quiet = true;
-    plat::SetMessageBoxBackend(&boxes);
+  Fixture() : LargeMapFolder("qel_bench_world") {
     window = plat::CreateHiddenGlWindow(800, 600);
     if (window && g_3dDevice.Create(window, nullptr, kDeviceBackBuffer) == kD3dOk)
       g_renderer = g_3dDevice.CreateRenderer();
-  }
-  ~Fixture() {
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-  }
-  void Write(const std::string& name, const std::string& bytes) {
-    const fs::path path = fs::path(folder) / "data" / name;
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
   }
 };
 

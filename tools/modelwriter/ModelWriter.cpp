@@ -204,7 +204,8 @@ std::vector<std::pair<std::string, std::string>> GeneratedModelFiles(int n) {
     char model[64], texture[64];
     std::snprintf(model, sizeof model, "model/generated/model%02d.rsm", k);
     std::snprintf(texture, sizeof texture, "generated\\wall%02d.bmp", k % kTextures);
-    files.emplace_back(model, WriteRsm(MakeBoxModel(6.0f + static_cast<float>(k % 7), 8.0f + static_cast<float>(k % 5) * 3.0f, texture)));
+    files.emplace_back(model, WriteRsm(MakeBoxModel(6.0f + static_cast<float>(k % 7),
+                                                    8.0f + static_cast<float>(k % 5) * 3.0f, texture)));
   }
   return files;
 }
