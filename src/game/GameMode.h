@@ -139,6 +139,7 @@ class CGameMode : public CMode {
   int m_viewPointFlag = 0;
   int16_t m_viewPoint[9] = {};
   float m_indoorAngle = 0;
+  bool m_cameraSet = false;
   int m_warpLock = 0;
   uint32_t m_warpLockTime = 0;
 };

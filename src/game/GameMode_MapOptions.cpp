@@ -132,9 +132,12 @@ void CGameMode::SetupCamera() {
   }
   m_view->m_latitude = m_view->m_targetLatitude = g_viewLatitude;
   m_view->m_distance = m_view->m_targetDistance = g_viewDistance;
+  m_cameraSet = true;
 }
 
 void CGameMode::SaveCamera() const {
+  // A stay whose map never loaded set up no camera to remember.
+  if (!m_cameraSet) return;
   if (m_isOutdoor) {
     g_outdoorViewLatitude = g_viewLatitude;
     g_outdoorViewDistance = g_viewDistance;
