@@ -1,59 +1,23 @@
 // Map benchmarks: loading a large generated map through the resource manager, and attribute-grid height
 // queries.
-#include "MapWriter.h"
-#include "SampleMaps.h"
-#include "platform/MessageBox.h"
+#include "LargeMapFolder.h"
 #include "res/3dAttr.h"
 #include "res/3dWorldRes.h"
 #include "res/GndRes.h"
 #include "res/Res.h"
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
-namespace mw = mapwriter;
-
-constexpr int kMapCells = 400;
-constexpr int kInstances = 1000;
-constexpr int kDistinctModels = 50;
-
-// The generated map's files in a data folder of their own, which becomes
-// the working folder for the run.
-struct Fixture {
-  std::string folder;
-  size_t fileBytes = 0;
-
-  Fixture() {
-    char tmpl[] = "/tmp/qel_bench_map.XXXXXX";
-    folder = mkdtemp(tmpl) ? tmpl : "/tmp";
-    const mw::MapSet map = mw::MakeLargeMap("bench", kMapCells, kInstances, kDistinctModels);
-    Write("bench.rsw", mw::WriteRsw(map.rsw));
-    Write("bench.gnd", mw::WriteGnd(map.gnd));
-    Write("bench.gat", mw::WriteGat(map.gat));
-    if (chdir(folder.c_str()) != 0) std::fprintf(stderr, "cannot enter %s\n", folder.c_str());
-    static plat::ScriptedMessageBoxes boxes;
-    plat::SetMessageBoxBackend(&boxes);
-  }
-  ~Fixture() {
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-  }
-  void Write(const std::string& name, const std::string& bytes) {
-    fs::create_directories(fs::path(folder) / "data");
-    std::ofstream(fs::path(folder) / "data" / name, std::ios::binary) << bytes;
-    fileBytes += bytes.size();
-  }
+struct Fixture : LargeMapFolder {
+  Fixture() : LargeMapFolder("qel_bench_map") {}
 };
 
 Fixture& F() {

@@ -6,10 +6,12 @@
 #include "app/CrashReport.h"
 #include "app/Globals.h"
 #include "app/Mode.h"
+#include "app/ModeDraw_TeamScores.h"
 #include "app/ModeMgr.h"
 #include "app/MsgStr.h"
 #include "app/Sound.h"
 #include "game/ChatCommand.h"
+#include "game/GameMode.h"
 #include "gfx/EmbeddedFontLoader.h"
 #include "gfx/Renderer.h"
 #include "platform/Window.h"
@@ -43,6 +45,28 @@ void ConnectSessionServices() {
     return mode ? static_cast<int32_t>(mode->SendMsg(message, a, b, c)) : 0;
   };
   g_screenEffectOption = &g_session.m_isEffectOn;
+  g_sessionServices.getWorldMapFlags = [](uint32_t(&flags)[4]) {
+    auto* game = static_cast<CGameMode*>(g_modeMgr.GetGameMode());
+    if (!game || !game->GetWorld()) return false;
+    for (int i = 0; i < 4; ++i) flags[i] = game->GetMapTypeFlags().flag[i];
+    return true;
+  };
+  // PvP maps (with or without the rank) are the ones where party members are told apart.
+  g_sessionServices.getWorldPartyFlags = [](int& flagA, int& flagB) {
+    uint32_t flags[4] = {};
+    if (!g_sessionServices.getWorldMapFlags(flags)) return false;
+    flagA = static_cast<int>(flags[0]);
+    flagB = static_cast<int>(flags[3]);
+    return true;
+  };
+  g_hudTeamScores = [](int width) {
+    if (g_session.GetWorldOverlayFlag() == 1 && g_session.m_scoreA >= 0 && g_session.m_scoreB >= 0)
+      DrawTeamScores(width, g_session.m_scoreA, g_session.m_scoreB);
+  };
+  g_optionLinks.outdoorViewLatitude = &g_outdoorViewLatitude;
+  g_optionLinks.outdoorViewDistance = &g_outdoorViewDistance;
+  g_optionLinks.indoorViewLatitude = &g_indoorViewLatitude;
+  g_optionLinks.indoorViewDistance = &g_indoorViewDistance;
   g_optionLinks.setBgmVolume = [](int32_t volume) {
     g_soundOptions.bgmVolume = volume;
     SetBgmVolume(volume);

@@ -9,8 +9,10 @@
 #include "app/Scheduler.h"
 #include "app/Sound.h"
 #include "game/ChatCommand.h"
+#include "effect/WeatherMgr.h"
 #include "gfx/3dDevice.h"
 #include "gfx/Renderer.h"
+#include "gfx/Texture.h"
 #include "net/Connection.h"
 #include "net/PacketLength.h"
 #include "platform/Clock.h"
@@ -21,6 +23,7 @@
 #include "world/Ground.h"
 #include "world/PathFinder.h"
 #include "world/Scene.h"
+#include "world/PickTree.h"
 #include "world/View.h"
 #include "world/World.h"
 
@@ -46,16 +49,17 @@ void CGameMode::OnInit(const char* worldName) {
   // The minimap picture: the world name with its extension replaced.
   std::string stem = m_worldName.size() >= 4 ? m_worldName.substr(0, m_worldName.size() - 4) : m_worldName;
   m_minimapName = "유저인터페이스\\map\\" + stem + ".bmp";
-  if (g_renderer) g_renderer->ClearEx(true);
   m_mapTypeFlags = {};
   m_world = std::make_unique<CWorld>();
   m_world->m_mode = this;
   m_view = std::make_unique<CView>(m_world.get());
+  g_session.m_scoreA = g_session.m_scoreB = -1;
+  if (g_renderer) g_renderer->ClearEx(true);
   m_view->ResetCamera();
   SetScene(m_world.get(), m_view.get());
   // A map whose files are missing or damaged ends the stay (the world has
   // shown why) and returns to the login screen.
-  if (!m_world->LoadMap(m_worldName.c_str(), {0, 0, 0})) {
+  if (!m_world->LoadMapAtCell(m_worldName.c_str(), g_session.m_startX, g_session.m_startY)) {
     g_modeMgr.ChangeMode(0, "login.rsw");
     EndLoop();
     return;
@@ -63,16 +67,13 @@ void CGameMode::OnInit(const char* worldName) {
   g_pathFinder.SetAttr(m_world->GetAttr());
   InstallActorFactory(true);
   MakeGroundCursor();
+  SetupCamera();
   m_bgmName = g_session.GetMapBgm(m_worldName.c_str());
   if (!g_session.m_bgmIsPaused) PlayBgm(m_bgmName.c_str());
   Set3dRoomType(0);
-  // The stay starts: the loop runs, the server learns the client is ready
-  // and gets the first keep-alive.
-  m_loopFlag = 1;
-  m_keepAliveAnswers = 0;
-  uint8_t ready[2] = {0x7d, 0x00};
-  CConnection::GetInstance()->Send(2, ready);
-  SendKeepAlive();
+  g_weatherMgr.m_isLightMapOn = 1;
+  if (g_renderer) g_renderer->m_clearColor = MapBackgroundColor(m_worldName);
+  SetupMapOptions();
   // The server forgets whisper blocks between maps: ask for each again.
   for (const std::string& name : g_session.GetExNames()) {
     ChatArgs args;
@@ -91,11 +92,18 @@ void CGameMode::OnExit() {
   m_mousePointer = nullptr;
   m_world.reset();
   m_view.reset();
+  g_pickTree.Clear();
   CResMgr& res = CResMgr::GetInstance();
   res.UnloadType("rsm");
   res.UnloadType("rsw");
   res.UnloadType("gat");
   res.UnloadIdle();
+  g_textureMgr.PurgeUnused();
+  if (g_renderer) {
+    g_renderer->ClearRenderLists();
+    g_renderer->ClearSpriteCache();
+  }
+  SaveCamera();
 }
 
 void CGameMode::OnUpdate() {
@@ -183,6 +191,8 @@ void CGameMode::FrameDraw() {
   if (g_renderer) {
     Trace(GameFrameStep::Clear);
     g_renderer->Clear();
+    Trace(GameFrameStep::PickClear);
+    g_pickTree.Clear();
     Trace(GameFrameStep::ViewRender);
     if (m_view) m_view->Render();
     Trace(GameFrameStep::Windows);
@@ -257,10 +267,12 @@ void CGameMode::ResetForMapMove() {
     m_world->LoadSceneObjects();
     MakeGroundCursor();
   }
-  if (m_view) m_view->SetLookAt(m_view->m_follow);
-  m_keepAliveAnswers = 0;
-  uint8_t ready[2] = {0x7d, 0x00};
-  CConnection::GetInstance()->Send(2, ready);
-  SendKeepAlive();
+  g_weatherMgr.ForgetWeather();
+  if (m_view && m_world && m_world->GetAttr()) {
+    const vector3d at = CWorld::CellCentre(*m_world->GetAttr(), g_session.m_startX, g_session.m_startY);
+    m_view->SetLookAt(at);
+    m_view->SetFollowPosition(at);
+  }
+  SetupMapOptions();
   FadeOut(0);
 }

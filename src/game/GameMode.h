@@ -40,6 +40,7 @@ enum class GameFrameStep : uint8_t {
   DeviceRestore,
   WeatherLight,
   Clear,
+  PickClear,
   ViewRender,
   Windows,
   Cursor,
@@ -100,6 +101,26 @@ class CGameMode : public CMode {
   void Zc_MapMove(const uint8_t* packet, size_t length);
   void Zc_MapKind(const uint8_t* packet, size_t length);
   void Zc_MapType(const uint8_t* packet, size_t length);
+  void Zc_ServerMove(const uint8_t* packet, size_t length);
+  void Zc_RestartAck(const uint8_t* packet, size_t length);
+  void Zc_QuitAck(const uint8_t* packet, size_t length);
+  void Zc_BattlefieldScore(const uint8_t* packet, size_t length);
+
+  // Per-map options and the reset of a stay.
+  static constexpr float kMinViewDistance = 230.0f;
+  void SetupMapOptions();
+  void SetupCamera();
+  // Stores the camera pair of the map kind (indoor or outdoor) being left.
+  void SaveCamera() const;
+  static uint32_t MapBackgroundColor(const std::string& worldName);
+  // The weather kind of the map's own list (-1: none), and of the tower names.
+  static int MapWeatherKind(const std::string& worldName);
+  static int MapTowerWeatherKind(const std::string& worldName);
+  // A tower instance: the fourth to tenth characters are the digit and "@spire".
+  static bool IsTowerInstance(const std::string& worldName, char digit);
+  int IsOutdoor() const { return m_isOutdoor; }
+  int HasViewPoint() const { return m_viewPointFlag; }
+  const std::string& GetBgmName() const { return m_bgmName; }
 
   // Mode messages: each id belongs to one family, answered by that family's
   // handler in its own file; base ids go to CMode::SendMsg.
@@ -366,10 +387,23 @@ class CGameMode : public CMode {
   std::vector<std::string>* m_noticeTrace = nullptr;
   std::vector<uint32_t> m_idList;
   CMousePointer* m_mousePointer = nullptr;  // in the world's object list, which owns it
+  int m_isOutdoor = 1;
+  int m_viewPointFlag = 0;
+  int16_t m_viewPoint[9] = {};
+  float m_indoorAngle = 0;
+  bool m_cameraSet = false;
+  int m_warpLock = 0;
+  uint32_t m_warpLockTime = 0;
 };
 
+// The camera's latitude and distance, and the pairs remembered for indoor
+// and outdoor maps (settings of the same names keep them between runs).
+extern float g_viewLatitude, g_viewDistance;
+extern float g_indoorViewLatitude, g_indoorViewDistance;
+extern float g_outdoorViewLatitude, g_outdoorViewDistance;
 // Whether the pending skill targets players.
 extern int g_skillTargetsPlayer;
+
 // Ticks of the current frame, read by timed visuals.
 extern int g_frameTicks;
 // The action of the emotion sprite that shows an emotion number.

@@ -126,6 +126,9 @@ extern int16_t g_screenEffectPhase;
 // The session's effect option, linked at start-up; the distortion overlay
 // runs only while it is set (never while unlinked).
 extern const int32_t* g_screenEffectOption;
+// The team-score overlay of the head-up overlays (set by the shell; null:
+// none). Queues its pictures for the next frame.
+extern void (*g_hudTeamScores)(int width);
 
 // The specular word carrying the fog factor of a vertex at 1/z.
 uint32_t FogAlpha(float oow);

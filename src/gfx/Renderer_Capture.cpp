@@ -19,6 +19,7 @@ int32_t g_screenEffectCount = 0;
 uint8_t g_screenEffectKind = 0;
 int16_t g_screenEffectPhase = 0;
 const int32_t* g_screenEffectOption = nullptr;
+void (*g_hudTeamScores)(int width) = nullptr;
 
 void CRenderer::ProjectPoint(const vector3d& p, const C3dMatrix& m, ScreenVertex* out) const {
   const float vx = p.x * m.m11 + p.y * m.m21 + p.z * m.m31 + m.m41;
@@ -226,5 +227,6 @@ void CRenderer::ApplyDistortion() {
 
 void CRenderer::DrawHudOverlays() {
   if (g_serviceType == 0) ApplyAgeMark();
+  if (g_hudTeamScores) g_hudTeamScores(m_width);
   if (g_screenEffectOption && *g_screenEffectOption && g_screenEffectCount > 0) ApplyDistortion();
 }

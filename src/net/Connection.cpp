@@ -47,6 +47,8 @@ bool CConnection::Connect(const char* host, uint16_t port) {
   m_sendQueue.Reset();
   m_heldQueue.Reset();
   m_socket.Close();
+  // A delay set for the old server does not hold back the new one.
+  m_sendAfter = 0;
 
   uint32_t address = 0;
   if (!plat::ResolveIPv4(host, address)) {

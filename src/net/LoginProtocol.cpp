@@ -242,13 +242,18 @@ void CLoginProtocol::SendKeepAlive() {
   Send(w.Data(), w.Size());
 }
 
-void CLoginProtocol::SendZoneEnter(uint32_t clientTime) {
+PacketWriter CLoginProtocol::MakeZoneEnter(const CSession& session, uint32_t clientTime) {
   PacketWriter w(PACKET_CZ_ENTER, GetPacketSize(PACKET_CZ_ENTER));
-  w.U32(2, m_session.m_accountId);
-  w.U32(6, m_session.m_charId);
-  w.U32(10, static_cast<uint32_t>(m_session.m_loginId1));
+  w.U32(2, session.m_accountId);
+  w.U32(6, session.m_charId);
+  w.U32(10, static_cast<uint32_t>(session.m_loginId1));
   w.U32(14, clientTime);
-  w.U8(18, static_cast<uint8_t>(m_session.GetSex()));
+  w.U8(18, static_cast<uint8_t>(session.GetSex()));
+  return w;
+}
+
+void CLoginProtocol::SendZoneEnter(uint32_t clientTime) {
+  PacketWriter w = MakeZoneEnter(m_session, clientTime);
   Send(w.Data(), w.Size());
   m_connection.SetHold(true);
 }

@@ -4,6 +4,7 @@
 
 #include "net/Connection.h"
 #include "net/LoginRecords.h"
+#include "net/PacketWriter.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -151,8 +152,11 @@ class CLoginProtocol {
   bool SendDeleteChar(const char* confirmText);  // 0x0068/0x01fb; false when the slot is empty
   void SendKeepAlive();                          // 0x0187
   void SendZoneEnter(uint32_t clientTime);       // 0x0436, then the hold flag is set
-  void SendPcRoomContinue();                     // 0x01bf
-  void SendRenameConfirm();                      // 0x028f, the session's m_renameCharId
+  // The zone entry request of the session's account and character; the
+  // game mode sends it too when the server moves the player.
+  static PacketWriter MakeZoneEnter(const CSession& session, uint32_t clientTime);
+  void SendPcRoomContinue();  // 0x01bf
+  void SendRenameConfirm();   // 0x028f, the session's m_renameCharId
 
   // One frame: poll, skip the raw account id, then cut and handle packets
   // until none is left or the zone server accepted. One entry per reply.

@@ -214,6 +214,11 @@ class CSession {
   static bool HasEdgeSpace(const char* text);
   static char* UnderscoreToSpace(const char* text, char* dest);
   bool IsPartyMemberAid(uint32_t aid) const;
+  // The world's flag of a guild-war map (map property 3), and its next flag,
+  // on which the head-up display draws the battlefield overlay. 0 without a
+  // world.
+  uint32_t GetMapProperty3Flag() const;
+  uint32_t GetWorldOverlayFlag() const;
 
   // Queries.
   bool IsSpecialAccount(int kind) const;

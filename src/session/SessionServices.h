@@ -72,6 +72,9 @@ struct SessionServices {
   bool (*findLocalPlayer)(WorldActorInfo& out) = nullptr;
   // Fills the chat command table (the game mode's commands).
   void (*initChatCommandTable)() = nullptr;
+  // The four map-type flags of the game mode's world (null or false: no
+  // world).
+  bool (*getWorldMapFlags)(uint32_t (&flags)[4]) = nullptr;
 };
 
 extern SessionServices g_sessionServices;

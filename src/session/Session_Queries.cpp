@@ -47,6 +47,19 @@ bool CSession::IsPartyMemberAid(uint32_t aid) const {
   return false;
 }
 
+namespace {
+
+uint32_t WorldMapFlag(int index) {
+  uint32_t flags[4] = {};
+  if (!g_sessionServices.getWorldMapFlags || !g_sessionServices.getWorldMapFlags(flags)) return 0;
+  return flags[index];
+}
+
+}  // namespace
+
+uint32_t CSession::GetMapProperty3Flag() const { return WorldMapFlag(1); }
+uint32_t CSession::GetWorldOverlayFlag() const { return WorldMapFlag(2); }
+
 bool CSession::IsSpecialAccount(int kind) const {
   if (kind == 7) return g_sessionServices.isAdminId && g_sessionServices.isAdminId(m_accountId);
   if (g_serviceType != 0 || m_accountId == 0) return false;

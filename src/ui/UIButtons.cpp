@@ -120,6 +120,14 @@ UIBitmapButton* AddBitmapButton(UIWindow* parent, const std::string& base, int x
   return PlaceButton(parent, b, x, y, id);
 }
 
+UIBitmapButton* AddLetteredButton(UIWindow* parent, const std::string& base, int x, int y, int id) {
+  auto* b = new UIBitmapButton();
+  b->SetBitmapName((base + "a.bmp").c_str(), 0);
+  b->SetBitmapName((base + "b.bmp").c_str(), 1);
+  b->SetBitmapName((base + "c.bmp").c_str(), 2);
+  return PlaceButton(parent, b, x, y, id);
+}
+
 UIBitmapButton* AddOnePictureButton(UIWindow* parent, const std::string& name, int x, int y, int id) {
   auto* b = new UIBitmapButton();
   for (int i = 0; i < 3; ++i) b->SetBitmapName(name.c_str(), i);

@@ -61,6 +61,8 @@ class UIBitmapButton : public UITextButton {
 // A picture button from base + ".bmp" (normal), "_a.bmp" (hover) and "_b.bmp" (pressed), of the size of its
 // normal picture, placed at (x, y) with the id and added to the parent.
 UIBitmapButton* AddBitmapButton(UIWindow* parent, const std::string& base, int x, int y, int id);
+// The same with the pictures base + "a.bmp" (normal), "b.bmp" (hover) and "c.bmp" (pressed).
+UIBitmapButton* AddLetteredButton(UIWindow* parent, const std::string& base, int x, int y, int id);
 // The same with one picture for all three states.
 UIBitmapButton* AddOnePictureButton(UIWindow* parent, const std::string& name, int x, int y, int id);
 

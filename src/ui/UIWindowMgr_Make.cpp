@@ -7,6 +7,7 @@
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/UIEscMenuWnd.h"
 #include "ui/windows/UILoginWnd.h"
 #include "ui/windows/UIMakeCharWnd.h"
 #include "ui/windows/UIPlaceholderWnd.h"
@@ -274,8 +275,8 @@ bool UIWindowMgr::AdoptWindow(int windowId, UIWindow* window) {
 
 namespace {
 
-// The windows of the login screens by id; null for the others.
-UIWindow* MakeLoginWindow(int id) {
+// The windows whose own classes exist, by id; null for the others.
+UIWindow* MakeClassWindow(int id) {
   switch (id) {
     case 2:
       return new UISelectServerWnd();
@@ -287,6 +288,10 @@ UIWindow* MakeLoginWindow(int id) {
       return new UISelectCharWnd();
     case 6:
       return new UIWaitWnd();
+    case 19:
+    case 48:
+    case 136:
+      return new UIEscMenuWnd(id);
     default:
       return nullptr;
   }
@@ -303,7 +308,7 @@ UIWindow* UIWindowMgr::MakeNew(int id) {
   if (id == WID_SEL_CHAR_FOR_INTEGRATION && g_session.m_charCount > 12) w = 783;
   if (id == WID_PARTY_SETTING && g_session.GetPartyMemberCount() > 0) h = 245;
   if (id == WID_WORLD_MAP) w = W, h = H;
-  UIWindow* wnd = MakeLoginWindow(id);
+  UIWindow* wnd = MakeClassWindow(id);
   if (!wnd) {
     auto* placeholder = new UIPlaceholderWnd(row.name, row.record);
     if (id == WID_HOMUN_SKILL_LIST) placeholder->SetKind(1);

@@ -81,6 +81,20 @@ std::unique_ptr<C3dModelInstance> CWorld::BuildInstance(const RswModel& record) 
   return instance;
 }
 
+bool CWorld::LoadMapAtCell(const char* rswName, int cellX, int cellY) {
+  m_hasEntryCell = true;
+  m_entryCell[0] = cellX;
+  m_entryCell[1] = cellY;
+  const bool loaded = LoadMap(rswName, {0, 0, 0});
+  m_hasEntryCell = false;
+  return loaded;
+}
+
+vector3d CWorld::CellCentre(const C3dAttr& attr, int cellX, int cellY) {
+  const float s = static_cast<float>(attr.GetCellSize());
+  return {(cellX - attr.m_width * 0.5f) * s + s * 0.5f, 0.0f, (cellY - attr.m_height * 0.5f) * s + s * 0.5f};
+}
+
 bool CWorld::LoadMap(const char* rswName, const vector3d& entry) {
   CResMgr& res = CResMgr::GetInstance();
   m_worldRes = dynamic_cast<C3dWorldRes*>(res.Get(rswName));
@@ -109,6 +123,7 @@ bool CWorld::LoadMap(const char* rswName, const vector3d& entry) {
         "attr \xed\x8c\x8c\xec\x9d\xbc \xec\x9d\xbd\xea\xb8\xb0\xec\x97\x90 \xec\x8b\xa4\xed\x8c\xa8");
   m_attr->Lock();
   m_attr->SetCellSize(5);
+  m_entryPos = m_hasEntryCell ? CellCentre(*m_attr, m_entryCell[0], m_entryCell[1]) : entry;
 
   if (m_worldRes->GetGroundName().empty())
     return Fail(
@@ -141,8 +156,8 @@ bool CWorld::LoadMap(const char* rswName, const vector3d& entry) {
   m_models.reserve(records.size());
   m_deferred.clear();
   for (const RswModel& record : records) {
-    const float dx = record.position.x - entry.x, dy = record.position.y - entry.y,
-                dz = record.position.z - entry.z;
+    const float dx = record.position.x - m_entryPos.x, dy = record.position.y - m_entryPos.y,
+                dz = record.position.z - m_entryPos.z;
     const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
     if (d > kNearModelRange) {
       m_deferred.emplace_back(d, &record);

@@ -44,6 +44,12 @@ class CWorld {
   // position of the player's entry cell. False, after one diagnostic box,
   // when a file is missing, unnamed or damaged: what was built stays.
   bool LoadMap(const char* rswName, const vector3d& entry);
+  // The same with the entry given as a cell of the map's attribute grid.
+  bool LoadMapAtCell(const char* rswName, int cellX, int cellY);
+  // The centre of an attribute cell in world units (y 0).
+  static vector3d CellCentre(const C3dAttr& attr, int cellX, int cellY);
+  // Where the player enters: models are built nearest to it first.
+  const vector3d& GetEntryPos() const { return m_entryPos; }
   void LoadSceneObjects();
   void CreatePlayer();
   // One logic tick: files the models the thread finished, runs the objects.
@@ -110,6 +116,9 @@ class CWorld {
   std::thread m_modelThread;
 
   size_t m_numInsertedModels = 0;
+  vector3d m_entryPos{0, 0, 0};
+  int m_entryCell[2] = {0, 0};
+  bool m_hasEntryCell = false;
   CModelTree m_modelTree;
   const CModelTree* m_storedTree = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/Mode.h"
 #include "app/ModeDraw.h"
+#include "app/ModeDraw_TeamScores.h"
 #include "app/Mouse.h"
 #include "app/MovieHost.h"
 #include "app/ScreenShot.h"
@@ -21,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -291,6 +293,22 @@ TEST_F(ModeDrawTest, ScreenShotStampIsWhiteWithABlackOutline) {
   EXPECT_GT(white, 10);
   EXPECT_GT(black, white);
   EXPECT_EQ(topInk, 0);
+}
+
+TEST(TeamScoreTest, DigitsMoveRightOnceEitherScoreHasTwo) {
+  struct Case {
+    int a, b;
+    std::vector<std::tuple<int, int, int>> digits;  // x, y, digit
+  } cases[] = {
+      {7, 12, {{800 - 175, 50, 7}, {800 - 175, 108, 2}, {800 - 207, 108, 1}}},
+      {3, 0, {{800 - 207, 50, 3}, {800 - 207, 108, 0}}},
+      {125, 9, {{800 - 175, 50, 5}, {800 - 207, 50, 2}, {800 - 175, 108, 9}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::tuple<int, int, int>> got;
+    for (const ScoreDigit& d : TeamScoreDigits(800, c.a, c.b)) got.emplace_back(d.x, d.y, d.digit);
+    EXPECT_EQ(got, c.digits) << c.a << ":" << c.b;
+  }
 }
 
 }  // namespace

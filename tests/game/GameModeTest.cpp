@@ -1,6 +1,6 @@
 // The game mode's frame order, keep-alive, filler bytes, status queue and zone packets against the test
 // server.
-#include "GameModeFixture.h"
+#include "GameFixture.h"
 #include "game/GameMode.h"
 
 #include <algorithm>
@@ -128,7 +128,7 @@ class ScriptedGameMode : public CGameMode {
   void OnUpdate() override {
     CGameMode::OnUpdate();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (++g_run->frames > 5000) g_modeMgr.ChangeMode(0, "login.rsw");
+    if (++g_run->frames > 20000) g_modeMgr.ChangeMode(0, "login.rsw");
     if (GetKeepAliveCount() == 0 || m_stepped) return;
     m_stepped = true;
     g_run->log.push_back(GetWorldName() + " answered");

@@ -1,5 +1,5 @@
 // The game mode's factory of small world objects: what each operation appends to the world and tells it.
-#include "GameModeFixture.h"
+#include "GameFixture.h"
 #include "game/GameMode.h"
 #include "world/AttachedSprite.h"
 #include "world/GameActor.h"

@@ -195,7 +195,7 @@ TEST_F(LoginModeTest, WholeFlowFromServiceListToTheZoneDrivenByMouseAndKeys) {
 
   ASSERT_EQ(phase, Zone);
   EXPECT_EQ(g_modeMgr.GetModeType(), 1);
-  EXPECT_STREQ(g_modeMgr.GetWorldName(), "prontera.rsw");
+  EXPECT_EQ(std::string(g_modeMgr.GetWorldName()), std::string(testserver::kSampleMap) + ".rsw");
   EXPECT_EQ(firstName, "Sample1");
   EXPECT_EQ(framePixel, 0x00CE977Cu) << "the selected slot's frame is drawn";
   EXPECT_NE(std::find(boxTexts.begin(), boxTexts.end(), MsgStr(296)), boxTexts.end());

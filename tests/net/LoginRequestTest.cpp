@@ -382,7 +382,7 @@ TEST(SampleServerTest, WholeLoginFlowFillsTheSessionAndReachesTheGame) {
   login.SendSelectChar();
   ASSERT_TRUE(until(state(kLoginStateZone)));
   EXPECT_EQ(session.m_charId, login.Data().chars[1].charId);
-  EXPECT_STREQ(session.m_curMap, "prontera");
+  EXPECT_STREQ(session.m_curMap, testserver::kSampleMap);
 
   ASSERT_TRUE(conn.Connect(login.Data().g_zoneServerAddr));
   login.SendZoneEnter(1);
@@ -391,10 +391,10 @@ TEST(SampleServerTest, WholeLoginFlowFillsTheSessionAndReachesTheGame) {
     world = r.worldName;
     return r.enterGame;
   }));
-  EXPECT_EQ(world, "prontera.rsw");
+  EXPECT_EQ(world, std::string(testserver::kSampleMap) + ".rsw");
   EXPECT_FALSE(conn.IsHeld());
-  EXPECT_EQ(session.m_startX, 156);
-  EXPECT_EQ(session.m_startY, 191);
+  EXPECT_EQ(session.m_startX, testserver::kSampleStartX);
+  EXPECT_EQ(session.m_startY, testserver::kSampleStartY);
   EXPECT_EQ(session.m_startDir, 0);
   server.Stop();
 }

@@ -32,6 +32,9 @@ class WorldTest : public WorldFixture {
   // A flat map with models at the given x positions on the z = 0 line.
   mw::MapSet Spread(const std::vector<float>& xs) {
     mw::MapSet map = FlatMap("spread", 80, 255, 0);
+    // The flat map's ground texture: a missing one would show its box in
+    // whichever test loads it first.
+    m_dir.Write("data/texture/flat/ground.bmp", imgtest::Bmp24(4, 4, std::vector<uint32_t>(16, 0x808080)));
     for (size_t k = 0; k < xs.size(); ++k)
       map.rsw.objects.push_back(PlacedModel("m" + std::to_string(k), "town\\tree.rsm", xs[k], 0, 0));
     WriteMap("spread", map);

@@ -69,9 +69,12 @@ Canvas Window(const std::string& name, int w, int h) {
   return c;
 }
 
-void Buttons(std::vector<Picture>& out, const std::string& base, int w, const char* caption) {
+void Buttons(std::vector<Picture>& out, const std::string& base, int w, const char* caption,
+             bool lettered = false) {
   const uint32_t fills[3] = {kButton, kButtonHover, kButtonDown};
-  const char* suffix[3] = {".bmp", "_a.bmp", "_b.bmp"};
+  const char* plain[3] = {".bmp", "_a.bmp", "_b.bmp"};
+  const char* letters[3] = {"a.bmp", "b.bmp", "c.bmp"};
+  const char* const* suffix = lettered ? letters : plain;
   for (int i = 0; i < 3; ++i) {
     Canvas c(base + suffix[i], w, 20, fills[i]);
     c.Box(0, 0, w, 20, kEdge);
@@ -132,6 +135,13 @@ std::vector<Picture> LoginPictures() {
   Buttons(out, login + "btn_exit", 42, "EXIT");
   Buttons(out, login + "btn_request", 42, "SIGN UP");
   Buttons(out, login + "btn_change_name", 42, "RENAME");
+  // The Escape and death menus.
+  Buttons(out, "esc_01", 222, "CHARACTER SELECT", true);
+  Buttons(out, "esc_02", 222, "CANCEL", true);
+  Buttons(out, "esc_03", 222, "QUIT", true);
+  Buttons(out, "esc_04", 222, "RESTART", true);
+  Buttons(out, "esc_05", 222, "REVIVE", true);
+  out.push_back(Window("win_msgbox1.bmp", 280, 143));
 
   static const char* kStats[6] = {"str", "agi", "vit", "int", "dex", "luk"};
   for (const char* s : kStats) {

@@ -137,6 +137,79 @@ RsmNode MakeQuadNode(const std::string& name, const std::string& parent, float s
   return n;
 }
 
+Rsm MakeBoxModel(float half, float height, const std::string& texture) {
+  Rsm model;
+  model.textures = {texture};
+  model.mainNode = "box";
+  RsmNode n;
+  n.name = "box";
+  n.textures = {0};
+  // y grows downward: the roof lies at -height.
+  const float h = -height;
+  n.vertices = {{-half, 0, -half}, {half, 0, -half}, {half, 0, half}, {-half, 0, half},
+                {-half, h, -half}, {half, h, -half}, {half, h, half}, {-half, h, half}};
+  n.texVertices = {{0xFFFFFFFF, 0, 0}, {0xFFFFFFFF, 1, 0}, {0xFFFFFFFF, 1, 1}, {0xFFFFFFFF, 0, 1}};
+  const uint16_t quads[5][4] = {{0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}, {4, 5, 6, 7}};
+  for (const auto& q : quads) {
+    for (int t = 0; t < 2; ++t) {
+      Face f;
+      const int idx[3] = {0, t == 0 ? 1 : 2, t == 0 ? 2 : 3};
+      for (int k = 0; k < 3; ++k) {
+        f.vertex[k] = q[idx[k]];
+        f.texVertex[k] = static_cast<uint16_t>(idx[k]);
+      }
+      n.faces.push_back(f);
+    }
+  }
+  model.nodes = {n};
+  return model;
+}
+
+std::string SolidBmp24(int size, uint32_t rgb) {
+  Out out;
+  const uint32_t row = static_cast<uint32_t>((size * 3 + 3) & ~3);
+  const uint32_t image = row * static_cast<uint32_t>(size);
+  out.Raw("BM", 2);
+  out.U32(54 + image);
+  out.U32(0);
+  out.U32(54);
+  out.U32(40);
+  out.I32(size);
+  out.I32(size);
+  out.U16(1);
+  out.U16(24);
+  out.U32(0);
+  out.U32(image);
+  for (int i = 0; i < 4; ++i) out.U32(0);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      out.U8(static_cast<uint8_t>(rgb));
+      out.U8(static_cast<uint8_t>(rgb >> 8));
+      out.U8(static_cast<uint8_t>(rgb >> 16));
+    }
+    for (uint32_t pad = static_cast<uint32_t>(size * 3); pad < row; ++pad) out.U8(0);
+  }
+  return out.Take();
+}
+
+std::vector<std::pair<std::string, std::string>> GeneratedModelFiles(int n) {
+  std::vector<std::pair<std::string, std::string>> files;
+  constexpr int kTextures = 10;
+  for (int t = 0; t < kTextures && t < n; ++t) {
+    char name[64];
+    std::snprintf(name, sizeof name, "texture/generated/wall%02d.bmp", t);
+    files.emplace_back(name, SolidBmp24(16, 0x808080u + static_cast<uint32_t>(t) * 0x0A0604u));
+  }
+  for (int k = 0; k < n; ++k) {
+    char model[64], texture[64];
+    std::snprintf(model, sizeof model, "model/generated/model%02d.rsm", k);
+    std::snprintf(texture, sizeof texture, "generated\\wall%02d.bmp", k % kTextures);
+    files.emplace_back(model, WriteRsm(MakeBoxModel(6.0f + static_cast<float>(k % 7),
+                                                    8.0f + static_cast<float>(k % 5) * 3.0f, texture)));
+  }
+  return files;
+}
+
 std::string WriteRsx(const Rsx& model) {
   Out out;
   out.Raw(model.magic, 4);

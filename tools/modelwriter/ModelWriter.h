@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace modelwriter {
@@ -70,6 +71,15 @@ std::string WriteRsm(const Rsm& model);
 
 // A square of two faces in the y = 0 plane, for tests and samples.
 RsmNode MakeQuadNode(const std::string& name, const std::string& parent, float size, int32_t texture);
+
+// A house-like box of the given half size and height (four walls and a
+// roof, ten faces), its faces on one texture.
+Rsm MakeBoxModel(float half, float height, const std::string& texture);
+// A size x size 24-bit BMP of one colour (0xRRGGBB).
+std::string SolidBmp24(int size, uint32_t rgb);
+// The files of the n distinct generated models that the large generated
+// maps place: (data-relative path with '/', bytes), models and textures.
+std::vector<std::pair<std::string, std::string>> GeneratedModelFiles(int n);
 
 struct RsxNode {
   uint32_t startMarker = 0x12345678, endMarker = 0x12345678;

@@ -60,6 +60,10 @@ int RequestLength(uint16_t id) {
       return 8;
     case 0x00bb:
       return 5;
+    case 0x00b2:
+      return 3;
+    case 0x018a:
+      return 4;
     case 0x0064:
       return 55;
     case 0x02b0:
@@ -214,6 +218,13 @@ std::vector<uint8_t> MapMove(const std::string& map, int x, int y) {
 }
 
 std::vector<uint8_t> MapKind(uint16_t id, uint16_t kind) { return Wire().U16(id).U16(kind).Bytes(); }
+
+std::vector<uint8_t> ServerMove(const std::string& map, int x, int y, const uint8_t ip[4], uint16_t port) {
+  Wire w;
+  w.U16(0x0092).Text(map, 16).U16(static_cast<uint16_t>(x)).U16(static_cast<uint16_t>(y));
+  for (int i = 0; i < 4; ++i) w.U8(ip[i]);
+  return w.U16(port).Bytes();
+}
 
 std::vector<uint8_t> TimeLeft(uint32_t a, uint32_t b) {
   Wire w;
@@ -377,7 +388,7 @@ void TestServer::AnswerSample(const ClientPacket& p) {
       uint32_t id = 150000;
       for (const Character& c : chars)
         if (c.slot == p.U8(2)) id = c.charId;
-      Send(reply::ZoneServer(id, "prontera.gat", m_nextIp, nextPort));
+      Send(reply::ZoneServer(id, std::string(kSampleMap) + ".gat", m_nextIp, nextPort));
       break;
     }
     case 0x0067: {
@@ -417,13 +428,20 @@ void TestServer::AnswerSample(const ClientPacket& p) {
         Send(reply::Code8(0x0074, 0));
         break;
       }
-      Send(reply::ZoneAccepted(plat::TimeMs(), 156, 191, 0));
+      Send(reply::ZoneAccepted(plat::TimeMs(), kSampleStartX, kSampleStartY, 0));
       Send(reply::MapKind(0x0199, m_mapKind));
       Send(reply::MapKind(0x01d6, m_mapType));
       break;
     }
     case 0x0089:
       Send(reply::ServerTick(plat::TimeMs()));
+      break;
+    case 0x00b2:
+      // Back to character selection (1) is granted; a restart in place is not played here.
+      if (p.U8(2) == 1) Send(reply::Code8(0x00b3, 1));
+      break;
+    case 0x018a:
+      Send(reply::Code16(0x018b, 0));
       break;
     default:
       break;
@@ -438,6 +456,12 @@ void TestServer::MoveCharacter(const std::string& map, int x, int y) {
 void TestServer::Script(std::vector<uint8_t> bytes) {
   std::lock_guard<std::mutex> lock(m_commandLock);
   m_commands.push_back(std::move(bytes));
+}
+
+void TestServer::MoveCharacterToServer(const std::string& map, int x, int y, const uint8_t ip[4],
+                                       uint16_t port) {
+  std::lock_guard<std::mutex> lock(m_commandLock);
+  m_commands.push_back(reply::ServerMove(map, x, y, ip, port));
 }
 
 void TestServer::SampleStep(int timeoutMs) {

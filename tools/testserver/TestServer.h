@@ -97,6 +97,8 @@ std::vector<uint8_t> ZoneAccepted2(uint32_t serverTime, int x, int y, int dir, u
 std::vector<uint8_t> ServerTick(uint32_t serverTime);                // 0x007f
 std::vector<uint8_t> MapMove(const std::string& map, int x, int y);  // 0x0091
 std::vector<uint8_t> MapKind(uint16_t id, uint16_t kind);            // 0x0199 or 0x01d6
+// 0x0092: the map on another zone server at ip:port.
+std::vector<uint8_t> ServerMove(const std::string& map, int x, int y, const uint8_t ip[4], uint16_t port);
 std::vector<uint8_t> TimeLeft(uint32_t a, uint32_t b);
 std::vector<uint8_t> Salt(const std::vector<uint8_t>& salt);
 std::vector<uint8_t> TextBox(const std::string& text);  // 0x01f1
@@ -109,6 +111,9 @@ constexpr uint32_t kSampleLoginId1 = 0x1111;
 constexpr uint32_t kSampleAccountId = 2000001;
 constexpr uint32_t kSampleLoginId2 = 0x2222;
 constexpr uint8_t kSampleSex = 1;
+// Where the sample character enters: the town the sample data generates.
+constexpr const char* kSampleMap = "sample_town";
+constexpr int kSampleStartX = 40, kSampleStartY = 40;
 
 // The characters of the sample account, shared by the servers of one deployment (each runs its own thread).
 struct CharacterStore {
@@ -178,6 +183,8 @@ class TestServer {
   void MoveCharacter(const std::string& map, int x, int y);
   // Any zone packets, sent by the sample thread at its next step.
   void Script(std::vector<uint8_t> bytes);
+  // The same to a map on the zone server at ip:port.
+  void MoveCharacterToServer(const std::string& map, int x, int y, const uint8_t ip[4], uint16_t port);
   // The map-type packets the zone side sends after the entry.
   void SetSampleMapTypes(uint16_t kind, uint16_t type) {
     m_mapKind = kind;

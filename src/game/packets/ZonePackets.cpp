@@ -60,6 +60,18 @@ void CGameMode::DispatchPacket(const uint8_t* packet, size_t length) {
     case 0x01d6:
       Zc_MapType(packet, length);
       break;
+    case 0x0092:
+      Zc_ServerMove(packet, length);
+      break;
+    case 0x00b3:
+      Zc_RestartAck(packet, length);
+      break;
+    case 0x018b:
+      Zc_QuitAck(packet, length);
+      break;
+    case 0x02de:
+      Zc_BattlefieldScore(packet, length);
+      break;
     default: {
       // Ids the length table knows are skipped whole; any other id means the
       // framing is lost, so everything received is dropped.
@@ -140,4 +152,12 @@ void CGameMode::Zc_MapType(const uint8_t* packet, size_t length) {
   if (type == 5 || type == 6 || type == 19) m_mapTypeFlags.flag[0] = 1;
   if (type == 8 || type == 18) m_mapTypeFlags.flag[1] = 1;
   if (type == 19) m_mapTypeFlags.flag[2] = 1;
+}
+
+void CGameMode::Zc_BattlefieldScore(const uint8_t* packet, size_t length) {
+  PacketReader in(packet, length);
+  const int16_t a = static_cast<int16_t>(in.U16(2)), b = static_cast<int16_t>(in.U16(4));
+  if (!in.Ok()) return;
+  g_session.m_scoreA = a;
+  g_session.m_scoreB = b;
 }

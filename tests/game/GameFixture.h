@@ -1,17 +1,19 @@
-// Shared set-up of the game mode tests: the shell's globals, a loopback zone server, and for stays a GL
-// device with two small maps in a data folder.
+// Fixtures of the game mode tests: the shell with the test server, and stays on small written maps.
 #pragma once
 
 #include "MapWriter.h"
+#include "ModelWriter.h"
 #include "SampleMaps.h"
 #include "ShellFixture.h"
 #include "TestServer.h"
+#include "app/ModeMgr.h"
 #include "gfx/3dDevice.h"
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
 #include "net/Connection.h"
 #include "platform/GpuDevice.h"
 #include "res/Res.h"
+#include "session/Session.h"
 #include "support/TempDir.h"
 
 #include <cstdio>
@@ -56,12 +58,14 @@ class GameStayTest : public GameModeTest {
     ASSERT_EQ(g_3dDevice.Create(m_window, nullptr, kDeviceBackBuffer), kD3dOk);
     g_renderer = g_3dDevice.CreateRenderer();
     m_chdir = std::make_unique<ScopedChdir>(m_dir.Path());
-    for (const char* name : {"prontera", "izlude"}) {
-      mapwriter::MapSet map = mapwriter::MakeTownMap(name);
-      m_dir.Write(std::string("data/") + name + ".rsw", mapwriter::WriteRsw(map.rsw));
-      m_dir.Write(std::string("data/") + name + ".gnd", mapwriter::WriteGnd(map.gnd));
-      m_dir.Write(std::string("data/") + name + ".gat", mapwriter::WriteGat(map.gat));
-    }
+    for (const char* name : {"prontera", "izlude"}) WriteMap(name);
+  }
+  // A small town map under the name (without extension) in the data folder.
+  void WriteMap(const std::string& name) {
+    mapwriter::MapSet map = mapwriter::MakeTownMap(name);
+    m_dir.Write("data/" + name + ".rsw", mapwriter::WriteRsw(map.rsw));
+    m_dir.Write("data/" + name + ".gnd", mapwriter::WriteGnd(map.gnd));
+    m_dir.Write("data/" + name + ".gat", mapwriter::WriteGat(map.gat));
   }
   void TearDown() override {
     CResMgr::GetInstance().UnloadAll();

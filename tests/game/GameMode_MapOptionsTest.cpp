@@ -1,0 +1,176 @@
+// Per-map options: background colours and weather kinds by name, camera limits, and the clean start of every
+// stay.
+#include "GameFixture.h"
+#include "effect/WeatherMgr.h"
+#include "game/GameMode.h"
+#include "world/PickTree.h"
+#include "world/View.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+TEST(GameModeMapListsTest, NamesGiveTheirBackgroundAndWeatherKinds) {
+  struct Case {
+    const char* name;
+    uint32_t color;
+    int kind, tower;
+  } cases[] = {
+      {"nofilega_01.rsw", 0xFF99CCFF, 4, -1},
+      {"agege_boss.rsw", 0xFFE0D5C2, 5, -1},
+      {"ena_irom03.rsw", 0xFF99CCFF, 2, -1},
+      {"basfelu.rsw", 0xFF6699CC, 1, -1},
+      {"dubo.rsw", 0xFF99CCFF, 1, -1},
+      {"zavensis.rsw", 0, 3, -1},
+      {"sif_zelo07.rsw", 0, 0, -1},
+      {"abc5@spire.rsw", 0xFF330033, -1, 8},
+      {"xyz6@spire_b.rsw", 0, -1, 7},
+      {"5@spire.rsw", 0xFF330033, -1, 8},
+      {"6@spire.rsw", 0, -1, 7},
+      {"sample_town.rsw", 0, -1, -1},
+      {"ab5@spir.rsw", 0, -1, -1},
+      {"Dubo.rsw", 0, -1, -1},
+      {"x", 0, -1, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CGameMode::MapBackgroundColor(c.name), c.color) << c.name;
+    EXPECT_EQ(CGameMode::MapWeatherKind(c.name), c.kind) << c.name;
+    EXPECT_EQ(CGameMode::MapTowerWeatherKind(c.name), c.tower) << c.name;
+  }
+}
+
+class MapOptionsTest : public GameStayTest {
+ protected:
+  void SetUp() override {
+    GameStayTest::SetUp();
+    for (const char* name : {"inn", "field", "far", "agege_boss", "xmas"}) WriteMap(name);
+    m_dir.Write("data/indoorRswTable.txt", "inn.rsw#\r\n");
+    m_dir.Write("data/ViewPointTable.txt", "far.rsw#1#2#500#4#5#90#7#8#-30#\r\n");
+    ASSERT_TRUE(g_session.LoadIndoorRswTable());
+    ASSERT_TRUE(g_session.LoadViewPointTable());
+    g_weatherMgr.m_launchOnPlayer = [this](int id) {
+      launched.push_back(id);
+      return true;
+    };
+    g_weatherMgr.m_fadeHeld = [this] { ++faded; };
+    m_savedCamera = {g_indoorViewLatitude, g_indoorViewDistance, g_outdoorViewLatitude,
+                     g_outdoorViewDistance};
+  }
+  void TearDown() override {
+    g_weatherMgr.m_launchOnPlayer = nullptr;
+    g_weatherMgr.m_fadeHeld = nullptr;
+    g_weatherMgr.ForgetWeather();
+    g_indoorViewLatitude = m_savedCamera[0];
+    g_indoorViewDistance = m_savedCamera[1];
+    g_outdoorViewLatitude = m_savedCamera[2];
+    g_outdoorViewDistance = m_savedCamera[3];
+    g_session.m_isEffectOn = 0;
+    GameStayTest::TearDown();
+  }
+  std::vector<int> launched;
+  int faded = 0;
+  std::array<float, 4> m_savedCamera{};
+};
+
+TEST_F(MapOptionsTest, CameraStartsWithinTheMapKindsLimitsUnlessAViewPointRowSaysOtherwise) {
+  struct Case {
+    const char* map;
+    float storedLatitude, storedDistance;
+    float latitude, distance, angle;
+    int outdoor;
+  } cases[] = {
+      {"inn.rsw", -80, 500, -55, 300, 45, 0},   // indoors: -55 to -35, at most 300
+      {"field.rsw", -80, 100, -65, 230, 0, 1},  // outdoors: -65 to -25, at least 230
+      {"field.rsw", -30, 390, -30, 390, 0, 1},  // inside the limits: kept
+      {"far.rsw", -45, 300, -30, 500, 90, 1},   // the row's values, unclamped
+  };
+  for (const Case& c : cases) {
+    g_indoorViewLatitude = g_outdoorViewLatitude = c.storedLatitude;
+    g_indoorViewDistance = g_outdoorViewDistance = c.storedDistance;
+    CGameMode mode;
+    mode.OnInit(c.map);
+    ASSERT_NE(mode.GetView(), nullptr) << c.map;
+    EXPECT_EQ(mode.IsOutdoor(), c.outdoor) << c.map;
+    EXPECT_FLOAT_EQ(mode.GetView()->m_latitude, c.latitude) << c.map;
+    EXPECT_FLOAT_EQ(mode.GetView()->m_targetLatitude, c.latitude) << c.map;
+    EXPECT_FLOAT_EQ(mode.GetView()->m_distance, c.distance) << c.map;
+    EXPECT_FLOAT_EQ(mode.GetView()->m_targetAngle, c.angle) << c.map;
+    // Leaving the map remembers the pair of its kind only.
+    g_viewLatitude = -40;
+    g_viewDistance = 260;
+    mode.OnExit();
+    EXPECT_FLOAT_EQ(c.outdoor ? g_outdoorViewLatitude : g_indoorViewLatitude, -40) << c.map;
+    EXPECT_FLOAT_EQ(c.outdoor ? g_indoorViewDistance : g_outdoorViewDistance, c.storedDistance) << c.map;
+  }
+}
+
+TEST_F(MapOptionsTest, EachStayStartsCleanWithReadyKeepAliveWeatherAndBackground) {
+  Connect();
+  g_session.m_isEffectOn = 1;
+  CGameMode mode;
+  mode.QueueStatusPoint(2);
+  mode.OnInit("agege_boss.rsw");
+  EXPECT_EQ(g_renderer->m_clearColor, 0xFFE0D5C2u);
+  EXPECT_EQ(launched, std::vector<int>{592});
+  EXPECT_TRUE(g_weatherMgr.HasWeather());
+  EXPECT_EQ(mode.GetBgmName(), "bgm\\01.mp3");
+  // Nothing is drawn yet: the pick tree holds no box.
+  EXPECT_EQ(g_pickTree.Find(10, 10), nullptr);
+  mode.SendStatusRequests();  // the queue was emptied by the reset
+  CConnection::GetInstance()->Flush();
+  testserver::ClientPacket p;
+  std::vector<uint16_t> ids;
+  while (ids.size() < 2 && server.ReadPacket(p, 2000)) ids.push_back(p.id);
+  EXPECT_EQ(ids, (std::vector<uint16_t>{0x007d, 0x0089}));
+
+  // A move within the map forgets the weather and starts the stay again:
+  // ready and keep-alive once more, kind 5 launched again.
+  launched.clear();
+  auto move = testserver::reply::MapMove("agege_boss.gat", 20, 22);
+  std::snprintf(g_session.m_curMap, sizeof g_session.m_curMap, "%s", "agege_boss");
+  mode.DispatchPacket(move.data(), move.size());
+  EXPECT_EQ(launched, std::vector<int>{592});
+  EXPECT_EQ(mode.GetKeepAliveCount(), 0u);
+  CConnection::GetInstance()->Flush();
+  ids.clear();
+  while (ids.size() < 2 && server.ReadPacket(p, 2000)) ids.push_back(p.id);
+  EXPECT_EQ(ids, (std::vector<uint16_t>{0x007d, 0x0089}));
+  mode.OnExit();
+
+  // Effects off: no weather starts, and on a snow map the running one fades.
+  launched.clear();
+  g_session.m_isEffectOn = 0;
+  CGameMode snow;
+  snow.OnInit("xmas.rsw");
+  EXPECT_TRUE(launched.empty());
+  EXPECT_EQ(g_renderer->m_clearColor, 0u);
+  snow.OnExit();
+  g_session.m_isEffectOn = 1;
+  CGameMode snowOn;
+  snowOn.OnInit("xmas.rsw");
+  EXPECT_EQ(launched, std::vector<int>{CWeatherMgr::kSnowEffect});
+  snowOn.OnExit();
+  EXPECT_EQ(faded, 0);
+}
+
+TEST_F(MapOptionsTest, ADrawnFrameRunsItsStepsInOrderAndRefillsThePickTree) {
+  CGameMode mode;
+  mode.OnInit("field.rsw");
+  std::vector<GameFrameStep> trace;
+  mode.SetFrameTrace(&trace);
+  g_pickTree.Insert(std::make_unique<PickBox>());
+  mode.OnUpdate();
+  using Step = GameFrameStep;
+  const std::vector<Step> drawOrder = {Step::WeatherLight, Step::Clear,         Step::PickClear,
+                                       Step::ViewRender,   Step::Windows,       Step::Cursor,
+                                       Step::Fade,         Step::DrawScene,     Step::Flip,
+                                       Step::ScreenShot,   Step::StatusRequests};
+  auto from = std::find(trace.begin(), trace.end(), Step::WeatherLight);
+  EXPECT_EQ(std::vector<Step>(from, trace.end()), drawOrder);
+  // The box of the frame before is gone once the frame is drawn.
+  EXPECT_EQ(g_pickTree.GetBoxCount(), 0u);
+  mode.OnExit();
+}
+
+}  // namespace

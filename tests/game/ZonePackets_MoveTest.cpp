@@ -1,0 +1,195 @@
+// Zone packets that leave the zone server: the move to another zone server, the restart answer, and the
+// world's map flags the session reads.
+#include "GameFixture.h"
+#include "app/Globals.h"
+#include "app/Services.h"
+#include "game/GameMode.h"
+#include "net/LoginMode.h"
+#include "platform/Keys.h"
+#include "ui/UIWindowMgr.h"
+#include "ui/WindowIds.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using testserver::ClientPacket;
+
+TEST_F(GameModeTest, ServerMoveConnectsToTheNamedServerAndHoldsRequestsUntilTheEntryIsAccepted) {
+  Connect();
+  testserver::TestServer next;
+  ASSERT_TRUE(next.Listen(0));
+  g_session.m_accountId = testserver::kSampleAccountId;
+  g_session.m_charId = 150001;
+  CGameMode mode;
+  const uint8_t ip[4] = {127, 0, 0, 1};
+  auto move = testserver::reply::ServerMove("izlude.gat", 33, 44, ip, next.Port());
+  mode.DispatchPacket(move.data(), move.size());
+  ASSERT_TRUE(next.Accept(2000));
+  EXPECT_STREQ(g_session.m_curMap, "izlude");
+  EXPECT_EQ(g_session.m_startX, 33);
+  EXPECT_EQ(g_session.m_startY, 44);
+  EXPECT_STREQ(g_zoneServerAddr.ip, "127.0.0.1");
+  EXPECT_EQ(g_zoneServerAddr.port, next.Port());
+  CConnection* conn = CConnection::GetInstance();
+  EXPECT_TRUE(conn->IsHeld());
+  // The old server's connection is closed.
+  EXPECT_TRUE(server.ReadBytes(1, 300).empty());
+
+  // A request made now waits behind the entry request, which itself waits
+  // a second.
+  mode.QueueStatusPoint(0);
+  mode.SendStatusRequests();
+  conn->Flush();
+  EXPECT_TRUE(next.ReadBytes(1, 200).empty());
+  clock.Advance(1001);
+  conn->Flush();
+  ClientPacket p;
+  ASSERT_TRUE(next.ReadPacket(p, 2000));
+  EXPECT_EQ(p.id, 0x0436);
+  EXPECT_EQ(p.U32(2), testserver::kSampleAccountId);
+  EXPECT_EQ(p.U32(6), 150001u);
+
+  // The new server accepts: a new stay on the new map, and the held request goes out.
+  ASSERT_TRUE(next.Send(testserver::reply::ZoneAccepted(1234, 33, 44, 2)));
+  for (int i = 0; i < 200 && !g_modeMgr.GetNextWorldName()[0]; ++i) {
+    mode.ProcessPackets();
+    next.Wait(5);
+  }
+  EXPECT_STREQ(g_modeMgr.GetNextWorldName(), "izlude.rsw");
+  EXPECT_FALSE(conn->IsHeld());
+  conn->Flush();
+  ASSERT_TRUE(next.ReadPacket(p, 2000));
+  EXPECT_EQ(p.id, 0x00bb);
+}
+
+TEST_F(GameModeTest, ServerMoveToAServerThatDoesNotAnswerReturnsToLogin) {
+  // The broadcast address refuses a connection at once.
+  Connect();
+  const uint8_t kBroadcast[4] = {255, 255, 255, 255};
+  CGameMode mode;
+  auto move = testserver::reply::ServerMove("izlude.gat", 1, 2, kBroadcast, 1);
+  mode.DispatchPacket(move.data(), move.size());
+  EXPECT_FALSE(CConnection::GetInstance()->IsOpen());
+  EXPECT_EQ(g_modeMgr.GetNextModeType(), 0);
+  EXPECT_STREQ(g_modeMgr.GetNextWorldName(), "login.rsw");
+}
+
+TEST_F(GameModeTest, RestartAnswerOfOneReturnsToCharacterSelection) {
+  Connect();
+  const int savedStart = g_loginStartState;
+  CGameMode mode;
+  auto other = testserver::reply::Code8(0x00b3, 0);
+  mode.DispatchPacket(other.data(), other.size());
+  EXPECT_TRUE(CConnection::GetInstance()->IsOpen());
+  EXPECT_EQ(g_modeMgr.GetNextWorldName()[0], '\0');
+  auto restart = testserver::reply::Code8(0x00b3, 1);
+  mode.DispatchPacket(restart.data(), restart.size());
+  EXPECT_FALSE(CConnection::GetInstance()->IsOpen());
+  EXPECT_EQ(g_loginStartState, 5);
+  EXPECT_EQ(g_modeMgr.GetNextModeType(), 0);
+  EXPECT_STREQ(g_modeMgr.GetNextWorldName(), "login.rsw");
+  g_loginStartState = savedStart;
+}
+
+// The session reads the game mode's world flags while a stay runs.
+uint32_t g_guildWar = 0, g_overlay = 0;
+
+class FlagProbe : public CGameMode {
+ public:
+  void OnUpdate() override {
+    CGameMode::OnUpdate();
+    g_guildWar = g_session.GetMapProperty3Flag();
+    g_overlay = g_session.GetWorldOverlayFlag();
+    g_modeMgr.ChangeMode(0, "login.rsw");
+  }
+};
+
+class StopAtLogin : public CMode {
+ public:
+  int Run() override {
+    g_modeMgr.StopRunning();
+    return 1;
+  }
+};
+
+TEST_F(GameStayTest, SessionReadsTheWorldsMapFlagsWhileAStayRuns) {
+  ConnectSessionServices();
+  EXPECT_EQ(g_session.GetMapProperty3Flag(), 0u);
+  g_guildWar = g_overlay = 0;
+  // A guild-war kind and the team-map type arrive before the first frame.
+  for (auto bytes : {testserver::reply::MapKind(0x0199, 3), testserver::reply::MapKind(0x01d6, 19)})
+    CConnection::GetInstance()->InjectReceived(bytes.data(), bytes.size());
+  g_modeMgr.SetModeFactory([](int type) -> std::unique_ptr<CMode> {
+    if (type == 1) return std::make_unique<FlagProbe>();
+    return std::make_unique<StopAtLogin>();
+  });
+  g_modeMgr.Run(1, "prontera.rsw");
+  g_modeMgr.SetModeFactory(nullptr);
+  EXPECT_EQ(g_guildWar, 1u);
+  EXPECT_EQ(g_overlay, 1u);
+  // No world, no flags; a new world shows no team scores until they come.
+  EXPECT_EQ(g_session.GetMapProperty3Flag(), 0u);
+  EXPECT_EQ(g_session.m_scoreA, -1);
+}
+
+// Escape opens the Escape menu; its character-selection button asks the mode
+// for a restart, the zone side grants it, and the restart answer ends the
+// stay in the login mode.
+std::vector<std::string>* g_escapeLog = nullptr;
+
+class EscapeProbe : public CGameMode {
+ public:
+  void OnUpdate() override {
+    CGameMode::OnUpdate();
+    if (++m_frames > 20000) g_modeMgr.ChangeMode(0, "login.rsw");
+    if (m_frames != 2) return;
+    g_windowMgr.OnKeyDown(plat::VK_ESCAPE, 0, 1);
+    UIWindow* menu = g_windowMgr.FindWindow(WID_ESC_MENU);
+    g_escapeLog->push_back(menu ? "menu" : "no menu");
+    if (menu) menu->SendMsg(nullptr, UM_COMMAND, 154, 0, 0, 0);
+    g_escapeLog->push_back(g_windowMgr.FindWindow(WID_ESC_MENU) ? "menu stays" : "menu closed");
+  }
+  // Stands in for the restart request of the mode messages: 0x00b2 with the kind.
+  intptr_t SendMsg(int message, intptr_t val1, intptr_t val2, intptr_t val3) override {
+    if (message != 27) return CGameMode::SendMsg(message, val1, val2, val3);
+    g_escapeLog->push_back("restart " + std::to_string(val1));
+    const uint8_t packet[3] = {0xb2, 0x00, static_cast<uint8_t>(val1)};
+    CConnection::GetInstance()->Send(3, packet);
+    return 0;
+  }
+
+ private:
+  int m_frames = 0;
+};
+
+class LoginLog : public CMode {
+ public:
+  int Run() override {
+    g_escapeLog->push_back("login " + std::to_string(g_loginStartState));
+    g_modeMgr.StopRunning();
+    return 1;
+  }
+};
+
+TEST_F(GameStayTest, EscapeMenuLeadsBackToCharacterSelection) {
+  Connect();
+  server.StartSample();
+  const int savedStart = g_loginStartState;
+  std::vector<std::string> log;
+  g_escapeLog = &log;
+  g_modeMgr.SetModeFactory([](int type) -> std::unique_ptr<CMode> {
+    if (type == 1) return std::make_unique<EscapeProbe>();
+    return std::make_unique<LoginLog>();
+  });
+  g_modeMgr.Run(1, "prontera.rsw");
+  g_modeMgr.SetModeFactory(nullptr);
+  g_escapeLog = nullptr;
+  g_loginStartState = savedStart;
+  const std::vector<std::string> expected = {"menu", "restart 1", "menu closed", "login 5"};
+  EXPECT_EQ(log, expected);
+  EXPECT_FALSE(CConnection::GetInstance()->IsOpen());
+}
+
+}  // namespace
