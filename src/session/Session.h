@@ -741,6 +741,8 @@ class CSession {
   // delay (skill id, end time); emptied when the character select window opens.
   std::vector<int32_t> m_activeStatusEffects;
   std::vector<std::pair<int32_t, uint32_t>> m_skillDelays;
+  // The last accepted click of the NPC dialogue buttons (ms); clicks within 300 ms of it are ignored.
+  uint32_t m_lastDialogClick = 0;
 
  private:
   const char* JobTableEntry(const std::vector<const char*>& table, int32_t job) const;

@@ -6,9 +6,13 @@
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/UILoadingWnd.h"
 #include "ui/windows/UILoginWnd.h"
+#include "ui/windows/UILoginYesNoWnd.h"
 #include "ui/windows/UIMakeCharWnd.h"
+#include "ui/windows/UINoticeWnd.h"
 #include "ui/windows/UIPlaceholderWnd.h"
+#include "ui/windows/UISayDialogWnd.h"
 #include "ui/windows/UISelectCharWnd.h"
 #include "ui/windows/UISelectServerWnd.h"
 #include "ui/windows/UIWaitWnd.h"
@@ -286,6 +290,14 @@ UIWindow* MakeLoginWindow(int id) {
       return new UISelectCharWnd();
     case 6:
       return new UIWaitWnd();
+    case 7:
+      return new UILoadingWnd();
+    case 16:
+      return new UISayDialogWnd();
+    case 20:
+      return new UILoginYesNoWnd();
+    case 93:
+      return new UINoticeWnd();
     default:
       return nullptr;
   }
