@@ -1,10 +1,14 @@
-// The first login screens: the warning picture's question, the terms, and the patch notice over the first
-// login window, in the real frame loop.
+// The first login screens (the warning picture's question, the terms, the patch notice over the first login
+// window) and the make window's name check, in the real frame loop.
 #include "LoginModeFixture.h"
+#include "app/BadWordList.h"
 #include "app/ClientInfo.h"
+#include "app/MsgStr.h"
 #include "ui/UIButtons.h"
+#include "ui/UIEditCtrl.h"
 #include "ui/UIStaticText.h"
 #include "ui/windows/UILoginYesNoWnd.h"
+#include "ui/windows/UIMakeCharWnd.h"
 #include "ui/windows/UINoticeWnd.h"
 #include "ui/windows/UISayDialogWnd.h"
 
@@ -99,6 +103,38 @@ TEST_F(LoginScreensTest, ThePatchNoticeOpensOverTheFirstLoginWindowOnly) {
       },
       400);
   EXPECT_TRUE(seen);
+}
+
+TEST_F(LoginScreensTest, AForbiddenWordInANewNameIsRefusedAndTheWindowStays) {
+  StartServers(1);
+  dir.Write("data/manner.txt", "badword\r\n");
+  ASSERT_TRUE(g_badWordList.LoadFile("manner.txt"));
+  int step = 0, frames = 0;
+  bool stayed = false;
+  RunLogin(
+      kLoginCharMake,
+      [&](int) {
+        auto* w = Open<UIMakeCharWnd>();
+        if (step == 0 && w) {
+          Type("myBadWord1");
+          step = 1;
+        } else if (step == 1) {
+          Key(0x0D);  // Enter: the name goes through the checks
+          step = 2;
+        } else if (step == 2 && g_windowMgr.IsModalOpen()) {
+          Key(0x0D);
+          step = 3;
+        } else if (step == 3 && !g_windowMgr.IsModalOpen()) {
+          stayed = w != nullptr && Mode()->GetSubMode() == kLoginCharMake;
+          return false;
+        }
+        return ++frames < 300;
+      },
+      400);
+  g_badWordList.Clear();
+  ASSERT_FALSE(boxTexts.empty());
+  EXPECT_EQ(boxTexts.front(), MsgStr(20));
+  EXPECT_TRUE(stayed);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // with a turning preview.
 #include "ui/windows/UIMakeCharWnd.h"
 
+#include "app/BadWordList.h"
 #include "app/ClientInfo.h"
 #include "app/LoginMessages.h"
 #include "app/Mode.h"
@@ -132,6 +133,10 @@ void UIMakeCharWnd::Make() {
     return;
   }
   bool failed = false;
+  if (g_badWordList.HasWord(name.c_str())) {
+    g_windowMgr.ErrorMsg(MsgStr(20), 0);
+    failed = true;
+  }
   if (g_serviceType == 1 && !CSession::IsAsciiText(name.c_str())) {
     g_windowMgr.ErrorMsg(MsgStr(190), 0);
     failed = true;
