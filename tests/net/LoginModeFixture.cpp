@@ -2,6 +2,7 @@
 // frame by scripted mouse and keys, with the login pictures on disk.
 #include "LoginModeFixture.h"
 
+#include "CharacterArt.h"
 #include "platform/Clock.h"
 #include "ui/UIMsgBoxWnd.h"
 
@@ -32,6 +33,12 @@ void LoginModeTest::SetUp() {
     for (char& c : path)
       if (c == '\\') c = '/';
     dir.Write("data/texture/유저인터페이스/" + path, loginart::Encode(p));
+  }
+  for (const loginart::ArtFile& f : loginart::CharacterFiles({0})) {
+    std::string path = f.path;
+    for (char& c : path)
+      if (c == '\\') c = '/';
+    dir.Write("data/" + path, f.bytes);
   }
   static bool registered = false;
   if (!registered) RegisterResourceTypes(CResMgr::GetInstance());

@@ -231,5 +231,5 @@ void UIMakeCharWnd::OnDraw() {
   }
   for (int i = 0; i < 6; ++i)
     FillTriangle(cx, cy, px[i], py[i], px[(i + 1) % 6], py[(i + 1) % 6], 0x00CE977C);
-  DrawCharPreview(*this, m_view, 0, 0);
+  DrawCharPreview(*this, m_view, 0, 0, true);
 }
