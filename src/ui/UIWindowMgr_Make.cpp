@@ -6,6 +6,7 @@
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/UIChangeNameWnd.h"
 #include "ui/windows/UILoadingWnd.h"
 #include "ui/windows/UILoginWnd.h"
 #include "ui/windows/UILoginYesNoWnd.h"
@@ -298,6 +299,8 @@ UIWindow* MakeLoginWindow(int id) {
       return new UILoginYesNoWnd();
     case 93:
       return new UINoticeWnd();
+    case 135:
+      return new UIChangeNameWnd();
     default:
       return nullptr;
   }

@@ -14,6 +14,7 @@ constexpr float kNoticeOow = 0.1f - 0.0001f;
 
 // One picture over the whole image, untinted.
 void DrawNoticePicture(int left, int top, int right, int bottom, const char* name) {
+  if (!g_renderer) return;  // no texture is made (and kept) without a device to draw it
   CTexture* texture = g_textureMgr.GetTexture(name, false);
   QueueImage(ImageRect{left, top, right, bottom}, 0, kNoticeOow, 0xFFFFFFFFu, texture, 0.0f, 0.0f, 1.0f,
              1.0f);

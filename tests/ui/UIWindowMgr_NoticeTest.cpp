@@ -83,6 +83,7 @@ class NoticePictureTest : public UIArtTest {
     ASSERT_NE(window, nullptr) << "no display for the GL window";
     ASSERT_EQ(g_3dDevice.Create(window, nullptr, kDeviceBackBuffer), kD3dOk);
     g_renderer = g_3dDevice.CreateRenderer();
+    g_textureMgr.ReleaseAll();  // pictures of the same names from other tests
   }
   void TearDown() override {
     g_textureMgr.ReleaseAll();

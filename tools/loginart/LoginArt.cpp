@@ -101,6 +101,9 @@ std::vector<Picture> LoginPictures() {
   out.push_back(loginWnd);
 
   out.push_back(Window(login + "win_service.bmp", 280, 200));
+  Canvas rename = Window(login + "change_name.bmp", 184, 105);
+  rename.Fill(58, 42, 104, 22, kField);
+  out.push_back(rename);
   Canvas select = Window(login + "win_select.bmp", 576, 342);
   select.Fill(60, 200, 456, 100, 0xE8E4DA);
   out.push_back(select);

@@ -34,17 +34,16 @@ intptr_t ToMode(int message, intptr_t v1 = 0) {
   return mode ? mode->SendMsg(message, v1, 0, 0) : 0;
 }
 
-// A name the game keeps for itself: the company's name, or a game master's "[GM" tag near its start.
-bool IsReservedName(const std::string& name) {
-  if (name.find(plat::Cp949("브리스켄")) != std::string::npos) return true;
+}  // namespace
+
+bool IsReservedCharName(const std::string& name, const char* typedWord) {
+  if (name.find(typedWord) != std::string::npos) return true;
   std::string lower = name;
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
   if (lower.find("brisken") != std::string::npos) return true;
   const size_t gm = lower.find("[gm");
   return gm != std::string::npos && gm <= 2;
 }
-
-}  // namespace
 
 UIMakeCharWnd::UIMakeCharWnd() {
   const auto* params = reinterpret_cast<const int32_t*>(ToMode(MM_LOGIN_GET_MAKE_PARAMS));
@@ -157,7 +156,7 @@ void UIMakeCharWnd::Make() {
   std::memset(m_record.name, 0, sizeof m_record.name);
   std::memcpy(m_record.name, name.data(), name.size());
   g_curCharInfo = m_record;
-  if (IsReservedName(name)) return;
+  if (IsReservedCharName(name, plat::Cp949("브리스켄"))) return;
   ToMode(MM_LOGIN_REQ_MAKE_CHAR);
   g_windowMgr.PostDelete(this);
   Remember();
