@@ -78,7 +78,7 @@ class BenchLoginMode : public CLoginMode {
     UIWindow* select = g_windowMgr.MakeWindow(5);
     for (auto _ : *g_state) {
       g_windowMgr.ProcessInput();
-      select->Invalidate();
+      if (g_state->range(0)) select->Invalidate();
       g_windowMgr.OnProcess();
       g_renderer->Clear();
       g_windowMgr.RenderNotice();
@@ -103,6 +103,7 @@ void BM_CharSelectFrame(benchmark::State& state) {
   RegisterResourceTypes(CResMgr::GetInstance());
   g_state = &state;
   g_modeMgr.SetModeFactory([](int) -> std::unique_ptr<CMode> { return std::make_unique<BenchLoginMode>(); });
+  g_modeMgr.Reset();  // the runner calls the benchmark more than once, and each run ends by quitting
   g_modeMgr.Run(0, "");
   g_modeMgr.SetModeFactory(nullptr);
   g_windowMgr.Reset();
@@ -111,7 +112,9 @@ void BM_CharSelectFrame(benchmark::State& state) {
   g_3dDevice.Destroy();
   plat::DestroyGlWindow(window);
 }
-BENCHMARK(BM_CharSelectFrame)->Unit(benchmark::kMicrosecond);
+// Argument 1 redraws the select window's surface every frame (a slot changing, the headgears animating); 0 is
+// the idle screen, whose window surface is drawn once and only shown again.
+BENCHMARK(BM_CharSelectFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
