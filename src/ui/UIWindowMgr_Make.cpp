@@ -14,6 +14,7 @@
 #include "ui/windows/UINoticeWnd.h"
 #include "ui/windows/UIPlaceholderWnd.h"
 #include "ui/windows/UISayDialogWnd.h"
+#include "ui/windows/UISelCharForIntegrationWnd.h"
 #include "ui/windows/UISelectCharWnd.h"
 #include "ui/windows/UISelectServerWnd.h"
 #include "ui/windows/UIWaitWnd.h"
@@ -299,6 +300,8 @@ UIWindow* MakeLoginWindow(int id) {
       return new UILoginYesNoWnd();
     case 93:
       return new UINoticeWnd();
+    case 134:
+      return new UISelCharForIntegrationWnd();
     case 135:
       return new UIChangeNameWnd();
     default:

@@ -101,6 +101,15 @@ std::vector<Picture> LoginPictures() {
   out.push_back(loginWnd);
 
   out.push_back(Window(login + "win_service.bmp", 280, 200));
+  out.push_back(Window(login + "selCharForIntergration.bmp", 540, 400));
+  out.push_back(Window(login + "selCharForIntergration2.bmp", 783, 400));
+  Canvas checked("checkbox_1.bmp", 10, 10, 0xFFFFFF);
+  checked.Box(0, 0, 10, 10, kEdge);
+  checked.Fill(2, 2, 6, 6, kEdge);
+  out.push_back(checked);
+  Canvas unchecked("checkbox_0.bmp", 10, 10, 0xFFFFFF);
+  unchecked.Box(0, 0, 10, 10, kEdge);
+  out.push_back(unchecked);
   Canvas rename = Window(login + "change_name.bmp", 184, 105);
   rename.Fill(58, 42, 104, 22, kField);
   out.push_back(rename);
