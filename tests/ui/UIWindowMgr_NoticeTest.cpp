@@ -1,10 +1,7 @@
 // The login screens' notice picture: which piece a press grabs and how dragging moves it.
 #include "UIArtFixture.h"
+#include "UIRenderFixture.h"
 #include "app/ClientInfo.h"
-#include "gfx/3dDevice.h"
-#include "gfx/Renderer.h"
-#include "gfx/Texture.h"
-#include "platform/GpuDevice.h"
 
 namespace {
 
@@ -79,27 +76,15 @@ class NoticePictureTest : public UIArtTest {
   void SetUp() override {
     UIArtTest::SetUp();
     CResMgr::GetInstance().RegisterType("tga", "texture\\", new CBitmapRes());
-    window = plat::CreateHiddenGlWindow(640, 480);
-    ASSERT_NE(window, nullptr) << "no display for the GL window";
-    ASSERT_EQ(g_3dDevice.Create(window, nullptr, kDeviceBackBuffer), kD3dOk);
-    g_renderer = g_3dDevice.CreateRenderer();
+    frame.Open(640, 480);
     g_textureMgr.ReleaseAll();  // pictures of the same names from other tests
   }
   void TearDown() override {
-    g_textureMgr.ReleaseAll();
-    if (g_renderer) g_3dDevice.DestroyRenderer(g_renderer);
-    g_renderer = nullptr;
-    g_3dDevice.Destroy();
-    plat::DestroyGlWindow(window);
+    frame.Close();
     UIArtTest::TearDown();
   }
-  uint32_t Pixel(int x, int y) {
-    const uint32_t* f = g_3dDevice.LockBackBuffer();
-    uint32_t p = f ? f[static_cast<size_t>(y) * g_3dDevice.m_width + x] & 0xFFFFFF : 0xDEADBEEF;
-    g_3dDevice.UnlockBackBuffer(false);
-    return p;
-  }
-  plat::NativeWindow* window = nullptr;
+  uint32_t Pixel(int x, int y) { return frame.Pixel(x, y); }
+  HeadlessFrame frame;
 };
 
 TEST_F(NoticePictureTest, TilesTapeBadgeAndRatingsLandWhereTheScreenUnitsPutThem) {

@@ -15,6 +15,7 @@
 #include "ui/UIButtons.h"
 #include "ui/UIStaticText.h"
 #include "ui/UIWindowMgr.h"
+#include "ui/windows/UICharInfoPanelWnd.h"
 
 #include <algorithm>
 #include <string>
@@ -92,6 +93,52 @@ void UISelCharForIntegrationWnd::Confirm() {
   for (size_t i = 0; i < kept.size(); ++i) p.U32(10 + 4 * i, kept[i]);
   CConnection::GetInstance()->Send(static_cast<int>(p.Size()), p.Data());
   g_windowMgr.PostDelete(this);
+}
+
+UICharInfoPanelWnd* UISelCharForIntegrationWnd::GetPanel() const {
+  return m_panel && g_windowMgr.IsInList(m_panel) ? m_panel : nullptr;
+}
+
+void UISelCharForIntegrationWnd::DropPanel() {
+  if (GetPanel()) g_windowMgr.PostDelete(m_panel);
+  m_panel = nullptr;
+}
+
+void UISelCharForIntegrationWnd::OnDestroy() { DropPanel(); }
+
+void UISelCharForIntegrationWnd::OnMouseMove(int x, int y) {
+  if (!GetPanel()) {
+    m_panel = new UICharInfoPanelWnd();
+    m_panel->Create(140, 200);
+    g_windowMgr.AddWindow(m_panel);
+    m_panel->Move(-1000, -1000);
+    m_panel->ClearTexts();
+  }
+  int row = -1;
+  if (x > 26 && x < m_w - 26) {
+    if (y >= 95 && y <= 210) row = 0;
+    if (y >= 250 && y <= 364) row = 1;
+  }
+  const CharacterInfo* record = nullptr;
+  if (row >= 0) {
+    const int cell = (x - 27) / 81 + row * m_columns;
+    if (cell < m_count) record = Record(cell);
+  }
+  if (!record) {
+    DropPanel();
+  } else {
+    m_panel->SetRecord(*record);
+    m_panel->SetColors(0x00FFFFFF, 0);
+    m_panel->SetBoxColor(0x88000000u);
+    const int nameWidth = GetTextWidth(m_panel->GetTexts()[0].second.c_str(), 0, 0, 12, 0);
+    m_panel->Resize(std::max(nameWidth + 60, 140), 200);
+    int sx = 0, sy = 0;
+    GetAbsPos(sx, sy);
+    const int W = g_windowMgr.GetRendererWidth(), H = g_windowMgr.GetRendererHeight();
+    m_panel->Move(std::clamp(sx + x + 20, -3, W - m_panel->GetWidth() + 3),
+                  std::clamp(sy + y, -3, H - m_panel->GetHeight() + 3));
+  }
+  UIFrameWnd::OnMouseMove(x, y);
 }
 
 intptr_t UISelCharForIntegrationWnd::SendMsg(UIWindow* sender, int message, intptr_t v1, intptr_t v2,

@@ -10,6 +10,7 @@
 #include <vector>
 
 class UICheckBox;
+class UICharInfoPanelWnd;
 
 class UISelCharForIntegrationWnd : public UIFrameWnd {
  public:
@@ -17,7 +18,9 @@ class UISelCharForIntegrationWnd : public UIFrameWnd {
   static constexpr int kMaxKept = 9;
 
   void OnCreate(int width, int height) override;
+  void OnDestroy() override;
   void OnDraw() override;
+  void OnMouseMove(int x, int y) override;
   intptr_t SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2, intptr_t val3,
                    intptr_t val4) override;
 
@@ -27,10 +30,13 @@ class UISelCharForIntegrationWnd : public UIFrameWnd {
     return slot >= 0 && slot < static_cast<int>(m_checkBoxes.size()) ? m_checkBoxes[slot] : nullptr;
   }
   bool IsSlotEmpty(int slot) const { return slot < 0 || slot >= kMaxSlots || m_empty[slot]; }
+  // The hover panel while the pointer is over a character.
+  UICharInfoPanelWnd* GetPanel() const;
 
  private:
   const CharacterInfo* Record(int slot) const;
   void Confirm();
+  void DropPanel();
 
   CharSlotView m_views[kMaxSlots];
   uint16_t m_topHeadgear[kMaxSlots] = {};
@@ -40,4 +46,5 @@ class UISelCharForIntegrationWnd : public UIFrameWnd {
   int m_checkedCount = 0;
   int m_columns = 6;
   int m_count = 0;
+  UICharInfoPanelWnd* m_panel = nullptr;  // a top-level window the manager owns
 };

@@ -5,6 +5,7 @@
 #include "app/MsgStr.h"
 #include "ui/UIMsgBoxWnd.h"
 #include "ui/UIStaticText.h"
+#include "ui/windows/UICharInfoPanelWnd.h"
 #include "ui/windows/UISelCharForIntegrationWnd.h"
 
 #include <cstring>
@@ -78,6 +79,17 @@ TEST_F(UISelCharForIntegrationTest, TheGridFollowsTheCountAndSlotsPastItAreNotOf
     EXPECT_EQ(w->GetCheckBox(1)->GetX(), 63 + 81);
     EXPECT_LT(w->GetCheckBox(2)->GetX(), 0) << "no character: the box stays off the window";
     EXPECT_EQ(w->GetCheckBox(3), nullptr);
+    // The panel follows the pointer over a character and goes elsewhere.
+    w->OnMouseMove(27 + 81 + 10, 150);
+    ASSERT_NE(w->GetPanel(), nullptr);
+    EXPECT_EQ(w->GetPanel()->GetTexts()[0].second, "Char1");
+    EXPECT_EQ(w->GetPanel()->GetTexts().size(), 12u);
+    EXPECT_EQ(w->GetPanel()->GetX(), w->GetX() + 27 + 81 + 10 + 20);
+    w->OnMouseMove(27 + 2 * 81 + 10, 150);  // slot 2 has no character
+    g_windowMgr.ProcessInput();
+    EXPECT_EQ(w->GetPanel(), nullptr);
+    w->OnMouseMove(27 + 10, 230);  // between the rows
+    EXPECT_EQ(w->GetPanel(), nullptr);
   });
 }
 
