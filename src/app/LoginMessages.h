@@ -43,3 +43,14 @@ enum : int {
   UM_MOVE_CANCEL_BUTTON = 88,
   UM_MOVE_EXIT_BUTTON = 89,
 };
+
+// Window messages of the dialogue window, which also shows the terms.
+enum : int {
+  UM_SAY_SHOW_NEXT = 25,
+  UM_SAY_ADD_TEXT = 26,
+  UM_SAY_DROP_BUTTON = 32,
+  UM_SAY_SHOW_CLOSE = 63,
+  UM_SET_MODEMSG = 80,  // the mode message a window's answer sends
+  UM_SAY_ADD_BUTTON = 85,
+  UM_SAY_REMOVE_BUTTON = 86,
+};

@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/TextInput.h"
 #include "res/ActRes.h"
+#include "res/BitmapRes.h"
 #include "res/Res.h"
 #include "res/SprRes.h"
 #include "session/Session.h"
@@ -63,7 +64,7 @@ intptr_t CMode::SendMsg(int message, intptr_t, intptr_t, intptr_t) {
   return 0;
 }
 
-int CMode::RunFrameLoop(bool sleepPerFrame) {
+int CMode::RunFrameLoop(bool sleepPerFrame, int fadeLogo) {
   while (m_loopFlag == 1 && !g_quit) {
     if (!g_windowMgr.IsModalOpen() && m_nextSubMode != -1) {
       m_subMode = m_nextSubMode;
@@ -77,7 +78,7 @@ int CMode::RunFrameLoop(bool sleepPerFrame) {
     else
       ++m_subModeCount;
   }
-  FadeOut(0);
+  FadeOut(fadeLogo);
   return 1;
 }
 
@@ -159,7 +160,20 @@ void CMode::DrawFade() {
   if (m_fade->DrawFade()) StartBgmFade(g_soundOptions.bgmVolume.load());
 }
 
-void CMode::FadeOut(int) { m_fade->FadeOut(); }
+namespace {
+
+void DrawFadeLogo() {
+  const auto* logo = dynamic_cast<const CBitmapRes*>(CResMgr::GetInstance().Get("qel_logo.bmp"));
+  g_windowMgr.DrawBitmapToScreen(static_cast<int>(g_3dDevice.m_width) - 192,
+                                 static_cast<int>(g_3dDevice.m_height) - 122, logo);
+}
+
+}  // namespace
+
+void CMode::FadeOut(int logo) {
+  StartBgmFade(0);
+  m_fade->FadeOut(logo ? DrawFadeLogo : nullptr);
+}
 
 int CMode::TakeScreenShot() {
   if (!m_screenShotRequest) return 0;

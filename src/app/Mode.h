@@ -59,7 +59,8 @@ class CMode {
   void RequestFadeIn() { m_fadeInRequest = 1; }
   // The fade-in, every frame after everything else is queued.
   void DrawFade();
-  // The blocking fade-out at the end of a mode.
+  // The blocking fade-out at the end of a mode: the music fades with the
+  // picture; logo non-zero draws "qel_logo.bmp" in the lower right corner.
   void FadeOut(int logo);
   // At the end of every frame after the flip: saves the screenshot when
   // one was requested, with the date stamp on the frame. Returns 0.
@@ -69,8 +70,8 @@ class CMode {
   // The frame loop of the derived modes: applies a pending sub-mode while
   // no modal box is open, runs one frame, then sleeps 1 ms (sleepPerFrame)
   // or counts the frame. Ends when the loop flag clears or the program
-  // quits; returns 1.
-  int RunFrameLoop(bool sleepPerFrame);
+  // quits, then fades out (with the logo when fadeLogo is set); returns 1.
+  int RunFrameLoop(bool sleepPerFrame, int fadeLogo = 0);
 
   int m_subMode = 0;
   int m_subModeCount = 0;  // frames since the sub-mode started

@@ -39,7 +39,7 @@ bool CModeFade::DrawFade() {
   return started;
 }
 
-void CModeFade::FadeOut() {
+void CModeFade::FadeOut(void (*overlay)()) {
   if (!g_renderer) return;
   m_fadeStart = plat::TimeMs();
   g_renderer->SaveBackBuffer();
@@ -48,6 +48,7 @@ void CModeFade::FadeOut() {
     if (elapsed >= kFadeMs) break;
     DrawColorBox(0, 0, static_cast<int>(g_3dDevice.m_width), static_cast<int>(g_3dDevice.m_height),
                  elapsed << 24);
+    if (overlay) overlay();
     if (g_renderer->DrawScene()) g_renderer->Flip(true);
     g_renderer->RestoreBackBuffer();
     plat::SleepMs(1);  // one frame step; a scripted clock moves with it

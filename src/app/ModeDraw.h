@@ -42,8 +42,9 @@ class CModeFade {
   // Every frame after everything else is queued: a black box whose alpha
   // falls from 255 to 0 over 255 ms. Returns true when a fade-in started.
   bool DrawFade();
-  // Blocks for 255 ms drawing the saved frame darkening to black.
-  void FadeOut();
+  // Blocks for 255 ms drawing the saved frame darkening to black; overlay
+  // (when given) draws over the black box every step.
+  void FadeOut(void (*overlay)() = nullptr);
 
  private:
   bool m_fadeInRequest = false;

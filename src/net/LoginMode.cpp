@@ -13,8 +13,10 @@
 #include "gfx/Renderer.h"
 #include "net/LoginProtocol.h"
 #include "platform/Clock.h"
+#include "platform/CodePage.h"
 #include "platform/Process.h"
 #include "platform/Settings.h"
+#include "res/BitmapRes.h"
 #include "res/Res.h"
 #include "session/GuildInfo.h"
 #include "session/Session.h"
@@ -26,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 ServerAddr g_charServerAddr;
 ServerAddr g_zoneServerAddr;
@@ -34,6 +37,24 @@ CharacterInfo g_curCharInfo;
 namespace {
 
 constexpr int ID_MSGBOX_QUIT = 203;  // the answer that leaves everything as it is
+
+// The services whose login screens show the notice picture behind the windows.
+bool ShowsNoticePicture(int serviceType) {
+  switch (serviceType) {
+    case 0:
+    case 1:
+    case 3:
+    case 4:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 14:
+      return true;
+    default:
+      return false;
+  }
+}
 
 LoginConfig MakeConfig() {
   LoginConfig c = LoginConfig::FromClientInfo();
@@ -91,7 +112,7 @@ CLoginMode::CLoginMode()
 
 CLoginMode::~CLoginMode() { g_languageFlag = m_savedLanguageFlag; }
 
-int CLoginMode::Run() { return RunFrameLoop(false); }
+int CLoginMode::Run() { return RunFrameLoop(false, 1); }
 
 void CLoginMode::OnInit(const char*) {
   StopBgm();
@@ -158,7 +179,12 @@ void CLoginMode::OnUpdate() {
   g_windowMgr.OnProcess();
   if (g_renderer) {
     g_renderer->Clear();
-    g_windowMgr.RenderWallpaper();
+    if (ShowsNoticePicture(g_serviceType)) {
+      g_windowMgr.RenderNotice();
+      if (m_subMode == kLoginWarning) g_windowMgr.RenderWallpaper();
+    } else {
+      g_windowMgr.RenderWallpaper();
+    }
     g_windowMgr.Render();
     DrawCursor();
     DrawFade();
@@ -178,7 +204,14 @@ void CLoginMode::OnUpdate() {
 
 void CLoginMode::ShowWallpaper() {
   m_bgName.clear();
-  g_windowMgr.SetWallpaper(nullptr);
+  ShowBackground();
+}
+
+void CLoginMode::ShowBackground() {
+  const CBitmapRes* picture = nullptr;
+  if (!m_bgName.empty())
+    picture = dynamic_cast<const CBitmapRes*>(CResMgr::GetInstance().Get(GetUIImagePath(m_bgName.c_str())));
+  g_windowMgr.SetWallpaper(picture);
 }
 
 namespace {
@@ -216,14 +249,15 @@ void CLoginMode::OnChangeState(int s) {
   g_session.m_isBattleMode = 0;
   switch (s) {
     case kLoginWarning:
-      m_bgName = "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\login_interface\\warning.bmp";
+      m_bgName = plat::Cp949("유저인터페이스\\login_interface\\warning.bmp");
+      ShowBackground();
       if (UIWindow* w = g_windowMgr.MakeWindow(20))
-        w->SendMsg(nullptr, UM_SELECTLIST_SETUP, MM_LOGIN_CANCEL, 0, 0, 0);
+        w->SendMsg(nullptr, UM_SET_MODEMSG, MM_LOGIN_CANCEL, 0, 0, 0);
       break;
     case kLoginTerms:
+      ShowBackground();
       m_bgName.clear();
-      if (UIWindow* w = g_windowMgr.MakeWindow(16))
-        w->SendMsg(nullptr, UM_SELECTLIST_SETUP, MM_LOGIN_CANCEL, 0, 0, 0);
+      ShowTerms();
       break;
     case kLoginServiceList:
       if (!LoadServiceList()) {
@@ -237,6 +271,7 @@ void CLoginMode::OnChangeState(int s) {
       ShowWallpaper();
       if (UIWindow* w = g_windowMgr.MakeWindow(3); w && !IsHideAccountList())
         w->SendMsg(nullptr, UM_MOVE_CANCEL_BUTTON, 0, 0, 0, 0);
+      ShowPatchNotice();
       break;
     case kLoginAccountServer: {
       ShowWallpaper();
@@ -309,6 +344,26 @@ void CLoginMode::OnChangeState(int s) {
     default:
       break;
   }
+}
+
+void CLoginMode::ShowTerms() {
+  UIWindow* w = g_windowMgr.MakeWindow(16);
+  if (!w) return;
+  w->Resize(400, 300);
+  w->Move(g_windowMgr.CenterX(120), g_windowMgr.CenterY(90));
+  w->SendMsg(nullptr, UM_SAY_ADD_BUTTON, ID_CLOSE, reinterpret_cast<intptr_t>("btn_disagree"), 0, 0);
+  w->SendMsg(nullptr, UM_SAY_ADD_BUTTON, 152, reinterpret_cast<intptr_t>("btn_agree"), 0, 0);
+  w->SendMsg(nullptr, UM_SAY_ADD_TEXT, reinterpret_cast<intptr_t>(GetLicenceText()), 0,
+             g_serviceType == 6 ? 53 : 58, 0);
+  w->SendMsg(nullptr, UM_SET_MODEMSG, MM_LOGIN_CANCEL, 0, 0, 0);
+}
+
+void CLoginMode::ShowPatchNotice() {
+  // Once a run, over the first login window, when the service ships a notice.
+  static bool shown = false;
+  if (shown || !std::ifstream("notice_patch.txt")) return;
+  shown = true;
+  g_windowMgr.MakeWindow(93);
 }
 
 void CLoginMode::ResetCharacterState() {

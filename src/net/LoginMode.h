@@ -79,8 +79,14 @@ class CLoginMode : public CMode {
 
  private:
   void GoTo(int subState) { SetNextSubMode(subState); }
+  // The default background (none) as the wallpaper.
   void ShowWallpaper();
+  // The background picture name's picture as the wallpaper.
+  void ShowBackground();
   void ShowWaitBox(int msgId);
+  // The terms in the dialogue window with agree and disagree buttons.
+  void ShowTerms();
+  void ShowPatchNotice();
   void ApplyReply(const LoginReply& reply);
   void ShowServerList();
   void FillSelectList(UIWindow* list, int message, const char* valueName,

@@ -1,126 +1,164 @@
 // The modal message boxes: text with OK, yes/no or cancel buttons, optionally closing after a countdown.
 #include "ui/UIMsgBoxWnd.h"
 
-#include "app/MsgStr.h"
+#include "app/LoginMessages.h"
 #include "platform/Clock.h"
+#include "platform/CodePage.h"
+#include "ui/SkinMgr.h"
 #include "ui/UIButtons.h"
+#include "ui/UIGauge.h"
+#include "ui/UIListBox.h"
 #include "ui/UIWindowMgr.h"
 
-#include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace {
 
-constexpr int kWidth = 280;
-constexpr int kLineHeight = 16;
-constexpr int kButtonW = 60, kButtonH = 20;
+constexpr int kWrapWidth = 38;
+
+int CeilSeconds(uint32_t ms) { return static_cast<int>((ms + 999) / 1000); }
+
+UIBitmapButton* AddBoxButton(UIWindow* box, const char* base, int x, int id) {
+  return AddBitmapButton(box, std::string(plat::Cp949("유저인터페이스\\")) + base, x, 96, id);
+}
+
+// The text with the seconds for its one "%d"; the caller's text is never used as a format otherwise.
+std::string PrintInto(const std::string& format, int seconds) {
+  const size_t at = format.find("%d");
+  if (at == std::string::npos) return format;
+  return format.substr(0, at) + std::to_string(seconds) + format.substr(at + 2);
+}
 
 }  // namespace
 
-void UIMsgBoxWnd::Setup(const char* text, int type, int enterChoice, uint32_t countdownMs) {
-  m_text = text ? text : "";
-  m_type = type;
-  m_countdownMs = countdownMs;
-  m_startMs = plat::TimeMs();
-  if (type == 2)
-    SetDefaultCommands(enterChoice ? ID_YES : ID_NO, ID_NO);
-  else if (type == 4)
-    SetDefaultCommands(ID_CANCEL, ID_CANCEL);
-  else
-    SetDefaultCommands(ID_OK, ID_OK);
-  Layout();
+void UIMsgBoxWnd::Begin(const char* text, uint32_t limitMs) {
+  m_formatText = m_shownText = text ? text : "";
+  m_startTime = plat::TimeMs();
+  m_endTime = m_startTime + limitMs;
+  m_shownSeconds = CeilSeconds(m_endTime - m_startTime);
+  m_counting = limitMs != 0;
+  if (m_counting) PrintSeconds();
+  Create(kWidth, kHeight);
+  Move(g_windowMgr.CenterX(185), g_windowMgr.CenterY(180));
 }
 
-void UIMsgBoxWnd::Layout() {
-  // Measure on a small surface first; the real one follows the line count.
-  if (!m_surface) UIWindow::Create(kWidth, 60);
-  m_lines.clear();
-  WrapText(m_text.c_str(), &m_lines, kWidth - 24);
-  const int lines = std::max<int>(1, static_cast<int>(m_lines.size()));
-  const int height = 30 + lines * kLineHeight + (m_countdownMs ? 20 : 0) + kButtonH + 12;
-  for (UIWindow* c : m_children) g_windowMgr.ForgetWindow(c);
-  DeleteChildren();
-  UIWindow::Create(kWidth, height);
-  const int by = height - kButtonH - 8;
-  auto add = [&](int id, int x, const char* caption) {
-    auto* b = new UITextButton();
-    b->SetCaption(caption);
-    b->Create(kButtonW, kButtonH);
-    b->Move(x, by);
-    b->SetId(id);
-    AddChild(b);
-  };
-  if (m_type == 2) {
-    add(ID_YES, kWidth / 2 - kButtonW - 6, "Yes");
-    add(ID_NO, kWidth / 2 + 6, "No");
-  } else if (m_type == 4) {
-    add(ID_CANCEL, (kWidth - kButtonW) / 2, "Cancel");
-  } else {
-    add(ID_OK, (kWidth - kButtonW) / 2, "OK");
+void UIMsgBoxWnd::MakeViewer(int height) {
+  m_textViewer = new UITextViewer();
+  m_textViewer->Create(260, height);
+  m_textViewer->Move(10, 22);
+  m_textViewer->m_transparent = 0;
+  AddChild(m_textViewer);
+  ShowText();
+}
+
+void UIMsgBoxWnd::ShowText() {
+  if (!m_textViewer) return;
+  m_textViewer->Clear();
+  m_textViewer->SendMsg(this, UM_SETTEXT, reinterpret_cast<intptr_t>(m_shownText.c_str()), kWrapWidth, 0, 0);
+  Invalidate();
+}
+
+void UIMsgBoxWnd::PrintSeconds() { m_shownText = PrintInto(m_formatText, m_shownSeconds); }
+
+void UIMsgBoxWnd::Init(const char* text, int type, int yesDefault, uint32_t limitMs) {
+  Begin(text, limitMs);
+  MakeViewer(65);
+  int first = type == 2 ? ID_NO : ID_CANCEL, second = 0;
+  switch (type) {
+    case 0:
+      AddBoxButton(this, "btn_ok", 189, ID_OK);
+      first = ID_OK;
+      break;
+    case 2:
+      AddBoxButton(this, "btn_ok", 189, ID_YES);
+      AddBoxButton(this, "btn_cancel", 234, ID_NO);
+      first = yesDefault ? ID_YES : ID_NO;
+      second = ID_NO;
+      break;
+    case 4:
+      AddBoxButton(this, "btn_cancel", 234, ID_CANCEL);
+      first = ID_CANCEL;
+      break;
+    default:
+      break;
   }
-  const int W = g_windowMgr.GetRendererWidth(), H = g_windowMgr.GetRendererHeight();
-  UIWindow::Move((W - kWidth) / 2, (H - height) / 2);
+  SetDefaultCommands(first, second);
+}
+
+void UICountdownMsgBoxWnd::Init(const char* text, uint32_t limitMs) {
+  Begin(text, limitMs);
+  m_totalSeconds = m_shownSeconds;
+  MakeViewer(48);
+  m_progressBar = new UIProgressBar();
+  m_progressBar->Create(240, 15);
+  m_progressBar->Move(20, m_h - 50);
+  int r = 0, g = 0, b = 0;
+  g_skinMgr.GetSkinColor(18, 2, &r, &g, &b);
+  m_progressBar->m_backRed = r, m_progressBar->m_backGreen = g, m_progressBar->m_backBlue = b;
+  g_skinMgr.GetSkinColor(22, 2, &r, &g, &b);
+  m_progressBar->m_barRed = r, m_progressBar->m_barGreen = g, m_progressBar->m_barBlue = b;
+  m_progressBar->SetValue(0.0f);
+  AddChild(m_progressBar);
+  AddBoxButton(this, "btn_cancel", 234, ID_CANCEL);
+  SetDefaultCommands(ID_CANCEL, 0);
 }
 
 void UIEmailInputWnd::Setup() {
-  UIMsgBoxWnd::Setup("", 2, 1, 0);
-  m_lines.clear();
-  constexpr int kHeight = 48;
-  Resize(kWidth, kHeight);
-  for (UIWindow* b : m_children) b->Move(b->GetX(), kHeight - kButtonH - 6);
+  UIMsgBoxWnd::Init("", 2, 1, 0);
+  constexpr int kEmailHeight = 48;
+  Resize(kWidth, kEmailHeight);
+  if (m_textViewer) m_textViewer->SetShow(0);
+  for (UIWindow* b : m_children)
+    if (b != m_textViewer) b->Move(b->GetX(), kEmailHeight - b->GetHeight() - 6);
 }
 
 void UIMsgBoxWnd::OnDraw() {
-  ClearSurface(0x00F0ECE8);
-  DrawBox(0, 0, m_w, m_h, 0x00705848);
-  FillRect(1, 1, m_w - 2, 17, 0x00B89070);
-  int y = 26;
-  for (const std::string& line : m_lines) {
-    uint32_t color = 0;
-    DrawTextTagged(12, y, line.c_str(), 0, &color, 0, 12);
-    y += kLineHeight;
-  }
-  if (m_countdownMs) {
-    const uint32_t elapsed = std::min(plat::TimeMs() - m_startMs, m_countdownMs);
-    const int full = 240 * static_cast<int>(m_countdownMs - elapsed) / static_cast<int>(m_countdownMs);
-    FillRect(20, y + 2, 240, 15, 0x00404040);
-    FillRect(20, y + 2, full, 15, 0x00D08040);
-  }
-  for (UIWindow* b : m_children) {
-    DrawBox(b->GetX() - 1, b->GetY() - 1, b->GetWidth() + 2, b->GetHeight() + 2, 0x00705848);
-    FillRect(b->GetX(), b->GetY(), b->GetWidth(), b->GetHeight(),
-             b->GetState() == 2 ? 0x00C0B0A0 : 0x00E0D4C8);
-  }
+  ClearSurface(kUIColorKey);
+  DrawBitmap(0, 0, LoadUIBitmap(plat::Cp949("유저인터페이스\\win_msgbox.bmp")), false);
 }
 
 void UIMsgBoxWnd::OnProcess() {
-  if (!m_countdownMs) return;
-  const uint32_t elapsed = plat::TimeMs() - m_startMs;
-  if (elapsed >= m_countdownMs) {
-    if (g_windowMgr.GetModalBox() == this && g_windowMgr.GetModalResult() == 0)
-      g_windowMgr.SetModalResult(ID_YES);
+  if (!m_counting) return;
+  const uint32_t now = plat::TimeMs();
+  if (static_cast<int32_t>(now - m_endTime) > 0) {
+    if (g_windowMgr.GetModalBox() == this) g_windowMgr.SetModalResult(ID_YES);
+    m_counting = 0;
     return;
   }
-  const int second = static_cast<int>(elapsed / 100);
-  if (second != m_lastShownSecond) {
-    m_lastShownSecond = second;
-    Invalidate();
-  }
+  const int seconds = CeilSeconds(m_endTime - now);
+  if (seconds == m_shownSeconds) return;
+  m_shownSeconds = seconds;
+  PrintSeconds();
+  ShowText();
+}
+
+void UICountdownMsgBoxWnd::OnProcess() {
+  if (!m_counting) return;
+  const uint32_t now = plat::TimeMs();
+  UIMsgBoxWnd::OnProcess();
+  if (!m_progressBar || m_totalSeconds <= 0) return;
+  const double total = m_totalSeconds * 1000.0;
+  const double done =
+      static_cast<double>(static_cast<int32_t>(now - (m_endTime - static_cast<uint32_t>(total))));
+  m_progressBar->SetValue(static_cast<float>(done * 100.0 / total));
+  Invalidate();
 }
 
 intptr_t UIMsgBoxWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2, intptr_t val3,
                               intptr_t val4) {
-  if (message == UM_COMMAND) {
-    const int id = static_cast<int>(val1);
-    if ((id == ID_OK || id == ID_CANCEL || id == ID_YES || id == ID_NO) && g_windowMgr.GetModalBox() == this)
-      g_windowMgr.SetModalResult(id);
-    if (id == ID_CLOSE && g_windowMgr.GetModalBox() == this) g_windowMgr.SetModalResult(ID_CANCEL);
-    return 0;
+  switch (message) {
+    case UM_COMMAND:
+      if (g_windowMgr.GetModalBox() == this) g_windowMgr.SetModalResult(static_cast<int>(val1));
+      return 0;
+    case UM_MSGBOX_SETTEXT:
+      m_shownText = val1 ? reinterpret_cast<const char*>(val1) : "";
+      ShowText();
+      return 0;
+    case UM_MSGBOX_SETFORMAT:
+      m_formatText = val1 ? reinterpret_cast<const char*>(val1) : "";
+      return 0;
+    default:
+      return UIFrameWnd::SendMsg(sender, message, val1, val2, val3, val4);
   }
-  if (message == UM_MSGBOX_SETTEXT) {
-    m_text = val1 ? reinterpret_cast<const char*>(val1) : "";
-    Layout();
-    return 0;
-  }
-  return UIFrameWnd::SendMsg(sender, message, val1, val2, val3, val4);
 }

@@ -5,37 +5,56 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
+
+class UITextViewer;
+class UIProgressBar;
 
 class UIMsgBoxWnd : public UIFrameWnd {
  public:
+  static constexpr int kWidth = 280, kHeight = 120;
+
   UIMsgBoxWnd() = default;
   ~UIMsgBoxWnd() override = default;
 
-  // Sizes and places the box and makes its buttons from the type (0 OK, 2 yes/no, 4 cancel).
-  void Setup(const char* text, int type, int enterChoice, uint32_t countdownMs);
+  // Makes and places a new box: type 0 OK, 2 yes/no (Enter answers yes when yesDefault is set), 4 cancel,
+  // any other no button. A limit (ms) counts down: the text may show the seconds left through one "%d",
+  // and the box answers yes when the time runs out.
+  void Init(const char* text, int type, int yesDefault, uint32_t limitMs);
+  void OnDestroy() override {}
   void OnDraw() override;
   void OnProcess() override;
   intptr_t SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2, intptr_t val3,
                    intptr_t val4) override;
 
-  const std::string& GetText() const { return m_text; }
-  int GetType() const { return m_type; }
+  // The text as shown (the seconds printed into it).
+  const std::string& GetText() const { return m_shownText; }
+  const UITextViewer* GetViewer() const { return m_textViewer; }
+  const UIProgressBar* GetBar() const { return m_progressBar; }
+  int GetShownSeconds() const { return m_shownSeconds; }
 
  protected:
-  void Layout();
+  // Steps 1 to 4 of both boxes: the texts, the time limit, the window at its place.
+  void Begin(const char* text, uint32_t limitMs);
+  void MakeViewer(int height);
+  void ShowText();
+  // Shown seconds printed into the format text.
+  void PrintSeconds();
 
-  std::string m_text;
-  std::vector<std::string> m_lines;
-  int m_type = 0;
-  uint32_t m_countdownMs = 0;
-  uint32_t m_startMs = 0;
-  int m_lastShownSecond = -1;
+  UITextViewer* m_textViewer = nullptr;  // children, owned by the window tree
+  UIProgressBar* m_progressBar = nullptr;
+  int m_counting = 0;
+  uint32_t m_startTime = 0, m_endTime = 0;
+  int m_totalSeconds = 0;
+  int m_shownSeconds = 0;
+  std::string m_formatText;
+  std::string m_shownText;
 };
 
 class UICountdownMsgBoxWnd : public UIMsgBoxWnd {
  public:
-  void Setup(const char* text, uint32_t timeMs) { UIMsgBoxWnd::Setup(text, 4, 0, timeMs); }
+  // A box with a Cancel button and a bar that fills while the limit runs.
+  void Init(const char* text, uint32_t limitMs);
+  void OnProcess() override;
 };
 
 // The e-mail entry box of the character-select flow, standing in until its edit control exists.

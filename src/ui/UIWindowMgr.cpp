@@ -36,6 +36,7 @@ UIWindowMgr::~UIWindowMgr() {
 void UIWindowMgr::Reset() {
   RemoveAllWindows();
   m_wallpaper.reset();
+  m_notice = NoticeLayout{};
   m_redrawList.clear();
   m_chatWndX = m_chatWndY = 0;
   m_chatWndHeight = 98;

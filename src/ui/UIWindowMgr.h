@@ -176,6 +176,17 @@ class UIWindowMgr {
   // current mode's update (tests and tools set their own).
   void (*m_modalFrame)() = nullptr;
 
+  // The login screens' notice picture: the mouse step (four pieces can be
+  // dragged), then the background tiles, tape, badge, notice and ratings.
+  void RenderNotice();
+  // Offsets of the dragged pieces; kept until the program ends.
+  struct NoticeLayout {
+    int16_t ratingX = 0, ratingY = -25, bandX = 0, bandY = 0, tapeY = 0, badgeX = 0, badgeY = 0, noticeX = 0,
+            noticeY = 0;
+    uint8_t grabbed = 0;  // 0 none, 1 ratings, 2 notice, 3 badge, 4 tape, 5 band
+  };
+  const NoticeLayout& GetNoticeLayout() const { return m_notice; }
+
  private:
   void ClearWindowPointers();
   // Clears every pointer of the manager to the window or under it, its member
@@ -238,6 +249,7 @@ class UIWindowMgr {
   UIWndInfo m_wndInfo[WI_COUNT];
   bool m_defaultsPending = true;
   int m_modifiers = 0;
+  NoticeLayout m_notice;
 };
 
 extern UIWindowMgr g_windowMgr;

@@ -95,14 +95,14 @@ int UIWindowMgr::ErrorMsg(const char* text, int type, int enterChoice, int repla
   // Without a running frame the box could never be answered.
   if (!m_modalFrame && !g_modeMgr.GetCurMode()) return ID_CANCEL;
   auto* box = new UIMsgBoxWnd();
-  box->Setup(text, type, enterChoice, countdownMs);
+  box->Init(text, type, enterChoice, countdownMs);
   return ModalLoop(box, true);
 }
 
 int UIWindowMgr::ErrorMsgCountdown(const char* text, uint32_t timeMs) {
   if (m_modalBox || (!m_modalFrame && !g_modeMgr.GetCurMode())) return ID_CANCEL;
   auto* box = new UICountdownMsgBoxWnd();
-  box->Setup(text, timeMs);
+  box->Init(text, timeMs);
   return ModalLoop(box, true);
 }
 

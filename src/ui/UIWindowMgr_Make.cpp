@@ -8,9 +8,15 @@
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 #include "ui/windows/UIEscMenuWnd.h"
+#include "ui/windows/UIChangeNameWnd.h"
+#include "ui/windows/UILoadingWnd.h"
 #include "ui/windows/UILoginWnd.h"
+#include "ui/windows/UILoginYesNoWnd.h"
 #include "ui/windows/UIMakeCharWnd.h"
+#include "ui/windows/UINoticeWnd.h"
 #include "ui/windows/UIPlaceholderWnd.h"
+#include "ui/windows/UISayDialogWnd.h"
+#include "ui/windows/UISelCharForIntegrationWnd.h"
 #include "ui/windows/UISelectCharWnd.h"
 #include "ui/windows/UISelectServerWnd.h"
 #include "ui/windows/UIWaitWnd.h"
@@ -292,6 +298,18 @@ UIWindow* MakeClassWindow(int id) {
     case 48:
     case 136:
       return new UIEscMenuWnd(id);
+    case 7:
+      return new UILoadingWnd();
+    case 16:
+      return new UISayDialogWnd();
+    case 20:
+      return new UILoginYesNoWnd();
+    case 93:
+      return new UINoticeWnd();
+    case 134:
+      return new UISelCharForIntegrationWnd();
+    case 135:
+      return new UIChangeNameWnd();
     default:
       return nullptr;
   }

@@ -2,32 +2,13 @@
 // frame by scripted mouse and keys, with the login pictures on disk.
 #include "LoginModeFixture.h"
 
+#include "CharacterArt.h"
 #include "platform/Clock.h"
 #include "ui/UIMsgBoxWnd.h"
 
 #include <cstdio>
 
 namespace logintest {
-
-std::string Bmp24(int w, int h, const std::vector<uint32_t>& pixels) {
-  const int pitch = (w * 3 + 3) & ~3;
-  std::string s(54 + static_cast<size_t>(pitch) * h, '\0');
-  auto put = [&s](size_t at, uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 255);
-  };
-  s[0] = 'B', s[1] = 'M';
-  put(2, static_cast<uint32_t>(s.size()), 4);
-  put(10, 54, 4);
-  put(14, 40, 4);
-  put(18, static_cast<uint32_t>(w), 4);
-  put(22, static_cast<uint32_t>(h), 4);
-  put(26, 1, 2);
-  put(28, 24, 2);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      put(54 + static_cast<size_t>(h - 1 - y) * pitch + x * 3, pixels[static_cast<size_t>(y) * w + x], 3);
-  return s;
-}
 
 bool DrivingEvents::Poll(plat::Message& out) {
   if (!m_stepped) {
@@ -45,11 +26,19 @@ bool DrivingEvents::Poll(plat::Message& out) {
 
 void LoginModeTest::SetUp() {
   chdir = std::make_unique<ScopedChdir>(dir.Path());
-  for (const loginart::Picture& p : loginart::LoginPictures()) {
+  std::vector<loginart::Picture> pictures = loginart::LoginPictures();
+  for (loginart::Picture& p : loginart::NoticePictures()) pictures.push_back(std::move(p));
+  for (const loginart::Picture& p : pictures) {
     std::string path = p.name;
     for (char& c : path)
       if (c == '\\') c = '/';
-    dir.Write("data/texture/유저인터페이스/" + path, Bmp24(p.w, p.h, p.rgb));
+    dir.Write("data/texture/유저인터페이스/" + path, loginart::Encode(p));
+  }
+  for (const loginart::ArtFile& f : loginart::CharacterFiles({0})) {
+    std::string path = f.path;
+    for (char& c : path)
+      if (c == '\\') c = '/';
+    dir.Write("data/" + path, f.bytes);
   }
   static bool registered = false;
   if (!registered) RegisterResourceTypes(CResMgr::GetInstance());

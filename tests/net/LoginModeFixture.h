@@ -37,9 +37,6 @@ void RegisterResourceTypes(CResMgr& mgr);
 
 namespace logintest {
 
-// pixels: 0xRRGGBB, top row first; a 24-bit BMP.
-std::string Bmp24(int w, int h, const std::vector<uint32_t>& pixels);
-
 // An event source that runs the test's step once at the start of every frame's message pump, then hands out
 // the window messages the step queued.
 class DrivingEvents final : public plat::EventSource {

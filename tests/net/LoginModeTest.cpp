@@ -1,5 +1,6 @@
 // The login mode end to end: the real frame loop, windows and protocol against the account, character and
 // zone servers on their own ports, driven by scripted mouse and keys.
+#include "CharacterArt.h"
 #include "LoginModeFixture.h"
 #include "app/MsgStr.h"
 #include "net/LoginProtocol.h"
@@ -14,6 +15,7 @@
 #include "ui/windows/UISelectServerWnd.h"
 
 #include <atomic>
+#include <cstdlib>
 
 namespace logintest {
 namespace {
@@ -61,6 +63,7 @@ TEST_F(LoginModeTest, WholeFlowFromServiceListToTheZoneDrivenByMouseAndKeys) {
   UIWindow* lastSelect = nullptr;
   std::string firstName, madeName;
   uint32_t framePixel = 0;
+  std::vector<uint32_t> slotPixels, previewPixels;
   RunLogin(
       2,
       [&](int) {
@@ -114,6 +117,9 @@ TEST_F(LoginModeTest, WholeFlowFromServiceListToTheZoneDrivenByMouseAndKeys) {
               firstName = w->GetLabel(0)->GetFullText();
               w->DoDraw(1);
               framePixel = w->GetPixelRef(56, 40);
+              // Slot 0's character from its sprites: tunic under the anchor (124, 157), the head above it.
+              slotPixels = {w->GetPixelRef(124, 135), w->GetPixelRef(124, 104),
+                            w->GetPixelRef(124 + 163, 135), w->GetPixelRef(124 + 2 * 163, 135)};
               int x = 0, y = 0;
               FrameCentre(w, 2, &x, &y);
               ClickAt(x, y);
@@ -131,6 +137,8 @@ TEST_F(LoginModeTest, WholeFlowFromServiceListToTheZoneDrivenByMouseAndKeys) {
             break;
           case Made:
             if (auto* w = Open<UIMakeCharWnd>()) {
+              w->DoDraw(1);
+              previewPixels = {w->GetPixelRef(95, 191), w->GetPixelRef(95, 160)};
               Type("Newbie");
               ClickControl(w, 139);  // STR up, INT down
               phase = DeleteAsk;
@@ -198,6 +206,21 @@ TEST_F(LoginModeTest, WholeFlowFromServiceListToTheZoneDrivenByMouseAndKeys) {
   EXPECT_EQ(std::string(g_modeMgr.GetWorldName()), std::string(testserver::kSampleMap) + ".rsw");
   EXPECT_EQ(firstName, "Sample1");
   EXPECT_EQ(framePixel, 0x00CE977Cu) << "the selected slot's frame is drawn";
+  // Palette colours pass through 5 bits a channel.
+  auto near = [](uint32_t ref, uint32_t rgb) {
+    const uint32_t want = (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+    for (int s = 0; s < 24; s += 8)
+      if (std::abs(static_cast<int>(ref >> s & 255) - static_cast<int>(want >> s & 255)) > 8) return false;
+    return true;
+  };
+  ASSERT_EQ(slotPixels.size(), 4u);
+  EXPECT_TRUE(near(slotPixels[0], loginart::kTunicColor)) << std::hex << slotPixels[0];
+  EXPECT_TRUE(near(slotPixels[1], loginart::kSkinColor)) << std::hex << slotPixels[1];
+  EXPECT_TRUE(near(slotPixels[2], loginart::kTunicColor)) << "the second character";
+  EXPECT_FALSE(near(slotPixels[3], loginart::kTunicColor)) << "the third slot is empty";
+  ASSERT_EQ(previewPixels.size(), 2u);
+  EXPECT_TRUE(near(previewPixels[0], loginart::kTunicColor)) << std::hex << previewPixels[0];
+  EXPECT_TRUE(near(previewPixels[1], loginart::kSkinColor)) << std::hex << previewPixels[1];
   EXPECT_NE(std::find(boxTexts.begin(), boxTexts.end(), MsgStr(296)), boxTexts.end());
 
   // What each server received, field by field.

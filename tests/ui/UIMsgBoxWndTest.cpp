@@ -1,6 +1,7 @@
 // Modal message boxes: answers by button, Enter, Escape and countdown; refusal of a second box; quitting.
-#include "UITestFixture.h"
+#include "UIArtFixture.h"
 #include "platform/Keys.h"
+#include "ui/UIGauge.h"
 #include "ui/UIMsgBoxWnd.h"
 
 namespace {
@@ -11,10 +12,10 @@ int g_frame = 0;
 UITest* g_test = nullptr;
 void RunStep() { g_step(g_frame++); }
 
-class UIMsgBoxTest : public UITest {
+class UIMsgBoxTest : public UIArtTest {
  protected:
   void SetUp() override {
-    UITest::SetUp();
+    UIArtTest::SetUp();
     g_test = this;
     g_frame = 0;
     g_windowMgr.m_modalFrame = RunStep;
@@ -35,9 +36,16 @@ TEST_F(UIMsgBoxTest, EnterGivesTheChoiceAndEscapeGivesMinusOne) {
 TEST_F(UIMsgBoxTest, ClickOnTheButtonAnswersAndWindowsBelowGetNothing) {
   std::vector<std::string> log;
   AddAt(0, 0, 640, 480, new LogWindow(&log, "below"));
+  for (const char* suffix : {".bmp", "_a.bmp", "_b.bmp"})
+    Picture(std::string("유저인터페이스/btn_ok") + suffix, 42, 20, 0x808080);
   g_test = this;
   g_step = [](int frame) {
-    UIWindow* ok = Box()->GetChildren()[0];
+    UIWindow* ok = nullptr;
+    for (UIWindow* c : Box()->GetChildren())
+      if (c->GetId() == ID_OK) ok = c;
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->GetX(), 189);
+    EXPECT_EQ(ok->GetY(), 96);
     int x = 2, y = 2;
     ok->GetAbsPos(x, y);
     UITest* t = g_test;
@@ -76,6 +84,39 @@ TEST_F(UIMsgBoxTest, CountdownEndsWith121AndQuitWith118) {
   g_quit = 0;
 }
 
+TEST_F(UIMsgBoxTest, BoxesSitAtTheirPlaceAndCountTheSecondsDownIntoTheirText) {
+  static std::vector<std::string> texts;
+  static std::vector<float> bars;
+  texts.clear(), bars.clear();
+  g_step = [](int) {
+    UIMsgBoxWnd* box = Box();
+    EXPECT_EQ(box->GetWidth(), 280);
+    EXPECT_EQ(box->GetHeight(), 120);
+    EXPECT_EQ(box->GetX(), 185);
+    EXPECT_EQ(box->GetY(), 180);
+    if (texts.empty() || texts.back() != box->GetText()) texts.push_back(box->GetText());
+    if (box->GetBar()) bars.push_back(box->GetBar()->GetValue());
+    g_test->clock.Advance(300);
+    g_windowMgr.OnProcess();
+  };
+  g_test = this;
+  EXPECT_EQ(g_windowMgr.ErrorMsg("%d left", 1, 0, 0, 2500), 121);
+  EXPECT_EQ(texts, (std::vector<std::string>{"3 left", "2 left", "1 left"}));  // 2500 ms rounds up
+  texts.clear();
+  EXPECT_EQ(g_windowMgr.ErrorMsgCountdown("Deleting in %d", 2000), 121);
+  EXPECT_EQ(texts.front(), "Deleting in 2");
+  ASSERT_FALSE(bars.empty());
+  EXPECT_NEAR(bars.back(), 100.0f, 13.0f);  // the bar is full when the time runs out
+  texts.clear();
+  // Without a limit "%d" stays as it is: the caller's text is never a format.
+  g_step = [](int) {
+    texts.push_back(Box()->GetText());
+    g_windowMgr.SetModalResult(ID_OK);
+  };
+  EXPECT_EQ(g_windowMgr.ErrorMsg("100%d %s", 0), ID_OK);
+  EXPECT_EQ(texts.front(), "100%d %s");
+}
+
 TEST_F(UIMsgBoxTest, EmailBoxIs280By48WithItsButtonsInside) {
   g_step = [](int) {
     UIMsgBoxWnd* box = Box();
@@ -83,7 +124,8 @@ TEST_F(UIMsgBoxTest, EmailBoxIs280By48WithItsButtonsInside) {
     EXPECT_EQ(box->GetHeight(), 48);
     EXPECT_EQ(box->GetX(), g_windowMgr.CenterX(185));
     EXPECT_EQ(box->GetY(), g_windowMgr.CenterY(180));
-    for (UIWindow* b : box->GetChildren()) EXPECT_LE(b->GetY() + b->GetHeight(), 48);
+    for (UIWindow* b : box->GetChildren())
+      if (b->GetShow()) EXPECT_LE(b->GetY() + b->GetHeight(), 48);
     box->SendMsg(nullptr, UM_COMMAND, ID_YES, 0, 0, 0);
   };
   // Its confirmation is the OK the character delete waits for.

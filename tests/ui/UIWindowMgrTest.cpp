@@ -1,5 +1,6 @@
 // Window manager: z-order and raising, capture, hover, the modal restriction, deferred deletion, drawing over
 // the frame.
+#include "UIRenderFixture.h"
 #include "UITestFixture.h"
 #include "gfx/3dDevice.h"
 #include "gfx/DrawSurface.h"
@@ -194,32 +195,20 @@ class UIRenderTest : public UITest {
  protected:
   void SetUp() override {
     UITest::SetUp();
-    window = plat::CreateHiddenGlWindow(640, 480);
-    ASSERT_NE(window, nullptr) << "no display for the GL window";
-    ASSERT_EQ(g_3dDevice.Create(window, nullptr, kDeviceBackBuffer), kD3dOk);
-    g_renderer = g_3dDevice.CreateRenderer();
+    frame.Open(640, 480);
   }
   void TearDown() override {
     g_windowMgr.Reset();
-    g_textureMgr.ReleaseAll();
-    if (g_renderer) g_3dDevice.DestroyRenderer(g_renderer);
-    g_renderer = nullptr;
-    g_3dDevice.Destroy();
-    plat::DestroyGlWindow(window);
+    frame.Close();
     UITest::TearDown();
   }
-  uint32_t Pixel(int x, int y) {
-    const uint32_t* f = g_3dDevice.LockBackBuffer();
-    uint32_t p = f ? f[static_cast<size_t>(y) * g_3dDevice.m_width + x] & 0xFFFFFF : 0xDEADBEEF;
-    g_3dDevice.UnlockBackBuffer(false);
-    return p;
-  }
+  uint32_t Pixel(int x, int y) { return frame.Pixel(x, y); }
   void DrawFrame() {
     g_renderer->Clear();
     g_windowMgr.Render();
     g_renderer->DrawScene();
   }
-  plat::NativeWindow* window = nullptr;
+  HeadlessFrame frame;
 };
 
 TEST_F(UIRenderTest, WindowsAppearInZOrderAndIdleOnesAreNotRedrawn) {

@@ -35,9 +35,9 @@ TEST_F(UIMakeTest, EveryIdGivesItsClassOrNothing) {
     int id;
     const char* name;
   };
-  for (Case c :
-       {Case{8, "UIItemWnd"}, Case{93, "UINoticeWnd"}, Case{133, "UIHomunSkillListWnd"}, Case{54, nullptr},
-        Case{149, nullptr}, Case{-1, nullptr}, Case{151, nullptr}, Case{100000, nullptr}}) {
+  for (Case c : {Case{8, "UIItemWnd"}, Case{116, "UIAutoReplyWnd"}, Case{133, "UIHomunSkillListWnd"},
+                 Case{54, nullptr}, Case{149, nullptr}, Case{-1, nullptr}, Case{151, nullptr},
+                 Case{100000, nullptr}}) {
     auto* w = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.MakeWindow(c.id));
     if (!c.name) {
       EXPECT_EQ(w, nullptr) << c.id;
@@ -100,9 +100,9 @@ TEST_F(UIMakeTest, SingleNewAndReplacedWindows) {
   UIWindow* item = g_windowMgr.MakeWindow(8);
   EXPECT_EQ(g_windowMgr.MakeWindow(8), item);
   EXPECT_EQ(g_windowMgr.GetWindow(8), nullptr);  // only MakeWindow reaches it
-  UIWindow* notice = g_windowMgr.MakeWindow(93);
-  EXPECT_NE(g_windowMgr.MakeWindow(93), notice);
-  EXPECT_FALSE(g_windowMgr.DeleteWindow(93));  // closes itself
+  UIWindow* question = g_windowMgr.MakeWindow(20);
+  EXPECT_NE(g_windowMgr.MakeWindow(20), question);
+  EXPECT_FALSE(g_windowMgr.DeleteWindow(20));  // made anew each time, never a member
 
   UIWindow* spells = g_windowMgr.MakeWindow(99);
   UIWindow* again = g_windowMgr.MakeWindow(99);
@@ -161,7 +161,7 @@ TEST_F(UIMakeTest, OpenStateFollowsTheShowFlags) {
 }
 
 TEST_F(UIMakeTest, PlaceholderClosesByItsCloseBox) {
-  UIWindow* notice = g_windowMgr.MakeWindow(93);
+  UIWindow* notice = g_windowMgr.MakeWindow(116);
   int x = notice->GetWidth() - 10, y = 8;
   notice->GetAbsPos(x, y);
   Click(x, y);

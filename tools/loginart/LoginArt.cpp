@@ -104,6 +104,18 @@ std::vector<Picture> LoginPictures() {
   out.push_back(loginWnd);
 
   out.push_back(Window(login + "win_service.bmp", 280, 200));
+  out.push_back(Window(login + "selCharForIntergration.bmp", 540, 400));
+  out.push_back(Window(login + "selCharForIntergration2.bmp", 783, 400));
+  Canvas checked("checkbox_1.bmp", 10, 10, 0xFFFFFF);
+  checked.Box(0, 0, 10, 10, kEdge);
+  checked.Fill(2, 2, 6, 6, kEdge);
+  out.push_back(checked);
+  Canvas unchecked("checkbox_0.bmp", 10, 10, 0xFFFFFF);
+  unchecked.Box(0, 0, 10, 10, kEdge);
+  out.push_back(unchecked);
+  Canvas rename = Window(login + "change_name.bmp", 184, 105);
+  rename.Fill(58, 42, 104, 22, kField);
+  out.push_back(rename);
   Canvas select = Window(login + "win_select.bmp", 576, 342);
   select.Fill(60, 200, 456, 100, 0xE8E4DA);
   out.push_back(select);
@@ -148,10 +160,96 @@ std::vector<Picture> LoginPictures() {
     out.push_back(Small(login + "arw-" + s + "0.bmp", "+"));
     out.push_back(Small(login + "arw-" + s + "1.bmp", "+"));
   }
+  Buttons(out, "btn_agree", 42, "AGREE");
+  Buttons(out, "btn_disagree", 42, "NO");
+  Buttons(out, "btn_next", 42, ">");
+  Buttons(out, "btn_back", 42, "<");
+  Buttons(out, "btn_close", 42, "CLOSE");
+  // The warning picture: a dark screen with a yellow band.
+  Canvas warning(login + "warning.bmp", 640, 480, 0x20242C);
+  warning.Fill(0, 200, 640, 80, 0xE8C040);
+  out.push_back(warning);
+  Canvas left("basic_interface\\itemwin_left.bmp", 20, 8, kBody);
+  left.Fill(0, 0, 1, 8, kEdge);
+  out.push_back(left);
+  Canvas right("basic_interface\\itemwin_right.bmp", 20, 8, kBody);
+  right.Fill(19, 0, 1, 8, kEdge);
+  out.push_back(right);
   out.push_back(Small("scroll1left.bmp", "<"));
   out.push_back(Small("scroll1right.bmp", ">"));
   out.push_back(Small("scroll0up.bmp", "^"));
   return out;
+}
+
+std::vector<Picture> NoticePictures() {
+  std::vector<Picture> out;
+  // Twelve tiles per set; each tile has its own shade so that a misplaced tile shows.
+  for (const char* set : {"T_", "T2_"})
+    for (int row = 1; row <= 3; ++row)
+      for (int column = 1; column <= 4; ++column) {
+        const uint32_t base = set[1] == '_' ? 0x304868 : 0x486830;
+        const uint32_t shade = base + static_cast<uint32_t>(row * 0x100000 + column * 0x000010);
+        Canvas tile(std::string(set) + "배경" + std::to_string(row) + "-" + std::to_string(column) + ".bmp",
+                    32, 32, shade);
+        out.push_back(tile);
+      }
+  for (int i = 1; i <= 4; ++i) {
+    Canvas tape("T_테입" + std::to_string(i) + ".tga", 32, 8, 0xD8C070);
+    tape.Fill(0, 0, 32, 1, kKey);
+    out.push_back(tape);
+  }
+  Canvas badge("T_12세.tga", 32, 32, kKey);
+  badge.Fill(8, 8, 16, 16, 0xE05030);
+  badge.Caption("+", 0xFFFFFF);
+  out.push_back(badge);
+  Canvas adult("T_브리성인.tga", 32, 16, kKey);
+  adult.Fill(2, 2, 28, 12, 0xF0F0F0);
+  out.push_back(adult);
+  for (int i = 1; i <= 4; ++i) {
+    Canvas rating("T_R" + std::to_string(i) + ".tga", 32, 32, kKey);
+    rating.Fill(4, 4, 24, 24, 0x40A060 + static_cast<uint32_t>(i * 0x20));
+    out.push_back(rating);
+  }
+  return out;
+}
+
+std::string Encode(const Picture& p) {
+  const bool tga = p.name.size() >= 4 && p.name.compare(p.name.size() - 4, 4, ".tga") == 0;
+  std::string bytes;
+  auto put = [&bytes](size_t at, uint32_t v, int count) {
+    for (int i = 0; i < count; ++i) bytes[at + i] = static_cast<char>((v >> (8 * i)) & 255);
+  };
+  if (tga) {
+    // Uncompressed true colour, rows bottom first.
+    bytes.assign(18 + static_cast<size_t>(p.w) * p.h * 4, '\0');
+    bytes[2] = 2;
+    put(12, static_cast<uint32_t>(p.w), 2);
+    put(14, static_cast<uint32_t>(p.h), 2);
+    bytes[16] = 32;
+    bytes[17] = 8;
+    for (int y = 0; y < p.h; ++y)
+      for (int x = 0; x < p.w; ++x) {
+        const uint32_t c = p.rgb[static_cast<size_t>(y) * p.w + x];
+        const uint32_t alpha = c == kKey ? 0u : 0xFFu;
+        put(18 + (static_cast<size_t>(p.h - 1 - y) * p.w + x) * 4, alpha << 24 | c, 4);
+      }
+    return bytes;
+  }
+  const int pitch = (p.w * 3 + 3) & ~3;
+  bytes.assign(54 + static_cast<size_t>(pitch) * p.h, '\0');
+  bytes[0] = 'B', bytes[1] = 'M';
+  put(2, static_cast<uint32_t>(bytes.size()), 4);
+  put(10, 54, 4);
+  put(14, 40, 4);
+  put(18, static_cast<uint32_t>(p.w), 4);
+  put(22, static_cast<uint32_t>(p.h), 4);
+  put(26, 1, 2);
+  put(28, 24, 2);
+  for (int y = 0; y < p.h; ++y)
+    for (int x = 0; x < p.w; ++x)
+      put(54 + static_cast<size_t>(p.h - 1 - y) * pitch + static_cast<size_t>(x) * 3,
+          p.rgb[static_cast<size_t>(y) * p.w + x], 3);
+  return bytes;
 }
 
 }  // namespace loginart

@@ -15,5 +15,11 @@ struct Picture {
 
 // Every picture the login windows load.
 std::vector<Picture> LoginPictures();
+// The notice picture behind the login windows: background tiles of both sets, tape, age badge, adult
+// notice and ratings (names in UTF-8 as the client spells them).
+std::vector<Picture> NoticePictures();
+// The file bytes of a picture: a 32-bit TGA (see-through pixels with alpha 0) for a ".tga" name, else a
+// 24-bit BMP.
+std::string Encode(const Picture& picture);
 
 }  // namespace loginart

@@ -43,4 +43,17 @@ void WriteSampleImages(const fs::path& dir) {
       rgb[static_cast<size_t>(y) * w + x] = frame ? 0xF0F0F0 : 0xFF00FF;
     }
   WriteFile(dir / "data" / "texture" / "scr_logo.bmp", MakeBmp24(w, h, rgb));
+  // The logo of the login screens' fade-out, 192 x 122 in the lower right corner.
+  const int lw = 180, lh = 110;
+  std::vector<uint32_t> logo(static_cast<size_t>(lw) * lh, 0x203048);
+  for (int y = 30; y < 80; ++y)
+    for (int x = 20; x < 160; ++x)
+      logo[static_cast<size_t>(y) * lw + x] = (x / 10 + y / 10) % 2 ? 0xE8C040 : 0xF0F0F0;
+  WriteFile(dir / "data" / "texture" / "qel_logo.bmp", MakeBmp24(lw, lh, logo));
+  // The patch notice the first login window shows: two pages.
+  std::string notice =
+      "Welcome to the sample service.\n\nThis notice has two pages; Next shows the second.\n";
+  for (int i = 1; i <= 24; ++i) notice += "Line " + std::to_string(i) + " of the first page.\n";
+  notice += "^\nSecond page: OK closes the notice; read to its end, it stays closed until it changes.\n";
+  WriteFile(dir / "notice_patch.txt", notice);
 }

@@ -44,6 +44,7 @@ class Writer {
  public:
   explicit Writer(const fs::path& dir) : m_root(dir / "data" / "texture" / "유저인터페이스") {}
   void Put(const std::string& name, const Pic& p) { WriteFile(m_root / name, MakeBmp24(p.w, p.h, p.px)); }
+  void PutBytes(const std::string& name, const std::string& bytes) { WriteFile(m_root / name, bytes); }
 
  private:
   fs::path m_root;
@@ -122,13 +123,13 @@ Pic ItemCell() {
 
 void WriteSampleInterface(const fs::path& dir) {
   Writer out(dir);
-  for (const loginart::Picture& p : loginart::LoginPictures()) {
+  std::vector<loginart::Picture> pictures = loginart::LoginPictures();
+  for (loginart::Picture& p : loginart::NoticePictures()) pictures.push_back(std::move(p));
+  for (const loginart::Picture& p : pictures) {
     std::string path = p.name;
     for (char& c : path)
       if (c == '\\') c = '/';
-    Pic pic(p.w, p.h, 0);
-    pic.px = p.rgb;
-    out.Put(path, pic);
+    out.PutBytes(path, loginart::Encode(p));
   }
   out.Put("colorchip.bmp", ColorChip());
 

@@ -1,6 +1,7 @@
 // Sample sprites, actions, palettes and the message-string table for the sample data folder.
 #include "SampleText.h"
 
+#include "CharacterArt.h"
 #include "SpriteWriter.h"
 
 #include <cstdint>
@@ -55,6 +56,14 @@ sw::Motion OneClip(int index, int y, const sw::PalImage& image) {
 }  // namespace
 
 void WriteSampleSprites(const fs::path& dir) {
+  // The login windows' characters: the sample accounts' novices of both sexes.
+  for (const loginart::ArtFile& f : loginart::CharacterFiles({0})) {
+    std::string path = f.path;
+    for (char& c : path)
+      if (c == '\\') c = '/';
+    Save(dir / "data" / path, f.bytes);
+  }
+
   const fs::path sprite = dir / "data" / "sprite" / "sample";
   sw::Palette palette = sw::SamplePalette();
   palette[1] = 0x3060C0;  // tunic

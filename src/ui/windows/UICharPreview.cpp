@@ -5,6 +5,7 @@
 #include "gfx/DrawSurface.h"
 #include "net/LoginRecords.h"
 #include "res/ActRes.h"
+#include "res/ImfRes.h"
 #include "res/PaletteRes.h"
 #include "res/Res.h"
 #include "res/SprRes.h"
@@ -84,9 +85,16 @@ void CharSlotView::Fill(CharacterInfo& c, int sex, bool headgears) {
   headPaletteName = headPalette ? g_session.GetHeadPalettePath(hair, job, sex, headPalette, buf) : "";
 }
 
-void DrawCharPreview(UIWindow& w, const CharSlotView& v, uint32_t elapsedMs, int raiseLayer3) {
+void DrawCharPreview(UIWindow& w, const CharSlotView& v, uint32_t elapsedMs, int raiseLayer3,
+                     bool imfOffsets) {
   const CActRes* bodyAct = Load<CActRes>(v.act[0]);
   const CActRes* headAct = Load<CActRes>(v.act[1]);
+  const CImfRes* imf = imfOffsets ? Load<CImfRes>(v.imf) : nullptr;
+  ImfOffset bodyShift, headShift;
+  if (imf) {
+    bodyShift = imf->GetLayerOffset(0, v.action, v.frame);
+    headShift = imf->GetLayerOffset(1, v.action, v.frame);
+  }
   int headDx = 0, headDy = 0;
   for (int layer = 0; layer < 5; ++layer) {
     const CActRes* act = Load<CActRes>(v.act[layer]);
@@ -104,8 +112,11 @@ void DrawCharPreview(UIWindow& w, const CharSlotView& v, uint32_t elapsedMs, int
     }
     const CMotion& m = act->GetMotion(v.action, frame);
     int dx = 0, dy = 0;
-    if (layer == 1 && bodyAct) {
-      Attach(bodyAct->GetMotion(v.action, v.frame), m, headDx, headDy);
+    if (layer == 0) {
+      dx = bodyShift.x, dy = bodyShift.y;
+    } else if (layer == 1) {
+      if (bodyAct) Attach(bodyAct->GetMotion(v.action, v.frame), m, headDx, headDy);
+      headDx += headShift.x, headDy += headShift.y;
       dx = headDx, dy = headDy;
     } else if (layer >= 2 && headAct) {
       Attach(headAct->GetMotion(v.action, v.frame), m, dx, dy);

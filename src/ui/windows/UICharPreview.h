@@ -23,5 +23,7 @@ struct CharSlotView {
 };
 
 // Draws the layers into the window's surface: the head hangs from the body's attach point, the headgears
-// from the head's; elapsed drives headgears that animate faster than the head; raise lifts layer 3.
-void DrawCharPreview(UIWindow& window, const CharSlotView& view, uint32_t elapsedMs, int raiseLayer3);
+// from the head's; elapsed drives headgears that animate faster than the head; raise lifts layer 3. With
+// imfOffsets the body and head also move by the view's frame-layout offsets of layers 0 and 1.
+void DrawCharPreview(UIWindow& window, const CharSlotView& view, uint32_t elapsedMs, int raiseLayer3,
+                     bool imfOffsets = false);

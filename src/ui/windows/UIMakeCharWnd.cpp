@@ -2,6 +2,7 @@
 // with a turning preview.
 #include "ui/windows/UIMakeCharWnd.h"
 
+#include "app/BadWordList.h"
 #include "app/ClientInfo.h"
 #include "app/LoginMessages.h"
 #include "app/Mode.h"
@@ -33,17 +34,16 @@ intptr_t ToMode(int message, intptr_t v1 = 0) {
   return mode ? mode->SendMsg(message, v1, 0, 0) : 0;
 }
 
-// A name the game keeps for itself: the company's name, or a game master's "[GM" tag near its start.
-bool IsReservedName(const std::string& name) {
-  if (name.find(plat::Cp949("브리스켄")) != std::string::npos) return true;
+}  // namespace
+
+bool IsReservedCharName(const std::string& name, const char* typedWord) {
+  if (name.find(typedWord) != std::string::npos) return true;
   std::string lower = name;
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
   if (lower.find("brisken") != std::string::npos) return true;
   const size_t gm = lower.find("[gm");
   return gm != std::string::npos && gm <= 2;
 }
-
-}  // namespace
 
 UIMakeCharWnd::UIMakeCharWnd() {
   const auto* params = reinterpret_cast<const int32_t*>(ToMode(MM_LOGIN_GET_MAKE_PARAMS));
@@ -132,6 +132,10 @@ void UIMakeCharWnd::Make() {
     return;
   }
   bool failed = false;
+  if (g_badWordList.HasWord(name.c_str())) {
+    g_windowMgr.ErrorMsg(MsgStr(20), 0);
+    failed = true;
+  }
   if (g_serviceType == 1 && !CSession::IsAsciiText(name.c_str())) {
     g_windowMgr.ErrorMsg(MsgStr(190), 0);
     failed = true;
@@ -152,7 +156,7 @@ void UIMakeCharWnd::Make() {
   std::memset(m_record.name, 0, sizeof m_record.name);
   std::memcpy(m_record.name, name.data(), name.size());
   g_curCharInfo = m_record;
-  if (IsReservedName(name)) return;
+  if (IsReservedCharName(name, plat::Cp949("브리스켄"))) return;
   ToMode(MM_LOGIN_REQ_MAKE_CHAR);
   g_windowMgr.PostDelete(this);
   Remember();
@@ -226,5 +230,5 @@ void UIMakeCharWnd::OnDraw() {
   }
   for (int i = 0; i < 6; ++i)
     FillTriangle(cx, cy, px[i], py[i], px[(i + 1) % 6], py[(i + 1) % 6], 0x00CE977C);
-  DrawCharPreview(*this, m_view, 0, 0);
+  DrawCharPreview(*this, m_view, 0, 0, true);
 }

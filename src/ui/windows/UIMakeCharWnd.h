@@ -6,8 +6,14 @@
 #include "ui/UIFrameWnd.h"
 #include "ui/windows/UICharPreview.h"
 
+#include <string>
+
 class UIEditCtrl;
 class UIStaticText;
+
+// A new name the game keeps for itself, refused without a message: the maker's name as the window compares it
+// (typedWord), the maker's name in any case, or a game master's "[GM" tag within the first three bytes.
+bool IsReservedCharName(const std::string& name, const char* typedWord);
 
 class UIMakeCharWnd : public UIFrameWnd {
  public:

@@ -1,0 +1,141 @@
+// The first login screens (the warning picture's question, the terms, the patch notice over the first login
+// window) and the make window's name check, in the real frame loop.
+#include "LoginModeFixture.h"
+#include "app/BadWordList.h"
+#include "app/ClientInfo.h"
+#include "app/MsgStr.h"
+#include "ui/UIButtons.h"
+#include "ui/UIEditCtrl.h"
+#include "ui/UIStaticText.h"
+#include "ui/windows/UILoginYesNoWnd.h"
+#include "ui/windows/UIMakeCharWnd.h"
+#include "ui/windows/UINoticeWnd.h"
+#include "ui/windows/UISayDialogWnd.h"
+
+namespace logintest {
+namespace {
+
+template <class T>
+T* Open() {
+  for (UIWindow* w : g_windowMgr.GetWindows())
+    if (auto* t = dynamic_cast<T*>(w); t && g_windowMgr.IsInList(w)) return t;
+  return nullptr;
+}
+
+class LoginScreensTest : public LoginModeTest {
+ public:
+  // Runs the login mode from a sub-state, clicks a control of the first window of class T once it is open
+  // and reports the sub-state the mode went to and whether the program quit.
+  template <class T>
+  void ClickThrough(int start, int control, int* reached, bool* quit,
+                    const std::function<void(T*)>& check = nullptr) {
+    bool clicked = false;
+    *reached = -1;
+    *quit = true;
+    RunLogin(
+        start,
+        [&](int) {
+          CLoginMode* mode = Mode();
+          if (!mode) return false;
+          if (clicked && mode->GetSubMode() != start) {
+            *reached = mode->GetSubMode();
+            *quit = false;
+            return false;
+          }
+          if (T* w = Open<T>(); w && !clicked) {
+            if (check) check(w);
+            clicked = ClickControl(w, control);
+          }
+          return true;
+        },
+        400);
+  }
+};
+
+TEST_F(LoginScreensTest, WarningPictureOkLeadsToTheServiceListAndCancelQuits) {
+  StartServers(1);
+  int reached = 0;
+  bool quit = false;
+  ClickThrough<UILoginYesNoWnd>(0, ID_OK, &reached, &quit, [](UILoginYesNoWnd* w) {
+    EXPECT_EQ(w->GetOkMessage(), MM_LOGIN_CANCEL);
+    EXPECT_EQ(w->GetX(), 185);
+    EXPECT_EQ(w->GetY(), 300);
+  });
+  EXPECT_EQ(reached, kLoginServiceList);
+  ClickThrough<UILoginYesNoWnd>(0, ID_CANCEL, &reached, &quit);
+  EXPECT_TRUE(quit);
+}
+
+TEST_F(LoginScreensTest, TermsShowTheLicenceWithDisagreeRightmostAndAgreeGoesOn) {
+  StartServers(1);
+  dir.Write("licence.txt", "These are the terms.");
+  int reached = 0;
+  bool quit = false;
+  ClickThrough<UISayDialogWnd>(1, 152, &reached, &quit, [](UISayDialogWnd* w) {
+    EXPECT_EQ(w->GetWidth(), 400);
+    EXPECT_EQ(w->GetHeight(), 300);
+    EXPECT_EQ(w->GetX(), 120);
+    EXPECT_EQ(w->GetY(), 90);
+    ASSERT_EQ(w->GetButtons().size(), 2u);
+    EXPECT_EQ(w->GetButtons()[0]->GetId(), ID_CLOSE);
+    EXPECT_GT(w->GetButtons()[0]->GetX(), w->GetButtons()[1]->GetX());
+    EXPECT_EQ(w->GetButtons()[0]->GetX() + w->GetButtons()[0]->GetWidth(), 400 - 4);
+    EXPECT_EQ(w->GetReplyMessage(), MM_LOGIN_CANCEL);
+  });
+  EXPECT_EQ(reached, kLoginServiceList);
+  ClickThrough<UISayDialogWnd>(1, ID_CLOSE, &reached, &quit);
+  EXPECT_TRUE(quit);
+}
+
+TEST_F(LoginScreensTest, ThePatchNoticeOpensOverTheFirstLoginWindowOnly) {
+  StartServers(1);
+  dir.Write("notice_patch.txt", "Maintenance tonight.\n");
+  int frames = 0;
+  bool seen = false;
+  RunLogin(
+      kLoginWindow,
+      [&](int) {
+        if (auto* notice = Open<UINoticeWnd>()) {
+          seen = true;
+          EXPECT_EQ(notice->GetLabel(0)->GetFullText(), "Maintenance tonight.");
+        }
+        return ++frames < 5;
+      },
+      400);
+  EXPECT_TRUE(seen);
+}
+
+TEST_F(LoginScreensTest, AForbiddenWordInANewNameIsRefusedAndTheWindowStays) {
+  StartServers(1);
+  dir.Write("data/manner.txt", "badword\r\n");
+  ASSERT_TRUE(g_badWordList.LoadFile("manner.txt"));
+  int step = 0, frames = 0;
+  bool stayed = false;
+  RunLogin(
+      kLoginCharMake,
+      [&](int) {
+        auto* w = Open<UIMakeCharWnd>();
+        if (step == 0 && w) {
+          Type("myBadWord1");
+          step = 1;
+        } else if (step == 1) {
+          Key(0x0D);  // Enter: the name goes through the checks
+          step = 2;
+        } else if (step == 2 && g_windowMgr.IsModalOpen()) {
+          Key(0x0D);
+          step = 3;
+        } else if (step == 3 && !g_windowMgr.IsModalOpen()) {
+          stayed = w != nullptr && Mode()->GetSubMode() == kLoginCharMake;
+          return false;
+        }
+        return ++frames < 300;
+      },
+      400);
+  g_badWordList.Clear();
+  ASSERT_FALSE(boxTexts.empty());
+  EXPECT_EQ(boxTexts.front(), MsgStr(20));
+  EXPECT_TRUE(stayed);
+}
+
+}  // namespace
+}  // namespace logintest
