@@ -62,10 +62,12 @@ CRenderObject::CRenderObject() : m_createTime(plat::TimeMs()) {
   if (g_session.m_jobSpriteNames.empty()) return;
   const char* name = g_session.GetJobSpriteName(kDefaultSpriteJob);
   char path[160];
+  // The default is only a placeholder until the owner sets its own: data
+  // without it leaves the object empty and reports nothing.
   std::snprintf(path, sizeof path, "NPC\\%s.spr", name);
-  SetSpr(path);
+  if (CResMgr::GetInstance().Exists(path)) SetSpr(path);
   std::snprintf(path, sizeof path, "NPC\\%s.act", name);
-  SetAct(path);
+  if (CResMgr::GetInstance().Exists(path)) SetAct(path);
 }
 
 CRenderObject::~CRenderObject() {
