@@ -3,6 +3,7 @@
 
 #include "effect/Effect.h"
 #include "gfx/3dMatrix.h"
+#include "session/Session.h"
 #include "world/ActorMsgIds.h"
 #include "world/Scene.h"
 #include "world/World.h"
@@ -12,7 +13,7 @@
 #include <mutex>
 #include <vector>
 
-int g_isEffectOn = 1;
+int32_t& g_isEffectOn = g_session.m_isEffectOn;
 int g_lastEffectIds[8] = {};
 
 namespace {

@@ -44,7 +44,8 @@ void RunPostedLaunches(CEffectHolder* holder);
 // Whether an effect id is launched even with effects switched off.
 bool IsAlwaysShownEffect(int id);
 
-// The user's effect switch; launches outside the always-shown list need it.
-extern int g_isEffectOn;
+// The user's effect switch (the session's "isEffectOn" option); launches outside the always-shown list need
+// it.
+extern int32_t& g_isEffectOn;
 // The ids of the eight latest launches, newest first.
 extern int g_lastEffectIds[8];

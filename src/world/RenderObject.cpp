@@ -62,10 +62,12 @@ CRenderObject::CRenderObject() : m_createTime(plat::TimeMs()) {
   if (g_session.m_jobSpriteNames.empty()) return;
   const char* name = g_session.GetJobSpriteName(kDefaultSpriteJob);
   char path[160];
+  // The default is only a placeholder until the owner sets its own: data
+  // without it leaves the object empty and reports nothing.
   std::snprintf(path, sizeof path, "NPC\\%s.spr", name);
-  SetSpr(path);
+  if (CResMgr::GetInstance().Exists(path)) SetSpr(path);
   std::snprintf(path, sizeof path, "NPC\\%s.act", name);
-  SetAct(path);
+  if (CResMgr::GetInstance().Exists(path)) SetAct(path);
 }
 
 CRenderObject::~CRenderObject() {
@@ -257,13 +259,7 @@ void CRenderObject::SetForceAnimation(int action, int firstFrame, int lastFrame,
   m_forceLast = static_cast<uint8_t>(lastFrame);
   m_holdAction = static_cast<uint8_t>(holdAction);
   m_holdFrame = static_cast<uint8_t>(holdFrame);
-  m_forceLoop = loop;
-  m_forceAnimate = animate;
-  m_isForceHold = 0;
-  m_isForceSeq = 0;
-  m_isForceFrame = 1;
-  m_forceTick = 1;
-  m_forceEndTime = animate ? plat::TimeMs() + durationMs : 0;
+  StartForced(true, animate, durationMs, loop);
 }
 
 void CRenderObject::SetForceSequence(const int actions[5], const int frames[5], int animate,
@@ -276,11 +272,15 @@ void CRenderObject::SetForceSequence(const int actions[5], const int frames[5], 
   m_forceFrame = m_seqFrame[0];
   m_forceFirst = 0;
   m_forceLast = 4;
+  StartForced(false, animate, durationMs, loop);
+}
+
+void CRenderObject::StartForced(bool frameMode, int animate, uint32_t durationMs, int loop) {
   m_forceLoop = loop;
   m_forceAnimate = animate;
   m_isForceHold = 0;
-  m_isForceFrame = 0;
-  m_isForceSeq = 1;
+  m_isForceFrame = frameMode ? 1 : 0;
+  m_isForceSeq = frameMode ? 0 : 1;
   m_forceTick = 1;
   m_forceEndTime = animate ? plat::TimeMs() + durationMs : 0;
 }

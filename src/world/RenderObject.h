@@ -191,11 +191,25 @@ class CRenderObject : public CGameObject {
   CActRes* m_act = nullptr;  // locked while held
 
  private:
+  // Where and how one clip is placed: anchor, offset in sprite pixels, the
+  // x offset in screen pixels, its index, a 1/z lift and whether squash applies.
+  struct ClipPlace {
+    const SpriteAnchor& anchor;
+    float ox, oy, xoff;
+    int index;
+    float oowLift;
+    bool squash;
+  };
+  void GetColorFactors(float (&factors)[4]) const;
+  // Fills q for one clip; false when its image is missing or it lies off screen.
+  bool PlaceClip(const CSprRes& spr, const CSprClip& clip, const ClipPlace& place, const float (&factors)[4],
+                 SpriteQuad& q) const;
   const uint32_t* GetDrawPalette(const CSprRes* spr) const;
   void SetClipDepth(SpriteQuad& q, const SpriteAnchor& a, int index) const;
   uint32_t ClipColor(const CSprClip& clip, const float (&factors)[4]) const;
   void DrawGlowCopy(const SpriteQuad& q, const uint32_t* palette, float angle);
   void DrawClipWithEffects(SpriteQuad q, const CSprClip& clip, const uint32_t* palette);
+  void StartForced(bool frameMode, int animate, uint32_t durationMs, int loop);
   void ProcessForcedSequence(int direction);
   void ProcessForcedFrame(int direction);
   void EndForcedIfDue();

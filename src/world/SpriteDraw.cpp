@@ -157,29 +157,16 @@ void CRenderObject::RenderBody(const C3dMatrix& view, int form) {
   box.Reset(static_cast<float>(g_renderer->m_width), static_cast<float>(g_renderer->m_height), 1.0f / a.zv);
   bool drawn = false;
   if (spr && act) {
-    float light[3] = {1.0f, 1.0f, 1.0f};
-    GetGroundLight(light[0], light[1], light[2]);
-    const float factors[4] = {static_cast<float>((m_color >> 16) & 0xff) * light[0],
-                              static_cast<float>((m_color >> 8) & 0xff) * light[1],
-                              static_cast<float>(m_color & 0xff) * light[2],
-                              static_cast<float>(m_color >> 24)};
+    float factors[4];
+    GetColorFactors(factors);
     const CMotion& motion = act->GetMotion(m_curAction, m_curMotion);
     const uint32_t* palette = GetDrawPalette(spr);
     for (size_t i = 0; i < motion.clips.size(); ++i) {
       const CSprClip& clip = motion.clips[i];
       if (clip.sprIndex == -1) continue;
-      const SprImage* img = spr->GetImage(clip.sprKind, clip.sprIndex);
-      if (!img) continue;
       SpriteQuad q;
-      if (!SpriteClipEdges(clip, *img, m_zoom * a.s, 0, 0, a, clip.mirror & 1, q)) continue;
-      SquashByEffect(q.top, q.bottom);
-      SetClipDepth(q, a, static_cast<int>(i));
-      q.color = ClipColor(clip, factors);
-      q.left += xoff;
-      q.right += xoff;
-      q.angle = static_cast<float>(m_sprAngle + clip.angle);
-      if (m_effectState & kEffSpin) q.angle = GetSpinAngle(q.angle);
-      q.image = img;
+      const ClipPlace place{a, 0, 0, xoff, static_cast<int>(i), 0, true};
+      if (!PlaceClip(*spr, clip, place, factors, q)) continue;
       if (m_trackScreenBox) box.Extend(q);
       DrawClipWithEffects(q, clip, palette);
       drawn = true;
@@ -190,6 +177,35 @@ void CRenderObject::RenderBody(const C3dMatrix& view, int form) {
   else
     SetScreenPos(a.sx, a.sy);
   m_isDrawn = 1;
+}
+
+void CRenderObject::GetColorFactors(float (&factors)[4]) const {
+  float light[3] = {1.0f, 1.0f, 1.0f};
+  GetGroundLight(light[0], light[1], light[2]);
+  factors[0] = static_cast<float>((m_color >> 16) & 0xff) * light[0];
+  factors[1] = static_cast<float>((m_color >> 8) & 0xff) * light[1];
+  factors[2] = static_cast<float>(m_color & 0xff) * light[2];
+  factors[3] = static_cast<float>(m_color >> 24);
+}
+
+bool CRenderObject::PlaceClip(const CSprRes& spr, const CSprClip& clip, const ClipPlace& place,
+                              const float (&factors)[4], SpriteQuad& q) const {
+  const SprImage* img = spr.GetImage(clip.sprKind, clip.sprIndex);
+  if (!img) return false;
+  if (!SpriteClipEdges(clip, *img, m_zoom * place.anchor.s, place.ox, place.oy, place.anchor, clip.mirror & 1,
+                       q))
+    return false;
+  if (place.squash) SquashByEffect(q.top, q.bottom);
+  SetClipDepth(q, place.anchor, place.index);
+  q.topOow += place.oowLift;
+  q.bottomOow += place.oowLift;
+  q.color = ClipColor(clip, factors);
+  q.left += place.xoff;
+  q.right += place.xoff;
+  q.angle = static_cast<float>(m_sprAngle + clip.angle);
+  if (m_effectState & kEffSpin) q.angle = GetSpinAngle(q.angle);
+  q.image = img;
+  return true;
 }
 
 void CRenderObject::SetClipDepth(SpriteQuad& q, const SpriteAnchor& a, int index) const {

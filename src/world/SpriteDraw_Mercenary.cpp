@@ -107,11 +107,8 @@ void CRenderObject::RenderMercenary(const C3dMatrix& view, int job) {
   if (!g_renderer || !ProjectSpriteAnchor(view, m_pos, a)) return;
   m_pixelRatio = a.s / 1.34f;
   const float xoff = g_renderer->GetXScale() * static_cast<float>(m_xOffset) * m_zoom * m_pixelRatio;
-  float light[3] = {1.0f, 1.0f, 1.0f};
-  GetGroundLight(light[0], light[1], light[2]);
-  const float factors[4] = {static_cast<float>((m_color >> 16) & 0xff) * light[0],
-                            static_cast<float>((m_color >> 8) & 0xff) * light[1],
-                            static_cast<float>(m_color & 0xff) * light[2], static_cast<float>(m_color >> 24)};
+  float factors[4];
+  GetColorFactors(factors);
   const MercLayers& layers = LayersOf(job);
   const bool extraLayers = job == 6026 || job == 6036 || job == 6046;
   const int standingFrame = m_curAction < 8 ? 0 : m_curMotion;
@@ -148,22 +145,11 @@ void CRenderObject::RenderMercenary(const C3dMatrix& view, int job) {
     for (size_t i = 0; i < motion.clips.size(); ++i) {
       const CSprClip& clip = motion.clips[i];
       if (clip.sprIndex == -1) continue;
-      const SprImage* img = spr->GetImage(clip.sprKind, clip.sprIndex);
-      if (!img) continue;
       SpriteQuad q;
-      if (!SpriteClipEdges(clip, *img, m_zoom * a.s, ox, oy, a, clip.mirror & 1, q)) continue;
-      SetClipDepth(q, a, static_cast<int>(i));
-      if (layer >= 4) {
-        const float lift = static_cast<float>(layer - 4) * 0.00004f + 0.0001f;
-        q.topOow += lift;
-        q.bottomOow += lift;
-      }
-      q.color = ClipColor(clip, factors);
-      q.left += xoff;
-      q.right += xoff;
-      q.angle = static_cast<float>(m_sprAngle + clip.angle);
-      if (m_effectState & kEffSpin) q.angle = GetSpinAngle(q.angle);
-      q.image = img;
+      // Headgear layers lie a little in front of the head.
+      const float lift = layer >= 4 ? static_cast<float>(layer - 4) * 0.00004f + 0.0001f : 0.0f;
+      const ClipPlace place{a, ox, oy, xoff, static_cast<int>(i), lift, false};
+      if (!PlaceClip(*spr, clip, place, factors, q)) continue;
       if (m_trackScreenBox) box.Extend(q);
       const uint32_t flags = (q.color >> 24) == 255 ? kSpriteOpaque : kSpriteBlended;
       if ((m_effectState & kEffGlow) && layer <= 1)

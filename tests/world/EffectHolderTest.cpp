@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -123,21 +124,25 @@ TEST_F(EffectHolderTest, EndingEffectsAndHoldersForgetEachOther) {
 TEST(EffectLaunchQueueTest, LaunchesPostedFromOtherThreadsRunInOrderOnTheMainThread) {
   CWorld world;
   SetScene(&world, nullptr);
+  g_isEffectOn = 1;
   world.CreatePlayer();
   CLocalPlayer* player = world.GetPlayer();
   constexpr int kPerThread = 200;
+  std::atomic<int> finished{0};
   std::vector<std::thread> workers;
   for (int w = 0; w < 2; ++w)
-    workers.emplace_back([w] {
+    workers.emplace_back([w, &finished] {
       for (int i = 0; i < kPerThread; ++i) CEffectHolder::PostLaunchEffect(1000 * (w + 1) + i, 0, 0, 0, 0);
+      ++finished;
     });
-  size_t launched = 0;
-  while (launched < 2 * kPerThread) {
+  // The main thread drains while the workers post, then once more after them.
+  while (finished.load() < 2) {
     RunPostedLaunches(player);
-    launched = player->m_effectList.size();
     std::this_thread::yield();
   }
   for (auto& t : workers) t.join();
+  RunPostedLaunches(player);
+  ASSERT_EQ(player->m_effectList.size(), 2u * kPerThread);
   // Each worker's launches keep their order.
   int last[2] = {999, 1999};
   for (const CEffect* e : player->m_effectList) {

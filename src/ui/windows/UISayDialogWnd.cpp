@@ -1,5 +1,6 @@
 // The dialogue window: an NPC's text page by page with a next or close button; the login mode shows its
 // terms in it with agree and disagree buttons.
+#include "app/MsgIds.h"
 #include "ui/windows/UISayDialogWnd.h"
 
 #include "app/Mode.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr int ID_NEXT = 152, ID_CLOSE_DIALOG = 135, ID_NOTHING = 117;
-constexpr int MM_REQ_NPC_NEXT = 24, MM_REQ_NPC_CLOSE = 102;
 constexpr uint32_t kClickGuardMs = 300;
 
 }  // namespace
