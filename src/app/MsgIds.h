@@ -18,6 +18,10 @@ enum ModeMsg : int {
   MM_GET_SKILL_SELECT_MODE = 108,
   MM_GET_SKILL_SELECT_LEVEL = 110,
   MM_GUILD_CHAT = 142,
+  // Asked for by the companions' AI scripts.
+  MM_SET_TARGET = 28,
+  MM_REQ_USE_SKILL = 76,
+  MM_REQ_USE_SKILL_POS = 77,
 };
 
 // Window messages shared by every window (UIWindow::SendMsg); a window's
