@@ -1,4 +1,5 @@
 // Tests of the companion AI host with small scripts of our own against a scripted world.
+#include "SampleAi.h"
 #include "net/PacketLength.h"
 #include "session/Session.h"
 #include "support/FakeAiWorld.h"
@@ -356,6 +357,21 @@ end)"));
   EXPECT_EQ("7 nil false nil false", Traces()[0]);
   EXPECT_EQ("ok", dir.Read("AI/USER_AI/log.txt"));
   EXPECT_TRUE(world.requests.empty());
+}
+
+TEST_F(AiHostTest, SampleScriptFollowsAndFights) {
+  CAiHost host(0, &world);
+  ASSERT_EQ(0, LoadScript(host, SampleCompanionScript()));
+  world.actors[kMonster].targetAid = 0;
+  world.actors[kHomun].cellX = 40;  // far from the owner at (49, 58)
+  EXPECT_EQ(0, Step(host));
+  ASSERT_EQ(1u, world.requests.size());
+  EXPECT_EQ(0x34, world.requests[0][0]);
+  world.actors[kMonster].targetAid = kPlayer;  // the monster turns on the owner
+  EXPECT_EQ(0, Step(host));
+  ASSERT_EQ(2u, world.requests.size());
+  EXPECT_EQ(0x33, world.requests[1][0]);
+  EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(AiHostTest, PicksTheScriptByTheUserAiSwitch) {
