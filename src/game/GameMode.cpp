@@ -127,7 +127,10 @@ void CGameMode::FrameLogic(bool playSounds) {
   Trace(GameFrameStep::Input);
   g_mouse.Update();
   Trace(GameFrameStep::Follow);
-  if (playSounds) Trace(GameFrameStep::LoopSounds);
+  if (playSounds) {
+    Trace(GameFrameStep::LoopSounds);
+    PlayLoopingSounds();
+  }
   // Timed duties only after a frame that advanced the world.
   if (m_lastFrameTicks > 0) {
     KeepAlive();
@@ -164,10 +167,25 @@ void CGameMode::FrameDraw() {
     g_renderer->Clear();
     Trace(GameFrameStep::ViewRender);
     if (m_view) m_view->Render();
+    Trace(GameFrameStep::Minimap);
+    DrawMinimap();
+    Trace(GameFrameStep::Illustration);
+    UpdateIllustration();
     Trace(GameFrameStep::Windows);
     g_windowMgr.Render();
+    Trace(GameFrameStep::Ranking);
+    DrawRanking();
+    DrawTimeAttack();
+    Trace(GameFrameStep::Timer);
+    if (g_session.m_isCountdownShown) {
+      DrawTimer(static_cast<uint32_t>(g_session.m_countdownMs), g_session.m_countdownKind);
+    }
+    Trace(GameFrameStep::DragIcon);
+    DrawDragIcon();
     Trace(GameFrameStep::Cursor);
     DrawCursor();
+    Trace(GameFrameStep::SkillLevel);
+    DrawSkillLevelOverlay();
     Trace(GameFrameStep::Fade);
     DrawFade();
     Trace(GameFrameStep::DrawScene);

@@ -1,6 +1,8 @@
 // The least of the world's objects: what the world's lists keep and look up by id.
 #pragma once
 
+#include "gfx/3dMatrix.h"
+
 #include <cstdint>
 
 // Anything the world updates once per logic tick and owns.
@@ -15,6 +17,8 @@ class CGameObject {
 class CGameActor : public CGameObject {
  public:
   uint32_t m_aid = 0;
+  vector3d m_pos{0, 0, 0};  // world position; y grows downward
+  float m_roty = 0;         // facing angle in degrees
 };
 
 // The character the player steers; kept apart from the actor list.
