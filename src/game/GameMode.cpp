@@ -13,6 +13,7 @@
 #include "net/Connection.h"
 #include "net/PacketLength.h"
 #include "platform/Clock.h"
+#include "platform/CodePage.h"
 #include "res/Res.h"
 #include "session/Session.h"
 #include "ui/UIWindowMgr.h"
@@ -39,7 +40,7 @@ void CGameMode::OnInit(const char* worldName) {
   m_worldName = worldName ? std::string(worldName).substr(0, 39) : std::string();
   // The minimap picture: the world name with its extension replaced.
   std::string stem = m_worldName.size() >= 4 ? m_worldName.substr(0, m_worldName.size() - 4) : m_worldName;
-  m_minimapName = "유저인터페이스\\map\\" + stem + ".bmp";
+  m_minimapName = plat::Cp949("유저인터페이스\\map\\") + stem + ".bmp";
   if (g_renderer) g_renderer->ClearEx(true);
   m_mapTypeFlags = {};
   m_world = std::make_unique<CWorld>();

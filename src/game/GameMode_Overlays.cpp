@@ -6,6 +6,7 @@
 #include "game/GameMode.h"
 #include "gfx/Renderer.h"
 #include "platform/Clock.h"
+#include "platform/CodePage.h"
 #include "res/ActRes.h"
 #include "res/Res.h"
 #include "res/SprRes.h"
@@ -18,10 +19,11 @@
 
 namespace {
 
-constexpr const char* kDigits = "이팩트\\숫자";
-constexpr const char* kRankFont = "이팩트\\RankFont";
-constexpr const char* kTimeFont = "이팩트\\TimeFont";
-constexpr const char* kTimeAttack = "이팩트\\TimeAttack";
+// Sprite names (code-page bytes, like every resource name).
+const char* Digits() { return plat::Cp949("이팩트\\숫자"); }
+const char* RankFont() { return plat::Cp949("이팩트\\RankFont"); }
+const char* TimeFont() { return plat::Cp949("이팩트\\TimeFont"); }
+const char* TimeAttack() { return plat::Cp949("이팩트\\TimeAttack"); }
 constexpr int kSeparator = 10;
 constexpr int kIllustImageMsg = 78;
 constexpr uint32_t kTimeAttackMs = 3000;
@@ -62,7 +64,7 @@ void CGameMode::DrawSkillLevelOverlay() {
     s_count = DigitCount(v);
     for (int i = 0, rest = static_cast<int>(v); i < 4; ++i, rest /= 10) s_digits[i] = rest % 10;
   }
-  const SpritePair digits = LoadSprite(kDigits);
+  const SpritePair digits = LoadSprite(Digits());
   const float mx = static_cast<float>(g_mouse.GetX()) + m_cursorOffsetX;
   const float my = static_cast<float>(g_mouse.GetY()) + m_cursorOffsetY;
   for (int i = 0; i < s_count; ++i) {
@@ -75,7 +77,7 @@ void CGameMode::UpdateIllustration() {
   static int32_t s_lastKind = -1;
   static std::string s_lastName;
   const int32_t kind = m_overlay.illustKind;
-  UIWindow* w = g_windowMgr.GetWindow(WID_ILLUST);
+  UIWindow* w = g_windowMgr.FindWindow(WID_ILLUST);
   if (kind == -1) {
     if (w) g_windowMgr.DeleteWindow(WID_ILLUST);
     return;
@@ -120,7 +122,7 @@ void CGameMode::DrawRanking() {
   if (!m_mapTypeFlags.flag[0] && !m_overlay.rankingSwitch) return;
   const int32_t value = m_overlay.rankValue, position = m_overlay.rankPosition;
   if (value <= 0 || position <= 0) return;
-  const SpritePair font = LoadSprite(kRankFont);
+  const SpritePair font = LoadSprite(RankFont());
   const int W = ScreenWidth(), H = ScreenHeight();
   const uint32_t v = value > 9999 ? 9999u : static_cast<uint32_t>(value);
   const int n = DigitCount(v);
@@ -144,7 +146,7 @@ void CGameMode::DrawTimeAttack() {
   if (m_overlay.rankValue > 1 && m_overlay.rankPosition == 1) DrawTimer(m_overlay.firstPlaceMs, 1);
   const uint32_t first = m_overlay.firstPlaceMs;
   if (first == 0 || plat::TimeMs() - first >= kTimeAttackMs) return;
-  const SpritePair banner = LoadSprite(kTimeAttack);
+  const SpritePair banner = LoadSprite(TimeAttack());
   if (!banner.act || !banner.spr) return;
   if (static_cast<int>(s_bannerCounter / 3) >= banner.act->GetMotionCount(0)) return;
   const SprImage* image = banner.spr->GetImage(CSprRes::kPalette, 0);
@@ -200,7 +202,7 @@ void CGameMode::DrawTimer(uint32_t value, int kind) {
     digits[count++] = static_cast<int>(units[u] / 10 % 10);
     digits[count++] = static_cast<int>(units[u] % 10);
   }
-  const SpritePair font = LoadSprite(kTimeFont);
+  const SpritePair font = LoadSprite(TimeFont());
   const int left = ScreenWidth() / 2 - 20 * k;
   for (int i = 1, next = 0; i <= k; ++i) {
     const int action = i % 3 == 0 ? kSeparator : digits[next++];
@@ -215,7 +217,7 @@ void CGameMode::ClearDragRecord() {
 
 void CGameMode::DrawDragIcon() {
   if (m_overlay.dragSource == 0) return;
-  const UIWindow* count = g_windowMgr.GetWindow(WID_ITEM_DROP_CNT);
+  const UIWindow* count = g_windowMgr.FindWindow(WID_ITEM_DROP_CNT);
   if (count && count->GetShow()) return;
   if (m_overlay.dragSpritePath.empty()) {
     ClearDragRecord();

@@ -7,6 +7,7 @@
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
 #include "platform/Clock.h"
+#include "platform/CodePage.h"
 #include "res/3dAttr.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
@@ -20,8 +21,6 @@ namespace {
 
 constexpr float kMapDepth = 0.0998f;
 constexpr float kMarkDepth = 0.0999f;
-constexpr const char* kArrowTexture = "유저인터페이스\\map\\map_arrow.bmp";
-constexpr const char* kBossTexture = "유저인터페이스\\map\\bossmonster.bmp";
 constexpr uint32_t kBlinkLifeMs = 15000;
 
 // Corners are truncated to whole pixels.
@@ -75,7 +74,7 @@ int WorldToMinimapCell(float position, float cellSize, int cells) {
 }
 
 void CGameMode::DrawMinimap() {
-  if (!g_windowMgr.GetWindow(WID_MINIMAP_ZOOM) || !m_world || !m_world->GetAttr() || !m_world->GetPlayer())
+  if (!g_windowMgr.FindWindow(WID_MINIMAP_ZOOM) || !m_world || !m_world->GetAttr() || !m_world->GetPlayer())
     return;
   const C3dAttr* attr = m_world->GetAttr();
   const CLocalPlayer* player = m_world->GetPlayer();
@@ -104,7 +103,7 @@ void CGameMode::DrawMinimapAt(const MinimapInput& in) {
   float x = 0, y = 0;
   g.CellToPixel(static_cast<float>(in.playerCellX), static_cast<float>(in.playerCellY), g.sx, g.sy, &x, &y);
   const int angle = 180 - static_cast<int>(in.playerFacing);
-  CTexture* arrow = InterfaceTexture(kArrowTexture);
+  CTexture* arrow = InterfaceTexture(plat::Cp949("유저인터페이스\\map\\map_arrow.bmp"));
   DrawRect(x - 7, y - 7, x + 7, y + 9, angle, kMarkDepth, 0x77333333, arrow);
   DrawRect(x - 5, y - 5, x + 5, y + 5, angle, kMarkDepth, 0xFFFFFFFF, arrow);
 
@@ -123,7 +122,8 @@ void CGameMode::DrawBossMarker(const CMinimapGeometry& g, float ax, float ay) {
   const float cx = g.CentreX(), cy = CMinimapGeometry::CentreY();
   x = std::min(std::max(x, cx - ax / 2 + 6), cx + ax / 2 - 6);
   y = std::min(std::max(y, cy - ay / 2 + 6), cy + ay / 2 - 6);
-  DrawRect(x - 6, y - 6, x + 6, y + 6, 0, kMarkDepth, 0xFFFFFFFF, InterfaceTexture(kBossTexture));
+  DrawRect(x - 6, y - 6, x + 6, y + 6, 0, kMarkDepth, 0xFFFFFFFF,
+           InterfaceTexture(plat::Cp949("유저인터페이스\\map\\bossmonster.bmp")));
 }
 
 void CGameMode::DrawMemberMarks(const CMinimapGeometry& g, float ax, float ay) {

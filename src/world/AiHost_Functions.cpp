@@ -3,6 +3,7 @@
 #include "app/MsgIds.h"
 #include "net/PacketLength.h"
 #include "platform/Clock.h"
+#include "platform/CodePage.h"
 #include "platform/HostPath.h"
 #include "session/Session.h"
 #include "session/SkillInfo.h"
@@ -126,8 +127,12 @@ void CAiHost::TraceAI(plat::ScriptCall& call) {
     return;
   }
   const plat::LocalTime t = plat::GetLocalTime();
-  std::fprintf(file, "%d년 %d월 %d일 %d시 %d분 %d초 %s\r\n", t.year, t.month, t.day, t.hour, t.minute,
-               t.second, text.c_str());
+  // "<year>년 <month>월 <day>일 <hour>시 <minute>분 <second>초 <text>" in the program's code page.
+  const int values[6] = {t.year, t.month, t.day, t.hour, t.minute, t.second};
+  const char* units[6] = {plat::Cp949("년"), plat::Cp949("월"), plat::Cp949("일"),
+                          plat::Cp949("시"), plat::Cp949("분"), plat::Cp949("초")};
+  for (int i = 0; i < 6; ++i) std::fprintf(file, "%d%s ", values[i], units[i]);
+  std::fprintf(file, "%s\r\n", text.c_str());
   std::fclose(file);
 }
 
