@@ -255,6 +255,11 @@ void CGameMode::ResetForMapMove() {
     m_world->LoadSceneObjects();
   }
   if (m_view) m_view->SetLookAt(m_view->m_follow);
+  // Party and server marks belong to the stay; guild members' marks stay.
+  m_memberMarks.clear();
+  m_compassMarks.clear();
+  m_bossX = m_bossY = -1;
+  m_isBossShown = false;
   m_keepAliveAnswers = 0;
   uint8_t ready[2] = {0x7d, 0x00};
   CConnection::GetInstance()->Send(2, ready);
