@@ -197,3 +197,23 @@ TEST_F(GameModeOverlaysTest, IllustrationIsPlacedTwiceThenLeftAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameModeOverlaysTest, FrameDrawsOverlaysInTheirPlace) {
+  std::vector<GameFrameStep> trace;
+  mode.SetFrameTrace(&trace);
+  mode.OnUpdate();
+  mode.SetFrameTrace(nullptr);
+  using S = GameFrameStep;
+  std::vector<S> draw;
+  for (S s : trace) {
+    if (s >= S::Clear && s != S::ScreenShot && s != S::StatusRequests) draw.push_back(s);
+  }
+  const std::vector<S> want = {S::Clear,   S::ViewRender, S::Minimap,  S::Illustration, S::Windows,
+                               S::Ranking, S::Timer,      S::DragIcon, S::Cursor,       S::SkillLevel,
+                               S::Fade,    S::DrawScene,  S::Flip};
+  EXPECT_EQ(want, draw);
+}
+
+}  // namespace
