@@ -10,6 +10,8 @@ extern "C" {
 #include <lualib.h>
 }
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -79,6 +81,98 @@ void PushResolved(lua_State* L) {
   lua_pushstring(L, host);
 }
 
+// Compiled chunks can break the interpreter's memory safety: only source
+// text is loaded, from files and strings alike.
+constexpr size_t kMaxScriptBytes = 16u << 20;
+
+bool IsCompiledChunk(const char* data, size_t size) { return size > 0 && data[0] == LUA_SIGNATURE[0]; }
+
+// Loads source text as a chunk; on failure the message is pushed instead.
+int LoadText(lua_State* L, const char* data, size_t size, const char* chunkName) {
+  if (IsCompiledChunk(data, size)) {
+    lua_pushfstring(L, "%s: compiled chunks are not loaded", chunkName);
+    return LUA_ERRSYNTAX;
+  }
+  return luaL_loadbuffer(L, data, size, chunkName);
+}
+
+// luaL_loadfile for source text only: the file is read whole (a first line
+// starting with '#' is skipped, keeping its line break). The buffer is plain
+// memory freed before any call that may raise a Lua error, which would jump
+// past a C++ destructor.
+int LoadTextFile(lua_State* L, const char* hostPath) {
+  char* text = nullptr;
+  size_t size = 0;
+  bool read = false;
+  if (FILE* file = std::fopen(hostPath, "rb")) {
+    struct stat st;
+    if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<uint64_t>(st.st_size) <= kMaxScriptBytes) {
+      size = static_cast<size_t>(st.st_size);
+      text = static_cast<char*>(std::malloc(size + 1));
+      read = text && std::fread(text, 1, size, file) == size;
+    }
+    std::fclose(file);
+  }
+  if (!read) {
+    std::free(text);
+    lua_pushfstring(L, "cannot read %s", hostPath);
+    return LUA_ERRFILE;
+  }
+  size_t start = 0;
+  if (size > 0 && text[0] == '#') {
+    while (start < size && text[start] != '\n') ++start;
+  }
+  char chunkName[PATH_MAX + 2];
+  std::snprintf(chunkName, sizeof chunkName, "@%s", hostPath);
+  if (IsCompiledChunk(text + start, size - start)) {
+    std::free(text);
+    lua_pushfstring(L, "%s: compiled chunks are not loaded", hostPath);
+    return LUA_ERRSYNTAX;
+  }
+  const int status = luaL_loadbuffer(L, text + start, size - start, chunkName);
+  std::free(text);
+  return status;
+}
+
+int SafeLoadString(lua_State* L) {
+  size_t size = 0;
+  const char* text = luaL_checklstring(L, 1, &size);
+  const char* name = luaL_optstring(L, 2, text);
+  if (LoadText(L, text, size, name) == 0) return 1;
+  lua_pushnil(L);
+  lua_insert(L, -2);
+  return 2;
+}
+
+// load(reader): the pieces are gathered first, then loaded as text.
+int SafeLoad(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TFUNCTION);
+  const char* name = luaL_optstring(L, 2, "=(load)");
+  lua_settop(L, 2);
+  lua_pushliteral(L, "");  // 3: the text so far
+  for (;;) {
+    lua_pushvalue(L, 1);
+    lua_call(L, 0, 1);
+    if (lua_isnil(L, -1)) {
+      lua_pop(L, 1);
+      break;
+    }
+    if (!lua_isstring(L, -1)) return luaL_error(L, "reader function must return a string");
+    if (lua_objlen(L, -1) == 0) {
+      lua_pop(L, 1);
+      break;
+    }
+    lua_concat(L, 2);
+  }
+  size_t size = 0;
+  const char* text = lua_tolstring(L, 3, &size);
+  if (LoadText(L, text, size, name) == 0) return 1;
+  lua_pushnil(L);
+  lua_insert(L, -2);
+  return 2;
+}
+
 int SafeLoadFile(lua_State* L) {
   char host[PATH_MAX];
   if (!ResolveArg(L, host)) {
@@ -86,7 +180,7 @@ int SafeLoadFile(lua_State* L) {
     lua_insert(L, -2);
     return 2;
   }
-  if (luaL_loadfile(L, host) == 0) return 1;
+  if (LoadTextFile(L, host) == 0) return 1;
   lua_pushnil(L);
   lua_insert(L, -2);
   return 2;
@@ -96,7 +190,7 @@ int SafeLoadFile(lua_State* L) {
 void LoadOrRaise(lua_State* L) {
   char host[PATH_MAX];
   if (!ResolveArg(L, host)) lua_error(L);
-  if (luaL_loadfile(L, host) != 0) lua_error(L);
+  if (LoadTextFile(L, host) != 0) lua_error(L);
 }
 
 int SafeDoFile(lua_State* L) {
@@ -230,6 +324,8 @@ bool ScriptState::Open(std::string_view rootFolder, uint32_t instructionLimit) {
   lua_register(L, "loadfile", SafeLoadFile);
   lua_register(L, "dofile", SafeDoFile);
   lua_register(L, "require", SafeRequire);
+  lua_register(L, "loadstring", SafeLoadString);
+  lua_register(L, "load", SafeLoad);
   lua_newtable(L);
   lua_setfield(L, LUA_REGISTRYINDEX, kLoadedKey);
   lua_getglobal(L, LUA_IOLIBNAME);
@@ -310,7 +406,7 @@ bool ScriptState::RunFile(std::string_view programPath, std::string* error) {
     if (error) *error = "cannot open " + std::string(programPath) + ": outside the script folder or missing";
     return false;
   }
-  if (luaL_loadfile(m_lua, host.c_str()) != 0) {
+  if (LoadTextFile(m_lua, host.c_str()) != 0) {
     const char* text = lua_tostring(m_lua, -1);
     if (error) *error = text ? text : "cannot load " + std::string(programPath);
     lua_pop(m_lua, 1);

@@ -374,6 +374,25 @@ TEST_F(AiHostTest, SampleScriptFollowsAndFights) {
   EXPECT_TRUE(boxes.shown.empty());
 }
 
+TEST_F(AiHostTest, CompiledChunksAreRefused) {
+  CAiHost host(0, &world);
+  // A compiled chunk cannot be checked by the interpreter: neither a file
+  // nor a string of one is loaded.
+  EXPECT_EQ(3, LoadScript(host, std::string("\x1bLua\x51\x00\x01\x04", 8)));
+  EXPECT_NE(std::string::npos, boxes.shown.back().text.find("compiled chunks"));
+  host.Close();
+  ASSERT_EQ(0, LoadScript(host, R"(#!/usr/bin/lua
+function AI(id)
+  local f = loadstring(string.dump(function() return 1 end))
+  local g = load(function() return nil end)
+  local h = loadstring("return 5")
+  Trace(tostring(f) .. " " .. tostring(g ~= nil) .. " " .. h())
+end)"));
+  EXPECT_EQ(0, Step(host));
+  ASSERT_EQ(1u, Traces().size());
+  EXPECT_EQ("nil true 5", Traces()[0]);
+}
+
 TEST_F(AiHostTest, PicksTheScriptByTheUserAiSwitch) {
   EXPECT_STREQ("./AI/AI.lua", CAiHost::ScriptFileFor(0, false));
   EXPECT_STREQ("./AI/USER_AI/AI.lua", CAiHost::ScriptFileFor(0, true));
