@@ -72,7 +72,11 @@ void LoginModeTest::SetUp() {
   g_mouse.SetScreenSize(640, 480);
   g_mouse.SetPos(0, 0);
   g_modeMgr.Reset();
-  g_modeMgr.SetModeFactory(nullptr);
+  // The run ends at the hand-over to the game mode: the game mode's own tests enter maps.
+  g_modeMgr.SetModeFactory([](int type) -> std::unique_ptr<CMode> {
+    if (type == 1) return nullptr;
+    return std::make_unique<CLoginMode>();
+  });
 }
 
 void LoginModeTest::TearDown() {
