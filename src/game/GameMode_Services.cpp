@@ -10,6 +10,7 @@
 #include "session/Session.h"
 #include "ui/UIEmblemBalloon.h"
 #include "ui/UIWindowMgr.h"
+#include "world/ActorOption.h"
 #include "world/GameObject.h"
 #include "world/World.h"
 
@@ -21,12 +22,9 @@ constexpr int32_t kSpecialItem = 7621;
 constexpr uint32_t kItemMessageColor = 0x00FFFF00;
 constexpr int kItemMessageKind = 7;
 
-// Option bits 1, 2 and 6 hide an actor.
-bool IsHidden(uint32_t option) { return (option & 0x46u) != 0; }
-
 bool MayCarryBalloon(uint32_t aid, uint32_t option) {
   if (IsAdminId(aid)) return false;
-  return IsAdminId(g_session.m_accountId) || !IsHidden(option);
+  return IsAdminId(g_session.m_accountId) || !IsHiddenOption(option);
 }
 
 }  // namespace

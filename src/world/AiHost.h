@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/ScriptState.h"
+#include "world/ActorOption.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -134,8 +135,6 @@ class CAiHost {
   bool m_failed = false;
 };
 
-// True when option bits hide an actor from the scripts (bits 1, 2 and 6).
-constexpr bool IsHiddenOption(uint32_t option) { return (option & 0x46u) != 0; }
 // Companion skill ids: homunculus 8001 to 8016, mercenary 8201 to 8240.
 constexpr bool IsCompanionSkill(int32_t id) {
   return (id >= 8001 && id <= 8016) || (id >= 8201 && id <= 8240);
