@@ -1,15 +1,10 @@
 // The game mode's screen overlays read back as pixels: timers, ranking, time-attack banner, skill level,
 // dragged item and the placement of the NPC illustration.
+#include "GameDrawFixture.h"
 #include "SpriteWriter.h"
 #include "app/Mouse.h"
-#include "game/GameMode.h"
-#include "gfx/GfxFixture.h"
-#include "platform/CodePage.h"
-#include "res/Res.h"
 #include "session/Session.h"
-#include "support/TempDir.h"
 #include "ui/UIWindow.h"
-#include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 
 #include <functional>
@@ -20,7 +15,7 @@ namespace {
 
 namespace sw = spritewriter;
 
-constexpr int kW = 320, kH = 240;
+constexpr int kW = GameDrawTest::kW, kH = GameDrawTest::kH;
 // Glyph k (digits 0 to 9, 10 the separator) is an 8 x 8 square of colour k.
 constexpr uint32_t kGlyph[11] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x804080, 0x00FFFF,
                                  0x800000, 0x008000, 0x000080, 0x808000, 0xFFFFFF};
@@ -41,13 +36,10 @@ sw::Motion Showing(int image) {
   return m;
 }
 
-class GameModeOverlaysTest : public GfxTest {
+class GameModeOverlaysTest : public GameDrawTest {
  protected:
   void SetUp() override {
-    Open(kW, kH);
-    g_windowMgr.Reset();
-    oldCodePage = plat::GetCodePage();
-    plat::SetCodePage(949);  // resource names are code-page bytes
+    GameDrawTest::SetUp();
     // Fonts with one action per glyph; the digits of the skill level as
     // frames of action 0; a banner of two frames.
     sw::Act perAction, perFrame, banner;
@@ -67,20 +59,11 @@ class GameModeOverlaysTest : public GfxTest {
     }
     dir.Write("data/sprite/item/apple.spr", spr);
     dir.Write("data/sprite/item/apple.act", sw::WriteAct(perAction));
-    CResMgr::GetInstance().UnloadAll();
     g_session.m_isCountdownShown = 1;
   }
   void TearDown() override {
-    g_windowMgr.Reset();
-    CResMgr::GetInstance().UnloadAll();
-    plat::SetCodePage(oldCodePage);
     g_session.m_isCountdownShown = 0;
-    Close();
-  }
-  void Draw(const std::function<void()>& queue) {
-    g_renderer->Clear();
-    queue();
-    ASSERT_TRUE(g_renderer->DrawScene());
+    GameDrawTest::TearDown();
   }
   // The glyph drawn at (x, y), or -1.
   int GlyphAt(int x, int y) {
@@ -95,11 +78,6 @@ class GameModeOverlaysTest : public GfxTest {
     for (int i = 0; i < count; ++i) out.push_back(GlyphAt(left + step * i, y));
     return out;
   }
-
-  TempDir dir;
-  ScopedChdir cwd{dir.Path()};
-  int oldCodePage = 0;
-  CGameMode mode;
 };
 
 TEST_F(GameModeOverlaysTest, TimerShowsUnitsAndHidesAtItsEnd) {

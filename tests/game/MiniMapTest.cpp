@@ -1,21 +1,15 @@
 // The minimap: its geometry, and its picture, arrow, member marks, blinking marks and boss read back as
 // pixels.
-#include "game/GameMode.h"
+#include "GameDrawFixture.h"
 #include "game/MiniMap.h"
-#include "gfx/GfxFixture.h"
 #include "gfx/ImageWriters.h"
-#include "platform/CodePage.h"
-#include "res/Res.h"
-#include "support/TempDir.h"
-#include "ui/UIWindowMgr.h"
-#include "ui/WindowIds.h"
 
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kW = 320, kH = 240;
+constexpr int kW = GameDrawTest::kW;
 
 TEST(MiniMapGeometryTest, PlacesCellsByZoomAndAspect) {
   MinimapInput in;
@@ -58,40 +52,24 @@ TEST(MiniMapGeometryTest, PlacesCellsByZoomAndAspect) {
   EXPECT_EQ(49, WorldToMinimapCell(-0.5f, 5.0f, 100));
 }
 
-class MiniMapTest : public GfxTest {
+class MiniMapTest : public GameDrawTest {
  protected:
   void SetUp() override {
-    Open(kW, kH);
-    g_windowMgr.Reset();
-    oldCodePage = plat::GetCodePage();
-    plat::SetCodePage(949);  // resource names are code-page bytes
+    GameDrawTest::SetUp();
     const std::vector<uint32_t> blue(16 * 16, 0x0000FF), red(8 * 8, 0xFF0000), cyan(8 * 8, 0x00FFFF);
     dir.Write("data/texture/유저인터페이스/map/test.bmp", imgtest::Bmp24(16, 16, blue));
     dir.Write("data/texture/유저인터페이스/map/map_arrow.bmp", imgtest::Bmp24(8, 8, red));
     dir.Write("data/texture/유저인터페이스/map/bossmonster.bmp", imgtest::Bmp24(8, 8, cyan));
-    CResMgr::GetInstance().UnloadAll();
     in.screenWidth = kW;
     in.gridWidth = in.gridHeight = 100;
     in.playerCellX = in.playerCellY = 50;
     in.imageName = plat::Cp949("유저인터페이스\\map\\test.bmp");
   }
-  void TearDown() override {
-    g_windowMgr.Reset();
-    CResMgr::GetInstance().UnloadAll();
-    plat::SetCodePage(oldCodePage);
-    Close();
-  }
   void Draw() {
-    g_renderer->Clear();
-    mode.DrawMinimapAt(in);
-    ASSERT_TRUE(g_renderer->DrawScene());
+    GameDrawTest::Draw([&] { mode.DrawMinimapAt(in); });
   }
 
-  TempDir dir;
-  ScopedChdir cwd{dir.Path()};
-  int oldCodePage = 0;
   MinimapInput in;
-  CGameMode mode;
 };
 
 TEST_F(MiniMapTest, MapArrowAndBoss) {

@@ -371,6 +371,8 @@ TEST_F(AiHostTest, SampleScriptFollowsAndFights) {
   EXPECT_EQ(0, Step(host));
   ASSERT_EQ(2u, world.requests.size());
   EXPECT_EQ(0x33, world.requests[1][0]);
+  world.actors.erase(kHomun);  // the companion is away: the script waits quietly
+  EXPECT_EQ(0, Step(host));
   EXPECT_TRUE(boxes.shown.empty());
 }
 

@@ -23,7 +23,7 @@ local function attacker_of(myid, owner)
 end
 
 function AI(myid)
-  local msg = GetMsg(myid)
+  local msg = GetMsg(myid) or {0}  -- nothing while the companion is away
   if msg[1] == 1 then
     Move(myid, msg[2], msg[3])
     return
