@@ -16,6 +16,7 @@
 #include "net/Connection.h"
 #include "net/PacketLength.h"
 #include "platform/Clock.h"
+#include "platform/CodePage.h"
 #include "res/Res.h"
 #include "session/Session.h"
 #include "ui/UIWindowMgr.h"
@@ -48,7 +49,7 @@ void CGameMode::OnInit(const char* worldName) {
   m_worldName = worldName ? std::string(worldName).substr(0, 39) : std::string();
   // The minimap picture: the world name with its extension replaced.
   std::string stem = m_worldName.size() >= 4 ? m_worldName.substr(0, m_worldName.size() - 4) : m_worldName;
-  m_minimapName = "유저인터페이스\\map\\" + stem + ".bmp";
+  m_minimapName = plat::Cp949("유저인터페이스\\map\\") + stem + ".bmp";
   m_mapTypeFlags = {};
   m_world = std::make_unique<CWorld>();
   m_world->m_mode = this;
@@ -155,7 +156,10 @@ void CGameMode::FrameLogic(bool playSounds) {
   g_mouse.Update();
   Trace(GameFrameStep::Follow);
   UpdateFollow();
-  if (playSounds) Trace(GameFrameStep::LoopSounds);
+  if (playSounds) {
+    Trace(GameFrameStep::LoopSounds);
+    PlayLoopingSounds();
+  }
   // Timed duties only after a frame that advanced the world.
   if (m_lastFrameTicks > 0) {
     KeepAlive();
@@ -195,10 +199,25 @@ void CGameMode::FrameDraw() {
     g_pickTree.Clear();
     Trace(GameFrameStep::ViewRender);
     if (m_view) m_view->Render();
+    Trace(GameFrameStep::Minimap);
+    DrawMinimap();
+    Trace(GameFrameStep::Illustration);
+    UpdateIllustration();
     Trace(GameFrameStep::Windows);
     g_windowMgr.Render();
+    Trace(GameFrameStep::Ranking);
+    DrawRanking();
+    DrawTimeAttack();
+    Trace(GameFrameStep::Timer);
+    if (g_session.m_isCountdownShown) {
+      DrawTimer(static_cast<uint32_t>(g_session.m_countdownMs), g_session.m_countdownKind);
+    }
+    Trace(GameFrameStep::DragIcon);
+    DrawDragIcon();
     Trace(GameFrameStep::Cursor);
     DrawCursor();
+    Trace(GameFrameStep::SkillLevel);
+    DrawSkillLevelOverlay();
     Trace(GameFrameStep::Fade);
     DrawFade();
     Trace(GameFrameStep::DrawScene);
@@ -274,5 +293,10 @@ void CGameMode::ResetForMapMove() {
     m_view->SetFollowPosition(at);
   }
   SetupMapOptions();
+  // Party and server marks belong to the stay; guild members' marks stay.
+  m_memberMarks.clear();
+  m_compassMarks.clear();
+  m_bossX = m_bossY = -1;
+  m_isBossShown = false;
   FadeOut(0);
 }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,12 +18,15 @@ class CGameActor;
 class CAttachedSprite;
 class CGameObject;
 class CMousePointer;
+class CMinimapGeometry;
 class CScheduler;
 struct ItemInfo;
 class UIWindow;
 class CView;
 class CWorld;
 struct vector3d;
+class UIWindow;
+struct MinimapInput;
 
 // The steps of one game frame, in the order they run; a test or a tool can
 // watch them through CGameMode::SetFrameTrace.
@@ -49,6 +53,43 @@ enum class GameFrameStep : uint8_t {
   Flip,
   ScreenShot,
   StatusRequests,
+  // Overlay steps of the draw, in their place between ViewRender and Fade.
+  Minimap,
+  Illustration,
+  Ranking,
+  Timer,
+  DragIcon,
+  SkillLevel,
+};
+
+// A sound the sound packet asks to repeat (actor 0: not positional).
+struct LoopingSound {
+  std::string name;
+  uint32_t aid = 0;
+  uint32_t periodMs = 0;
+  uint32_t nextMs = 0;
+};
+
+// A member or mark on the minimap at a cell, in an ARGB colour.
+struct MinimapMark {
+  int32_t x = 0, y = 0;
+  uint32_t color = 0;
+  bool permanent = false;  // blinking marks only
+  uint32_t createdMs = 0;  // blinking marks only
+};
+
+// The sprite overlays' state that packet handlers set (run-wide where the
+// design keeps it so).
+struct OverlayState {
+  int32_t illustKind = -1;  // -1 none, 0 to 4
+  std::string illustName;
+  bool illustShown = false;
+  int32_t rankPosition = 0, rankValue = 0;
+  uint32_t firstPlaceMs = 0;  // when the player became first; 0 = not first
+  int32_t skillSelectMode = 0, skillSelectLevel = 0;
+  int dragSource = 0;
+  std::string dragSpritePath;
+  bool rankingSwitch = false;  // the session's ranking display switch
 };
 
 // The four map-type flags that the map-type packets set.
@@ -167,7 +208,6 @@ class CGameMode : public CMode {
   std::string m_menuTargetName;
   int32_t m_kept017aValue = 0;
   const DragRecord& GetDragRecord() const { return m_drag; }
-  void ClearDragRecord() { m_drag = DragRecord(); }
   // Records the chat lines and boxes the request messages show (null stops recording).
   void SetNoticeTrace(std::vector<std::string>* trace) { m_noticeTrace = trace; }
   // A request of a variable-length id with its size written into bytes 2-3.
@@ -195,8 +235,6 @@ class CGameMode : public CMode {
   int m_skillSelectRange = 0;
   int m_skillSelectLevel = 0;
   std::map<uint32_t, CellMark> m_actorCells;
-  std::map<uint32_t, CellMark> m_memberMarks;   // party members
-  std::map<uint32_t, CellMark> m_memberMarks2;  // guild members
   std::vector<uint32_t> m_emblemQueue;
   int m_isEngaged = 0;
   uint32_t m_lockedMonsterAid = 0, m_lockedPlayerAid = 0;
@@ -284,6 +322,51 @@ class CGameMode : public CMode {
   void ShowGroundCursor(float x, float z, int colorKind);
   void HideGroundCursor(int delayTicks);
   CMousePointer* GetGroundCursor() const { return m_mousePointer; }
+
+  // ---- Overlays, minimap, repeating sounds, item use and the chat log.
+  void DrawMinimap();
+  // The minimap of a frame from its inputs (DrawMinimap gathers them).
+  void DrawMinimapAt(const MinimapInput& in);
+  void DrawBossMarker(const CMinimapGeometry& g, float ax, float ay);
+  void DrawMemberMarks(const CMinimapGeometry& g, float ax, float ay);
+  void DrawBlinkMarks(const CMinimapGeometry& g);
+  void DrawTriangle(float x, float y, float size, uint32_t color);
+  void DrawSkillLevelOverlay();
+  void UpdateIllustration();
+  void DrawRanking();
+  void DrawTimeAttack();
+  void DrawTimer(uint32_t value, int kind);
+  void DrawDragIcon();
+  void ClearDragRecord();
+  void PlayLoopingSounds();
+  void AddLoopingSound(const LoopingSound& sound) { m_loopingSounds.push_back(sound); }
+  void ClearLoopingSounds() { m_loopingSounds.clear(); }
+  const std::vector<LoopingSound>& GetLoopingSounds() const { return m_loopingSounds; }
+  // The world of the stay; tests give the mode one of their own.
+  void SetWorld(std::unique_ptr<CWorld> world);
+  // The effect of an item use by the account (the player's own or another's).
+  void ShowItemUseEffect(int32_t itemId, uint32_t aid);
+  bool CanUseSpecialItem() const;
+  static bool HasInventoryItem(int32_t itemId);
+  // Emblem balloon and battlefield marker over an actor, stored in its slot.
+  void AttachActorBalloon(uint32_t aid, uint32_t option, UIWindow** slot, int32_t guildId, int32_t version);
+  void AttachBattlefieldMarker(uint32_t aid, uint32_t option, UIWindow** slot);
+  // Starts the automatic chat log in the program folder's "Chat" folder.
+  static bool StartChatLog(const std::string& clientFolder);
+  void WriteChatLog(const std::string& line);
+  void RemoveCompassMark(int32_t id) { m_compassMarks.erase(id); }
+
+  std::map<uint32_t, MinimapMark> m_memberMarks;   // party: account id -> mark
+  std::map<uint32_t, MinimapMark> m_memberMarks2;  // guild: account id -> mark
+  std::map<int32_t, MinimapMark> m_compassMarks;   // server marks by id
+  int32_t m_bossX = -1, m_bossY = -1;
+  bool m_isBossShown = false;
+  OverlayState m_overlay;
+  uint32_t m_timerStart = 0;
+  // Launches an effect on an actor; the effect engine plugs in here.
+  // stopRunning: a running effect of that id is stopped first.
+  std::function<void(CGameActor* target, int effectId, bool stopRunning)> m_launchActorEffect;
+  uint32_t m_chatLineCount = 0;
 
  private:
   void Trace(GameFrameStep step) {
@@ -394,6 +477,7 @@ class CGameMode : public CMode {
   bool m_cameraSet = false;
   int m_warpLock = 0;
   uint32_t m_warpLockTime = 0;
+  std::vector<LoopingSound> m_loopingSounds;
 };
 
 // The camera's latitude and distance, and the pairs remembered for indoor

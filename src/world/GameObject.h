@@ -2,6 +2,8 @@
 // messages.
 #pragma once
 
+#include "gfx/3dMatrix.h"
+
 #include <cstdint>
 
 class C3dMatrix;

@@ -43,6 +43,8 @@ class WorldFixture : public GfxTest {
     for (const char* name : {"grass", "stone", "sand"})
       m_dir.Write(std::string("data/texture/sample/") + name + ".bmp",
                   imgtest::Bmp24(4, 4, std::vector<uint32_t>(16, 0xC0C0C0)));
+    // The ground texture of FlatMap, which the world tests' maps use too.
+    m_dir.Write("data/texture/flat/ground.bmp", imgtest::Bmp24(4, 4, std::vector<uint32_t>(16, 0xC08040)));
   }
   void TearDown() override {
     CResMgr::GetInstance().UnloadAll();

@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
   WriteSampleSound(dir);
   WriteSampleFonts(dir);
   WriteSampleMap(dir);
+  WriteSampleAi(dir);
   AddResourceSamples();
   AddSampleModels();
   if (!WriteSessionTables(dir / "data", SessionTableSizes())) {

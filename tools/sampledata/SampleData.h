@@ -33,3 +33,5 @@ std::string ToneWav(int channels, int rate, double seconds, double frequency);
 // effect animation and the sample character's image layout.
 void WriteSampleMap(const std::filesystem::path& dir);
 void WriteSampleFonts(const std::filesystem::path& dir);
+// The companions' AI scripts in FOLDER/AI.
+void WriteSampleAi(const std::filesystem::path& dir);

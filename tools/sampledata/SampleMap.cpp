@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,37 @@ void AddHeroLayout() {
   AddToSampleArchive("imf\\hero.imf", mw::WriteImf(imf));
 }
 
+// The minimap pictures: the town's overview from its attribute grid (north
+// up), the player's arrow and the boss mark on the colour key.
+void WriteMinimapImages(const fs::path& dir, const mw::Gat& gat) {
+  const fs::path folder = dir / "data" / "texture" / "유저인터페이스" / "map";
+  const int n = 128;
+  std::vector<uint32_t> map(static_cast<size_t>(n * n));
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const int i = x * gat.width / n, j = (n - 1 - y) * gat.height / n;
+      const size_t at = static_cast<size_t>(i) + static_cast<size_t>(gat.width) * static_cast<size_t>(j);
+      const int type = at < gat.cells.size() ? gat.cells[at].type : 1;
+      map[static_cast<size_t>(y * n + x)] = type == 0   ? Rgb(96, 150, 80)
+                                            : type == 5 ? Rgb(60, 110, 200)
+                                                        : Rgb(70, 64, 60);
+    }
+  WriteFile(folder / (std::string(kTownName) + ".bmp"), MakeBmp24(n, n, map));
+  const int m = 16;
+  std::vector<uint32_t> arrow(static_cast<size_t>(m * m), 0xFF00FF), boss(arrow);
+  for (int y = 0; y < m; ++y)
+    for (int x = 0; x < m; ++x) {
+      // A tip-up arrow head, and a round mark.
+      if (y >= 2 && y <= 13 && std::abs(2 * x - (m - 1)) <= y)
+        arrow[static_cast<size_t>(y * m + x)] = 0xFFFFFF;
+      const int dx = 2 * x - (m - 1), dy = 2 * y - (m - 1);
+      if (dx * dx + dy * dy <= 14 * 14)
+        boss[static_cast<size_t>(y * m + x)] = dx * dx + dy * dy <= 8 * 8 ? 0xFFE040 : 0xD02020;
+    }
+  WriteFile(folder / "map_arrow.bmp", MakeBmp24(m, m, arrow));
+  WriteFile(folder / "bossmonster.bmp", MakeBmp24(m, m, boss));
+}
+
 }  // namespace
 
 void WriteSampleMap(const fs::path& dir) {
@@ -122,6 +154,7 @@ void WriteSampleMap(const fs::path& dir) {
   AddToSampleArchive(base + ".gnd", mw::WriteGnd(town.gnd));
   AddToSampleArchive(base + ".gat", mw::WriteGat(town.gat));
   AddGroundTextures();
+  WriteMinimapImages(dir, town.gat);
   WriteFile(dir / "data" / "wav" / "town" / "fountain.wav", ToneWav(1, 22050, 1.5, 330));
   AddTorchAnimation();
   AddHeroLayout();

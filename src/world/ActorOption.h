@@ -1,0 +1,7 @@
+// Actor option bits: what the option word of an actor says about how others see it.
+#pragma once
+
+#include <cstdint>
+
+// Option bits 1, 2 and 6 (three kinds of hiding): the actor is hidden.
+constexpr bool IsHiddenOption(uint32_t option) { return (option & 0x46u) != 0; }

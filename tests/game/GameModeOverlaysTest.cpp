@@ -1,0 +1,197 @@
+// The game mode's screen overlays read back as pixels: timers, ranking, time-attack banner, skill level,
+// dragged item and the placement of the NPC illustration.
+#include "GameDrawFixture.h"
+#include "SpriteWriter.h"
+#include "app/Mouse.h"
+#include "session/Session.h"
+#include "ui/UIWindow.h"
+#include "ui/WindowIds.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace sw = spritewriter;
+
+constexpr int kW = GameDrawTest::kW, kH = GameDrawTest::kH;
+// Glyph k (digits 0 to 9, 10 the separator) is an 8 x 8 square of colour k.
+constexpr uint32_t kGlyph[11] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x804080, 0x00FFFF,
+                                 0x800000, 0x008000, 0x000080, 0x808000, 0xFFFFFF};
+
+sw::Sprite GlyphSprite() {
+  sw::Sprite s;
+  for (int k = 0; k < 11; ++k) {
+    s.palImages.push_back({8, 8, std::vector<uint8_t>(64, static_cast<uint8_t>(k + 1))});
+    s.palette[k + 1] = kGlyph[k];
+  }
+  return s;
+}
+
+sw::Motion Showing(int image) {
+  sw::Motion m;
+  m.clips.resize(1);
+  m.clips[0].index = image;
+  return m;
+}
+
+class GameModeOverlaysTest : public GameDrawTest {
+ protected:
+  void SetUp() override {
+    GameDrawTest::SetUp();
+    // Fonts with one action per glyph; the digits of the skill level as
+    // frames of action 0; a banner of two frames.
+    sw::Act perAction, perFrame, banner;
+    perAction.version = perFrame.version = banner.version = 0x100;
+    for (int k = 0; k < 11; ++k) perAction.actions.push_back({{Showing(k)}});
+    perFrame.actions.resize(1);
+    for (int k = 0; k < 10; ++k) perFrame.actions[0].motions.push_back(Showing(k));
+    banner.actions.push_back({{Showing(3), Showing(4)}});
+    const std::string spr = sw::WriteSpr(GlyphSprite());
+    for (const char* name : {"RankFont", "TimeFont", "숫자", "TimeAttack"}) {
+      const std::string base = std::string("data/sprite/이팩트/") + name;
+      dir.Write(base + ".spr", spr);
+      const sw::Act& act = std::string(name) == "숫자"         ? perFrame
+                           : std::string(name) == "TimeAttack" ? banner
+                                                               : perAction;
+      dir.Write(base + ".act", sw::WriteAct(act));
+    }
+    dir.Write("data/sprite/item/apple.spr", spr);
+    dir.Write("data/sprite/item/apple.act", sw::WriteAct(perAction));
+    g_session.m_isCountdownShown = 1;
+  }
+  void TearDown() override {
+    g_session.m_isCountdownShown = 0;
+    GameDrawTest::TearDown();
+  }
+  // The glyph drawn at (x, y), or -1.
+  int GlyphAt(int x, int y) {
+    const uint32_t p = Pixel(x + 2, y + 2);
+    for (int k = 0; k < 11; ++k) {
+      if (ColorNear(p, kGlyph[k], 8)) return k;
+    }
+    return -1;
+  }
+  std::vector<int> Glyphs(int left, int y, int count, int step) {
+    std::vector<int> out;
+    for (int i = 0; i < count; ++i) out.push_back(GlyphAt(left + step * i, y));
+    return out;
+  }
+};
+
+TEST_F(GameModeOverlaysTest, TimerShowsUnitsAndHidesAtItsEnd) {
+  Draw([&] { mode.DrawTimer(65000, 0); });  // 1 min 5 s: "01:05" from x = 160 - 100
+  EXPECT_EQ((std::vector<int>{0, 1, 10, 0, 5}), Glyphs(60, 40, 5, 40));
+  EXPECT_EQ(1, g_session.m_isCountdownShown);
+  clock.Advance(5001);
+  Draw([&] { mode.DrawTimer(65000, 0); });
+  EXPECT_EQ(0, g_session.m_isCountdownShown) << "kind 0 shows for 5 s";
+  EXPECT_EQ(0, GlyphAt(60, 40)) << "the last frame still draws";
+
+  Draw([&] { mode.DrawTimer(3605000, 0); });  // "01:00:05" from x = 0
+  EXPECT_EQ((std::vector<int>{0, 1, 10, 0, 0, 10, 0, 5}), Glyphs(0, 40, 8, 40));
+  Draw([&] { mode.DrawTimer(59000, 0); });  // two digits only
+  EXPECT_EQ((std::vector<int>{5, 9, -1}), Glyphs(120, 40, 3, 40));
+
+  g_session.m_isCountdownShown = 1;
+  Draw([&] { mode.DrawTimer(clock.NowMs(), 2); });
+  EXPECT_EQ(0, g_session.m_isCountdownShown) << "kind 2 ends at its end time";
+  g_session.m_countdownMs = 300;  // kind 3 counts frames: 300 / 30 = 10 s
+  Draw([&] { mode.DrawTimer(static_cast<uint32_t>(g_session.m_countdownMs), 3); });
+  EXPECT_EQ((std::vector<int>{1, 0}), Glyphs(120, 40, 2, 40));
+  EXPECT_EQ(299, g_session.m_countdownMs);
+}
+
+TEST_F(GameModeOverlaysTest, RankingAndTimeAttackBanner) {
+  mode.m_overlay.rankValue = 7;
+  mode.m_overlay.rankPosition = 12;
+  Draw([&] { mode.DrawRanking(); });
+  EXPECT_EQ(-1, GlyphAt(kW - 55, kH - 30)) << "off without the switch or a ranking map";
+  mode.m_overlay.rankingSwitch = true;
+  Draw([&] { mode.DrawRanking(); });
+  EXPECT_EQ(7, GlyphAt(kW - 55, kH - 30));
+  EXPECT_EQ(10, GlyphAt(kW - 80, kH - 40));
+  EXPECT_EQ(2, GlyphAt(kW - 105, kH - 50));
+  EXPECT_EQ(1, GlyphAt(kW - 130, kH - 50));
+
+  // First place: the banner's two frames for three draws each, then nothing.
+  mode.m_overlay.rankPosition = 1;
+  mode.m_overlay.firstPlaceMs = clock.NowMs();
+  clock.Advance(10);
+  std::vector<int> banner;
+  for (int i = 0; i < 7; ++i) {
+    Draw([&] { mode.DrawTimeAttack(); });
+    banner.push_back(GlyphAt(kW / 2 - 4, 120));
+  }
+  EXPECT_EQ((std::vector<int>{3, 3, 3, 4, 4, 4, -1}), banner);
+  EXPECT_EQ(0, GlyphAt(kW / 2 - 20 * 2, 40)) << "the time since becoming first, as a kind 1 timer";
+}
+
+TEST_F(GameModeOverlaysTest, SkillLevelAndDraggedItemFollowTheMouse) {
+  g_mouse.SetPos(50, 60);
+  Draw([&] { mode.DrawSkillLevelOverlay(); });
+  EXPECT_EQ(-1, GlyphAt(74, 60)) << "no skill waits for a target";
+  mode.m_overlay.skillSelectMode = 1;
+  mode.m_overlay.skillSelectLevel = 7;
+  Draw([&] { mode.DrawSkillLevelOverlay(); });
+  EXPECT_EQ(7, GlyphAt(74, 60));
+  mode.m_overlay.skillSelectLevel = 12345;
+  Draw([&] { mode.DrawSkillLevelOverlay(); });
+  EXPECT_EQ((std::vector<int>{9, 9, 9, 9}), Glyphs(74, 60, 4, 16));
+
+  mode.m_overlay.dragSource = 1;
+  mode.m_overlay.dragSpritePath = "item\\apple";
+  Draw([&] { mode.DrawDragIcon(); });
+  EXPECT_EQ(0, GlyphAt(50, 60));
+  mode.m_overlay.dragSpritePath.clear();
+  Draw([&] { mode.DrawDragIcon(); });
+  EXPECT_EQ(0, mode.m_overlay.dragSource) << "a drag without a picture is dropped";
+}
+
+TEST_F(GameModeOverlaysTest, IllustrationIsPlacedTwiceThenLeftAlone) {
+  mode.m_overlay.illustKind = 3;
+  mode.m_overlay.illustName = "npc_face.bmp";
+  mode.m_overlay.illustShown = true;
+  mode.UpdateIllustration();
+  UIWindow* w = g_windowMgr.FindWindow(WID_ILLUST);
+  ASSERT_NE(nullptr, w);
+  const int x = kW / 2 - w->GetWidth() / 2, y = kH / 2 - w->GetHeight() / 2;
+  EXPECT_EQ(x, w->GetX());
+  EXPECT_EQ(y, w->GetY());
+  w->Move(1, 1);
+  mode.UpdateIllustration();
+  EXPECT_EQ(x, w->GetX()) << "the frame after the one that made it places it again";
+  w->Move(1, 1);
+  const int moved = w->GetX();
+  mode.UpdateIllustration();
+  EXPECT_EQ(moved, w->GetX()) << "same kind and name: left alone";
+  mode.m_overlay.illustName = "other.bmp";
+  mode.UpdateIllustration();
+  EXPECT_EQ(x, w->GetX());
+  mode.m_overlay.illustKind = -1;
+  mode.UpdateIllustration();
+  EXPECT_EQ(nullptr, g_windowMgr.FindWindow(WID_ILLUST));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameModeOverlaysTest, FrameDrawsOverlaysInTheirPlace) {
+  std::vector<GameFrameStep> trace;
+  mode.SetFrameTrace(&trace);
+  mode.OnUpdate();
+  mode.SetFrameTrace(nullptr);
+  using S = GameFrameStep;
+  std::vector<S> draw;
+  for (S s : trace) {
+    if (s >= S::Clear && s != S::ScreenShot && s != S::StatusRequests) draw.push_back(s);
+  }
+  const std::vector<S> want = {S::Clear,   S::ViewRender, S::Minimap,  S::Illustration, S::Windows,
+                               S::Ranking, S::Timer,      S::DragIcon, S::Cursor,       S::SkillLevel,
+                               S::Fade,    S::DrawScene,  S::Flip};
+  EXPECT_EQ(want, draw);
+}
+
+}  // namespace
