@@ -11,6 +11,7 @@
 #include "ui/UIEmblemBalloon.h"
 #include "ui/UIWindowMgr.h"
 #include "world/ActorOption.h"
+#include "world/GameActor.h"
 #include "world/GameObject.h"
 #include "world/World.h"
 

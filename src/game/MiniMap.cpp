@@ -11,6 +11,7 @@
 #include "res/3dAttr.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "world/GameActor.h"
 #include "world/GameObject.h"
 #include "world/World.h"
 

@@ -14,8 +14,6 @@
 #include <cmath>
 #include <cstdlib>
 
-int g_homunPendingOrder = 0;
-int g_mercPendingOrder = 0;
 FollowState g_follow;
 ActorFactory g_actorFactory;
 

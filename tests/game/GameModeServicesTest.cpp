@@ -9,6 +9,7 @@
 #include "support/TempDir.h"
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
+#include "world/GameActor.h"
 #include "world/GameObject.h"
 #include "world/World.h"
 
