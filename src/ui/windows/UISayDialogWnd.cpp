@@ -1,10 +1,10 @@
 // The dialogue window: an NPC's text page by page with a next or close button; the login mode shows its
 // terms in it with agree and disagree buttons.
-#include "app/MsgIds.h"
 #include "ui/windows/UISayDialogWnd.h"
 
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
+#include "app/MsgIds.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "session/Session.h"
