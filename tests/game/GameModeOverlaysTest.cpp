@@ -188,9 +188,9 @@ TEST_F(GameModeOverlaysTest, FrameDrawsOverlaysInTheirPlace) {
   for (S s : trace) {
     if (s >= S::Clear && s != S::ScreenShot && s != S::StatusRequests) draw.push_back(s);
   }
-  const std::vector<S> want = {S::Clear,   S::ViewRender, S::Minimap,  S::Illustration, S::Windows,
-                               S::Ranking, S::Timer,      S::DragIcon, S::Cursor,       S::SkillLevel,
-                               S::Fade,    S::DrawScene,  S::Flip};
+  const std::vector<S> want = {S::Clear,      S::PickClear, S::ViewRender, S::Minimap,  S::Illustration,
+                               S::Windows,    S::Ranking,   S::Timer,      S::DragIcon, S::Cursor,
+                               S::SkillLevel, S::Fade,      S::DrawScene,  S::Flip};
   EXPECT_EQ(want, draw);
 }
 

@@ -44,6 +44,7 @@ class GameModeServicesTest : public ::testing::Test {
     g_session.m_accountId = kPlayer;
     auto world = std::make_unique<CWorld>();
     world->CreatePlayer();
+    world->GetPlayer()->m_aid = kPlayer;
     auto* actor = new CGameActor;
     actor->m_aid = kOther;
     actor->m_pos = {30, 0, 40};
@@ -96,8 +97,11 @@ TEST_F(GameModeServicesTest, ItemUseLaunchesTheItemsEffects) {
   mode.ShowItemUseEffect(684, 0);         // the player's own use needs its own account id
   mode.ShowItemUseEffect(684, kPlayer);
   mode.ShowItemUseEffect(501, 77);  // not in the world
-  const std::vector<Launch> want = {
-      {kOther, 204, true}, {kOther, 375, false}, {kOther, 440, false}, {0, 261, false}, {0, 220, true}};
+  const std::vector<Launch> want = {{kOther, 204, true},
+                                    {kOther, 375, false},
+                                    {kOther, 440, false},
+                                    {kPlayer, 261, false},
+                                    {kPlayer, 220, true}};
   EXPECT_EQ(want, launches);
   EXPECT_EQ(1249, ItemUseMessageId(12208));
   EXPECT_EQ(0, ItemUseMessageId(501));

@@ -162,10 +162,11 @@ TEST_F(MapOptionsTest, ADrawnFrameRunsItsStepsInOrderAndRefillsThePickTree) {
   g_pickTree.Insert(std::make_unique<PickBox>());
   mode.OnUpdate();
   using Step = GameFrameStep;
-  const std::vector<Step> drawOrder = {Step::WeatherLight, Step::Clear,         Step::PickClear,
-                                       Step::ViewRender,   Step::Windows,       Step::Cursor,
-                                       Step::Fade,         Step::DrawScene,     Step::Flip,
-                                       Step::ScreenShot,   Step::StatusRequests};
+  const std::vector<Step> drawOrder = {
+      Step::WeatherLight, Step::Clear,         Step::PickClear, Step::ViewRender, Step::Minimap,
+      Step::Illustration, Step::Windows,       Step::Ranking,   Step::Timer,      Step::DragIcon,
+      Step::Cursor,       Step::SkillLevel,    Step::Fade,      Step::DrawScene,  Step::Flip,
+      Step::ScreenShot,   Step::StatusRequests};
   auto from = std::find(trace.begin(), trace.end(), Step::WeatherLight);
   EXPECT_EQ(std::vector<Step>(from, trace.end()), drawOrder);
   // The box of the frame before is gone once the frame is drawn.
