@@ -321,7 +321,7 @@ TEST_P(LoginRefusalTest, ShowsItsMessageAndLeadsWhereTheFlowGoesOn) {
   InitMsgStringTable();
   const std::string expected = "m" + std::to_string(c.box);
   bool typed = false, asked = false, seen = false;
-  int skipAt = -1, settle = 0, finalState = -1;
+  int skipAt = -1, settle = 0, finalState = -1, makeClickAt = -1;
   RunLogin(
       3,
       [&](int frame) {
@@ -369,10 +369,13 @@ TEST_P(LoginRefusalTest, ShowsItsMessageAndLeadsWhereTheFlowGoesOn) {
             ClickControl(select, ID_OK);
             asked = true;
           }
-        } else if (auto* make = Open<UIMakeCharWnd>();
-                   make && s == kLoginCharMake && make->GetNameEdit()->GetTextLen() == 0) {
-          make->GetNameEdit()->SetText("Taken1");
-          ClickControl(make, ID_OK);
+        } else if (auto* make = Open<UIMakeCharWnd>(); make && s == kLoginCharMake) {
+          // A click that lands while the window is still settling is tried again until the answer comes.
+          if (make->GetNameEdit()->GetTextLen() == 0) make->GetNameEdit()->SetText("Taken1");
+          if (makeClickAt < 0 || frame >= makeClickAt + 60) {
+            ClickControl(make, ID_OK);
+            makeClickAt = frame;
+          }
         }
         return true;
       },
