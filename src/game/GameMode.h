@@ -87,8 +87,6 @@ struct OverlayState {
   int32_t rankPosition = 0, rankValue = 0;
   uint32_t firstPlaceMs = 0;  // when the player became first; 0 = not first
   int32_t skillSelectMode = 0, skillSelectLevel = 0;
-  int dragSource = 0;
-  std::string dragSpritePath;
   bool rankingSwitch = false;  // the session's ranking display switch
 };
 
@@ -162,6 +160,8 @@ class CGameMode : public CMode {
   int IsOutdoor() const { return m_isOutdoor; }
   int HasViewPoint() const { return m_viewPointFlag; }
   const std::string& GetBgmName() const { return m_bgmName; }
+  // The Christmas maps' snow follows the effect switch.
+  void ApplyChristmasSnow(bool effectsOn);
 
   // Mode messages: each id belongs to one family, answered by that family's
   // handler in its own file; base ids go to CMode::SendMsg.

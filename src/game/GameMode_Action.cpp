@@ -68,8 +68,10 @@ intptr_t CGameMode::OnActionMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3) 
       SendIdOnly(0x0292);
       break;
     case MM_CURSOR_SET:
+      ShowGroundCursor(static_cast<float>(v1), static_cast<float>(v2), static_cast<int>(v3));
+      break;
     case MM_CURSOR_CLEAR:
-      // The ground cursor is not made by this mode yet; nothing to move.
+      HideGroundCursor(static_cast<int>(v1));
       break;
     case MM_GET_MAP_NAME:
       return reinterpret_cast<intptr_t>(m_worldName.c_str());

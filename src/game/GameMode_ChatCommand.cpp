@@ -252,7 +252,7 @@ bool CGameMode::ChatCommandSound(int id, const ChatArgs& args) {
       return true;
     case 8: {
       g_session.m_isEffectOn = 1 - g_session.m_isEffectOn;
-      // The Christmas maps' snow follows the switch once the weather effects exist.
+      ApplyChristmasSnow(g_session.m_isEffectOn != 0);
       ShowChatLine(MsgStr(g_session.m_isEffectOn ? 23 : 24), kNoticeColor);
       PacketWriter p = MakeRequest(0x021d);
       p.U32(2, g_session.m_isEffectOn ? 0 : 1);

@@ -184,12 +184,7 @@ void CGameMode::SetupMapOptions() {
   const bool effectsOn = g_session.m_isEffectOn != 0;
   g_weatherMgr.ForgetWeather();
   g_weatherMgr.StartMapWeather(m_worldName, effectsOn);
-  if (m_worldName == "xmas_zelo01.rsw" || m_worldName == "xmas.rsw") {
-    if (effectsOn)
-      g_weatherMgr.StartSnow();
-    else
-      g_weatherMgr.StopWeather();
-  }
+  ApplyChristmasSnow(effectsOn);
   if (effectsOn) {
     const int kind = MapWeatherKind(m_worldName);
     if (kind >= 0) g_weatherMgr.StartWeatherKind(kind);
@@ -200,4 +195,12 @@ void CGameMode::SetupMapOptions() {
   }
   g_session.ClearHomunOrder();
   g_session.ClearMercOrder();
+}
+
+void CGameMode::ApplyChristmasSnow(bool effectsOn) {
+  if (m_worldName != "xmas_zelo01.rsw" && m_worldName != "xmas.rsw") return;
+  if (effectsOn)
+    g_weatherMgr.StartSnow();
+  else
+    g_weatherMgr.StopWeather();
 }

@@ -12,6 +12,7 @@
 #include "session/Session.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "world/ActorMsgIds.h"
 #include "world/GameObject.h"
 #include "world/World.h"
 
@@ -35,6 +36,8 @@ intptr_t CGameMode::OnNpcMsg(int message, intptr_t val1, intptr_t val2, intptr_t
       const auto* npc = reinterpret_cast<const NpcContactInfo*>(val1);
       if (!npc) return 0;
       DebugTrace("MM_CONTACTNPC");
+      // Talking stops whatever the player was doing.
+      SendPlayerMsg(AM_STAND, 0, 0, 0);
       if (npc->job == kWarpPortalJob) {
         if (m_walkBlocked) return 0;
         m_walkBlocked = 1;

@@ -211,19 +211,28 @@ void CGameMode::DrawTimer(uint32_t value, int kind) {
 }
 
 void CGameMode::ClearDragRecord() {
-  m_drag = DragRecord();
-  m_overlay.dragSource = 0;
-  m_overlay.dragSpritePath.clear();
+  // The second price, the item type and the skill name are kept from the last drag.
+  m_drag.m_dragSource = DRAG_NONE;
+  m_drag.m_dragIndex = 0;
+  m_drag.m_dragPrice1 = 0;
+  m_drag.m_dragCount = 0;
+  m_drag.m_dragRefine = 0;
+  m_drag.m_dragSkillLevel = 0;
+  m_drag.m_dragIdentified = 0;
+  for (uint32_t& card : m_drag.m_dragCards) card = 0;
+  m_drag.m_dragSlot = -1;
+  m_drag.m_dragSpritePath.clear();
+  m_drag.m_dragName.clear();
 }
 
 void CGameMode::DrawDragIcon() {
-  if (m_overlay.dragSource == 0) return;
+  if (m_drag.m_dragSource == DRAG_NONE) return;
   const UIWindow* count = g_windowMgr.FindWindow(WID_ITEM_DROP_CNT);
   if (count && count->GetShow()) return;
-  if (m_overlay.dragSpritePath.empty()) {
+  if (m_drag.m_dragSpritePath.empty()) {
     ClearDragRecord();
     return;
   }
-  DrawSprite(LoadSprite(m_overlay.dragSpritePath), static_cast<float>(g_mouse.GetX()),
+  DrawSprite(LoadSprite(m_drag.m_dragSpritePath), static_cast<float>(g_mouse.GetX()),
              static_cast<float>(g_mouse.GetY()), 0, 0, 1.0f, 0xFAFFFFFF);
 }

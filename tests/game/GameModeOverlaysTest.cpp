@@ -140,13 +140,22 @@ TEST_F(GameModeOverlaysTest, SkillLevelAndDraggedItemFollowTheMouse) {
   Draw([&] { mode.DrawSkillLevelOverlay(); });
   EXPECT_EQ((std::vector<int>{9, 9, 9, 9}), Glyphs(74, 60, 4, 16));
 
-  mode.m_overlay.dragSource = 1;
-  mode.m_overlay.dragSpritePath = "item\\apple";
+  mode.m_drag.m_dragSource = DRAG_INVENTORY;
+  mode.m_drag.m_dragSpritePath = "item\\apple";
   Draw([&] { mode.DrawDragIcon(); });
   EXPECT_EQ(0, GlyphAt(50, 60));
-  mode.m_overlay.dragSpritePath.clear();
+  g_windowMgr.MakeWindow(WID_ITEM_DROP_CNT);
   Draw([&] { mode.DrawDragIcon(); });
-  EXPECT_EQ(0, mode.m_overlay.dragSource) << "a drag without a picture is dropped";
+  EXPECT_EQ(-1, GlyphAt(50, 60)) << "hidden while the count window asks";
+  g_windowMgr.DeleteWindow(WID_ITEM_DROP_CNT);
+  mode.m_drag.m_dragSpritePath.clear();
+  mode.m_drag.m_dragPrice2 = 70;
+  mode.m_drag.m_dragCount = 3;
+  Draw([&] { mode.DrawDragIcon(); });
+  EXPECT_EQ(DRAG_NONE, mode.m_drag.m_dragSource) << "a drag without a picture is dropped";
+  EXPECT_EQ(0, mode.m_drag.m_dragCount);
+  EXPECT_EQ(-1, mode.m_drag.m_dragSlot);
+  EXPECT_EQ(70, mode.m_drag.m_dragPrice2) << "the second price is kept";
 }
 
 TEST_F(GameModeOverlaysTest, IllustrationIsPlacedTwiceThenLeftAlone) {

@@ -7,6 +7,7 @@
 #include "world/View.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -152,6 +153,25 @@ TEST_F(MapOptionsTest, EachStayStartsCleanWithReadyKeepAliveWeatherAndBackground
   EXPECT_EQ(launched, std::vector<int>{CWeatherMgr::kSnowEffect});
   snowOn.OnExit();
   EXPECT_EQ(faded, 0);
+}
+
+TEST_F(MapOptionsTest, TheEffectCommandStartsAndStopsOnlyTheChristmasSnow) {
+  Connect();
+  g_session.m_isEffectOn = 0;
+  for (const char* map : {"xmas.rsw", "field.rsw"}) {
+    launched.clear();
+    faded = 0;
+    CGameMode mode;
+    mode.OnInit(map);
+    const bool snowMap = std::string(map) == "xmas.rsw";
+    mode.RunChatCommand(8, nullptr);
+    EXPECT_EQ(g_session.m_isEffectOn, 1);
+    EXPECT_EQ(launched, snowMap ? std::vector<int>{CWeatherMgr::kSnowEffect} : std::vector<int>{}) << map;
+    mode.RunChatCommand(8, nullptr);
+    EXPECT_EQ(g_session.m_isEffectOn, 0);
+    EXPECT_EQ(faded, snowMap ? 1 : 0) << map;
+    mode.OnExit();
+  }
 }
 
 TEST_F(MapOptionsTest, ADrawnFrameRunsItsStepsInOrderAndRefillsThePickTree) {

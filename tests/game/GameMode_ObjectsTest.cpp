@@ -1,5 +1,6 @@
 // The game mode's factory of small world objects: what each operation appends to the world and tells it.
 #include "GameFixture.h"
+#include "app/MsgIds.h"
 #include "game/GameMode.h"
 #include "world/AttachedSprite.h"
 #include "world/GameActor.h"
@@ -93,19 +94,27 @@ TEST_F(GameObjectsTest, ProjectilesAttackSpritesAndGroundObjects) {
   EXPECT_TRUE(Last<CGroundObj>()->HasEffect(36));
 }
 
-TEST_F(GameObjectsTest, TheGroundCursorComesWithTheStayAndAnswersShowAndHide) {
+TEST_F(GameObjectsTest, TheGroundCursorComesWithTheStayAndFollowsTheCursorMessages) {
   CMousePointer* cursor = m_mode.GetGroundCursor();
   ASSERT_NE(cursor, nullptr);
   EXPECT_FALSE(cursor->m_isVisible);
-  m_mode.ShowGroundCursor(5, 7, 1);
+  m_mode.SendMsg(MM_CURSOR_SET, 5, 7, 1);
   EXPECT_TRUE(cursor->m_isVisible);
   EXPECT_FLOAT_EQ(cursor->m_pos.x, 5);
   EXPECT_FLOAT_EQ(cursor->m_pos.z, 7);
-  EXPECT_EQ(cursor->m_color, 0xffff0000u);
-  m_mode.HideGroundCursor(0);
+  EXPECT_EQ(cursor->m_color, 0xffff0000u) << "a set flag marks it red";
+  m_mode.SendMsg(MM_CURSOR_CLEAR, 0, 0, 0);
+  EXPECT_FALSE(cursor->m_isVisible) << "0 ticks hide it at once";
+
+  m_mode.SendMsg(MM_CURSOR_SET, -12, 30, 0);
+  EXPECT_EQ(cursor->m_color, 0xffffffffu);
+  EXPECT_FLOAT_EQ(cursor->m_pos.x, -12);
+  m_mode.SendMsg(MM_CURSOR_CLEAR, 2, 0, 0);
+  m_mode.GetWorld()->Process();
+  EXPECT_TRUE(cursor->m_isVisible) << "one tick of two";
+  m_mode.GetWorld()->Process();
   EXPECT_FALSE(cursor->m_isVisible);
   // The world steps it like any other object and keeps it.
-  m_mode.GetWorld()->Process();
   EXPECT_EQ(m_mode.GetGroundCursor(), cursor);
 }
 
