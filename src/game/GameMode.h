@@ -466,6 +466,8 @@ class CGameMode : public CMode {
   void SendGuildList(bool positions);
   void SendGuildReason(uint16_t id, int32_t guildId, uint32_t aid, uint32_t gid, const char* reason);
   void MenuChosen(int row);
+  // The number box whose OK sends the chat-ban mode message with the minutes typed.
+  void OpenChatBanMinutes(int modeMsg, const char* prompt);
   void ReturnPetToEgg();
   std::vector<std::string>* m_noticeTrace = nullptr;
   std::vector<uint32_t> m_idList;

@@ -1,4 +1,6 @@
 // Game mode: what the rows of the actor and name context menus do.
+#include "app/ClientInfo.h"
+#include "app/Language.h"
 #include "app/MsgIds.h"
 #include "app/MsgStr.h"
 #include "game/ChatCommand.h"
@@ -9,6 +11,9 @@
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/UINumberInputWnd.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -57,6 +62,8 @@ constexpr int kYesNoBox = 2;
 // The chat commands that block and unblock whispers from a name.
 constexpr int kBlockCommand = 18;
 constexpr int kUnblockCommand = 19;
+// Where the chat-ban minutes box opens on the 640 x 480 layout.
+constexpr int kChatBanBoxX = 200, kChatBanBoxY = 200;
 // Option word of a player who may not trade.
 constexpr uint32_t kNoTradeOption = 2;
 
@@ -188,11 +195,35 @@ void CGameMode::MenuChosen(int row) {
       SendRequest(p);
       break;
     }
+    case MENU_CHAT_BAN_LESS:
+      if (IsYellowId(g_session.m_accountId)) OpenChatBanMinutes(MM_REQ_CHAT_PROHIBIT_0, MsgStr(389));
+      break;
+    case MENU_CHAT_BAN_MORE:
+      if (IsAdminId(g_session.m_accountId)) OpenChatBanMinutes(MM_REQ_CHAT_PROHIBIT_1, MsgStr(390));
+      break;
+    case MENU_ACCOUNT_TEXT: {
+      char text[128];
+      std::snprintf(text, sizeof text, "%s : %d (GID)", g_session.m_accountName.c_str(),
+                    static_cast<int32_t>(target));
+      if (g_language) {
+        g_language->CancelComposition();
+        g_language->InsertText(text);
+      }
+      break;
+    }
     default:
-      // The chat-ban number windows, the account text and the companions' standby orders need windows and an
-      // AI host this client does not have yet.
       break;
   }
+}
+
+void CGameMode::OpenChatBanMinutes(int modeMsg, const char* prompt) {
+  auto* box = new UINumberInputWnd;
+  box->Create(UINumberInputWnd::kWidth, UINumberInputWnd::kHeight);
+  box->Move(g_windowMgr.CenterX(kChatBanBoxX), g_windowMgr.ScaleY(kChatBanBoxY));
+  g_windowMgr.AddWindow(box);
+  box->SendMsg(nullptr, UINumberInputWnd::UM_SET_MODEMSG, modeMsg, 0, 0, 0);
+  box->SendMsg(nullptr, UM_SETTEXT, reinterpret_cast<intptr_t>(prompt), 0, 0, 0);
+  box->SendMsg(nullptr, UINumberInputWnd::UM_SET_NUMBER, 1, 0, 0, 0);
 }
 
 void CGameMode::ReturnPetToEgg() {

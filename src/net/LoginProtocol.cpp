@@ -121,6 +121,7 @@ CLoginProtocol::~CLoginProtocol() {
 void CLoginProtocol::SetAccount(const char* text) {
   std::memset(m_account, 0, sizeof m_account);
   if (text) std::strncpy(m_account, text, sizeof m_account - 1);
+  m_session.m_accountName = m_account;
 }
 
 void CLoginProtocol::SetPassword(const char* text) {

@@ -608,6 +608,7 @@ class CSession {
   BlockedCharInfo m_blockedChars[9];
   int32_t m_charRecordCount = 0;
   int32_t m_loginId1 = 0, m_loginId2 = 0;
+  std::string m_accountName;  // the account name the player logged in with
 
   // Look and state words.
   int32_t m_hairStyle = 0, m_weapon = 0, m_shield = 0, m_bodyPalette = 0, m_hairPalette = 0;

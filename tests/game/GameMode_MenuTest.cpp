@@ -1,6 +1,11 @@
 // Context-menu rows: each entry kind takes its action on the menu's target or name.
 #include "RequestFixture.h"
+#include "app/ClientInfo.h"
+#include "app/Language.h"
+#include "ui/UIEditCtrl.h"
+#include "ui/UIStaticText.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/UINumberInputWnd.h"
 
 namespace {
 
@@ -102,6 +107,62 @@ TEST_F(MenuRequestTest, BlockingWhispersAndReturningThePet) {
     return true;
   };
   Choose({4});
+  EXPECT_TRUE(SentNothing());
+}
+
+// The chat-ban rows open the minutes box only for the accounts the configuration lists; the account row
+// puts the own account name and the target into the chat input.
+TEST_F(MenuRequestTest, ChatBanRowsAskForMinutesAndTheAccountRowFillsTheChatInput) {
+  ApplyBuiltInConnection();  // our defaults: admins 2000001, 2000002; yellow ids those and 2000003
+  struct Case {
+    uint32_t account;
+    int32_t kind;
+    int modeMsg;  // 0: no box
+    int prompt;
+  } cases[] = {
+      {2000001, 23, MM_REQ_CHAT_PROHIBIT_0, 389},
+      {2000001, 24, MM_REQ_CHAT_PROHIBIT_1, 390},
+      {2000003, 23, MM_REQ_CHAT_PROHIBIT_0, 389},
+      {2000003, 24, 0, 0},
+      {2000077, 23, 0, 0},
+  };
+  CLanguage language;
+  g_language = &language;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.account) + " kind " + std::to_string(c.kind));
+    g_session.m_accountId = c.account;
+    g_windowMgr.SetFocus(nullptr);
+    const size_t before = g_windowMgr.GetWindows().size();
+    Choose({c.kind});
+    if (c.modeMsg == 0) {
+      EXPECT_EQ(g_windowMgr.GetWindows().size(), before);
+      continue;
+    }
+    ASSERT_EQ(g_windowMgr.GetWindows().size(), before + 1);
+    auto* box = dynamic_cast<UINumberInputWnd*>(g_windowMgr.GetWindows().back());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetModeMsg(), c.modeMsg);
+    EXPECT_EQ(box->GetPrompt()->GetFullText(), MsgStr(c.prompt));
+    EXPECT_STREQ(box->GetEdit()->GetText(), "1") << "the minutes start at 1";
+    EXPECT_EQ(g_windowMgr.GetFocus(), box->GetEdit());
+    EXPECT_EQ(box->GetWidth(), UINumberInputWnd::kWidth);
+    EXPECT_EQ(box->GetX(), g_windowMgr.CenterX(200));
+    EXPECT_EQ(box->GetY(), g_windowMgr.ScaleY(200));
+    box->SendMsg(nullptr, UM_ENTER, 0, 0, 0, 0);  // OK by Enter; no mode is current here
+    g_windowMgr.ProcessInput();                   // carries out the posted delete
+    EXPECT_EQ(g_windowMgr.GetWindows().size(), before) << "OK closes the box";
+  }
+  for (auto [text, number] : std::vector<std::pair<const char*, int>>{
+           {"15", 15}, {"007", 7}, {"12ab", 12}, {"ab", 0}, {"", 0}, {"999999", 999999}}) {
+    EXPECT_EQ(UINumberInputWnd::ReadNumber(text), number) << text;
+  }
+
+  g_session.m_accountName = "tester";
+  language.InsertText("old");
+  Choose({34});
+  EXPECT_EQ(language.GetText(), "tester : 2000077 (GID)");
+  g_language = nullptr;
+  ResetClientInfo();
   EXPECT_TRUE(SentNothing());
 }
 

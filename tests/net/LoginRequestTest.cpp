@@ -73,6 +73,7 @@ TEST_F(LoginRequestTest, PlainLoginCarriesVersionAccountPasswordAndClientType) {
   EXPECT_EQ(p.Text(30, 24), "pw");
   EXPECT_EQ(p.Raw(32, 22), std::vector<uint8_t>(22, 0));
   EXPECT_EQ(p.U8(54), 1u);
+  EXPECT_EQ(g_session.m_accountName, "abcdefghijklmnopqrstuvwxyz") << "the session keeps the account name";
 }
 
 TEST_F(LoginRequestTest, ServiceZeroLoginEnciphersThePasswordAndAddsAddresses) {
