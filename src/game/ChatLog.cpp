@@ -12,7 +12,7 @@ CChatLog& GetChatLog() {
 }
 
 bool CChatLog::Start(const std::string& clientFolder) {
-  m_path.clear();
+  // Without a folder or a free name the log keeps the file it had.
   const std::string folder = clientFolder.empty() ? std::string("Chat") : clientFolder + "\\Chat";
   if (!plat::MakeHostFolders(folder)) return false;
   std::string name = folder + "\\Chat.txt";

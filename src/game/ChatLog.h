@@ -13,8 +13,8 @@ class CChatLog {
 
   // Picks the file: "<folder>/Chat/Chat.txt", or when that exists the first
   // "<folder>/Chat/ChatNNN.txt" from 001 up that does not; makes the Chat
-  // folder. The name is built from the folder and a number only. False when
-  // no file can be chosen.
+  // folder. The name is built from the folder and a number only. False, with
+  // the file kept as it was, when no file can be chosen.
   bool Start(const std::string& clientFolder);
   // Adds the line and a CR LF; the file is opened and closed for each line.
   bool Write(std::string_view line);

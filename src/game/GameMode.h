@@ -264,8 +264,6 @@ class CGameMode : public CMode {
   std::map<uint32_t, std::string> m_actorNames;  // known actors' names by account id
   uint32_t m_doriTimes[6] = {};
   int m_doriCount = 0;
-  int m_autoSaveLineCount = 0;
-  std::string m_chatLogName;
   // Cells of the map's attribute grid, cell searches and the follow step (GameMode_Cells.cpp).
   void CellToWorld(int cellX, int cellY, float* x, float* z) const;
   void CellSubToWorld(int cellX, int cellY, int subX, int subY, float* x, float* z) const;

@@ -7,8 +7,6 @@
 #include "game/ChatCommand.h"
 #include "game/GameMode.h"
 #include "platform/Clock.h"
-#include "platform/HostFolder.h"
-#include "platform/HostPath.h"
 #include "res/File.h"
 #include "session/Session.h"
 #include "ui/UIWindow.h"
@@ -268,16 +266,8 @@ bool CGameMode::ChatCommandSetting(int id, const ChatArgs&) {
         ShowChatLine("Chatting Auto Save END", 0xffff);
         return true;
       }
-      m_autoSaveLineCount = 0;
-      if (plat::HostFolderExists("Chat") || plat::MakeHostFolder("Chat")) {
-        std::string name = "Chat\\Chat.txt";
-        for (int i = 1; plat::HostFileExists(name) && i < 1000; ++i) {
-          char numbered[32];
-          std::snprintf(numbered, sizeof numbered, "Chat\\Chat%03d.txt", i);
-          name = numbered;
-        }
-        m_chatLogName = name;
-      }
+      m_chatLineCount = 0;
+      StartChatLog("");  // the Chat folder under the working folder, the client's own
       ShowChatLine("Chatting Auto Save Start..", 0xffff);
       return true;
     case 114:

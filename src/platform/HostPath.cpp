@@ -146,7 +146,10 @@ bool MakeHostFolders(std::string_view programFolderPath) {
   for (size_t i = 1; i <= host.size(); ++i) {
     if (i == host.size() || host[i] == '/') {
       std::string part = host.substr(0, i);
-      if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+      if (mkdir(part.c_str(), 0755) == 0) continue;
+      // Something already there only serves when it is a folder.
+      struct stat st {};
+      if (errno != EEXIST || stat(part.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
     }
   }
   return true;

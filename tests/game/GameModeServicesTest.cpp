@@ -1,5 +1,6 @@
 // The game mode's services for handlers and actors: the chat log file, item-use effects, repeating sounds and
 // emblem balloons.
+#include "app/ClientInfo.h"
 #include "game/ChatLog.h"
 #include "game/GameMode.h"
 #include "game/ItemUseEffects.h"
@@ -35,6 +36,10 @@ TEST(ChatLogTest, PicksTheFirstFreeNameAndAddsLines) {
   EXPECT_TRUE(log.Write("second run"));
   EXPECT_EQ("second run\r\n", dir.Read("Chat/Chat002.txt"));
   EXPECT_EQ("old", dir.Read("Chat/Chat001.txt"));
+  TempDir blocked;
+  blocked.Write("Chat", "a file where the folder should be");
+  EXPECT_FALSE(log.Start(blocked.Path()));
+  EXPECT_EQ(dir.Path() + "\\Chat\\Chat002.txt", log.GetPath()) << "a failed start keeps the file";
 }
 
 class GameModeServicesTest : public ::testing::Test {
@@ -139,6 +144,31 @@ TEST_F(GameModeServicesTest, EmblemBalloonsNeedAGuildAndAVisibleActor) {
   EXPECT_EQ(nullptr, marker);
   mode.AttachBattlefieldMarker(kOther, 0, &marker);
   EXPECT_NE(nullptr, marker);
+}
+
+TEST_F(GameModeServicesTest, AutoSaveChatStartsTheLogOfAdminsInTheChatFolder) {
+  TempDir dir;
+  ScopedChdir cd(dir.Path());
+  dir.Write("Chat/Chat.txt", "older log");
+  mode.RunChatCommand(104, nullptr);
+  EXPECT_EQ(0, g_session.m_isAutoSaveChat) << "only admins save chats";
+  EXPECT_FALSE(GetChatLog().IsStarted());
+
+  ApplyBuiltInConnection();  // our default admin ids hold the player's
+  mode.m_chatLineCount = 5;
+  mode.RunChatCommand(104, nullptr);
+  EXPECT_EQ(1, g_session.m_isAutoSaveChat);
+  EXPECT_EQ(0u, mode.m_chatLineCount);
+  EXPECT_EQ("Chat\\Chat001.txt", GetChatLog().GetPath()) << "the first free name";
+  mode.WriteChatLog("Hero : hi");
+  EXPECT_EQ(1u, mode.m_chatLineCount);
+  EXPECT_EQ("Hero : hi\r\n", dir.Read("Chat/Chat001.txt"));
+  EXPECT_EQ("older log", dir.Read("Chat/Chat.txt"));
+  mode.RunChatCommand(104, nullptr);
+  EXPECT_EQ(0, g_session.m_isAutoSaveChat);
+
+  ResetClientInfo();
+  GetChatLog().Close();
 }
 
 TEST_F(GameModeServicesTest, ChatLogNeedsTheAdminFeatureAndSpecialItemItsItem) {
