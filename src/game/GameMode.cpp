@@ -36,6 +36,7 @@ int g_frameTicks = 0;
 CGameMode::CGameMode() = default;
 CGameMode::~CGameMode() {
   if (GetSceneWorld() == m_world.get()) SetScene(nullptr, nullptr);
+  InstallSessionQueries(false);
 }
 
 CScheduler& CGameMode::GetScheduler() {
@@ -67,6 +68,7 @@ void CGameMode::OnInit(const char* worldName) {
   }
   g_pathFinder.SetAttr(m_world->GetAttr());
   InstallActorFactory(true);
+  InstallSessionQueries(true);
   MakeGroundCursor();
   SetupCamera();
   m_bgmName = g_session.GetMapBgm(m_worldName.c_str());
@@ -89,6 +91,7 @@ void CGameMode::OnExit() {
   StopAllSounds();
   if (m_world) m_world->ReleaseMap();
   InstallActorFactory(false);
+  InstallSessionQueries(false);
   SetScene(nullptr, nullptr);
   m_mousePointer = nullptr;
   m_world.reset();

@@ -303,6 +303,8 @@ class CGameMode : public CMode {
   void ApplyActorStateBits(uint32_t aid, int32_t optionBits, int level, uint32_t flags);
   // Hands the mode's factory to the actors for the stay (off: none).
   static void InstallActorFactory(bool on);
+  // Lets the session find actors and the local player in this stay's world (off: nobody answers).
+  void InstallSessionQueries(bool on);
   // The actor of an id: the local player for the own account id.
   CGameActor* FindActor(uint32_t aid) const;
   // Whether the actor packets handle this id (DispatchPacket asks first).

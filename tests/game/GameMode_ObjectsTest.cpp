@@ -2,6 +2,7 @@
 #include "GameFixture.h"
 #include "app/MsgIds.h"
 #include "game/GameMode.h"
+#include "session/Session.h"
 #include "world/AttachedSprite.h"
 #include "world/GameActor.h"
 #include "world/GroundObj.h"
@@ -116,6 +117,37 @@ TEST_F(GameObjectsTest, TheGroundCursorComesWithTheStayAndFollowsTheCursorMessag
   EXPECT_FALSE(cursor->m_isVisible);
   // The world steps it like any other object and keeps it.
   EXPECT_EQ(m_mode.GetGroundCursor(), cursor);
+}
+
+TEST_F(GameObjectsTest, TheSessionFindsTheStaysActorsAndPlayerUntilItEnds) {
+  auto* actor = new CGameActor;
+  actor->m_aid = 4242;
+  actor->m_job = 1002;
+  actor->m_pos = {10, -2, 30};
+  actor->m_option = 0x2;
+  actor->m_stateId = 6;
+  actor->m_screenX = 120;
+  actor->m_zoom = 1.5f;
+  m_mode.GetWorld()->AddActor(actor);
+  g_session.m_charId = 150000;
+
+  WorldActorInfo info;
+  ASSERT_TRUE(g_session.GetActorInWorld(4242, info));
+  EXPECT_EQ(info.aid, 4242u);
+  EXPECT_EQ(info.job, 1002);
+  EXPECT_FLOAT_EQ(info.pos[2], 30);
+  EXPECT_EQ(info.option, 0x2u);
+  EXPECT_EQ(info.stateId, 6);
+  EXPECT_EQ(info.screenX, 120);
+  EXPECT_FLOAT_EQ(info.sizeFactor, 1.5f);
+  EXPECT_FALSE(g_session.GetActorInWorld(4243, info));
+  ASSERT_TRUE(g_session.GetLocalPlayerInWorld(info));
+  EXPECT_EQ(info.charId, 150000u);
+
+  m_mode.OnExit();
+  EXPECT_FALSE(g_session.GetActorInWorld(4242, info)) << "no world answers between stays";
+  EXPECT_FALSE(g_session.GetLocalPlayerInWorld(info));
+  m_mode.OnInit("prontera.rsw");  // for the fixture's own end
 }
 
 }  // namespace
