@@ -7,6 +7,7 @@
 #include "app/Sound.h"
 #include "game/ChatCommand.h"
 #include "game/GameMode.h"
+#include "game/RequestFields.h"
 #include "net/Connection.h"
 #include "platform/Clock.h"
 #include "session/Session.h"
@@ -21,17 +22,6 @@
 int g_skillTargetsPlayer = 0;
 
 namespace {
-
-const char* Text(intptr_t value) { return reinterpret_cast<const char*>(value); }
-
-// A request of only its id, or of its id and one value.
-void SendIdOnly(uint16_t id) { CGameMode::SendRequest(CGameMode::MakeRequest(id)); }
-
-void SendNameRequest(uint16_t id, const char* name) {
-  PacketWriter p = CGameMode::MakeRequest(id);
-  p.TextField(2, 24, name ? name : "");
-  CGameMode::SendRequest(p);
-}
 
 bool IsHomunSkill(int id) { return id >= 8000 && id <= 8016; }
 bool IsMercSkill(int id) { return id >= 8200 && id <= 8240; }
@@ -52,20 +42,17 @@ intptr_t CGameMode::OnActionMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3) 
     case MM_RETURN_TO_LOGIN:
       ReturnToLogin();
       break;
-    case MM_REQ_RESTART: {
-      PacketWriter p = MakeRequest(0x00b2);
-      p.U8(2, static_cast<uint8_t>(v1));
-      SendRequest(p);
+    case MM_REQ_RESTART:
+      SendFields(0x00b2, {{1, static_cast<uint32_t>(v1)}});
       break;
-    }
     case MM_ESC_MENU_101:
       SendMsg(MM_REQ_018A, 0, 0, 0);
       break;
     case MM_REQ_018A:
-      SendIdOnly(0x018a);
+      SendFields(0x018a, {});
       break;
     case MM_REQ_0292:
-      SendIdOnly(0x0292);
+      SendFields(0x0292, {});
       break;
     case MM_CURSOR_SET:
       ShowGroundCursor(static_cast<float>(v1), static_cast<float>(v2), static_cast<int>(v3));
@@ -103,13 +90,10 @@ intptr_t CGameMode::OnActionMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3) 
       m_statRaisePending = 1;
       if (m_isPlayerDead) break;
       if (msg == MM_REQ_00BA) {
-        SendIdOnly(0x00ba);
+        SendFields(0x00ba, {});
         break;
       }
-      PacketWriter p = MakeRequest(0x00bb);
-      p.U16(2, static_cast<uint16_t>(v1));
-      p.U8(4, static_cast<uint8_t>(v2));
-      SendRequest(p);
+      SendFields(0x00bb, {{2, static_cast<uint32_t>(v1)}, {1, static_cast<uint32_t>(v2)}});
       break;
     }
     case MM_SEND_EMOTION: {
@@ -117,31 +101,26 @@ intptr_t CGameMode::OnActionMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3) 
       if (m_emotionLock || now - m_lastEmotionTime <= 2500) break;
       m_lastEmotionTime = now;
       m_emotionLock = 1;
-      PacketWriter p = MakeRequest(0x00bf);
-      p.U8(2, static_cast<uint8_t>(v1));
-      SendRequest(p);
+      SendFields(0x00bf, {{1, static_cast<uint32_t>(v1)}});
       break;
     }
     case MM_CLEAR_EMOTION_LOCK:
       m_emotionLock = 0;
       break;
     case MM_REQ_USER_COUNT:
-      if (g_serviceType != 3 && g_serviceType != 8 && g_serviceType != 9) SendIdOnly(0x00c1);
+      if (g_serviceType != 3 && g_serviceType != 8 && g_serviceType != 9) SendFields(0x00c1, {});
       break;
-    case MM_REQ_00CC: {
-      PacketWriter p = MakeRequest(0x00cc);
-      p.U32(2, static_cast<uint32_t>(v1));
-      SendRequest(p);
+    case MM_REQ_00CC:
+      SendFields(0x00cc, {{4, static_cast<uint32_t>(v1)}});
       break;
-    }
     case MM_REQ_00CE:
-      SendIdOnly(0x00ce);
+      SendFields(0x00ce, {});
       break;
     case MM_REQ_MEMO:
-      SendIdOnly(0x011d);
+      SendFields(0x011d, {});
       break;
     case MM_REQ_0118:
-      SendIdOnly(0x0118);
+      SendFields(0x0118, {});
       break;
     case MM_REQ_00F5: {
       PacketWriter p = MakeRequest(0x00f5);
@@ -150,13 +129,9 @@ intptr_t CGameMode::OnActionMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3) 
       SendRequest(p);
       break;
     }
-    case MM_REQ_0437: {
-      PacketWriter p = MakeRequest(0x0437);
-      p.U32(2, static_cast<uint32_t>(v2));
-      p.U8(6, static_cast<uint8_t>(v1));
-      SendRequest(p);
+    case MM_REQ_0437:
+      SendFields(0x0437, {{4, static_cast<uint32_t>(v2)}, {1, static_cast<uint32_t>(v1)}});
       break;
-    }
     case MM_REQ_00A7: {
       PacketWriter p = MakeRequest(0x00a7);
       WriteFiller(p.Buffer().data() + 2, 3);
@@ -177,39 +152,34 @@ intptr_t CGameMode::OnActionMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3) 
       break;
     }
     case MM_REQ_01C0:
-      SendIdOnly(0x01c0);
+      SendFields(0x01c0, {});
       break;
     case MM_PRINT_BRACKETED: {
-      SendNameRequest(0x0213, Text(v1));
-      const std::string line = "[ " + std::string(CutToCharBoundary(Text(v1) ? Text(v1) : "", 24)) + " ]";
+      // These names fill the whole field, without a closing NUL.
+      SendNameRequest(0x0213, {}, TextArg(v1), kNameField);
+      const std::string line = "[ " + std::string(CutToCharBoundary(TextArg(v1), kNameField)) + " ]";
       ShowChatLine(line.c_str(), 0x6EFA9B);
       break;
     }
     case MM_REQ_0212:
-      SendNameRequest(0x0212, Text(v1));
+      SendNameRequest(0x0212, {}, TextArg(v1), kNameField);
       break;
     case MM_REQ_0279:
-      SendIdOnly(0x0279);
+      SendFields(0x0279, {});
       break;
     case MM_REQ_0281_FD2:
     case MM_REQ_0281_FD3:
-    case MM_REQ_0281_FD4: {
-      PacketWriter p = MakeRequest(0x0281);
-      p.U16(2, msg == MM_REQ_0281_FD2 ? 0x0FD2 : msg == MM_REQ_0281_FD3 ? 0x0FD3 : 0x0FD4);
-      SendRequest(p);
+    case MM_REQ_0281_FD4:
+      SendFields(0x0281, {{2, msg == MM_REQ_0281_FD2   ? 0x0FD2u
+                              : msg == MM_REQ_0281_FD3 ? 0x0FD3u
+                                                       : 0x0FD4u}});
       break;
-    }
-    case MM_REQ_02D8: {
-      PacketWriter p = MakeRequest(0x02d8);
-      p.U32(6, static_cast<uint32_t>(v1));
-      SendRequest(p);
+    case MM_REQ_02D8:
+      SendFields(0x02d8, {{4, 0}, {4, static_cast<uint32_t>(v1)}});
       break;
-    }
     case MM_REQ_SKILL_UP: {
       m_skillUpPending = 1;
-      PacketWriter p = MakeRequest(0x0112);
-      p.U16(2, static_cast<uint16_t>(v1));
-      SendRequest(p);
+      SendFields(0x0112, {{2, static_cast<uint32_t>(v1)}});
       break;
     }
     case MM_REQ_USE_SKILL:
@@ -266,7 +236,7 @@ intptr_t CGameMode::OnActionMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3) 
         PlayBgm(m_bgmName.c_str());
       break;
     case MM_SET_ILLUSTRATION: {
-      std::string name = Text(v1) ? Text(v1) : "";
+      std::string name = TextArg(v1);
       if (name.find(".bmp") == std::string::npos && name.find(".BMP") == std::string::npos) name += ".bmp";
       m_illustrationName = name;
       m_illustrationKind = static_cast<int>(v2);
@@ -319,9 +289,7 @@ void CGameMode::UseSkill(int skillId, uint32_t target, int level) {
   }
   if (skillId == 20000 || skillId == 20001) {
     if (skillId == 20001) ShowChatLine("[ (val1 == 20001) ]", 0x6E96FF);
-    PacketWriter p = MakeRequest(skillId == 20000 ? 0x01e5 : 0x01f9);
-    p.U32(2, target);
-    SendRequest(p);
+    SendFields(skillId == 20000 ? 0x01e5 : 0x01f9, {{4, target}});
     return;
   }
   if (g_windowMgr.GetWindow(kOwnShopWnd)) return;
@@ -338,11 +306,7 @@ void CGameMode::UseSkill(int skillId, uint32_t target, int level) {
     }
     g_windowMgr.MakeWindow(kCartLookWnd);
   }
-  PacketWriter p = MakeRequest(0x0438);
-  p.U16(2, static_cast<uint16_t>(level));
-  p.U16(4, static_cast<uint16_t>(skillId));
-  p.U32(6, target);
-  SendRequest(p);
+  SendFields(0x0438, {{2, static_cast<uint32_t>(level)}, {2, static_cast<uint32_t>(skillId)}, {4, target}});
 }
 
 void CGameMode::SelectSkill(int mode, const void* record, int level) {

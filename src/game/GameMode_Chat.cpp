@@ -5,6 +5,7 @@
 #include "app/MsgIds.h"
 #include "app/MsgStr.h"
 #include "game/GameMode.h"
+#include "game/RequestFields.h"
 #include "platform/Clock.h"
 #include "platform/Rand.h"
 #include "res/File.h"
@@ -19,9 +20,6 @@ namespace {
 
 constexpr size_t kChatLineMax = 246;     // a formatted chat line
 constexpr size_t kWhisperCopyMax = 222;  // the whisper's copy of the typed text
-constexpr uint32_t kRed = 0x0000FF;
-
-const char* Text(intptr_t value) { return reinterpret_cast<const char*>(value); }
 
 const char* CharsetTag() { return g_language ? g_language->GetCharsetTag(false) : ""; }
 
@@ -34,8 +32,7 @@ std::string FormatChat(const std::string& text) {
 
 // A variable-length request: id, total length, the text and its NUL.
 void SendTextRequest(uint16_t id, std::string_view text) {
-  PacketWriter p(id, 4 + text.size() + 1);
-  p.U16(2, static_cast<uint16_t>(p.Size()));
+  PacketWriter p = CGameMode::MakeVariableRequest(id, 4 + text.size() + 1);
   p.Bytes(4, text.data(), text.size());
   CGameMode::SendRequest(p);
 }
@@ -76,7 +73,7 @@ intptr_t CGameMode::OnChatMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3) {
       SendBroadcast(static_cast<int>(v1));
       break;
     case MM_SEND_WHISPER:
-      SendWhisper(Text(v1));
+      SendWhisper(TextArg(v1));
       break;
     case MM_SEND_PARTY_CHAT:
       SendGroupChat(0x0108, false);
@@ -119,7 +116,7 @@ bool CGameMode::PassChatRefusals(std::string& line, bool whisper) {
   if (g_session.HasState107()) return false;  // muted
   line = whisper ? std::string(CutToCharBoundary(pending, kWhisperCopyMax)) : pending;
   if (g_badWordList.HasWord(line.c_str())) {
-    ShowChatLine(MsgStr(50), kRed, true);
+    ShowChatLine(MsgStr(50), kRefusalColour, true);
     g_windowMgr.SetOutgoingChat("");
     return false;
   }
@@ -127,7 +124,7 @@ bool CGameMode::PassChatRefusals(std::string& line, bool whisper) {
     m_sameLineCount = line == m_lastChatLine ? m_sameLineCount + 1 : 0;
   const bool mayRepeat = g_serverType == 3 || g_serviceType == 10 || (whisper && g_session.m_isAutoReply);
   if (!mayRepeat && m_sameLineCount >= 2) {
-    ShowChatLine(MsgStr(49), kRed, true);
+    ShowChatLine(MsgStr(49), kRefusalColour, true);
     g_windowMgr.SetOutgoingChat("");
     return false;
   }
@@ -223,17 +220,13 @@ void CGameMode::SendProhibit(uint32_t aid, uint8_t kind, int minutes) {
   if (g_serverType == 3) return;
   if (minutes < 0) minutes = 0;
   if (minutes > 30000) minutes = 30000;
-  PacketWriter p = MakeRequest(0x0149);
-  p.U32(2, aid);
-  p.U8(6, kind);
-  p.U16(7, static_cast<uint16_t>(minutes));
-  SendRequest(p);
+  SendFields(0x0149, {{4, aid}, {1, kind}, {2, static_cast<uint32_t>(minutes)}});
 }
 
 void CGameMode::SendBroadcast(int kind) {
   const std::string text = g_windowMgr.GetOutgoingChat();
   if (g_badWordList.HasWord(text.c_str())) {
-    ShowChatLine(MsgStr(50), kRed, true);
+    ShowChatLine(MsgStr(50), kRefusalColour, true);
     g_windowMgr.SetOutgoingChat("");
     return;
   }
@@ -265,9 +258,8 @@ void CGameMode::SendWhisper(const char* name) {
   m_lastWhisperText = text;
   g_windowMgr.SetOutgoingChat("");
   if (text.empty() || text.size() >= 222) return;
-  PacketWriter p(0x0096, 28 + text.size() + 1);
-  p.U16(2, static_cast<uint16_t>(p.Size()));
-  p.TextField(4, 24, m_lastWhisperName);
+  PacketWriter p = MakeVariableRequest(0x0096, 28 + text.size() + 1);
+  p.TextField(4, kNameField, m_lastWhisperName);
   p.Bytes(28, text.data(), text.size());
   SendRequest(p);
 }
@@ -291,8 +283,8 @@ void CGameMode::SayJoke(intptr_t kind, int lineNumber) {
     name += kind == 0 ? "BV_afagiv.txt" : "XM_numarafef.txt";
     lineNumber = plat::Rand() % (kind == 0 ? 114 : 117) + 1;
   } else {
-    if (!IsSafeDataName(Text(kind))) return;
-    name = Text(kind);
+    if (!IsSafeDataName(TextArg(kind))) return;
+    name = TextArg(kind);
   }
   CFile file;
   if (!file.Open(name.c_str(), 0)) return;

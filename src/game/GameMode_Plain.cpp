@@ -14,13 +14,6 @@ constexpr int32_t kPetEmotionLimit = 50000;
 constexpr int32_t kAuctionSearchText = 4;
 constexpr int32_t kAuctionSearchNumber = 5;
 
-// id; name in a 24-byte field (at most 23 bytes and the NUL).
-void SendName(uint16_t id, const char* name) {
-  PacketWriter p = CGameMode::MakeRequest(id);
-  PutRequestText(p, 2, kNameField - 1, name);
-  CGameMode::SendRequest(p);
-}
-
 }  // namespace
 
 intptr_t CGameMode::OnPlainMsg(int message, intptr_t val1, intptr_t val2, intptr_t val3) {
@@ -58,10 +51,10 @@ intptr_t CGameMode::OnPlainMsg(int message, intptr_t val1, intptr_t val2, intptr
       SendFields(PACKET_CZ_REQ_019D, {{4, u1}});
       return 0;
     case MM_REQ_01A5:
-      SendName(PACKET_CZ_RENAME_PET, TextArg(val1));
+      SendNameRequest(PACKET_CZ_RENAME_PET, TextArg(val1));
       return 0;
     case MM_CASE_199:
-      SendName(PACKET_CZ_RENAME_HOMUN, TextArg(val1));
+      SendNameRequest(PACKET_CZ_RENAME_HOMUN, TextArg(val1));
       return 0;
     case MM_REQ_01A7:
       SendFields(PACKET_CZ_REQ_01A7, {{2, u1}});
@@ -91,7 +84,7 @@ intptr_t CGameMode::OnPlainMsg(int message, intptr_t val1, intptr_t val2, intptr
     case MM_REQ_01BD: {
       static constexpr uint16_t kIds[] = {PACKET_CZ_REQ_01BA, PACKET_CZ_REQ_01BB, PACKET_CZ_REQ_01BC,
                                           PACKET_CZ_REQ_01BD};
-      SendName(kIds[message - MM_REQ_01BA], TextArg(val1));
+      SendNameRequest(kIds[message - MM_REQ_01BA], TextArg(val1));
       return 0;
     }
     case MM_REQ_01CE:

@@ -34,8 +34,10 @@ size_t PutRequestText(PacketWriter& packet, size_t offset, size_t maxBytes, cons
   return n;
 }
 
-void SendFields(uint16_t id, std::initializer_list<RequestField> fields) {
-  PacketWriter p = CGameMode::MakeRequest(id);
+namespace {
+
+// Writes the fields in order after the id; returns the offset after the last.
+size_t PutFields(PacketWriter& p, std::initializer_list<RequestField> fields) {
   size_t at = 2;
   for (const RequestField& f : fields) {
     if (f.width == 1)
@@ -46,5 +48,20 @@ void SendFields(uint16_t id, std::initializer_list<RequestField> fields) {
       p.U32(at, f.value);
     at += f.width;
   }
+  return at;
+}
+
+}  // namespace
+
+void SendFields(uint16_t id, std::initializer_list<RequestField> fields) {
+  PacketWriter p = CGameMode::MakeRequest(id);
+  PutFields(p, fields);
+  CGameMode::SendRequest(p);
+}
+
+void SendNameRequest(uint16_t id, std::initializer_list<RequestField> fields, const char* name,
+                     size_t maxBytes) {
+  PacketWriter p = CGameMode::MakeRequest(id);
+  PutRequestText(p, PutFields(p, fields), maxBytes, name);
   CGameMode::SendRequest(p);
 }

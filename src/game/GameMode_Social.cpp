@@ -23,12 +23,9 @@ constexpr uint32_t kChatRoomEnterMs = 1000;
 constexpr uint32_t kNoticeColour = 0x6E96FF;
 constexpr uint32_t kGuildLoginColour = 0xFFFF00;
 
-// A name request: id; [value uint32;] name in a 24-byte field.
-void SendName(uint16_t id, const char* name, bool withValue = false, uint32_t value = 0) {
-  PacketWriter p = CGameMode::MakeRequest(id);
-  if (withValue) p.U32(2, value);
-  PutRequestText(p, withValue ? 6 : 2, kNameField - 1, name);
-  CGameMode::SendRequest(p);
+// A name request with a value: id; value uint32; name in a 24-byte field (at most 23 bytes and the NUL).
+void SendName(uint16_t id, const char* name, uint32_t value) {
+  SendNameRequest(id, {{4, value}}, name, kNameField - 1);
 }
 
 // A guild text: with the language flag on, the charset tag and the text cut to leave room for it.
@@ -70,10 +67,10 @@ intptr_t CGameMode::OnSocialMsg(int message, intptr_t val1, intptr_t val2, intpt
       return 0;
     }
     case MM_REQ_00E0:
-      SendName(PACKET_CZ_REQ_ROLE_CHANGE, TextArg(val1), true, u2);
+      SendName(PACKET_CZ_REQ_ROLE_CHANGE, TextArg(val1), u2);
       return 0;
     case MM_REQ_00E2:
-      SendName(PACKET_CZ_REQ_EXPEL_MEMBER, TextArg(val1));
+      SendNameRequest(PACKET_CZ_REQ_EXPEL_MEMBER, TextArg(val1));
       return 0;
     case MM_REQ_LEAVE_CHATROOM:
       if (g_windowMgr.FindWindow(WID_CHAT_ROOM)) SendFields(PACKET_CZ_EXIT_ROOM, {});
@@ -94,7 +91,7 @@ intptr_t CGameMode::OnSocialMsg(int message, intptr_t val1, intptr_t val2, intpt
         BoxNotice(MsgStr(531));
         return 0;
       }
-      SendName(PACKET_CZ_PARTY_JOIN_REQ, TextArg(val1));
+      SendNameRequest(PACKET_CZ_PARTY_JOIN_REQ, TextArg(val1));
       return 0;
     case MM_REPLY_PARTY_INVITE: {
       PacketWriter p = MakeRequest(PACKET_CZ_PARTY_JOIN_REQ_ACK);
@@ -113,7 +110,7 @@ intptr_t CGameMode::OnSocialMsg(int message, intptr_t val1, intptr_t val2, intpt
     case MM_REQ_EXPEL_PARTY_MEMBER: {
       if (!g_session.m_isPartyLeader) return 0;
       const PartyMemberInfo member = g_session.GetPartyMemberByName(TextArg(val1));
-      SendName(PACKET_CZ_REQ_EXPEL_GROUP_MEMBER, TextArg(val1), true, member.m_aid);
+      SendName(PACKET_CZ_REQ_EXPEL_GROUP_MEMBER, TextArg(val1), member.m_aid);
       return 0;
     }
     case MM_REQ_CHANGE_PARTY_OPTIONS:
@@ -291,7 +288,7 @@ void CGameMode::CreateGuild(const char* name) {
     BoxNotice(MsgStr(531));
     return;
   }
-  SendName(PACKET_CZ_REQ_MAKE_GUILD, name, true, g_session.m_charId);
+  SendName(PACKET_CZ_REQ_MAKE_GUILD, name, g_session.m_charId);
 }
 
 void CGameMode::SendGuildList(bool positions) {

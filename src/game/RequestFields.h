@@ -27,6 +27,11 @@ struct RequestField {
 };
 // Sends a fixed-length request whose fields follow the id in order; bytes after them stay zero.
 void SendFields(uint16_t id, std::initializer_list<RequestField> fields);
+// The same, with a name of at most maxBytes (never half a character) right after the fields.
+void SendNameRequest(uint16_t id, std::initializer_list<RequestField> fields, const char* name,
+                     size_t maxBytes);
+// A name in a 24-byte field right after the id (at most 23 bytes and the NUL).
+inline void SendNameRequest(uint16_t id, const char* name) { SendNameRequest(id, {}, name, kNameField - 1); }
 
 // Writes the text at offset, at most maxBytes of it and never half a character of the service's code page;
 // returns the bytes written (0 for a null text).
