@@ -85,8 +85,7 @@ struct OverlayState {
   std::string illustName;
   bool illustShown = false;
   int32_t rankPosition = 0, rankValue = 0;
-  uint32_t firstPlaceMs = 0;  // when the player became first; 0 = not first
-  int32_t skillSelectMode = 0, skillSelectLevel = 0;
+  uint32_t firstPlaceMs = 0;   // when the player became first; 0 = not first
   bool rankingSwitch = false;  // the session's ranking display switch
 };
 
@@ -239,8 +238,6 @@ class CGameMode : public CMode {
   int m_isEngaged = 0;
   uint32_t m_lockedMonsterAid = 0, m_lockedPlayerAid = 0;
   std::string m_partnerName;
-  std::string m_illustrationName;
-  int m_illustrationKind = -1;
   int m_headDir = 0;
   float m_playerFacing = 0;           // degrees, until the local player keeps its own
   UIWindow* m_overheadWnd = nullptr;  // borrowed: the window manager owns it

@@ -238,8 +238,8 @@ intptr_t CGameMode::OnActionMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3) 
     case MM_SET_ILLUSTRATION: {
       std::string name = TextArg(v1);
       if (name.find(".bmp") == std::string::npos && name.find(".BMP") == std::string::npos) name += ".bmp";
-      m_illustrationName = name;
-      m_illustrationKind = static_cast<int>(v2);
+      m_overlay.illustName = name;
+      m_overlay.illustKind = static_cast<int32_t>(v2);
       break;
     }
     case MM_VIEW_EFFECT_ENABLE: {

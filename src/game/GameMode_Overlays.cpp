@@ -56,7 +56,7 @@ void CGameMode::DrawSkillLevelOverlay() {
   static int32_t s_level = -1;
   static int s_count = 0;
   static int s_digits[4] = {};
-  const int32_t mode = m_overlay.skillSelectMode, level = m_overlay.skillSelectLevel;
+  const int32_t mode = m_skillSelectMode, level = m_skillSelectLevel;
   if (mode == 0 || level == 0) return;
   if (level != s_level) {
     s_level = level;

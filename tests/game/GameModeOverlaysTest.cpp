@@ -132,11 +132,11 @@ TEST_F(GameModeOverlaysTest, SkillLevelAndDraggedItemFollowTheMouse) {
   g_mouse.SetPos(50, 60);
   Draw([&] { mode.DrawSkillLevelOverlay(); });
   EXPECT_EQ(-1, GlyphAt(74, 60)) << "no skill waits for a target";
-  mode.m_overlay.skillSelectMode = 1;
-  mode.m_overlay.skillSelectLevel = 7;
+  mode.m_skillSelectMode = 1;  // as the pending skill's messages leave it
+  mode.m_skillSelectLevel = 7;
   Draw([&] { mode.DrawSkillLevelOverlay(); });
   EXPECT_EQ(7, GlyphAt(74, 60));
-  mode.m_overlay.skillSelectLevel = 12345;
+  mode.m_skillSelectLevel = 12345;
   Draw([&] { mode.DrawSkillLevelOverlay(); });
   EXPECT_EQ((std::vector<int>{9, 9, 9, 9}), Glyphs(74, 60, 4, 16));
 

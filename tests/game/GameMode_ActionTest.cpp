@@ -171,9 +171,11 @@ TEST_F(GameModeActionTest, StateMessagesKeepTheirMapsAndAnswers) {
   mode.SendMsg(MM_REMEMBER_ACTOR, 9, 0, 0);
   EXPECT_EQ(mode.m_emblemQueue, std::vector<uint32_t>{9});
   mode.SendMsg(MM_SET_ILLUSTRATION, reinterpret_cast<intptr_t>("kafra"), 2, 0);
-  EXPECT_EQ(mode.m_illustrationName, "kafra.bmp");
+  EXPECT_EQ(mode.m_overlay.illustName, "kafra.bmp");
+  EXPECT_EQ(mode.m_overlay.illustKind, 2) << "what the illustration overlay draws";
   mode.SendMsg(MM_SET_ILLUSTRATION, reinterpret_cast<intptr_t>("x.BMP"), -1, 0);
-  EXPECT_EQ(mode.m_illustrationName, "x.BMP");
+  EXPECT_EQ(mode.m_overlay.illustName, "x.BMP");
+  EXPECT_EQ(mode.m_overlay.illustKind, -1);
   mode.m_lockedMonsterAid = 3;
   mode.SendMsg(MM_SET_TARGET, 0, 0, 0);
   EXPECT_EQ(mode.m_lockedMonsterAid, 0u);
