@@ -182,6 +182,10 @@ void CGameMode::MenuChosen(int row) {
       SendMsg(MM_REQ_029F, 1, 0, 0);
       ToggleWindow(WID_MERCENARY_INFO);
       break;
+    case MENU_HOMUN_STANDBY:
+    case MENU_MERC_STANDBY:
+      SendCompanionStandby(kind == MENU_MERC_STANDBY ? 1 : 0);
+      break;
     case MENU_VIEW_EQUIPMENT: {
       PacketWriter p = MakeRequest(PACKET_CZ_VIEW_EQUIPMENT);
       p.U32(2, target);
@@ -189,8 +193,7 @@ void CGameMode::MenuChosen(int row) {
       break;
     }
     default:
-      // The chat-ban number windows, the account text and the companions' standby orders need windows and an
-      // AI host this client does not have yet.
+      // The chat-ban number windows and the account text need windows this client does not have yet.
       break;
   }
 }

@@ -204,7 +204,7 @@ bool CGameActor::AdvanceMotion() {
   ProcessMotion();
   // Without an action file there is nothing to play: a timed state ends at
   // once instead of holding the actor (or a dead body) in it for ever.
-  return m_isMotionFinished != 0 || !m_act;
+  return m_isMotionFinished != 0 || (!m_act && !HasOwnMotionEnd());
 }
 
 bool CGameActor::ProcessState() {
