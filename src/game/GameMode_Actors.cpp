@@ -18,7 +18,7 @@ constexpr int32_t kStandbyCommand = 9;
 }  // namespace
 
 CGameActor* CGameMode::CreateActor(int job) {
-  const char* name = g_session.GetJobSpriteName(job);
+  const char* name = g_session.GetJobDisplayName(job);
   CGameActor* actor =
       name && std::strstr(name, ".gr2") ? static_cast<CGameActor*>(new C3dActor(name)) : new CNpc;
   actor->m_job = job;

@@ -63,7 +63,7 @@ void CNpc::SetJobAndSex(int job, int sex, int) {
 }
 
 void CNpc::SetJobAppearance(int job) {
-  const char* name = g_session.GetJobSpriteName(job);
+  const char* name = g_session.GetJobDisplayName(job);
   const std::string folder = plat::Cp949(SpriteFolder(job));
   char path[128];
   std::snprintf(path, sizeof path, "%s\\%s.spr", folder.c_str(), name);
@@ -148,13 +148,13 @@ void CNpc::RunCompanionAi() {
     m_aiHost[kind] = m_ownedHosts[kind].get();
     return;
   }
+  // A script that failed to load or run stays off (its error was shown
+  // once) until the companion leaves or the map changes; the client goes on.
+  if (host->HasFailed()) return;
   if (host->IsLoaded()) {
     host->Run(m_aid);
     return;
   }
-  // A script that failed stays off (its error was shown once) until the
-  // companion leaves or the map changes; the client goes on without it.
-  if (!host->NeedsLoad()) return;
   host->LoadDefault();
   SendMsg(this, AM_COMPANION_GAUGE, kind, 0, 0);
 }
