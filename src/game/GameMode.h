@@ -360,6 +360,10 @@ class CGameMode : public CMode {
   void MakeModelObject(float x, float y, float z, float facing, const char* modelName);
   // The companion's AI script gets the standby message (kind 0 homunculus, 1 mercenary).
   void SendCompanionStandby(int kind);
+  // The homunculus's identity and values (packets/CompanionPackets.cpp).
+  void Zc_HomunInfo(const uint8_t* packet, size_t length);
+  void Zc_HomunChange(const uint8_t* packet, size_t length);
+  bool DispatchCompanionPacket(uint16_t id, const uint8_t* packet, size_t length);
 
   std::map<uint32_t, MinimapMark> m_memberMarks;   // party: account id -> mark
   std::map<uint32_t, MinimapMark> m_memberMarks2;  // guild: account id -> mark
