@@ -8,6 +8,7 @@
 #include "session/Session.h"
 #include "support/ScopedGlobals.h"
 #include "support/TempDir.h"
+#include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
 #include "world/ActorMsgIds.h"
 #include "world/AiHost.h"
@@ -185,6 +186,33 @@ TEST_F(NpcTest, TheSpriteFolderFollowsTheJob) {
     EXPECT_NE(actor->GetAct(), nullptr) << c.job;
   }
   g_session.BuildJobDisplayNames();
+}
+
+TEST_F(NpcTest, GaugesFollowTheActorAndGoWithIt) {
+  CNpc* mob = Spawn(900, 1002, 20, 20);
+  mob->m_screenX = 200;
+  mob->m_screenY = 150;
+  mob->SendMsg(nullptr, AM_HP_GAUGE, 30, 120, 0);
+  ASSERT_NE(mob->m_hpGauge, nullptr);
+  EXPECT_EQ(mob->m_hpGauge->GetWidth(), 60);
+  EXPECT_EQ(mob->m_gaugeValues[0], 30);
+  EXPECT_EQ(mob->m_gaugeValues[1], 120);
+  UIWindow* first = mob->m_hpGauge;
+  mob->SendMsg(nullptr, AM_HP_GAUGE, 20, 120, 0);
+  EXPECT_EQ(mob->m_hpGauge, first);  // made once, given the new values
+  EXPECT_EQ(mob->m_gaugeValues[0], 20);
+  mob->SendMsg(nullptr, AM_COMPANION_GAUGE, 1, 0, 0);
+  ASSERT_NE(mob->m_companionGauge, nullptr);
+  // Both hang 30 pixels left of the actor, below it by its scale.
+  mob->m_screenX = 300;
+  Run(16);
+  EXPECT_EQ(mob->m_hpGauge->GetX(), 270);
+  EXPECT_EQ(mob->m_companionGauge->GetX(), 270);
+  EXPECT_GT(mob->m_hpGauge->GetY(), 150);
+  const size_t windows = g_windowMgr.GetWindows().size();
+  m_world.RemoveActor(900);
+  g_windowMgr.DeleteAllWindows();  // the queued deletions go with the rest
+  EXPECT_LT(g_windowMgr.GetWindows().size(), windows);
 }
 
 class CompanionScriptTest : public NpcTest {
