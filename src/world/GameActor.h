@@ -204,6 +204,10 @@ class CGameActor : public CEffectHolder {
   void Slide(int x, int y, int msPerCell);
   void Die();
   void EnterForcedPose(int state);
+  // Death's pose: forced animations and a frozen motion end, a frozen body breaks free, the actor lies.
+  void LieDown();
+  // A body frozen in ice breaks free.
+  void BreakIce();
   bool AdvanceMotion();
   // The actor (or the local player) of aid and its position; else null and
   // the point mirrored through this actor from the player.

@@ -3,10 +3,8 @@
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
 #include "app/MsgIds.h"
-#include "effect/Effect.h"
 #include "platform/Clock.h"
 #include "session/Session.h"
-#include "world/ActorMsgIds.h"
 #include "world/Npc.h"
 
 #include <cstdlib>
@@ -65,13 +63,7 @@ void CNpc::EnterCreatureState(int state) {
       LaunchAttackProjectile(m_targetAid, m_motionSpeed * m_attackFrame);
       break;
     case kDead:
-      m_isForceFrame = m_isForceSeq = 0;
-      m_isMotionFrozen = 0;
-      if (m_bodyState == 2) {
-        SendMsg(this, AM_FREEZE_OFF, 0, 0, 0);
-        SendMsg(this, AM_ICE_BREAK, 0, 0, 0);
-      }
-      m_isLying = 1;
+      LieDown();
       m_trackScreenBox = 0;
       SetAction(merc ? 64 : 32, 0, kMotionOnce);
       OnLeaveCell();
@@ -90,10 +82,7 @@ void CNpc::EnterCreatureState(int state) {
       if (merc) SetAction(96, 0, kMotionOnce);
       break;
     case kSleep:
-      if (m_bodyState == 2) {
-        SendMsg(this, AM_FREEZE_OFF, 0, 0, 0);
-        SendMsg(this, AM_ICE_BREAK, 0, 0, 0);
-      }
+      BreakIce();
       SetAction(0, 0, kMotionOnce);
       m_isLying = 0;
       m_isMotionFinished = 1;

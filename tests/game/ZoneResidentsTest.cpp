@@ -1,19 +1,8 @@
 // The sample zone's residents in the real frame loop: an NPC and monsters appear, the homunculus follows
 // the player through its AI script, and the skeletal monster fights its round and leaves a fading model.
-#include "MapWriter.h"
+#include "GameFixture.h"
 #include "SampleAi.h"
-#include "SampleMaps.h"
-#include "ShellFixture.h"
-#include "TestServer.h"
 #include "game/GameMode.h"
-#include "gfx/3dDevice.h"
-#include "gfx/Renderer.h"
-#include "gfx/Texture.h"
-#include "net/Connection.h"
-#include "platform/GpuDevice.h"
-#include "res/Res.h"
-#include "session/Session.h"
-#include "support/TempDir.h"
 #include "world/3dActor.h"
 #include "world/3dModelObject.h"
 #include "world/ActorFactory.h"
@@ -31,45 +20,25 @@ namespace {
 
 namespace ts = testserver;
 
-class ZoneResidentsTest : public ShellTest {
+class ZoneResidentsTest : public GameStayTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
-    CConnection::GetInstance()->Disconnect();
-    CConnection::GetInstance()->ClearQueues();
+    GameStayTest::SetUp();
     g_session.BuildJobDisplayNames();
     g_session.m_accountId = ts::kSampleAccountId;
-    std::snprintf(g_session.m_curMap, sizeof g_session.m_curMap, "%s", "prontera");
-    m_window = plat::CreateHiddenGlWindow(320, 240);
-    ASSERT_NE(m_window, nullptr);
-    ASSERT_EQ(g_3dDevice.Create(m_window, nullptr, kDeviceBackBuffer), kD3dOk);
-    g_renderer = g_3dDevice.CreateRenderer();
-    m_chdir = std::make_unique<ScopedChdir>(m_dir.Path());
+    // The town with every cell walkable, so the walks do not depend on its layout.
     mapwriter::MapSet map = mapwriter::MakeTownMap("prontera");
     for (auto& cell : map.gat.cells) cell.type = 0;
-    m_dir.Write("data/prontera.rsw", mapwriter::WriteRsw(map.rsw));
-    m_dir.Write("data/prontera.gnd", mapwriter::WriteGnd(map.gnd));
     m_dir.Write("data/prontera.gat", mapwriter::WriteGat(map.gat));
     m_dir.Write("AI/AI.lua", SampleCompanionScript());
-    ASSERT_TRUE(server.Listen(0));
-    ASSERT_TRUE(CConnection::GetInstance()->Connect("127.0.0.1", server.Port()));
-    ASSERT_TRUE(server.Accept(2000));
+    Connect();
     server.EnableResidents(true);
     server.StartSample();
   }
   void TearDown() override {
-    server.Stop();
-    CConnection::GetInstance()->Disconnect();
-    CConnection::GetInstance()->ClearQueues();
     g_session.m_homunId = 0;
-    CResMgr::GetInstance().UnloadAll();
-    m_chdir.reset();
-    g_textureMgr.ReleaseAll();
-    if (g_renderer) g_3dDevice.DestroyRenderer(g_renderer);
-    g_renderer = nullptr;
-    g_3dDevice.Destroy();
-    plat::DestroyGlWindow(m_window);
-    ShellTest::TearDown();
+    g_actorFactory = {};
+    GameStayTest::TearDown();
   }
   // Frames of 16 ms on the scripted clock until the condition holds (the server answers on its thread).
   bool RunUntil(CGameMode& mode, int maxMs, const std::function<bool()>& done) {
@@ -81,11 +50,6 @@ class ZoneResidentsTest : public ShellTest {
     }
     return false;
   }
-
-  ts::TestServer server;
-  plat::NativeWindow* m_window = nullptr;
-  TempDir m_dir;
-  std::unique_ptr<ScopedChdir> m_chdir;
 };
 
 TEST_F(ZoneResidentsTest, TheHomunculusFollowsThePlayerAndTheModelMonsterFightsAndFalls) {
