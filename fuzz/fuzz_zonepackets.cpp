@@ -28,6 +28,8 @@ std::vector<uint8_t> Seed() {
   add(reply::Code8(0x00b3, 1));
   add(testserver::Wire().U16(0x02de).U16(3).U16(12).Bytes());
   add(reply::ServerMove("geffen.gat", 1, 2, ip, 1));
+  add(reply::HomunChange(0, 120004, 0));
+  add(reply::HomunInfo("Bup", 120, 150, 1, 600));
   return s;
 }
 

@@ -352,6 +352,15 @@ class CGameMode : public CMode {
   static bool StartChatLog(const std::string& clientFolder);
   void WriteChatLog(const std::string& line);
   void RemoveCompassMark(int32_t id) { m_compassMarks.erase(id); }
+  // ---- NPC, monster and companion actors (GameMode_Actors.cpp).
+  // The fading model a dead skeletal-model actor leaves, turned by facing degrees, added to the world.
+  void MakeModelObject(float x, float y, float z, float facing, const char* modelName);
+  // The companion's AI script gets the standby message (kind 0 homunculus, 1 mercenary).
+  void SendCompanionStandby(int kind);
+  // The homunculus's identity and values (packets/CompanionPackets.cpp).
+  void Zc_HomunInfo(const uint8_t* packet, size_t length);
+  void Zc_HomunChange(const uint8_t* packet, size_t length);
+  bool DispatchCompanionPacket(uint16_t id, const uint8_t* packet, size_t length);
 
   std::map<uint32_t, MinimapMark> m_memberMarks;   // party: account id -> mark
   std::map<uint32_t, MinimapMark> m_memberMarks2;  // guild: account id -> mark

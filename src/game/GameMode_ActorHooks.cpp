@@ -38,6 +38,10 @@ void AttackSprite(CGameActor&, uint32_t target, int job) {
   if (CGameMode* mode = Mode()) mode->MakeAttackSprite(target, job, 0.0f);
 }
 
+void ModelObject(const vector3d& pos, float facing, const char* modelName) {
+  if (CGameMode* mode = Mode()) mode->MakeModelObject(pos.x, pos.y, pos.z, facing, modelName);
+}
+
 void GroundEffect(float x, float y, float z, int effectId) {
   const vector3d pos{x, y, z};
   if (CGameMode* mode = Mode()) mode->AddGroundObj(&pos, effectId, kGroundEffectTicks, 0);
@@ -57,4 +61,5 @@ void CGameMode::InstallActorFactory(bool on) {
   g_actorFactory.projectile = Projectile;
   g_actorFactory.attackSprite = AttackSprite;
   g_actorFactory.groundEffect = GroundEffect;
+  g_actorFactory.modelObject = ModelObject;
 }

@@ -189,6 +189,10 @@ void CGameMode::MenuChosen(int row) {
       SendMsg(MM_REQ_029F, 1, 0, 0);
       ToggleWindow(WID_MERCENARY_INFO);
       break;
+    case MENU_HOMUN_STANDBY:
+    case MENU_MERC_STANDBY:
+      SendCompanionStandby(kind == MENU_MERC_STANDBY ? 1 : 0);
+      break;
     case MENU_VIEW_EQUIPMENT: {
       PacketWriter p = MakeRequest(PACKET_CZ_VIEW_EQUIPMENT);
       p.U32(2, target);

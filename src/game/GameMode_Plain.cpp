@@ -109,7 +109,7 @@ intptr_t CGameMode::OnPlainMsg(int message, intptr_t val1, intptr_t val2, intptr
       SendFields(PACKET_CZ_MER_COMMAND, {{1, u1}});
       return 0;
     case MM_CASE_204:
-      // The standby order goes to the homunculus's AI script, which the world does not run yet.
+      SendCompanionStandby(0);
       return 0;
     case MM_REQ_MAIL_LIST:
       SendFields(PACKET_CZ_MAIL_GET_LIST, {});

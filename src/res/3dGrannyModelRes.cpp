@@ -149,6 +149,11 @@ const C3dGrannyModelRes::MeshRecord* C3dGrannyModelRes::Mesh(int meshIndex) cons
   return &m_holder->meshes[static_cast<size_t>(meshIndex)];
 }
 
+std::unique_ptr<plat::SkelInstance> C3dGrannyModelRes::InstantiateModel() const {
+  if (!m_file || m_file->models.empty()) return nullptr;
+  return std::make_unique<plat::SkelInstance>(*m_file, 0);
+}
+
 const std::string& C3dGrannyModelRes::GetMeshName(int meshIndex) const {
   const MeshRecord* m = Mesh(meshIndex);
   return m ? m->mesh->name : kNoName;

@@ -66,6 +66,8 @@ class C3dGrannyModelRes : public CRes {
   size_t GetMaxDeformBytes() const { return m_maxDeformBytes; }
   void SetHairPivot(GrannyHairPivot* record) { m_hairPivot = record; }
   plat::SkelInstance* GetModelInstance() const { return m_holder ? m_holder->instance.get() : nullptr; }
+  // A new instance of the model for one actor or object; null without a model.
+  std::unique_ptr<plat::SkelInstance> InstantiateModel() const;
   int GetMeshCount() const { return m_holder ? static_cast<int>(m_holder->meshes.size()) : 0; }
   const std::string& GetMeshName(int meshIndex) const;
   int GetModelKind() const { return m_modelKind; }

@@ -7,6 +7,7 @@
 class CGameActor;
 class CGameObject;
 class CRenderObject;
+struct vector3d;
 
 // The game mode installs these for its stay; a missing entry makes nothing.
 // Made objects join the world's object list, which owns them.
@@ -22,6 +23,8 @@ struct ActorFactory {
   void (*attackSprite)(CGameActor& owner, uint32_t target, int job) = nullptr;
   // An effect on the ground at a point, for the effect's own lifetime.
   void (*groundEffect)(float x, float y, float z, int effectId) = nullptr;
+  // The fading model a dead skeletal-model actor leaves, turned by facing degrees.
+  void (*modelObject)(const vector3d& pos, float facing, const char* modelName) = nullptr;
 };
 
 extern ActorFactory g_actorFactory;

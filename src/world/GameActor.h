@@ -99,6 +99,15 @@ class CGameActor : public CEffectHolder {
   virtual void SetGuild(int guildId, int emblemVersion);
   virtual int GetGuildId() const { return m_guildId; }
   virtual int GetEmblemVersion() const { return m_emblemVersion; }
+  // Actors without an action file (skeletal models) report the end of their motions themselves.
+  virtual bool HasOwnMotionEnd() const { return false; }
+  // The companions' command records (kind 0 homunculus, 1 mercenary); null for other kinds.
+  uint8_t* GetAiCommand(int kind) { return kind == 0 || kind == 1 ? m_aiCommand[kind] : nullptr; }
+  uint8_t* GetAiReservedCommand(int kind) { return kind == 0 || kind == 1 ? m_aiCommand[2 + kind] : nullptr; }
+  void SetAiCommand(const uint8_t* record, int kind);
+  void SetAiReservedCommand(const uint8_t* record, int kind);
+  // The effect counter of option bits 0 and 13, once per frame.
+  void UpdateTimedVisuals();
 
   // Jobs.
   static bool IsPcJob(int job) { return (job >= 0 && job <= 27) || (job >= 4001 && job <= 5999); }
@@ -175,7 +184,7 @@ class CGameActor : public CEffectHolder {
   int32_t m_guildId = 0, m_emblemVersion = 0;
   CAiHost* m_aiHost[2] = {};
   uint8_t m_objectType = 4;
-  uint8_t m_aiCommand[4][24] = {};
+  alignas(4) uint8_t m_aiCommand[4][24] = {};  // 32-bit words: the AI host reads them as such
   CGameObject* m_markSlots[kMarkSlots] = {};
   std::list<CGameObject*> m_attached;                     // not owned: the world's object list owns them
   std::list<std::pair<CGameObject*, int>> m_numberKinds;  // the digits shown, with their kinds
@@ -195,6 +204,10 @@ class CGameActor : public CEffectHolder {
   void Slide(int x, int y, int msPerCell);
   void Die();
   void EnterForcedPose(int state);
+  // Death's pose: forced animations and a frozen motion end, a frozen body breaks free, the actor lies.
+  void LieDown();
+  // A body frozen in ice breaks free.
+  void BreakIce();
   bool AdvanceMotion();
   // The actor (or the local player) of aid and its position; else null and
   // the point mirrored through this actor from the player.

@@ -107,6 +107,19 @@ void CGameActor::EnterForcedPose(int state) {
   }
 }
 
+void CGameActor::BreakIce() {
+  if (m_bodyState != 2) return;
+  SendMsg(this, AM_FREEZE_OFF, 0, 0, 0);
+  SendMsg(this, AM_ICE_BREAK, 0, 0, 0);
+}
+
+void CGameActor::LieDown() {
+  m_isForceFrame = m_isForceSeq = 0;
+  m_isMotionFrozen = 0;
+  BreakIce();
+  m_isLying = 1;
+}
+
 void CGameActor::SetState(int state) {
   g_homunPendingOrder = 0;
   g_mercPendingOrder = 0;
@@ -137,13 +150,7 @@ void CGameActor::SetState(int state) {
       break;
     }
     case kDead:
-      m_isForceFrame = m_isForceSeq = 0;
-      m_isMotionFrozen = 0;
-      if (m_bodyState == 2) {
-        SendMsg(this, AM_FREEZE_OFF, 0, 0, 0);
-        SendMsg(this, AM_ICE_BREAK, 0, 0, 0);
-      }
-      m_isLying = 1;
+      LieDown();
       m_isMotionFinished = 0;
       SetAction(64, 0, kMotionOnce);
       break;
@@ -204,7 +211,7 @@ bool CGameActor::AdvanceMotion() {
   ProcessMotion();
   // Without an action file there is nothing to play: a timed state ends at
   // once instead of holding the actor (or a dead body) in it for ever.
-  return m_isMotionFinished != 0 || !m_act;
+  return m_isMotionFinished != 0 || (!m_act && !HasOwnMotionEnd());
 }
 
 bool CGameActor::ProcessState() {

@@ -81,6 +81,7 @@ class CWorld {
   size_t GetModelCount() const { return m_numInsertedModels; }
   C3dModelInstance* GetModel(size_t index) const { return m_models[index].get(); }
   const std::list<std::unique_ptr<CGameObject>>& GetObjects() const { return m_objectList; }
+  const std::vector<CGameActor*>& GetActors() const { return m_actorList; }
   bool IsLoadingModels() const { return m_modelThread.joinable(); }
 
   CMode* m_mode = nullptr;

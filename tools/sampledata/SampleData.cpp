@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
   WriteSampleSettings(dir);
   WriteSampleClientInfo(dir);
   WriteSampleSprites(dir);
+  WriteSampleCreatures(dir);
   WriteSampleCursor(dir);
   WriteSampleMessageTable(dir);
   WriteSampleImages(dir);

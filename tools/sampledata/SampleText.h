@@ -6,6 +6,8 @@
 // A small animated character and a monster under "data\sprite\sample\", a
 // palette variant of the monster under "data\palette\sample\".
 void WriteSampleSprites(const std::filesystem::path& dir);
+// The zone's NPC, monster and homunculus sprites.
+void WriteSampleCreatures(const std::filesystem::path& dir);
 // "data\msgStringTable.txt" with English texts for the ids in use.
 void WriteSampleMessageTable(const std::filesystem::path& dir);
 // "data\\sprite\\cursors.spr" and ".act": the mouse cursor of every kind.

@@ -337,6 +337,8 @@ std::vector<ClientPacket> TestServer::ReceivedCopy() {
   return m_received;
 }
 
+void TestServer::EnableResidents(bool on) { m_residents = on ? std::make_unique<ZoneResidents>() : nullptr; }
+
 void TestServer::AnswerSample(const ClientPacket& p) {
   const uint16_t nextPort = m_nextPort ? m_nextPort : Port();
   if (p.id == m_faults.silentOn) return;
@@ -344,6 +346,8 @@ void TestServer::AnswerSample(const ClientPacket& p) {
     CloseClient();
     return;
   }
+  if (m_residents)
+    for (const auto& bytes : m_residents->Answer(p, plat::TimeMs())) Send(bytes);
   std::lock_guard<std::mutex> hold(m_store->lock);
   std::vector<Character>& chars = m_store->chars;
   switch (p.id) {
@@ -478,6 +482,8 @@ void TestServer::SampleStep(int timeoutMs) {
       m_inbox.clear();
     }
   }
+  if (m_residents && m_client.IsOpen())
+    for (const auto& bytes : m_residents->Tick(plat::TimeMs())) Send(bytes);
   ClientPacket p;
   if (ReadPacket(p, timeoutMs)) {
     AnswerSample(p);

@@ -1,6 +1,7 @@
 // Scripted account, character and zone server on loopback for tests and the sample run.
 #pragma once
 
+#include "ZoneResidents.h"
 #include "platform/Socket.h"
 
 #include <atomic>
@@ -190,6 +191,9 @@ class TestServer {
     m_mapKind = kind;
     m_mapType = type;
   }
+  // The zone's residents (an NPC, monsters, the player's homunculus) enter with the player; set before
+  // StartSample.
+  void EnableResidents(bool on);
 
  private:
   bool FillBuffer(int timeoutMs);
@@ -209,6 +213,7 @@ class TestServer {
   std::mutex m_commandLock;
   std::vector<std::vector<uint8_t>> m_commands;  // scripted packets, sent by the sample step
   uint16_t m_mapKind = 0, m_mapType = 0;
+  std::unique_ptr<ZoneResidents> m_residents;  // used by the sample thread only
 };
 
 // The account, character and zone servers of a deployment, each on its own loopback port: the account

@@ -146,12 +146,6 @@ void CGameMode::ApplyActorStateBits(uint32_t aid, int32_t optionBits, int level,
   }
 }
 
-CGameActor* CGameMode::CreateActor(int job) {
-  auto* actor = CGameActor::IsPcJob(job) ? new CPc : new CGameActor;
-  actor->m_job = job;
-  return actor;
-}
-
 CGameActor* CGameMode::FindActor(uint32_t aid) const {
   if (!m_world) return nullptr;
   if (aid == g_session.m_accountId && m_world->GetPlayer()) return m_world->GetPlayer();
@@ -268,7 +262,7 @@ void CGameMode::OnActorEntry(const uint8_t* packet, size_t length) {
   }
   const bool creature = (job >= 45 && job < 4000) || objectType == 9 || (job >= 6001 && job <= 6047);
   if (creature || l->id == 0x007c) record[2] = 0;
-  CGameActor* actor = CreateActor(job);
+  CGameActor* actor = CGameActor::IsPcJob(job) ? new CPc : CreateActor(job);
   if (objectType == 9) actor->m_objectType = 9;
   m_world->AddActor(actor);
   actor->SendMsg(nullptr, l->newMsg, value1, l->style, 0);

@@ -1,0 +1,110 @@
+// The sample zone's residents in the real frame loop: an NPC and monsters appear, the homunculus follows
+// the player through its AI script, and the skeletal monster fights its round and leaves a fading model.
+#include "GameFixture.h"
+#include "SampleAi.h"
+#include "game/GameMode.h"
+#include "world/3dActor.h"
+#include "world/3dModelObject.h"
+#include "world/ActorFactory.h"
+#include "world/AiHost.h"
+#include "world/GameActor.h"
+#include "world/Npc.h"
+#include "world/World.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+namespace {
+
+namespace ts = testserver;
+
+class ZoneResidentsTest : public GameStayTest {
+ protected:
+  void SetUp() override {
+    GameStayTest::SetUp();
+    g_session.BuildJobDisplayNames();
+    g_session.m_accountId = ts::kSampleAccountId;
+    // The town with every cell walkable, so the walks do not depend on its layout.
+    mapwriter::MapSet map = mapwriter::MakeTownMap("prontera");
+    for (auto& cell : map.gat.cells) cell.type = 0;
+    m_dir.Write("data/prontera.gat", mapwriter::WriteGat(map.gat));
+    m_dir.Write("AI/AI.lua", SampleCompanionScript());
+    Connect();
+    server.EnableResidents(true);
+    server.StartSample();
+  }
+  void TearDown() override {
+    g_session.m_homunId = 0;
+    g_actorFactory = {};
+    GameStayTest::TearDown();
+  }
+  // Frames of 16 ms on the scripted clock until the condition holds (the server answers on its thread).
+  bool RunUntil(CGameMode& mode, int maxMs, const std::function<bool()>& done) {
+    for (int t = 0; t < maxMs; t += 16) {
+      clock.Advance(16);
+      mode.OnUpdate();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return false;
+  }
+};
+
+TEST_F(ZoneResidentsTest, TheHomunculusFollowsThePlayerAndTheModelMonsterFightsAndFalls) {
+  CGameMode mode;
+  mode.OnInit("prontera.rsw");
+  CWorld* world = mode.GetWorld();
+  // The factory reaches the mode through the mode manager, which this stay is not run by.
+  static CGameMode* s_mode;
+  s_mode = &mode;
+  g_actorFactory.modelObject = [](const vector3d& pos, float facing, const char* name) {
+    s_mode->MakeModelObject(pos.x, pos.y, pos.z, facing, name);
+  };
+  ASSERT_TRUE(RunUntil(mode, 5000, [&] { return world->GetActorByAid(ts::kResidentHomun) != nullptr; }));
+  EXPECT_NE(dynamic_cast<CNpc*>(world->GetActorByAid(ts::kResidentNpc)), nullptr);
+  EXPECT_NE(dynamic_cast<CNpc*>(world->GetActorByAid(ts::kResidentMonster)), nullptr);
+  EXPECT_NE(dynamic_cast<C3dActor*>(world->GetActorByAid(ts::kResidentModel)), nullptr);
+  auto* homun = dynamic_cast<CNpc*>(world->GetActorByAid(ts::kResidentHomun));
+  ASSERT_NE(homun, nullptr);
+  EXPECT_EQ(g_session.m_homunId, static_cast<int32_t>(ts::kResidentHomun));
+  EXPECT_EQ(g_session.m_homunAttackRange, 1);
+
+  // The player walks away: the server hears the walk, the client places its player there.
+  const int ownerX = ts::kSampleStartX + 12, ownerY = ts::kSampleStartY;
+  const uint8_t walk[8] = {0xa7,
+                           0x00,
+                           0,
+                           0,
+                           0,
+                           static_cast<uint8_t>(ownerX >> 2),
+                           static_cast<uint8_t>((ownerX << 6) | (ownerY >> 4)),
+                           static_cast<uint8_t>(ownerY << 4)};
+  CConnection::GetInstance()->Send(8, walk);
+  ASSERT_NE(world->GetPlayer(), nullptr);
+  mode.CellToWorld(ownerX, ownerY, &world->GetPlayer()->m_pos.x, &world->GetPlayer()->m_pos.z);
+  auto near = [&] {
+    int x, y;
+    mode.WorldToCell(homun->m_pos.x, homun->m_pos.z, &x, &y);
+    return std::abs(x - ownerX) + std::abs(y - ownerY) <= 3;
+  };
+  ASSERT_TRUE(RunUntil(mode, 8000, near));
+  ASSERT_NE(homun->GetAiHost(0), nullptr);
+  EXPECT_TRUE(homun->GetAiHost(0)->IsLoaded());
+
+  // The skeletal monster walks, fights, dies and leaves its fading model.
+  auto modelLeft = [&] {
+    for (const auto& object : world->GetObjects())
+      if (dynamic_cast<C3dModelObject*>(object.get())) return true;
+    return false;
+  };
+  CGameActor* model = world->GetActorByAid(ts::kResidentModel);
+  ASSERT_TRUE(RunUntil(mode, 15000, modelLeft));
+  for (const auto& object : world->GetObjects()) EXPECT_NE(object.get(), model);
+  // ...and comes back (the server's round may already have brought it).
+  ASSERT_TRUE(RunUntil(mode, 4000, [&] { return world->GetActorByAid(ts::kResidentModel) != nullptr; }));
+  mode.OnExit();
+}
+
+}  // namespace
