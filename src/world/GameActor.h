@@ -87,9 +87,11 @@ class CGameActor : public CEffectHolder {
   virtual void OnLeaveCell();
   virtual void SetJobAndSex(int job, int sex, int flag) {}
   virtual void SetJobAppearance(int effectiveJob) {}
-  // One piece of the look (hair, weapon, headgear, colours, by the look
-  // types of the look-change packets); the player-character classes draw them.
-  virtual void SetLook(int type, int value) {}
+  // One piece of the look by the look types of the look-change packets: the
+  // job (type 0) for every actor; the rest only player characters draw.
+  virtual void SetLook(int type, int value) {
+    if (type == 0) SetJob(value);
+  }
   virtual int GetWeapon() const { return -1; }
   virtual void UpdateWalkFrame();
   virtual int GetAttackFrame() const;

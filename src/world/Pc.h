@@ -10,6 +10,8 @@
 class CActRes;
 class CImfRes;
 class CSprRes;
+struct CMotion;
+struct SpriteQuad;
 class UIWindow;
 
 // The drawing layers of a player character.
@@ -116,6 +118,15 @@ class CPc : public CGameActor {
   void SetCastPose();
 
  private:
+  struct LayerPass;
+  void DrawLayer(LayerPass& pass, int layer, int position, const CActRes& act, const CSprRes& spr);
+  // The action and frame a layer shows; false when the layer has no such frame.
+  bool LayerMotion(int layer, const CActRes& act, int& action, int& frame, bool& multiFrame) const;
+  void LayerOffset(int layer, int action, int frame, const CMotion& motion, int& ox, int& oy) const;
+  uint32_t LayerFlags(int layer, bool multiFrame) const;
+  const uint32_t* LayerPalette(int layer, const CSprRes& spr) const;
+  void DrawWithEffects(const LayerPass& pass, int layer, SpriteQuad q, const uint32_t* palette,
+                       uint32_t flags);
   // The operator look replaces the named resource of some layers; null when the layer keeps its name.
   const char* OperatorName(int layer, bool act) const;
   void SetLayer(int layer, const char* name, bool act);
