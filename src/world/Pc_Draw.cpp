@@ -143,6 +143,36 @@ void CPc::Render(const C3dMatrix& view) {
   UpdateScreenPos(view);
 }
 
+void CPc::GetDrawOrder(bool away, int imf1, int imf0, int (&layers)[kPcLayerCount]) {
+  int headSeen = 0, swaps = 0;
+  for (int k = 7; k >= 0; --k) {
+    int L;
+    if (away)
+      L = k == 7 ? 7 : (k == 6 ? imf1 : (k == 5 ? imf0 : 6 - k));
+    else
+      L = k == 7 ? imf1 : (k == 6 ? imf0 : 7 - k);
+    int r = L;
+    // The head seen before the body puts the body where the middle headgear was.
+    if (headSeen == 0 && L == 1) {
+      headSeen = 1;
+    } else if (headSeen == 1 && L == 0) {
+      ++swaps;
+      r = 2;
+    }
+    if (swaps == 1 && L == 2) {
+      swaps = 2;
+      r = 0;
+    } else if (r < 0 || r > 7) {
+      r = 0;
+    } else if (r == 2) {
+      r = 4;
+    } else if (r == 4) {
+      r = 2;
+    }
+    layers[7 - k] = r;
+  }
+}
+
 void CPc::DrawLayers(const C3dMatrix& view, int /*copy*/) {
   LayerPass pass;
   if (!g_renderer || !ProjectSpriteAnchor(view, m_pos, pass.anchor)) return;
@@ -167,32 +197,11 @@ void CPc::DrawLayers(const C3dMatrix& view, int /*copy*/) {
     return imf ? imf->GetLayerOrder(position, m_curAction, m_curMotion) : (position == 1 ? 0 : 1);
   };
   const int d = m_curAction - m_baseAction;
-  const bool away = d >= 2 && d <= 5;
   const bool armed = InRange(m_curAction, 32, 39) || InRange(m_curAction, 80, 95);
-  int headSeen = 0, swaps = 0;
+  int layers[kPcLayerCount];
+  GetDrawOrder(d >= 2 && d <= 5, order(1), order(0), layers);
   for (int k = 7; k >= 0; --k) {
-    int L;
-    if (away)
-      L = k == 7 ? 7 : (k >= 5 ? order(k - 5) : 6 - k);
-    else
-      L = k >= 6 ? order(k - 6) : 7 - k;
-    int r = L;
-    if (headSeen == 0 && L == 1) {
-      headSeen = 1;
-    } else if (headSeen == 1 && L == 0) {
-      ++swaps;
-      r = 2;
-    }
-    if (swaps == 1 && L == 2) {
-      swaps = 2;
-      r = 0;
-    } else if (r < 0 || r > 7) {
-      r = 0;
-    } else if (r == 2) {
-      r = 4;
-    } else if (r == 4) {
-      r = 2;
-    }
+    const int r = layers[7 - k];
     if (r >= kPcWeapon && !armed) continue;
     const CActRes* act = m_layerAct[r];
     const CSprRes* spr = m_layerSpr[r];
