@@ -31,6 +31,19 @@
 namespace {
 
 constexpr int kGrid = 400;
+
+// Runs frame once per iteration and reports the heap allocations per frame.
+template <class Frame>
+void TimeFrames(benchmark::State& state, Frame& frame) {
+  uint64_t frames = 0, allocations = 0;
+  for (auto _ : state) {
+    const uint64_t before = g_allocations.load();
+    frame();
+    allocations += g_allocations.load() - before;
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+}
 constexpr int kPaths = 1000;
 
 // A 400 x 400 grid with 30 % of the cells blocked, and 1,000 start and goal
@@ -95,7 +108,6 @@ void BM_ActorFrame500(benchmark::State& state) {
   }
   C3dMatrix view;
   view.MakeIdentity();
-  uint64_t frames = 0, allocations = 0;
   int turn = 0;
   auto frame = [&] {
     // A thirtieth of the actors get a new walk or attack each frame.
@@ -122,13 +134,7 @@ void BM_ActorFrame500(benchmark::State& state) {
     for (const auto& object : world.GetObjects()) object->Render(view);
   };
   for (int i = 0; i < 120; ++i) frame();  // warm up every actor's path and queue
-  for (auto _ : state) {
-    const uint64_t before = g_allocations.load();
-    frame();
-    allocations += g_allocations.load() - before;
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+  TimeFrames(state, frame);
   world.ClearAll();
   SetScene(nullptr, nullptr);
   plat::SetClock(nullptr);
@@ -176,14 +182,7 @@ void BM_PcDraw200(benchmark::State& state) {
     for (const auto& pc : pcs) pc->Render(view);
   };
   frame();  // warm-up: every image put into the sprite cache
-  uint64_t allocations = 0, frames = 0;
-  for (auto _ : state) {
-    const uint64_t before = g_allocations.load();
-    frame();
-    allocations += g_allocations.load() - before;
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+  TimeFrames(state, frame);
   pcs.clear();
   g_renderer->ClearRenderLists();
   CResMgr::GetInstance().UnloadAll();

@@ -201,6 +201,8 @@ class CGameActor : public CEffectHolder {
   void MarkOff(int slot);
   void Entry(const int32_t* record, bool isNew, int style);
   void MoveEntry(const int32_t* record, bool fromSubCell, bool setAid);
+  // The walk of a move-entry record: from its sub-cell when asked, standing when no path is found.
+  void WalkFromEntry(const int32_t* record, bool fromSubCell);
   void Slide(int x, int y, int msPerCell);
   void Die();
   void EnterForcedPose(int state);

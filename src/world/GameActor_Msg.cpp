@@ -118,6 +118,10 @@ void CGameActor::MoveEntry(const int32_t* r, bool fromSubCell, bool setAid) {
   m_extraValue = r[17];
   SetGuild(r[24], r[25]);
   SetExtraValues(r[26], r[27]);
+  WalkFromEntry(r, fromSubCell);
+}
+
+void CGameActor::WalkFromEntry(const int32_t* r, bool fromSubCell) {
   if (fromSubCell) {
     const CellGrid grid = SceneGrid();
     grid.CellToWorld(r[4], r[5], &m_pos.x, &m_pos.z);

@@ -239,11 +239,7 @@ void CPc::DrawLayers(const C3dMatrix& view, int /*copy*/) {
       if (vact && vspr) DrawLayer(pass, r, k, *vact, *vspr);
     }
   }
-  if (pass.any)
-    UpdatePickBox(pass.box, pass.anchor.sx, pass.anchor.sy);
-  else
-    SetScreenPos(pass.anchor.sx, pass.anchor.sy);
-  m_isDrawn = 1;
+  EndDraw(pass.any, pass.box, pass.anchor.sx, pass.anchor.sy);
 }
 
 bool CPc::LayerMotion(int layer, const CActRes& act, int& action, int& frame, bool& multiFrame) const {
@@ -471,11 +467,7 @@ void CPc::DrawBodyOnly(const C3dMatrix& view, int /*copy*/) {
       any = true;
     }
   }
-  if (any)
-    UpdatePickBox(box, a.sx, a.sy);
-  else
-    SetScreenPos(a.sx, a.sy);
-  m_isDrawn = 1;
+  EndDraw(any, box, a.sx, a.sy);
 }
 
 void CGameActor::LaunchFootprint(int kind) {

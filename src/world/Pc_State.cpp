@@ -8,12 +8,10 @@
 #include "ui/UIWindowMgr.h"
 #include "world/ActorFactory.h"
 #include "world/ActorMsgIds.h"
-#include "world/Cells.h"
 #include "world/Pc.h"
 #include "world/PcLook.h"
 #include "world/Scene.h"
 #include "world/View.h"
-#include "world/World.h"
 
 #include <cstdlib>
 
@@ -92,22 +90,7 @@ void CPc::PcMoveEntry(const int32_t* r, bool fromSubCell, bool ex) {
   m_extraValue = r[17];
   SetGuild(r[24], r[25]);
   SetStatusValues(r[26], r[27]);
-  if (fromSubCell) {
-    const CWorld* world = GetSceneWorld();
-    const CellGrid grid = CellGrid::Of(world ? world->GetAttr() : nullptr);
-    grid.CellToWorld(r[4], r[5], &m_pos.x, &m_pos.z);
-    m_pos.x += grid.cellSize * static_cast<float>(r[6] - 8) / 16.0f;
-    m_pos.z += grid.cellSize * static_cast<float>(r[7] - 8) / 16.0f;
-    m_pos.y = GroundHeight(m_pos.x, m_pos.z);
-  }
-  if (!StartPath(r[4], r[5], r[6], r[7], r[8], r[9], r[10])) {
-    if (fromSubCell) SetState(kStand);
-    return;
-  }
-  m_cellX = r[8];
-  m_cellY = r[9];
-  SetState(kWalk);
-  m_pathStep = 0;
+  WalkFromEntry(r, fromSubCell);
 }
 
 void CPc::RefreshLook() {

@@ -191,6 +191,14 @@ class CRenderObject : public CGameObject {
   CActRes* m_act = nullptr;  // locked while held
   // The tint's red, green, blue and alpha factors with the ground light.
   void GetColorFactors(float (&factors)[4]) const;
+  // The end of a draw: the pick box when anything was drawn, else only the screen position.
+  void EndDraw(bool drawn, const ScreenBox& box, float screenX, float screenY) {
+    if (drawn)
+      UpdatePickBox(box, screenX, screenY);
+    else
+      SetScreenPos(screenX, screenY);
+    m_isDrawn = 1;
+  }
 
  private:
   // Where and how one clip is placed: anchor, offset in sprite pixels, the
