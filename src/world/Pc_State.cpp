@@ -250,6 +250,8 @@ void CPc::SetCastPose() {
 }
 
 void CPc::SetState(int state) {
+  g_homunPendingOrder = 0;
+  g_mercPendingOrder = 0;
   if (m_stateId == kDead || m_stuck || state == -1) return;
   if (m_stateId == kHurt) {
     m_pos.x = m_slideX;
@@ -312,6 +314,7 @@ void CPc::SetState(int state) {
       return;
   }
   m_curAction = CGameActor::GetDirection(m_roty) + m_baseAction;
+  if (previous == kStand || previous == kSit) m_prevStateId = previous;
   m_stateId = state;
   m_motionStartTime = plat::TimeMs();
 }
