@@ -25,6 +25,8 @@ struct ActorFactory {
   void (*groundEffect)(float x, float y, float z, int effectId) = nullptr;
   // The fading model a dead skeletal-model actor leaves, turned by facing degrees.
   void (*modelObject)(const vector3d& pos, float facing, const char* modelName) = nullptr;
+  // A player character stood up: the game mode's pending item use is over.
+  void (*pcStood)() = nullptr;
 };
 
 extern ActorFactory g_actorFactory;

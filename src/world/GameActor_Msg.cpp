@@ -118,6 +118,10 @@ void CGameActor::MoveEntry(const int32_t* r, bool fromSubCell, bool setAid) {
   m_extraValue = r[17];
   SetGuild(r[24], r[25]);
   SetExtraValues(r[26], r[27]);
+  WalkFromEntry(r, fromSubCell);
+}
+
+void CGameActor::WalkFromEntry(const int32_t* r, bool fromSubCell) {
   if (fromSubCell) {
     const CellGrid grid = SceneGrid();
     grid.CellToWorld(r[4], r[5], &m_pos.x, &m_pos.z);
@@ -396,11 +400,4 @@ int CGameActor::SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, 
     default:
       return CEffectHolder::SendMsg(sender, msg, p1, p2, p3);
   }
-}
-
-int CPc::SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, intptr_t p3) {
-  // The later layouts carry two more appearance words that only the look uses.
-  if (msg == AM_STANDENTRY2) msg = AM_STANDENTRY;
-  if (msg == AM_NEWENTRY2) msg = AM_NEWENTRY;
-  return CGameActor::SendMsg(sender, msg, p1, p2, p3);
 }

@@ -189,6 +189,16 @@ class CRenderObject : public CGameObject {
  protected:
   CSprRes* m_spr = nullptr;  // locked while held
   CActRes* m_act = nullptr;  // locked while held
+  // The tint's red, green, blue and alpha factors with the ground light.
+  void GetColorFactors(float (&factors)[4]) const;
+  // The end of a draw: the pick box when anything was drawn, else only the screen position.
+  void EndDraw(bool drawn, const ScreenBox& box, float screenX, float screenY) {
+    if (drawn)
+      UpdatePickBox(box, screenX, screenY);
+    else
+      SetScreenPos(screenX, screenY);
+    m_isDrawn = 1;
+  }
 
  private:
   // Where and how one clip is placed: anchor, offset in sprite pixels, the
@@ -200,7 +210,6 @@ class CRenderObject : public CGameObject {
     float oowLift;
     bool squash;
   };
-  void GetColorFactors(float (&factors)[4]) const;
   // Fills q for one clip; false when its image is missing or it lies off screen.
   bool PlaceClip(const CSprRes& spr, const CSprClip& clip, const ClipPlace& place, const float (&factors)[4],
                  SpriteQuad& q) const;

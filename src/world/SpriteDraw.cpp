@@ -172,11 +172,7 @@ void CRenderObject::RenderBody(const C3dMatrix& view, int form) {
       drawn = true;
     }
   }
-  if (drawn)
-    UpdatePickBox(box, a.sx, a.sy);
-  else
-    SetScreenPos(a.sx, a.sy);
-  m_isDrawn = 1;
+  EndDraw(drawn, box, a.sx, a.sy);
 }
 
 void CRenderObject::GetColorFactors(float (&factors)[4]) const {
