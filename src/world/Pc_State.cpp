@@ -181,6 +181,7 @@ int CPc::SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, intptr_
 }
 
 bool CPc::OnProcess() {
+  UpdateTimedVisuals();
   ProcessHitQueue();
   PlaceHpGauge();
   const uint32_t now = plat::TimeMs();
