@@ -3,6 +3,7 @@
 #include "session/Session.h"
 #include "session/SessionServices.h"
 #include "world/GameActor.h"
+#include "world/LocalPlayer.h"
 #include "world/World.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "world/ActorFactory.h"
 #include "world/AiHost.h"
 #include "world/GameActor.h"
+#include "world/LocalPlayer.h"
 #include "world/Npc.h"
 #include "world/World.h"
 
