@@ -33,6 +33,10 @@ struct LargeMapFolder {
     Write("bench.gat", mw::WriteGat(map.gat));
     // The models the map places, so that a load finds every one.
     for (const auto& [name, bytes] : modelwriter::GeneratedModelFiles(kDistinctModels)) Write(name, bytes);
+    // And the ground's textures, so that the terrain draws as a real map's does.
+    const uint32_t colours[3] = {0x4A8A3Cu, 0x8A8580u, 0x9A7A50u};
+    for (size_t k = 0; k < map.gnd.textures.size(); ++k)
+      Write(TexturePath(map.gnd.textures[k]), modelwriter::SolidBmp24(32, colours[k % 3]));
     if (chdir(folder.c_str()) != 0) std::fprintf(stderr, "cannot enter %s\n", folder.c_str());
     static plat::ScriptedMessageBoxes boxes;
     boxes.quiet = true;
@@ -41,6 +45,12 @@ struct LargeMapFolder {
   ~LargeMapFolder() {
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
+  }
+  // "generated\\grass.bmp" -> "texture/generated/grass.bmp".
+  static std::string TexturePath(std::string name) {
+    for (char& c : name)
+      if (c == '\\') c = '/';
+    return "texture/" + name;
   }
   void Write(const std::string& name, const std::string& bytes) {
     const std::filesystem::path path = std::filesystem::path(folder) / "data" / name;

@@ -1,5 +1,6 @@
 // World benchmarks: one frame of world step, camera and render lists on a large generated map with the
 // camera moving, the driver's flush timed apart, and map load to the first frame.
+#include "AllocationCounter.h"
 #include "LargeMapFolder.h"
 #include "gfx/3dDevice.h"
 #include "gfx/Renderer.h"
@@ -49,7 +50,10 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 // One frame as the game mode runs it with one logic tick: world step, water,
 // camera, then the view culling the tree and queuing ground and models. The
 // flush to the driver is timed apart and reported as the driver's share.
+// With argument 0 the lists are dropped unflushed: the same CPU work without
+// the (software) rasteriser, for profiling.
 void BM_WorldFrame(benchmark::State& state) {
+  const bool flush = state.range(0) != 0;
   if (!FixtureOrSkip(state)) return;
   CWorld world;
   CView view(&world);
@@ -64,7 +68,7 @@ void BM_WorldFrame(benchmark::State& state) {
     usleep(1000);
   }
   world.Process();
-  double driverMs = 0, submitMs = 0, draws = 0, models = 0, stepMs = 0;
+  double driverMs = 0, submitMs = 0, draws = 0, models = 0, stepMs = 0, allocations = 0;
   int64_t frames = 0;
   for (auto _ : state) {
     // The camera circles the centre, 300 units out, turning as it goes.
@@ -73,6 +77,7 @@ void BM_WorldFrame(benchmark::State& state) {
     view.AddAngle(0.5f);
     // A new frame number, as the flip of the frame before gives it.
     ++g_renderer->m_frameCounter;
+    const uint64_t allocationsBefore = g_allocations.load();
     const auto start = Clock::now();
     world.Process();
     if (world.GetGround()) world.GetGround()->ProcessWater();
@@ -81,9 +86,14 @@ void BM_WorldFrame(benchmark::State& state) {
     g_renderer->Clear();
     view.Render();
     const auto built = Clock::now();
+    allocations += static_cast<double>(g_allocations.load() - allocationsBefore);
     g_3dDevice.Gpu().ResetStats();
-    g_renderer->DrawScene();
-    g_3dDevice.Gpu().Finish();
+    if (flush) {
+      g_renderer->DrawScene();
+      g_3dDevice.Gpu().Finish();
+    } else {
+      g_renderer->ClearRenderLists();
+    }
     const auto flushed = Clock::now();
     state.SetIterationTime(std::chrono::duration<double>(built - start).count());
     driverMs += Ms(flushed - built);
@@ -101,8 +111,10 @@ void BM_WorldFrame(benchmark::State& state) {
   state.counters["gl_submit_ms"] = submitMs / frames;
   state.counters["draw_calls"] = draws / frames;
   state.counters["models_drawn"] = models / frames;
+  // Heap allocations of the step and the lists (the flush apart).
+  state.counters["allocs"] = allocations / frames;
 }
-BENCHMARK(BM_WorldFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldFrame)->ArgName("flush")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // From nothing loaded to the first drawn frame: files, ground with its light
 // maps, attribute grid, the near models, the tree, one camera step and one

@@ -10,12 +10,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace {
 constexpr uint32_t kTextureIdleMs = 15000;
 
 // Names are kept to the 255 bytes of a texture's name field, for lookups too.
-std::string NameKeyOf(const char* name) { return std::string(name, strnlen(name, 255)); }
+std::string_view NameKeyOf(const char* name) { return {name, strnlen(name, 255)}; }
 
 bool IsEmpty(const SurfaceRect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
@@ -430,7 +431,7 @@ CTexture* CTextureMgr::GetTexture(const char* name, bool keyFlag) {
   if (!tex) return &g_defaultTexture;
   tex->SetName(name);
   tex->SetLastUse(plat::TimeMs());
-  auto [slot, added] = m_textures.emplace(NameKeyOf(tex->GetName()), tex);
+  auto [slot, added] = m_textures.emplace(std::string(NameKeyOf(tex->GetName())), tex);
   if (!added) {
     if (slot->second) {
       delete tex;

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -147,7 +148,8 @@ class CTextureMgr {
   size_t GetCount() const { return m_textures.size(); }
 
  private:
-  std::map<std::string, CTexture*> m_textures;  // byte-wise, case-sensitive
+  // Byte-wise, case-sensitive; looked up by views, so that a lookup allocates nothing.
+  std::map<std::string, CTexture*, std::less<>> m_textures;
 };
 
 extern CTextureMgr g_textureMgr;

@@ -3,11 +3,13 @@
 
 #include "platform/Assert.h"
 #include "platform/GpuTextureSlots.h"
+#include "platform/Log.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -43,7 +45,7 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
+const char* kFragmentHead = R"(#version 330 core
 in vec4 vDiffuse;
 in vec4 vSpecular;
 in vec2 vUv0;
@@ -51,12 +53,19 @@ in vec2 vUv1;
 flat in vec2 vLayer;  // per stage: the texture's layer, negative for none
 uniform sampler2DArray uTex0;
 uniform sampler2DArray uTex1;
-uniform ivec3 uColorOp[2];
+)";
+
+// The combiner states: uniforms in the generic program, constants in a
+// program made for one set of states (where the compiler drops every
+// branch the states do not take).
+const char* kFragmentStateUniforms = R"(uniform ivec3 uColorOp[2];
 uniform ivec3 uAlphaOp[2];
 uniform int uTexCoord[2];
 uniform int uAlphaTest;
-uniform float uAlphaRef;
 uniform int uFog;
+)";
+
+const char* kFragmentBody = R"(uniform float uAlphaRef;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 
@@ -172,6 +181,37 @@ GLuint CompileShader(GLenum kind, const char* source, std::string* error) {
   return s;
 }
 
+// The constant declarations of a program made for the combiner states of s.
+std::string FragmentStateConstants(const GpuState& s) {
+  const GpuStage& a = s.stage[0];
+  const GpuStage& b = s.stage[1];
+  char text[512];
+  std::snprintf(text, sizeof text,
+                "const ivec3 uColorOp[2] = ivec3[2](ivec3(%d, %d, %d), ivec3(%d, %d, %d));\n"
+                "const ivec3 uAlphaOp[2] = ivec3[2](ivec3(%d, %d, %d), ivec3(%d, %d, %d));\n"
+                "const int uTexCoord[2] = int[2](%d, %d);\n"
+                "const int uAlphaTest = %d;\n"
+                "const int uFog = %d;\n",
+                a.colorOp, a.colorArg1, a.colorArg2, b.colorOp, b.colorArg1, b.colorArg2, a.alphaOp,
+                a.alphaArg1, a.alphaArg2, b.alphaOp, b.alphaArg1, b.alphaArg2, a.texCoordIndex,
+                b.texCoordIndex, s.alphaTest ? 1 : 0, s.fog ? 1 : 0);
+  return text;
+}
+
+// The part of the states a specialised program has built in.
+std::array<uint8_t, 16> CombinerKey(const GpuState& s) {
+  std::array<uint8_t, 16> key{};
+  for (int i = 0; i < 2; ++i) {
+    const GpuStage& g = s.stage[i];
+    const uint8_t part[7] = {g.colorOp,   g.colorArg1, g.colorArg2,    g.alphaOp,
+                             g.alphaArg1, g.alphaArg2, g.texCoordIndex};
+    std::copy(part, part + 7, key.begin() + i * 7);
+  }
+  key[14] = s.alphaTest ? 1 : 0;
+  key[15] = s.fog ? 1 : 0;
+  return key;
+}
+
 GLuint LinkProgram(const char* vertex, const char* fragment, std::string* error) {
   GLuint vs = CompileShader(GL_VERTEX_SHADER, vertex, error);
   GLuint fs = vs ? CompileShader(GL_FRAGMENT_SHADER, fragment, error) : 0;
@@ -216,6 +256,17 @@ struct GpuDevice::Impl {
   GLuint sampler[2] = {0, 0};
   GLint uScreen = -1, uColorOp = -1, uAlphaOp = -1, uTexCoord = -1, uAlphaTest = -1, uAlphaRef = -1,
         uFog = -1, uFogColor = -1;
+  // Programs made for one set of combiner states, made at their first use;
+  // past kMaxVariants (or when one fails to build) the generic program serves.
+  struct Variant {
+    std::array<uint8_t, 16> key{};
+    GLuint program = 0;
+    GLint uAlphaRef = -1, uFogColor = -1;
+  };
+  static constexpr size_t kMaxVariants = 64;
+  std::vector<Variant> variants;
+  GLuint usedProgram = 0;
+  const Variant* FindVariant(const GpuState& s, int width, int height);
   // A queued vertex: the caller's, and the layer each stage reads.
   struct Vertex {
     GpuVertex v;
@@ -280,7 +331,8 @@ bool GpuDevice::Open(NativeWindow* nativeWindow, int width, int height, std::str
   m_width = width;
   m_height = height;
 
-  d.program = LinkProgram(kVertexShader, kFragmentShader, error);
+  const std::string generic = std::string(kFragmentHead) + kFragmentStateUniforms + kFragmentBody;
+  d.program = LinkProgram(kVertexShader, generic.c_str(), error);
   d.remapProgram = d.program ? LinkProgram(kRemapVertexShader, kRemapFragmentShader, error) : 0;
   if (!d.program || !d.remapProgram) {
     Close();
@@ -301,6 +353,7 @@ bool GpuDevice::Open(NativeWindow* nativeWindow, int width, int height, std::str
   d.uFog = glGetUniformLocation(d.program, "uFog");
   d.uFogColor = glGetUniformLocation(d.program, "uFogColor");
   glUniform2f(d.uScreen, static_cast<float>(width), static_cast<float>(height));
+  d.usedProgram = d.program;
 
   glGenVertexArrays(1, &d.vao);
   glBindVertexArray(d.vao);
@@ -399,6 +452,9 @@ void GpuDevice::Close() {
   if (d.ibo) glDeleteBuffers(1, &d.ibo);
   if (d.vao) glDeleteVertexArrays(1, &d.vao);
   if (d.program) glDeleteProgram(d.program);
+  for (const Impl::Variant& v : d.variants) glDeleteProgram(v.program);
+  d.variants.clear();
+  d.usedProgram = 0;
   SDL_GL_MakeCurrent(d.window, nullptr);
   SDL_GL_DeleteContext(d.context);
   ++g_contextGeneration;
@@ -540,6 +596,32 @@ void GpuDevice::RenameTextureArray(unsigned from, unsigned to) {
   g_bindingsStale = true;  // the old name may come back for another texture
 }
 
+const GpuDevice::Impl::Variant* GpuDevice::Impl::FindVariant(const GpuState& s, int width, int height) {
+  Impl& d = *this;
+  const std::array<uint8_t, 16> key = CombinerKey(s);
+  for (const Impl::Variant& v : d.variants)
+    if (v.key == key) return v.program ? &v : nullptr;
+  if (d.variants.size() >= Impl::kMaxVariants) return nullptr;
+  Impl::Variant& v = d.variants.emplace_back();
+  v.key = key;
+  const std::string source = std::string(kFragmentHead) + FragmentStateConstants(s) + kFragmentBody;
+  std::string error;
+  v.program = LinkProgram(kVertexShader, source.c_str(), &error);
+  if (!v.program) {
+    LogWarning("GL: a specialised program did not build, the generic one serves: %s", error.c_str());
+    return nullptr;
+  }
+  glUseProgram(v.program);
+  glUniform1i(glGetUniformLocation(v.program, "uTex0"), 0);
+  glUniform1i(glGetUniformLocation(v.program, "uTex1"), 1);
+  glUniform2f(glGetUniformLocation(v.program, "uScreen"), static_cast<float>(width),
+              static_cast<float>(height));
+  v.uAlphaRef = glGetUniformLocation(v.program, "uAlphaRef");
+  v.uFogColor = glGetUniformLocation(v.program, "uFogColor");
+  glUseProgram(d.usedProgram);
+  return &v;
+}
+
 void GpuDevice::Apply(const GpuState& s, const unsigned* tex) {
   Impl& d = *m_impl;
   if (!d.applied || !(d.appliedState == s)) {
@@ -594,14 +676,22 @@ void GpuDevice::Apply(const GpuState& s, const unsigned* tex) {
       alphaOp[i * 3 + 2] = s.stage[i].alphaArg2;
       texCoord[i] = s.stage[i].texCoordIndex;
     }
-    glUniform3iv(d.uColorOp, 2, colorOp);
-    glUniform3iv(d.uAlphaOp, 2, alphaOp);
-    glUniform1iv(d.uTexCoord, 2, texCoord);
-    glUniform1i(d.uAlphaTest, s.alphaTest);
-    glUniform1f(d.uAlphaRef, static_cast<float>(s.alphaRef));
-    glUniform1i(d.uFog, s.fog);
-    glUniform3f(d.uFogColor, ((s.fogColor >> 16) & 255) / 255.0f, ((s.fogColor >> 8) & 255) / 255.0f,
-                (s.fogColor & 255) / 255.0f);
+    const Impl::Variant* variant = d.FindVariant(s, m_width, m_height);
+    const GLuint program = variant ? variant->program : d.program;
+    if (d.usedProgram != program) {
+      glUseProgram(program);
+      d.usedProgram = program;
+    }
+    if (!variant) {
+      glUniform3iv(d.uColorOp, 2, colorOp);
+      glUniform3iv(d.uAlphaOp, 2, alphaOp);
+      glUniform1iv(d.uTexCoord, 2, texCoord);
+      glUniform1i(d.uAlphaTest, s.alphaTest);
+      glUniform1i(d.uFog, s.fog);
+    }
+    glUniform1f(variant ? variant->uAlphaRef : d.uAlphaRef, static_cast<float>(s.alphaRef));
+    glUniform3f(variant ? variant->uFogColor : d.uFogColor, ((s.fogColor >> 16) & 255) / 255.0f,
+                ((s.fogColor >> 8) & 255) / 255.0f, (s.fogColor & 255) / 255.0f);
     d.appliedState = s;
     if (!d.applied) d.boundTex[0] = d.boundTex[1] = ~0u;
     d.applied = true;
@@ -703,6 +793,7 @@ void GpuDevice::RemapRows(const GpuRowMove* moves) {
   ++m_stats.drawCalls;
   glBindVertexArray(d.vao);
   glUseProgram(d.program);
+  d.usedProgram = d.program;
   d.applied = false;  // every state and binding is set again by the next draw
   d.frameDirty = true;
 }

@@ -55,6 +55,7 @@ void CGround::Reset() {
   m_surfaces.clear();
   m_cellColors.clear();
   m_cells.clear();
+  m_cellBoxes.clear();
   m_normals.clear();
 }
 
@@ -63,6 +64,7 @@ void CGround::Create(int32_t width, int32_t height) {
   m_width = width;
   m_height = height;
   m_cells.assign(static_cast<size_t>(width) * height, Cell{});
+  m_cellBoxes.assign(m_cells.size(), CellBox{});
   m_cellColors.assign(static_cast<size_t>(width) * height * 4 * 3, 1.0f);
   m_waterTick = 0;
   m_wavePhase = 0;
@@ -166,6 +168,14 @@ bool CGround::Build(const CGndRes& gnd, const vector3d& lightDir, const float* d
         cell.right = fill(src.rightSurface, cell, right);
         std::copy(keep, keep + 3, cell.light);
       }
+      CellBox& box = m_cellBoxes[static_cast<size_t>(y) * m_width + x];
+      for (const Surface* side : {cell.top, cell.front, cell.right})
+        if (side)
+          for (const Vertex& v : side->vert) {
+            const float p[3] = {v.x, v.y, v.z};
+            for (int k = 0; k < 3; ++k)
+              box.lo[k] = std::min(box.lo[k], p[k]), box.hi[k] = std::max(box.hi[k], p[k]);
+          }
     }
   }
   LightCells(lightDir, diffuse, ambient);

@@ -11,6 +11,7 @@
 class C3dAttr;
 class CGndRes;
 class CTexture;
+struct Plane;
 
 class CGround {
  public:
@@ -38,7 +39,6 @@ class CGround {
     Surface* top = nullptr;
     Surface* right = nullptr;
     Surface* front = nullptr;
-    uint32_t frameStamp = 0;
     uint8_t light[3] = {255, 255, 255};
   };
 
@@ -52,7 +52,11 @@ class CGround {
   bool Build(const CGndRes& gnd, const vector3d& lightDir, const float* diffuse, const float* ambient);
   void Reset();
   void SetAttr(const C3dAttr* attr) { m_attr = attr; }
-  void DrawCells(const C3dMatrix& view, int x0, int y0, int x1, int y1, bool clip);
+  // With clip, cullPlanes (when given) are four world planes, one per
+  // screen edge, and a fifth in front of the eye: a cell wholly in front and
+  // wholly beyond one edge is off the screen and skipped before projecting.
+  void DrawCells(const C3dMatrix& view, int x0, int y0, int x1, int y1, bool clip,
+                 const Plane* cullPlanes = nullptr);
   void GetCellHeightRange(int x, int y, float* minY, float* maxY) const;
   void GetHeightRange(int x0, int y0, int x1, int y1, float* minY, float* maxY) const;
   bool HasCellColors() const { return true; }
@@ -83,6 +87,8 @@ class CGround {
 
  private:
   void DrawSurface(const C3dMatrix& view, Surface& surface, bool clip);
+  // The water quad over a cell whose top may lie under a wave.
+  void DrawWater(const C3dMatrix& view, Cell& cell, int x, int y);
   void LightCells(const vector3d& dir, const float* diffuse, const float* ambient);
   uint32_t BaseColor(int x, int y) const;
 
@@ -105,6 +111,14 @@ class CGround {
   std::deque<Surface> m_surfaces;   // one per drawn cell side; cells point into it
   std::vector<float> m_cellColors;  // three per attribute cell
   std::vector<Cell> m_cells;
+  // Beside each cell, what every frame reads first: its draw stamp and the
+  // world box of its surfaces (kept apart so that culling touches little memory).
+  struct CellBox {
+    float lo[3] = {1e30f, 1e30f, 1e30f};
+    float hi[3] = {-1e30f, -1e30f, -1e30f};
+    uint32_t frameStamp = 0;
+  };
+  std::vector<CellBox> m_cellBoxes;
   // Face normals per cell: triangle A, then B.
   std::vector<vector3d> m_normals;
 };

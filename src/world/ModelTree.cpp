@@ -19,11 +19,26 @@ void MarkDirtyUp(CModelTree* node) {
   for (; node; node = node->GetParent()) node->m_dirty = 1;
 }
 
+// Grows the node's and its ancestors' vertical range to hold lo..hi.
+void WidenUp(CModelTree* node, float lo, float hi) {
+  for (; node; node = node->GetParent()) {
+    if (lo >= node->m_min.y && hi <= node->m_max.y) continue;
+    node->m_min.y = std::min(node->m_min.y, lo);
+    node->m_max.y = std::max(node->m_max.y, hi);
+    node->m_centre.y = (node->m_max.y + node->m_min.y) * 0.5f;
+    node->m_halfSize.y = node->m_max.y - node->m_centre.y;
+  }
+}
+
 }  // namespace
 
 bool CModelTree::Overlaps(const C3dModelInstance& m) const {
-  const vector3d centre{(m_min.x + m_max.x) * 0.5f, (m_min.y + m_max.y) * 0.5f, (m_min.z + m_max.z) * 0.5f};
-  const float half[3] = {(m_max.x - m_min.x) * 0.5f, (m_max.y - m_min.y) * 0.5f, (m_max.z - m_min.z) * 0.5f};
+  // The node's height counts as reaching the instance's: a leaf whose range
+  // was made from the ground before a model arrived (streamed in, or a
+  // trap's) still takes a model standing above or below it, and then grows.
+  const float minY = std::min(m_min.y, m.m_boundsMin.y), maxY = std::max(m_max.y, m.m_boundsMax.y);
+  const vector3d centre{(m_min.x + m_max.x) * 0.5f, (minY + maxY) * 0.5f, (m_min.z + m_max.z) * 0.5f};
+  const float half[3] = {(m_max.x - m_min.x) * 0.5f, (maxY - minY) * 0.5f, (m_max.z - m_min.z) * 0.5f};
   const vector3d d{m.m_obbCenter.x - centre.x, m.m_obbCenter.y - centre.y, m.m_obbCenter.z - centre.z};
   const vector3d world[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   auto separates = [&](const vector3d& axis) {
@@ -46,6 +61,8 @@ void CModelTree::Insert(C3dModelInstance* instance, int depth) {
   if (depth >= kMaxDepth) {
     m_instances.push_back(instance);
     MarkDirtyUp(this);
+    // The view culls by this box: it must hold every instance filed here.
+    WidenUp(this, instance->m_boundsMin.y, instance->m_boundsMax.y);
     return;
   }
   for (auto& child : m_children)

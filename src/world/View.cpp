@@ -120,17 +120,32 @@ vector3d CView::GetViewDirection() const {
   return {d.x / len, d.y / len, d.z / len};
 }
 
+Plane CView::ToWorld(const Plane& p) const {
+  const C3dMatrix& v = m_viewMatrix;
+  return {v.m11 * p.a + v.m12 * p.b + v.m13 * p.c, v.m21 * p.a + v.m22 * p.b + v.m23 * p.c,
+          v.m31 * p.a + v.m32 * p.b + v.m33 * p.c, v.m41 * p.a + v.m42 * p.b + v.m43 * p.c + p.d};
+}
+
 void CView::BuildFrustum() {
   const Plane local[6] = {{-m_slopeH, 0, 1, 0}, {m_slopeH, 0, 1, 0}, {0, -m_slopeV, 1, 0},
                           {0, m_slopeV, 1, 0},  {0, 0, 1, -10},      {0, 0, -1, 1500}};
-  const C3dMatrix& v = m_viewMatrix;
-  for (int i = 0; i < 6; ++i) {
-    const Plane& p = local[i];
-    m_planes[i].a = v.m11 * p.a + v.m12 * p.b + v.m13 * p.c;
-    m_planes[i].b = v.m21 * p.a + v.m22 * p.b + v.m23 * p.c;
-    m_planes[i].c = v.m31 * p.a + v.m32 * p.b + v.m33 * p.c;
-    m_planes[i].d = v.m41 * p.a + v.m42 * p.b + v.m43 * p.c + p.d;
-  }
+  for (int i = 0; i < 6; ++i) m_planes[i] = ToWorld(local[i]);
+  // The screen's own edges as the projection places them (its centre is
+  // the whole half size), and the eye's plane: the ground skips cells
+  // beyond them before projecting.
+  m_hasCellPlanes = false;
+  const CRenderer* r = g_renderer;
+  if (!r || r->m_focalX <= 0 || r->m_focalY <= 0 || r->m_halfWidth <= 0 || r->m_halfHeight <= 0 ||
+      r->m_width <= r->m_halfWidth || r->m_height <= r->m_halfHeight)
+    return;
+  const float right = r->m_focalX / static_cast<float>(r->m_width - r->m_halfWidth);
+  const float left = r->m_focalX / static_cast<float>(r->m_halfWidth);
+  const float bottom = r->m_focalY / static_cast<float>(r->m_height - r->m_halfHeight);
+  const float top = r->m_focalY / static_cast<float>(r->m_halfHeight);
+  const Plane edges[5] = {
+      {-right, 0, 1, 0}, {left, 0, 1, 0}, {0, -bottom, 1, 0}, {0, top, 1, 0}, {0, 0, 1, 0}};
+  for (int i = 0; i < 5; ++i) m_cellPlanes[i] = ToWorld(edges[i]);
+  m_hasCellPlanes = true;
 }
 
 int CView::ClassifyBox(const vector3d& centre, const vector3d& half) const {
@@ -187,7 +202,7 @@ void CView::DrawLeaf(const CModelTree* leaf, bool clip) {
   CGround* ground = m_world ? m_world->GetGround() : nullptr;
   if (ground && g_renderer) {
     const int32_t* r = leaf->m_groundRect;
-    ground->DrawCells(m_viewMatrix, r[0], r[1], r[2], r[3], clip);
+    ground->DrawCells(m_viewMatrix, r[0], r[1], r[2], r[3], clip, m_hasCellPlanes ? m_cellPlanes : nullptr);
   }
 }
 
@@ -195,8 +210,8 @@ void CView::Render() {
   m_shakeStepAllowed = true;
   m_modelsDrawn = 0;
   if (g_renderer && g_renderer->m_focalX > 0 && g_renderer->m_focalY > 0)
-    SetFrustumSlopes(g_renderer->m_width * 0.5f / g_renderer->m_focalX,
-                     g_renderer->m_height * 0.5f / g_renderer->m_focalY);
+    SetFrustumSlopes(g_renderer->m_focalX / (g_renderer->m_width * 0.5f),
+                     g_renderer->m_focalY / (g_renderer->m_height * 0.5f));
   BuildFrustum();
   if (m_world) CullNode(&m_world->GetModelTree(), 0, false);
   for (const CModelTree* leaf : m_crossingLeaves) DrawLeaf(leaf, true);

@@ -39,7 +39,8 @@ class CView {
   // Where the camera follows to while the world has no placed local player.
   void SetFollowPosition(const vector3d& pos) { m_follow = pos; }
   void SetLookAt(const vector3d& pos) { m_at = pos; }
-  // The renderer's frustum slopes (half width and half height over depth).
+  // The renderer's frustum slopes: depth over half width and over half
+  // height, the x and y factors of the side planes (z - h x > 0 and so on).
   void SetFrustumSlopes(float h, float v) {
     m_slopeH = h;
     m_slopeV = v;
@@ -60,6 +61,7 @@ class CView {
 
  private:
   void BuildFrustum();
+  Plane ToWorld(const Plane& viewPlane) const;
   // -1 outside, 0 crossing, 1 inside.
   int ClassifyBox(const vector3d& centre, const vector3d& half) const;
   void CullNode(const CModelTree* node, int depth, bool inside);
@@ -71,5 +73,8 @@ class CView {
   bool m_shakeStepAllowed = true;
   vector3d m_up{0, 1, 0};
   float m_slopeH = 1.0f, m_slopeV = 0.75f;
+  // The screen edges and the eye's plane in world space, for the ground's cells.
+  Plane m_cellPlanes[5] = {};
+  bool m_hasCellPlanes = false;
   CWorld* m_world;
 };

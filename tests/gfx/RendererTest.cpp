@@ -5,6 +5,8 @@
 #include "gfx/Texture.h"
 
 #include <memory>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -313,6 +315,85 @@ TEST_F(Renderer, SizingPublishesScales) {
   EXPECT_NEAR(r.m_focalX, r.m_focalY, 0.01f);
   EXPECT_EQ(r.m_halfWidth, 400);
   g_renderer->SetSize(GfxTest::kWidth, GfxTest::kHeight);
+}
+
+// The device makes a program for each set of combiner states it meets (up
+// to a limit) and draws the rest with its generic one: both must give the
+// same pixels. Eighty states draw once in order and once, on a new device,
+// in reverse, so that the first and last sixteen swap programs.
+TEST_F(Renderer, CombinerStatesDrawAlikeWithTheirOwnProgramAndTheGenericOne) {
+  using namespace plat;
+  const uint8_t ops[13] = {kTopSelectArg1,
+                           kTopSelectArg2,
+                           kTopModulate,
+                           kTopModulate2x,
+                           kTopAdd,
+                           kTopAddSigned,
+                           kTopAddSigned2x,
+                           kTopSubtract,
+                           kTopAddSmooth,
+                           kTopBlendDiffuseAlpha,
+                           kTopBlendTextureAlpha,
+                           kTopBlendCurrentAlpha,
+                           kTopModulateAlphaAddColor};
+  const uint8_t args[7] = {kTaTexture,
+                           kTaDiffuse,
+                           kTaCurrent,
+                           kTaSpecular,
+                           kTaTexture | kTaComplement,
+                           kTaDiffuse | kTaAlphaReplicate,
+                           kTaTexture | kTaAlphaReplicate};
+  constexpr int kStates = 80;
+  std::vector<GpuState> states(kStates);
+  for (int k = 0; k < kStates; ++k) {
+    GpuState& s = states[static_cast<size_t>(k)];
+    s.zEnable = s.zWrite = 0;
+    s.stage[0] = {ops[k % 13], args[k / 13], kTaDiffuse, ops[(k * 5) % 13], args[(k + 3) % 7], kTaDiffuse, 0};
+    if (k % 2)
+      s.stage[1] = {k % 4 == 1 ? kTopModulate : kTopAddSigned,
+                    kTaTexture,
+                    kTaCurrent,
+                    kTopSelectArg2,
+                    kTaTexture,
+                    kTaCurrent,
+                    static_cast<uint8_t>(k % 4 == 3 ? 1 : 0)};
+    else
+      s.stage[1].colorOp = s.stage[1].alphaOp = kTopDisable;
+    s.fog = k % 5 == 0;
+    s.fogColor = 0xFF3060A0;
+    s.alphaTest = k % 3 == 0;
+    s.alphaRef = 100;
+  }
+  const uint32_t texels0[4] = {0xC0FF8040, 0x40204080, 0x80808080, 0xFF10F010};
+  const uint32_t texels1[4] = {0x60406080, 0xFFC0C000, 0x20F02040, 0xA0A0A0A0};
+  auto drawAll = [&](bool reversed) {
+    std::unique_ptr<CTexture> t0(CreateTextureFromPixels(2, 2, texels0, 4, false));
+    std::unique_ptr<CTexture> t1(CreateTextureFromPixels(2, 2, texels1, 4, false));
+    GpuDevice& gpu = g_3dDevice.Gpu();
+    g_renderer->ClearEx(true);
+    for (int n = 0; n < kStates; ++n) {
+      const int k = reversed ? kStates - 1 - n : n;
+      const float x = static_cast<float>(k % 16 * 4), y = static_cast<float>(k / 16 * 4);
+      const float xs[4] = {x, x + 4, x, x + 4}, ys[4] = {y, y, y + 4, y + 4};
+      GpuVertex quad[4];
+      for (int i = 0; i < 4; ++i)
+        quad[i] = {xs[i], ys[i], 0.5f, 1.0f, 0x90C06020u, 0x80102030u, 0.3f, 0.6f, 0.7f, 0.2f};
+      gpu.SetState(states[static_cast<size_t>(k)]);
+      gpu.SetTexture(0, t0->PrepareForDraw());
+      gpu.SetTexture(1, t1->PrepareForDraw());
+      gpu.Draw(kPrimTriangleStrip, quad, 4, sizeof(GpuVertex), nullptr, 0);
+    }
+    std::vector<uint32_t> centres;
+    for (int k = 0; k < kStates; ++k) centres.push_back(Pixel(k % 16 * 4 + 2, k / 16 * 4 + 2));
+    return centres;
+  };
+  const std::vector<uint32_t> forward = drawAll(false);
+  Close();
+  Open(kWidth, kHeight);
+  const std::vector<uint32_t> backward = drawAll(true);
+  EXPECT_EQ(forward, backward);
+  // The states do make different pictures.
+  EXPECT_GT(std::set<uint32_t>(forward.begin(), forward.end()).size(), 20u);
 }
 
 }  // namespace
