@@ -22,6 +22,7 @@
 #include "ui/UIWindowMgr.h"
 #include "world/GameActor.h"
 #include "world/Ground.h"
+#include "world/LocalPlayer.h"
 #include "world/PathFinder.h"
 #include "world/PickTree.h"
 #include "world/Scene.h"
@@ -58,6 +59,7 @@ void CGameMode::OnInit(const char* worldName) {
   if (g_renderer) g_renderer->ClearEx(true);
   m_view->ResetCamera();
   SetScene(m_world.get(), m_view.get());
+  InstallPlayerHost(true);
   // A map whose files are missing or damaged ends the stay (the world has
   // shown why) and returns to the login screen.
   if (!m_world->LoadMapAtCell(m_worldName.c_str(), g_session.m_startX, g_session.m_startY)) {
@@ -89,6 +91,7 @@ void CGameMode::OnExit() {
   StopAllSounds();
   if (m_world) m_world->ReleaseMap();
   InstallActorFactory(false);
+  InstallPlayerHost(false);
   SetScene(nullptr, nullptr);
   m_mousePointer = nullptr;
   m_world.reset();
@@ -153,7 +156,7 @@ void CGameMode::FrameLogic(bool playSounds) {
   Trace(GameFrameStep::Scheduler);
   GetScheduler().Tick();
   Trace(GameFrameStep::Input);
-  g_mouse.Update();
+  ProcessInput();
   Trace(GameFrameStep::Follow);
   UpdateFollow();
   if (playSounds) {
@@ -174,8 +177,7 @@ void CGameMode::FrameLogic(bool playSounds) {
   m_frameTicks = n;
   g_frameTicks = n;
   Trace(GameFrameStep::Input);
-  g_windowMgr.ProcessInput();
-  g_windowMgr.OnProcess();
+  ProcessInput();
   // A frame of no whole tick still steps the world and the camera once, without water.
   for (int i = 0; i < (n == 0 ? 1 : n); ++i) {
     Trace(GameFrameStep::WorldStep);

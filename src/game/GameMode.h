@@ -27,6 +27,7 @@ class CWorld;
 struct vector3d;
 class UIWindow;
 struct MinimapInput;
+struct PickBox;
 
 // The steps of one game frame, in the order they run; a test or a tool can
 // watch them through CGameMode::SetFrameTrace.
@@ -356,6 +357,29 @@ class CGameMode : public CMode {
   void WriteChatLog(const std::string& line);
   void RemoveCompassMark(int32_t id) { m_compassMarks.erase(id); }
 
+  // ---- Mouse input, picking and clicks (GameMode_Input.cpp, GameMode_Clicks.cpp).
+  // Once per frame while a map is loaded: windows, camera, cursor and the clicks on the world.
+  void ProcessInput();
+  // The attribute cell under a screen point by the pick ray; false when none is hit.
+  bool PickGroundCell(int screenX, int screenY, int* cellX, int* cellY) const;
+  // A pending actor-target skill used on an id chosen in a window.
+  void UseSkillOnAid(uint32_t aid);
+  // The local player's requests go through this mode while it runs (off: none).
+  static void InstallPlayerHost(bool on);
+  int m_prevMouseX = 0, m_prevMouseY = 0;
+  uint32_t m_lastWalkClickTime = 0, m_lastWindowRefresh = 0, m_lastEmblemRequest = 0;
+  uint32_t m_lastAttackedAid = 0;
+  int m_releasedSinceAttack = 1;
+  int m_isContinuousAttack = 0;
+  int m_wheelUsed = 0;      // the wheel went to the shortcut bar this frame
+  int m_prevPickedId = -1;  // the id under the cursor last frame (-1 none)
+  // Name windows, the camera by mouse and the context menu, which the input step calls.
+  void UpdateNameWindows();
+  void SelectActor(uint32_t aid);
+  void ShowHoverName(uint32_t aid);
+  void ProcessMouseCamera(int ui);
+  void ProcessContextMenu(const PickBox* pick);
+
   std::map<uint32_t, MinimapMark> m_memberMarks;   // party: account id -> mark
   std::map<uint32_t, MinimapMark> m_memberMarks2;  // guild: account id -> mark
   std::map<int32_t, MinimapMark> m_compassMarks;   // server marks by id
@@ -478,6 +502,19 @@ class CGameMode : public CMode {
   int m_warpLock = 0;
   uint32_t m_warpLockTime = 0;
   std::vector<LoopingSound> m_loopingSounds;
+  // Steps of the mouse input.
+  int ObjectClicks(int r, const PickBox* pick);
+  int PickedObject(int r, const PickBox& pick);
+  int MonsterLock(int r, const PickBox* pick);
+  int PlayerLock(int r, const PickBox* pick);
+  void AttackClick(uint32_t aid, bool lockMonster);
+  bool WeightRefuses() const;
+  int GroundClick(int r);
+  void CursorSnap(int ui, const PickBox* pick);
+  void WorldCursor();
+  bool IsWorldClickBlocked() const;
+  int PrimaryState() const;
+  int SecondaryState() const;
 };
 
 // The camera's latitude and distance, and the pairs remembered for indoor

@@ -216,9 +216,6 @@ class CPc : public CGameActor {
   int SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, intptr_t p3) override;
 };
 
-// The character the player steers; kept apart from the actor list.
-class CLocalPlayer : public CPc {};
-
 class CSkillUnit : public CGameActor {
  public:
   uint32_t m_skillUnitId = 0;

@@ -4,6 +4,7 @@
 #include "world/3dModelInstance.h"
 #include "world/GameObject.h"
 #include "world/Ground.h"
+#include "world/LocalPlayer.h"
 #include "world/RayPicker.h"
 #include "world/World.h"
 

@@ -1,6 +1,7 @@
 // Scripted account, character and zone server on loopback for tests and the sample run.
 #pragma once
 
+#include "ZonePlayer.h"
 #include "platform/Socket.h"
 
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace testserver {
@@ -185,6 +187,11 @@ class TestServer {
   void Script(std::vector<uint8_t> bytes);
   // The same to a map on the zone server at ip:port.
   void MoveCharacterToServer(const std::string& map, int x, int y, const uint8_t ip[4], uint16_t port);
+  // An item on the ground of the sample character's map: the sample thread
+  // announces it at its next step and gives it to the first pick-up request.
+  void PlaceGroundItem(const ZoneGroundItem& item);
+  // The cell where the zone side has the sample character now.
+  std::pair<int, int> ZonePlayerCell();
   // The map-type packets the zone side sends after the entry.
   void SetSampleMapTypes(uint16_t kind, uint16_t type) {
     m_mapKind = kind;
@@ -209,6 +216,7 @@ class TestServer {
   std::mutex m_commandLock;
   std::vector<std::vector<uint8_t>> m_commands;  // scripted packets, sent by the sample step
   uint16_t m_mapKind = 0, m_mapType = 0;
+  ZonePlayer m_zonePlayer;  // guarded by m_commandLock
 };
 
 // The account, character and zone servers of a deployment, each on its own loopback port: the account

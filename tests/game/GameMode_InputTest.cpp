@@ -1,0 +1,198 @@
+// Mouse input in the real frame loop: a click on the ground walks, a click on a monster attacks, a click on
+// an item picks it up, each checked against the requests the test server receives.
+#include "ZoneRequests.h"
+#include "ZoneScene.h"
+#include "ZoneStayFixture.h"
+#include "platform/MouseDevice.h"
+#include "res/3dAttr.h"
+#include "world/GameActor.h"
+#include "world/GroundItem.h"
+#include "world/LocalPlayer.h"
+#include "world/PickTree.h"
+#include "world/View.h"
+#include "world/World.h"
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace ts = testserver;
+using Fields = std::map<std::string, std::string>;
+
+// Requests of the player's actions, in the order the server read them.
+constexpr uint16_t kActionIds[] = {0x00a7, 0x0437, 0x00f5, 0x0085, 0x0118};
+
+class MouseSessionTest : public ZoneStayTest {
+ protected:
+  void SetUp() override {
+    ZoneStayTest::SetUp();
+    auto device = std::make_unique<plat::ScriptedMouse>();
+    mouse = device.get();
+    g_mouse.Init(std::move(device));
+    g_mouse.SetScreenSize(320, 240);
+    // The zone server accepted the character at the sample start before the stay began.
+    g_session.SetStartPos(ts::kSampleStartX, ts::kSampleStartY, 0);
+    g_session.m_accountId = ts::kSampleAccountId;
+    g_session.m_speed = 150;
+    g_session.m_attackRange = 1;
+    g_session.m_weight = 0;
+    g_session.m_maxWeight = 1000;
+  }
+  void TearDown() override {
+    g_windowMgr.SetModifiers(0);
+    ZoneStayTest::TearDown();
+  }
+  // A screen point whose pick ray meets the cell: the projected cell centre,
+  // or the nearest point around it that picks the cell.
+  bool ScreenOf(CGameMode& mode, int cellX, int cellY, int* x, int* y) {
+    vector3d centre{};
+    mode.CellToWorld(cellX, cellY, &centre.x, &centre.z);
+    centre.y = mode.GetWorld()->GetAttr()->GetHeight(centre.x, centre.z);
+    float fx, fy, oow;
+    g_renderer->ProjectVertex(centre, mode.GetView()->m_viewMatrix, &fx, &fy, &oow);
+    for (int r = 0; r <= 8; ++r)
+      for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx) {
+          const int sx = static_cast<int>(fx) + dx, sy = static_cast<int>(fy) + dy;
+          int cx, cy;
+          if (mode.PickGroundCell(sx, sy, &cx, &cy) && cx == cellX && cy == cellY) {
+            *x = sx;
+            *y = sy;
+            return true;
+          }
+        }
+    return false;
+  }
+  // A box under the mouse as the drawing of an object registers it.
+  static void Box(int x, int y, uint32_t id, int job, int kind) {
+    auto box = std::make_unique<PickBox>();
+    box->left = static_cast<float>(x - 10);
+    box->right = static_cast<float>(x + 10);
+    box->top = static_cast<float>(y - 20);
+    box->bottom = static_cast<float>(y + 5);
+    box->score1 = 1.0f;
+    box->id = id;
+    box->job = job;
+    box->kind = kind;
+    g_pickTree.Insert(std::move(box));
+  }
+  // One press and release of the primary button at (x, y); a box, when
+  // given, stays under the mouse for the press.
+  void Click(CGameMode& mode, int x, int y, std::function<void()> box = nullptr) {
+    g_mouse.SetPos(x, y);
+    if (box) box();
+    mouse->Push(0, 0, true);
+    clock.Advance(16);
+    mode.OnUpdate();
+    mouse->Push(0, 0, false);
+    clock.Advance(16);
+    mode.OnUpdate();
+  }
+  // The player's action requests read by the server so far, decoded.
+  std::vector<Fields> Actions() {
+    std::vector<Fields> out;
+    for (const ts::ClientPacket& p : server.ReceivedCopy()) {
+      for (uint16_t id : kActionIds) {
+        if (p.id != id) continue;
+        Fields f = ts::DecodeZoneRequest(p);
+        char text[8];
+        std::snprintf(text, sizeof text, "%04x", p.id);
+        f["id"] = text;
+        out.push_back(f);
+      }
+    }
+    return out;
+  }
+  // Frames (with the clock running) until the server has read n action requests.
+  bool RunUntilActions(CGameMode& mode, size_t n) {
+    for (int i = 0; i < 2000; ++i) {
+      if (Actions().size() >= n) return true;
+      clock.Advance(16);
+      mode.OnUpdate();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+
+  plat::ScriptedMouse* mouse = nullptr;  // owned by g_mouse
+};
+
+TEST_F(MouseSessionTest, ClickGroundWalksClickMonsterAttacksClickItemPicksUp) {
+  CGameMode mode;
+  mode.OnInit("prontera.rsw");
+  ASSERT_TRUE(PumpUntil(mode, [&] { return mode.GetKeepAliveCount() > 0; }));
+  // The stay's windows are laid out for a larger screen: they would take the clicks.
+  for (int id = 0; id < 300; ++id) g_windowMgr.DeleteWindow(id);
+  CWorld* world = mode.GetWorld();
+  CLocalPlayer* player = world->GetPlayer();
+  ASSERT_NE(player, nullptr);
+  auto cellOf = [&](const CGameActor* a) {
+    int x, y;
+    mode.WorldToCell(a->m_pos.x, a->m_pos.z, &x, &y);
+    return std::make_pair(x, y);
+  };
+  ASSERT_EQ(cellOf(player), std::make_pair(ts::kSampleStartX, ts::kSampleStartY));
+  RunFrames(mode, 500);  // the camera settles behind the player
+
+  // The ground: one move request to the clicked cell, then the walk the server answers.
+  int x, y;
+  ASSERT_TRUE(ScreenOf(mode, 44, 40, &x, &y));
+  Click(mode, x, y);
+  ASSERT_TRUE(RunUntilActions(mode, 1));
+  EXPECT_EQ(Actions()[0], (Fields{{"id", "00a7"}, {"filler", "ok"}, {"cell", "44,40,0"}}));
+  RunFrames(mode, 1200);
+  EXPECT_EQ(player->m_stateId, CGameActor::kStand);
+  EXPECT_EQ(cellOf(player), std::make_pair(44, 40));
+
+  // A monster three cells away: the player walks into reach, then attacks once.
+  ts::ZoneActor monster;
+  monster.aid = ts::kSceneMonsterA;
+  monster.job = 1002;
+  monster.x = 47;
+  monster.y = 40;
+  server.Script(ts::reply::ActorStandEntry(monster));
+  ASSERT_TRUE(PumpUntil(mode, [&] { return world->GetActorByAid(monster.aid) != nullptr; }));
+  ASSERT_TRUE(ScreenOf(mode, 47, 40, &x, &y));
+  Click(mode, x, y, [&] { Box(x, y, monster.aid, monster.job, 0); });
+  ASSERT_TRUE(RunUntilActions(mode, 3));
+  RunFrames(mode, 600);
+  std::vector<Fields> actions = Actions();
+  ASSERT_GE(actions.size(), 3u);
+  EXPECT_EQ(actions[1], (Fields{{"id", "00a7"}, {"filler", "ok"}, {"cell", "46,40,0"}}));
+  EXPECT_EQ(actions[2], (Fields{{"id", "0437"}, {"target", std::to_string(monster.aid)}, {"action", "0"}}));
+  EXPECT_EQ(player->m_attackCount, 1);
+  EXPECT_EQ(actions.size(), 3u);  // one attack for one click
+
+  // Back to the first cell (walking west), then an item two cells further west:
+  // the player steps next to it, faces it and asks once.
+  ASSERT_TRUE(ScreenOf(mode, 44, 40, &x, &y));
+  Click(mode, x, y);
+  ASSERT_TRUE(RunUntilActions(mode, 4));
+  RunFrames(mode, 1000);
+  EXPECT_EQ(Actions()[3], (Fields{{"id", "00a7"}, {"filler", "ok"}, {"cell", "44,40,0"}}));
+  ASSERT_EQ(cellOf(player), std::make_pair(44, 40));
+  const uint32_t kItem = 5001;
+  server.PlaceGroundItem({kItem, 512, 42, 40, 1});
+  auto* item = new CGroundItem;  // the world owns it
+  item->m_itemId = kItem;
+  mode.CellToWorld(42, 40, &item->m_pos.x, &item->m_pos.z);
+  world->AddGroundItem(item);
+  ASSERT_TRUE(ScreenOf(mode, 42, 40, &x, &y));
+  Click(mode, x, y, [&] { Box(x, y, kItem, 25018, 1); });
+  ASSERT_TRUE(RunUntilActions(mode, 7));
+  RunFrames(mode, 600);
+  actions = Actions();
+  ASSERT_EQ(actions.size(), 7u);
+  EXPECT_EQ(actions[4], (Fields{{"id", "00a7"}, {"filler", "ok"}, {"cell", "43,40,0"}}));
+  EXPECT_EQ(actions[5].at("id"), "0085");
+  EXPECT_EQ(actions[5].at("head"), "0");
+  EXPECT_EQ(actions[5].at("body"), "2");  // west, the way it walked
+  EXPECT_EQ(actions[6], (Fields{{"id", "00f5"}, {"filler", "ok"}, {"item", std::to_string(kItem)}}));
+  EXPECT_EQ(player->m_proceedType, kProceedNone);
+  mode.OnExit();
+}
+
+}  // namespace
