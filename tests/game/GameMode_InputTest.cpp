@@ -3,8 +3,11 @@
 #include "ZoneRequests.h"
 #include "ZoneScene.h"
 #include "ZoneStayFixture.h"
+#include "app/MsgIds.h"
 #include "platform/MouseDevice.h"
 #include "res/3dAttr.h"
+#include "ui/UIWindowMgr.h"
+#include "ui/WindowIds.h"
 #include "world/GameActor.h"
 #include "world/GroundItem.h"
 #include "world/LocalPlayer.h"
@@ -192,6 +195,96 @@ TEST_F(MouseSessionTest, ClickGroundWalksClickMonsterAttacksClickItemPicksUp) {
   EXPECT_EQ(actions[5].at("body"), "2");  // west, the way it walked
   EXPECT_EQ(actions[6], (Fields{{"id", "00f5"}, {"filler", "ok"}, {"item", std::to_string(kItem)}}));
   EXPECT_EQ(player->m_proceedType, kProceedNone);
+  mode.OnExit();
+}
+
+// What a press does over each kind of object, with the request ids it sends at once (the mode's own
+// requests; the player's proceed orders go out in later frames).
+TEST_F(MouseSessionTest, TheObjectUnderTheCursorDecidesWhatAPressDoes) {
+  CGameMode mode;
+  mode.OnInit("prontera.rsw");
+  ASSERT_TRUE(PumpUntil(mode, [&] { return mode.GetKeepAliveCount() > 0; }));
+  for (int id = 0; id < 300; ++id) g_windowMgr.DeleteWindow(id);
+  RunFrames(mode, 500);
+  CWorld* world = mode.GetWorld();
+  CLocalPlayer* player = world->GetPlayer();
+  int x, y;
+  ASSERT_TRUE(ScreenOf(mode, 45, 40, &x, &y));
+  auto addActor = [&](uint32_t aid, int job) {
+    auto* actor = new CGameActor;  // the world owns it
+    actor->m_aid = aid;
+    actor->m_job = job;
+    mode.CellToWorld(45, 40, &actor->m_pos.x, &actor->m_pos.z);
+    world->AddActor(actor);
+  };
+  addActor(301, 1002);  // monster
+  addActor(302, 0);     // another player
+  addActor(303, 100);   // NPC
+  addActor(304, 45);    // warp portal
+  addActor(305, 1002);  // a pet
+  std::vector<std::vector<uint8_t>> requests;
+  CGameMode::SetRequestTrace(&requests);
+
+  struct Case {
+    const char* what;
+    uint32_t id;
+    int job, kind, extra, mods;
+    int weight;  // of 1000
+    bool tradeOpen;
+    int cursor;
+    int proceed;  // the player's order afterwards
+    std::vector<uint16_t> sent;
+  };
+  const Case cases[] = {
+      {"monster", 301, 1002, 0, 0, 0, 0, false, 5, kProceedAttack, {}},
+      {"monster with Shift", 301, 1002, 0, 0, kModShift, 0, false, 0, kProceedNone, {}},
+      {"player", 302, 0, 0, 0, 0, 0, false, 0, kProceedNone, {0x00a7}},
+      {"player with Shift", 302, 0, 0, 0, kModShift, 0, false, 5, kProceedAttack, {}},
+      {"hostile player", 302, 0, 0, 1, 0, 0, false, 5, kProceedAttack, {}},
+      {"NPC", 303, 100, 0, 0, 0, 0, false, 1, kProceedNone, {0x0085, 0x0090}},
+      {"warp portal", 304, 45, 0, 0, 0, 0, false, 7, kProceedNone, {0x00a7}},
+      {"pet", 305, 1002, 3, 0, 0, 0, false, 0, kProceedNone, {0x00a7}},
+      {"ground item", 306, 25018, 1, 0, 0, 0, false, 9, kProceedPickUp, {}},
+      {"monster, overweight", 301, 1002, 0, 0, 0, 900, false, 5, kProceedNone, {}},
+      {"monster, trading", 301, 1002, 0, 0, 0, 0, true, 0, kProceedNone, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clock.Advance(1000);
+    player->m_proceedType = kProceedNone;
+    player->m_isMoveThrottled = 0;
+    mode.SendMsg(MM_SET_TARGET, 0, 0, 0);
+    mode.SetCursor(0);
+    g_session.m_weight = c.weight;
+    if (c.tradeOpen) {
+      auto* trade = new UIWindow;  // the window manager owns it
+      trade->Create(1, 1);
+      g_windowMgr.AdoptWindow(WID_EXCHANGE, trade);
+    }
+    g_windowMgr.SetModifiers(c.mods);
+    g_mouse.SetPos(x, y);
+    auto box = [&] {
+      g_pickTree.Clear();
+      Box(x, y, c.id, c.job, c.kind);
+      const_cast<PickBox*>(g_pickTree.Find(static_cast<float>(x), static_cast<float>(y)))->extra = c.extra;
+    };
+    box();
+    mouse->Push(0, 0, true);
+    mode.ProcessInput();
+    EXPECT_EQ(mode.GetCursorKind(), c.cursor);
+    EXPECT_EQ(player->m_proceedType, c.proceed);
+    std::vector<uint16_t> ids;
+    for (const auto& r : requests) ids.push_back(static_cast<uint16_t>(r[0] | r[1] << 8));
+    EXPECT_EQ(ids, c.sent);
+    requests.clear();
+    box();
+    mouse->Push(0, 0, false);
+    mode.ProcessInput();
+    requests.clear();
+    g_windowMgr.SetModifiers(0);
+    g_windowMgr.DeleteWindow(WID_EXCHANGE);
+  }
+  CGameMode::SetRequestTrace(nullptr);
   mode.OnExit();
 }
 
