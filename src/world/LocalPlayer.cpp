@@ -80,7 +80,19 @@ void CLocalPlayer::Init() {
   m_moveSpeed = g_session.m_speed > 0 ? g_session.m_speed : m_moveSpeed;
   m_isPc = 1;
   SetSex(g_session.GetSex());
-  SetJob(g_session.GetSpriteJob());
+  // The look is built under the session's state words; their visuals come
+  // after, through the body-state operation.
+  const int32_t body = m_bodyState, option = m_option, health = m_healthState;
+  m_bodyState = g_session.m_bodyState;
+  m_option = static_cast<int32_t>(g_session.m_effectState);
+  m_healthState = g_session.m_healthState;
+  SetAppearanceEx(g_session.GetSpriteJob(), g_session.GetSex(), g_session.m_hairStyle, g_session.m_weapon,
+                  g_session.m_headBottom, g_session.m_headTop, g_session.m_headMid, g_session.m_shield,
+                  g_session.m_hairPalette, g_session.m_bodyPalette,
+                  static_cast<int>(g_session.m_effectState));
+  m_bodyState = body;
+  m_option = option;
+  m_healthState = health;
   SetBodyState(g_session.m_bodyState, static_cast<int>(g_session.m_effectState), g_session.m_healthState,
                false);
 
@@ -94,6 +106,11 @@ bool CLocalPlayer::OnProcess() {
   const uint32_t now = plat::TimeMs();
   m_isMotionFrozen = (m_bodyState == 1 || m_bodyState == 2) ? 1 : 0;
   ProcessHitQueue();
+  if (m_isFlashing && now - m_flashTime >= 100) {
+    m_flashColor = kNoFlash;
+    m_isFlashing = 0;
+  }
+  if (m_color != 0xffffffffu) AddColor(8, 8, 8, 8);
   if (m_isPreMove && static_cast<int32_t>(now - (m_preMoveTime + s_preMoveDelayMs / 2)) > 0) {
     MoveRecord r;
     r.time = g_session.GetServerTime();
@@ -106,6 +123,7 @@ bool CLocalPlayer::OnProcess() {
   ProcessProceed();
   const bool alive = ProcessState();
   PlayMotionSounds();
+  PlayPendingSound();
   return alive;
 }
 
@@ -186,7 +204,7 @@ void CLocalPlayer::LookAtCell(int x, int y) {
   if (diff < 0) diff += 360;
   int sector = static_cast<int>((static_cast<float>(diff) + 22.5f) / 45.0f);
   if (sector > 7) sector -= 8;
-  const int h = m_headDirection;
+  const int h = m_headDir;
   float facing = m_roty;
   int head = 0;
   switch (sector) {
@@ -223,7 +241,7 @@ void CLocalPlayer::LookAtCell(int x, int y) {
       break;
   }
   m_roty = facing;
-  m_headDirection = head;
+  m_headDir = head;
   m_curMotion = head;
   // The facing is rounded to a whole degree first: a due west of 269.99998
   // (float noise of the angle) must not truncate into the next direction.

@@ -2,7 +2,7 @@
 // requests.
 #pragma once
 
-#include "world/GameActor.h"
+#include "world/Pc.h"
 
 #include <cstdint>
 #include <utility>
@@ -97,7 +97,6 @@ class CLocalPlayer : public CPc {
   int32_t m_proceedCell[2] = {0, 0};
   int32_t m_deferredMoveCell[2] = {-1, -1};
   CEffect* m_buffEffect = nullptr;  // owned by the effect holder
-  int32_t m_headDirection = 0;      // 0 straight, 1 and 2 the two sides
 
  private:
   CMode* Mode() const;
