@@ -28,6 +28,7 @@ struct vector3d;
 class UIWindow;
 struct MinimapInput;
 struct PickBox;
+struct AiCommand;
 
 // The steps of one game frame, in the order they run; a test or a tool can
 // watch them through CGameMode::SetFrameTrace.
@@ -373,6 +374,22 @@ class CGameMode : public CMode {
   int m_isContinuousAttack = 0;
   int m_wheelUsed = 0;      // the wheel went to the shortcut bar this frame
   int m_prevPickedId = -1;  // the id under the cursor last frame (-1 none)
+  // The mouse's orders to the homunculus [0] and the mercenary [1].
+  struct CompanionOrder {
+    uint32_t target = 0;  // the armed attack target
+    int cellX = 0, cellY = 0;
+    int armed = 0, moveOrder = 0;
+    int skipGroundClick = 0;  // the click gave an order on an actor: no cell order too
+  };
+  CompanionOrder m_companionOrders[2];
+  // The companion of kind (0 homunculus, 1 mercenary) when present with a running AI host.
+  CGameActor* ActiveCompanion(int kind) const;
+  bool GiveCompanionCommand(int kind, const AiCommand& command, bool reserved);
+  // Alt orders on an actor and on a cell; false when no companion took one.
+  bool CompanionOrderOnActor(uint32_t aid);
+  bool CompanionOrderOnCell(int x, int y);
+  // A pending companion skill on an actor (the mercenary's only with the attack decision).
+  bool CompanionSkillOnActor(uint32_t aid, bool decision);
   // Name windows, the camera by mouse and the context menu, which the input step calls.
   void UpdateNameWindows();
   void SelectActor(uint32_t aid);

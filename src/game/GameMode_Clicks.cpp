@@ -226,6 +226,10 @@ int CGameMode::PickedObject(int r, const PickBox& pick) {
     const bool firstFrame = m_prevPickedId != static_cast<int>(pick.id);
     const bool clickAttack = firstFrame ? (shift != playerSkill) || pick.extra || pvp : attack;
     if (pressed && clickAttack && !dead) {
+      // A pending mercenary skill aims at the local player itself.
+      if (m_skillSelectId >= 8200 && m_skillSelectId <= 8240 &&
+          CompanionSkillOnActor(g_session.m_accountId, true))
+        return 1;
       AttackClick(pick.id, false);
       return 1;
     }
@@ -238,6 +242,8 @@ int CGameMode::PickedObject(int r, const PickBox& pick) {
       SetCursor(attack ? (m_skillSelectMode ? kCursorTarget : kCursorAttack)
                        : (m_skillSelectMode ? kCursorNoTarget : kCursorNone));
     if (primary == CMouse::kUp && !m_isEngaged) m_lockedMonsterAid = pick.id;
+    if (pressed && (mods & kModAlt) && CompanionOrderOnActor(pick.id)) return 1;
+    if (pressed && CompanionSkillOnActor(pick.id, attack)) return 1;
     if (pressed && attack && !(mods & kModAlt)) AttackClick(pick.id, true);
     return 1;
   }
@@ -265,6 +271,8 @@ int CGameMode::MonsterLock(int r, const PickBox* pick) {
     SetCursor(kCursorAttack);
   if (g_session.m_isNoShift) attack = true;
   bool clicked = false;
+  if (IsPressed(primary) && (mods & kModAlt) && CompanionOrderOnActor(aid)) return 1;
+  if (IsPressed(primary) && CompanionSkillOnActor(aid, attack)) return 1;
   if (IsPressed(primary) && attack && !(mods & kModAlt)) {
     AttackClick(aid, true);
     clicked = true;
@@ -303,7 +311,11 @@ int CGameMode::PlayerLock(int r, const PickBox* pick) {
   } else {
     SetCursor(actorSkill && !dead ? kCursorNoTarget : kCursorNone);
   }
-  if (IsPressed(primary) && attack && !dead) AttackClick(aid, false);
+  if (IsPressed(primary) && (mods & kModAlt) && (attack || kGuildWarMap) && !dead && !actorSkill &&
+      CompanionOrderOnActor(aid))
+    return 1;
+  if (IsPressed(primary) && CompanionSkillOnActor(aid, attack)) return 1;
+  if (IsPressed(primary) && attack && !dead && !(mods & kModAlt)) AttackClick(aid, false);
   if (IsPressed(primary) && shift && !WeightRefuses()) {
     SendMsg(MM_SET_TARGET, 1, 0, 0);
     g_follow.aid = aid;

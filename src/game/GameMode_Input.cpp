@@ -157,9 +157,24 @@ int CGameMode::GroundClick(int r) {
   const int mods = g_windowMgr.GetModifiers();
   const uint32_t now = plat::TimeMs();
   if (IsPressed(primary)) {
+    if ((mods & kModAlt) && CompanionOrderOnCell(cellX, cellY)) return r;
     // A plain press drops the companions' armed orders.
     g_homunPendingOrder = 0;
     g_mercPendingOrder = 0;
+    for (CompanionOrder& order : m_companionOrders) order.armed = order.skipGroundClick = 0;
+    const CGameActor* merc = ActiveCompanion(1);
+    if (m_skillSelectMode == 1 && m_skillSelectId >= 8200 && m_skillSelectId <= 8240 && merc &&
+        (merc->m_stateId == CGameActor::kStand || merc->m_stateId == CGameActor::kWalk ||
+         merc->m_stateId == CGameActor::kHurt)) {
+      AiCommand command;
+      command.word[0] = 8;
+      command.word[1] = cellX;
+      command.word[2] = cellY;
+      command.word[3] = m_skillSelectLevel;
+      command.word[4] = m_skillSelectId;
+      GiveCompanionCommand(1, command, false);
+      return 1;
+    }
     if (m_skillSelectMode == 1 && (r == 0 || r == 2)) {
       SendPlayerMsg(AM_PROCEED_GROUNDSKILL, m_skillSelectId, cellX, cellY);
       SendPlayerMsg(AM_SET_SKILL_LEVEL, m_skillSelectLevel, 0, 0);

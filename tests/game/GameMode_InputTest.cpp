@@ -8,6 +8,7 @@
 #include "res/3dAttr.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "world/AiHost.h"
 #include "world/GameActor.h"
 #include "world/GroundItem.h"
 #include "world/LocalPlayer.h"
@@ -15,6 +16,7 @@
 #include "world/View.h"
 #include "world/World.h"
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <utility>
@@ -70,7 +72,7 @@ class MouseSessionTest : public ZoneStayTest {
     return false;
   }
   // A box under the mouse as the drawing of an object registers it.
-  static void Box(int x, int y, uint32_t id, int job, int kind) {
+  static void Box(int x, int y, uint32_t id, int job, int kind, int extra = 0) {
     auto box = std::make_unique<PickBox>();
     box->left = static_cast<float>(x - 10);
     box->right = static_cast<float>(x + 10);
@@ -80,6 +82,7 @@ class MouseSessionTest : public ZoneStayTest {
     box->id = id;
     box->job = job;
     box->kind = kind;
+    box->extra = extra;
     g_pickTree.Insert(std::move(box));
   }
   // One press and release of the primary button at (x, y); a box, when
@@ -93,6 +96,21 @@ class MouseSessionTest : public ZoneStayTest {
     mouse->Push(0, 0, false);
     clock.Advance(16);
     mode.OnUpdate();
+  }
+  // The stay on the town, its windows out of the way and the camera settled.
+  void StartStay(CGameMode& mode) {
+    mode.OnInit("prontera.rsw");
+    ASSERT_TRUE(PumpUntil(mode, [&] { return mode.GetKeepAliveCount() > 0; }));
+    // The stay's windows are laid out for a larger screen: they would take the clicks.
+    for (int id = 0; id < 300; ++id) g_windowMgr.DeleteWindow(id);
+    RunFrames(mode, 500);
+  }
+  // One input step with the primary button down or up and only the given box under the mouse.
+  void Input(CGameMode& mode, bool down, const std::function<void()>& box) {
+    g_pickTree.Clear();
+    box();
+    mouse->Push(0, 0, down);
+    mode.ProcessInput();
   }
   // The player's action requests read by the server so far, decoded.
   std::vector<Fields> Actions() {
@@ -125,10 +143,7 @@ class MouseSessionTest : public ZoneStayTest {
 
 TEST_F(MouseSessionTest, ClickGroundWalksClickMonsterAttacksClickItemPicksUp) {
   CGameMode mode;
-  mode.OnInit("prontera.rsw");
-  ASSERT_TRUE(PumpUntil(mode, [&] { return mode.GetKeepAliveCount() > 0; }));
-  // The stay's windows are laid out for a larger screen: they would take the clicks.
-  for (int id = 0; id < 300; ++id) g_windowMgr.DeleteWindow(id);
+  StartStay(mode);
   CWorld* world = mode.GetWorld();
   CLocalPlayer* player = world->GetPlayer();
   ASSERT_NE(player, nullptr);
@@ -138,7 +153,6 @@ TEST_F(MouseSessionTest, ClickGroundWalksClickMonsterAttacksClickItemPicksUp) {
     return std::make_pair(x, y);
   };
   ASSERT_EQ(cellOf(player), std::make_pair(ts::kSampleStartX, ts::kSampleStartY));
-  RunFrames(mode, 500);  // the camera settles behind the player
 
   // The ground: one move request to the clicked cell, then the walk the server answers.
   int x, y;
@@ -202,10 +216,7 @@ TEST_F(MouseSessionTest, ClickGroundWalksClickMonsterAttacksClickItemPicksUp) {
 // requests; the player's proceed orders go out in later frames).
 TEST_F(MouseSessionTest, TheObjectUnderTheCursorDecidesWhatAPressDoes) {
   CGameMode mode;
-  mode.OnInit("prontera.rsw");
-  ASSERT_TRUE(PumpUntil(mode, [&] { return mode.GetKeepAliveCount() > 0; }));
-  for (int id = 0; id < 300; ++id) g_windowMgr.DeleteWindow(id);
-  RunFrames(mode, 500);
+  StartStay(mode);
   CWorld* world = mode.GetWorld();
   CLocalPlayer* player = world->GetPlayer();
   int x, y;
@@ -263,28 +274,80 @@ TEST_F(MouseSessionTest, TheObjectUnderTheCursorDecidesWhatAPressDoes) {
     }
     g_windowMgr.SetModifiers(c.mods);
     g_mouse.SetPos(x, y);
-    auto box = [&] {
-      g_pickTree.Clear();
-      Box(x, y, c.id, c.job, c.kind);
-      const_cast<PickBox*>(g_pickTree.Find(static_cast<float>(x), static_cast<float>(y)))->extra = c.extra;
-    };
-    box();
-    mouse->Push(0, 0, true);
-    mode.ProcessInput();
+    auto box = [&] { Box(x, y, c.id, c.job, c.kind, c.extra); };
+    Input(mode, true, box);
     EXPECT_EQ(mode.GetCursorKind(), c.cursor);
     EXPECT_EQ(player->m_proceedType, c.proceed);
     std::vector<uint16_t> ids;
     for (const auto& r : requests) ids.push_back(static_cast<uint16_t>(r[0] | r[1] << 8));
     EXPECT_EQ(ids, c.sent);
-    requests.clear();
-    box();
-    mouse->Push(0, 0, false);
-    mode.ProcessInput();
+    Input(mode, false, box);
     requests.clear();
     g_windowMgr.SetModifiers(0);
     g_windowMgr.DeleteWindow(WID_EXCHANGE);
   }
   CGameMode::SetRequestTrace(nullptr);
+  mode.OnExit();
+}
+
+// Alt gives the homunculus its orders: a first click on a monster arms the attack, a second issues it,
+// Shift queues it, and an Alt click on the ground moves it.
+TEST_F(MouseSessionTest, AltClicksOrderTheHomunculus) {
+  m_dir.Write("AI/AI.lua", "function AI(id) end");
+  CAiHost host(0, nullptr);
+  ASSERT_EQ(host.Load("./AI/AI.lua"), 0);
+  CGameMode mode;
+  StartStay(mode);
+  CWorld* world = mode.GetWorld();
+  auto* homunculus = new CGameActor;  // the world owns it
+  homunculus->m_aid = 3000001;
+  homunculus->m_job = 6001;
+  homunculus->m_aiHost[0] = &host;
+  world->AddActor(homunculus);
+  g_session.m_homunId = 3000001;
+  auto* monster = new CGameActor;
+  monster->m_aid = 301;
+  monster->m_job = 1002;
+  mode.CellToWorld(45, 40, &monster->m_pos.x, &monster->m_pos.z);
+  world->AddActor(monster);
+  int x, y;
+  ASSERT_TRUE(ScreenOf(mode, 45, 40, &x, &y));
+  g_mouse.SetPos(x, y);
+  auto overMonster = [&] { Box(x, y, 301, 1002, 0); };
+  auto nothing = [] {};
+  auto record = [&](int slot) {
+    std::vector<int32_t> words(6);
+    std::memcpy(words.data(), homunculus->m_aiCommand[slot], 24);
+    return words;
+  };
+  const std::vector<int32_t> none(6, 0), attack{3, 0, 0, 0, 0, 301};
+
+  g_windowMgr.SetModifiers(kModAlt);
+  Input(mode, true, overMonster);
+  EXPECT_EQ(mode.GetCursorKind(), 11);
+  EXPECT_EQ(record(0), none);  // armed only
+  EXPECT_EQ(world->GetPlayer()->m_proceedType, kProceedNone);
+  Input(mode, false, overMonster);
+  Input(mode, true, overMonster);
+  EXPECT_EQ(record(0), attack);
+  Input(mode, false, overMonster);
+  g_windowMgr.SetModifiers(kModAlt | kModShift);
+  Input(mode, true, overMonster);
+  EXPECT_EQ(record(1), attack);
+  Input(mode, false, overMonster);
+
+  // On the ground: a move to the cell, and the player stays where it is.
+  g_windowMgr.SetModifiers(kModAlt);
+  clock.Advance(1000);
+  mode.SendMsg(MM_SET_TARGET, 0, 0, 0);
+  Input(mode, false, nothing);
+  Input(mode, true, nothing);
+  EXPECT_EQ(record(0), (std::vector<int32_t>{1, 45, 40, 0, 0, 0}));
+  EXPECT_EQ(world->GetPlayer()->m_isMoveThrottled, 0);
+  Input(mode, false, nothing);
+  g_windowMgr.SetModifiers(0);
+  homunculus->m_aiHost[0] = nullptr;
+  g_session.m_homunId = 0;
   mode.OnExit();
 }
 

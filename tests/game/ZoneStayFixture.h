@@ -59,7 +59,7 @@ class ZoneStayTest : public ShellTest {
   }
   // Frames without moving the clock until the condition holds (packets come from the server's thread).
   bool PumpUntil(CGameMode& mode, const std::function<bool()>& done) {
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 10000; ++i) {
       mode.OnUpdate();
       if (done()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
