@@ -272,7 +272,7 @@ CGameActor* CWorld::GetActorByAid(uint32_t aid) const {
 
 CGroundItem* CWorld::GetGroundItemById(uint32_t id) const {
   for (CGroundItem* a : m_itemList)
-    if (a->m_itemId == id) return a;
+    if (a->m_itemAid == id) return a;
   return nullptr;
 }
 
@@ -301,7 +301,7 @@ bool CWorld::RemoveActor(uint32_t aid) {
   return RemoveFrom(m_actorList, m_objectList, [aid](const CGameActor* a) { return a->m_aid == aid; });
 }
 bool CWorld::RemoveGroundItem(uint32_t id) {
-  return RemoveFrom(m_itemList, m_objectList, [id](const CGroundItem* a) { return a->m_itemId == id; });
+  return RemoveFrom(m_itemList, m_objectList, [id](const CGroundItem* a) { return a->m_itemAid == id; });
 }
 bool CWorld::RemoveSkillUnit(uint32_t id) {
   return RemoveFrom(m_skillUnitList, m_objectList,
