@@ -74,6 +74,7 @@ void CGameMode::OnInit(const char* worldName) {
   Set3dRoomType(0);
   g_weatherMgr.m_isLightMapOn = 1;
   if (g_renderer) g_renderer->m_clearColor = MapBackgroundColor(m_worldName);
+  ApplyMapFog(g_session.m_isFogOn != 0);
   SetupMapOptions();
   // The server forgets whisper blocks between maps: ask for each again.
   for (const std::string& name : g_session.GetExNames()) {

@@ -4,6 +4,7 @@
 #include "app/Mode.h"
 #include "game/RequestRecords.h"
 #include "net/PacketWriter.h"
+#include "ui/UINameBalloon.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct ChatArgs;
@@ -27,6 +29,8 @@ class CWorld;
 struct vector3d;
 class UIWindow;
 struct MinimapInput;
+class CRenderObject;
+struct PickBox;
 
 // The steps of one game frame, in the order they run; a test or a tool can
 // watch them through CGameMode::SetFrameTrace.
@@ -261,7 +265,7 @@ class CGameMode : public CMode {
   int m_copyNameOn = 0;
   std::string m_lastBlockName;
   int m_blockRequestPending = 0;
-  std::map<uint32_t, std::string> m_actorNames;  // known actors' names by account id
+  std::map<uint32_t, ActorNameRecord> m_actorNames;  // the name cache by account id (GameMode_Names.cpp)
   uint32_t m_doriTimes[6] = {};
   int m_doriCount = 0;
   int m_autoSaveLineCount = 0;
@@ -367,6 +371,61 @@ class CGameMode : public CMode {
   // stopRunning: a running effect of that id is stopped first.
   std::function<void(CGameActor* target, int effectId, bool stopRunning)> m_launchActorEffect;
   uint32_t m_chatLineCount = 0;
+
+  // ---- Actor names and name windows (GameMode_Names.cpp, GameMode_NameWnd.cpp,
+  // packets/ZonePackets_Names.cpp).
+  static constexpr uint32_t kNameRequestMs = 2500;
+  const ActorNameRecord& LookupName(uint32_t aid);
+  void RequestName(uint32_t aid);
+  void ClearNameRequests(uint32_t aid);
+  const ActorNameRecord& LookupNameThrottled(uint32_t gid);
+  void ClearCharNameRequests(uint32_t gid);
+  void FlushGuildNotice(uint32_t gid, const ActorNameRecord& record);
+  // A guild member's log-in notice that waits until the member's name is known.
+  void QueueGuildNotice(uint32_t gid, int online) { m_guildNotices[gid] = online; }
+  void SelectActor(uint32_t id);
+  void ShowActorName(CGameActor* actor);
+  void ShowHoverName(CGameActor* actor);
+  void UpdateProhibitNames();
+  // The nameplate colours of an actor (text, outline); hover leaves out the staff rule.
+  std::pair<uint32_t, uint32_t> NameColors(uint32_t aid, int effectiveJob, bool hover) const;
+  void MakeNameWindow(UINameBalloon** slot);
+  void PlaceNameWindow(UIWindow* window, const CRenderObject* object) const;
+  void UpdateNameWindows();
+  void ApplyMapFog(bool enabled);
+  // The dragged item's name text (null without one); valid until the next call.
+  const char* GetDraggedItemName();
+  void NotifyOverheadWnd();
+  void Zc_ActorName(const uint8_t* packet, size_t length);
+  void Zc_ActorNameFull(const uint8_t* packet, size_t length);
+  void Zc_CharName(const uint8_t* packet, size_t length);
+  void Zc_MarkedId(const uint8_t* packet, size_t length);
+  bool DispatchNamePacket(uint16_t id, const uint8_t* packet, size_t length);
+  std::map<uint32_t, uint32_t> m_nameRequests;      // account id -> time of the last request
+  std::map<uint32_t, ActorNameRecord> m_charNames;  // character id -> name (first text only)
+  std::map<uint32_t, uint32_t> m_charNameRequests;  // character id -> time of the last request
+  std::map<uint32_t, int> m_guildNotices;           // character id -> online flag
+  std::vector<uint32_t> m_markedIds;                // account ids named in the marked colour
+  UINameBalloon* m_primaryNameWnd = nullptr;        // borrowed: the window manager owns them
+  UINameBalloon* m_secondaryNameWnd = nullptr;
+  int m_primaryNotRefreshed = 1, m_secondaryNotRefreshed = 1;
+  uint32_t m_nameWndAid = 0;
+  int m_isNamePickupOn = 0;  // the admin's name pick-up (a chat command)
+  int m_nameplateWidth = 0, m_nameplateHeight = 0;
+  UIWindow* m_timedWnd = nullptr;
+  uint32_t m_timedWndTime = 0;
+  UIWindow* m_skillNameWnd = nullptr;
+  UIWindow* m_skillHintWnd = nullptr;
+  int m_shownSkillId = -1;
+  std::string m_draggedItemName;
+
+  // ---- Mouse camera control and the actor context menu (GameMode_Camera.cpp, GameMode_ActorMenu.cpp).
+  // The secondary button and the wheel of one frame; ui is the window manager's raw input result.
+  void ProcessCameraInput(int ui);
+  // Opens the context menu over the picked companion, pet or player when the secondary button was
+  // released this frame (ui: the window manager's input result, 2 read as 0).
+  void OpenActorMenu(const PickBox* picked, int ui);
+  int m_rightPressX = 0, m_rightPressY = 0;
 
  private:
   void Trace(GameFrameStep step) {

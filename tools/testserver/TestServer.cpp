@@ -344,6 +344,10 @@ void TestServer::AnswerSample(const ClientPacket& p) {
     CloseClient();
     return;
   }
+  if (auto name = AnswerNameRequest(p, *m_names)) {
+    Send(*name);
+    return;
+  }
   std::lock_guard<std::mutex> hold(m_store->lock);
   std::vector<Character>& chars = m_store->chars;
   switch (p.id) {

@@ -1,6 +1,7 @@
 // Scripted account, character and zone server on loopback for tests and the sample run.
 #pragma once
 
+#include "ZoneNames.h"
 #include "platform/Socket.h"
 
 #include <atomic>
@@ -185,6 +186,8 @@ class TestServer {
   void Script(std::vector<uint8_t> bytes);
   // The same to a map on the zone server at ip:port.
   void MoveCharacterToServer(const std::string& map, int x, int y, const uint8_t ip[4], uint16_t port);
+  // The names the zone side answers name requests with (shared with the sample thread).
+  NameBook& Names() { return *m_names; }
   // The map-type packets the zone side sends after the entry.
   void SetSampleMapTypes(uint16_t kind, uint16_t type) {
     m_mapKind = kind;
@@ -209,6 +212,7 @@ class TestServer {
   std::mutex m_commandLock;
   std::vector<std::vector<uint8_t>> m_commands;  // scripted packets, sent by the sample step
   uint16_t m_mapKind = 0, m_mapType = 0;
+  std::unique_ptr<NameBook> m_names = std::make_unique<NameBook>();
 };
 
 // The account, character and zone servers of a deployment, each on its own loopback port: the account

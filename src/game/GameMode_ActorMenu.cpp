@@ -1,0 +1,1 @@
+// Game mode: the actor context menu.

@@ -1,0 +1,1 @@
+// Game mode: mouse camera control.
