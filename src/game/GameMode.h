@@ -425,6 +425,13 @@ class CGameMode : public CMode {
   // Opens the context menu over the picked companion, pet or player when the secondary button was
   // released this frame (ui: the window manager's input result, 2 read as 0).
   void OpenActorMenu(const PickBox* picked, int ui);
+  // One row of the actor menu: its action kind (-1 a separator) and text.
+  struct MenuRow {
+    int32_t kind = -1;
+    std::string text;
+  };
+  // The rows the menu offers over the picked object (none: no menu).
+  std::vector<MenuRow> ActorMenuRows(const PickBox& picked) const;
   int m_rightPressX = 0, m_rightPressY = 0;
 
  private:
