@@ -22,6 +22,7 @@
 #include "ui/UIWindowMgr.h"
 #include "world/GameActor.h"
 #include "world/Ground.h"
+#include "world/LocalPlayer.h"
 #include "world/PathFinder.h"
 #include "world/PickTree.h"
 #include "world/Scene.h"

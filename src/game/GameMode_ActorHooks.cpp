@@ -43,6 +43,10 @@ void GroundEffect(float x, float y, float z, int effectId) {
   if (CGameMode* mode = Mode()) mode->AddGroundObj(&pos, effectId, kGroundEffectTicks, 0);
 }
 
+void PcStood() {
+  if (CGameMode* mode = Mode()) mode->m_itemUsePending = 0;
+}
+
 }  // namespace
 
 void CGameMode::InstallActorFactory(bool on) {
@@ -57,4 +61,5 @@ void CGameMode::InstallActorFactory(bool on) {
   g_actorFactory.projectile = Projectile;
   g_actorFactory.attackSprite = AttackSprite;
   g_actorFactory.groundEffect = GroundEffect;
+  g_actorFactory.pcStood = PcStood;
 }

@@ -10,6 +10,7 @@
 #include "world/ActorMsgIds.h"
 #include "world/Cells.h"
 #include "world/GameActor.h"
+#include "world/LocalPlayer.h"
 #include "world/PathFinder.h"
 #include "world/World.h"
 

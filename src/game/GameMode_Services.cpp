@@ -13,6 +13,7 @@
 #include "world/ActorOption.h"
 #include "world/GameActor.h"
 #include "world/GameObject.h"
+#include "world/LocalPlayer.h"
 #include "world/World.h"
 
 namespace {

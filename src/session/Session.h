@@ -540,6 +540,8 @@ class CSession {
   float GetJobSpriteScale(int32_t job) const;
   // The job's entry of the sprite-name table (CP949), the default entry for an unknown job.
   const char* GetJobSpriteName(int32_t job) const { return JobTableEntry(m_jobSpriteNames, job); }
+  // The job's weapon and shield folder and stem ("name\name", CP949).
+  const char* GetWeaponJobPath(int32_t job) const { return JobTableEntry(m_weaponJobPaths, job); }
   bool GetSpecialJobName(int32_t, char*) const { return false; }
   char* GetEmblemFileName(char* out, size_t size, int32_t guildId, int32_t version) const;
   // The chosen server's name as it may appear in an emblem file name.

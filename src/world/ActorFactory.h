@@ -22,6 +22,8 @@ struct ActorFactory {
   void (*attackSprite)(CGameActor& owner, uint32_t target, int job) = nullptr;
   // An effect on the ground at a point, for the effect's own lifetime.
   void (*groundEffect)(float x, float y, float z, int effectId) = nullptr;
+  // A player character stood up: the game mode's pending item use is over.
+  void (*pcStood)() = nullptr;
 };
 
 extern ActorFactory g_actorFactory;

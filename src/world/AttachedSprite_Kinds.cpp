@@ -7,6 +7,7 @@
 #include "world/ActorMsgIds.h"
 #include "world/AttachedSprite.h"
 #include "world/GameActor.h"
+#include "world/LocalPlayer.h"
 #include "world/Scene.h"
 #include "world/World.h"
 

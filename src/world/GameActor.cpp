@@ -12,6 +12,7 @@
 #include "world/ActorFactory.h"
 #include "world/ActorMsgIds.h"
 #include "world/Cells.h"
+#include "world/LocalPlayer.h"
 #include "world/Scene.h"
 #include "world/World.h"
 

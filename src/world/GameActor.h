@@ -87,9 +87,11 @@ class CGameActor : public CEffectHolder {
   virtual void OnLeaveCell();
   virtual void SetJobAndSex(int job, int sex, int flag) {}
   virtual void SetJobAppearance(int effectiveJob) {}
-  // One piece of the look (hair, weapon, headgear, colours, by the look
-  // types of the look-change packets); the player-character classes draw them.
-  virtual void SetLook(int type, int value) {}
+  // One piece of the look by the look types of the look-change packets: the
+  // job (type 0) for every actor; the rest only player characters draw.
+  virtual void SetLook(int type, int value) {
+    if (type == 0) SetJob(value);
+  }
   virtual int GetWeapon() const { return -1; }
   virtual void UpdateWalkFrame();
   virtual int GetAttackFrame() const;
@@ -182,6 +184,13 @@ class CGameActor : public CEffectHolder {
   int32_t m_prevStateId = 0;
   uint32_t m_flashTime = 0;
 
+  // Player characters only: the weapon sound that drawing queues and the frame step plays.
+  int32_t m_hasPendingSound = 0;
+  char m_pendingSound[80] = {};
+  // The trail effects of the footprint option bits: kind 1 or 2.
+  void LaunchFootprint(int kind);
+  uint32_t m_footprintFrame = 0;
+
  protected:
   // Ground height at a world point, 0 without a map.
   static float GroundHeight(float x, float z);
@@ -208,16 +217,6 @@ class CGameActor : public CEffectHolder {
   // false when there is none.
   bool FindActorPos(uint32_t aid, float* x, float* z) const;
 };
-
-// A player character: the later stand and spawn layouts place only these.
-class CPc : public CGameActor {
- public:
-  CPc() { m_isPc = 1; }
-  int SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, intptr_t p3) override;
-};
-
-// The character the player steers; kept apart from the actor list.
-class CLocalPlayer : public CPc {};
 
 class CSkillUnit : public CGameActor {
  public:

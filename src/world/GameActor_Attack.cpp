@@ -9,6 +9,7 @@
 #include "world/ActorMsgIds.h"
 #include "world/Cells.h"
 #include "world/GameActor.h"
+#include "world/LocalPlayer.h"
 #include "world/Scene.h"
 #include "world/World.h"
 

@@ -4,6 +4,7 @@
 #include "session/Session.h"
 #include "world/ActorMsgIds.h"
 #include "world/GameActor.h"
+#include "world/LocalPlayer.h"
 #include "world/Scene.h"
 #include "world/World.h"
 

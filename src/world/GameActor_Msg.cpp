@@ -397,10 +397,3 @@ int CGameActor::SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, 
       return CEffectHolder::SendMsg(sender, msg, p1, p2, p3);
   }
 }
-
-int CPc::SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, intptr_t p3) {
-  // The later layouts carry two more appearance words that only the look uses.
-  if (msg == AM_STANDENTRY2) msg = AM_STANDENTRY;
-  if (msg == AM_NEWENTRY2) msg = AM_NEWENTRY;
-  return CGameActor::SendMsg(sender, msg, p1, p2, p3);
-}

@@ -6,6 +6,7 @@
 #include "res/3dWorldRes.h"
 #include "world/ActorMsgIds.h"
 #include "world/GameActor.h"
+#include "world/LocalPlayer.h"
 #include "world/Scene.h"
 #include "world/World.h"
 

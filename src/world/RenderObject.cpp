@@ -11,6 +11,7 @@
 #include "session/Session.h"
 #include "world/GameActor.h"
 #include "world/Ground.h"
+#include "world/LocalPlayer.h"
 #include "world/Scene.h"
 #include "world/View.h"
 #include "world/World.h"

@@ -189,6 +189,8 @@ class CRenderObject : public CGameObject {
  protected:
   CSprRes* m_spr = nullptr;  // locked while held
   CActRes* m_act = nullptr;  // locked while held
+  // The tint's red, green, blue and alpha factors with the ground light.
+  void GetColorFactors(float (&factors)[4]) const;
 
  private:
   // Where and how one clip is placed: anchor, offset in sprite pixels, the
@@ -200,7 +202,6 @@ class CRenderObject : public CGameObject {
     float oowLift;
     bool squash;
   };
-  void GetColorFactors(float (&factors)[4]) const;
   // Fills q for one clip; false when its image is missing or it lies off screen.
   bool PlaceClip(const CSprRes& spr, const CSprClip& clip, const ClipPlace& place, const float (&factors)[4],
                  SpriteQuad& q) const;

@@ -1,6 +1,7 @@
 // The session's questions about the running stay's actors, answered from the world they live in.
 #include "session/Session.h"
 #include "world/GameActor.h"
+#include "world/LocalPlayer.h"
 #include "world/Scene.h"
 #include "world/World.h"
 

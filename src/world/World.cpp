@@ -16,6 +16,7 @@
 #include "world/Ground.h"
 #include "world/GroundItem.h"
 #include "world/GroundObj.h"
+#include "world/LocalPlayer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -14,6 +14,7 @@
 #include "support/TempDir.h"
 #include "world/ActorMsgIds.h"
 #include "world/GameActor.h"
+#include "world/LocalPlayer.h"
 #include "world/World.h"
 
 #include <chrono>

@@ -11,6 +11,7 @@
 #include "ui/UIWindowMgr.h"
 #include "world/GameActor.h"
 #include "world/GameObject.h"
+#include "world/LocalPlayer.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 #include "world/ActorMsgIds.h"
 #include "world/EffectHolder.h"
 #include "world/GameActor.h"
+#include "world/LocalPlayer.h"
 #include "world/Scene.h"
 #include "world/World.h"
 

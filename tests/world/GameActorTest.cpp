@@ -10,6 +10,7 @@
 #include "world/Cells.h"
 #include "world/EffectHolder.h"
 #include "world/GameActor.h"
+#include "world/LocalPlayer.h"
 #include "world/PathFinder.h"
 #include "world/Scene.h"
 #include "world/World.h"

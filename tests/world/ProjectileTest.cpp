@@ -10,6 +10,7 @@
 #include "world/ActorMsgIds.h"
 #include "world/GameActor.h"
 #include "world/GroundObj.h"
+#include "world/LocalPlayer.h"
 #include "world/MagicTarget.h"
 #include "world/MousePointer.h"
 #include "world/Projectile.h"

@@ -5,6 +5,7 @@
 #include "support/ScopedGlobals.h"
 #include "support/TempDir.h"
 #include "world/GameActor.h"
+#include "world/LocalPlayer.h"
 #include "world/RenderObject.h"
 #include "world/Scene.h"
 #include "world/View.h"

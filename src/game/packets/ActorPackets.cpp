@@ -9,6 +9,7 @@
 #include "world/ActorMsgIds.h"
 #include "world/Cells.h"
 #include "world/GameActor.h"
+#include "world/LocalPlayer.h"
 #include "world/World.h"
 
 #include <cstring>
@@ -365,15 +366,8 @@ void CGameMode::OnLookChange(const uint8_t* packet, size_t length) {
     return;
   }
   if (aid == g_session.m_accountId && type == 0) g_session.m_job = value;
-  // The appearance operations belong to the player-character classes; the base ignores them.
-  switch (type) {
-    case 0:
-      actor->SetJob(value);
-      break;
-    default:
-      actor->SetLook(type, value);
-      break;
-  }
+  // The appearance operations belong to the player-character classes; the base takes only the job.
+  actor->SetLook(type, value);
 }
 
 void CGameMode::OnActorAction(const uint8_t* packet, size_t length) {
