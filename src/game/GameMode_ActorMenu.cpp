@@ -11,6 +11,7 @@
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 #include "world/GameActor.h"
+#include "world/LocalPlayer.h"
 #include "world/PickTree.h"
 #include "world/World.h"
 

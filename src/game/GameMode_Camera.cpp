@@ -10,6 +10,7 @@
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 #include "world/GameActor.h"
+#include "world/LocalPlayer.h"
 #include "world/View.h"
 #include "world/World.h"
 

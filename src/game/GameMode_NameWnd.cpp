@@ -13,6 +13,7 @@
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 #include "world/GameActor.h"
+#include "world/LocalPlayer.h"
 #include "world/GroundItem.h"
 #include "world/World.h"
 

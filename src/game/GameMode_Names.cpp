@@ -7,6 +7,7 @@
 #include "session/Session.h"
 #include "ui/UIWindowMgr.h"
 #include "world/GameActor.h"
+#include "world/LocalPlayer.h"
 #include "world/GroundItem.h"
 #include "world/World.h"
 

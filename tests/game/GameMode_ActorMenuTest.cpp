@@ -6,6 +6,8 @@
 #include "session/GuildInfo.h"
 #include "ui/WindowIds.h"
 #include "world/GameActor.h"
+#include "world/LocalPlayer.h"
+#include "world/Pc.h"
 #include "world/PickTree.h"
 #include "world/World.h"
 
