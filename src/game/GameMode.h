@@ -433,6 +433,9 @@ class CGameMode : public CMode {
   // The rows the menu offers over the picked object (none: no menu).
   std::vector<MenuRow> ActorMenuRows(const PickBox& picked) const;
   int m_rightPressX = 0, m_rightPressY = 0;
+  // The fading last frame an actor leaves where it died (its act and sprite by name, facing in degrees).
+  void MakeFadeOutSprite(const vector3d& pos, const char* act, const char* spr, int action, int frame,
+                         float facing);
 
  private:
   void Trace(GameFrameStep step) {
