@@ -28,6 +28,9 @@ class ActorMenuTest : public RequestTest {
     g_session.m_mercId = kMerc;
     g_session.m_petId = kPet;
     g_session.m_serverName = "Sample";
+    g_session.m_isPartyLeader = 0;
+    g_session.ClearPartyList();
+    g_session.m_baseLevel = 1;
     g_session.ClearExNames();
     g_guildInfo.Reset();
     auto world = std::make_unique<CWorld>();
@@ -48,6 +51,8 @@ class ActorMenuTest : public RequestTest {
     g_windowMgr.SetModifiers(0);
     g_guildInfo.Reset();
     g_session.ClearExNames();
+    g_session.ClearPartyList();
+    g_session.m_isPartyLeader = 0;
     ResetClientInfo();
     RequestTest::TearDown();
   }
@@ -98,6 +103,22 @@ TEST_F(ActorMenuTest, APlayersRowsFollowWhatThePlayerMayDo) {
   EXPECT_EQ(Kinds(bob), (std::vector<int32_t>{-1, 20, 10, -1, 13}));
   mode.GetWorld()->GetPlayer()->m_bodyState = 0;
   g_session.ClearExNames();
+
+  // A party leader invites a player outside the party; a high-level member may adopt a young one in it.
+  g_session.m_isPartyLeader = 1;
+  EXPECT_EQ(Kinds(bob), (std::vector<int32_t>{42, 4, 5, -1, 20, 10, -1, 12}));
+  PartyMemberInfo member;
+  member.m_isValid = 1;
+  member.m_aid = kOther;
+  member.m_characterName = "Bob";
+  g_session.UpdatePartyMember(member);
+  g_session.m_baseLevel = 70;
+  other->SetJob(3);
+  EXPECT_EQ(Kinds(Box(kOther, 3)), (std::vector<int32_t>{42, 4, 36, -1, 20, 10, -1, 12}));
+  EXPECT_EQ(Kinds(Box(kOther, 8)), (std::vector<int32_t>{42, 4, -1, 20, 10, -1, 12}));
+  g_session.ClearPartyList();
+  g_session.m_isPartyLeader = 0;
+  g_session.m_baseLevel = 1;
 
   // A guild that may invite asks a guildless player in; a master offers alliance to another guild.
   g_guildInfo.m_guildId = 5;
