@@ -165,6 +165,7 @@ void CGameMode::FrameLogic(bool playSounds) {
   // Timed duties only after a frame that advanced the world.
   if (m_lastFrameTicks > 0) {
     KeepAlive();
+    UpdateProhibitNames();
     uint32_t now = plat::TimeMs();
     if (static_cast<int32_t>(now - m_nextPurgeTime) > 0) {
       Trace(GameFrameStep::SpritePurge);
