@@ -86,6 +86,9 @@ class CPc : public CGameActor {
   // Drawing: every layer in the image-layout order, or the body alone. copy is set when a copy of a
   // character draws.
   void DrawLayers(const C3dMatrix& view, int copy);
+  // The layers in drawing order for a facing (away or toward the viewer) and the layout's answers for
+  // stack positions 1 and 0 (-1 without an entry).
+  static void GetDrawOrder(bool away, int imf1, int imf0, int (&layers)[kPcLayerCount]);
   void DrawBodyOnly(const C3dMatrix& view, int copy);
 
   std::string m_imfName;

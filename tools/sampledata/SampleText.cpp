@@ -56,8 +56,8 @@ sw::Motion OneClip(int index, int y, const sw::PalImage& image) {
 }  // namespace
 
 void WriteSampleSprites(const fs::path& dir) {
-  // The login windows' characters: the sample accounts' novices of both sexes.
-  for (const loginart::ArtFile& f : loginart::CharacterFiles({0})) {
+  // The characters of both sexes: the sample accounts' novices and the swordsmen of the town, dressed.
+  for (const loginart::ArtFile& f : loginart::CharacterFiles({0, 1})) {
     std::string path = f.path;
     for (char& c : path)
       if (c == '\\') c = '/';

@@ -2,6 +2,7 @@
 #include "TestServer.h"
 
 #include "ZoneRequests.h"
+#include "ZoneScene.h"
 #include "platform/Clock.h"
 
 #include <algorithm>
@@ -437,6 +438,10 @@ void TestServer::AnswerSample(const ClientPacket& p) {
       Send(reply::MapKind(0x01d6, m_mapType));
       break;
     }
+    case 0x007d:
+      // The sample town has people in it: two dressed characters near the entry cell.
+      for (const auto& packet : Townsfolk(kSampleStartX, kSampleStartY)) Send(packet);
+      break;
     case 0x0089:
       Send(reply::ServerTick(plat::TimeMs()));
       break;

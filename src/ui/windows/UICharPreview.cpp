@@ -47,8 +47,8 @@ void Blit(UIWindow& w, int x, int y, const CSprRes& spr, const CSprClip& clip, c
     for (int j = 0; j < ih; ++j)
       for (int i = 0; i < iw / 2; ++i)
         std::swap(px[static_cast<size_t>(j) * iw + i], px[static_cast<size_t>(j) * iw + iw - 1 - i]);
-  // Clip positions are image centres relative to the anchor.
-  surface->PutPixels(x + clip.x - iw / 2, y + clip.y - ih / 2, iw, ih, px.data(), true);
+  // The action reader has already turned the stored centre offsets into the image's edges.
+  surface->PutPixels(x + clip.x, y + clip.y, iw, ih, px.data(), true);
   w.Invalidate();
 }
 
