@@ -1,6 +1,7 @@
 // Small effect objects: the copies of a character and their fading, the fading corpse by pixels, and the
 // map's sound sources.
 #include "../gfx/GfxFixture.h"
+#include "CharacterArt.h"
 #include "SpriteWriter.h"
 #include "app/Globals.h"
 #include "platform/Clock.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -269,6 +271,67 @@ TEST_F(FadeOutDrawTest, TheCorpseDimsAsItFades) {
   EXPECT_FALSE(corpse.OnProcess());
   EXPECT_GT(full, 200u);
   EXPECT_NEAR(static_cast<int>(half), static_cast<int>(full) / 2, 24);
+}
+
+// A copy of a dressed character drawn over black: it dims as it fades and a hidden one is not drawn.
+class PcImageDrawTest : public GfxTest {
+ protected:
+  static constexpr int kSize = 160;
+  void SetUp() override {
+    Open(kSize, kSize);
+    g_renderer->SetSize(kSize, kSize);
+    plat::SetClock(&clock);
+    m_chdir = std::make_unique<ScopedChdir>(m_dir.Path());
+    for (const loginart::ArtFile& f : loginart::CharacterFiles({0})) {
+      std::string path = f.path;
+      std::replace(path.begin(), path.end(), '\\', '/');
+      m_dir.Write("data/" + path, f.bytes);
+    }
+    m_view.MakeIdentity();
+    m_view.m43 = 300.0f;
+    m_source = std::make_unique<CPc>();
+    m_source->m_aid = 7;
+    m_source->SetAppearance(0, 1, 0, 0, 0, 0, 0, 0, 0, 0);
+    m_source->m_zoom = 7.0f * 300.0f / g_renderer->m_focalX;
+    m_source->SetAction(32, 0, CRenderObject::kMotionLoop);
+  }
+  void TearDown() override {
+    m_source.reset();  // its layers go back before the resources do
+    CResMgr::GetInstance().UnloadAll();
+    m_chdir.reset();
+    plat::SetClock(nullptr);
+    Close();
+  }
+  // The tunic's colour as the copy draws it.
+  uint32_t Tunic(CPcAfterImage& copy) {
+    ++g_renderer->m_frameCounter;
+    g_renderer->ClearEx(true);
+    copy.Render(m_view);
+    EXPECT_TRUE(g_renderer->DrawScene());
+    return Pixel(g_renderer->m_centerX, g_renderer->m_centerY - 38);
+  }
+  static int Brightness(uint32_t rgb) { return ((rgb >> 16) & 255) + ((rgb >> 8) & 255) + (rgb & 255); }
+
+  plat::ScriptedClock clock{100000};
+  TempDir m_dir;
+  std::unique_ptr<ScopedChdir> m_chdir;
+  C3dMatrix m_view{};
+  std::unique_ptr<CPc> m_source;
+};
+
+TEST_F(PcImageDrawTest, ACopyDimsAsItFadesAndAHiddenOneIsNotDrawn) {
+  CPcAfterImage copy(*m_source);
+  copy.SendMsg(nullptr, 0, 255, 255, 255);
+  const int start = Brightness(Tunic(copy));
+  EXPECT_GT(start, 60);
+  for (int step = 0; step < 11; ++step) ASSERT_TRUE(copy.OnProcess());  // alpha 180 -> 92
+  const int faded = Brightness(Tunic(copy));
+  EXPECT_LT(faded, start * 3 / 4);
+  EXPECT_GT(faded, start / 4);
+  for (int32_t hidden : {0x2, 0x4, 0x40}) {
+    copy.m_option = hidden;
+    EXPECT_EQ(Brightness(Tunic(copy)), 0) << hidden;
+  }
 }
 
 }  // namespace
