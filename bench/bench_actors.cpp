@@ -1,19 +1,30 @@
-// Actor benchmarks: path searches on a large grid with scattered blocked cells, and frames of 500 busy
-// actors.
+// Actor benchmarks: path searches on a large grid with scattered blocked cells, frames of 500 busy
+// actors, and 200 dressed player characters drawn.
 #include "AllocationCounter.h"
+#include "CharacterArt.h"
+#include "gfx/3dDevice.h"
 #include "gfx/3dMatrix.h"
+#include "gfx/Renderer.h"
+#include "gfx/Texture.h"
 #include "platform/Clock.h"
+#include "platform/GpuDevice.h"
+#include "res/Res.h"
 #include "session/Session.h"
 #include "world/ActorMsgIds.h"
 #include "world/EffectHolder.h"
 #include "world/GameActor.h"
 #include "world/PathFinder.h"
+#include "world/Pc.h"
 #include "world/Scene.h"
 #include "world/World.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -124,6 +135,68 @@ void BM_ActorFrame500(benchmark::State& state) {
   finder.SetGrid(0, 0, {});
 }
 BENCHMARK(BM_ActorFrame500)->Unit(benchmark::kMicrosecond);
+
+// 200 player characters with body, head, three headgears, weapon, glow and shield in the ready pose,
+// spread over an 800 x 600 screen: the CPU time of queueing one frame's layers, with the allocations.
+void BM_PcDraw200(benchmark::State& state) {
+  constexpr int kPcs = 200;
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("qel_bench_pc_" + std::to_string(std::random_device{}()));
+  for (const loginart::ArtFile& f : loginart::CharacterFiles({0, 1})) {
+    std::string path = f.path;
+    for (char& c : path)
+      if (c == '\\') c = '/';
+    const fs::path file = dir / "data" / fs::u8path(path);
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << f.bytes;
+  }
+  const fs::path oldDir = fs::current_path();
+  fs::current_path(dir);
+  plat::NativeWindow* window = plat::CreateHiddenGlWindow(800, 600);
+  if (!window || g_3dDevice.Create(window, nullptr, kDeviceBackBuffer) != kD3dOk) {
+    state.SkipWithError("no GL window");
+    fs::current_path(oldDir);
+    return;
+  }
+  g_renderer = g_3dDevice.CreateRenderer();
+  std::vector<std::unique_ptr<CPc>> pcs;
+  for (int i = 0; i < kPcs; ++i) {
+    auto pc = std::make_unique<CPc>();
+    pc->SetAppearance(i % 2, (i / 2) % 2, i % 28, 2, 1, 2, 3, 1, 1 + i % 8, i % 5);
+    pc->m_pos = {static_cast<float>((i % 20) * 30 - 285), static_cast<float>((i / 20) * 40 - 160), 0};
+    pc->SetAction(32, 0, CRenderObject::kMotionLoop);
+    pc->m_curAction = 32 + i % 8;
+    pcs.push_back(std::move(pc));
+  }
+  C3dMatrix view;
+  view.MakeIdentity();
+  view.m43 = 600.0f;
+  auto frame = [&] {
+    g_renderer->ClearRenderLists();
+    for (const auto& pc : pcs) pc->Render(view);
+  };
+  frame();  // warm-up: every image put into the sprite cache
+  uint64_t allocations = 0, frames = 0;
+  for (auto _ : state) {
+    const uint64_t before = g_allocations.load();
+    frame();
+    allocations += g_allocations.load() - before;
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+  pcs.clear();
+  g_renderer->ClearRenderLists();
+  CResMgr::GetInstance().UnloadAll();
+  g_textureMgr.ReleaseAll();
+  g_3dDevice.DestroyRenderer(g_renderer);
+  g_renderer = nullptr;
+  g_3dDevice.Destroy();
+  plat::DestroyGlWindow(window);
+  fs::current_path(oldDir);
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_PcDraw200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

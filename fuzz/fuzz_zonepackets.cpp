@@ -28,6 +28,11 @@ std::vector<uint8_t> Seed() {
   add(reply::Code8(0x00b3, 1));
   add(testserver::Wire().U16(0x02de).U16(3).U16(12).Bytes());
   add(reply::ServerMove("geffen.gat", 1, 2, ip, 1));
+  // Names.
+  add(reply::ActorName(2000077, "Alice"));
+  add(reply::ActorNameFull(2000077, {"Alice", "Crew", "Guild", "Chief"}));
+  add(reply::CharName(150001, "Bob"));
+  add(reply::MarkedId(2000077, 1));
   return s;
 }
 

@@ -76,6 +76,7 @@ void CGameMode::OnInit(const char* worldName) {
   Set3dRoomType(0);
   g_weatherMgr.m_isLightMapOn = 1;
   if (g_renderer) g_renderer->m_clearColor = MapBackgroundColor(m_worldName);
+  ApplyMapFog(g_session.m_isFogOn != 0);
   SetupMapOptions();
   // The server forgets whisper blocks between maps: ask for each again.
   for (const std::string& name : g_session.GetExNames()) {
@@ -166,6 +167,7 @@ void CGameMode::FrameLogic(bool playSounds) {
   // Timed duties only after a frame that advanced the world.
   if (m_lastFrameTicks > 0) {
     KeepAlive();
+    UpdateProhibitNames();
     uint32_t now = plat::TimeMs();
     if (static_cast<int32_t>(now - m_nextPurgeTime) > 0) {
       Trace(GameFrameStep::SpritePurge);

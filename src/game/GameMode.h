@@ -4,6 +4,7 @@
 #include "app/Mode.h"
 #include "game/RequestRecords.h"
 #include "net/PacketWriter.h"
+#include "ui/UINameBalloon.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct ChatArgs;
@@ -27,6 +29,7 @@ class CWorld;
 struct vector3d;
 class UIWindow;
 struct MinimapInput;
+class CRenderObject;
 struct PickBox;
 struct AiCommand;
 
@@ -263,7 +266,7 @@ class CGameMode : public CMode {
   int m_copyNameOn = 0;
   std::string m_lastBlockName;
   int m_blockRequestPending = 0;
-  std::map<uint32_t, std::string> m_actorNames;  // known actors' names by account id
+  std::map<uint32_t, ActorNameRecord> m_actorNames;  // the name cache by account id (GameMode_Names.cpp)
   uint32_t m_doriTimes[6] = {};
   int m_doriCount = 0;
   int m_autoSaveLineCount = 0;
@@ -372,7 +375,6 @@ class CGameMode : public CMode {
   uint32_t m_lastAttackedAid = 0;
   int m_releasedSinceAttack = 1;
   int m_isContinuousAttack = 0;
-  int m_wheelUsed = 0;      // the wheel went to the shortcut bar this frame
   int m_prevPickedId = -1;  // the id under the cursor last frame (-1 none)
   // The mouse's orders to the homunculus [0] and the mercenary [1].
   struct CompanionOrder {
@@ -390,12 +392,6 @@ class CGameMode : public CMode {
   bool CompanionOrderOnCell(int x, int y);
   // A pending companion skill on an actor (the mercenary's only with the attack decision).
   bool CompanionSkillOnActor(uint32_t aid, bool decision);
-  // Name windows, the camera by mouse and the context menu, which the input step calls.
-  void UpdateNameWindows();
-  void SelectActor(uint32_t aid);
-  void ShowHoverName(uint32_t aid);
-  void ProcessMouseCamera(int ui);
-  void ProcessContextMenu(const PickBox* pick);
 
   std::map<uint32_t, MinimapMark> m_memberMarks;   // party: account id -> mark
   std::map<uint32_t, MinimapMark> m_memberMarks2;  // guild: account id -> mark
@@ -408,6 +404,71 @@ class CGameMode : public CMode {
   // stopRunning: a running effect of that id is stopped first.
   std::function<void(CGameActor* target, int effectId, bool stopRunning)> m_launchActorEffect;
   uint32_t m_chatLineCount = 0;
+
+  // ---- Actor names and name windows (GameMode_Names.cpp, GameMode_NameWnd.cpp,
+  // packets/ZonePackets_Names.cpp).
+  static constexpr uint32_t kNameRequestMs = 2500;
+  const ActorNameRecord& LookupName(uint32_t aid);
+  void RequestName(uint32_t aid);
+  void ClearNameRequests(uint32_t aid);
+  const ActorNameRecord& LookupNameThrottled(uint32_t gid);
+  void ClearCharNameRequests(uint32_t gid);
+  void FlushGuildNotice(uint32_t gid, const ActorNameRecord& record);
+  // A guild member's log-in notice that waits until the member's name is known.
+  void QueueGuildNotice(uint32_t gid, int online) { m_guildNotices[gid] = online; }
+  void SelectActor(uint32_t id);
+  void ShowActorName(CGameActor* actor);
+  void ShowHoverName(CGameActor* actor);
+  void UpdateProhibitNames();
+  // The nameplate colours of an actor (text, outline); hover leaves out the staff rule.
+  std::pair<uint32_t, uint32_t> NameColors(uint32_t aid, int effectiveJob, bool hover) const;
+  void MakeNameWindow(UINameBalloon** slot);
+  void PlaceNameWindow(UIWindow* window, const CRenderObject* object) const;
+  void UpdateNameWindows();
+  void ApplyMapFog(bool enabled);
+  // The dragged item's name text (null without one); valid until the next call.
+  const char* GetDraggedItemName();
+  void NotifyOverheadWnd();
+  void Zc_ActorName(const uint8_t* packet, size_t length);
+  void Zc_ActorNameFull(const uint8_t* packet, size_t length);
+  void Zc_CharName(const uint8_t* packet, size_t length);
+  void Zc_MarkedId(const uint8_t* packet, size_t length);
+  bool DispatchNamePacket(uint16_t id, const uint8_t* packet, size_t length);
+  std::map<uint32_t, uint32_t> m_nameRequests;      // account id -> time of the last request
+  std::map<uint32_t, ActorNameRecord> m_charNames;  // character id -> name (first text only)
+  std::map<uint32_t, uint32_t> m_charNameRequests;  // character id -> time of the last request
+  std::map<uint32_t, int> m_guildNotices;           // character id -> online flag
+  std::vector<uint32_t> m_markedIds;                // account ids named in the marked colour
+  UINameBalloon* m_primaryNameWnd = nullptr;        // borrowed: the window manager owns them
+  UINameBalloon* m_secondaryNameWnd = nullptr;
+  int m_primaryNotRefreshed = 1, m_secondaryNotRefreshed = 1;
+  uint32_t m_nameWndAid = 0;
+  int m_isNamePickupOn = 0;  // the admin's name pick-up (a chat command)
+  int m_nameplateWidth = 0, m_nameplateHeight = 0;
+  UIWindow* m_timedWnd = nullptr;
+  uint32_t m_timedWndTime = 0;
+  UIWindow* m_skillNameWnd = nullptr;
+  UIWindow* m_skillHintWnd = nullptr;
+  int m_shownSkillId = -1;
+  std::string m_draggedItemName;
+
+  // ---- Mouse camera control and the actor context menu (GameMode_Camera.cpp, GameMode_ActorMenu.cpp).
+  // The secondary button and the wheel of one frame; ui is the window manager's raw input result.
+  void ProcessCameraInput(int ui);
+  // Opens the context menu over the picked companion, pet or player when the secondary button was
+  // released this frame (ui: the window manager's input result, 2 read as 0).
+  void OpenActorMenu(const PickBox* picked, int ui);
+  // One row of the actor menu: its action kind (-1 a separator) and text.
+  struct MenuRow {
+    int32_t kind = -1;
+    std::string text;
+  };
+  // The rows the menu offers over the picked object (none: no menu).
+  std::vector<MenuRow> ActorMenuRows(const PickBox& picked) const;
+  int m_rightPressX = 0, m_rightPressY = 0;
+  // The fading last frame an actor leaves where it died (its act and sprite by name, facing in degrees).
+  void MakeFadeOutSprite(const vector3d& pos, const char* act, const char* spr, int action, int frame,
+                         float facing);
 
  private:
   void Trace(GameFrameStep step) {

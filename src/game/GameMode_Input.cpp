@@ -48,7 +48,7 @@ void CGameMode::ProcessInput() {
   if (!m_world || !m_world->GetAttr()) return;
   UpdateNameWindows();
   HideHelpBalloon();
-  ProcessMouseCamera(ui);
+  ProcessCameraInput(ui);
 
   const uint32_t now = plat::TimeMs();
   if (!m_emblemQueue.empty() && now - m_lastEmblemRequest >= kEmblemRequestMs) {
@@ -61,11 +61,11 @@ void CGameMode::ProcessInput() {
   }
   if (ui == 2) ui = 0;
 
-  if (m_skillSelectMode && !m_wheelUsed) {
+  if (m_skillSelectMode && !g_session.m_isWheelUsed) {
     if (g_mouse.GetDZ() > 0) SendMsg(MM_SKILL_LEVEL_UP, 1, 0, 0);
     if (g_mouse.GetDZ() < 0) SendMsg(MM_SKILL_LEVEL_DOWN, 1, 0, 0);
   }
-  m_wheelUsed = 0;
+  g_session.m_isWheelUsed = 0;
 
   const int primary = PrimaryState();
   const int mouseX = g_mouse.GetX(), mouseY = g_mouse.GetY();
@@ -77,7 +77,7 @@ void CGameMode::ProcessInput() {
   }
 
   const PickBox* pick = g_pickTree.Find(static_cast<float>(mouseX), static_cast<float>(mouseY));
-  if (!g_windowMgr.FindWindow(WID_EXCHANGE)) ProcessContextMenu(pick);
+  if (!g_windowMgr.FindWindow(WID_EXCHANGE)) OpenActorMenu(pick, ui);
   CursorSnap(ui, pick);
 
   int result = ui;
@@ -209,9 +209,9 @@ void CGameMode::WorldCursor() {
     SendMsg(MM_CURSOR_CLEAR, 0, 0, 0);
     return;
   }
-  const CGameActor* actor = FindActor(target);
+  CGameActor* actor = FindActor(target);
   if (!actor) return;
-  ShowHoverName(target);
+  ShowHoverName(actor);
   if (actor->m_job == 45)
     SendMsg(MM_CURSOR_CLEAR, 0, 0, 0);
   else

@@ -106,6 +106,26 @@ const T* Named(const char* stem, const char* ext) {
   return dynamic_cast<const T*>(CResMgr::GetInstance().Get(path));
 }
 
+// The 1/z of a quad's edges: depth index `index` over the anchor, sloped as the object stands or lies.
+void LayerDepth(SpriteQuad& q, const SpriteAnchor& a, int index, const CRenderObject& o) {
+  const float k = static_cast<float>(o.m_zBias + 3 + index) * g_depthStep + g_depthOffset * o.m_pixelRatio;
+  const float slope = o.m_isLying ? -g_depthSlopeCot : g_depthSlopeTan;
+  q.bottomOow = 1.0f / (a.zv + (q.bottom - a.sy) * slope) + k;
+  q.topOow = 1.0f / (a.zv + (q.top - a.sy) * slope) + k;
+}
+
+// A clip's colour under the tint and light factors, or the flash colour while flashing.
+uint32_t LayerColor(const CSprClip& clip, const float (&factors)[4], const CRenderObject& o) {
+  if (o.m_isFlashing && o.m_flashColor != CRenderObject::kNoFlash) return o.m_flashColor;
+  const int shifts[4] = {16, 8, 0, 24};  // red, green, blue, alpha
+  uint32_t color = 0;
+  for (int c = 0; c < 4; ++c) {
+    const int v = static_cast<int>(static_cast<float>(clip.color[c]) * factors[c] / 255.0f);
+    color |= static_cast<uint32_t>(v < 0 ? 0 : (v > 255 ? 255 : v)) << shifts[c];
+  }
+  return color;
+}
+
 const uint32_t* NamedPalette(const std::string& name, const CSprRes& spr) {
   if (!name.empty())
     if (const auto* pal = dynamic_cast<const CPaletteRes*>(CResMgr::GetInstance().Get(name.c_str())))
@@ -305,29 +325,15 @@ void CPc::DrawLayer(LayerPass& pass, int layer, int position, const CActRes& act
     return;
   MoveUp(q, pass.bob);
   SquashByEffect(q.top, q.bottom);
-  if (m_isOverlay) {
+  if (m_isOverlay)
     q.topOow = q.bottomOow = 0.1f + static_cast<float>(m_zBias + position - 20) * g_depthStep;
-  } else {
-    const float k = static_cast<float>(m_zBias + 3 + pass.drawn) * g_depthStep + g_depthOffset * m_pixelRatio;
-    const float slope = m_isLying ? -g_depthSlopeCot : g_depthSlopeTan;
-    q.bottomOow = 1.0f / (a.zv + (q.bottom - a.sy) * slope) + k;
-    q.topOow = 1.0f / (a.zv + (q.top - a.sy) * slope) + k;
-  }
+  else
+    LayerDepth(q, a, pass.drawn, *this);
   if (layer == kPcWeapon) {
     q.topOow += 0.001f;
     q.bottomOow += 0.001f;
   }
-  if (m_isFlashing && m_flashColor != kNoFlash) {
-    q.color = m_flashColor;
-  } else {
-    const int shifts[4] = {16, 8, 0, 24};  // red, green, blue, alpha
-    q.color = 0;
-    for (int c = 0; c < 4; ++c) {
-      int v = static_cast<int>(static_cast<float>(clip.color[c]) * pass.factors[c] / 255.0f);
-      v = v < 0 ? 0 : (v > 255 ? 255 : v);
-      q.color |= static_cast<uint32_t>(v) << shifts[c];
-    }
-  }
+  q.color = LayerColor(clip, pass.factors, *this);
   q.left += pass.xoff;
   q.right += pass.xoff;
   q.angle = GetSpinAngle(static_cast<float>(m_sprAngle + clip.angle));
@@ -453,17 +459,8 @@ void CPc::DrawBodyOnly(const C3dMatrix& view, int /*copy*/) {
       SpriteQuad q;
       if (!img || !SpriteClipEdges(clip, *img, m_zoom * a.s, 0, 0, a, clip.mirror & 1, q)) continue;
       SquashByEffect(q.top, q.bottom);
-      const float k = static_cast<float>(m_zBias + 3 + drawn) * g_depthStep + g_depthOffset * m_pixelRatio;
-      const float slope = m_isLying ? -g_depthSlopeCot : g_depthSlopeTan;
-      q.bottomOow = 1.0f / (a.zv + (q.bottom - a.sy) * slope) + k;
-      q.topOow = 1.0f / (a.zv + (q.top - a.sy) * slope) + k;
-      uint32_t color = 0;
-      const int shifts[4] = {16, 8, 0, 24};
-      for (int c = 0; c < 4; ++c) {
-        int v = static_cast<int>(static_cast<float>(clip.color[c]) * factors[c] / 255.0f);
-        color |= static_cast<uint32_t>(v < 0 ? 0 : (v > 255 ? 255 : v)) << shifts[c];
-      }
-      q.color = m_isFlashing && m_flashColor != kNoFlash ? m_flashColor : color;
+      LayerDepth(q, a, drawn, *this);
+      q.color = LayerColor(clip, factors, *this);
       q.left += xoff;
       q.right += xoff;
       q.angle = static_cast<float>(m_sprAngle + clip.angle);

@@ -16,6 +16,7 @@
 #include "world/ActorMsgIds.h"
 #include "world/GameActor.h"
 #include "world/LocalPlayer.h"
+#include "world/Pc.h"
 #include "world/World.h"
 
 #include <chrono>
@@ -52,6 +53,17 @@ TEST_F(ActorSceneTest, ActorsEnterWalkFightAndLeave) {
   EXPECT_EQ(cellOf(b), std::make_pair(37, 40));
   EXPECT_EQ(b->m_job, 1063);
   EXPECT_EQ(walker->m_stateId, CGameActor::kWalk);
+  // The townsfolk enter dressed, the swordsman standing ready.
+  const auto* swordsman = dynamic_cast<const CPc*>(actor(ts::kSceneSwordsman));
+  const auto* novice = dynamic_cast<const CPc*>(actor(ts::kSceneNovice));
+  ASSERT_NE(swordsman, nullptr);
+  ASSERT_NE(novice, nullptr);
+  EXPECT_EQ(std::vector<int>({swordsman->m_weapon, swordsman->m_shield, swordsman->m_headgearLow,
+                              swordsman->m_headgearTop, swordsman->m_headgearMid, swordsman->m_head}),
+            std::vector<int>({2, 1, 1, 2, 3, 5}));
+  EXPECT_EQ(swordsman->m_baseAction, 32);
+  EXPECT_EQ(std::make_pair(novice->m_sex, novice->m_usePalName), std::make_pair(0, 2));
+  EXPECT_EQ(novice->m_baseAction, 0);
   RunFrames(mode, 1000);
   EXPECT_EQ(walker->m_stateId, CGameActor::kStand);
   EXPECT_EQ(cellOf(walker), std::make_pair(40, 42));

@@ -194,7 +194,7 @@ TEST_F(MouseSessionTest, ClickGroundWalksClickMonsterAttacksClickItemPicksUp) {
   const uint32_t kItem = 5001;
   server.PlaceGroundItem({kItem, 512, 42, 40, 1});
   auto* item = new CGroundItem;  // the world owns it
-  item->m_itemId = kItem;
+  item->m_itemAid = kItem;
   mode.CellToWorld(42, 40, &item->m_pos.x, &item->m_pos.z);
   world->AddGroundItem(item);
   ASSERT_TRUE(ScreenOf(mode, 42, 40, &x, &y));
@@ -279,7 +279,9 @@ TEST_F(MouseSessionTest, TheObjectUnderTheCursorDecidesWhatAPressDoes) {
     EXPECT_EQ(mode.GetCursorKind(), c.cursor);
     EXPECT_EQ(player->m_proceedType, c.proceed);
     std::vector<uint16_t> ids;
-    for (const auto& r : requests) ids.push_back(static_cast<uint16_t>(r[0] | r[1] << 8));
+    // Name requests of the actors shown under the cursor are the name cache's matter.
+    for (const auto& r : requests)
+      if (const auto id = static_cast<uint16_t>(r[0] | r[1] << 8); id != 0x008c) ids.push_back(id);
     EXPECT_EQ(ids, c.sent);
     Input(mode, false, box);
     requests.clear();

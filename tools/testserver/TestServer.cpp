@@ -2,6 +2,7 @@
 #include "TestServer.h"
 
 #include "ZoneRequests.h"
+#include "ZoneScene.h"
 #include "platform/Clock.h"
 
 #include <algorithm>
@@ -344,6 +345,10 @@ void TestServer::AnswerSample(const ClientPacket& p) {
     CloseClient();
     return;
   }
+  if (auto name = AnswerNameRequest(p, *m_names)) {
+    Send(*name);
+    return;
+  }
   std::lock_guard<std::mutex> hold(m_store->lock);
   std::vector<Character>& chars = m_store->chars;
   switch (p.id) {
@@ -437,6 +442,10 @@ void TestServer::AnswerSample(const ClientPacket& p) {
       Send(reply::MapKind(0x01d6, m_mapType));
       break;
     }
+    case 0x007d:
+      // The sample town has people in it: two dressed characters near the entry cell.
+      for (const auto& packet : Townsfolk(kSampleStartX, kSampleStartY)) Send(packet);
+      break;
     case 0x0089:
       Send(reply::ServerTick(plat::TimeMs()));
       break;

@@ -1,6 +1,7 @@
 // Scripted account, character and zone server on loopback for tests and the sample run.
 #pragma once
 
+#include "ZoneNames.h"
 #include "ZonePlayer.h"
 #include "platform/Socket.h"
 
@@ -192,6 +193,8 @@ class TestServer {
   void PlaceGroundItem(const ZoneGroundItem& item);
   // The cell where the zone side has the sample character now.
   std::pair<int, int> ZonePlayerCell();
+  // The names the zone side answers name requests with (shared with the sample thread).
+  NameBook& Names() { return *m_names; }
   // The map-type packets the zone side sends after the entry.
   void SetSampleMapTypes(uint16_t kind, uint16_t type) {
     m_mapKind = kind;
@@ -217,6 +220,7 @@ class TestServer {
   std::vector<std::vector<uint8_t>> m_commands;  // scripted packets, sent by the sample step
   uint16_t m_mapKind = 0, m_mapType = 0;
   ZonePlayer m_zonePlayer;  // guarded by m_commandLock
+  std::unique_ptr<NameBook> m_names = std::make_unique<NameBook>();
 };
 
 // The account, character and zone servers of a deployment, each on its own loopback port: the account

@@ -25,9 +25,10 @@ namespace {
 // The fields both stand layouts share after the account id; `stand` adds the stand state.
 void EntryBody(Wire& w, const ZoneActor& a, bool stand) {
   w.U16(a.speed).U16(a.bodyState).U16(a.healthState).U16(a.option).U16(a.job).U16(a.head);
-  w.U16(0).U16(0).U16(0).U16(0).U16(0).U16(0).U16(0).U16(0);  // weapon .. head direction
-  w.U32(0).U16(0).U16(0).U16(0);                              // guild, emblem, manner, state flags
-  w.U8(0).U8(a.sex).Raw(PackPos(a.x, a.y, a.dir)).U8(5).U8(5);
+  w.U16(a.weapon).U16(a.lowerHeadgear).U16(a.shield).U16(a.upperHeadgear).U16(a.middleHeadgear);
+  w.U16(a.hairColor).U16(a.clothesColor).U16(a.headDir);
+  w.U32(0).U16(0).U16(0).U16(0);  // guild, emblem, manner, state flags
+  w.U8(a.action).U8(a.sex).Raw(PackPos(a.x, a.y, a.dir)).U8(5).U8(5);
   if (stand) w.U8(0);
   w.U16(1);  // level
 }
@@ -51,8 +52,9 @@ std::vector<uint8_t> ActorSpawnEntry(const ZoneActor& a) {
 std::vector<uint8_t> ActorMoveEntry(const ZoneActor& a, uint32_t time, int x1, int y1) {
   Wire w;
   w.U16(0x007b).U32(a.aid).U16(a.speed).U16(a.bodyState).U16(a.healthState).U16(a.option).U16(a.job);
-  w.U16(a.head).U16(0).U16(0).U32(time).U16(0).U16(0).U16(0).U16(0).U16(0).U16(0);
-  w.U32(0).U16(0).U16(0).U16(0).U8(0).U8(a.sex).Raw(PackMove(a.x, a.y, x1, y1)).U16(0).U16(1);
+  w.U16(a.head).U16(a.weapon).U16(a.lowerHeadgear).U32(time).U16(a.shield).U16(a.upperHeadgear);
+  w.U16(a.middleHeadgear).U16(a.hairColor).U16(a.clothesColor).U16(a.headDir);
+  w.U32(0).U16(0).U16(0).U16(0).U8(a.action).U8(a.sex).Raw(PackMove(a.x, a.y, x1, y1)).U16(0).U16(1);
   return w.Bytes();
 }
 
@@ -95,6 +97,35 @@ std::vector<uint8_t> ChangeOption(uint32_t aid, int16_t body, int16_t health, in
 
 }  // namespace reply
 
+std::vector<std::vector<uint8_t>> Townsfolk(int px, int py) {
+  ZoneActor s;
+  s.aid = kSceneSwordsman;
+  s.objectType = 0;
+  s.job = 1;
+  s.sex = 1;
+  s.head = 5;
+  s.hairColor = 2;
+  s.weapon = 2;  // a sword
+  s.shield = 1;
+  s.lowerHeadgear = 1, s.upperHeadgear = 2, s.middleHeadgear = 3;
+  s.action = 1;  // ready
+  s.speed = 150;
+  s.x = px - 2;
+  s.y = py + 3;
+  ZoneActor n = s;
+  n.aid = kSceneNovice;
+  n.job = 0;
+  n.sex = 0;
+  n.head = 8;
+  n.hairColor = 4;
+  n.clothesColor = 2;
+  n.weapon = 1;  // a dagger, shown only when she attacks
+  n.shield = 0;
+  n.action = 0;
+  n.x = px + 2;
+  return {reply::ActorStandEntry(s), reply::ActorSpawnEntry(n)};
+}
+
 std::vector<std::vector<std::vector<uint8_t>>> ZoneScene(uint32_t time, int px, int py) {
   ZoneActor a;
   a.aid = kSceneMonsterA;
@@ -113,6 +144,7 @@ std::vector<std::vector<std::vector<uint8_t>>> ZoneScene(uint32_t time, int px, 
   std::vector<std::vector<std::vector<uint8_t>>> steps;
   steps.push_back(
       {reply::ActorStandEntry(a), reply::ActorSpawnEntry(b), reply::ActorMoveEntry(w, time, px, py + 2)});
+  for (auto& packet : Townsfolk(px, py)) steps[0].push_back(std::move(packet));
   steps.push_back({reply::ActorMove(a.aid, time + 300, a.x, a.y, px + 1, py)});
   steps.push_back({reply::ActorAction(a.aid, b.aid, time + 600, 400, 300, 25, 1, 0)});
   steps.push_back({reply::ActorAction(a.aid, b.aid, time + 900, 400, 300, 90, 3, 8)});

@@ -16,6 +16,11 @@ struct ZoneActor {
   uint8_t objectType = 5;
   uint8_t sex = 0;
   int x = 0, y = 0, dir = 0;
+  // A player character's look: weapon kind, headgears, shield kind, colours and head turn; a non-zero
+  // action stands it in the ready pose.
+  int16_t weapon = 0, lowerHeadgear = 0, upperHeadgear = 0, middleHeadgear = 0, shield = 0;
+  int16_t hairColor = 0, clothesColor = 0, headDir = 0;
+  uint8_t action = 0;
 };
 
 namespace reply {
@@ -37,14 +42,20 @@ std::vector<uint8_t> ChangeOption(uint32_t aid, int16_t body, int16_t health, in
 }  // namespace reply
 
 // The scripted scene around a player at cell (px, py): two monsters stand,
-// one walks in, they walk, one attacks another which takes damage and dies,
-// and the rest leave. Each step is the packets of one moment, `time` the
+// one walks in and the townsfolk enter, they walk, one attacks another which
+// takes damage and dies, and the monsters leave. Each step is the packets of one moment, `time` the
 // server clock at the first; steps are meant to go out about 300 ms apart.
 std::vector<std::vector<std::vector<uint8_t>>> ZoneScene(uint32_t time, int px, int py);
+
+// Two dressed player characters of the town near (px, py): a swordsman standing ready and a novice
+// spawning; they enter with the scene and stay.
+std::vector<std::vector<uint8_t>> Townsfolk(int px, int py);
 
 // Ids of the scene's actors.
 constexpr uint32_t kSceneMonsterA = 110001;
 constexpr uint32_t kSceneMonsterB = 110002;
 constexpr uint32_t kSceneWalker = 110003;
+constexpr uint32_t kSceneSwordsman = 2000101;
+constexpr uint32_t kSceneNovice = 2000102;
 
 }  // namespace testserver
