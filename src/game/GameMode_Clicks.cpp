@@ -55,6 +55,20 @@ bool IsAttackableTrap(int job, bool guildWar) {
          (t >= 69 && t <= 77);
 }
 
+// The buttons, keys and pending skill as one click sees them.
+struct ClickKeys {
+  int primary, secondary, mods;
+  bool shift, actorSkill, playerSkill;
+};
+
+ClickKeys ReadKeys(int primary, int secondary, int skillMode, int skillId) {
+  const int mods = g_windowMgr.GetModifiers();
+  const bool actorSkill = skillMode == 2 || skillMode == 4;
+  return {primary,    secondary,
+          mods,       (mods & kModShift) != 0,
+          actorSkill, actorSkill && IsPlayerTargetSkill(skillId)};
+}
+
 }  // namespace
 
 // The map's versus switches are not kept yet: ordinary maps.
@@ -129,12 +143,9 @@ int CGameMode::ObjectClicks(int r, const PickBox* pick) {
 int CGameMode::PickedObject(int r, const PickBox& pick) {
   const bool own = pick.id == g_session.m_accountId;
   if (own && m_skillSelectMode != 4) return r;
-  const int primary = PrimaryState(), secondary = SecondaryState();
+  const auto [primary, secondary, mods, shift, actorSkill, playerSkill] =
+      ReadKeys(PrimaryState(), SecondaryState(), m_skillSelectMode, m_skillSelectId);
   const bool pressed = IsPressed(primary), anyPress = pressed || IsPressed(secondary);
-  const int mods = g_windowMgr.GetModifiers();
-  const bool shift = (mods & kModShift) != 0;
-  const bool actorSkill = m_skillSelectMode == 2 || m_skillSelectMode == 4;
-  const bool playerSkill = actorSkill && IsPlayerTargetSkill(m_skillSelectId);
   const bool pvp = IsPvpMap();
   const int job = pick.job;
 
@@ -257,11 +268,8 @@ int CGameMode::MonsterLock(int r, const PickBox* pick) {
     m_lockedMonsterAid = 0;
     return r;
   }
-  const int primary = PrimaryState();
-  const int mods = g_windowMgr.GetModifiers();
-  const bool shift = (mods & kModShift) != 0;
-  const bool actorSkill = m_skillSelectMode == 2 || m_skillSelectMode == 4;
-  const bool playerSkill = actorSkill && IsPlayerTargetSkill(m_skillSelectId);
+  const auto [primary, secondary, mods, shift, actorSkill, playerSkill] =
+      ReadKeys(PrimaryState(), SecondaryState(), m_skillSelectMode, m_skillSelectId);
   bool attack = playerSkill ? shift : !shift;
   if (actorSkill)
     SetCursor(kCursorTarget);
@@ -295,11 +303,8 @@ int CGameMode::PlayerLock(int r, const PickBox* pick) {
     m_lockedPlayerAid = 0;
     return r;
   }
-  const int primary = PrimaryState();
-  const int mods = g_windowMgr.GetModifiers();
-  const bool shift = (mods & kModShift) != 0;
-  const bool actorSkill = m_skillSelectMode == 2 || m_skillSelectMode == 4;
-  const bool playerSkill = actorSkill && IsPlayerTargetSkill(m_skillSelectId);
+  const auto [primary, secondary, mods, shift, actorSkill, playerSkill] =
+      ReadKeys(PrimaryState(), SecondaryState(), m_skillSelectMode, m_skillSelectId);
   const bool dead = actor->m_stateId == CGameActor::kDead;
   bool attack = shift != playerSkill;
   // The map rules count only while some box is under the cursor, with its mark.
