@@ -30,6 +30,11 @@ std::vector<uint8_t> Seed() {
   add(reply::ServerMove("geffen.gat", 1, 2, ip, 1));
   add(reply::HomunChange(0, 120004, 0));
   add(reply::HomunInfo("Bup", 120, 150, 1, 600));
+  // Names.
+  add(reply::ActorName(2000077, "Alice"));
+  add(reply::ActorNameFull(2000077, {"Alice", "Crew", "Guild", "Chief"}));
+  add(reply::CharName(150001, "Bob"));
+  add(reply::MarkedId(2000077, 1));
   return s;
 }
 

@@ -44,6 +44,7 @@ constexpr int kMaxLoadingImages = 1000;
 //   "AdminIds"                                "2000001 2000002"
 //   "YellowIds"                               "2000001 2000002 2000003"
 //   "NameColorIds"                            "2000101 2000102"
+//   "StaffIds"                                "2000201 ... 2000208" (eight ids)
 std::string BuiltInText(const char* name, const char* fallback) {
   std::string value;
   if (!plat::Settings().QueryString(kBuiltInSettingsKey, name, value, 1024)) return fallback;
@@ -92,6 +93,8 @@ struct ClientInfo {
   std::string licenceText;
   bool nameColorIdsRead = false;
   std::vector<uint32_t> nameColorIds;
+  bool staffIdsRead = false;
+  std::vector<uint32_t> staffIds;
 };
 
 ClientInfo s_info;
@@ -476,6 +479,15 @@ int GetServiceNameColor(uint32_t accountId) {
   }
   const std::vector<uint32_t>& ids = s_info.nameColorIds;
   return std::find(ids.begin(), ids.end(), accountId) != ids.end() ? 255 : 0;
+}
+
+bool IsStaffId(uint32_t accountId) {
+  if (!s_info.staffIdsRead) {
+    s_info.staffIdsRead = true;
+    s_info.staffIds =
+        BuiltInIds("StaffIds", "2000201 2000202 2000203 2000204 2000205 2000206 2000207 2000208");
+  }
+  return std::binary_search(s_info.staffIds.begin(), s_info.staffIds.end(), accountId);
 }
 
 void SetBalloonSwitches(uint8_t switch1, uint8_t switch2) {

@@ -46,6 +46,8 @@ void ResetClientInfo();
 bool IsAdminId(uint32_t accountId);
 bool IsYellowId(uint32_t accountId);
 int GetServiceNameColor(uint32_t accountId);
+// The staff accounts whose names one service draws in its own two colours (a setting of the deployment).
+bool IsStaffId(uint32_t accountId);
 void SetBalloonSwitches(uint8_t switch1, uint8_t switch2);
 const char* GetLicenceText();
 

@@ -83,4 +83,16 @@ void ConnectSessionServices() {
     top = y;
     return true;
   };
+  // The game mode's name caches and its overhead window.
+  g_sessionServices.lookupName = [](uint32_t aid) {
+    auto* game = static_cast<CGameMode*>(g_modeMgr.GetGameMode());
+    return game ? game->LookupName(aid).name : std::string();
+  };
+  g_sessionServices.lookupCharName = [](uint32_t gid) {
+    auto* game = static_cast<CGameMode*>(g_modeMgr.GetGameMode());
+    return game ? game->LookupNameThrottled(gid).name : std::string();
+  };
+  g_sessionServices.notifyOverheadWnd = [] {
+    if (auto* game = static_cast<CGameMode*>(g_modeMgr.GetGameMode())) game->NotifyOverheadWnd();
+  };
 }

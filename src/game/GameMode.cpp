@@ -60,6 +60,7 @@ void CGameMode::OnInit(const char* worldName) {
   if (g_renderer) g_renderer->ClearEx(true);
   m_view->ResetCamera();
   SetScene(m_world.get(), m_view.get());
+  InstallPlayerHost(true);
   // A map whose files are missing or damaged ends the stay (the world has
   // shown why) and returns to the login screen.
   if (!m_world->LoadMapAtCell(m_worldName.c_str(), g_session.m_startX, g_session.m_startY)) {
@@ -77,6 +78,7 @@ void CGameMode::OnInit(const char* worldName) {
   Set3dRoomType(0);
   g_weatherMgr.m_isLightMapOn = 1;
   if (g_renderer) g_renderer->m_clearColor = MapBackgroundColor(m_worldName);
+  ApplyMapFog(g_session.m_isFogOn != 0);
   SetupMapOptions();
   // The server forgets whisper blocks between maps: ask for each again.
   for (const std::string& name : g_session.GetExNames()) {
@@ -93,6 +95,7 @@ void CGameMode::OnExit() {
   if (m_world) m_world->ReleaseMap();
   InstallActorFactory(false);
   InstallSessionQueries(false);
+  InstallPlayerHost(false);
   SetScene(nullptr, nullptr);
   m_mousePointer = nullptr;
   m_world.reset();
@@ -157,7 +160,7 @@ void CGameMode::FrameLogic(bool playSounds) {
   Trace(GameFrameStep::Scheduler);
   GetScheduler().Tick();
   Trace(GameFrameStep::Input);
-  g_mouse.Update();
+  ProcessInput();
   Trace(GameFrameStep::Follow);
   UpdateFollow();
   if (playSounds) {
@@ -167,6 +170,7 @@ void CGameMode::FrameLogic(bool playSounds) {
   // Timed duties only after a frame that advanced the world.
   if (m_lastFrameTicks > 0) {
     KeepAlive();
+    UpdateProhibitNames();
     uint32_t now = plat::TimeMs();
     if (static_cast<int32_t>(now - m_nextPurgeTime) > 0) {
       Trace(GameFrameStep::SpritePurge);
@@ -178,8 +182,7 @@ void CGameMode::FrameLogic(bool playSounds) {
   m_frameTicks = n;
   g_frameTicks = n;
   Trace(GameFrameStep::Input);
-  g_windowMgr.ProcessInput();
-  g_windowMgr.OnProcess();
+  ProcessInput();
   // A frame of no whole tick still steps the world and the camera once, without water.
   for (int i = 0; i < (n == 0 ? 1 : n); ++i) {
     Trace(GameFrameStep::WorldStep);

@@ -4,6 +4,7 @@
 #include "app/Mode.h"
 #include "game/RequestRecords.h"
 #include "net/PacketWriter.h"
+#include "ui/UINameBalloon.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct ChatArgs;
@@ -27,6 +29,9 @@ class CWorld;
 struct vector3d;
 class UIWindow;
 struct MinimapInput;
+class CRenderObject;
+struct PickBox;
+struct AiCommand;
 
 // The steps of one game frame, in the order they run; a test or a tool can
 // watch them through CGameMode::SetFrameTrace.
@@ -258,7 +263,7 @@ class CGameMode : public CMode {
   int m_copyNameOn = 0;
   std::string m_lastBlockName;
   int m_blockRequestPending = 0;
-  std::map<uint32_t, std::string> m_actorNames;  // known actors' names by account id
+  std::map<uint32_t, ActorNameRecord> m_actorNames;  // the name cache by account id (GameMode_Names.cpp)
   uint32_t m_doriTimes[6] = {};
   int m_doriCount = 0;
   // Cells of the map's attribute grid, cell searches and the follow step (GameMode_Cells.cpp).
@@ -362,6 +367,38 @@ class CGameMode : public CMode {
   void Zc_HomunChange(const uint8_t* packet, size_t length);
   bool DispatchCompanionPacket(uint16_t id, const uint8_t* packet, size_t length);
 
+  // ---- Mouse input, picking and clicks (GameMode_Input.cpp, GameMode_Clicks.cpp).
+  // Once per frame while a map is loaded: windows, camera, cursor and the clicks on the world.
+  void ProcessInput();
+  // The attribute cell under a screen point by the pick ray; false when none is hit.
+  bool PickGroundCell(int screenX, int screenY, int* cellX, int* cellY) const;
+  // A pending actor-target skill used on an id chosen in a window.
+  void UseSkillOnAid(uint32_t aid);
+  // The local player's requests go through this mode while it runs (off: none).
+  static void InstallPlayerHost(bool on);
+  int m_prevMouseX = 0, m_prevMouseY = 0;
+  uint32_t m_lastWalkClickTime = 0, m_lastWindowRefresh = 0, m_lastEmblemRequest = 0;
+  uint32_t m_lastAttackedAid = 0;
+  int m_releasedSinceAttack = 1;
+  int m_isContinuousAttack = 0;
+  int m_prevPickedId = -1;  // the id under the cursor last frame (-1 none)
+  // The mouse's orders to the homunculus [0] and the mercenary [1].
+  struct CompanionOrder {
+    uint32_t target = 0;  // the armed attack target
+    int cellX = 0, cellY = 0;
+    int armed = 0, moveOrder = 0;
+    int skipGroundClick = 0;  // the click gave an order on an actor: no cell order too
+  };
+  CompanionOrder m_companionOrders[2];
+  // The companion of kind (0 homunculus, 1 mercenary) when present with a running AI host.
+  CGameActor* ActiveCompanion(int kind) const;
+  bool GiveCompanionCommand(int kind, const AiCommand& command, bool reserved);
+  // Alt orders on an actor and on a cell; false when no companion took one.
+  bool CompanionOrderOnActor(uint32_t aid);
+  bool CompanionOrderOnCell(int x, int y);
+  // A pending companion skill on an actor (the mercenary's only with the attack decision).
+  bool CompanionSkillOnActor(uint32_t aid, bool decision);
+
   std::map<uint32_t, MinimapMark> m_memberMarks;   // party: account id -> mark
   std::map<uint32_t, MinimapMark> m_memberMarks2;  // guild: account id -> mark
   std::map<int32_t, MinimapMark> m_compassMarks;   // server marks by id
@@ -373,6 +410,71 @@ class CGameMode : public CMode {
   // stopRunning: a running effect of that id is stopped first.
   std::function<void(CGameActor* target, int effectId, bool stopRunning)> m_launchActorEffect;
   uint32_t m_chatLineCount = 0;
+
+  // ---- Actor names and name windows (GameMode_Names.cpp, GameMode_NameWnd.cpp,
+  // packets/ZonePackets_Names.cpp).
+  static constexpr uint32_t kNameRequestMs = 2500;
+  const ActorNameRecord& LookupName(uint32_t aid);
+  void RequestName(uint32_t aid);
+  void ClearNameRequests(uint32_t aid);
+  const ActorNameRecord& LookupNameThrottled(uint32_t gid);
+  void ClearCharNameRequests(uint32_t gid);
+  void FlushGuildNotice(uint32_t gid, const ActorNameRecord& record);
+  // A guild member's log-in notice that waits until the member's name is known.
+  void QueueGuildNotice(uint32_t gid, int online) { m_guildNotices[gid] = online; }
+  void SelectActor(uint32_t id);
+  void ShowActorName(CGameActor* actor);
+  void ShowHoverName(CGameActor* actor);
+  void UpdateProhibitNames();
+  // The nameplate colours of an actor (text, outline); hover leaves out the staff rule.
+  std::pair<uint32_t, uint32_t> NameColors(uint32_t aid, int effectiveJob, bool hover) const;
+  void MakeNameWindow(UINameBalloon** slot);
+  void PlaceNameWindow(UIWindow* window, const CRenderObject* object) const;
+  void UpdateNameWindows();
+  void ApplyMapFog(bool enabled);
+  // The dragged item's name text (null without one); valid until the next call.
+  const char* GetDraggedItemName();
+  void NotifyOverheadWnd();
+  void Zc_ActorName(const uint8_t* packet, size_t length);
+  void Zc_ActorNameFull(const uint8_t* packet, size_t length);
+  void Zc_CharName(const uint8_t* packet, size_t length);
+  void Zc_MarkedId(const uint8_t* packet, size_t length);
+  bool DispatchNamePacket(uint16_t id, const uint8_t* packet, size_t length);
+  std::map<uint32_t, uint32_t> m_nameRequests;      // account id -> time of the last request
+  std::map<uint32_t, ActorNameRecord> m_charNames;  // character id -> name (first text only)
+  std::map<uint32_t, uint32_t> m_charNameRequests;  // character id -> time of the last request
+  std::map<uint32_t, int> m_guildNotices;           // character id -> online flag
+  std::vector<uint32_t> m_markedIds;                // account ids named in the marked colour
+  UINameBalloon* m_primaryNameWnd = nullptr;        // borrowed: the window manager owns them
+  UINameBalloon* m_secondaryNameWnd = nullptr;
+  int m_primaryNotRefreshed = 1, m_secondaryNotRefreshed = 1;
+  uint32_t m_nameWndAid = 0;
+  int m_isNamePickupOn = 0;  // the admin's name pick-up (a chat command)
+  int m_nameplateWidth = 0, m_nameplateHeight = 0;
+  UIWindow* m_timedWnd = nullptr;
+  uint32_t m_timedWndTime = 0;
+  UIWindow* m_skillNameWnd = nullptr;
+  UIWindow* m_skillHintWnd = nullptr;
+  int m_shownSkillId = -1;
+  std::string m_draggedItemName;
+
+  // ---- Mouse camera control and the actor context menu (GameMode_Camera.cpp, GameMode_ActorMenu.cpp).
+  // The secondary button and the wheel of one frame; ui is the window manager's raw input result.
+  void ProcessCameraInput(int ui);
+  // Opens the context menu over the picked companion, pet or player when the secondary button was
+  // released this frame (ui: the window manager's input result, 2 read as 0).
+  void OpenActorMenu(const PickBox* picked, int ui);
+  // One row of the actor menu: its action kind (-1 a separator) and text.
+  struct MenuRow {
+    int32_t kind = -1;
+    std::string text;
+  };
+  // The rows the menu offers over the picked object (none: no menu).
+  std::vector<MenuRow> ActorMenuRows(const PickBox& picked) const;
+  int m_rightPressX = 0, m_rightPressY = 0;
+  // The fading last frame an actor leaves where it died (its act and sprite by name, facing in degrees).
+  void MakeFadeOutSprite(const vector3d& pos, const char* act, const char* spr, int action, int frame,
+                         float facing);
 
  private:
   void Trace(GameFrameStep step) {
@@ -486,6 +588,19 @@ class CGameMode : public CMode {
   int m_warpLock = 0;
   uint32_t m_warpLockTime = 0;
   std::vector<LoopingSound> m_loopingSounds;
+  // Steps of the mouse input.
+  int ObjectClicks(int r, const PickBox* pick);
+  int PickedObject(int r, const PickBox& pick);
+  int MonsterLock(int r, const PickBox* pick);
+  int PlayerLock(int r, const PickBox* pick);
+  void AttackClick(uint32_t aid, bool lockMonster);
+  bool WeightRefuses() const;
+  int GroundClick(int r);
+  void CursorSnap(int ui, const PickBox* pick);
+  void WorldCursor();
+  bool IsWorldClickBlocked() const;
+  int PrimaryState() const;
+  int SecondaryState() const;
 };
 
 // The camera's latitude and distance, and the pairs remembered for indoor

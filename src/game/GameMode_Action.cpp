@@ -370,7 +370,7 @@ void CGameMode::ShowSkillShout(int skillId, intptr_t actor, int id) {
   std::string text;
   if (skillId == 334 || skillId == 335) {
     auto it = m_actorNames.find(static_cast<uint32_t>(id));
-    text = (it != m_actorNames.end() ? it->second : std::string()) + " !!  " + MsgStr(759);
+    text = (it != m_actorNames.end() ? it->second.name : std::string()) + " !!  " + MsgStr(759);
   } else if (skillId == 336) {
     text = m_partnerName + " !!  " + GetSkillDisplayName(skillId) + (g_serviceType == 0 ? " ♡" : "");
   } else {

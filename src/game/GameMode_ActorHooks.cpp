@@ -4,7 +4,10 @@
 #include "game/GameMode.h"
 #include "world/ActorFactory.h"
 #include "world/AttachedSprite.h"
+#include "world/FadeOutSprite.h"
 #include "world/GameActor.h"
+#include "world/Scene.h"
+#include "world/World.h"
 
 namespace {
 
@@ -12,7 +15,13 @@ namespace {
 // without a table of effect lifetimes the life is this default.
 constexpr int kGroundEffectTicks = 60 + 10;
 
-CGameMode* Mode() { return static_cast<CGameMode*>(g_modeMgr.GetGameMode()); }
+// The running game mode: the mode manager's, else the one whose world is the scene (a stay a tool or test
+// runs without the manager).
+CGameMode* Mode() {
+  if (CMode* mode = g_modeMgr.GetGameMode()) return static_cast<CGameMode*>(mode);
+  const CWorld* world = GetSceneWorld();
+  return world ? static_cast<CGameMode*>(world->m_mode) : nullptr;
+}
 
 CGameObject* Mark(CGameActor& owner, int kind) {
   CGameMode* mode = Mode();
@@ -47,6 +56,12 @@ void GroundEffect(float x, float y, float z, int effectId) {
   if (CGameMode* mode = Mode()) mode->AddGroundObj(&pos, effectId, kGroundEffectTicks, 0);
 }
 
+void FadeOutCopy(CGameActor& owner) {
+  if (CGameMode* mode = Mode())
+    mode->MakeFadeOutSprite(owner.m_pos, owner.GetActName(), owner.GetSprName(), owner.m_baseAction,
+                            owner.m_curMotion, owner.m_roty);
+}
+
 void PcStood() {
   if (CGameMode* mode = Mode()) mode->m_itemUsePending = 0;
 }
@@ -67,4 +82,18 @@ void CGameMode::InstallActorFactory(bool on) {
   g_actorFactory.groundEffect = GroundEffect;
   g_actorFactory.modelObject = ModelObject;
   g_actorFactory.pcStood = PcStood;
+  g_actorFactory.fadeOutCopy = FadeOutCopy;
+}
+
+void CGameMode::MakeFadeOutSprite(const vector3d& pos, const char* act, const char* spr, int action,
+                                  int frame, float facing) {
+  if (!m_world) return;
+  auto* sprite = new CFadeOutSprite;
+  AddWorldObject(sprite);
+  sprite->m_pos = pos;
+  if (act) sprite->SetAct(act);
+  if (spr) sprite->SetSpr(spr);
+  sprite->m_baseAction = sprite->m_curAction = action;
+  sprite->m_curMotion = frame;
+  sprite->m_roty = facing;
 }

@@ -261,6 +261,7 @@ bool CGameMode::ChatCommandSound(int id, const ChatArgs& args) {
     }
     case 60:
       g_session.m_isFogOn = 1 - g_session.m_isFogOn;
+      ApplyMapFog(g_session.m_isFogOn != 0);
       ShowChatLine(g_session.m_isFogOn ? "Fog On" : "Fog Off", kNoticeColor);
       RefreshOptions();
       return true;

@@ -157,8 +157,8 @@ bool CGameMode::ChatCommandAction(int id, const ChatArgs& args) {
       if (!g_windowMgr.DeleteWindow(WID_TIP_OF_THE_DAY)) g_windowMgr.MakeWindow(WID_TIP_OF_THE_DAY);
       return true;
     case 25:
-      for (const auto& [aid, name] : m_actorNames) {
-        if (name != args.arg[0] || aid == 0) continue;
+      for (const auto& [aid, record] : m_actorNames) {
+        if (record.name != args.arg[0] || aid == 0) continue;
         SendMsg(MM_REQ_EXCHANGE, aid, 0, 0);
         break;
       }

@@ -155,6 +155,17 @@ void CGameMode::SetupMapOptions() {
   m_loopFlag = 1;
   const int width = g_renderer ? g_renderer->m_width : 0, height = g_renderer ? g_renderer->m_height : 0;
   g_pickTree.Reset(1, 0, 0, width, height);
+  // Names of the stay; the character-name requests and the waiting guild notices stay.
+  m_actorNames.clear();
+  m_nameRequests.clear();
+  m_charNames.clear();
+  m_markedIds.clear();
+  m_primaryNameWnd = m_secondaryNameWnd = nullptr;  // DeleteAllWindows took them
+  m_timedWnd = m_skillNameWnd = m_skillHintWnd = nullptr;
+  m_primaryNotRefreshed = m_secondaryNotRefreshed = 1;
+  m_nameWndAid = 0;
+  m_nameplateWidth = m_nameplateHeight = 0;
+  m_shownSkillId = -1;
   m_isPlayerDead = 0;
   RequestFadeIn();
   m_keepAliveAnswers = 0;

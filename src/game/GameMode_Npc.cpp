@@ -269,7 +269,7 @@ bool CGameMode::HasActor(uint32_t aid) const {
 
 std::string CGameMode::CachedActorName(uint32_t aid) const {
   auto it = m_actorNames.find(aid);
-  return it != m_actorNames.end() ? it->second : std::string();
+  return it != m_actorNames.end() ? it->second.name : std::string();
 }
 
 void CGameMode::SendBasket(bool purchase) {

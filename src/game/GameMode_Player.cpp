@@ -1,18 +1,71 @@
-// The least the mode messages need of the local player and other actors, until the actors keep it themselves.
+// What the mode messages ask of the local player and other actors, and what the local player asks of the
+// mode.
 #include "game/GameMode.h"
 #include "res/3dAttr.h"
 #include "session/Session.h"
+#include "ui/UIWindow.h"
+#include "ui/UIWindowMgr.h"
+#include "world/GameActor.h"
+#include "world/LocalPlayer.h"
 #include "world/World.h"
 
 #include <cmath>
 
-// The actors do not take messages nor keep a state yet: the player counts as
-// standing, and messages to actors go nowhere.
-int CGameMode::GetPlayerStateId() const { return 0; }
+namespace {
 
-void CGameMode::SendPlayerMsg(int, intptr_t, intptr_t, intptr_t) {}
+CGameMode* AsGame(CMode* mode) { return static_cast<CGameMode*>(mode); }
 
-void CGameMode::SendActorMsg(intptr_t, int, intptr_t, intptr_t, intptr_t) {}
+// Window message that hands a ground-skill record to its window.
+constexpr int kSkillRecordMessage = 68;
+
+}  // namespace
+
+int CGameMode::GetPlayerStateId() const {
+  const CLocalPlayer* player = m_world ? m_world->GetPlayer() : nullptr;
+  return player ? player->m_stateId : 0;
+}
+
+void CGameMode::SendPlayerMsg(int message, intptr_t v1, intptr_t v2, intptr_t v3) {
+  if (CLocalPlayer* player = m_world ? m_world->GetPlayer() : nullptr)
+    player->SendMsg(nullptr, message, v1, v2, v3);
+}
+
+// actor: the account id of the actor (the local player for the own id).
+void CGameMode::SendActorMsg(intptr_t actor, int message, intptr_t v1, intptr_t v2, intptr_t v3) {
+  if (CGameActor* target = FindActor(static_cast<uint32_t>(actor)))
+    target->SendMsg(nullptr, message, v1, v2, v3);
+}
+
+void CGameMode::InstallPlayerHost(bool on) {
+  if (!on) {
+    g_playerHost = {};
+    return;
+  }
+  g_playerHost.stepToward = [](CMode* mode, int tx, int ty, int* x, int* y) {
+    if (mode) AsGame(mode)->StepToward(tx, ty, x, y);
+  };
+  g_playerHost.findFreeCellAway = [](CMode* mode, float x1, float z1, float x2, float z2, int* cx, int* cy,
+                                     int distance) {
+    if (mode) AsGame(mode)->FindFreeCellAway(x1, z1, x2, z2, cx, cy, distance);
+  };
+  g_playerHost.hasPickupRequest = [](CMode* mode, uint32_t id) { return mode && AsGame(mode)->HasId(id); };
+  g_playerHost.addPickupRequest = [](CMode* mode, uint32_t id) {
+    if (mode) AsGame(mode)->AddId(id);
+  };
+  g_playerHost.addGroundObj = [](CMode* mode, const vector3d* pos, int effectId, int lifetime, int value) {
+    if (mode) AsGame(mode)->AddGroundObj(pos, effectId, lifetime, value);
+  };
+  g_playerHost.selectedSkillRange = [](CMode* mode) { return mode ? AsGame(mode)->m_skillSelectRange : 1; };
+  g_playerHost.sendToWindow = [](int windowId, const int32_t* record) {
+    if (UIWindow* window = g_windowMgr.MakeWindow(windowId))
+      window->SendMsg(nullptr, kSkillRecordMessage, reinterpret_cast<intptr_t>(record), 0, 0, 0);
+  };
+  g_playerHost.sendEffectSetting = [](int off) {
+    PacketWriter p = MakeRequest(0x021d);
+    p.U32(2, static_cast<uint32_t>(off));
+    SendRequest(p);
+  };
+}
 
 // The map's versus switches come with the per-map options.
 bool CGameMode::IsPvpMap() const { return false; }

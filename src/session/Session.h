@@ -689,6 +689,7 @@ class CSession {
   int32_t m_isFogOn = 0, m_isAuraOn = 0, m_isNoShift = 0, m_isNoCtrl = 0, m_isWindowMode = 0;
   int32_t m_isShowSkillFail = 0, m_isShowLogInOut = 0, m_isShopping = 0, m_isQuickSpell = 0,
           m_isQuickSpell2 = 0;
+  int32_t m_isWheelUsed = 0;  // the wheel went to the shortcut bar this frame (/q2)
   int32_t m_gameModeSwitch = 0;
   int32_t m_isNoTalkMsg = 0, m_isNoTalkMsg2 = 0, m_isNoTrade = 0;
   int32_t m_isEffectOn = 0;

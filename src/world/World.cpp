@@ -3,6 +3,7 @@
 #include "world/World.h"
 
 #include "app/ErrorMsg.h"
+#include "app/Sound.h"
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
 #include "res/3dAttr.h"
@@ -17,6 +18,7 @@
 #include "world/GroundItem.h"
 #include "world/GroundObj.h"
 #include "world/LocalPlayer.h"
+#include "world/SoundSource.h"
 
 #include <algorithm>
 #include <cmath>
@@ -242,7 +244,13 @@ void CWorld::LoadSceneObjects() {
     source->SendMsg(nullptr, AM_SET_VECTOR, reinterpret_cast<intptr_t>(&record), 0, 0);
     m_objectList.emplace_back(source);
   }
-  // The map's sound sources join the list once their object kind exists.
+  if (g_soundOptions.soundOn) {
+    for (const RswSound& record : m_worldRes->GetSounds()) {
+      auto* source = new CSoundSource;
+      source->SendMsg(nullptr, AM_SET_VECTOR, reinterpret_cast<intptr_t>(&record), 0, 0);
+      m_objectList.emplace_back(source);
+    }
+  }
 }
 
 void CWorld::CreatePlayer() {
@@ -273,7 +281,7 @@ CGameActor* CWorld::GetActorByAid(uint32_t aid) const {
 
 CGroundItem* CWorld::GetGroundItemById(uint32_t id) const {
   for (CGroundItem* a : m_itemList)
-    if (a->m_itemId == id) return a;
+    if (a->m_itemAid == id) return a;
   return nullptr;
 }
 
@@ -302,7 +310,7 @@ bool CWorld::RemoveActor(uint32_t aid) {
   return RemoveFrom(m_actorList, m_objectList, [aid](const CGameActor* a) { return a->m_aid == aid; });
 }
 bool CWorld::RemoveGroundItem(uint32_t id) {
-  return RemoveFrom(m_itemList, m_objectList, [id](const CGroundItem* a) { return a->m_itemId == id; });
+  return RemoveFrom(m_itemList, m_objectList, [id](const CGroundItem* a) { return a->m_itemAid == id; });
 }
 bool CWorld::RemoveSkillUnit(uint32_t id) {
   return RemoveFrom(m_skillUnitList, m_objectList,

@@ -122,8 +122,9 @@ TEST_F(MapOptionsTest, EachStayStartsCleanWithReadyKeepAliveWeatherAndBackground
   CConnection::GetInstance()->Flush();
   testserver::ClientPacket p;
   std::vector<uint16_t> ids;
-  while (ids.size() < 2 && server.ReadPacket(p, 2000)) ids.push_back(p.id);
-  EXPECT_EQ(ids, (std::vector<uint16_t>{0x007d, 0x0089}));
+  // The placed player first tells the server the effects switch.
+  while (ids.size() < 3 && server.ReadPacket(p, 2000)) ids.push_back(p.id);
+  EXPECT_EQ(ids, (std::vector<uint16_t>{0x021d, 0x007d, 0x0089}));
 
   // A move within the map forgets the weather and starts the stay again:
   // ready and keep-alive once more, kind 5 launched again.
@@ -135,8 +136,9 @@ TEST_F(MapOptionsTest, EachStayStartsCleanWithReadyKeepAliveWeatherAndBackground
   EXPECT_EQ(mode.GetKeepAliveCount(), 0u);
   CConnection::GetInstance()->Flush();
   ids.clear();
-  while (ids.size() < 2 && server.ReadPacket(p, 2000)) ids.push_back(p.id);
-  EXPECT_EQ(ids, (std::vector<uint16_t>{0x007d, 0x0089}));
+  // The placed player first tells the server the effects switch.
+  while (ids.size() < 3 && server.ReadPacket(p, 2000)) ids.push_back(p.id);
+  EXPECT_EQ(ids, (std::vector<uint16_t>{0x021d, 0x007d, 0x0089}));
   mode.OnExit();
 
   // Effects off: no weather starts, and on a snow map the running one fades.

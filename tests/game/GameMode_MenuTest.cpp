@@ -16,7 +16,7 @@ class MenuRequestTest : public RequestTest {
   void SetUp() override {
     RequestTest::SetUp();
     mode.m_menuTargetAid = kOther;
-    mode.m_actorNames[kOther] = "Bob";
+    mode.m_actorNames[kOther] = {"Bob"};
     g_session.m_petId = 5;
     g_session.m_homunId = 6;
     g_session.m_mercId = 7;

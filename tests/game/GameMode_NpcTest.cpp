@@ -204,7 +204,7 @@ TEST_F(NpcRequestTest, ThrottlesAndRefusalsHoldRequestsBack) {
   // A trade request needs the partner's name.
   Msg(MM_REQ_EXCHANGE, kOther);
   EXPECT_TRUE(SentNothing());
-  mode.m_actorNames[kOther] = "Partner";
+  mode.m_actorNames[kOther] = {"Partner"};
   Msg(MM_REQ_EXCHANGE, kOther);
   EXPECT_EQ(Next().U32(2), kOther);
   EXPECT_EQ(mode.m_exchangePartnerName, "Partner");

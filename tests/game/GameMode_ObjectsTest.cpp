@@ -4,6 +4,7 @@
 #include "game/GameMode.h"
 #include "session/Session.h"
 #include "world/AttachedSprite.h"
+#include "world/FadeOutSprite.h"
 #include "world/GameActor.h"
 #include "world/GroundObj.h"
 #include "world/MousePointer.h"
@@ -148,6 +149,23 @@ TEST_F(GameObjectsTest, TheSessionFindsTheStaysActorsAndPlayerUntilItEnds) {
   EXPECT_FALSE(g_session.GetActorInWorld(4242, info)) << "no world answers between stays";
   EXPECT_FALSE(g_session.GetLocalPlayerInWorld(info));
   m_mode.OnInit("prontera.rsw");  // for the fixture's own end
+}
+
+TEST_F(GameObjectsTest, ADyingActorLeavesItsFadingLastFrameWhereItStood) {
+  CGameActor actor;
+  actor.m_pos = {12, 0, 34};
+  actor.m_baseAction = 64;
+  actor.m_curMotion = 2;
+  actor.m_roty = 90;
+  const size_t before = Count();
+  actor.LeaveCorpse();
+  ASSERT_EQ(Count(), before + 1);
+  auto* corpse = Last<CFadeOutSprite>();
+  ASSERT_NE(corpse, nullptr);
+  EXPECT_FLOAT_EQ(corpse->m_pos.z, 34);
+  EXPECT_EQ(corpse->m_baseAction, 64);
+  EXPECT_FLOAT_EQ(corpse->m_roty, 90);
+  EXPECT_EQ(corpse->m_isLying, 1);
 }
 
 }  // namespace

@@ -128,6 +128,7 @@ TEST(EffectLaunchQueueTest, LaunchesPostedFromOtherThreadsRunInOrderOnTheMainThr
   g_isEffectOn = 1;
   world.CreatePlayer();
   CLocalPlayer* player = world.GetPlayer();
+  player->m_effectList.clear();  // the player's own placement effect
   constexpr int kPerThread = 200;
   std::atomic<int> finished{0};
   std::vector<std::thread> workers;

@@ -1,10 +1,13 @@
 // The world: loading the sample town, its failures, the model-loading thread and releasing the map.
 #include "WorldFixture.h"
+#include "app/Sound.h"
 #include "res/3dAttr.h"
 #include "world/3dModelInstance.h"
 #include "world/GameObject.h"
 #include "world/Ground.h"
+#include "world/LocalPlayer.h"
 #include "world/RayPicker.h"
+#include "world/SoundSource.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
@@ -197,6 +200,32 @@ TEST_F(WorldTest, ModelsStraddlingCentreLinesSitInSeveralLeaves) {
   }
   EXPECT_EQ(leaves, 4u);  // the model at the centre touches the four quadrants
   world.ReleaseMap();
+}
+
+TEST_F(WorldTest, TheMapsSoundSourcesJoinTheObjectsWhileSoundIsOn) {
+  std::vector<std::string> waves;
+  for (const auto& object : m_town.rsw.objects)
+    if (object.type == 3) waves.push_back(object.sound.waveName);
+  ASSERT_FALSE(waves.empty());
+  const auto sources = [](const CWorld& world) {
+    std::vector<std::string> names;
+    for (const auto& object : world.GetObjects())
+      if (const auto* source = dynamic_cast<const CSoundSource*>(object.get()))
+        names.push_back(source->m_waveName);
+    return names;
+  };
+  {
+    CWorld world;
+    ASSERT_TRUE(world.LoadMap("town.rsw", {0, 0, 0}));
+    EXPECT_EQ(sources(world), waves);
+    world.ReleaseMap();
+  }
+  g_soundOptions.soundOn = 0;
+  CWorld quiet;
+  ASSERT_TRUE(quiet.LoadMap("town.rsw", {0, 0, 0}));
+  EXPECT_TRUE(sources(quiet).empty());
+  quiet.ReleaseMap();
+  g_soundOptions.soundOn = 1;
 }
 
 }  // namespace

@@ -349,6 +349,10 @@ void TestServer::AnswerSample(const ClientPacket& p) {
   }
   if (m_residents)
     for (const auto& bytes : m_residents->Answer(p, plat::TimeMs())) Send(bytes);
+  if (auto name = AnswerNameRequest(p, *m_names)) {
+    Send(*name);
+    return;
+  }
   std::lock_guard<std::mutex> hold(m_store->lock);
   std::vector<Character>& chars = m_store->chars;
   switch (p.id) {
@@ -433,6 +437,10 @@ void TestServer::AnswerSample(const ClientPacket& p) {
         Send(reply::Code8(0x0074, 0));
         break;
       }
+      {
+        std::lock_guard<std::mutex> lock(m_commandLock);
+        m_zonePlayer.Place(kSampleStartX, kSampleStartY);
+      }
       Send(reply::ZoneAccepted(plat::TimeMs(), kSampleStartX, kSampleStartY, 0));
       Send(reply::MapKind(0x0199, m_mapKind));
       Send(reply::MapKind(0x01d6, m_mapType));
@@ -452,14 +460,33 @@ void TestServer::AnswerSample(const ClientPacket& p) {
     case 0x018a:
       Send(reply::Code16(0x018b, 0));
       break;
-    default:
+    default: {
+      std::vector<std::vector<uint8_t>> answers;
+      {
+        std::lock_guard<std::mutex> lock(m_commandLock);
+        answers = m_zonePlayer.Answer(p, kSampleAccountId, plat::TimeMs());
+      }
+      for (const auto& bytes : answers) Send(bytes);
       break;
+    }
   }
 }
 
 void TestServer::MoveCharacter(const std::string& map, int x, int y) {
   std::lock_guard<std::mutex> lock(m_commandLock);
   m_commands.push_back(reply::MapMove(map, x, y));
+  m_zonePlayer.Place(x, y);
+}
+
+void TestServer::PlaceGroundItem(const ZoneGroundItem& item) {
+  std::lock_guard<std::mutex> lock(m_commandLock);
+  m_zonePlayer.AddGroundItem(item);
+  m_commands.push_back(reply::GroundItemEntry(item));
+}
+
+std::pair<int, int> TestServer::ZonePlayerCell() {
+  std::lock_guard<std::mutex> lock(m_commandLock);
+  return {m_zonePlayer.X(), m_zonePlayer.Y()};
 }
 
 void TestServer::Script(std::vector<uint8_t> bytes) {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "ZoneResidents.h"
+#include "ZoneNames.h"
+#include "ZonePlayer.h"
 #include "platform/Socket.h"
 
 #include <atomic>
@@ -10,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace testserver {
@@ -186,6 +189,13 @@ class TestServer {
   void Script(std::vector<uint8_t> bytes);
   // The same to a map on the zone server at ip:port.
   void MoveCharacterToServer(const std::string& map, int x, int y, const uint8_t ip[4], uint16_t port);
+  // An item on the ground of the sample character's map: the sample thread
+  // announces it at its next step and gives it to the first pick-up request.
+  void PlaceGroundItem(const ZoneGroundItem& item);
+  // The cell where the zone side has the sample character now.
+  std::pair<int, int> ZonePlayerCell();
+  // The names the zone side answers name requests with (shared with the sample thread).
+  NameBook& Names() { return *m_names; }
   // The map-type packets the zone side sends after the entry.
   void SetSampleMapTypes(uint16_t kind, uint16_t type) {
     m_mapKind = kind;
@@ -214,6 +224,8 @@ class TestServer {
   std::vector<std::vector<uint8_t>> m_commands;  // scripted packets, sent by the sample step
   uint16_t m_mapKind = 0, m_mapType = 0;
   std::unique_ptr<ZoneResidents> m_residents;  // used by the sample thread only
+  ZonePlayer m_zonePlayer;  // guarded by m_commandLock
+  std::unique_ptr<NameBook> m_names = std::make_unique<NameBook>();
 };
 
 // The account, character and zone servers of a deployment, each on its own loopback port: the account

@@ -84,6 +84,9 @@ const std::vector<Layout>& Layouts() {
       {0x020f, 10, {{"aid", 2, 4, Kind::U32}, {"cid", 6, 4, Kind::U32}}},
       {0x02c8, 3, {{"refuse", 2, 1, Kind::U8}}},
       {0x021d, 6, {{"value", 2, 4, Kind::U32}}},
+      // Names.
+      {0x008c, 11, {{"filler", 2, 5, Kind::Filler}, {"aid", 7, 4, Kind::U32}}},
+      {0x00a2, 15, {{"filler", 2, 9, Kind::Filler}, {"gid", 11, 4, Kind::U32}}},
       // Item, NPC, social, mail and menu requests: their lengths (the tests compare these byte by byte).
       // Items, storage and cart.
       {0x0116, 10, {}},

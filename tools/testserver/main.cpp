@@ -1,6 +1,7 @@
 // Scripted account, character and zone servers for the sample run:
 // qel_testserver [--port N] [--char-port N] [--zone-port N] [--sample] [--chars N].
 #include "TestServer.h"
+#include "ZoneScene.h"
 
 #include <chrono>
 #include <cstdio>
@@ -47,6 +48,12 @@ int main(int argc, char** argv) {
                  zonePort);
     return 1;
   }
+  // Names the zone server tells: the sample character with its party and guild, the scene's monsters.
+  servers.zone.Names().SetActor(testserver::kSampleAccountId,
+                                {"Sample1", "Sample Party", "Sample Guild", "Member"});
+  servers.zone.Names().SetActor(testserver::kSceneMonsterA, {"Green Blob"});
+  servers.zone.Names().SetActor(testserver::kSceneMonsterB, {"Red Blob"});
+  servers.zone.Names().SetActor(testserver::kSceneWalker, {"Wanderer"});
   std::printf("qel_testserver: account server 127.0.0.1:%u, character server :%u, zone server :%u\n",
               servers.account.Port(), servers.character.Port(), servers.zone.Port());
   std::fflush(stdout);

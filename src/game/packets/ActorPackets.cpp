@@ -307,6 +307,7 @@ void CGameMode::OnActorVanish(const uint8_t* packet, size_t length) {
   const uint32_t aid = in.U32(2);
   const int reason = in.U8(6);
   if (!in.Ok() || !m_world) return;
+  m_actorNames.erase(aid);  // a returning actor's nameplate asks again
   CGameActor* actor = m_world->GetActorByAid(aid);
   if (reason == 1) {
     if (!actor) return;

@@ -42,6 +42,7 @@ void CGameMode::DispatchPacket(const uint8_t* packet, size_t length) {
   if (!packet || length < 2) return;
   if (DispatchActorPacket(GetPacketId(packet), packet, length)) return;
   if (DispatchCompanionPacket(GetPacketId(packet), packet, length)) return;
+  if (DispatchNamePacket(GetPacketId(packet), packet, length)) return;
   switch (GetPacketId(packet)) {
     case 0x0073:
       Zc_EnterAccepted(packet, length);

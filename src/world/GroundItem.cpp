@@ -1,0 +1,140 @@
+// Ground items: placing from the entry record, the drop and glint, and the pick box.
+#include "world/GroundItem.h"
+
+#include "app/MsgStr.h"
+#include "gfx/Renderer.h"
+#include "platform/Clock.h"
+#include "res/3dAttr.h"
+#include "session/ItemInfo.h"
+#include "session/Session.h"
+#include "world/ActorMsgIds.h"
+#include "world/Cells.h"
+#include "world/PickTree.h"
+#include "world/Scene.h"
+#include "world/World.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+// A glint lasts two units of 24 ms out of every 92.
+constexpr int kGlintPeriod = 92;
+constexpr int kGlintStart = 90;
+// The drop's fall: y = t (kFallPull t + speed) + start, t in units of 24 ms.
+constexpr float kFallPull = 0.083f;
+// The pick box sits in front of the item's own depth.
+constexpr float kPickDepthLift = 300.0f;
+
+const C3dAttr* SceneAttr() {
+  const CWorld* world = GetSceneWorld();
+  return world ? world->GetAttr() : nullptr;
+}
+
+float GroundHeightAt(float x, float z) {
+  const C3dAttr* attr = SceneAttr();
+  return attr ? attr->GetHeight(x, z) : 0.0f;
+}
+
+}  // namespace
+
+CGroundItem::CGroundItem() {
+  m_trackScreenBox = 1;
+  m_isShadowOn = 1;
+  m_zoom = 1.0f;
+  m_flashColor = 0xffffff00u;
+}
+
+CGroundItem::~CGroundItem() = default;
+
+int CGroundItem::SendMsg(CGameObject*, int msg, intptr_t p1, intptr_t, intptr_t) {
+  if (msg == AM_NEWENTRY && p1) Place(*reinterpret_cast<const GroundItemEntry*>(p1));
+  return 0;
+}
+
+void CGroundItem::Place(const GroundItemEntry& entry) {
+  char idText[sizeof entry.idText];
+  std::snprintf(idText, sizeof idText, "%.*s", static_cast<int>(sizeof idText - 1), entry.idText);
+  m_itemAid = entry.objectId;
+  std::snprintf(m_label, sizeof m_label, "%s", idText);
+
+  CellGrid::Of(SceneAttr())
+      .CellSubToWorld(entry.cellX, entry.cellY, entry.subX, entry.subY, &m_pos.x, &m_pos.z);
+  m_pos.y = GroundHeightAt(m_pos.x, m_pos.z);
+  if (entry.dropped == 1) {
+    m_isFalling = 1;
+    m_fallSpeed = kFallSpeed;
+    m_pos.y -= kFallLift;
+  } else {
+    m_isFalling = 0;
+  }
+  m_fallStartY = m_pos.y;
+
+  const std::string path = CSession::GetItemSpritePath(idText, entry.identified != 0);
+  SetSpr((path + ".spr").c_str());
+  SetAct((path + ".act").c_str());
+
+  ItemInfo info;
+  info.m_itemName = idText;
+  info.m_isIdentified = entry.identified;
+  std::snprintf(m_label, sizeof m_label, MsgStr(183), info.GetDisplayName().c_str(), entry.count);
+  m_motionStartTime = plat::TimeMs();
+}
+
+bool CGroundItem::OnProcess() {
+  const float t = static_cast<float>(plat::TimeMs() - m_motionStartTime) / 24.0f;
+  const int unit = static_cast<int>(t) % kGlintPeriod;
+  m_isFlashing = (unit == kGlintStart || unit == kGlintStart + 1) ? 1 : 0;
+  if (m_isFalling) {
+    const float ground = GroundHeightAt(m_pos.x, m_pos.z);
+    m_pos.y = t * (kFallPull * t + m_fallSpeed) + m_fallStartY;
+    if (m_pos.y > ground) {
+      m_pos.y = ground;
+      m_isFalling = 0;
+    }
+  }
+  return true;
+}
+
+void CGroundItem::Render(const C3dMatrix& view) {
+  if (!m_isVisible) return;
+  RenderShadow(view, m_zoom * 0.4f);
+  RenderBody(view, 0);
+}
+
+int MinimumPickSize() {
+  static int size = 0;
+  if (size == 0 && g_renderer) size = static_cast<int>(g_renderer->GetXScale() * 34.0f);
+  return size > 0 ? size : 34;
+}
+
+void InsertMinimumPickBox(const ScreenBox& box, float depthLift, uint32_t id, int32_t job, int32_t kind) {
+  auto pick = std::make_unique<PickBox>();
+  pick->left = std::min(box.minX, box.maxX);
+  pick->right = std::max(box.minX, box.maxX);
+  pick->top = box.minY;
+  pick->bottom = box.maxY;
+  pick->score1 = pick->score2 = box.oow + depthLift;
+  pick->id = id;
+  pick->job = job;
+  pick->kind = kind;
+  const int m = MinimumPickSize();
+  const int width = static_cast<int>(pick->right - pick->left);
+  if (width < m) {
+    pick->left -= static_cast<float>((m - width) / 2);
+    pick->right += static_cast<float>((m - width) / 2);
+  }
+  const int height = static_cast<int>(pick->bottom - pick->top);
+  if (height < m) {
+    pick->top -= static_cast<float>((m - height) / 2);
+    pick->bottom += static_cast<float>((m - height) / 2);
+  }
+  g_pickTree.Insert(std::move(pick));
+}
+
+void CGroundItem::UpdatePickBox(const ScreenBox& box, float screenX, float screenY) {
+  InsertMinimumPickBox(box, kPickDepthLift, m_itemAid, kPickJob, 1);
+  SetScreenPos(screenX, screenY);
+}

@@ -1,0 +1,356 @@
+// Mouse input in the real frame loop: a click on the ground walks, a click on a monster attacks, a click on
+// an item picks it up, each checked against the requests the test server receives.
+#include "ZoneRequests.h"
+#include "ZoneScene.h"
+#include "ZoneStayFixture.h"
+#include "app/MsgIds.h"
+#include "platform/MouseDevice.h"
+#include "res/3dAttr.h"
+#include "ui/UIWindowMgr.h"
+#include "ui/WindowIds.h"
+#include "world/AiHost.h"
+#include "world/GameActor.h"
+#include "world/GroundItem.h"
+#include "world/LocalPlayer.h"
+#include "world/PickTree.h"
+#include "world/View.h"
+#include "world/World.h"
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace ts = testserver;
+using Fields = std::map<std::string, std::string>;
+
+// Requests of the player's actions, in the order the server read them.
+constexpr uint16_t kActionIds[] = {0x00a7, 0x0437, 0x00f5, 0x0085, 0x0118};
+
+class MouseSessionTest : public ZoneStayTest {
+ protected:
+  void SetUp() override {
+    ZoneStayTest::SetUp();
+    auto device = std::make_unique<plat::ScriptedMouse>();
+    mouse = device.get();
+    g_mouse.Init(std::move(device));
+    g_mouse.SetScreenSize(320, 240);
+    // The zone server accepted the character at the sample start before the stay began.
+    g_session.SetStartPos(ts::kSampleStartX, ts::kSampleStartY, 0);
+    g_session.m_accountId = ts::kSampleAccountId;
+    g_session.m_speed = 150;
+    g_session.m_attackRange = 1;
+    g_session.m_weight = 0;
+    g_session.m_maxWeight = 1000;
+  }
+  void TearDown() override {
+    g_windowMgr.SetModifiers(0);
+    ZoneStayTest::TearDown();
+  }
+  // A screen point whose pick ray meets the cell: the projected cell centre,
+  // or the nearest point around it that picks the cell.
+  bool ScreenOf(CGameMode& mode, int cellX, int cellY, int* x, int* y) {
+    vector3d centre{};
+    mode.CellToWorld(cellX, cellY, &centre.x, &centre.z);
+    centre.y = mode.GetWorld()->GetAttr()->GetHeight(centre.x, centre.z);
+    float fx, fy, oow;
+    g_renderer->ProjectVertex(centre, mode.GetView()->m_viewMatrix, &fx, &fy, &oow);
+    for (int r = 0; r <= 8; ++r)
+      for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx) {
+          const int sx = static_cast<int>(fx) + dx, sy = static_cast<int>(fy) + dy;
+          int cx, cy;
+          if (mode.PickGroundCell(sx, sy, &cx, &cy) && cx == cellX && cy == cellY) {
+            *x = sx;
+            *y = sy;
+            return true;
+          }
+        }
+    return false;
+  }
+  // A box under the mouse as the drawing of an object registers it.
+  static void Box(int x, int y, uint32_t id, int job, int kind, int extra = 0) {
+    auto box = std::make_unique<PickBox>();
+    box->left = static_cast<float>(x - 10);
+    box->right = static_cast<float>(x + 10);
+    box->top = static_cast<float>(y - 20);
+    box->bottom = static_cast<float>(y + 5);
+    box->score1 = 1.0f;
+    box->id = id;
+    box->job = job;
+    box->kind = kind;
+    box->extra = extra;
+    g_pickTree.Insert(std::move(box));
+  }
+  // One press and release of the primary button at (x, y); a box, when
+  // given, stays under the mouse for the press.
+  void Click(CGameMode& mode, int x, int y, std::function<void()> box = nullptr) {
+    g_mouse.SetPos(x, y);
+    if (box) box();
+    mouse->Push(0, 0, true);
+    clock.Advance(16);
+    mode.OnUpdate();
+    mouse->Push(0, 0, false);
+    clock.Advance(16);
+    mode.OnUpdate();
+  }
+  // The stay on the town, its windows out of the way and the camera settled.
+  void StartStay(CGameMode& mode) {
+    mode.OnInit("prontera.rsw");
+    ASSERT_TRUE(PumpUntil(mode, [&] { return mode.GetKeepAliveCount() > 0; }));
+    // The stay's windows are laid out for a larger screen: they would take the clicks.
+    for (int id = 0; id < 300; ++id) g_windowMgr.DeleteWindow(id);
+    RunFrames(mode, 500);
+  }
+  // One input step with the primary button down or up and only the given box under the mouse.
+  void Input(CGameMode& mode, bool down, const std::function<void()>& box) {
+    g_pickTree.Clear();
+    box();
+    mouse->Push(0, 0, down);
+    mode.ProcessInput();
+  }
+  // The player's action requests read by the server so far, decoded.
+  std::vector<Fields> Actions() {
+    std::vector<Fields> out;
+    for (const ts::ClientPacket& p : server.ReceivedCopy()) {
+      for (uint16_t id : kActionIds) {
+        if (p.id != id) continue;
+        Fields f = ts::DecodeZoneRequest(p);
+        char text[8];
+        std::snprintf(text, sizeof text, "%04x", p.id);
+        f["id"] = text;
+        out.push_back(f);
+      }
+    }
+    return out;
+  }
+  // Frames (with the clock running) until the server has read n action requests.
+  bool RunUntilActions(CGameMode& mode, size_t n) {
+    for (int i = 0; i < 2000; ++i) {
+      if (Actions().size() >= n) return true;
+      clock.Advance(16);
+      mode.OnUpdate();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+
+  plat::ScriptedMouse* mouse = nullptr;  // owned by g_mouse
+};
+
+TEST_F(MouseSessionTest, ClickGroundWalksClickMonsterAttacksClickItemPicksUp) {
+  CGameMode mode;
+  StartStay(mode);
+  CWorld* world = mode.GetWorld();
+  CLocalPlayer* player = world->GetPlayer();
+  ASSERT_NE(player, nullptr);
+  auto cellOf = [&](const CGameActor* a) {
+    int x, y;
+    mode.WorldToCell(a->m_pos.x, a->m_pos.z, &x, &y);
+    return std::make_pair(x, y);
+  };
+  ASSERT_EQ(cellOf(player), std::make_pair(ts::kSampleStartX, ts::kSampleStartY));
+
+  // The ground: one move request to the clicked cell, then the walk the server answers.
+  int x, y;
+  ASSERT_TRUE(ScreenOf(mode, 44, 40, &x, &y));
+  Click(mode, x, y);
+  ASSERT_TRUE(RunUntilActions(mode, 1));
+  EXPECT_EQ(Actions()[0], (Fields{{"id", "00a7"}, {"filler", "ok"}, {"cell", "44,40,0"}}));
+  RunFrames(mode, 1200);
+  EXPECT_EQ(player->m_stateId, CGameActor::kStand);
+  EXPECT_EQ(cellOf(player), std::make_pair(44, 40));
+
+  // A monster three cells away: the player walks into reach, then attacks once.
+  ts::ZoneActor monster;
+  monster.aid = ts::kSceneMonsterA;
+  monster.job = 1002;
+  monster.x = 47;
+  monster.y = 40;
+  server.Script(ts::reply::ActorStandEntry(monster));
+  ASSERT_TRUE(PumpUntil(mode, [&] { return world->GetActorByAid(monster.aid) != nullptr; }));
+  ASSERT_TRUE(ScreenOf(mode, 47, 40, &x, &y));
+  Click(mode, x, y, [&] { Box(x, y, monster.aid, monster.job, 0); });
+  ASSERT_TRUE(RunUntilActions(mode, 3));
+  RunFrames(mode, 600);
+  std::vector<Fields> actions = Actions();
+  ASSERT_GE(actions.size(), 3u);
+  EXPECT_EQ(actions[1], (Fields{{"id", "00a7"}, {"filler", "ok"}, {"cell", "46,40,0"}}));
+  EXPECT_EQ(actions[2], (Fields{{"id", "0437"}, {"target", std::to_string(monster.aid)}, {"action", "0"}}));
+  EXPECT_EQ(player->m_attackCount, 1);
+  EXPECT_EQ(actions.size(), 3u);  // one attack for one click
+
+  // Back to the first cell (walking west), then an item two cells further west:
+  // the player steps next to it, faces it and asks once.
+  ASSERT_TRUE(ScreenOf(mode, 44, 40, &x, &y));
+  Click(mode, x, y);
+  ASSERT_TRUE(RunUntilActions(mode, 4));
+  RunFrames(mode, 1000);
+  EXPECT_EQ(Actions()[3], (Fields{{"id", "00a7"}, {"filler", "ok"}, {"cell", "44,40,0"}}));
+  ASSERT_EQ(cellOf(player), std::make_pair(44, 40));
+  const uint32_t kItem = 5001;
+  server.PlaceGroundItem({kItem, 512, 42, 40, 1});
+  auto* item = new CGroundItem;  // the world owns it
+  item->m_itemAid = kItem;
+  mode.CellToWorld(42, 40, &item->m_pos.x, &item->m_pos.z);
+  world->AddGroundItem(item);
+  ASSERT_TRUE(ScreenOf(mode, 42, 40, &x, &y));
+  Click(mode, x, y, [&] { Box(x, y, kItem, 25018, 1); });
+  ASSERT_TRUE(RunUntilActions(mode, 7));
+  RunFrames(mode, 600);
+  actions = Actions();
+  ASSERT_EQ(actions.size(), 7u);
+  EXPECT_EQ(actions[4], (Fields{{"id", "00a7"}, {"filler", "ok"}, {"cell", "43,40,0"}}));
+  EXPECT_EQ(actions[5].at("id"), "0085");
+  EXPECT_EQ(actions[5].at("head"), "0");
+  EXPECT_EQ(actions[5].at("body"), "2");  // west, the way it walked
+  EXPECT_EQ(actions[6], (Fields{{"id", "00f5"}, {"filler", "ok"}, {"item", std::to_string(kItem)}}));
+  EXPECT_EQ(player->m_proceedType, kProceedNone);
+  mode.OnExit();
+}
+
+// What a press does over each kind of object, with the request ids it sends at once (the mode's own
+// requests; the player's proceed orders go out in later frames).
+TEST_F(MouseSessionTest, TheObjectUnderTheCursorDecidesWhatAPressDoes) {
+  CGameMode mode;
+  StartStay(mode);
+  CWorld* world = mode.GetWorld();
+  CLocalPlayer* player = world->GetPlayer();
+  int x, y;
+  ASSERT_TRUE(ScreenOf(mode, 45, 40, &x, &y));
+  auto addActor = [&](uint32_t aid, int job) {
+    auto* actor = new CGameActor;  // the world owns it
+    actor->m_aid = aid;
+    actor->m_job = job;
+    mode.CellToWorld(45, 40, &actor->m_pos.x, &actor->m_pos.z);
+    world->AddActor(actor);
+  };
+  addActor(301, 1002);  // monster
+  addActor(302, 0);     // another player
+  addActor(303, 100);   // NPC
+  addActor(304, 45);    // warp portal
+  addActor(305, 1002);  // a pet
+  std::vector<std::vector<uint8_t>> requests;
+  CGameMode::SetRequestTrace(&requests);
+
+  struct Case {
+    const char* what;
+    uint32_t id;
+    int job, kind, extra, mods;
+    int weight;  // of 1000
+    bool tradeOpen;
+    int cursor;
+    int proceed;  // the player's order afterwards
+    std::vector<uint16_t> sent;
+  };
+  const Case cases[] = {
+      {"monster", 301, 1002, 0, 0, 0, 0, false, 5, kProceedAttack, {}},
+      {"monster with Shift", 301, 1002, 0, 0, kModShift, 0, false, 0, kProceedNone, {}},
+      {"player", 302, 0, 0, 0, 0, 0, false, 0, kProceedNone, {0x00a7}},
+      {"player with Shift", 302, 0, 0, 0, kModShift, 0, false, 5, kProceedAttack, {}},
+      {"hostile player", 302, 0, 0, 1, 0, 0, false, 5, kProceedAttack, {}},
+      {"NPC", 303, 100, 0, 0, 0, 0, false, 1, kProceedNone, {0x0085, 0x0090}},
+      {"warp portal", 304, 45, 0, 0, 0, 0, false, 7, kProceedNone, {0x00a7}},
+      {"pet", 305, 1002, 3, 0, 0, 0, false, 0, kProceedNone, {0x00a7}},
+      {"ground item", 306, 25018, 1, 0, 0, 0, false, 9, kProceedPickUp, {}},
+      {"monster, overweight", 301, 1002, 0, 0, 0, 900, false, 5, kProceedNone, {}},
+      {"monster, trading", 301, 1002, 0, 0, 0, 0, true, 0, kProceedNone, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clock.Advance(1000);
+    player->m_proceedType = kProceedNone;
+    player->m_isMoveThrottled = 0;
+    mode.SendMsg(MM_SET_TARGET, 0, 0, 0);
+    mode.SetCursor(0);
+    g_session.m_weight = c.weight;
+    if (c.tradeOpen) {
+      auto* trade = new UIWindow;  // the window manager owns it
+      trade->Create(1, 1);
+      g_windowMgr.AdoptWindow(WID_EXCHANGE, trade);
+    }
+    g_windowMgr.SetModifiers(c.mods);
+    g_mouse.SetPos(x, y);
+    auto box = [&] { Box(x, y, c.id, c.job, c.kind, c.extra); };
+    Input(mode, true, box);
+    EXPECT_EQ(mode.GetCursorKind(), c.cursor);
+    EXPECT_EQ(player->m_proceedType, c.proceed);
+    std::vector<uint16_t> ids;
+    // Name requests of the actors shown under the cursor are the name cache's matter.
+    for (const auto& r : requests)
+      if (const auto id = static_cast<uint16_t>(r[0] | r[1] << 8); id != 0x008c) ids.push_back(id);
+    EXPECT_EQ(ids, c.sent);
+    Input(mode, false, box);
+    requests.clear();
+    g_windowMgr.SetModifiers(0);
+    g_windowMgr.DeleteWindow(WID_EXCHANGE);
+  }
+  CGameMode::SetRequestTrace(nullptr);
+  mode.OnExit();
+}
+
+// Alt gives the homunculus its orders: a first click on a monster arms the attack, a second issues it,
+// Shift queues it, and an Alt click on the ground moves it.
+TEST_F(MouseSessionTest, AltClicksOrderTheHomunculus) {
+  m_dir.Write("AI/AI.lua", "function AI(id) end");
+  CAiHost host(0, nullptr);
+  ASSERT_EQ(host.Load("./AI/AI.lua"), 0);
+  CGameMode mode;
+  StartStay(mode);
+  CWorld* world = mode.GetWorld();
+  auto* homunculus = new CGameActor;  // the world owns it
+  homunculus->m_aid = 3000001;
+  homunculus->m_job = 6001;
+  homunculus->m_aiHost[0] = &host;
+  world->AddActor(homunculus);
+  g_session.m_homunId = 3000001;
+  auto* monster = new CGameActor;
+  monster->m_aid = 301;
+  monster->m_job = 1002;
+  mode.CellToWorld(45, 40, &monster->m_pos.x, &monster->m_pos.z);
+  world->AddActor(monster);
+  int x, y;
+  ASSERT_TRUE(ScreenOf(mode, 45, 40, &x, &y));
+  g_mouse.SetPos(x, y);
+  auto overMonster = [&] { Box(x, y, 301, 1002, 0); };
+  auto nothing = [] {};
+  auto record = [&](int slot) {
+    std::vector<int32_t> words(6);
+    std::memcpy(words.data(), homunculus->m_aiCommand[slot], 24);
+    return words;
+  };
+  const std::vector<int32_t> none(6, 0), attack{3, 0, 0, 0, 0, 301};
+
+  g_windowMgr.SetModifiers(kModAlt);
+  Input(mode, true, overMonster);
+  EXPECT_EQ(mode.GetCursorKind(), 11);
+  EXPECT_EQ(record(0), none);  // armed only
+  EXPECT_EQ(world->GetPlayer()->m_proceedType, kProceedNone);
+  Input(mode, false, overMonster);
+  Input(mode, true, overMonster);
+  EXPECT_EQ(record(0), attack);
+  Input(mode, false, overMonster);
+  g_windowMgr.SetModifiers(kModAlt | kModShift);
+  Input(mode, true, overMonster);
+  EXPECT_EQ(record(1), attack);
+  Input(mode, false, overMonster);
+
+  // On the ground: a move to the cell, and the player stays where it is.
+  g_windowMgr.SetModifiers(kModAlt);
+  clock.Advance(1000);
+  mode.SendMsg(MM_SET_TARGET, 0, 0, 0);
+  Input(mode, false, nothing);
+  Input(mode, true, nothing);
+  EXPECT_EQ(record(0), (std::vector<int32_t>{1, 45, 40, 0, 0, 0}));
+  EXPECT_EQ(world->GetPlayer()->m_isMoveThrottled, 0);
+  Input(mode, false, nothing);
+  g_windowMgr.SetModifiers(0);
+  homunculus->m_aiHost[0] = nullptr;
+  g_session.m_homunId = 0;
+  mode.OnExit();
+}
+
+}  // namespace

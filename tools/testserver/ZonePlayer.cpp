@@ -1,0 +1,85 @@
+// The zone side of the sample character: where it stands, the items on the ground and the answers to its
+// walk, attack and pick-up requests.
+#include "ZonePlayer.h"
+
+#include "TestServer.h"
+#include "ZoneScene.h"
+
+#include <algorithm>
+
+namespace testserver {
+namespace reply {
+
+std::vector<uint8_t> PlayerMove(uint32_t time, int x0, int y0, int x1, int y1) {
+  return Wire().U16(0x0087).U32(time).Raw(PackMove(x0, y0, x1, y1)).Bytes();
+}
+
+std::vector<uint8_t> GroundItemEntry(const ZoneGroundItem& item) {
+  Wire w;
+  w.U16(0x009d).U32(item.objectId).U16(item.itemId).U8(1);
+  w.U16(static_cast<uint16_t>(item.x))
+      .U16(static_cast<uint16_t>(item.y))
+      .U16(static_cast<uint16_t>(item.count));
+  return w.U8(8).U8(8).Bytes();
+}
+
+std::vector<uint8_t> ItemPickupAck(uint16_t index, const ZoneGroundItem& item, uint8_t result) {
+  Wire w;
+  w.U16(0x00a0).U16(index).U16(static_cast<uint16_t>(item.count)).U16(item.itemId);
+  w.U8(1).U8(0).U8(0).Zeros(8).U16(0).U8(3).U8(result);  // identified, not damaged, unrefined, no cards
+  return w.Bytes();
+}
+
+std::vector<uint8_t> GroundItemVanish(uint32_t objectId) { return Wire().U16(0x00a1).U32(objectId).Bytes(); }
+
+}  // namespace reply
+
+namespace {
+
+// The action types of the action packet.
+constexpr uint8_t kActionHit = 0, kActionPickUp = 1, kActionSit = 2, kActionStand = 3;
+
+}  // namespace
+
+std::vector<std::vector<uint8_t>> ZonePlayer::Answer(const ClientPacket& p, uint32_t accountId,
+                                                     uint32_t now) {
+  switch (p.id) {
+    case 0x00a7: {
+      // The destination packed as 10-bit x, 10-bit y and a direction.
+      const int x = static_cast<int>((p.U8(5) << 2) | (p.U8(6) >> 6));
+      const int y = static_cast<int>(((p.U8(6) & 0x3f) << 4) | (p.U8(7) >> 4));
+      const int x0 = m_x, y0 = m_y;
+      m_x = x;
+      m_y = y;
+      return {reply::PlayerMove(now, x0, y0, x, y)};
+    }
+    case 0x0437: {
+      const uint32_t target = p.U32(2);
+      switch (p.U8(6)) {
+        case 0:
+        case 7:
+          return {reply::ActorAction(accountId, target, now, 400, 300, kAttackDamage, 1, kActionHit)};
+        case 2:
+          return {reply::ActorAction(accountId, 0, now, 0, 0, 0, 0, kActionSit)};
+        case 3:
+          return {reply::ActorAction(accountId, 0, now, 0, 0, 0, 0, kActionStand)};
+        default:
+          return {};
+      }
+    }
+    case 0x00f5: {
+      const uint32_t objectId = p.U32(4);
+      auto it = std::find_if(m_items.begin(), m_items.end(),
+                             [objectId](const ZoneGroundItem& item) { return item.objectId == objectId; });
+      if (it == m_items.end()) return {reply::ItemPickupAck(0, ZoneGroundItem(), 1)};
+      const ZoneGroundItem item = *it;
+      m_items.erase(it);
+      return {reply::ActorAction(accountId, 0, now, 0, 0, 0, 0, kActionPickUp),
+              reply::ItemPickupAck(m_nextIndex++, item, 0), reply::GroundItemVanish(objectId)};
+    }
+    default:
+      return {};
+  }
+}
+
+}  // namespace testserver

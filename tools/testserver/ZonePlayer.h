@@ -1,0 +1,50 @@
+// The zone side of the sample character: where it stands, the items on the ground and the answers to its
+// walk, attack and pick-up requests.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace testserver {
+
+struct ClientPacket;
+
+// An item lying on a cell, as the ground-item entry packet carries it.
+struct ZoneGroundItem {
+  uint32_t objectId = 0;
+  uint16_t itemId = 0;
+  int x = 0, y = 0;
+  int16_t count = 1;
+};
+
+namespace reply {
+std::vector<uint8_t> PlayerMove(uint32_t time, int x0, int y0, int x1, int y1);  // 0x0087
+std::vector<uint8_t> GroundItemEntry(const ZoneGroundItem& item);                // 0x009d
+// 0x00a0: the item added at the inventory index, or refused with result.
+std::vector<uint8_t> ItemPickupAck(uint16_t index, const ZoneGroundItem& item, uint8_t result);
+std::vector<uint8_t> GroundItemVanish(uint32_t objectId);  // 0x00a1
+}  // namespace reply
+
+class ZonePlayer {
+ public:
+  // Damage every attack of the sample character deals.
+  static constexpr int16_t kAttackDamage = 12;
+
+  void Place(int x, int y) {
+    m_x = x;
+    m_y = y;
+  }
+  int X() const { return m_x; }
+  int Y() const { return m_y; }
+  void AddGroundItem(const ZoneGroundItem& item) { m_items.push_back(item); }
+  // The packets that answer a walk (0x00a7), an action (0x0437) or a
+  // pick-up (0x00f5) request at server time now; none for other requests.
+  std::vector<std::vector<uint8_t>> Answer(const ClientPacket& p, uint32_t accountId, uint32_t now);
+
+ private:
+  int m_x = 0, m_y = 0;
+  uint16_t m_nextIndex = 2;
+  std::vector<ZoneGroundItem> m_items;
+};
+
+}  // namespace testserver
