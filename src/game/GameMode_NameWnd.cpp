@@ -13,8 +13,8 @@
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 #include "world/GameActor.h"
-#include "world/LocalPlayer.h"
 #include "world/GroundItem.h"
+#include "world/LocalPlayer.h"
 #include "world/World.h"
 
 #include <algorithm>

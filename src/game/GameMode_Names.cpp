@@ -7,8 +7,8 @@
 #include "session/Session.h"
 #include "ui/UIWindowMgr.h"
 #include "world/GameActor.h"
-#include "world/LocalPlayer.h"
 #include "world/GroundItem.h"
+#include "world/LocalPlayer.h"
 #include "world/World.h"
 
 #include <algorithm>

@@ -4,9 +4,9 @@
 #include "platform/Settings.h"
 #include "ui/UINameBalloon.h"
 #include "world/GameActor.h"
+#include "world/GroundItem.h"
 #include "world/LocalPlayer.h"
 #include "world/Pc.h"
-#include "world/GroundItem.h"
 #include "world/World.h"
 
 #include <memory>
