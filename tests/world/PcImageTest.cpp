@@ -204,6 +204,12 @@ TEST_F(SmallObjectsTest, TheNearestPointOfASoundRectangle) {
     EXPECT_FLOAT_EQ(x, c.x) << c.px << "," << c.pz;
     EXPECT_FLOAT_EQ(z, c.z) << c.px << "," << c.pz;
   }
+  // A damaged file's range and interval become no range and no wait.
+  record.range = 1.0e30f;
+  record.repeatInterval = -5;
+  source.SendMsg(nullptr, AM_SET_VECTOR, reinterpret_cast<intptr_t>(&record), 0, 0);
+  EXPECT_EQ(source.m_range, 0);
+  EXPECT_EQ(source.m_repeatMs, 0u);
   // A rectangle of no width from a damaged file never divides by zero.
   record.width = 0;
   source.SendMsg(nullptr, AM_SET_VECTOR, reinterpret_cast<intptr_t>(&record), 0, 0);
