@@ -33,6 +33,7 @@ void ShortcutKey(int slot) {
 
 void CGameMode::ProcessCameraInput(int ui) {
   if (!m_view) return;
+  const float startLatitude = g_viewLatitude, startDistance = g_viewDistance;
   const int mods = g_windowMgr.GetModifiers();
   const bool shift = (mods & kModShift) != 0, ctrl = (mods & kModCtrl) != 0, alt = (mods & kModAlt) != 0;
   const bool viewPoint = m_viewPointFlag != 0;
@@ -118,6 +119,7 @@ void CGameMode::ProcessCameraInput(int ui) {
       }
     }
   }
-  m_view->m_targetLatitude = g_viewLatitude;
-  m_view->m_targetDistance = g_viewDistance;
+  // Only a change moves the camera, so other camera requests of the frame stand.
+  if (g_viewLatitude != startLatitude) m_view->m_targetLatitude = g_viewLatitude;
+  if (g_viewDistance != startDistance) m_view->m_targetDistance = g_viewDistance;
 }

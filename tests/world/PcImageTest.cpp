@@ -204,6 +204,12 @@ TEST_F(SmallObjectsTest, TheNearestPointOfASoundRectangle) {
     EXPECT_FLOAT_EQ(x, c.x) << c.px << "," << c.pz;
     EXPECT_FLOAT_EQ(z, c.z) << c.px << "," << c.pz;
   }
+  // A damaged file's range and interval become no range and no wait.
+  record.range = 1.0e30f;
+  record.repeatInterval = -5;
+  source.SendMsg(nullptr, AM_SET_VECTOR, reinterpret_cast<intptr_t>(&record), 0, 0);
+  EXPECT_EQ(source.m_range, 0);
+  EXPECT_EQ(source.m_repeatMs, 0u);
   // A rectangle of no width from a damaged file never divides by zero.
   record.width = 0;
   source.SendMsg(nullptr, AM_SET_VECTOR, reinterpret_cast<intptr_t>(&record), 0, 0);
@@ -212,13 +218,14 @@ TEST_F(SmallObjectsTest, TheNearestPointOfASoundRectangle) {
   EXPECT_TRUE(std::isfinite(x) && std::isfinite(z));
 }
 
-// The fading corpse drawn over black: its colour dims as its alpha falls.
-class FadeOutDrawTest : public GfxTest {
+// The fading corpse and a copy of a dressed character drawn over black.
+class FadingDrawTest : public GfxTest {
  protected:
+  static constexpr int kSize = 160;
   void SetUp() override {
-    GfxTest::SetUp();
+    Open(kSize, kSize);
+    g_renderer->SetSize(kSize, kSize);
     plat::SetClock(&clock);
-    g_renderer->SetSize(kWidth, kHeight);
     m_chdir = std::make_unique<ScopedChdir>(m_dir.Path());
     sw::Sprite sprite;
     sprite.palette[0] = 0xFF00FF;
@@ -232,56 +239,6 @@ class FadeOutDrawTest : public GfxTest {
     act.actions.assign(8, {{motion, motion}, 4.0f});
     m_dir.Write("data/sprite/test/corpse.spr", sw::WriteSpr(sprite));
     m_dir.Write("data/sprite/test/corpse.act", sw::WriteAct(act));
-    m_view.MakeIdentity();
-    m_view.m43 = 300.0f;
-  }
-  void TearDown() override {
-    CResMgr::GetInstance().UnloadAll();
-    m_chdir.reset();
-    plat::SetClock(nullptr);
-    GfxTest::TearDown();
-  }
-  uint32_t DrawCentre(CFadeOutSprite& corpse) {
-    ++g_renderer->m_frameCounter;
-    g_renderer->ClearEx(true);
-    corpse.Render(m_view);
-    EXPECT_TRUE(g_renderer->DrawScene());
-    return Pixel(g_renderer->m_centerX, g_renderer->m_centerY - 2);
-  }
-
-  plat::ScriptedClock clock{100000};
-  TempDir m_dir;
-  std::unique_ptr<ScopedChdir> m_chdir;
-  C3dMatrix m_view{};
-};
-
-TEST_F(FadeOutDrawTest, TheCorpseDimsAsItFades) {
-  CFadeOutSprite corpse;
-  corpse.SetSpr("test\\corpse.spr");
-  corpse.SetAct("test\\corpse.act");
-  ASSERT_NE(corpse.GetAct(), nullptr);
-  corpse.m_zoom = 7.0f * 300.0f / g_renderer->m_focalX;
-  corpse.OnProcess();
-  const uint32_t full = DrawCentre(corpse) & 0xFF;
-  EXPECT_EQ(corpse.m_curMotion, 1);  // the action's last frame
-  clock.Advance(24 * 128);
-  corpse.OnProcess();
-  const uint32_t half = DrawCentre(corpse) & 0xFF;
-  clock.Advance(24 * 127);
-  EXPECT_FALSE(corpse.OnProcess());
-  EXPECT_GT(full, 200u);
-  EXPECT_NEAR(static_cast<int>(half), static_cast<int>(full) / 2, 24);
-}
-
-// A copy of a dressed character drawn over black: it dims as it fades and a hidden one is not drawn.
-class PcImageDrawTest : public GfxTest {
- protected:
-  static constexpr int kSize = 160;
-  void SetUp() override {
-    Open(kSize, kSize);
-    g_renderer->SetSize(kSize, kSize);
-    plat::SetClock(&clock);
-    m_chdir = std::make_unique<ScopedChdir>(m_dir.Path());
     for (const loginart::ArtFile& f : loginart::CharacterFiles({0})) {
       std::string path = f.path;
       std::replace(path.begin(), path.end(), '\\', '/');
@@ -292,7 +249,7 @@ class PcImageDrawTest : public GfxTest {
     m_source = std::make_unique<CPc>();
     m_source->m_aid = 7;
     m_source->SetAppearance(0, 1, 0, 0, 0, 0, 0, 0, 0, 0);
-    m_source->m_zoom = 7.0f * 300.0f / g_renderer->m_focalX;
+    m_source->m_zoom = OnePixelZoom();
     m_source->SetAction(32, 0, CRenderObject::kMotionLoop);
   }
   void TearDown() override {
@@ -302,15 +259,16 @@ class PcImageDrawTest : public GfxTest {
     plat::SetClock(nullptr);
     Close();
   }
-  // The tunic's colour as the copy draws it.
-  uint32_t Tunic(CPcAfterImage& copy) {
+  static float OnePixelZoom() { return 7.0f * 300.0f / g_renderer->m_focalX; }
+  // The brightness the object draws at dy pixels above its anchor.
+  int Brightness(CRenderObject& object, int dy) {
     ++g_renderer->m_frameCounter;
     g_renderer->ClearEx(true);
-    copy.Render(m_view);
+    object.Render(m_view);
     EXPECT_TRUE(g_renderer->DrawScene());
-    return Pixel(g_renderer->m_centerX, g_renderer->m_centerY - 38);
+    const uint32_t rgb = Pixel(g_renderer->m_centerX, g_renderer->m_centerY - dy);
+    return static_cast<int>(((rgb >> 16) & 255) + ((rgb >> 8) & 255) + (rgb & 255));
   }
-  static int Brightness(uint32_t rgb) { return ((rgb >> 16) & 255) + ((rgb >> 8) & 255) + (rgb & 255); }
 
   plat::ScriptedClock clock{100000};
   TempDir m_dir;
@@ -319,18 +277,36 @@ class PcImageDrawTest : public GfxTest {
   std::unique_ptr<CPc> m_source;
 };
 
-TEST_F(PcImageDrawTest, ACopyDimsAsItFadesAndAHiddenOneIsNotDrawn) {
+TEST_F(FadingDrawTest, TheCorpseDimsAsItFades) {
+  CFadeOutSprite corpse;
+  corpse.SetSpr("test\\corpse.spr");
+  corpse.SetAct("test\\corpse.act");
+  ASSERT_NE(corpse.GetAct(), nullptr);
+  corpse.m_zoom = OnePixelZoom();
+  corpse.OnProcess();
+  const int full = Brightness(corpse, 2);
+  EXPECT_EQ(corpse.m_curMotion, 1);  // the action's last frame
+  clock.Advance(24 * 128);
+  corpse.OnProcess();
+  const int half = Brightness(corpse, 2);
+  clock.Advance(24 * 127);
+  EXPECT_FALSE(corpse.OnProcess());
+  EXPECT_GT(full, 600);
+  EXPECT_NEAR(half, full / 2, 72);
+}
+
+TEST_F(FadingDrawTest, ACopyDimsAsItFadesAndAHiddenOneIsNotDrawn) {
   CPcAfterImage copy(*m_source);
   copy.SendMsg(nullptr, 0, 255, 255, 255);
-  const int start = Brightness(Tunic(copy));
+  const int start = Brightness(copy, 38);
   EXPECT_GT(start, 60);
   for (int step = 0; step < 11; ++step) ASSERT_TRUE(copy.OnProcess());  // alpha 180 -> 92
-  const int faded = Brightness(Tunic(copy));
+  const int faded = Brightness(copy, 38);
   EXPECT_LT(faded, start * 3 / 4);
   EXPECT_GT(faded, start / 4);
   for (int32_t hidden : {0x2, 0x4, 0x40}) {
     copy.m_option = hidden;
-    EXPECT_EQ(Brightness(Tunic(copy)), 0) << hidden;
+    EXPECT_EQ(Brightness(copy, 38), 0) << hidden;
   }
 }
 
