@@ -182,6 +182,22 @@ class CGameActor : public CEffectHolder {
   int32_t m_prevStateId = 0;
   uint32_t m_flashTime = 0;
 
+  // Balloons over the actor, the cast bar and the actor's pick box (the balloons file).
+  void UpdatePickBox(const ScreenBox& box, float screenX, float screenY) override;
+  // Once per tick after the state step: places the balloons and the cast bar, ends them when due.
+  void UpdateBalloons();
+  void ShowChatBalloon(const char* text, int style);
+  // AM_ROOM_TITLE(_OFF), AM_SHOP_TITLE(_OFF), AM_CASTBAR(_END).
+  int BalloonMsg(int msg, intptr_t p1, intptr_t p2);
+  // Hands the four balloon windows to the window manager for deletion.
+  void ReleaseBalloons();
+  UIWindow* m_chatBalloon = nullptr;
+  UIWindow* m_roomBalloon = nullptr;
+  UIWindow* m_shopBalloon = nullptr;
+  UIWindow* m_castBar = nullptr;
+  int32_t m_chatBalloonWidth = 0, m_chatBalloonHeight = 0;
+  int16_t m_balloonStyle = 0;  // colour style of the chat balloon for actors other than the player
+
  protected:
   // Ground height at a world point, 0 without a map.
   static float GroundHeight(float x, float z);
@@ -209,6 +225,11 @@ class CGameActor : public CEffectHolder {
   bool FindActorPos(uint32_t aid, float* x, float* z) const;
 };
 
+// The two switches that choose the actors' pick-box depth table: the Shift state the mouse input stores
+// each frame, and the drag handling's switch; while exactly one is on the second table applies.
+extern bool g_pickShiftHeld;
+extern bool g_pickDragSwitch;
+
 // A player character: the later stand and spawn layouts place only these.
 class CPc : public CGameActor {
  public:
@@ -218,8 +239,3 @@ class CPc : public CGameActor {
 
 // The character the player steers; kept apart from the actor list.
 class CLocalPlayer : public CPc {};
-
-class CSkillUnit : public CGameActor {
- public:
-  uint32_t m_skillUnitId = 0;
-};

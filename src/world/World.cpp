@@ -16,6 +16,7 @@
 #include "world/Ground.h"
 #include "world/GroundItem.h"
 #include "world/GroundObj.h"
+#include "world/SkillUnit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -278,7 +279,7 @@ CGroundItem* CWorld::GetGroundItemById(uint32_t id) const {
 
 CSkillUnit* CWorld::GetSkillUnitById(uint32_t id) const {
   for (CSkillUnit* a : m_skillUnitList)
-    if (a->m_skillUnitId == id) return a;
+    if (a->m_unitId == id) return a;
   return nullptr;
 }
 
@@ -304,8 +305,7 @@ bool CWorld::RemoveGroundItem(uint32_t id) {
   return RemoveFrom(m_itemList, m_objectList, [id](const CGroundItem* a) { return a->m_itemAid == id; });
 }
 bool CWorld::RemoveSkillUnit(uint32_t id) {
-  return RemoveFrom(m_skillUnitList, m_objectList,
-                    [id](const CSkillUnit* a) { return a->m_skillUnitId == id; });
+  return RemoveFrom(m_skillUnitList, m_objectList, [id](const CSkillUnit* a) { return a->m_unitId == id; });
 }
 
 void CWorld::DeleteObject(CGameObject* object) {

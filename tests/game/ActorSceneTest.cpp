@@ -4,6 +4,7 @@
 #include "ShellFixture.h"
 #include "TestServer.h"
 #include "ZoneScene.h"
+#include "ZoneSceneFixture.h"
 #include "game/GameMode.h"
 #include "gfx/3dDevice.h"
 #include "gfx/Renderer.h"
@@ -24,65 +25,7 @@ namespace {
 
 namespace ts = testserver;
 
-class ActorSceneTest : public ShellTest {
- protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    CConnection::GetInstance()->Disconnect();
-    CConnection::GetInstance()->ClearQueues();
-    std::snprintf(g_session.m_curMap, sizeof g_session.m_curMap, "%s", "prontera");
-    m_window = plat::CreateHiddenGlWindow(320, 240);
-    ASSERT_NE(m_window, nullptr);
-    ASSERT_EQ(g_3dDevice.Create(m_window, nullptr, kDeviceBackBuffer), kD3dOk);
-    g_renderer = g_3dDevice.CreateRenderer();
-    m_chdir = std::make_unique<ScopedChdir>(m_dir.Path());
-    // The town with every attribute cell walkable, so the scene's paths do not depend on its layout.
-    mapwriter::MapSet map = mapwriter::MakeTownMap("prontera");
-    for (auto& cell : map.gat.cells) cell.type = 0;
-    for (int y = 38; y <= 42; ++y) map.gat.cells[static_cast<size_t>(50 + y * map.gat.width)].type = 1;
-    m_dir.Write("data/prontera.rsw", mapwriter::WriteRsw(map.rsw));
-    m_dir.Write("data/prontera.gnd", mapwriter::WriteGnd(map.gnd));
-    m_dir.Write("data/prontera.gat", mapwriter::WriteGat(map.gat));
-    ASSERT_TRUE(server.Listen(0));
-    ASSERT_TRUE(CConnection::GetInstance()->Connect("127.0.0.1", server.Port()));
-    ASSERT_TRUE(server.Accept(2000));
-    server.StartSample();
-  }
-  void TearDown() override {
-    server.Stop();
-    CConnection::GetInstance()->Disconnect();
-    CConnection::GetInstance()->ClearQueues();
-    CResMgr::GetInstance().UnloadAll();
-    m_chdir.reset();
-    g_textureMgr.ReleaseAll();
-    if (g_renderer) g_3dDevice.DestroyRenderer(g_renderer);
-    g_renderer = nullptr;
-    g_3dDevice.Destroy();
-    plat::DestroyGlWindow(m_window);
-    ShellTest::TearDown();
-  }
-  // Frames without moving the clock until the condition holds (packets come from the server's thread).
-  bool PumpUntil(CGameMode& mode, const std::function<bool()>& done) {
-    for (int i = 0; i < 3000; ++i) {
-      mode.OnUpdate();
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-  }
-  // Frames of 16 ms on the scripted clock.
-  void RunFrames(CGameMode& mode, int ms) {
-    for (int t = 0; t < ms; t += 16) {
-      clock.Advance(16);
-      mode.OnUpdate();
-    }
-  }
-
-  ts::TestServer server;
-  plat::NativeWindow* m_window = nullptr;
-  TempDir m_dir;
-  std::unique_ptr<ScopedChdir> m_chdir;
-};
+class ActorSceneTest : public ZoneSceneFixture {};
 
 TEST_F(ActorSceneTest, ActorsEnterWalkFightAndLeave) {
   CGameMode mode;
@@ -114,6 +57,7 @@ TEST_F(ActorSceneTest, ActorsEnterWalkFightAndLeave) {
 
   for (const auto& packet : steps[1]) server.Script(packet);
   ASSERT_TRUE(PumpUntil(mode, [&] { return a->m_stateId == CGameActor::kWalk; }));
+  ASSERT_TRUE(PumpUntil(mode, [&] { return walker->m_chatBalloon != nullptr; }));  // the walker's line
   RunFrames(mode, 800);
   EXPECT_EQ(a->m_stateId, CGameActor::kStand);
   EXPECT_EQ(cellOf(a), std::make_pair(41, 40));

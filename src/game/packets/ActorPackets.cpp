@@ -9,6 +9,7 @@
 #include "world/ActorMsgIds.h"
 #include "world/Cells.h"
 #include "world/GameActor.h"
+#include "world/SkillUnit.h"
 #include "world/World.h"
 
 #include <cstring>
@@ -314,6 +315,10 @@ void CGameMode::OnActorVanish(const uint8_t* packet, size_t length) {
   if (!in.Ok() || !m_world) return;
   CGameActor* actor = m_world->GetActorByAid(aid);
   if (reason == 1) {
+    if (aid == g_session.m_accountId) {
+      OnPlayerDeath();
+      return;
+    }
     if (!actor) return;
     actor->SendMsg(nullptr, AM_DIE, 0, 0, 0);
     const int job = actor->GetEffectiveJob();
@@ -326,7 +331,9 @@ void CGameMode::OnActorVanish(const uint8_t* packet, size_t length) {
     actor->SendMsg(nullptr, AM_VANISH, 0, 0, 0);
     RemoveActorCell(aid);
   }
+  if ((reason == 2 || reason == 3) && actor) LeaveVanishMark(*actor, reason);
   if (m_world->RemoveActor(aid)) RemoveActorCell(aid);
+  if (reason == 0 || reason == 3) NoteActorGone(aid);
 }
 
 void CGameMode::OnActorSlide(const uint8_t* packet, size_t length) {

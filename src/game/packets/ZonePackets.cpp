@@ -41,6 +41,7 @@ void CGameMode::ProcessPackets() {
 void CGameMode::DispatchPacket(const uint8_t* packet, size_t length) {
   if (!packet || length < 2) return;
   if (DispatchActorPacket(GetPacketId(packet), packet, length)) return;
+  if (DispatchGroundPacket(GetPacketId(packet), packet, length)) return;
   switch (GetPacketId(packet)) {
     case 0x0073:
       Zc_EnterAccepted(packet, length);
