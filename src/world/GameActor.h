@@ -191,6 +191,10 @@ class CGameActor : public CEffectHolder {
   int BalloonMsg(int msg, intptr_t p1, intptr_t p2);
   // Hands the four balloon windows to the window manager for deletion.
   void ReleaseBalloons();
+  // Forgets balloon windows the window manager has deleted by itself.
+  void ForgetClosedBalloons();
+  // On the death of the player's own homunculus or mercenary: closes its windows, clears its order.
+  void ForgetDeadCompanion();
   UIWindow* m_chatBalloon = nullptr;
   UIWindow* m_roomBalloon = nullptr;
   UIWindow* m_shopBalloon = nullptr;

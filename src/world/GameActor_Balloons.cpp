@@ -36,6 +36,11 @@ int ScreenHeight() { return g_renderer ? g_renderer->m_height : g_windowMgr.GetS
 // How far above the actor's feet its head-top windows sit.
 int HeadOffset(float zoom) { return static_cast<int>(static_cast<float>(ScreenHeight() * 81 / 480) * zoom); }
 
+// A window the manager deleted on its own (all windows go at a map change) is forgotten.
+void ForgetIfClosed(UIWindow*& window) {
+  if (window && !g_windowMgr.IsInList(window)) window = nullptr;
+}
+
 void DeleteWindow(UIWindow*& window) {
   if (window) g_windowMgr.PostDelete(window);
   window = nullptr;
@@ -78,8 +83,13 @@ void CGameActor::UpdatePickBox(const ScreenBox& box, float screenX, float screen
   SetScreenPos(screenX, screenY);
 }
 
+void CGameActor::ForgetClosedBalloons() {
+  for (UIWindow** slot : {&m_chatBalloon, &m_roomBalloon, &m_shopBalloon, &m_castBar}) ForgetIfClosed(*slot);
+}
+
 void CGameActor::ShowChatBalloon(const char* text, int style) {
   if (!text || !*text) return;
+  ForgetClosedBalloons();
   m_chatTime = plat::TimeMs();
   auto* balloon = static_cast<UIBalloonText*>(m_chatBalloon);
   if (!balloon) {
@@ -98,6 +108,7 @@ void CGameActor::ShowChatBalloon(const char* text, int style) {
 }
 
 int CGameActor::BalloonMsg(int msg, intptr_t p1, intptr_t) {
+  ForgetClosedBalloons();
   switch (msg) {
     case AM_ROOM_TITLE:
     case AM_SHOP_TITLE: {
@@ -150,6 +161,7 @@ int CGameActor::BalloonMsg(int msg, intptr_t p1, intptr_t) {
 }
 
 void CGameActor::UpdateBalloons() {
+  ForgetClosedBalloons();
   const uint32_t now = plat::TimeMs();
   const int head = HeadOffset(m_zoom);
   if (m_chatBalloon) {

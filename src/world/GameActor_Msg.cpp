@@ -157,6 +157,7 @@ void CGameActor::Slide(int x, int y, int msPerCell) {
 }
 
 void CGameActor::Die() {
+  ForgetDeadCompanion();
   const int job = m_job;
   // The body fades under another id, so the same creature can appear again at once.
   if ((job >= 1001 && job <= 2060) || m_objectType == 9 || (job >= 6001 && job <= 6047))

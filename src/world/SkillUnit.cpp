@@ -337,6 +337,7 @@ bool CSkillUnit::OnProcess() {
 void CSkillUnit::ShowUnitBalloon(const char* text) {
   if (!text || !*text) return;
   m_chatTime = plat::TimeMs();
+  ForgetClosedBalloons();
   auto* balloon = static_cast<UIBalloonText*>(m_chatBalloon);
   if (!balloon) {
     balloon = new UIBalloonText;

@@ -203,6 +203,19 @@ TEST_F(GroundSceneTest, VanishReasonsLeaveTheirMarksAndTheOwnDeathOpensTheDeathM
   EXPECT_EQ(world->GetActorByAid(2), nullptr);
   EXPECT_TRUE(HasGroundEffect(*world, 304));
 
+  // The player's own homunculus dies: its order is dropped and it is no longer there.
+  ts::ZoneActor homun = a;
+  homun.aid = 7;
+  homun.job = 6001;
+  g_session.m_homunId = 7;
+  g_session.m_homunActive = 1;
+  g_session.m_homunOrder[0] = 3;
+  dispatch(ts::reply::ActorStandEntry(homun));
+  dispatch(ts::reply::ActorVanish(7, 1));
+  EXPECT_EQ(g_session.m_homunActive, 0);
+  EXPECT_EQ(g_session.m_homunOrder[0], 0);
+  g_session.m_homunId = 0;
+
   dispatch(ts::reply::ActorVanish(g_session.m_accountId, 1));
   EXPECT_EQ(mode.m_isPlayerDead, 1);
   EXPECT_EQ(mode.m_npcBusy1, 1);
@@ -312,6 +325,13 @@ TEST_F(ActorBalloonTest, ChatRoomAndShopTitlesFollowTheActorUntilTurnedOff) {
   m_actor.SendMsg(nullptr, AM_SHOP_TITLE_OFF, 0, 0, 0);
   EXPECT_EQ(m_actor.m_roomBalloon, nullptr);
   EXPECT_EQ(m_actor.m_shopBalloon, nullptr);
+  // Windows the manager deletes by itself (a map change closes them all) are forgotten, not touched.
+  m_actor.SendMsg(nullptr, AM_SAY, reinterpret_cast<intptr_t>("still here"), 0, 0);
+  m_actor.SendMsg(nullptr, AM_CASTBAR, 1000, 0, 0);
+  g_windowMgr.DeleteAllWindows();
+  m_actor.UpdateBalloons();
+  EXPECT_EQ(m_actor.m_chatBalloon, nullptr);
+  EXPECT_EQ(m_actor.m_castBar, nullptr);
 }
 
 }  // namespace
