@@ -10,6 +10,7 @@
 #include <vector>
 
 class CAiHost;
+class UIBalloonText;
 class UIWindow;
 
 // A delayed hit: shown by the target when its due time comes.
@@ -193,6 +194,8 @@ class CGameActor : public CEffectHolder {
   void ReleaseBalloons();
   // Forgets balloon windows the window manager has deleted by itself.
   void ForgetClosedBalloons();
+  // The chat balloon, made and added to the window manager on first use.
+  UIBalloonText* GetChatBalloon();
   // On the death of the player's own homunculus or mercenary: closes its windows, clears its order.
   void ForgetDeadCompanion();
   UIWindow* m_chatBalloon = nullptr;

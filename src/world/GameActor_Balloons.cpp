@@ -87,17 +87,21 @@ void CGameActor::ForgetClosedBalloons() {
   for (UIWindow** slot : {&m_chatBalloon, &m_roomBalloon, &m_shopBalloon, &m_castBar}) ForgetIfClosed(*slot);
 }
 
-void CGameActor::ShowChatBalloon(const char* text, int style) {
-  if (!text || !*text) return;
+UIBalloonText* CGameActor::GetChatBalloon() {
   ForgetClosedBalloons();
-  m_chatTime = plat::TimeMs();
-  auto* balloon = static_cast<UIBalloonText*>(m_chatBalloon);
-  if (!balloon) {
-    balloon = new UIBalloonText;
+  if (!m_chatBalloon) {
+    auto* balloon = new UIBalloonText;
     balloon->Create(8, 8);
     g_windowMgr.AddWindowToBack(balloon);
     m_chatBalloon = balloon;
   }
+  return static_cast<UIBalloonText*>(m_chatBalloon);
+}
+
+void CGameActor::ShowChatBalloon(const char* text, int style) {
+  if (!text || !*text) return;
+  m_chatTime = plat::TimeMs();
+  UIBalloonText* balloon = GetChatBalloon();
   balloon->SetStyle(IsPlayer() ? static_cast<int16_t>(g_session.m_balloonFont) : m_balloonStyle);
   // A second style value picks the balloon's own colour set.
   if (style != 0) balloon->SetStyle(static_cast<int16_t>(style));

@@ -337,14 +337,7 @@ bool CSkillUnit::OnProcess() {
 void CSkillUnit::ShowUnitBalloon(const char* text) {
   if (!text || !*text) return;
   m_chatTime = plat::TimeMs();
-  ForgetClosedBalloons();
-  auto* balloon = static_cast<UIBalloonText*>(m_chatBalloon);
-  if (!balloon) {
-    balloon = new UIBalloonText;
-    balloon->Create(8, 8);
-    g_windowMgr.AddWindowToBack(balloon);
-    m_chatBalloon = balloon;
-  }
+  UIBalloonText* balloon = GetChatBalloon();
   std::vector<std::string> lines;
   for (const char* p = text;;) {
     const char* hash = std::strchr(p, '#');
