@@ -1,13 +1,17 @@
 // Fuzz target: a byte stream from a hostile zone server, cut and dispatched by the game mode's packet loop.
 #include "TestServer.h"
+#include "ZoneGround.h"
 #include "game/GameMode.h"
 #include "net/Connection.h"
 #include "net/PacketLength.h"
 #include "session/Session.h"
+#include "ui/UIWindowMgr.h"
+#include "world/World.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -35,6 +39,16 @@ std::vector<uint8_t> Seed() {
   add(reply::ActorNameFull(2000077, {"Alice", "Crew", "Guild", "Chief"}));
   add(reply::CharName(150001, "Bob"));
   add(reply::MarkedId(2000077, 1));
+  for (const auto& step : testserver::GroundScene(40, 40))
+    for (const auto& packet : step) add(packet);
+  add(reply::ActorChat(5, "hello"));
+  add(reply::OwnChat("me : hi"));
+  add(reply::ChatroomEntry(5, 9, 20, 1, 1, "room"));
+  add(reply::ChatroomDestroy(9));
+  add(reply::VendingSignShow(5, "shop"));
+  add(reply::VendingSignHide(5));
+  add(reply::ProgressBar(3));
+  add(reply::ProgressCancel());
   return s;
 }
 
@@ -69,8 +83,12 @@ void Run(const std::vector<uint8_t>& bytes) {
   conn->ClearQueues();
   std::snprintf(g_session.m_curMap, sizeof g_session.m_curMap, "%s", "prontera");
   CGameMode mode;
+  // A world without a map: every cell counts as on it, so the object handlers run to the end.
+  mode.SetWorld(std::make_unique<CWorld>());
   conn->InjectReceived(bytes.data(), bytes.size());
   mode.ProcessPackets();
+  mode.SetWorld(nullptr);
+  g_windowMgr.Reset();  // the balloons the packets made
   conn->Disconnect();
   conn->ClearQueues();
 }

@@ -311,6 +311,27 @@ class CGameMode : public CMode {
   CGameActor* FindActor(uint32_t aid) const;
   // Whether the actor packets handle this id (DispatchPacket asks first).
   bool DispatchActorPacket(uint16_t id, const uint8_t* packet, size_t length);
+  // Ground items, skill units, chat over actors and their title balloons (packets/GroundPackets.cpp).
+  bool DispatchGroundPacket(uint16_t id, const uint8_t* packet, size_t length);
+  void Zc_GroundItemEntry(const uint8_t* packet, size_t length, bool falling);
+  void Zc_GroundItemVanish(const uint8_t* packet, size_t length);
+  void Zc_SkillUnitEntry(const uint8_t* packet, size_t length);
+  void Zc_SkillUnitMessageEntry(const uint8_t* packet, size_t length);
+  void Zc_SkillUnitVanish(const uint8_t* packet, size_t length);
+  void Zc_TrapTrigger(const uint8_t* packet, size_t length);
+  void Zc_ActorChat(const uint8_t* packet, size_t length);
+  void Zc_OwnChat(const uint8_t* packet, size_t length);
+  void Zc_ChatroomEntry(const uint8_t* packet, size_t length);
+  void Zc_ChatroomDestroy(const uint8_t* packet, size_t length);
+  void Zc_VendingSign(const uint8_t* packet, size_t length, bool show);
+  void Zc_ProgressBar(const uint8_t* packet, size_t length, bool start);
+  std::vector<uint32_t> m_seenUnits;             // skill units announced once by another's hand
+  std::map<int32_t, uint32_t> m_chatRoomOwners;  // chat-room id -> owner's account id
+  // What follows a vanish (packets/ActorVanish.cpp): the player's own death, the effect a logged-out or
+  // teleported actor leaves, the party window's note.
+  void OnPlayerDeath();
+  void LeaveVanishMark(const CGameActor& actor, int reason);
+  void NoteActorGone(uint32_t aid);
   // Small world objects the mode makes and appends to the world's list (GameMode_Objects.cpp).
   void AddGroundObj(const vector3d* pos, int effectId, int lifetime, int value);
   CAttachedSprite* MakeAttachedSprite(int kind, const vector3d* pos, uint32_t ownerValue);

@@ -630,6 +630,8 @@ class CSession {
   int32_t m_isShowWhisperWnd = 0, m_isPlayWhisperOpenSound = 0, m_isShowWhisperWnd_Friend = 0;
   int32_t m_isItemSnap = 0;
   int32_t m_monsterSnapOn_Skill = 0, m_monsterSnapOn_NoSkill = 0;
+  uint8_t m_isGuildWarMap = 0;    // the current map is a guild-war map (actors' pick boxes read it)
+  uint8_t m_progressPending = 0;  // a server progress bar is up: its end is answered once
 
   std::list<uint32_t> m_pingSamples;
   std::vector<std::string> m_chatMacros = std::vector<std::string>(10);

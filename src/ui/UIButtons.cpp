@@ -168,6 +168,11 @@ void UIBalloonText::SetText(const char* text, int maxLineBytes) {
   Layout();
 }
 
+void UIBalloonText::SetLines(std::vector<std::string> lines) {
+  m_lines = std::move(lines);
+  Layout();
+}
+
 void UIBalloonText::SetFontHeight(int height) {
   m_fontHeight = height;
   Layout();

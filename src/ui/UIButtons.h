@@ -86,6 +86,8 @@ class UIBalloonText : public UIWindow {
   void OnLBtnDown(int, int) override {}
 
   void SetText(const char* text, int maxLineBytes);
+  // Takes the lines as they stand, without wrapping.
+  void SetLines(std::vector<std::string> lines);
   void SetFontHeight(int height);
   void SetBoxColor(uint32_t argb) { m_box.color = argb; }
   void SetColors(uint32_t text, uint32_t shadow) { m_textColor = text, m_shadowColor = shadow; }

@@ -52,6 +52,7 @@ CGameActor::~CGameActor() {
   // must not reach back.
   for (CGameObject* object : m_attached) object->SendMsg(this, AM_OWNER_GONE, 0, 0, 0);
   m_attached.clear();
+  ReleaseBalloons();
 }
 
 bool CGameActor::IsPlayer() const {
@@ -195,6 +196,7 @@ void CGameActor::FaceActor(uint32_t aid) {
 
 bool CGameActor::OnProcess() {
   ProcessHitQueue();
+  UpdateBalloons();
   if (!ProcessState()) return false;
   return true;
 }

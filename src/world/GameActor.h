@@ -10,6 +10,7 @@
 #include <vector>
 
 class CAiHost;
+class UIBalloonText;
 class UIWindow;
 
 // A delayed hit: shown by the target when its due time comes.
@@ -199,6 +200,27 @@ class CGameActor : public CEffectHolder {
   // The trail effects of the footprint option bits: kind 1 or 2.
   void LaunchFootprint(int kind);
   uint32_t m_footprintFrame = 0;
+  // Balloons over the actor, the cast bar and the actor's pick box (the balloons file).
+  void UpdatePickBox(const ScreenBox& box, float screenX, float screenY) override;
+  // Once per tick after the state step: places the balloons and the cast bar, ends them when due.
+  void UpdateBalloons();
+  void ShowChatBalloon(const char* text, int style);
+  // AM_ROOM_TITLE(_OFF), AM_SHOP_TITLE(_OFF), AM_CASTBAR(_END).
+  int BalloonMsg(int msg, intptr_t p1, intptr_t p2);
+  // Hands the four balloon windows to the window manager for deletion.
+  void ReleaseBalloons();
+  // Forgets balloon windows the window manager has deleted by itself.
+  void ForgetClosedBalloons();
+  // The chat balloon, made and added to the window manager on first use.
+  UIBalloonText* GetChatBalloon();
+  // On the death of the player's own homunculus or mercenary: closes its windows, clears its order.
+  void ForgetDeadCompanion();
+  UIWindow* m_chatBalloon = nullptr;
+  UIWindow* m_roomBalloon = nullptr;
+  UIWindow* m_shopBalloon = nullptr;
+  UIWindow* m_castBar = nullptr;
+  int32_t m_chatBalloonWidth = 0, m_chatBalloonHeight = 0;
+  int16_t m_balloonStyle = 0;  // colour style of the chat balloon for actors other than the player
 
  protected:
   // Ground height at a world point, 0 without a map.
@@ -233,7 +255,8 @@ class CGameActor : public CEffectHolder {
   bool FindActorPos(uint32_t aid, float* x, float* z) const;
 };
 
-class CSkillUnit : public CGameActor {
- public:
-  uint32_t m_skillUnitId = 0;
-};
+// The two switches that choose the actors' pick-box depth table: the Shift state the mouse input stores
+// each frame, and the drag handling's switch; while exactly one is on the second table applies.
+extern bool g_pickShiftHeld;
+extern bool g_pickDragSwitch;
+

@@ -161,6 +161,7 @@ void CGameActor::Slide(int x, int y, int msPerCell) {
 }
 
 void CGameActor::Die() {
+  ForgetDeadCompanion();
   const int job = m_job;
   // The body fades under another id, so the same creature can appear again at once.
   if ((job >= 1001 && job <= 2060) || m_objectType == 9 || (job >= 6001 && job <= 6047))
@@ -218,8 +219,13 @@ int CGameActor::SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, 
       if (record) MoveEntry(record, true, true);
       return 1;
     case AM_SAY:
-      if (p1 && *reinterpret_cast<const char*>(p1)) m_chatTime = plat::TimeMs();
+      ShowChatBalloon(reinterpret_cast<const char*>(p1), static_cast<int>(p2));
       return 1;
+    case AM_ROOM_TITLE:
+    case AM_ROOM_TITLE_OFF:
+    case AM_SHOP_TITLE:
+    case AM_SHOP_TITLE_OFF:
+      return BalloonMsg(msg, p1, p2);
     case AM_ACTION:
       if (record) DoAction(record);
       return 1;
@@ -337,14 +343,9 @@ int CGameActor::SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, 
     case AM_SETTARGET:
       m_targetAid = static_cast<uint32_t>(p1);
       return 1;
-    case AM_CASTBAR: {
-      const uint32_t now = plat::TimeMs();
-      m_castEndTime = now + static_cast<uint32_t>(p1);
-      m_castStartTime = now;
-      return 1;
-    }
+    case AM_CASTBAR:
     case AM_CASTBAR_END:
-      return 1;
+      return BalloonMsg(msg, p1, p2);
     case AM_NUMBER:
       ShowNumber(static_cast<int>(p1), static_cast<uint32_t>(p2), static_cast<int>(p3));
       return 1;

@@ -27,6 +27,8 @@ constexpr int kGlintStart = 90;
 constexpr float kFallPull = 0.083f;
 // The pick box sits in front of the item's own depth.
 constexpr float kPickDepthLift = 300.0f;
+// The least pick size, in screen pixels at 640 wide.
+constexpr int kPickSize = 34;
 
 const C3dAttr* SceneAttr() {
   const CWorld* world = GetSceneWorld();
@@ -104,37 +106,37 @@ void CGroundItem::Render(const C3dMatrix& view) {
   RenderBody(view, 0);
 }
 
-int MinimumPickSize() {
-  static int size = 0;
-  if (size == 0 && g_renderer) size = static_cast<int>(g_renderer->GetXScale() * 34.0f);
-  return size > 0 ? size : 34;
+int MinimumPickSize(int base) {
+  const float scale = g_renderer && g_renderer->GetXScale() > 0 ? g_renderer->GetXScale() : 1.0f;
+  return static_cast<int>(scale * static_cast<float>(base));
 }
 
-void InsertMinimumPickBox(const ScreenBox& box, float depthLift, uint32_t id, int32_t job, int32_t kind) {
+void InsertMinimumPickBox(const ScreenBox& box, float depthLift, const PickBoxFields& fields, int minSize) {
   auto pick = std::make_unique<PickBox>();
   pick->left = std::min(box.minX, box.maxX);
   pick->right = std::max(box.minX, box.maxX);
   pick->top = box.minY;
   pick->bottom = box.maxY;
   pick->score1 = pick->score2 = box.oow + depthLift;
-  pick->id = id;
-  pick->job = job;
-  pick->kind = kind;
-  const int m = MinimumPickSize();
+  pick->id = fields.id;
+  pick->job = fields.job;
+  pick->kind = fields.kind;
+  pick->extra = fields.extra;
   const int width = static_cast<int>(pick->right - pick->left);
-  if (width < m) {
-    pick->left -= static_cast<float>((m - width) / 2);
-    pick->right += static_cast<float>((m - width) / 2);
+  if (width < minSize) {
+    pick->left -= static_cast<float>((minSize - width) / 2);
+    pick->right += static_cast<float>((minSize - width) / 2);
   }
   const int height = static_cast<int>(pick->bottom - pick->top);
-  if (height < m) {
-    pick->top -= static_cast<float>((m - height) / 2);
-    pick->bottom += static_cast<float>((m - height) / 2);
+  if (height < minSize) {
+    pick->top -= static_cast<float>((minSize - height) / 2);
+    pick->bottom += static_cast<float>((minSize - height) / 2);
   }
   g_pickTree.Insert(std::move(pick));
 }
 
 void CGroundItem::UpdatePickBox(const ScreenBox& box, float screenX, float screenY) {
-  InsertMinimumPickBox(box, kPickDepthLift, m_itemAid, kPickJob, 1);
+  InsertMinimumPickBox(box, kPickDepthLift, PickBoxFields{m_itemAid, kPickJob, 1, 0},
+                       MinimumPickSize(kPickSize));
   SetScreenPos(screenX, screenY);
 }

@@ -48,8 +48,15 @@ class CGroundItem : public CRenderObject {
   float m_fallStartY = 0;
 };
 
-// The least pick size in screen pixels, trunc(x scale x 34), taken once per run.
-int MinimumPickSize();
-// Inserts a pick box over box into the frame's pick tree, widened and heightened, centred, to at
-// least the minimum pick size; both scores are the box's 1/z plus depthLift.
-void InsertMinimumPickBox(const ScreenBox& box, float depthLift, uint32_t id, int32_t job, int32_t kind);
+// What a pick box names: the object id, the job value, the kind and the inserter's own value.
+struct PickBoxFields {
+  uint32_t id = 0;
+  int32_t job = 0;
+  int32_t kind = 0;
+  int32_t extra = 0;
+};
+// The least pick size in screen pixels: trunc(renderer x scale x base).
+int MinimumPickSize(int base);
+// Inserts a pick box over box into the frame's pick tree, widened and heightened about its centre to at
+// least minSize; both scores are the box's 1/z plus depthLift.
+void InsertMinimumPickBox(const ScreenBox& box, float depthLift, const PickBoxFields& fields, int minSize);

@@ -19,6 +19,7 @@
 #include "world/GroundObj.h"
 #include "world/LocalPlayer.h"
 #include "world/SoundSource.h"
+#include "world/SkillUnit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -287,7 +288,7 @@ CGroundItem* CWorld::GetGroundItemById(uint32_t id) const {
 
 CSkillUnit* CWorld::GetSkillUnitById(uint32_t id) const {
   for (CSkillUnit* a : m_skillUnitList)
-    if (a->m_skillUnitId == id) return a;
+    if (a->m_unitId == id) return a;
   return nullptr;
 }
 
@@ -313,8 +314,7 @@ bool CWorld::RemoveGroundItem(uint32_t id) {
   return RemoveFrom(m_itemList, m_objectList, [id](const CGroundItem* a) { return a->m_itemAid == id; });
 }
 bool CWorld::RemoveSkillUnit(uint32_t id) {
-  return RemoveFrom(m_skillUnitList, m_objectList,
-                    [id](const CSkillUnit* a) { return a->m_skillUnitId == id; });
+  return RemoveFrom(m_skillUnitList, m_objectList, [id](const CSkillUnit* a) { return a->m_unitId == id; });
 }
 
 void CWorld::DeleteObject(CGameObject* object) {

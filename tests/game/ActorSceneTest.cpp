@@ -70,6 +70,7 @@ TEST_F(ActorSceneTest, ActorsEnterWalkFightAndLeave) {
 
   for (const auto& packet : steps[1]) server.Script(packet);
   ASSERT_TRUE(PumpUntil(mode, [&] { return a->m_stateId == CGameActor::kWalk; }));
+  ASSERT_TRUE(PumpUntil(mode, [&] { return walker->m_chatBalloon != nullptr; }));  // the walker's line
   RunFrames(mode, 800);
   EXPECT_EQ(a->m_stateId, CGameActor::kStand);
   EXPECT_EQ(cellOf(a), std::make_pair(41, 40));

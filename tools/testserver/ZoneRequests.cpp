@@ -42,6 +42,7 @@ const std::vector<Layout>& Layouts() {
       {0x00bb, 5, {{"stat", 2, 2, Kind::U16}, {"amount", 4, 1, Kind::U8}}},
       {0x00bf, 3, {{"emotion", 2, 1, Kind::U8}}},
       {0x00c1, 2, {}},
+      {0x02f1, 2, {}},  // the end of a server progress bar
       {0x00cc, 6, {{"aid", 2, 4, Kind::U32}}},
       {0x00ce, 2, {}},
       {0x0112, 4, {{"skill", 2, 2, Kind::U16}}},

@@ -2,6 +2,7 @@
 #include "ZoneScene.h"
 
 #include "TestServer.h"
+#include "ZoneGround.h"
 
 namespace testserver {
 namespace reply {
@@ -145,11 +146,13 @@ std::vector<std::vector<std::vector<uint8_t>>> ZoneScene(uint32_t time, int px, 
   steps.push_back(
       {reply::ActorStandEntry(a), reply::ActorSpawnEntry(b), reply::ActorMoveEntry(w, time, px, py + 2)});
   for (auto& packet : Townsfolk(px, py)) steps[0].push_back(std::move(packet));
-  steps.push_back({reply::ActorMove(a.aid, time + 300, a.x, a.y, px + 1, py)});
+  steps.push_back(
+      {reply::ActorMove(a.aid, time + 300, a.x, a.y, px + 1, py), reply::ActorChat(w.aid, "Hello there")});
   steps.push_back({reply::ActorAction(a.aid, b.aid, time + 600, 400, 300, 25, 1, 0)});
   steps.push_back({reply::ActorAction(a.aid, b.aid, time + 900, 400, 300, 90, 3, 8)});
   steps.push_back({reply::ActorVanish(b.aid, 1)});
   steps.push_back({reply::ActorVanish(w.aid, 0), reply::ActorVanish(a.aid, 3)});
+  for (auto& step : GroundScene(px, py)) steps.push_back(std::move(step));
   return steps;
 }
 

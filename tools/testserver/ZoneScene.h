@@ -42,9 +42,10 @@ std::vector<uint8_t> ChangeOption(uint32_t aid, int16_t body, int16_t health, in
 }  // namespace reply
 
 // The scripted scene around a player at cell (px, py): two monsters stand,
-// one walks in and the townsfolk enter, they walk, one attacks another which
-// takes damage and dies, and the monsters leave. Each step is the packets of one moment, `time` the
-// server clock at the first; steps are meant to go out about 300 ms apart.
+// one walks in and the townsfolk enter, they walk, one attacks another which takes damage and dies,
+// and the rest leave (the walker says a line on the way); then the ground scene's steps follow. Each step is
+// the packets of one moment, `time` the server clock at the first; steps are meant to go out about 300 ms
+// apart.
 std::vector<std::vector<std::vector<uint8_t>>> ZoneScene(uint32_t time, int px, int py);
 
 // Two dressed player characters of the town near (px, py): a swordsman standing ready and a novice

@@ -10,6 +10,7 @@
 #include "world/Cells.h"
 #include "world/GameActor.h"
 #include "world/LocalPlayer.h"
+#include "world/SkillUnit.h"
 #include "world/World.h"
 
 #include <cstring>
@@ -310,6 +311,10 @@ void CGameMode::OnActorVanish(const uint8_t* packet, size_t length) {
   m_actorNames.erase(aid);  // a returning actor's nameplate asks again
   CGameActor* actor = m_world->GetActorByAid(aid);
   if (reason == 1) {
+    if (aid == g_session.m_accountId) {
+      OnPlayerDeath();
+      return;
+    }
     if (!actor) return;
     actor->SendMsg(nullptr, AM_DIE, 0, 0, 0);
     const int job = actor->GetEffectiveJob();
@@ -322,7 +327,9 @@ void CGameMode::OnActorVanish(const uint8_t* packet, size_t length) {
     actor->SendMsg(nullptr, AM_VANISH, 0, 0, 0);
     RemoveActorCell(aid);
   }
+  if ((reason == 2 || reason == 3) && actor) LeaveVanishMark(*actor, reason);
   if (m_world->RemoveActor(aid)) RemoveActorCell(aid);
+  if (reason == 0 || reason == 3) NoteActorGone(aid);
 }
 
 void CGameMode::OnActorSlide(const uint8_t* packet, size_t length) {

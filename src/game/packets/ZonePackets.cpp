@@ -43,6 +43,7 @@ void CGameMode::DispatchPacket(const uint8_t* packet, size_t length) {
   if (DispatchActorPacket(GetPacketId(packet), packet, length)) return;
   if (DispatchCompanionPacket(GetPacketId(packet), packet, length)) return;
   if (DispatchNamePacket(GetPacketId(packet), packet, length)) return;
+  if (DispatchGroundPacket(GetPacketId(packet), packet, length)) return;
   switch (GetPacketId(packet)) {
     case 0x0073:
       Zc_EnterAccepted(packet, length);
