@@ -43,6 +43,7 @@ bool CGameMode::IsWorldClickBlocked() const {
 
 void CGameMode::ProcessInput() {
   g_mouse.Update();
+  g_pickShiftHeld = (g_windowMgr.GetModifiers() & kModShift) != 0;
   int ui = g_windowMgr.ProcessInput();
   g_windowMgr.OnProcess();
   if (!m_world || !m_world->GetAttr()) return;

@@ -8,6 +8,7 @@
 #include "session/Session.h"
 #include "world/Cells.h"
 #include "world/GameActor.h"
+#include "world/LocalPlayer.h"
 #include "world/Npc.h"
 #include "world/Scene.h"
 #include "world/World.h"

@@ -259,4 +259,3 @@ class CGameActor : public CEffectHolder {
 // each frame, and the drag handling's switch; while exactly one is on the second table applies.
 extern bool g_pickShiftHeld;
 extern bool g_pickDragSwitch;
-

@@ -105,7 +105,9 @@ void CLocalPlayer::Init() {
 bool CLocalPlayer::OnProcess() {
   const uint32_t now = plat::TimeMs();
   m_isMotionFrozen = (m_bodyState == 1 || m_bodyState == 2) ? 1 : 0;
+  UpdateTimedVisuals();
   ProcessHitQueue();
+  UpdateBalloons();
   if (m_isFlashing && now - m_flashTime >= 100) {
     m_flashColor = kNoFlash;
     m_isFlashing = 0;

@@ -46,6 +46,10 @@ extern PlayerHost g_playerHost;
 // The player's active status changes (status id, value) in arrival order,
 // kept by the status handlers.
 extern std::vector<std::pair<int32_t, int32_t>> g_statusChanges;
+// Whether the player's status changes hold this status.
+bool PlayerHasStatus(int32_t status);
+// The status under which the player sees hidden figures drawn black.
+constexpr int32_t kSeeHiddenStatus = 184;
 // Counts map entries up to 3; the player reapplies its status effects from 2.
 extern uint8_t g_mapEntryCount;
 // The player's guild and emblem version as last received.

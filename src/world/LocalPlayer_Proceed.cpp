@@ -8,6 +8,7 @@
 #include "world/GroundItem.h"
 #include "world/LocalPlayer.h"
 #include "world/Scene.h"
+#include "world/SkillUnit.h"
 #include "world/World.h"
 
 #include <algorithm>

@@ -91,3 +91,9 @@ void CLocalPlayer::ReapplyStatusEffects() {
   if (CSession::IsNewJob(g_session.GetSpriteJob()) ? level == 150 : level == 99)
     SendMsg(this, AM_AURA, 0, 0, 0);
 }
+
+bool PlayerHasStatus(int32_t status) {
+  for (const auto& change : g_statusChanges)
+    if (change.first == status) return true;
+  return false;
+}

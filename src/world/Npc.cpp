@@ -12,6 +12,7 @@
 #include "world/ActorMsgIds.h"
 #include "world/AiHost.h"
 #include "world/CompanionAi.h"
+#include "world/LocalPlayer.h"
 #include "world/Scene.h"
 #include "world/SpriteDraw.h"
 #include "world/World.h"
@@ -175,12 +176,14 @@ bool CNpc::OnProcess() {
     }
   } else if (job == kAreaJob) {
     ProcessHitQueue();
+    UpdateBalloons();
     alive = ProcessState();
   } else if (job != kWarpPortal && job != kHiddenJob) {
     if (m_bodyState == 1 || m_bodyState == 2) m_isMotionFrozen = 1;
     UpdateTimedVisuals();
     ProcessHitQueue();
     if (m_color != 0xffffffffu) AddColor(8, 8, 8, 8);
+    UpdateBalloons();
     alive = ProcessState();
   }
   if (m_kindValue != kPetKind) PlayMotionSounds();
@@ -217,6 +220,13 @@ void CNpc::Render(const C3dMatrix& view) {
     if (job == kWarpPortal) RenderShadow(view, m_zoom * 3);
     return;
   }
+  const int monsterFlag = job >= 1000 && job <= 2060 ? 1 : 0;
+  // A player who sees hidden figures (status 184) sees this hidden one as a black shape.
+  if (!IsMercenaryJob(job) && !(m_isVisible && m_isBodyVisible) && PlayerHasStatus(kSeeHiddenStatus)) {
+    SetArgb(static_cast<int>(m_color >> 24), 0, 0, 0);
+    RenderBody(view, monsterFlag);
+    return;
+  }
   if (!m_isVisible) return;
   if ((m_color >> 24) == 255) RenderShadow(view, m_zoom);
   if (!m_isBodyVisible) {
@@ -226,5 +236,5 @@ void CNpc::Render(const C3dMatrix& view) {
   if (IsMercenaryJob(job))
     RenderMercenary(view, job);
   else
-    RenderBody(view, job >= 1000 && job <= 2060 ? 1 : 0);
+    RenderBody(view, monsterFlag);
 }

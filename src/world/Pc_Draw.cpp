@@ -10,6 +10,7 @@
 #include "res/Res.h"
 #include "res/SprRes.h"
 #include "session/Session.h"
+#include "world/LocalPlayer.h"
 #include "world/Pc.h"
 #include "world/PcLook.h"
 #include "world/Scene.h"
@@ -149,6 +150,13 @@ struct CPc::LayerPass {
 void CPc::Render(const C3dMatrix& view) {
   if (m_option & 0x4000) LaunchFootprint(1);
   if (m_effectState & 0x8000) LaunchFootprint(2);
+  // A player who sees hidden figures (status 184) sees this otherwise hidden character as a black shape.
+  const bool hidden = !(m_isVisible && m_isBodyVisible) && !(m_option & 0x40);
+  if (hidden && PlayerHasStatus(kSeeHiddenStatus)) {
+    SetArgb(static_cast<int>(m_color >> 24), 0, 0, 0);
+    DrawLayers(view, 0);
+    return;
+  }
   if (m_isVisible) {
     const bool seatedShadow = m_stateId == kSit && GetEffectiveJob() == 4048;
     if ((m_stateId != kSit && m_stateId != kDead) || seatedShadow) RenderShadow(view, m_zoom);

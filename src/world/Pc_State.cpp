@@ -183,6 +183,7 @@ int CPc::SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, intptr_
 bool CPc::OnProcess() {
   UpdateTimedVisuals();
   ProcessHitQueue();
+  UpdateBalloons();
   PlaceHpGauge();
   const uint32_t now = plat::TimeMs();
   if (m_isFlashing && now - m_flashTime >= 100) {

@@ -21,6 +21,7 @@
 #include "world/ActorMsgIds.h"
 #include "world/Cells.h"
 #include "world/GroundItem.h"
+#include "world/LocalPlayer.h"
 #include "world/Scene.h"
 #include "world/World.h"
 

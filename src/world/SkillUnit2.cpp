@@ -3,6 +3,7 @@
 #include "gfx/Texture.h"
 #include "world/ActorMsgIds.h"
 #include "world/Ground.h"
+#include "world/LocalPlayer.h"
 #include "world/Scene.h"
 #include "world/SkillUnit.h"
 #include "world/World.h"

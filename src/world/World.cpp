@@ -18,8 +18,8 @@
 #include "world/GroundItem.h"
 #include "world/GroundObj.h"
 #include "world/LocalPlayer.h"
-#include "world/SoundSource.h"
 #include "world/SkillUnit.h"
+#include "world/SoundSource.h"
 
 #include <algorithm>
 #include <cmath>

@@ -14,6 +14,7 @@
 #include "world/GameActor.h"
 #include "world/GroundItem.h"
 #include "world/GroundObj.h"
+#include "world/LocalPlayer.h"
 #include "world/SkillUnit.h"
 #include "world/World.h"
 

@@ -11,6 +11,7 @@
 #include "world/ActorMsgIds.h"
 #include "world/GameActor.h"
 #include "world/GroundItem.h"
+#include "world/LocalPlayer.h"
 #include "world/PickTree.h"
 #include "world/Scene.h"
 #include "world/World.h"

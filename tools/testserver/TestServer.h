@@ -1,9 +1,9 @@
 // Scripted account, character and zone server on loopback for tests and the sample run.
 #pragma once
 
-#include "ZoneResidents.h"
 #include "ZoneNames.h"
 #include "ZonePlayer.h"
+#include "ZoneResidents.h"
 #include "platform/Socket.h"
 
 #include <atomic>
@@ -224,7 +224,7 @@ class TestServer {
   std::vector<std::vector<uint8_t>> m_commands;  // scripted packets, sent by the sample step
   uint16_t m_mapKind = 0, m_mapType = 0;
   std::unique_ptr<ZoneResidents> m_residents;  // used by the sample thread only
-  ZonePlayer m_zonePlayer;  // guarded by m_commandLock
+  ZonePlayer m_zonePlayer;                     // guarded by m_commandLock
   std::unique_ptr<NameBook> m_names = std::make_unique<NameBook>();
 };
 

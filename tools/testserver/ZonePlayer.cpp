@@ -3,6 +3,7 @@
 #include "ZonePlayer.h"
 
 #include "TestServer.h"
+#include "ZoneGround.h"
 #include "ZoneScene.h"
 
 #include <algorithm>
@@ -15,12 +16,7 @@ std::vector<uint8_t> PlayerMove(uint32_t time, int x0, int y0, int x1, int y1) {
 }
 
 std::vector<uint8_t> GroundItemEntry(const ZoneGroundItem& item) {
-  Wire w;
-  w.U16(0x009d).U32(item.objectId).U16(item.itemId).U8(1);
-  w.U16(static_cast<uint16_t>(item.x))
-      .U16(static_cast<uint16_t>(item.y))
-      .U16(static_cast<uint16_t>(item.count));
-  return w.U8(8).U8(8).Bytes();
+  return GroundItemEntry(item.objectId, item.itemId, true, item.x, item.y, item.count, 8, 8, false);
 }
 
 std::vector<uint8_t> ItemPickupAck(uint16_t index, const ZoneGroundItem& item, uint8_t result) {
@@ -29,8 +25,6 @@ std::vector<uint8_t> ItemPickupAck(uint16_t index, const ZoneGroundItem& item, u
   w.U8(1).U8(0).U8(0).Zeros(8).U16(0).U8(3).U8(result);  // identified, not damaged, unrefined, no cards
   return w.Bytes();
 }
-
-std::vector<uint8_t> GroundItemVanish(uint32_t objectId) { return Wire().U16(0x00a1).U32(objectId).Bytes(); }
 
 }  // namespace reply
 

@@ -22,7 +22,6 @@ std::vector<uint8_t> PlayerMove(uint32_t time, int x0, int y0, int x1, int y1); 
 std::vector<uint8_t> GroundItemEntry(const ZoneGroundItem& item);                // 0x009d
 // 0x00a0: the item added at the inventory index, or refused with result.
 std::vector<uint8_t> ItemPickupAck(uint16_t index, const ZoneGroundItem& item, uint8_t result);
-std::vector<uint8_t> GroundItemVanish(uint32_t objectId);  // 0x00a1
 }  // namespace reply
 
 class ZonePlayer {

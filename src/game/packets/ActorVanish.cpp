@@ -9,6 +9,7 @@
 #include "ui/WindowIds.h"
 #include "world/ActorMsgIds.h"
 #include "world/GameActor.h"
+#include "world/LocalPlayer.h"
 #include "world/World.h"
 
 namespace {

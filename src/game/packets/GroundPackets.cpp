@@ -12,6 +12,7 @@
 #include "world/Cells.h"
 #include "world/GameActor.h"
 #include "world/GroundItem.h"
+#include "world/LocalPlayer.h"
 #include "world/SkillUnit.h"
 #include "world/World.h"
 
