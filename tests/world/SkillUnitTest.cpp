@@ -7,6 +7,7 @@
 #include "world/3dModelInstance.h"
 #include "world/ActorMsgIds.h"
 #include "world/Ground.h"
+#include "world/LocalPlayer.h"
 #include "world/PickTree.h"
 #include "world/Scene.h"
 #include "world/SkillUnit.h"
@@ -240,6 +241,7 @@ TEST_F(SkillUnitTest, GroundTextIsDrawnOnTheGroundAroundItsCell) {
   auto* text = new CSkillUnit2;
   world.AddSkillUnit(text);
   text->SendMsg(nullptr, AM_SET_KIND, 9, 0, 0);
+  if (world.GetPlayer()) world.GetPlayer()->m_roty = 0;  // the text turns with the player's facing
   // 24 letters: the middle of the texture lies on glyph G of the first line.
   const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWX";
   text->SendMsg(nullptr, AM_PACKET_117, reinterpret_cast<intptr_t>(letters.c_str()), 8, 8);
