@@ -39,6 +39,9 @@ chmod 700 "$XDG_RUNTIME_DIR"
 export ALSOFT_DRIVERS=null
 export SDL_AUDIODRIVER=dummy
 export QEL_HEADLESS_BOXES=1
+# The software GL driver draws on the calling thread: its worker threads, still busy when a test
+# process ends, made the leak checker report (or crash on) memory they were holding.
+export LP_NUM_THREADS=0
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
