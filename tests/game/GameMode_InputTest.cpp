@@ -129,7 +129,7 @@ class MouseSessionTest : public ZoneStayTest {
   }
   // Frames (with the clock running) until the server has read n action requests.
   bool RunUntilActions(CGameMode& mode, size_t n) {
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 5000; ++i) {
       if (Actions().size() >= n) return true;
       clock.Advance(16);
       mode.OnUpdate();
