@@ -1,5 +1,6 @@
 // The game mode's services for handlers and actors: the chat log file, item-use effects, repeating sounds and
 // emblem balloons.
+#include "ZoneGround.h"
 #include "app/ClientInfo.h"
 #include "game/ChatLog.h"
 #include "game/GameMode.h"
@@ -161,9 +162,13 @@ TEST_F(GameModeServicesTest, AutoSaveChatStartsTheLogOfAdminsInTheChatFolder) {
   EXPECT_EQ(1, g_session.m_isAutoSaveChat);
   EXPECT_EQ(0u, mode.m_chatLineCount);
   EXPECT_EQ("Chat\\Chat001.txt", GetChatLog().GetPath()) << "the first free name";
-  mode.WriteChatLog("Hero : hi");
-  EXPECT_EQ(1u, mode.m_chatLineCount);
-  EXPECT_EQ("Hero : hi\r\n", dir.Read("Chat/Chat001.txt"));
+  // The zone's chat lines go to the log while it is on: the player's own and another's.
+  const auto own = testserver::reply::OwnChat("Hero : hi");
+  mode.DispatchPacket(own.data(), own.size());
+  const auto other = testserver::reply::ActorChat(4321, "Ann : hello");
+  mode.DispatchPacket(other.data(), other.size());
+  EXPECT_EQ(2u, mode.m_chatLineCount);
+  EXPECT_EQ("Hero : hi\r\nAnn : hello\r\n", dir.Read("Chat/Chat001.txt"));
   EXPECT_EQ("older log", dir.Read("Chat/Chat.txt"));
   mode.RunChatCommand(104, nullptr);
   EXPECT_EQ(0, g_session.m_isAutoSaveChat);

@@ -3,7 +3,7 @@
 #include "GameDrawFixture.h"
 #include "ZoneGround.h"
 #include "ZoneScene.h"
-#include "ZoneSceneFixture.h"
+#include "ZoneStayFixture.h"
 #include "effect/Effect.h"
 #include "session/Session.h"
 #include "ui/UIActorGauge.h"
@@ -22,18 +22,20 @@
 
 #include <algorithm>
 
+namespace ts = testserver;
+
 namespace {
 
-class GroundSceneTest : public ZoneSceneFixture {
+class GroundSceneTest : public ZoneStayTest {
  protected:
   void SetUp() override {
-    ZoneSceneFixture::SetUp();
+    ZoneStayTest::SetUp();
     m_effectsWere = g_session.m_isEffectOn;
     g_session.m_isEffectOn = 1;
   }
   void TearDown() override {
     g_session.m_isEffectOn = m_effectsWere;
-    ZoneSceneFixture::TearDown();
+    ZoneStayTest::TearDown();
   }
   // Whether the world holds a ground object showing this effect.
   static bool HasGroundEffect(CWorld& world, int effectId) {
