@@ -4,6 +4,7 @@
 #include "res/Res.h"
 #include "session/Session.h"
 #include "support/TempDir.h"
+#include "world/LocalPlayer.h"
 #include "world/Pc.h"
 #include "world/SpriteDraw.h"
 
@@ -150,6 +151,28 @@ TEST_F(PcDrawTest, HairAndClothesPalettesApplyOnlyWithAColour) {
   Draw(pc);
   EXPECT_TRUE(Is(hair.x, hair.y, la::kHairColor));
   EXPECT_TRUE(Is(kTunic.x, kTunic.y, la::kTunicColor));
+}
+
+TEST_F(PcDrawTest, AHiddenCharacterShowsAsABlackFigureOnlyToAPlayerWhoSeesHidden) {
+  CPc pc;
+  Dress(pc, 0, 1, 0);
+  pc.m_isBodyVisible = 0;  // hidden
+  // On a grey ground, so that black shows.
+  auto drawOnGrey = [&] {
+    ++g_renderer->m_frameCounter;
+    g_3dDevice.Clear(0xFF808080u);
+    pc.Render(m_view);
+    ASSERT_TRUE(g_renderer->DrawScene());
+  };
+  drawOnGrey();
+  EXPECT_TRUE(Is(kTunic.x, kTunic.y, 0x808080)) << "nothing is drawn for an ordinary player";
+  g_statusChanges.push_back({kSeeHiddenStatus, 1});
+  drawOnGrey();
+  EXPECT_TRUE(Is(kTunic.x, kTunic.y, 0x000000)) << std::hex << At(kTunic.x, kTunic.y);
+  pc.m_option = 0x40;  // this kind of hiding stays hidden even then
+  drawOnGrey();
+  EXPECT_TRUE(Is(kTunic.x, kTunic.y, 0x808080));
+  g_statusChanges.clear();
 }
 
 TEST(PcLayerOrderTest, TheLayoutAnswersAndFacingGiveTheStack) {
