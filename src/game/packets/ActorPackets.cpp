@@ -332,11 +332,20 @@ void CGameMode::OnActorVanish(const uint8_t* packet, size_t length) {
   if (reason == 0 || reason == 3) NoteActorGone(aid);
 }
 
-void CGameMode::OnActorSlide(const uint8_t* packet, size_t length) {
+namespace {
+// The id and cell of the slide and set-cell packets; false when the packet is cut.
+bool ReadAidCell(const uint8_t* packet, size_t length, uint32_t& aid, int& x, int& y) {
   PacketReader in(packet, length);
-  const uint32_t aid = in.U32(2);
-  const int x = static_cast<int16_t>(in.U16(6)), y = static_cast<int16_t>(in.U16(8));
-  if (!in.Ok()) return;
+  aid = in.U32(2);
+  x = static_cast<int16_t>(in.U16(6)), y = static_cast<int16_t>(in.U16(8));
+  return in.Ok();
+}
+}  // namespace
+
+void CGameMode::OnActorSlide(const uint8_t* packet, size_t length) {
+  uint32_t aid = 0;
+  int x = 0, y = 0;
+  if (!ReadAidCell(packet, length, aid, x, y)) return;
   if (CGameActor* actor = FindActor(aid)) actor->SendMsg(nullptr, AM_SLIDE, x, y, 0);
 }
 
@@ -405,10 +414,9 @@ void CGameMode::OnResurrection(const uint8_t* packet, size_t length) {
 }
 
 void CGameMode::OnActorSetCell(const uint8_t* packet, size_t length) {
-  PacketReader in(packet, length);
-  const uint32_t aid = in.U32(2);
-  const int x = static_cast<int16_t>(in.U16(6)), y = static_cast<int16_t>(in.U16(8));
-  if (!in.Ok()) return;
+  uint32_t aid = 0;
+  int x = 0, y = 0;
+  if (!ReadAidCell(packet, length, aid, x, y)) return;
   if (CGameActor* actor = FindActor(aid)) actor->SendMsg(nullptr, AM_SETCELL, x, y, 0);
 }
 
