@@ -1,11 +1,13 @@
 // Fuzz target: a byte stream from a hostile zone server, cut and dispatched by the game mode's packet loop.
 #include "TestServer.h"
 #include "ZoneGround.h"
+#include "ZoneScene.h"
 #include "game/GameMode.h"
 #include "net/Connection.h"
 #include "net/PacketLength.h"
 #include "session/Session.h"
 #include "ui/UIWindowMgr.h"
+#include "world/LocalPlayer.h"
 #include "world/World.h"
 
 #include <cstddef>
@@ -16,48 +18,115 @@
 
 namespace {
 
-std::vector<uint8_t> Seed() {
-  namespace reply = testserver::reply;
+namespace reply = testserver::reply;
+
+constexpr uint32_t kPlayer = 2000500;  // the local player's account id
+constexpr int kCellX = 40, kCellY = 40;
+constexpr uint32_t kUnit = 7001;  // a skill unit the set-up leaves standing
+
+void Append(std::vector<uint8_t>& out, const std::vector<uint8_t>& packet) {
+  out.insert(out.end(), packet.begin(), packet.end());
+}
+
+// What every run starts from: actors of the stand, spawn and move layouts (monsters and dressed
+// characters), ground items, skill units, a ground text and a homunculus.
+std::vector<uint8_t> SetUpPackets() {
   std::vector<uint8_t> s;
-  auto add = [&s](const std::vector<uint8_t>& p) { s.insert(s.end(), p.begin(), p.end()); };
+  const auto scene = testserver::ZoneScene(1000, kCellX, kCellY);
+  for (const auto& packet : scene.front()) Append(s, packet);
+  const auto ground = testserver::GroundScene(kCellX, kCellY);
+  for (const auto& packet : ground.front()) Append(s, packet);
+  Append(s, reply::SkillUnitEntry(kUnit, kPlayer, kCellX + 1, kCellY - 3, 140));
+  Append(s, reply::HomunChange(0, testserver::kSceneWalker, 0));
+  return s;
+}
+
+// Every id the game mode's dispatch handles, each once at its table length; the packets that may end the
+// stay come last so that the rest runs first.
+// clang-format off
+constexpr uint16_t kDispatchIds[] = {
+    // actor entries of every layout, moves, vanish, slide, direction, look, action, option
+    0x0078, 0x0079, 0x007c, 0x01d8, 0x01d9, 0x022a, 0x022b, 0x02ee, 0x02ed, 0x007b, 0x01da, 0x022c, 0x02ec,
+    0x0086, 0x0087, 0x0088, 0x009c, 0x00c3, 0x01d7, 0x008a, 0x02e1, 0x0148, 0x01ff, 0x0119, 0x0229,
+    // companions and names
+    0x022e, 0x0230, 0x0095, 0x0195, 0x0194, 0x0220, 0x01e0,
+    // ground items, skill units, traps, chat, chat-room and shop titles, progress bar
+    0x009d, 0x009e, 0x00a1, 0x011f, 0x01c9, 0x0120, 0x01ac, 0x008d, 0x008e, 0x00d7, 0x00d8, 0x0131, 0x0132,
+    0x02f0, 0x02f2,
+    // entry, clock, map kind and battlefield score
+    0x0073, 0x02eb, 0x007f, 0x0199, 0x01d6, 0x02de, 0x0080,
+    // the ends of the stay
+    0x0091, 0x0092, 0x00b3, 0x018b,
+};
+// clang-format on
+
+// The ids the packets' id fields name in turn: actors of the set-up, the player and the skill unit.
+constexpr uint32_t kTargets[] = {testserver::kSceneMonsterA, testserver::kSceneSwordsman, kPlayer,
+                                 testserver::kSceneNovice,   testserver::kSceneWalker,    kUnit};
+
+// One packet per dispatched id at its table length (variable ones 40 bytes): the id field at 2 names a
+// target, the other bytes follow a fixed pattern; then the writers' well-formed packets.
+std::vector<uint8_t> Body() {
+  InitPacketLengthTable();
+  std::vector<uint8_t> s;
+  size_t n = 0;
+  for (uint16_t id : kDispatchIds) {
+    const int table = g_packetLengths.Get(id);
+    const size_t length = table == PacketLengthTable::kVariableLength ? 40 : static_cast<size_t>(table);
+    std::vector<uint8_t> p(length);
+    for (size_t i = 0; i < length; ++i) p[i] = static_cast<uint8_t>(i * 29 + id);
+    p[0] = static_cast<uint8_t>(id), p[1] = static_cast<uint8_t>(id >> 8);
+    if (table == PacketLengthTable::kVariableLength) p[2] = static_cast<uint8_t>(length), p[3] = 0;
+    const size_t idAt = table == PacketLengthTable::kVariableLength ? 4 : 2;
+    const uint32_t target = kTargets[n++ % std::size(kTargets)];
+    if (length >= idAt + 4) std::memcpy(&p[idAt], &target, 4);
+    if (id == 0x0092) continue;  // the move to another server ends the stay: the writers' comes last
+    Append(s, p);
+  }
   const uint8_t ip[4] = {127, 0, 0, 1};
-  add(reply::ZoneAccepted(9, 100, 200, 3));
-  add(reply::ZoneAccepted2(9, 100, 200, 3, 1));
-  add(reply::ServerTick(1000));
-  add(reply::ServerTick(2000));
-  add(reply::MapKind(0x0199, 3));
-  add(reply::MapKind(0x01d6, 19));
-  add(reply::MapMove("prontera.gat", 5, 6));
-  add(reply::MapMove("izlude.gat", 7, 8));
-  add(reply::Code8(0x00b3, 1));
-  add(testserver::Wire().U16(0x02de).U16(3).U16(12).Bytes());
-  add(reply::ServerMove("geffen.gat", 1, 2, ip, 1));
-  add(reply::HomunChange(0, 120004, 0));
-  add(reply::HomunInfo("Bup", 120, 150, 1, 600));
-  // Names.
-  add(reply::ActorName(2000077, "Alice"));
-  add(reply::ActorNameFull(2000077, {"Alice", "Crew", "Guild", "Chief"}));
-  add(reply::CharName(150001, "Bob"));
-  add(reply::MarkedId(2000077, 1));
-  for (const auto& step : testserver::GroundScene(40, 40))
-    for (const auto& packet : step) add(packet);
-  add(reply::ActorChat(5, "hello"));
-  add(reply::OwnChat("me : hi"));
-  add(reply::ChatroomEntry(5, 9, 20, 1, 1, "room"));
-  add(reply::ChatroomDestroy(9));
-  add(reply::VendingSignShow(5, "shop"));
-  add(reply::VendingSignHide(5));
-  add(reply::ProgressBar(3));
-  add(reply::ProgressCancel());
+  Append(s, reply::ServerTick(2000));
+  Append(s, reply::MapKind(0x0199, 3));
+  Append(s, reply::MapKind(0x01d6, 19));
+  Append(s, testserver::Wire().U16(0x02de).U16(3).U16(12).Bytes());
+  Append(s, reply::HomunInfo("Bup", 120, 150, 1, 600));
+  Append(s, reply::ActorName(testserver::kSceneMonsterA, "Alice"));
+  Append(s, reply::ActorNameFull(testserver::kSceneSwordsman, {"Alice", "Crew", "Guild", "Chief"}));
+  Append(s, reply::CharName(150001, "Bob"));
+  Append(s, reply::MarkedId(testserver::kSceneNovice, 1));
+  Append(s, reply::ActorMove(testserver::kSceneMonsterA, 1300, kCellX + 3, kCellY, kCellX + 1, kCellY));
+  Append(s, reply::ActorAction(testserver::kSceneMonsterA, testserver::kSceneMonsterB, 1600, 400, 300, 25, 1,
+                               0));
+  Append(s, reply::ActorSlide(testserver::kSceneSwordsman, kCellX, kCellY + 1));
+  Append(s, reply::ActorLookChange(testserver::kSceneNovice, 1, 3));
+  Append(s, reply::ChangeOption(testserver::kSceneSwordsman, 0, 0, 0x20));
+  Append(s, reply::ActorChat(testserver::kSceneWalker, "hello"));
+  Append(s, reply::OwnChat("me : hi"));
+  Append(s, reply::ChatroomEntry(testserver::kSceneSwordsman, 9, 20, 1, 1, "room"));
+  Append(s, reply::ChatroomDestroy(9));
+  Append(s, reply::VendingSignShow(testserver::kSceneNovice, "shop"));
+  Append(s, reply::VendingSignHide(testserver::kSceneNovice));
+  Append(s, reply::ProgressBar(3));
+  Append(s, reply::ProgressCancel());
+  for (const auto& step : testserver::GroundScene(kCellX, kCellY))
+    for (const auto& packet : step) Append(s, packet);
+  Append(s, reply::ActorVanish(testserver::kSceneMonsterB, 1));
+  Append(s, reply::ActorVanish(testserver::kSceneWalker, 0));
+  Append(s, reply::ActorVanish(testserver::kSceneMonsterA, 3));
+  Append(s, reply::ActorVanish(kPlayer, 1));
+  Append(s, reply::MapMove("prontera.gat", 5, 6));
+  Append(s, reply::MapMove("izlude.gat", 7, 8));
+  Append(s, reply::Code8(0x00b3, 0));
+  Append(s, reply::Code16(0x018b, 1));
+  Append(s, reply::ServerMove("geffen.gat", 1, 2, ip, 1));
   return s;
 }
 
 // Cuts the stream as the connection would and points every server move at
 // a closed loopback port, so that fuzzing never reaches the network; what
 // cannot be cut goes on unchanged.
-std::vector<uint8_t> KeepMovesLocal(const uint8_t* data, size_t size) {
+std::vector<uint8_t> KeepMovesLocal(const std::vector<uint8_t>& bytes) {
   CConnection cutter;
-  cutter.InjectReceived(data, size);
+  cutter.InjectReceived(bytes.data(), bytes.size());
   std::vector<uint8_t> out;
   std::vector<uint8_t> packet(CGameMode::kPacketBuffer);
   size_t length = 0;
@@ -77,15 +146,25 @@ std::vector<uint8_t> KeepMovesLocal(const uint8_t* data, size_t size) {
   return out;
 }
 
-void Run(const std::vector<uint8_t>& bytes) {
+// One stay: a world without a map (every cell counts as on it, so the handlers run to the end) with the
+// local player, the set-up's objects, then the bytes.
+void Run(const std::vector<uint8_t>& setUp, const std::vector<uint8_t>& bytes) {
   CConnection* conn = CConnection::GetInstance();
   conn->Disconnect();
   conn->ClearQueues();
   std::snprintf(g_session.m_curMap, sizeof g_session.m_curMap, "%s", "prontera");
+  g_session.m_accountId = kPlayer;
+  g_session.m_petId = static_cast<int32_t>(testserver::kSceneNovice);
+  g_session.m_accountNames.clear();
   CGameMode mode;
-  // A world without a map: every cell counts as on it, so the object handlers run to the end.
-  mode.SetWorld(std::make_unique<CWorld>());
-  conn->InjectReceived(bytes.data(), bytes.size());
+  auto world = std::make_unique<CWorld>();
+  world->CreatePlayer();
+  world->GetPlayer()->m_aid = kPlayer;
+  mode.SetWorld(std::move(world));
+  std::vector<uint8_t> stream = setUp;
+  stream.insert(stream.end(), bytes.begin(), bytes.end());
+  stream = KeepMovesLocal(stream);
+  conn->InjectReceived(stream.data(), stream.size());
   mode.ProcessPackets();
   mode.SetWorld(nullptr);
   g_windowMgr.Reset();  // the balloons the packets made
@@ -95,16 +174,19 @@ void Run(const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
+// Each input runs twice after the set-up: as a raw stream, and xor-ed into the body of one packet per
+// dispatched id, so that mutations land in well-formed packets.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::vector<uint8_t> seed = Seed();
-  Run(KeepMovesLocal(data, size));
-  std::vector<uint8_t> mixed = seed;
+  static const std::vector<uint8_t> setUp = SetUpPackets();
+  static const std::vector<uint8_t> body = Body();
+  Run(setUp, std::vector<uint8_t>(data, data + size));
+  std::vector<uint8_t> mixed = body;
   for (size_t i = 0; i < size; ++i) {
     if (i < mixed.size())
       mixed[i] ^= data[i];
     else
       mixed.push_back(data[i]);
   }
-  Run(KeepMovesLocal(mixed.data(), mixed.size()));
+  Run(setUp, mixed);
   return 0;
 }
