@@ -5,6 +5,7 @@
 #include "game/GameMode.h"
 #include "net/Connection.h"
 #include "net/PacketLength.h"
+#include "platform/Clock.h"
 #include "session/Session.h"
 #include "ui/UIWindowMgr.h"
 #include "world/LocalPlayer.h"
@@ -29,14 +30,16 @@ void Append(std::vector<uint8_t>& out, const std::vector<uint8_t>& packet) {
 }
 
 // What every run starts from: actors of the stand, spawn and move layouts (monsters and dressed
-// characters), ground items, skill units, a ground text and a homunculus.
+// characters), ground items, skill units and a homunculus. (The body brings ground texts: each draws a
+// texture, too slow for every run's start.)
 std::vector<uint8_t> SetUpPackets() {
   std::vector<uint8_t> s;
   const auto scene = testserver::ZoneScene(1000, kCellX, kCellY);
   for (const auto& packet : scene.front()) Append(s, packet);
-  const auto ground = testserver::GroundScene(kCellX, kCellY);
-  for (const auto& packet : ground.front()) Append(s, packet);
+  Append(s, reply::GroundItemEntry(8001, 501, true, kCellX + 1, kCellY + 1, 3, 8, 8, false));
+  Append(s, reply::GroundItemEntry(8002, 909, true, kCellX - 1, kCellY + 1, 1, 4, 12, true));
   Append(s, reply::SkillUnitEntry(kUnit, kPlayer, kCellX + 1, kCellY - 3, 140));
+  Append(s, reply::SkillUnitEntry(kUnit + 1, testserver::kSceneSwordsman, kCellX + 2, kCellY - 2, 127));
   Append(s, reply::HomunChange(0, testserver::kSceneWalker, 0));
   return s;
 }
@@ -146,9 +149,12 @@ std::vector<uint8_t> KeepMovesLocal(const std::vector<uint8_t>& bytes) {
   return out;
 }
 
-// One stay: a world without a map (every cell counts as on it, so the handlers run to the end) with the
-// local player, the set-up's objects, then the bytes.
+// One stay on a scripted clock: a world without a map (every cell counts as on it, so the handlers run to
+// the end) with the local player, the set-up's objects, then the bytes and a few seconds of the world.
 void Run(const std::vector<uint8_t>& setUp, const std::vector<uint8_t>& bytes) {
+  static plat::ScriptedClock clock;
+  clock.Set(100000);
+  plat::SetClock(&clock);
   CConnection* conn = CConnection::GetInstance();
   conn->Disconnect();
   conn->ClearQueues();
@@ -166,10 +172,17 @@ void Run(const std::vector<uint8_t>& setUp, const std::vector<uint8_t>& bytes) {
   stream = KeepMovesLocal(stream);
   conn->InjectReceived(stream.data(), stream.size());
   mode.ProcessPackets();
+  if (CWorld* world = mode.GetWorld()) {
+    for (uint32_t step : {16u, 16u, 300u, 1000u, 5000u}) {
+      clock.Advance(step);
+      world->Process();
+    }
+  }
   mode.SetWorld(nullptr);
   g_windowMgr.Reset();  // the balloons the packets made
   conn->Disconnect();
   conn->ClearQueues();
+  plat::SetClock(nullptr);
 }
 
 }  // namespace
