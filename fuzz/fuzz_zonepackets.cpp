@@ -9,6 +9,7 @@
 #include "session/Session.h"
 #include "ui/UIWindowMgr.h"
 #include "world/LocalPlayer.h"
+#include "world/Scene.h"
 #include "world/World.h"
 
 #include <cstddef>
@@ -166,6 +167,7 @@ void Run(const std::vector<uint8_t>& setUp, const std::vector<uint8_t>& bytes) {
   auto world = std::make_unique<CWorld>();
   world->CreatePlayer();
   world->GetPlayer()->m_aid = kPlayer;
+  SetScene(world.get(), nullptr);  // the actors find their targets and the player in it
   mode.SetWorld(std::move(world));
   std::vector<uint8_t> stream = setUp;
   stream.insert(stream.end(), bytes.begin(), bytes.end());
@@ -178,6 +180,7 @@ void Run(const std::vector<uint8_t>& setUp, const std::vector<uint8_t>& bytes) {
       world->Process();
     }
   }
+  SetScene(nullptr, nullptr);
   mode.SetWorld(nullptr);
   g_windowMgr.Reset();  // the balloons the packets made
   conn->Disconnect();

@@ -14,6 +14,7 @@
 #include "world/World.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,6 +22,11 @@ namespace {
 
 // The hit count of a record: 1 to 36 are kept, anything else is one hit.
 int HitCount(int32_t value) { return value >= 1 && value <= 36 ? value : 1; }
+
+// A sum of two damages from the server, held at the ends of the shown range instead of wrapping.
+int32_t DamageSum(int32_t a, int32_t b) {
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} + b, INT32_MIN, INT32_MAX));
+}
 
 // Extra delay of a few monsters whose attack frame comes late in their animation.
 int LateAttackDelay(int job, bool skill) {
@@ -122,7 +128,8 @@ void CGameActor::DoAction(const int32_t* r) {
     }
     hit.damage = r[1];
     hit.dueTime = first + 350;
-    target->SendMsg(this, AM_QUEUE_HIT, static_cast<intptr_t>(record), count == 1 ? 0 : total + r[1], 0);
+    target->SendMsg(this, AM_QUEUE_HIT, static_cast<intptr_t>(record),
+                    count == 1 ? 0 : DamageSum(total, r[1]), 0);
   } else {
     for (int i = 1; i < count; ++i) {
       total += each;
@@ -236,7 +243,8 @@ void CGameActor::ShowHit(int msg, const HitRecord& r) {
   int damage = msg == AM_HIT_LUCKY ? 0 : r.damage;
   bool healing = false;
   if (damage < 0 && damage != kNoDamage) {
-    damage = -damage;
+    // The most negative value has no positive counterpart: it shows as the largest heal.
+    damage = damage == INT32_MIN ? INT32_MAX : -damage;
     healing = true;
   }
   if (damage == 0) {

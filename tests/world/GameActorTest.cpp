@@ -310,6 +310,26 @@ TEST_F(GameActorTest, HealingShowsItsNumberWithoutTheHurtState) {
   EXPECT_EQ(m_made[0].values[1], 0);
 }
 
+TEST_F(GameActorTest, DamagesAtTheEndsOfTheRangeShowWithoutWrapping) {
+  // Two weapons: the total after the second hand's hit is held at the largest value.
+  CGameActor* attacker = Spawn(5000, 1, 10, 10);
+  CGameActor* target = Spawn(5001, 1002, 12, 10);
+  const int32_t action[10] = {INT32_MAX, INT32_MAX, 8, 5001, 0, 2, -1, -1, 432, 288};
+  attacker->SendMsg(nullptr, AM_ACTION, reinterpret_cast<intptr_t>(action), 0, 0);
+  std::vector<int> totals;
+  for (const HitRecord& hit : target->m_hitQueue) totals.push_back(hit.value);
+  EXPECT_EQ(totals, (std::vector<int>{INT32_MAX / 2, INT32_MAX - 1, INT32_MAX}));
+
+  // The most negative damage heals the most: the number shows as its largest form.
+  m_made.clear();
+  HitRecord heal;
+  heal.displayId = AM_HIT;
+  heal.damage = INT32_MIN;
+  target->SendMsg(nullptr, AM_HIT, reinterpret_cast<intptr_t>(&heal), 0, 0);
+  ASSERT_EQ(CountKind(-1), 6);
+  for (const Made& digit : m_made) EXPECT_EQ(digit.values[4], 9);
+}
+
 TEST(GameActorJobTest, MountedJobsReadThroughTheOptionBits) {
   CGameActor actor;
   actor.SetJob(13);
