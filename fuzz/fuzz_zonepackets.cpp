@@ -9,6 +9,7 @@
 #include "session/Session.h"
 #include "ui/UIWindowMgr.h"
 #include "world/LocalPlayer.h"
+#include "world/PathFinder.h"
 #include "world/Scene.h"
 #include "world/World.h"
 
@@ -156,6 +157,14 @@ void Run(const std::vector<uint8_t>& setUp, const std::vector<uint8_t>& bytes) {
   static plat::ScriptedClock clock;
   clock.Set(100000);
   plat::SetClock(&clock);
+  // An open field of 64 x 64 cells with a wall across it, so that moves find (or miss) real paths.
+  static const bool grid = [] {
+    std::vector<uint8_t> walkable(64 * 64, 1);
+    for (int x = 10; x < 60; ++x) walkable[static_cast<size_t>(30 * 64 + x)] = 0;
+    g_pathFinder.SetGrid(64, 64, walkable);
+    return true;
+  }();
+  (void)grid;
   CConnection* conn = CConnection::GetInstance();
   conn->Disconnect();
   conn->ClearQueues();
