@@ -157,14 +157,17 @@ void Run(const std::vector<uint8_t>& setUp, const std::vector<uint8_t>& bytes) {
   static plat::ScriptedClock clock;
   clock.Set(100000);
   plat::SetClock(&clock);
-  // An open field of 64 x 64 cells with a wall across it, so that moves find (or miss) real paths.
+  // Once: an open field of 64 x 64 cells with a wall across it, so that moves find (or miss) real paths,
+  // and the session's name tables.
   static const bool grid = [] {
     std::vector<uint8_t> walkable(64 * 64, 1);
     for (int x = 10; x < 60; ++x) walkable[static_cast<size_t>(30 * 64 + x)] = 0;
     g_pathFinder.SetGrid(64, 64, walkable);
+    g_session.InitTables();  // the sprite, palette and sound names the actors' looks ask for
     return true;
   }();
   (void)grid;
+  g_session.SetServerTime(0);
   CConnection* conn = CConnection::GetInstance();
   conn->Disconnect();
   conn->ClearQueues();
