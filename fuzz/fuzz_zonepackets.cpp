@@ -168,6 +168,7 @@ void Run(const std::vector<uint8_t>& setUp, const std::vector<uint8_t>& bytes) {
   }();
   (void)grid;
   g_session.SetServerTime(0);
+  g_session.m_isEffectOn = 1;  // the effects the actors launch run too
   CConnection* conn = CConnection::GetInstance();
   conn->Disconnect();
   conn->ClearQueues();
