@@ -100,7 +100,11 @@ void CGameActor::Entry(const int32_t* r, bool isNew, int style) {
     return;
   }
   m_extraValue = r[16];
-  if (m_job == 722) SetGuild((r[18] & 0xffff) * 65536 + (r[19] & 0xffff), r[17]);
+  // A guild flag carries its guild id in two 16-bit halves; a set top bit makes no guild.
+  if (m_job == 722)
+    SetGuild(static_cast<int32_t>((static_cast<uint32_t>(r[18]) & 0xffff) << 16 |
+                                  (static_cast<uint32_t>(r[19]) & 0xffff)),
+             r[17]);
   SetExtraValues(r[25], r[26]);
   if (style == 1) m_color = 0x44ffffffu;
   if (style == 2 && !(m_option & 0x40)) LaunchEffect(344, 0, 0, 0, 0);

@@ -330,6 +330,23 @@ TEST_F(GameActorTest, DamagesAtTheEndsOfTheRangeShowWithoutWrapping) {
   for (const Made& digit : m_made) EXPECT_EQ(digit.values[4], 9);
 }
 
+TEST_F(GameActorTest, AGuildFlagJoinsItsGuildIdFromTwoHalves) {
+  struct Case {
+    int32_t high, low, guild;
+  };
+  // A set top bit gives no valid id: the flag stays without a guild.
+  for (const Case& c : {Case{2, 3, 0x20003}, Case{0x9000, 1, 0}, Case{-1, -1, 0}}) {
+    auto* flag = new CGameActor;
+    m_world.AddActor(flag);
+    int32_t record[27] = {5100, 722, 0, 10, 10, 0, 100};
+    record[18] = c.high;
+    record[19] = c.low;
+    flag->SendMsg(nullptr, AM_NEWENTRY, reinterpret_cast<intptr_t>(record), 0, 0);
+    EXPECT_EQ(flag->GetGuildId(), c.guild) << c.high << " " << c.low;
+    m_world.RemoveActor(5100);
+  }
+}
+
 TEST(GameActorJobTest, MountedJobsReadThroughTheOptionBits) {
   CGameActor actor;
   actor.SetJob(13);
