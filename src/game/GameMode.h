@@ -301,10 +301,14 @@ class CGameMode : public CMode {
   void OnResurrection(const uint8_t* packet, size_t length);
   void OnActorSetCell(const uint8_t* packet, size_t length);
   void OnChangeOption(const uint8_t* packet, size_t length);
+  // The delay before an actor's next combo step: kept by the session, it also ends the actor's held pose.
+  void OnActorDelay(const uint8_t* packet, size_t length);
   // Permanent-state effects of the entry and status packets' state flags.
   void ApplyActorStateBits(uint32_t aid, int32_t optionBits, int level, uint32_t flags);
   // Hands the mode's factory to the actors for the stay (off: none).
   static void InstallActorFactory(bool on);
+  // What the session's per-skill sounds and effects ask of the stay: sounds, shakes, projectiles, the player.
+  static void InstallSkillEffectServices(bool on);
   // Lets the session find actors and the local player in this stay's world (off: nobody answers).
   void InstallSessionQueries(bool on);
   // The actor of an id: the local player for the own account id.
