@@ -94,10 +94,7 @@ struct OverlayState {
   bool rankingSwitch = false;  // the session's ranking display switch
 };
 
-// The four map-type flags that the map-type packets set.
-struct MapTypeFlags {
-  uint32_t flag[4] = {};
-};
+struct MapTypeFlags;
 
 class CGameMode : public CMode {
  public:
@@ -127,7 +124,8 @@ class CGameMode : public CMode {
   void QueueStatusPoint(int slot);
 
   const std::string& GetWorldName() const { return m_worldName; }
-  const MapTypeFlags& GetMapTypeFlags() const { return m_mapTypeFlags; }
+  // The world's map-type flags; all clear without a world.
+  const MapTypeFlags& GetMapTypeFlags() const;
   uint32_t GetKeepAliveCount() const { return m_keepAliveAnswers; }
   int GetFrameTicks() const { return m_frameTicks; }
   CWorld* GetWorld() const { return m_world.get(); }
@@ -568,7 +566,6 @@ class CGameMode : public CMode {
   std::string m_worldName;
   std::string m_minimapName;
   std::string m_bgmName;
-  MapTypeFlags m_mapTypeFlags;
   uint32_t m_keepAliveTime = 0;
   uint32_t m_keepAliveAnswers = 0;
   uint32_t m_nextPurgeTime = 0;

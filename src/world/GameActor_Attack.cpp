@@ -179,11 +179,17 @@ void CGameActor::ShowHit(int msg, const HitRecord& r) {
     healing = true;
   }
   if (damage == 0) {
-    if (msg == AM_HIT_LUCKY)
+    if (msg == AM_HIT_LUCKY) {
       SendMsg(this, AM_LUCKY_MARK, 0, 0, 0);
-    else if (attacker)
-      attacker->SendMsg(this, AM_MSG_SPRITE,
-                        attackerJob < 45 || attackerJob > 3999 ? 0xffff0000u : 0xffffffffu, 0, 0);
+    } else if (attacker) {
+      // A miss: red over a monster's strike; the player's guard or a white miss otherwise.
+      if (attackerJob < 45 || attackerJob > 3999)
+        attacker->SendMsg(this, AM_MSG_SPRITE, 0xffff0000u, 0, 0);
+      else if (IsPlayer() && (PlayerHasStatus(19) || PlayerHasStatus(104)))
+        SendMsg(this, AM_GUARD_SHIELD, 0, 0, 0);
+      else
+        attacker->SendMsg(this, AM_MSG_SPRITE, 0xffffffffu, 0, 0);
+    }
   } else {
     m_flashTime = plat::TimeMs();
     if (r.effect2 == -2) {
@@ -211,6 +217,10 @@ void CGameActor::ShowHit(int msg, const HitRecord& r) {
         if (m_roty > 360) m_roty -= 360;
       } else if (CEffect* effect = LaunchEffect(r.effect2, 0, 0, 0, 0)) {
         effect->SendMsg(this, AM_EFFECT_PRESET, 1, 0, 0);
+        // These two fly back at the attacker.
+        if ((r.effect2 == 216 || r.effect2 == 217) && attacker)
+          effect->SendMsg(this, AM_SET_VECTOR,
+                          static_cast<intptr_t>(reinterpret_cast<uintptr_t>(&attacker->m_pos)), 0, 0);
       }
     }
   }
@@ -249,6 +259,9 @@ void CGameActor::ShowNumber(int number, uint32_t color, int kind) {
   if (number == kNoDamage || !g_actorFactory.digit) return;
   CWorld* world = GetSceneWorld();
   if (!world) return;
+  // Guild wars and battlegrounds show no numbers, but to accounts that may see them.
+  const MapTypeFlags& flags = world->m_mapTypeFlags;
+  if ((flags.flag[1] || flags.flag[2]) && !g_session.IsSpecialAccount(7)) return;
   number = std::clamp(number, 0, 999999);
   const int digits = number >= 100000  ? 6
                      : number >= 10000 ? 5

@@ -2,6 +2,7 @@
 // server.
 #include "GameFixture.h"
 #include "game/GameMode.h"
+#include "world/World.h"
 
 #include <algorithm>
 #include <cctype>

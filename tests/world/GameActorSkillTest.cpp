@@ -297,3 +297,62 @@ TEST_F(GameActorSkillTest, GroundSkillsThatMoveOrAimTheCaster) {
   EXPECT_FLOAT_EQ(effect->m_offset.x, x);
   EXPECT_FLOAT_EQ(effect->m_offset.z, z);
 }
+
+namespace {
+
+std::vector<uint32_t>* g_missColors = nullptr;
+void RecordMiss(CGameActor&, uint32_t color) { g_missColors->push_back(color); }
+
+}  // namespace
+
+TEST_F(GameActorSkillTest, MissesGuardsAndEffectsAimedBack) {
+  std::vector<uint32_t> misses;
+  g_missColors = &misses;
+  g_actorFactory.messageSprite = RecordMiss;
+  g_session.m_bMakeMissEffect = 1;
+  m_world.CreatePlayer();
+  CLocalPlayer* player = m_world.GetPlayer();
+  player->m_aid = g_session.m_accountId;
+  CGameActor* mob = Spawn(kCaster, 1002, 10, 10);
+  HitRecord miss;
+  miss.displayId = AM_HIT;
+  miss.damage = 0;
+  miss.attacker = kCaster;
+  player->SendMsg(nullptr, AM_HIT, reinterpret_cast<intptr_t>(&miss), 0, 0);
+  EXPECT_EQ(misses, std::vector<uint32_t>{0xffffffffu});
+  EXPECT_FALSE(player->HasEffect(336));
+  // A player under a guarding status blocks the monster's strike visibly instead.
+  g_statusChanges.push_back({19, 1});
+  player->SendMsg(nullptr, AM_HIT, reinterpret_cast<intptr_t>(&miss), 0, 0);
+  g_statusChanges.clear();
+  EXPECT_TRUE(player->HasEffect(336));
+  EXPECT_EQ(misses.size(), 1u);
+
+  // These hit effects fly back at the attacker.
+  CGameActor* target = Spawn(kTarget, 1002, 14, 10);
+  HitRecord hit = miss;
+  hit.damage = 10;
+  hit.effect2 = 216;
+  target->SendMsg(nullptr, AM_HIT, reinterpret_cast<intptr_t>(&hit), 0, 0);
+  const CEffect* back = FindEffect(*target, 216);
+  ASSERT_NE(back, nullptr);
+  EXPECT_FLOAT_EQ(back->m_offset.x, mob->m_pos.x);
+  EXPECT_FLOAT_EQ(back->m_offset.z, mob->m_pos.z);
+  g_missColors = nullptr;
+  g_session.m_bMakeMissEffect = 0;
+}
+
+TEST_F(GameActorSkillTest, NoNumbersOnGuildWarAndBattlegroundMaps) {
+  CGameActor* target = Spawn(kTarget, 1002, 12, 10);
+  struct Case {
+    int flag;
+    int digits;
+  } cases[] = {{1, 0}, {2, 0}, {0, 3}, {3, 3}};
+  for (const Case& c : cases) {
+    m_made.clear();
+    m_world.m_mapTypeFlags = {};
+    m_world.m_mapTypeFlags.flag[c.flag] = 1;
+    target->SendMsg(nullptr, AM_NUMBER, 123, 0xffffffff, 14);
+    EXPECT_EQ(CountKind(-1), c.digits) << c.flag;
+  }
+}
