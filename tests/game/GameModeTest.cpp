@@ -93,6 +93,7 @@ TEST_F(GameModeTest, MapTypePacketsSetTheWorldFlags) {
   };
   for (const Case& c : cases) {
     CGameMode mode;
+    mode.OnInit("prontera.rsw");  // the flags belong to the map's world
     auto bytes = testserver::reply::MapKind(c.id, c.value);
     mode.DispatchPacket(bytes.data(), bytes.size());
     for (int i = 0; i < 4; ++i)
