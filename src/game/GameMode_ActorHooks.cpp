@@ -142,14 +142,11 @@ void CGameMode::MakeFadeOutSprite(const vector3d& pos, const char* act, const ch
 }
 
 void CGameMode::InstallSkillEffectServices(bool on) {
-  if (!on) {
-    g_skillEffectServices = {};
-    return;
-  }
-  g_skillEffectServices.playWave = PlayAtListener;
-  g_skillEffectServices.shakeScreen = Shake;
-  g_skillEffectServices.localPlayer = LocalPlayer;
-  g_skillEffectServices.spawnGroundEffect = ArrowBetween;
-  g_skillEffectServices.neighbourCellPoint = NeighbourCellPoint;
-  g_skillEffectServices.addGroundObj = GroundObject;
+  g_skillEffectServices = on ? SkillEffectServices{.playWave = PlayAtListener,
+                                                   .shakeScreen = Shake,
+                                                   .localPlayer = LocalPlayer,
+                                                   .spawnGroundEffect = ArrowBetween,
+                                                   .neighbourCellPoint = NeighbourCellPoint,
+                                                   .addGroundObj = GroundObject}
+                             : SkillEffectServices{};
 }
