@@ -20,6 +20,7 @@
 #include "ui/SkinMgr.h"
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
+#include "world/World.h"
 
 void ConnectSessionServices() {
   SetCrashReportJobSource([] { return g_session.GetJobDisplayName(g_session.GetSpriteJob()); });

@@ -4,6 +4,8 @@
 #include "world/ActorMsgIds.h"
 #include "world/EffectHolder.h"
 
+#include <algorithm>
+
 CEffect::~CEffect() {
   // Leaving before the owner: the owner's list must not keep a dead pointer.
   if (m_owner) m_owner->SendMsg(this, AM_EFFECT_DONE, 0, 0, 0);
@@ -44,6 +46,9 @@ int CEffect::SendMsg(CGameObject*, int msg, intptr_t p1, intptr_t p2, intptr_t) 
       break;
     case AM_PERSIST_PARAM:
       m_duration = static_cast<uint32_t>(p1);
+      break;
+    case AM_EFFECT_PRESET:
+      m_count = static_cast<int32_t>(std::clamp<intptr_t>(p1, 0, kMaxCount));
       break;
     default:
       break;

@@ -33,7 +33,9 @@ class CEffect : public CRenderObject {
   vector3d m_secondVector{0, 0, 0};
   uint32_t m_duration = kUntilStopped;  // logic ticks
   uint32_t m_frame = 0;
+  int32_t m_count = 0;  // the hit count a skill gives the effect, capped at kMaxCount
   bool m_stopped = false;
+  static constexpr int32_t kMaxCount = 50;
 
  private:
   // Tells the owner the effect is gone; returns false for the world list.

@@ -47,12 +47,16 @@ CScheduler& CGameMode::GetScheduler() {
 
 int CGameMode::Run() { return RunFrameLoop(true); }
 
+const MapTypeFlags& CGameMode::GetMapTypeFlags() const {
+  static const MapTypeFlags kNone;
+  return m_world ? m_world->m_mapTypeFlags : kNone;
+}
+
 void CGameMode::OnInit(const char* worldName) {
   m_worldName = worldName ? std::string(worldName).substr(0, 39) : std::string();
   // The minimap picture: the world name with its extension replaced.
   std::string stem = m_worldName.size() >= 4 ? m_worldName.substr(0, m_worldName.size() - 4) : m_worldName;
   m_minimapName = plat::Cp949("유저인터페이스\\map\\") + stem + ".bmp";
-  m_mapTypeFlags = {};
   m_world = std::make_unique<CWorld>();
   m_world->m_mode = this;
   m_view = std::make_unique<CView>(m_world.get());

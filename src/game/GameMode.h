@@ -94,10 +94,7 @@ struct OverlayState {
   bool rankingSwitch = false;  // the session's ranking display switch
 };
 
-// The four map-type flags that the map-type packets set.
-struct MapTypeFlags {
-  uint32_t flag[4] = {};
-};
+struct MapTypeFlags;
 
 class CGameMode : public CMode {
  public:
@@ -127,7 +124,8 @@ class CGameMode : public CMode {
   void QueueStatusPoint(int slot);
 
   const std::string& GetWorldName() const { return m_worldName; }
-  const MapTypeFlags& GetMapTypeFlags() const { return m_mapTypeFlags; }
+  // The world's map-type flags; all clear without a world.
+  const MapTypeFlags& GetMapTypeFlags() const;
   uint32_t GetKeepAliveCount() const { return m_keepAliveAnswers; }
   int GetFrameTicks() const { return m_frameTicks; }
   CWorld* GetWorld() const { return m_world.get(); }
@@ -301,10 +299,14 @@ class CGameMode : public CMode {
   void OnResurrection(const uint8_t* packet, size_t length);
   void OnActorSetCell(const uint8_t* packet, size_t length);
   void OnChangeOption(const uint8_t* packet, size_t length);
+  // The delay before an actor's next combo step: kept by the session, it also ends the actor's held pose.
+  void OnActorDelay(const uint8_t* packet, size_t length);
   // Permanent-state effects of the entry and status packets' state flags.
   void ApplyActorStateBits(uint32_t aid, int32_t optionBits, int level, uint32_t flags);
   // Hands the mode's factory to the actors for the stay (off: none).
   static void InstallActorFactory(bool on);
+  // What the session's per-skill sounds and effects ask of the stay: sounds, shakes, projectiles, the player.
+  static void InstallSkillEffectServices(bool on);
   // Lets the session find actors and the local player in this stay's world (off: nobody answers).
   void InstallSessionQueries(bool on);
   // The actor of an id: the local player for the own account id.
@@ -564,7 +566,6 @@ class CGameMode : public CMode {
   std::string m_worldName;
   std::string m_minimapName;
   std::string m_bgmName;
-  MapTypeFlags m_mapTypeFlags;
   uint32_t m_keepAliveTime = 0;
   uint32_t m_keepAliveAnswers = 0;
   uint32_t m_nextPurgeTime = 0;

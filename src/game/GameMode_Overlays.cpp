@@ -14,6 +14,7 @@
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "world/World.h"
 
 #include <string>
 
@@ -119,7 +120,7 @@ void CGameMode::UpdateIllustration() {
 }
 
 void CGameMode::DrawRanking() {
-  if (!m_mapTypeFlags.flag[0] && !m_overlay.rankingSwitch) return;
+  if (!GetMapTypeFlags().flag[0] && !m_overlay.rankingSwitch) return;
   const int32_t value = m_overlay.rankValue, position = m_overlay.rankPosition;
   if (value <= 0 || position <= 0) return;
   const SpritePair font = LoadSprite(RankFont());

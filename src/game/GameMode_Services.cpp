@@ -81,7 +81,7 @@ bool CGameMode::HasInventoryItem(int32_t itemId) { return g_session.GetInventory
 
 bool CGameMode::CanUseSpecialItem() const {
   if (g_session.GetInventoryItemById(kSpecialItem).m_num < 1) return false;
-  const uint32_t* flags = m_mapTypeFlags.flag;
+  const uint32_t* flags = GetMapTypeFlags().flag;
   return flags[0] == 0 && flags[1] == 0 && flags[3] == 0;
 }
 

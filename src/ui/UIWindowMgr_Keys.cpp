@@ -223,7 +223,10 @@ void UIWindowMgr::EscapeOrder(bool fromAltX) {
     }
     return;
   }
-  const bool deathOpen = DeleteWindow(WID_RESTART) | DeleteWindow(WID_RESTART_EX);
+  // Both death menus close, whichever was open.
+  const bool restartOpen = DeleteWindow(WID_RESTART);
+  const bool restartExOpen = DeleteWindow(WID_RESTART_EX);
+  const bool deathOpen = restartOpen || restartExOpen;
   if (!deathOpen && m_playerDead) MakeWindow(m_deathMenuEx ? 136 : 19);
   if (!DeleteWindow(WID_ESC_MENU) && !m_playerDead) MakeWindow(WID_ESC_MENU);
 }

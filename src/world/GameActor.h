@@ -245,6 +245,12 @@ class CGameActor : public CEffectHolder {
   // The actor (or the local player) of aid and its position; else null and
   // the point mirrored through this actor from the player.
   CGameObject* FindTarget(uint32_t aid, float* x, float* z) const;
+  // The hit count of a record: 1 to 36 are kept, anything else is one hit.
+  static int HitCount(int32_t value);
+  // Extra delay of a few monsters whose attack frame comes late in their animation.
+  static int LateAttackDelay(int job, bool skill);
+  // The caster's own pose and the extras some skills show with it.
+  void ShowSkillPose(int skill, CGameObject* target, const vector3d& targetPos);
   // A sound at this actor, heard from the local player.
   void PlayHere(const char* wave) const;
   void RemoveAllEffects(int id);

@@ -11,6 +11,7 @@
 #include "world/GameActor.h"
 #include "world/LocalPlayer.h"
 #include "world/Scene.h"
+#include "world/SkillUnit.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -18,26 +19,24 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
+int CGameActor::HitCount(int32_t value) { return value >= 1 && value <= 36 ? value : 1; }
 
-// The hit count of a record: 1 to 36 are kept, anything else is one hit.
-int HitCount(int32_t value) { return value >= 1 && value <= 36 ? value : 1; }
+namespace {
 
 // A sum of two damages from the server, held at the ends of the shown range instead of wrapping.
 int32_t DamageSum(int32_t a, int32_t b) {
   return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} + b, INT32_MIN, INT32_MAX));
 }
 
-// Extra delay of a few monsters whose attack frame comes late in their animation.
-int LateAttackDelay(int job, bool skill) {
+}  // namespace
+
+int CGameActor::LateAttackDelay(int job, bool skill) {
   if (job == 1016 || job == 1420) return 192;
   if (skill) return 0;
   if (job == 1285 || job == 1830) return 912;
   if (job == 1286 || job == 1829 || job == 1287) return 408;
   return 0;
 }
-
-}  // namespace
 
 CGameObject* CGameActor::FindTarget(uint32_t aid, float* x, float* z) const {
   CWorld* world = GetSceneWorld();
@@ -47,6 +46,8 @@ CGameObject* CGameActor::FindTarget(uint32_t aid, float* x, float* z) const {
       target = world->GetPlayer();
     else if (CGameActor* actor = world->GetActorByAid(aid))
       target = actor;
+    else
+      target = world->GetSkillUnitById(aid);
   }
   if (auto* render = dynamic_cast<CRenderObject*>(target)) {
     *x = render->m_pos.x;
@@ -139,64 +140,6 @@ void CGameActor::DoAction(const int32_t* r) {
   }
 }
 
-void CGameActor::DoSkillAction(const int32_t* r) {
-  const int skill = r[0];
-  int type = r[2];
-  const int count = (type == 8 || type == 9) ? HitCount(r[6]) : 1;
-  const int level = skill == 56 ? count : r[5];
-  const int each = r[1] / count;
-  m_targetAid = static_cast<uint32_t>(r[3]);
-  float tx, tz;
-  CGameObject* target = FindTarget(m_targetAid, &tx, &tz);
-  if (type < 4 || type > 9 || type == 7) {
-    DebugTrace("Unknown Action Type == %d", type);
-    return;
-  }
-  const uint32_t now = plat::TimeMs();
-  HitRecord hit;
-  hit.attacker = m_aid;
-  hit.slideX = r[7];
-  hit.slideY = r[8];
-  hit.value = level;
-  hit.hurtFactor = r[10] / 288.0f;
-  hit.damage = each;
-  const intptr_t record = static_cast<intptr_t>(reinterpret_cast<uintptr_t>(&hit));
-  if (type == 5 && target && skill != 47 && skill != 11 && skill != 413 && skill != 273 && skill != 2284) {
-    hit.displayId = AM_SKILL_HIT;
-    hit.dueTime = now + static_cast<uint32_t>(static_cast<int>(m_attackFrame * m_motionSpeed * 24));
-    target->SendMsg(this, AM_QUEUE_HIT, record, 0, 0);
-    return;
-  }
-  int castEffect = -1, state = kAttack;
-  CSession::GetSkillUseInfo(skill, castEffect, state);
-  SetAttackMotion(r[9]);
-  if (skill != 143 && skill != 263 && skill != 271 && skill != 272 && skill != 273 && skill != 371)
-    SetState(state);
-  if (target && target != this) FaceTo(tx, tz);
-  const uint32_t delay = static_cast<uint32_t>(static_cast<int>(m_attackFrame * m_motionSpeed * 24)) +
-                         LateAttackDelay(m_job, true);
-  if (!target) return;
-  if (CEffect* effect = LaunchEffect(g_session.GetSkillHitEffect(skill), 0, 0, 0, 0)) {
-    effect->SendMsg(this, AM_EFFECT_PRESET, count, 0, 0);
-    vector3d at{tx, m_pos.y, tz};
-    effect->SendMsg(this, AM_SET_VECTOR, static_cast<intptr_t>(reinterpret_cast<uintptr_t>(&at)), 0, 0);
-  }
-  hit.effect1 = skill >= 411 && (skill <= 472 || skill >= 493) ? -1 : 0;
-  hit.effect2 = -1;
-  hit.displayId = (type == 4 || type == 9) ? AM_HIT_ENDURE : type == 6 ? AM_SKILL_HIT6 : AM_SKILL_HIT;
-  hit.dueTime = now + delay + (skill == 77 ? 500 : 0);
-  target->SendMsg(this, AM_QUEUE_HIT, record, count == 1 ? 0 : each, 0);
-  if (type == 6 || type == 8 || type == 9) {
-    int total = each;
-    for (int i = 1; i < count; ++i) {
-      total += each;
-      hit.dueTime += 200 + (skill == 56 ? 80 : 0);
-      hit.effect2 = -1;
-      target->SendMsg(this, AM_QUEUE_HIT, record, total, 0);
-    }
-  }
-}
-
 void CGameActor::QueueHit(int msg, const HitRecord& record, int total) {
   HitRecord copy = record;
   if (total != 0) {
@@ -248,11 +191,17 @@ void CGameActor::ShowHit(int msg, const HitRecord& r) {
     healing = true;
   }
   if (damage == 0) {
-    if (msg == AM_HIT_LUCKY)
+    if (msg == AM_HIT_LUCKY) {
       SendMsg(this, AM_LUCKY_MARK, 0, 0, 0);
-    else if (attacker)
-      attacker->SendMsg(this, AM_MSG_SPRITE,
-                        attackerJob < 45 || attackerJob > 3999 ? 0xffff0000u : 0xffffffffu, 0, 0);
+    } else if (attacker) {
+      // A miss: red over a monster's strike; the player's guard or a white miss otherwise.
+      if (attackerJob < 45 || attackerJob > 3999)
+        attacker->SendMsg(this, AM_MSG_SPRITE, 0xffff0000u, 0, 0);
+      else if (IsPlayer() && (PlayerHasStatus(19) || PlayerHasStatus(104)))
+        SendMsg(this, AM_GUARD_SHIELD, 0, 0, 0);
+      else
+        attacker->SendMsg(this, AM_MSG_SPRITE, 0xffffffffu, 0, 0);
+    }
   } else {
     m_flashTime = plat::TimeMs();
     if (r.effect2 == -2) {
@@ -280,6 +229,10 @@ void CGameActor::ShowHit(int msg, const HitRecord& r) {
         if (m_roty > 360) m_roty -= 360;
       } else if (CEffect* effect = LaunchEffect(r.effect2, 0, 0, 0, 0)) {
         effect->SendMsg(this, AM_EFFECT_PRESET, 1, 0, 0);
+        // These two fly back at the attacker.
+        if ((r.effect2 == 216 || r.effect2 == 217) && attacker)
+          effect->SendMsg(this, AM_SET_VECTOR,
+                          static_cast<intptr_t>(reinterpret_cast<uintptr_t>(&attacker->m_pos)), 0, 0);
       }
     }
   }
@@ -318,6 +271,9 @@ void CGameActor::ShowNumber(int number, uint32_t color, int kind) {
   if (number == kNoDamage || !g_actorFactory.digit) return;
   CWorld* world = GetSceneWorld();
   if (!world) return;
+  // Guild wars and battlegrounds show no numbers, but to accounts that may see them.
+  const MapTypeFlags& flags = world->m_mapTypeFlags;
+  if ((flags.flag[1] || flags.flag[2]) && !g_session.IsSpecialAccount(7)) return;
   number = std::clamp(number, 0, 999999);
   const int digits = number >= 100000  ? 6
                      : number >= 10000 ? 5
@@ -373,53 +329,4 @@ void CGameActor::LaunchAttackProjectile(uint32_t target, float delay) {
   if (std::find(std::begin(kSpriteJobs), std::end(kSpriteJobs), job) != std::end(kSpriteJobs) ||
       (job >= 1957 && job <= 1961))
     if (g_actorFactory.attackSprite) g_actorFactory.attackSprite(*this, target, job);
-}
-
-void CGameActor::DoGroundSkill(const int32_t* r) {
-  const int skill = r[0];
-  int castEffect = -1, state = kAttack;
-  CSession::GetSkillUseInfo(skill, castEffect, state);
-  const CWorld* world = GetSceneWorld();
-  float x, z;
-  CellGrid::Of(world ? world->GetAttr() : nullptr).CellToWorld(r[2], r[3], &x, &z);
-  const float y = GroundHeight(x, z);
-  m_targetAid = 0;
-  if (skill == 83) {
-    SetAction(88, 0, kMotionOnce);
-    m_curMotion = m_act ? std::max(0, m_act->GetMotionCount(88) - 1) : 0;
-  } else {
-    FaceTo(x, z);
-    SetState(state);
-  }
-  // The skills that leave an effect on the ground for its lifetime.
-  static constexpr int kGround[][2] = {{21, 30},   {25, 141},  {69, 91},   {694, 91},  {70, 83},   {79, 113},
-                                       {83, 92},   {85, 90},   {87, 74},   {91, 142},  {92, 95},   {110, 102},
-                                       {111, 98},  {459, 98},  {115, 69},  {130, 119}, {140, 124}, {285, 225},
-                                       {286, 236}, {287, 237}, {288, 238}, {483, 223}};
-  for (const auto& row : kGround)
-    if (row[0] == skill && g_actorFactory.groundEffect) g_actorFactory.groundEffect(x, y, z, row[1]);
-  switch (skill) {
-    case 89:
-      if (g_actorFactory.groundEffect) g_actorFactory.groundEffect(x, y, z, 89);
-      break;
-    case 130:
-      if (CGameObject* bird = m_markSlots[kSlotBird]) {
-        vector3d at{x, y, z};
-        bird->SendMsg(this, AM_MARK_GOTO, static_cast<intptr_t>(reinterpret_cast<uintptr_t>(&at)), 0, 0);
-      }
-      break;
-    case 478:
-      PlayWave("nungilan_attack.wav", 0, -150, 0, 250, 40, 1.0f);
-      if (g_actorFactory.groundEffect)
-        g_actorFactory.groundEffect(x, y, z, r[4] < 6 ? 497 : r[4] > 9 ? 499 : 498);
-      break;
-    case 483:
-      PlayWave("effect\\EF_FireWall.wav", 0, 0, 0, 250, 40, 1.0f);
-      break;
-    case 491:
-      LaunchEffect(58, 0, 0, 0, 0);
-      break;
-    default:
-      break;
-  }
 }

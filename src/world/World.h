@@ -30,6 +30,12 @@ struct SceneLight {
   float ambient[3] = {0.3f, 0.3f, 0.3f};
 };
 
+// The four map-type flags of a map: the first marks the fighting maps (with the ranking), the second the
+// guild-war maps, the third the battlegrounds; the first, second and fourth bar the special item.
+struct MapTypeFlags {
+  uint32_t flag[4] = {};
+};
+
 class CWorld {
  public:
   // Models farther than this from the entry point stream in on the loading thread.
@@ -85,7 +91,7 @@ class CWorld {
   bool IsLoadingModels() const { return m_modelThread.joinable(); }
 
   CMode* m_mode = nullptr;
-  uint32_t m_mapTypeFlags[4] = {};
+  MapTypeFlags m_mapTypeFlags;  // set by the map-type packets
   SceneLight m_sceneLight;
 
  private:

@@ -10,8 +10,10 @@
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
 #include "net/Connection.h"
+#include "platform/Clock.h"
 #include "platform/GpuDevice.h"
 #include "res/Res.h"
+#include "session/Session.h"
 #include "support/TempDir.h"
 #include "world/ActorMsgIds.h"
 #include "world/GameActor.h"
@@ -148,12 +150,40 @@ TEST_F(ActorSceneTest, BadActorPacketsAreDroppedOrHandledWithoutHarm) {
   cut.resize(20);
   dispatch(cut);
   EXPECT_EQ(count(), 2u);
+  auto cutDelay = ts::reply::ActorDelay(1, 700);
+  cutDelay.resize(8);
+  dispatch(cutDelay);
+  EXPECT_EQ(g_session.GetActorValue(1), -1);
   mode.OnExit();
 }
 
 }  // namespace
 
 namespace {
+
+TEST_F(ActorSceneTest, AnActorsComboDelayIsKeptAndEndsItsHeldPose) {
+  CGameMode mode;
+  mode.OnInit("prontera.rsw");
+  auto dispatch = [&](const std::vector<uint8_t>& bytes) { mode.DispatchPacket(bytes.data(), bytes.size()); };
+  ts::ZoneActor a;
+  a.aid = 1;
+  a.x = 40;
+  a.y = 40;
+  dispatch(ts::reply::ActorStandEntry(a));
+  CGameActor* actor = mode.GetWorld()->GetActorByAid(1);
+  ASSERT_NE(actor, nullptr);
+  actor->SetForceAnimation(96, 1, 2, 96, 2, 1, 60000, 0);
+  dispatch(ts::reply::ActorDelay(1, 700));
+  EXPECT_EQ(g_session.GetActorValue(1), 700);
+  EXPECT_EQ(actor->m_forceEndTime - plat::TimeMs(), 700u);
+  // A second report replaces the first; an actor not on the map is only remembered.
+  dispatch(ts::reply::ActorDelay(1, 300));
+  dispatch(ts::reply::ActorDelay(8, 900));
+  EXPECT_EQ(g_session.GetActorValue(1), 300);
+  EXPECT_EQ(g_session.GetActorValue(8), 900);
+  g_session.m_actorValues.clear();
+  mode.OnExit();
+}
 
 TEST_F(ActorSceneTest, CellSearchesAroundThePlayer) {
   CGameMode mode;

@@ -15,7 +15,6 @@ namespace {
 
 namespace sw = spritewriter;
 
-constexpr int kW = GameDrawTest::kW, kH = GameDrawTest::kH;
 // Glyph k (digits 0 to 9, 10 the separator) is an 8 x 8 square of colour k.
 constexpr uint32_t kGlyph[11] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x804080, 0x00FFFF,
                                  0x800000, 0x008000, 0x000080, 0x808000, 0xFFFFFF};

@@ -2,6 +2,7 @@
 // server.
 #include "GameFixture.h"
 #include "game/GameMode.h"
+#include "world/World.h"
 
 #include <algorithm>
 #include <cctype>
@@ -92,6 +93,7 @@ TEST_F(GameModeTest, MapTypePacketsSetTheWorldFlags) {
   };
   for (const Case& c : cases) {
     CGameMode mode;
+    mode.OnInit("prontera.rsw");  // the flags belong to the map's world
     auto bytes = testserver::reply::MapKind(c.id, c.value);
     mode.DispatchPacket(bytes.data(), bytes.size());
     for (int i = 0; i < 4; ++i)

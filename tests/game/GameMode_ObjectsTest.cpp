@@ -1,12 +1,17 @@
 // The game mode's factory of small world objects: what each operation appends to the world and tells it.
 #include "GameFixture.h"
 #include "app/MsgIds.h"
+#include "effect/EffectDuration.h"
 #include "game/GameMode.h"
 #include "session/Session.h"
+#include "session/SkillSounds.h"
+#include "world/ActorFactory.h"
+#include "world/ActorSkillEffects.h"
 #include "world/AttachedSprite.h"
 #include "world/FadeOutSprite.h"
 #include "world/GameActor.h"
 #include "world/GroundObj.h"
+#include "world/LocalPlayer.h"
 #include "world/MousePointer.h"
 #include "world/Projectile.h"
 #include "world/Scene.h"
@@ -94,6 +99,32 @@ TEST_F(GameObjectsTest, ProjectilesAttackSpritesAndGroundObjects) {
   ASSERT_NE(Last<CGroundObj>(), nullptr);
   EXPECT_EQ(Last<CGroundObj>()->m_lifetime, CGroundObj::kDefaultLifetime);
   EXPECT_TRUE(Last<CGroundObj>()->HasEffect(36));
+  // A ground skill's effect lasts its own life and ten ticks more.
+  ASSERT_NE(g_actorFactory.groundEffect, nullptr);
+  g_actorFactory.groundEffect(to.x, to.y, to.z, 30);
+  ASSERT_NE(Last<CGroundObj>(), nullptr);
+  ASSERT_GT(GetEffectDuration(30), 0u);
+  EXPECT_EQ(Last<CGroundObj>()->m_lifetime, static_cast<int32_t>(GetEffectDuration(30)) + 10);
+}
+
+TEST_F(GameObjectsTest, TheSkillEffectsReachTheStay) {
+  CGameActor* player = m_mode.GetWorld()->GetPlayer();
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(g_skillEffectServices.localPlayer, nullptr);
+  SkillEffectActor* local = g_skillEffectServices.localPlayer();
+  ASSERT_NE(local, nullptr);
+  EXPECT_EQ(local->GetAid(), player->m_aid);
+  // An arrow fan: one arrow to the target and one to each of the eight cells around it.
+  CActorSkillEffects caster(player), target(player);
+  auto arrows = [&] {
+    size_t n = 0;
+    for (const auto& object : m_mode.GetWorld()->GetObjects())
+      n += dynamic_cast<CProjectile*>(object.get()) != nullptr;
+    return n;
+  };
+  const size_t before = arrows();
+  CSession::PlaySkillEffects(47, 1, &caster, &target);
+  EXPECT_EQ(arrows() - before, 9u);
 }
 
 TEST_F(GameObjectsTest, TheGroundCursorComesWithTheStayAndFollowsTheCursorMessages) {

@@ -96,6 +96,10 @@ std::vector<uint8_t> ChangeOption(uint32_t aid, int16_t body, int16_t health, in
       .Bytes();
 }
 
+std::vector<uint8_t> ActorDelay(uint32_t aid, int32_t delayMs) {
+  return Wire().U16(0x01d2).U32(aid).U32(static_cast<uint32_t>(delayMs)).Bytes();
+}
+
 }  // namespace reply
 
 std::vector<std::vector<uint8_t>> Townsfolk(int px, int py) {

@@ -39,6 +39,7 @@ std::vector<uint8_t> ActorVanish(uint32_t aid, uint8_t reason);                 
 std::vector<uint8_t> ActorSlide(uint32_t aid, int x, int y);                                    // 0x0088
 std::vector<uint8_t> ActorLookChange(uint32_t aid, uint8_t type, uint8_t value);                // 0x00c3
 std::vector<uint8_t> ChangeOption(uint32_t aid, int16_t body, int16_t health, int16_t option);  // 0x0119
+std::vector<uint8_t> ActorDelay(uint32_t aid, int32_t delayMs);                                 // 0x01d2
 }  // namespace reply
 
 // The scripted scene around a player at cell (px, py): two monsters stand,

@@ -438,6 +438,15 @@ void CGameMode::OnChangeOption(const uint8_t* packet, size_t length) {
   actor->SendMsg(nullptr, AM_STATECHANGE, static_cast<intptr_t>(reinterpret_cast<uintptr_t>(record)), 0, 0);
 }
 
+void CGameMode::OnActorDelay(const uint8_t* packet, size_t length) {
+  PacketReader in(packet, length);
+  const uint32_t aid = in.U32(2);
+  const int32_t delay = in.I32(6);
+  if (!in.Ok()) return;
+  g_session.SetActorValue(aid, delay);
+  if (CGameActor* actor = FindActor(aid)) actor->SetForceEndTime(static_cast<uint32_t>(delay));
+}
+
 bool CGameMode::DispatchActorPacket(uint16_t id, const uint8_t* packet, size_t length) {
   if (FindEntryLayout(id)) {
     OnActorEntry(packet, length);
@@ -476,6 +485,9 @@ bool CGameMode::DispatchActorPacket(uint16_t id, const uint8_t* packet, size_t l
     case PACKET_ZC_CHANGE_OPTION:
     case PACKET_ZC_CHANGE_OPTION_WIDE:
       OnChangeOption(packet, length);
+      return true;
+    case PACKET_ZC_ACTOR_DELAY:
+      OnActorDelay(packet, length);
       return true;
     default:
       return false;

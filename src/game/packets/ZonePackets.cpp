@@ -6,6 +6,7 @@
 #include "net/PacketReader.h"
 #include "platform/Clock.h"
 #include "session/Session.h"
+#include "world/World.h"
 
 #include <cstdio>
 #include <memory>
@@ -142,19 +143,21 @@ void CGameMode::Zc_MapMove(const uint8_t* packet, size_t length) {
 void CGameMode::Zc_MapKind(const uint8_t* packet, size_t length) {
   PacketReader in(packet, length);
   uint16_t kind = in.U16(2);
-  if (!in.Ok()) return;
-  if (kind == 1 || kind == 5) m_mapTypeFlags.flag[0] = 1;
-  if (kind == 3) m_mapTypeFlags.flag[1] = 1;
-  if (kind == 2) m_mapTypeFlags.flag[3] = 1;
+  if (!in.Ok() || !m_world) return;
+  MapTypeFlags& flags = m_world->m_mapTypeFlags;
+  if (kind == 1 || kind == 5) flags.flag[0] = 1;
+  if (kind == 3) flags.flag[1] = 1;
+  if (kind == 2) flags.flag[3] = 1;
 }
 
 void CGameMode::Zc_MapType(const uint8_t* packet, size_t length) {
   PacketReader in(packet, length);
   uint16_t type = in.U16(2);
-  if (!in.Ok()) return;
-  if (type == 5 || type == 6 || type == 19) m_mapTypeFlags.flag[0] = 1;
-  if (type == 8 || type == 18) m_mapTypeFlags.flag[1] = 1;
-  if (type == 19) m_mapTypeFlags.flag[2] = 1;
+  if (!in.Ok() || !m_world) return;
+  MapTypeFlags& flags = m_world->m_mapTypeFlags;
+  if (type == 5 || type == 6 || type == 19) flags.flag[0] = 1;
+  if (type == 8 || type == 18) flags.flag[1] = 1;
+  if (type == 19) flags.flag[2] = 1;
 }
 
 void CGameMode::Zc_BattlefieldScore(const uint8_t* packet, size_t length) {
