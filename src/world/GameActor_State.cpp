@@ -238,7 +238,8 @@ bool CGameActor::ProcessState() {
       const CellGrid grid = CellGrid::Of(world ? world->GetAttr() : nullptr);
       grid.CellToWorld(static_cast<int>(cx), static_cast<int>(cy), &tx, &tz);
       const int32_t f = std::max<int32_t>(0, static_cast<int32_t>(arrival - m_lastServerTime));
-      const int32_t g = std::max<int32_t>(0, static_cast<int32_t>(serverNow - m_lastServerTime));
+      // Past the arrival the actor stands on the point it was heading for, never beyond it.
+      const int32_t g = std::min(f, std::max<int32_t>(0, static_cast<int32_t>(serverNow - m_lastServerTime)));
       if (f > 0 && g > 0) {
         const float oldX = m_pos.x, oldZ = m_pos.z;
         m_pos.x = oldX + g * (tx - oldX) / f;

@@ -28,6 +28,22 @@ TEST_F(GameActorTest, WalksItsTimedPathOnTheServerClockAndStandsAtTheEnd) {
   EXPECT_FLOAT_EQ(mob->m_pos.z, z);
 }
 
+TEST_F(GameActorTest, AJumpOfTheClockDuringAWalkEndsOnThePathNotPastIt) {
+  CGameActor* mob = Spawn(5000, 1002, 10, 10);
+  int32_t move[7] = {static_cast<int32_t>(g_session.GetServerTime()), 10, 10, 8, 8, 14, 10};
+  mob->SendMsg(nullptr, AM_MOVE, reinterpret_cast<intptr_t>(move), 0, 0);
+  Run(208);
+  // One tick that comes a day late: the walk ends on its last cell and counts no more than the path.
+  m_clock.Advance(24 * 60 * 60 * 1000);
+  m_world.Process();
+  EXPECT_EQ(mob->m_stateId, CGameActor::kStand);
+  EXPECT_EQ(CellX(*mob), 14);
+  float x0, x1, z;
+  CellGrid{}.CellToWorld(10, 10, &x0, &z);
+  CellGrid{}.CellToWorld(14, 10, &x1, &z);
+  EXPECT_LE(mob->m_walkDistance, x1 - x0 + 0.01f);
+}
+
 TEST_F(GameActorTest, ALateOrImpossibleMoveIsHandledWithoutAWalkFromThePast) {
   CGameActor* mob = Spawn(5000, 1002, 10, 10);
   const uint32_t now = g_session.GetServerTime();
