@@ -1,6 +1,7 @@
 // Skills seen on actors: the hit records a skill sends, the caster's pose and effects, and the ground skills.
 #include "GameActorFixture.h"
 #include "app/ClientInfo.h"
+#include "session/SessionServices.h"
 
 #include <array>
 
@@ -346,13 +347,16 @@ TEST_F(GameActorSkillTest, NoNumbersOnGuildWarAndBattlegroundMaps) {
   CGameActor* target = Spawn(kTarget, 1002, 12, 10);
   struct Case {
     int flag;
+    bool admin;  // an account with the feature that shows numbers everywhere
     int digits;
-  } cases[] = {{1, 0}, {2, 0}, {0, 3}, {3, 3}};
+  } cases[] = {{1, false, 0}, {2, false, 0}, {0, false, 3}, {3, false, 3}, {1, true, 3}, {2, true, 3}};
   for (const Case& c : cases) {
     m_made.clear();
     m_world.m_mapTypeFlags = {};
     m_world.m_mapTypeFlags.flag[c.flag] = 1;
+    g_sessionServices.isAdminId = c.admin ? +[](uint32_t) { return true; } : nullptr;
     target->SendMsg(nullptr, AM_NUMBER, 123, 0xffffffff, 14);
-    EXPECT_EQ(CountKind(-1), c.digits) << c.flag;
+    EXPECT_EQ(CountKind(-1), c.digits) << c.flag << " " << c.admin;
   }
+  g_sessionServices.isAdminId = nullptr;
 }
