@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace plat {
 
@@ -27,16 +28,35 @@ int OnDisplayLost(Display*) {
   _exit(1);
 }
 
+bool OnRealDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
+// When the display server does not take the connection (a busy server with a full queue, say),
+// SDL quietly settles for an off-screen driver and the window would never be seen. Unless a
+// driver was asked for by name, the display is tried again for a few seconds first.
 bool StartVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
   XSetIOErrorHandler(OnDisplayLost);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    LogError("SDL video: %s", SDL_GetError());
-    return false;
+  const bool driverAsked = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+  constexpr int kAttempts = 8;
+  for (int attempt = 1;; ++attempt) {
+    const bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (up && (driverAsked || OnRealDisplay())) return true;
+    if (attempt == kAttempts) {
+      if (!up) {
+        LogError("SDL video: %s", SDL_GetError());
+        return false;
+      }
+      LogError("No display answered: the window is drawn off screen (%s).", SDL_GetCurrentVideoDriver());
+      return true;
+    }
+    if (up) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Delay(100u * static_cast<unsigned>(attempt));
   }
-  return true;
 }
 
 // Full screen in the asked display mode; the desktop's full screen when
@@ -144,7 +164,7 @@ void ShowSystemCursor(bool show) {
 NativeWindow* CreateHiddenGlWindow(int width, int height) {
   // Video stays initialised for the rest of the run: closing the display
   // unloads the GL driver, and with it what the driver keeps for itself.
-  static bool videoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  static bool videoReady = StartVideo();
   if (!videoReady) return nullptr;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -127,6 +127,10 @@ class MouseSessionTest : public ZoneStayTest {
     }
     return out;
   }
+  // The server's answer to a move request starts the walk; real time, not the scripted clock, brings it.
+  bool AwaitWalk(CGameMode& mode, CLocalPlayer* player) {
+    return PumpUntil(mode, [&] { return player->m_stateId == CGameActor::kWalk; });
+  }
   // Frames (with the clock running) until the server has read n action requests.
   bool RunUntilActions(CGameMode& mode, size_t n) {
     for (int i = 0; i < 5000; ++i) {
@@ -160,6 +164,7 @@ TEST_F(MouseSessionTest, ClickGroundWalksClickMonsterAttacksClickItemPicksUp) {
   Click(mode, x, y);
   ASSERT_TRUE(RunUntilActions(mode, 1));
   EXPECT_EQ(Actions()[0], (Fields{{"id", "00a7"}, {"filler", "ok"}, {"cell", "44,40,0"}}));
+  ASSERT_TRUE(AwaitWalk(mode, player));
   RunFrames(mode, 1200);
   EXPECT_EQ(player->m_stateId, CGameActor::kStand);
   EXPECT_EQ(cellOf(player), std::make_pair(44, 40));
@@ -188,6 +193,7 @@ TEST_F(MouseSessionTest, ClickGroundWalksClickMonsterAttacksClickItemPicksUp) {
   ASSERT_TRUE(ScreenOf(mode, 44, 40, &x, &y));
   Click(mode, x, y);
   ASSERT_TRUE(RunUntilActions(mode, 4));
+  ASSERT_TRUE(AwaitWalk(mode, player));
   RunFrames(mode, 1000);
   EXPECT_EQ(Actions()[3], (Fields{{"id", "00a7"}, {"filler", "ok"}, {"cell", "44,40,0"}}));
   ASSERT_EQ(cellOf(player), std::make_pair(44, 40));

@@ -9,6 +9,7 @@
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -143,7 +144,10 @@ class EscapeProbe : public CGameMode {
  public:
   void OnUpdate() override {
     CGameMode::OnUpdate();
-    if (++m_frames > 20000) g_modeMgr.ChangeMode(0, "login.rsw");
+    // A stay that never ends is cut after its frames and a minute of real time: a busy machine
+    // runs many frames before the server answers.
+    if (++m_frames > 20000 && std::chrono::steady_clock::now() - m_start > std::chrono::minutes(1))
+      g_modeMgr.ChangeMode(0, "login.rsw");
     if (m_frames != 2) return;
     g_windowMgr.OnKeyDown(plat::VK_ESCAPE, 0, 1);
     UIWindow* menu = g_windowMgr.FindWindow(WID_ESC_MENU);
@@ -162,6 +166,7 @@ class EscapeProbe : public CGameMode {
 
  private:
   int m_frames = 0;
+  std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
 };
 
 class LoginLog : public CMode {

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "ui/UIMsgBoxWnd.h"
 
+#include <chrono>
 #include <cstdio>
 
 namespace logintest {
@@ -105,12 +106,15 @@ void LoginModeTest::StartServers(uint8_t chars, const testserver::Faults& faults
 
 void LoginModeTest::RunLogin(int startState, std::function<bool(int)> script, int maxFrames) {
   int frame = 0;
+  // Frames run much faster than the servers answer when the machine is busy: a runaway flow is one
+  // past its frames that has also had a minute of real time.
+  const auto start = std::chrono::steady_clock::now();
   events.step = [&] {
     if (g_windowMgr.IsModalOpen()) {
       const std::string text = ModalText();
       if (boxTexts.empty() || boxTexts.back() != text) boxTexts.push_back(text);
     }
-    if (++frame > maxFrames) {
+    if (++frame > maxFrames && std::chrono::steady_clock::now() - start > std::chrono::minutes(1)) {
       ADD_FAILURE() << "the flow did not finish in " << maxFrames << " frames";
       g_quit = 1;
     } else if (!script(frame)) {

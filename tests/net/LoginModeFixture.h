@@ -57,7 +57,7 @@ class LoginModeTest : public ::testing::Test {
   // Starts the three servers and points the client configuration at the account server.
   void StartServers(uint8_t chars, const testserver::Faults& faults = {});
   // Runs the mode manager from the login mode in the sub-state until the program quits; the script runs once
-  // per frame and returns false to quit. A runaway flow ends after maxFrames.
+  // per frame and returns false to quit. A runaway flow ends after maxFrames (and a minute).
   void RunLogin(int startState, std::function<bool(int frame)> script, int maxFrames = 6000);
 
   // Input for the coming frames: a click is a press in one frame and the release in the next.
