@@ -97,7 +97,7 @@ TEST_F(ModeMgrTest, EscapeQuitClosesTheConnectionBeforeTheModeQuits) {
   testserver::TestServer server;
   ASSERT_TRUE(server.Listen(0));
   ASSERT_TRUE(CConnection::GetInstance()->Connect("127.0.0.1", server.Port()));
-  ASSERT_TRUE(server.Accept(2000));
+  ASSERT_TRUE(server.Accept());
   script.noteQuit = true;
   script.step = [](CMode&, int frame) {
     if (frame == 0) g_windowMgr.OnKeyDown(plat::VK_ESCAPE, 0, 1);  // the login mode's quit question

@@ -2,6 +2,7 @@
 #include "app/ClientInfo.h"
 #include "app/WinMain.h"
 #include "platform/MessageBox.h"
+#include "support/RealTimeWait.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -167,9 +169,8 @@ TEST_F(ClientProcess, SigtermEndsTheProgramWhileASystemBoxWaits) {
   pid_t pid = Start({"1qel1", "--settings", Settings()});
   setenv("PATH", savedPath.c_str(), 1);
   setenv("QEL_HEADLESS_BOXES", "1", 1);
-  bool up = false;
-  for (int i = 0; i < 1000 && !(up = std::filesystem::exists(marker)); ++i) usleep(20000);
-  if (!up) {
+  const auto ms20 = std::chrono::milliseconds(20);
+  if (!qeltest::StepUntil([] {}, [&] { return std::filesystem::exists(marker); }, ms20)) {
     kill(pid, SIGKILL);
     Wait(pid);
     GTEST_SKIP() << "the system box does not run the dialog program here";
@@ -177,7 +178,7 @@ TEST_F(ClientProcess, SigtermEndsTheProgramWhileASystemBoxWaits) {
   kill(pid, SIGTERM);
   int status = 0;
   pid_t ended = 0;
-  for (int i = 0; i < 1000 && (ended = waitpid(pid, &status, WNOHANG)) == 0; ++i) usleep(20000);
+  qeltest::StepUntil([&] { ended = waitpid(pid, &status, WNOHANG); }, [&] { return ended != 0; }, ms20);
   if (ended == 0) {
     kill(pid, SIGKILL);
     Wait(pid);

@@ -7,6 +7,7 @@
 #include "ShellFixture.h"
 #include "TestServer.h"
 #include "app/ModeMgr.h"
+#include "game/GameMode.h"
 #include "gfx/3dDevice.h"
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
@@ -14,9 +15,11 @@
 #include "platform/GpuDevice.h"
 #include "res/Res.h"
 #include "session/Session.h"
+#include "support/RealTimeWait.h"
 #include "support/TempDir.h"
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,7 +40,7 @@ class GameModeTest : public ShellTest {
   void Connect() {
     ASSERT_TRUE(server.Listen(0));
     ASSERT_TRUE(CConnection::GetInstance()->Connect("127.0.0.1", server.Port()));
-    ASSERT_TRUE(server.Accept(2000));
+    ASSERT_TRUE(server.Accept());
   }
   // Requests of one id the server has read so far.
   int CountReceived(uint16_t id) const {
@@ -66,6 +69,10 @@ class GameStayTest : public GameModeTest {
     m_dir.Write("data/" + name + ".rsw", mapwriter::WriteRsw(map.rsw));
     m_dir.Write("data/" + name + ".gnd", mapwriter::WriteGnd(map.gnd));
     m_dir.Write("data/" + name + ".gat", mapwriter::WriteGat(map.gat));
+  }
+  // Frames without moving the clock until the condition holds (packets come from the server's thread).
+  bool PumpUntil(CGameMode& mode, const std::function<bool()>& done) {
+    return qeltest::StepUntil([&] { mode.OnUpdate(); }, done);
   }
   void TearDown() override {
     CResMgr::GetInstance().UnloadAll();

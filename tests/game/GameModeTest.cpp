@@ -77,7 +77,7 @@ TEST_F(GameModeTest, StatusPointsGoOutOnePerSlotAndFrame) {
   CConnection::GetInstance()->Flush();
   std::vector<std::pair<uint32_t, uint32_t>> got;
   testserver::ClientPacket p;
-  while (got.size() < 4 && server.ReadPacket(p, 2000)) got.emplace_back(p.U16(2), p.U8(4));
+  while (got.size() < 4 && server.ReadPacket(p)) got.emplace_back(p.U16(2), p.U8(4));
   std::vector<std::pair<uint32_t, uint32_t>> expected = {{13, 1}, {17, 1}, {13, 1}, {13, 1}};
   EXPECT_EQ(got, expected);
 }
@@ -120,7 +120,7 @@ TEST_F(GameModeTest, EntryAnswerSetsClockAndStartCellAndEntersTheMap) {
 struct RunScript {
   testserver::TestServer* server = nullptr;
   std::vector<std::string> log;
-  int frames = 0;
+  qeltest::RunawayGuard runaway{20000};
   bool moved = false;
 };
 RunScript* g_run = nullptr;
@@ -130,7 +130,7 @@ class ScriptedGameMode : public CGameMode {
   void OnUpdate() override {
     CGameMode::OnUpdate();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (++g_run->frames > 20000) g_modeMgr.ChangeMode(0, "login.rsw");
+    if (g_run->runaway.Step()) g_modeMgr.ChangeMode(0, "login.rsw");
     if (GetKeepAliveCount() == 0 || m_stepped) return;
     m_stepped = true;
     g_run->log.push_back(GetWorldName() + " answered");
@@ -177,10 +177,7 @@ TEST_F(GameStayTest, KeepAliveAnsweredByTheZoneSideSetsTheClockAndRepeatsEvery12
   server.StartSample();
   CGameMode mode;
   mode.OnInit("prontera.rsw");  // ready and the first keep-alive
-  for (int i = 0; i < 3000 && mode.GetKeepAliveCount() == 0; ++i) {
-    mode.OnUpdate();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  ASSERT_TRUE(PumpUntil(mode, [&] { return mode.GetKeepAliveCount() > 0; }));
   EXPECT_EQ(mode.GetKeepAliveCount(), 1u);
   uint32_t serverTime = g_session.GetServerTime();
   EXPECT_NE(serverTime, 0u);
@@ -189,10 +186,7 @@ TEST_F(GameStayTest, KeepAliveAnsweredByTheZoneSideSetsTheClockAndRepeatsEvery12
   mode.OnUpdate();
   clock.Advance(1500);
   mode.OnUpdate();
-  for (int i = 0; i < 3000 && mode.GetKeepAliveCount() < 2; ++i) {
-    mode.OnUpdate();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  ASSERT_TRUE(PumpUntil(mode, [&] { return mode.GetKeepAliveCount() >= 2; }));
   EXPECT_EQ(mode.GetKeepAliveCount(), 2u);
   server.Stop();
   EXPECT_EQ(CountReceived(0x007d), 1);

@@ -133,13 +133,13 @@ class MouseSessionTest : public ZoneStayTest {
   }
   // Frames (with the clock running) until the server has read n action requests.
   bool RunUntilActions(CGameMode& mode, size_t n) {
-    for (int i = 0; i < 5000; ++i) {
-      if (Actions().size() >= n) return true;
-      clock.Advance(16);
-      mode.OnUpdate();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+    if (Actions().size() >= n) return true;
+    return qeltest::StepUntil(
+        [&] {
+          clock.Advance(16);
+          mode.OnUpdate();
+        },
+        [&] { return Actions().size() >= n; });
   }
 
   plat::ScriptedMouse* mouse = nullptr;  // owned by g_mouse

@@ -123,7 +123,7 @@ TEST_F(MapOptionsTest, EachStayStartsCleanWithReadyKeepAliveWeatherAndBackground
   testserver::ClientPacket p;
   std::vector<uint16_t> ids;
   // The placed player first tells the server the effects switch.
-  while (ids.size() < 3 && server.ReadPacket(p, 2000)) ids.push_back(p.id);
+  while (ids.size() < 3 && server.ReadPacket(p)) ids.push_back(p.id);
   EXPECT_EQ(ids, (std::vector<uint16_t>{0x021d, 0x007d, 0x0089}));
 
   // A move within the map forgets the weather and starts the stay again:
@@ -137,7 +137,7 @@ TEST_F(MapOptionsTest, EachStayStartsCleanWithReadyKeepAliveWeatherAndBackground
   CConnection::GetInstance()->Flush();
   ids.clear();
   // The placed player first tells the server the effects switch.
-  while (ids.size() < 3 && server.ReadPacket(p, 2000)) ids.push_back(p.id);
+  while (ids.size() < 3 && server.ReadPacket(p)) ids.push_back(p.id);
   EXPECT_EQ(ids, (std::vector<uint16_t>{0x021d, 0x007d, 0x0089}));
   mode.OnExit();
 

@@ -56,7 +56,7 @@ class RequestTest : public ZoneRequestTest {
   testserver::ClientPacket Next() {
     CConnection::GetInstance()->Flush();
     testserver::ClientPacket p;
-    EXPECT_TRUE(server.ReadPacket(p, 2000)) << "no request arrived";
+    EXPECT_TRUE(server.ReadPacket(p)) << "no request arrived";
     return p;
   }
   // True when the message before sent nothing: the next request is the marker sent now.

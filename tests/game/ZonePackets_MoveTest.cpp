@@ -9,7 +9,6 @@
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -27,7 +26,7 @@ TEST_F(GameModeTest, ServerMoveConnectsToTheNamedServerAndHoldsRequestsUntilTheE
   const uint8_t ip[4] = {127, 0, 0, 1};
   auto move = testserver::reply::ServerMove("izlude.gat", 33, 44, ip, next.Port());
   mode.DispatchPacket(move.data(), move.size());
-  ASSERT_TRUE(next.Accept(2000));
+  ASSERT_TRUE(next.Accept());
   EXPECT_STREQ(g_session.m_curMap, "izlude");
   EXPECT_EQ(g_session.m_startX, 33);
   EXPECT_EQ(g_session.m_startY, 44);
@@ -47,21 +46,19 @@ TEST_F(GameModeTest, ServerMoveConnectsToTheNamedServerAndHoldsRequestsUntilTheE
   clock.Advance(1001);
   conn->Flush();
   ClientPacket p;
-  ASSERT_TRUE(next.ReadPacket(p, 2000));
+  ASSERT_TRUE(next.ReadPacket(p));
   EXPECT_EQ(p.id, 0x0436);
   EXPECT_EQ(p.U32(2), testserver::kSampleAccountId);
   EXPECT_EQ(p.U32(6), 150001u);
 
   // The new server accepts: a new stay on the new map, and the held request goes out.
   ASSERT_TRUE(next.Send(testserver::reply::ZoneAccepted(1234, 33, 44, 2)));
-  for (int i = 0; i < 200 && !g_modeMgr.GetNextWorldName()[0]; ++i) {
-    mode.ProcessPackets();
-    next.Wait(5);
-  }
+  EXPECT_TRUE(
+      qeltest::StepUntil([&] { mode.ProcessPackets(); }, [&] { return g_modeMgr.GetNextWorldName()[0]; }));
   EXPECT_STREQ(g_modeMgr.GetNextWorldName(), "izlude.rsw");
   EXPECT_FALSE(conn->IsHeld());
   conn->Flush();
-  ASSERT_TRUE(next.ReadPacket(p, 2000));
+  ASSERT_TRUE(next.ReadPacket(p));
   EXPECT_EQ(p.id, 0x00bb);
 }
 
@@ -144,11 +141,8 @@ class EscapeProbe : public CGameMode {
  public:
   void OnUpdate() override {
     CGameMode::OnUpdate();
-    // A stay that never ends is cut after its frames and a minute of real time: a busy machine
-    // runs many frames before the server answers.
-    if (++m_frames > 20000 && std::chrono::steady_clock::now() - m_start > std::chrono::minutes(1))
-      g_modeMgr.ChangeMode(0, "login.rsw");
-    if (m_frames != 2) return;
+    if (m_runaway.Step()) g_modeMgr.ChangeMode(0, "login.rsw");
+    if (m_runaway.Frames() != 2) return;
     g_windowMgr.OnKeyDown(plat::VK_ESCAPE, 0, 1);
     UIWindow* menu = g_windowMgr.FindWindow(WID_ESC_MENU);
     g_escapeLog->push_back(menu ? "menu" : "no menu");
@@ -165,8 +159,7 @@ class EscapeProbe : public CGameMode {
   }
 
  private:
-  int m_frames = 0;
-  std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+  qeltest::RunawayGuard m_runaway{20000};
 };
 
 class LoginLog : public CMode {

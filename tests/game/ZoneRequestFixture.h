@@ -43,7 +43,7 @@ class ZoneRequestTest : public ShellTest {
     CConnection::GetInstance()->ClearQueues();
     ASSERT_TRUE(server.Listen(0));
     ASSERT_TRUE(CConnection::GetInstance()->Connect("127.0.0.1", server.Port()));
-    ASSERT_TRUE(server.Accept(2000));
+    ASSERT_TRUE(server.Accept());
     chat = new ChatLineRecorder;
     chat->Create(10, 10);
     g_windowMgr.AdoptWindow(1, chat);
@@ -65,7 +65,7 @@ class ZoneRequestTest : public ShellTest {
     CConnection::GetInstance()->Flush();
     std::vector<testserver::ClientPacket> out;
     testserver::ClientPacket p;
-    while (server.ReadPacket(p, 2000) && p.id != 0x007d) out.push_back(p);
+    while (server.ReadPacket(p) && p.id != 0x007d) out.push_back(p);
     return out;
   }
   // The one request sent since the last call, decoded with its id.

@@ -15,7 +15,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
-#include <thread>
 
 namespace {
 
@@ -41,15 +40,15 @@ class ZoneResidentsTest : public GameStayTest {
     g_actorFactory = {};
     GameStayTest::TearDown();
   }
-  // Frames of 16 ms on the scripted clock until the condition holds (the server answers on its thread).
-  bool RunUntil(CGameMode& mode, int maxMs, const std::function<bool()>& done) {
-    for (int t = 0; t < maxMs; t += 16) {
-      clock.Advance(16);
-      mode.OnUpdate();
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return false;
+  // Frames of 16 ms on the scripted clock until the condition holds. The server answers on its thread, so the
+  // bound is real time: a busy machine runs many frames before the server gets the CPU.
+  bool RunUntil(CGameMode& mode, const std::function<bool()>& done) {
+    return qeltest::StepUntil(
+        [&] {
+          clock.Advance(16);
+          mode.OnUpdate();
+        },
+        done, std::chrono::microseconds(200));
   }
 };
 
@@ -63,7 +62,7 @@ TEST_F(ZoneResidentsTest, TheHomunculusFollowsThePlayerAndTheModelMonsterFightsA
   g_actorFactory.modelObject = [](const vector3d& pos, float facing, const char* name) {
     s_mode->MakeModelObject(pos.x, pos.y, pos.z, facing, name);
   };
-  ASSERT_TRUE(RunUntil(mode, 5000, [&] { return world->GetActorByAid(ts::kResidentHomun) != nullptr; }));
+  ASSERT_TRUE(RunUntil(mode, [&] { return world->GetActorByAid(ts::kResidentHomun) != nullptr; }));
   EXPECT_NE(dynamic_cast<CNpc*>(world->GetActorByAid(ts::kResidentNpc)), nullptr);
   EXPECT_NE(dynamic_cast<CNpc*>(world->GetActorByAid(ts::kResidentMonster)), nullptr);
   EXPECT_NE(dynamic_cast<C3dActor*>(world->GetActorByAid(ts::kResidentModel)), nullptr);
@@ -90,7 +89,7 @@ TEST_F(ZoneResidentsTest, TheHomunculusFollowsThePlayerAndTheModelMonsterFightsA
     mode.WorldToCell(homun->m_pos.x, homun->m_pos.z, &x, &y);
     return std::abs(x - ownerX) + std::abs(y - ownerY) <= 3;
   };
-  ASSERT_TRUE(RunUntil(mode, 8000, near));
+  ASSERT_TRUE(RunUntil(mode, near));
   ASSERT_NE(homun->GetAiHost(0), nullptr);
   EXPECT_TRUE(homun->GetAiHost(0)->IsLoaded());
 
@@ -101,10 +100,10 @@ TEST_F(ZoneResidentsTest, TheHomunculusFollowsThePlayerAndTheModelMonsterFightsA
     return false;
   };
   CGameActor* model = world->GetActorByAid(ts::kResidentModel);
-  ASSERT_TRUE(RunUntil(mode, 15000, modelLeft));
+  ASSERT_TRUE(RunUntil(mode, modelLeft));
   for (const auto& object : world->GetObjects()) EXPECT_NE(object.get(), model);
   // ...and comes back (the server's round may already have brought it).
-  ASSERT_TRUE(RunUntil(mode, 4000, [&] { return world->GetActorByAid(ts::kResidentModel) != nullptr; }));
+  ASSERT_TRUE(RunUntil(mode, [&] { return world->GetActorByAid(ts::kResidentModel) != nullptr; }));
   mode.OnExit();
 }
 

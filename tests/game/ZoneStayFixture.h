@@ -5,10 +5,6 @@
 #include "GameFixture.h"
 #include "game/GameMode.h"
 
-#include <chrono>
-#include <functional>
-#include <thread>
-
 class ZoneStayTest : public GameStayTest {
  protected:
   void SetUp() override {
@@ -21,15 +17,6 @@ class ZoneStayTest : public GameStayTest {
     m_dir.Write("data/prontera.gat", mapwriter::WriteGat(map.gat));
     Connect();
     server.StartSample();
-  }
-  // Frames without moving the clock until the condition holds (packets come from the server's thread).
-  bool PumpUntil(CGameMode& mode, const std::function<bool()>& done) {
-    for (int i = 0; i < 10000; ++i) {
-      mode.OnUpdate();
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
   }
   // Frames of 16 ms on the scripted clock.
   void RunFrames(CGameMode& mode, int ms) {

@@ -128,11 +128,8 @@ TEST(ConnectionTest, PollReportsThePeersCloseExactlyOnce) {
   lb.Open();
   lb.server.CloseClient();
   int falses = 0;
-  for (int i = 0; i < 2000 && lb.conn.IsOpen(); ++i) {
-    if (!lb.conn.Poll()) ++falses;
-    lb.server.Wait(1);
-  }
-  EXPECT_FALSE(lb.conn.IsOpen());
+  EXPECT_TRUE(
+      qeltest::StepUntil([&] { falses += lb.conn.Poll() ? 0 : 1; }, [&] { return !lb.conn.IsOpen(); }));
   for (int i = 0; i < 3; ++i) falses += lb.conn.Poll() ? 0 : 1;
   EXPECT_EQ(falses, 1);
 }

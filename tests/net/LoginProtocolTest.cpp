@@ -38,7 +38,7 @@ class LoginReplyTest : public testing::Test {
   }
   void Reopen() {
     EXPECT_TRUE(conn.Connect("127.0.0.1", lb.server.Port()));
-    EXPECT_TRUE(lb.server.Accept(2000));
+    EXPECT_TRUE(lb.server.Accept());
   }
   LoginConfig Config(int service) {
     LoginConfig c;

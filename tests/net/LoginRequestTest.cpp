@@ -344,14 +344,14 @@ TEST(SampleServerTest, WholeLoginFlowFillsTheSessionAndReachesTheGame) {
   cfg.serviceType = 1;
   CSession session;
   CLoginProtocol login(conn, cfg, session);
-  // Runs frames until a reply asks for a new sub-state (bounded).
+  // Runs frames until a reply asks for a new sub-state.
   auto until = [&](auto done) {
-    for (int i = 0; i < 10000; ++i) {
-      for (const LoginReply& r : login.ProcessPackets())
-        if (done(r)) return true;
-      server.Wait(1);
-    }
-    return false;
+    bool seen = false;
+    return qeltest::StepUntil(
+        [&] {
+          for (const LoginReply& r : login.ProcessPackets()) seen = seen || done(r);
+        },
+        [&] { return seen; });
   };
   auto state = [](int s) { return [s](const LoginReply& r) { return r.nextState == s; }; };
 

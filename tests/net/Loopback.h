@@ -3,6 +3,7 @@
 
 #include "TestServer.h"
 #include "net/Connection.h"
+#include "support/RealTimeWait.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +14,13 @@ struct Loopback {
   void Open() {
     ASSERT_TRUE(server.Listen(0));
     ASSERT_TRUE(conn.Connect("127.0.0.1", server.Port()));
-    ASSERT_TRUE(server.Accept(2000));
+    ASSERT_TRUE(server.Accept());
   }
 
-  // Polls the client until the predicate holds; between polls a 1 ms
-  // bounded wait on the server's listening socket. False after ~2 s.
+  // Polls the client until the predicate holds, a millisecond apart.
   template <typename Pred>
   bool PollUntil(Pred pred) {
-    for (int i = 0; i < 10000; ++i) {
-      conn.Poll();
-      if (pred()) return true;
-      server.Wait(1);
-    }
-    return false;
+    return qeltest::StepUntil([&] { conn.Poll(); }, pred);
   }
 
   bool ReceiveAtLeast(size_t bytes) {

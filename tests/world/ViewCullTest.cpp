@@ -2,6 +2,7 @@
 // the view is not drawn.
 #include "WorldFixture.h"
 #include "effect/WeatherMgr.h"
+#include "support/RealTimeWait.h"
 #include "world/3dModelInstance.h"
 #include "world/GameObject.h"
 #include "world/Ground.h"
@@ -12,7 +13,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -53,10 +53,9 @@ class ViewCullTest : public WorldFixture {
     WriteMap("flat", map);
     m_world = std::make_unique<CWorld>();
     ASSERT_TRUE(m_world->LoadMap("flat.rsw", {0, 0, 0}));
-    for (int k = 0; k < 20000 && m_world->GetModelCount() < kModels; ++k) {
-      m_world->Process();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    qeltest::StepUntil([&] { m_world->Process(); },
+                       [&] { return m_world->GetModelCount() >= static_cast<size_t>(kModels); },
+                       std::chrono::microseconds(200));
     m_world->Process();
     ASSERT_EQ(m_world->GetModelCount(), static_cast<size_t>(kModels));
   }

@@ -2,6 +2,7 @@
 #include "WorldFixture.h"
 #include "app/Sound.h"
 #include "res/3dAttr.h"
+#include "support/RealTimeWait.h"
 #include "world/3dModelInstance.h"
 #include "world/GameObject.h"
 #include "world/Ground.h"
@@ -13,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 namespace {
 
@@ -27,10 +27,9 @@ class WorldTest : public WorldFixture {
   }
   // Runs ticks until the loading thread's models are all filed.
   static void Settle(CWorld& world, size_t count) {
-    for (int k = 0; k < 20000 && world.GetModelCount() < count; ++k) {
-      world.Process();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    if (world.GetModelCount() >= count) return;
+    qeltest::StepUntil([&] { world.Process(); }, [&] { return world.GetModelCount() >= count; },
+                       std::chrono::microseconds(200));
   }
   // A flat map with models at the given x positions on the z = 0 line.
   mw::MapSet Spread(const std::vector<float>& xs) {

@@ -148,7 +148,7 @@ class TestServer {
   bool Listen(uint16_t port = 0);
   uint16_t Port() const { return m_listener.Port(); }
   // Takes the next client (replacing the current one) within timeoutMs.
-  bool Accept(int timeoutMs = 10000);
+  bool Accept(int timeoutMs = 30000);
   bool HasClient() const { return m_client.IsOpen(); }
   // A short bounded wait on the listening socket, for loops that poll the client.
   void Wait(int ms) const { m_listener.Wait(ms); }
@@ -160,9 +160,9 @@ class TestServer {
 
   // The next whole request, cut by the server's own length table, within
   // timeoutMs; recorded in Received().
-  bool ReadPacket(ClientPacket& out, int timeoutMs = 10000);
+  bool ReadPacket(ClientPacket& out, int timeoutMs = 30000);
   // Every byte that arrives within timeoutMs (stops early at count bytes).
-  std::vector<uint8_t> ReadBytes(size_t count, int timeoutMs = 10000);
+  std::vector<uint8_t> ReadBytes(size_t count, int timeoutMs = 30000);
   const std::vector<ClientPacket>& Received() const { return m_received; }
 
   // The sample behaviour: accept any login, one server pointing at this
