@@ -330,20 +330,32 @@ void SetListenerHeading(float heading) {
                                    0.f, 1.f, 0.f);
 }
 
-unsigned FadeBgmThread(int target) {
+namespace {
+
+// A fade counts, and takes its place among the fades, when it is asked for: a thread that starts late must
+// neither overtake a newer fade nor be missed by those waiting for the fades to end.
+struct FadeEntry {
+  uint32_t ticket;
+  int before;  // fades running or waiting when it was asked for
+};
+
+FadeEntry EnterFade(SoundState& s) {
+  const uint32_t ticket = s.fadeTicket.fetch_add(1) + 1;
+  return {ticket, s.fadeCount.fetch_add(1)};
+}
+
+unsigned RunFade(int target, FadeEntry entry) {
   SoundState& s = S();
-  uint32_t ticket = s.fadeTicket.fetch_add(1) + 1;
-  int before = s.fadeCount.fetch_add(1);
   if (g_soundOptions.bgmVolume.load() == 0) {
     s.fadeCount.fetch_sub(1);
     return static_cast<unsigned>(-1);
   }
-  if (before > 0 && !WaitForOlderFades(s, ticket)) {
+  if (entry.before > 0 && !WaitForOlderFades(s, entry.ticket)) {
     s.fadeCount.fetch_sub(1);
     return 0;
   }
   // A fade goes on only while it is the newest and the only one running.
-  auto current = [&] { return s.fadeCount.load() == 1 && s.fadeTicket.load() == ticket; };
+  auto current = [&] { return s.fadeCount.load() == 1 && s.fadeTicket.load() == entry.ticket; };
   if (target != 0) {
     PauseBgm(0);
     for (int v = 0; v < target && current(); ++v) {
@@ -362,7 +374,11 @@ unsigned FadeBgmThread(int target) {
   return 0;
 }
 
-void StartBgmFade(int target) { std::thread(FadeBgmThread, target).detach(); }
+}  // namespace
+
+unsigned FadeBgmThread(int target) { return RunFade(target, EnterFade(S())); }
+
+void StartBgmFade(int target) { std::thread(RunFade, target, EnterFade(S())).detach(); }
 
 std::vector<SoundVoiceInfo> GetPlayingVoices() {
   SoundState& s = S();

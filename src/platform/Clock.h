@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <mutex>
 
 namespace plat {
 
@@ -25,24 +26,39 @@ class RealClock final : public Clock {
   std::time_t NowSeconds() override;
 };
 
-// A clock that moves only when told to; SleepMs advances it.
+// A clock that moves only when told to; SleepMs advances it. Safe across threads: a test's server and the
+// music fades read and move it while the test does.
 class ScriptedClock final : public Clock {
  public:
   explicit ScriptedClock(uint32_t startMs = 0, std::time_t startSeconds = 1000000)
       : m_ms(startMs), m_seconds(startSeconds) {}
-  uint32_t NowMs() override { return m_ms; }
+  uint32_t NowMs() override {
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_ms;
+  }
   void SleepMs(uint32_t ms) override { Advance(ms); }
-  std::time_t NowSeconds() override { return m_seconds; }
+  std::time_t NowSeconds() override {
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_seconds;
+  }
   void Advance(uint32_t ms) {
+    std::lock_guard<std::mutex> hold(m_lock);
     m_ms += ms;
     m_subSecond += ms;
     m_seconds += m_subSecond / 1000;
     m_subSecond %= 1000;
   }
-  void Set(uint32_t ms) { m_ms = ms; }
-  void SetSeconds(std::time_t s) { m_seconds = s; }
+  void Set(uint32_t ms) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_ms = ms;
+  }
+  void SetSeconds(std::time_t s) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_seconds = s;
+  }
 
  private:
+  std::mutex m_lock;
   uint32_t m_ms;
   std::time_t m_seconds;
   uint32_t m_subSecond = 0;

@@ -16,6 +16,7 @@
 #include "platform/Settings.h"
 #include "platform/Window.h"
 #include "session/Session.h"
+#include "support/MusicFades.h"
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
 
@@ -49,6 +50,7 @@ class ShellTest : public ::testing::Test {
     g_modeMgr.SetModeFactory(nullptr);
   }
   void TearDown() override {
+    qeltest::AwaitMusicFades();  // they sleep on the scripted clock
     g_windowMgr.Reset();
     g_fontMgr.Clear();  // before the font library's exit-time clean-up
     g_mouse.Unacquire();

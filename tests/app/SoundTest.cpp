@@ -8,6 +8,7 @@
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "res/Res.h"
+#include "support/RealTimeWait.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -470,9 +471,8 @@ TEST_F(FadeTest, ModeFadeInBringsTheMusicUpToTheOption) {
   CMode mode;
   mode.RequestFadeIn();
   mode.DrawFade();
-  // The fade runs on a thread of its own; wait for it, bounded.
-  for (int i = 0; i < 2000 && (GetBgmVolume() < 59 || GetFadeCount() != 0); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // The fade runs on a thread of its own; wait for it.
+  EXPECT_TRUE(qeltest::StepUntil([] {}, [] { return GetBgmVolume() >= 59 && GetFadeCount() == 0; }));
   EXPECT_EQ(GetBgmVolume(), 59);
   EXPECT_EQ(GetFadeCount(), 0);
   g_soundOptions.bgmVolume = 100;
@@ -511,6 +511,16 @@ TEST_F(FadeTest, NewerFadeStopsTheOlderOne) {
   EXPECT_EQ(GetBgmVolume(), 1);
   EXPECT_TRUE(IsBgmPaused());
   EXPECT_EQ(GetFadeCount(), 0);
+}
+
+TEST_F(FadeTest, AFadeAskedForIsOlderThanOneAskedLaterWhenItsThreadStartsLate) {
+  SetBgmVolume(50);
+  StartBgmFade(100);
+  FadeBgmThread(0);  // asked later: the newest, whenever the other thread starts
+  EXPECT_TRUE(qeltest::StepUntil([] {}, [] { return GetFadeCount() == 0; }));
+  // Faded out (from wherever the older fade had got to), not back in.
+  EXPECT_LE(GetBgmVolume(), 1);
+  EXPECT_TRUE(IsBgmPaused());
 }
 
 TEST_F(FadeTest, ThreeOverlappingFadesAllEnd) {

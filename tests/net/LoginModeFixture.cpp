@@ -4,9 +4,10 @@
 
 #include "CharacterArt.h"
 #include "platform/Clock.h"
+#include "support/MusicFades.h"
+#include "support/RealTimeWait.h"
 #include "ui/UIMsgBoxWnd.h"
 
-#include <chrono>
 #include <cstdio>
 
 namespace logintest {
@@ -70,6 +71,7 @@ void LoginModeTest::SetUp() {
 }
 
 void LoginModeTest::TearDown() {
+  qeltest::AwaitMusicFades();  // they sleep on the test's clock
   servers.Stop();
   CConnection::GetInstance()->Disconnect();
   CConnection::GetInstance()->ClearQueues();
@@ -105,19 +107,16 @@ void LoginModeTest::StartServers(uint8_t chars, const testserver::Faults& faults
 }
 
 void LoginModeTest::RunLogin(int startState, std::function<bool(int)> script, int maxFrames) {
-  int frame = 0;
-  // Frames run much faster than the servers answer when the machine is busy: a runaway flow is one
-  // past its frames that has also had a minute of real time.
-  const auto start = std::chrono::steady_clock::now();
+  qeltest::RunawayGuard runaway(maxFrames);
   events.step = [&] {
     if (g_windowMgr.IsModalOpen()) {
       const std::string text = ModalText();
       if (boxTexts.empty() || boxTexts.back() != text) boxTexts.push_back(text);
     }
-    if (++frame > maxFrames && std::chrono::steady_clock::now() - start > std::chrono::minutes(1)) {
-      ADD_FAILURE() << "the flow did not finish in " << maxFrames << " frames";
+    if (runaway.Step()) {
+      ADD_FAILURE() << "the flow did not finish in " << maxFrames << " frames and a minute";
       g_quit = 1;
-    } else if (!script(frame)) {
+    } else if (!script(runaway.Frames())) {
       g_quit = 1;
     }
   };
