@@ -522,8 +522,12 @@ void TestServer::SampleStep(int timeoutMs) {
     std::lock_guard<std::mutex> hold(m_receivedLock);
     if (m_received.size() > 1000) m_received.clear();
   } else if (m_client.WaitReadable(0) > 0) {
+    // Readable without a whole request: the client closed, or its bytes came just after the wait (they are
+    // kept, or the next request would be read from its second byte).
     uint8_t probe;
-    if (m_client.Recv(&probe, 1) == 0) CloseClient();
+    const long n = m_client.Recv(&probe, 1);
+    if (n == 0) CloseClient();
+    if (n == 1) m_inbox.push_back(probe);
   }
 }
 
