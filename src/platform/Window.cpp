@@ -33,6 +33,15 @@ bool OnRealDisplay() {
   return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
 }
 
+// SDL unloads its GL library with the last GL window, and on some drivers (the off-screen one) the GL
+// driver goes with it: what the driver keeps for itself is lost, and the next window loads it all
+// again. One reference of our own keeps it loaded while video runs (without GL, the window itself
+// reports why).
+bool KeepGlLoaded() {
+  SDL_GL_LoadLibrary(nullptr);
+  return true;
+}
+
 // When the display server does not take the connection (a busy server with a full queue, say),
 // SDL quietly settles for an off-screen driver and the window would never be seen. Unless a
 // driver was asked for by name, the display is tried again for a few seconds first.
@@ -45,14 +54,14 @@ bool StartVideo() {
   constexpr int kAttempts = 8;
   for (int attempt = 1;; ++attempt) {
     const bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    if (up && (driverAsked || OnRealDisplay())) return true;
+    if (up && (driverAsked || OnRealDisplay())) return KeepGlLoaded();
     if (attempt == kAttempts) {
       if (!up) {
         LogError("SDL video: %s", SDL_GetError());
         return false;
       }
       LogError("No display answered: the window is drawn off screen (%s).", SDL_GetCurrentVideoDriver());
-      return true;
+      return KeepGlLoaded();
     }
     if (up) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Delay(100u * static_cast<unsigned>(attempt));
