@@ -50,18 +50,20 @@ JOBS=${QEL_TEST_JOBS:-$(nproc)}
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 300
 
-# The world's model-loading thread and the effect launch queue once more under ThreadSanitizer: a
-# separate build of the world tests only, to keep the run cheap.
+# The world's model-loading thread, the effect launch queue and the music fades' threads once more under
+# ThreadSanitizer: a separate build of those two test binaries only, to keep the run cheap.
 TSAN_BUILD="${QEL_TSAN_BUILD_DIR:-$ROOT/build-tsan}"
 cmake -S . -B "$TSAN_BUILD" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="-O1 -g" \
   -DQEL_TSAN=ON -DQEL_FUZZ=OFF -DQEL_TESTS=ON -DQEL_BENCH=OFF >/dev/null
-cmake --build "$TSAN_BUILD" --target test_world ${QEL_BUILD_JOBS:+-j "$QEL_BUILD_JOBS"}
+cmake --build "$TSAN_BUILD" --target test_world test_app ${QEL_BUILD_JOBS:+-j "$QEL_BUILD_JOBS"}
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" xvfb-run -a -s "-screen 0 1280x1024x24" \
   "$TSAN_BUILD/tests/world/test_world" --gtest_filter='WorldTest.*:EffectLaunchQueueTest.*' --gtest_brief=1
-tsan_count=1
+TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" xvfb-run -a -s "-screen 0 1280x1024x24" \
+  "$TSAN_BUILD/tests/app/test_app" --gtest_filter='FadeTest.*' --gtest_brief=1
+tsan_count=2
 
 # Each fuzz target runs briefly on a generated seed; a crash fails the run.
 FUZZ_SECONDS="${QEL_FUZZ_SECONDS:-10}"
