@@ -1,7 +1,9 @@
 // The game mode's frame order, keep-alive, filler bytes, status queue and zone packets against the test
 // server.
 #include "GameFixture.h"
+#include "app/MsgStr.h"
 #include "game/GameMode.h"
+#include "ui/UIMsgBoxWnd.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -191,6 +193,36 @@ TEST_F(GameStayTest, KeepAliveAnsweredByTheZoneSideSetsTheClockAndRepeatsEvery12
   server.Stop();
   EXPECT_EQ(CountReceived(0x007d), 1);
   EXPECT_EQ(CountReceived(0x0089), 2);
+  mode.OnExit();
+}
+
+// The modal box a frame shows: its text is kept and it is answered at once.
+std::vector<std::string>* g_boxTexts = nullptr;
+void AnswerBox() {
+  if (const auto* box = dynamic_cast<const UIMsgBoxWnd*>(g_windowMgr.GetModalBox()))
+    g_boxTexts->push_back(box->GetText());
+  g_windowMgr.SetModalResult(ID_OK);
+}
+
+TEST_F(GameStayTest, ALostZoneConnectionSaysSoAndReturnsToLogin) {
+  Connect();
+  server.StartSample();
+  CGameMode mode;
+  mode.OnInit("prontera.rsw");
+  ASSERT_TRUE(PumpUntil(mode, [&] { return mode.GetKeepAliveCount() > 0; }));
+  std::vector<std::string> texts;
+  g_boxTexts = &texts;
+  g_windowMgr.m_modalFrame = AnswerBox;
+  server.CloseClient();
+  const bool returned =
+      PumpUntil(mode, [&] { return std::string(g_modeMgr.GetNextWorldName()) == "login.rsw"; });
+  g_windowMgr.m_modalFrame = nullptr;
+  g_boxTexts = nullptr;
+  ASSERT_TRUE(returned);
+  EXPECT_EQ(g_modeMgr.GetNextModeType(), 0);
+  EXPECT_EQ(texts, std::vector<std::string>{MsgStr(2)});
+  EXPECT_FALSE(CConnection::GetInstance()->IsOpen());
+  EXPECT_EQ(mode.m_walkBlocked, 1);
   mode.OnExit();
 }
 

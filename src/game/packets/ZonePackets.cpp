@@ -1,5 +1,6 @@
 // The zone packet loop of the game mode and its entry, clock, map-move and map-type handlers.
 #include "app/ModeMgr.h"
+#include "app/MsgIds.h"
 #include "game/GameMode.h"
 #include "net/Connection.h"
 #include "net/PacketLength.h"
@@ -31,7 +32,8 @@ std::string MapStem(PacketReader& in) {
 
 void CGameMode::ProcessPackets() {
   CConnection* conn = CConnection::GetInstance();
-  conn->Poll();
+  // The poll closed the socket: the mode says so and leaves; what already arrived is still read.
+  if (!conn->Poll()) SendMsg(MM_DISCONNECTED, 0, 0, 0);
   auto buffer = std::make_unique<uint8_t[]>(kPacketBuffer);
   size_t length = 0;
   // A handler may end the stay; later packets stay queued for the next mode.
