@@ -14,6 +14,7 @@
 #include "ui/UISnapGroupMgr.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "world/LocalPlayer.h"
 #include "world/PickTree.h"
 #include "world/View.h"
 #include "world/World.h"
@@ -93,7 +94,8 @@ int CGameMode::MapTowerWeatherKind(const std::string& name) {
 
 void CGameMode::SetupCamera() {
   if (!m_view) return;
-  const vector3d at = m_world ? m_world->GetEntryPos() : vector3d{0, 0, 0};
+  const CLocalPlayer* player = m_world ? m_world->GetPlayer() : nullptr;
+  const vector3d at = player ? player->m_pos : m_world ? m_world->GetEntryPos() : vector3d{0, 0, 0};
   m_view->SetLookAt(at);
   m_view->SetFollowPosition(at);
 
