@@ -115,6 +115,9 @@ void CGameMode::OnExit() {
     g_renderer->ClearRenderLists();
     g_renderer->ClearSpriteCache();
   }
+  // Quitting from a map keeps the shortcut bar and the skill levels as well as a return to the login screen.
+  g_windowMgr.SaveShortcutItems();
+  g_session.SaveSkillUseLevels();
   SaveCamera();
 }
 

@@ -128,11 +128,6 @@ void CLoginMode::OnInit(const char*) {
   m_subModeCount = 0;
   OnChangeState(m_subMode);
   g_loginStartState = kLoginWindow;
-  // Back from a map: the character's shortcut bar and skill levels are kept before its lists go.
-  if (g_session.m_charId != 0) {
-    g_windowMgr.SaveShortcutItems();
-    g_session.SaveSkillUseLevels();
-  }
   g_session.ClearCharacterLists();
   g_guildInfo.Reset();
   PlayBgm("bgm\\01.mp3");

@@ -196,6 +196,25 @@ TEST_F(GameStayTest, KeepAliveAnsweredByTheZoneSideSetsTheClockAndRepeatsEvery12
   mode.OnExit();
 }
 
+TEST_F(GameStayTest, LeavingAMapKeepsTheShortcutBarAndTheSkillLevels) {
+  g_session.m_serverNameForKeys = "Tistal 2";
+  g_session.m_charSlot = 1;
+  g_session.ResetShortcutTexts();
+  g_session.SetShortcutText("apple", 3);
+  g_session.SetShortcutLevel(4, 3);
+  CGameMode mode;
+  mode.OnInit("prontera.rsw");
+  mode.OnExit();  // as when the player quits from the map
+  g_session.ResetShortcutTexts();
+  g_session.ResetShortcutLevels();
+  g_windowMgr.LoadShortcutItems();
+  EXPECT_STREQ(g_session.GetShortcutText(3), "apple");
+  EXPECT_EQ(g_session.GetShortcutLevel(3), 4);
+  EXPECT_TRUE(plat::Settings().KeyExists(std::string(GetProductKey()) + "\\SkillUseLevelInfo"));
+  g_session.ResetShortcutTexts();
+  g_session.ResetShortcutLevels();
+}
+
 // The modal box a frame shows: its text is kept and it is answered at once.
 std::vector<std::string>* g_boxTexts = nullptr;
 void AnswerBox() {
