@@ -322,7 +322,7 @@ int CLocalPlayer::SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2
     }
     case AM_REQ_SIT:
     case AM_REQ_SIT2:
-      if (m_option & 1) return 1;
+      if (IsHidingOption(m_option)) return 1;
       ModeMsg(MM_REQ_0437, m_stateId == kSit ? 3 : 2, 0);
       return 1;
     case AM_REQ_ATTACK_REPEAT: {
@@ -340,7 +340,8 @@ int CLocalPlayer::SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2
     case AM_PROCEEDSKILL: {
       if (m_stateId == kSit) return 1;
       const int skill = v2;
-      if ((m_option & 1) && skill != 137 && skill != 212 && skill != 529 && skill != 530 && skill != 592)
+      if (IsHidingOption(m_option) && skill != 137 && skill != 212 && skill != 529 && skill != 530 &&
+          skill != 592)
         return 1;
       m_proceedType = kProceedSkill;
       m_proceedTarget = static_cast<uint32_t>(p1);
@@ -363,7 +364,7 @@ int CLocalPlayer::SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2
     case AM_PROCEED_GROUNDSKILL: {
       if (m_stateId == kSit) return 1;
       const int skill = v1;
-      if ((m_option & 1) && skill != 137 && skill != 212 && skill != 529 && skill != 530) return 1;
+      if (IsHidingOption(m_option) && skill != 137 && skill != 212 && skill != 529 && skill != 530) return 1;
       m_proceedType = kProceedGroundSkill;
       m_proceedSkill = skill;
       m_proceedCell[0] = v2;

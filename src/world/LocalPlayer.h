@@ -2,6 +2,7 @@
 // requests.
 #pragma once
 
+#include "world/ActorOption.h"
 #include "world/Pc.h"
 
 #include <cstdint>
@@ -113,7 +114,7 @@ class CLocalPlayer : public CPc {
   // My cell and sub-cell now.
   void CurrentCell(int* x, int* y, int* subX = nullptr, int* subY = nullptr) const;
   bool Arrived() const;
-  bool IsSittingOrHidden() const { return m_stateId == kSit || (m_option & 1) != 0; }
+  bool IsSittingOrHidden() const { return m_stateId == kSit || IsHidingOption(m_option); }
   // The approach cell at range cells from a point, toward me.
   void ApproachCell(float x, float z, int range, int* cellX, int* cellY) const;
   // Sends a move to the approach cell unless it is the last one asked for.
