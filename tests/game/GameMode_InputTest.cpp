@@ -298,21 +298,30 @@ TEST_F(MouseSessionTest, TheObjectUnderTheCursorDecidesWhatAPressDoes) {
   mode.OnExit();
 }
 
-// Alt gives the homunculus its orders: a first click on a monster arms the attack, a second issues it,
-// Shift queues it, and an Alt click on the ground moves it.
-TEST_F(MouseSessionTest, AltClicksOrderTheHomunculus) {
+// Alt gives the homunculus and the mercenary their orders, in the records their scripts read back: a first
+// click on a monster arms the attack, a second issues it, Shift queues it, and an Alt click on the ground
+// moves them.
+TEST_F(MouseSessionTest, AltClicksOrderTheCompanions) {
   m_dir.Write("AI/AI.lua", "function AI(id) end");
-  CAiHost host(0, nullptr);
-  ASSERT_EQ(host.Load("./AI/AI.lua"), 0);
+  CAiHost homunHost(0, nullptr), mercHost(1, nullptr);
+  ASSERT_EQ(homunHost.Load("./AI/AI.lua"), 0);
+  ASSERT_EQ(mercHost.Load("./AI/AI.lua"), 0);
   CGameMode mode;
   StartStay(mode);
   CWorld* world = mode.GetWorld();
-  auto* homunculus = new CGameActor;  // the world owns it
-  homunculus->m_aid = 3000001;
-  homunculus->m_job = 6001;
-  homunculus->m_aiHost[0] = &host;
-  world->AddActor(homunculus);
+  auto addCompanion = [&](uint32_t aid, int job, int kind, CAiHost* host) {
+    auto* companion = new CGameActor;  // the world owns it
+    companion->m_aid = aid;
+    companion->m_job = job;
+    companion->m_aiHost[kind] = host;
+    world->AddActor(companion);
+    return companion;
+  };
+  CGameActor* companions[2] = {addCompanion(3000001, 6001, 0, &homunHost),
+                               addCompanion(3000002, 6017, 1, &mercHost)};
   g_session.m_homunId = 3000001;
+  g_session.m_mercId = 3000002;
+  g_session.m_hasMercenary = 1;
   auto* monster = new CGameActor;
   monster->m_aid = 301;
   monster->m_job = 1002;
@@ -323,25 +332,34 @@ TEST_F(MouseSessionTest, AltClicksOrderTheHomunculus) {
   g_mouse.SetPos(x, y);
   auto overMonster = [&] { Box(x, y, 301, 1002, 0); };
   auto nothing = [] {};
-  auto record = [&](int slot) {
-    std::vector<int32_t> words(6);
-    std::memcpy(words.data(), homunculus->m_aiCommand[slot], 24);
-    return words;
+  // The command record (GetMsg) or the reserved one (GetResMsg) of each companion.
+  auto records = [&](bool reserved) {
+    std::vector<std::vector<int32_t>> out;
+    for (int kind = 0; kind < 2; ++kind) {
+      const uint8_t* r =
+          reserved ? companions[kind]->GetAiReservedCommand(kind) : companions[kind]->GetAiCommand(kind);
+      std::vector<int32_t> words(6);
+      std::memcpy(words.data(), r, 24);
+      out.push_back(words);
+    }
+    return out;
   };
   const std::vector<int32_t> none(6, 0), attack{3, 0, 0, 0, 0, 301};
+  using Both = std::vector<std::vector<int32_t>>;
 
   g_windowMgr.SetModifiers(kModAlt);
   Input(mode, true, overMonster);
   EXPECT_EQ(mode.GetCursorKind(), 11);
-  EXPECT_EQ(record(0), none);  // armed only
+  EXPECT_EQ(records(false), (Both{none, none}));  // armed only
   EXPECT_EQ(world->GetPlayer()->m_proceedType, kProceedNone);
   Input(mode, false, overMonster);
   Input(mode, true, overMonster);
-  EXPECT_EQ(record(0), attack);
+  EXPECT_EQ(records(false), (Both{attack, attack}));
+  EXPECT_EQ(records(true), (Both{none, none}));
   Input(mode, false, overMonster);
   g_windowMgr.SetModifiers(kModAlt | kModShift);
   Input(mode, true, overMonster);
-  EXPECT_EQ(record(1), attack);
+  EXPECT_EQ(records(true), (Both{attack, attack}));
   Input(mode, false, overMonster);
 
   // On the ground: a move to the cell, and the player stays where it is.
@@ -350,12 +368,14 @@ TEST_F(MouseSessionTest, AltClicksOrderTheHomunculus) {
   mode.SendMsg(MM_SET_TARGET, 0, 0, 0);
   Input(mode, false, nothing);
   Input(mode, true, nothing);
-  EXPECT_EQ(record(0), (std::vector<int32_t>{1, 45, 40, 0, 0, 0}));
+  const std::vector<int32_t> move{1, 45, 40, 0, 0, 0};
+  EXPECT_EQ(records(false), (Both{move, move}));
   EXPECT_EQ(world->GetPlayer()->m_isMoveThrottled, 0);
   Input(mode, false, nothing);
   g_windowMgr.SetModifiers(0);
-  homunculus->m_aiHost[0] = nullptr;
-  g_session.m_homunId = 0;
+  for (int kind = 0; kind < 2; ++kind) companions[kind]->m_aiHost[kind] = nullptr;
+  g_session.m_homunId = g_session.m_mercId = 0;
+  g_session.m_hasMercenary = 0;
   mode.OnExit();
 }
 
