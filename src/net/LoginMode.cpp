@@ -24,6 +24,7 @@
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 #include "ui/windows/UIWaitWnd.h"
+#include "world/LocalPlayer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -129,6 +130,7 @@ void CLoginMode::OnInit(const char*) {
   OnChangeState(m_subMode);
   g_loginStartState = kLoginWindow;
   g_session.ClearCharacterLists();
+  g_mapEntryCount = 0;  // the next character's first map entries bring their own status effects
   g_guildInfo.Reset();
   PlayBgm("bgm\\01.mp3");
   m_protocol->Data().payment = PaymentInfo{};

@@ -41,6 +41,12 @@ bool IsBusyState(int state) {
 
 }  // namespace
 
+void CountMapEntryStep(CLocalPlayer* player) {
+  if (g_mapEntryCount > 2) return;
+  if (g_mapEntryCount == 2 && player) player->ReapplyStatusEffects();
+  ++g_mapEntryCount;
+}
+
 CLocalPlayer::CLocalPlayer() { Init(); }
 
 CMode* CLocalPlayer::Mode() const {

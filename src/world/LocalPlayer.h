@@ -10,6 +10,7 @@
 #include <vector>
 
 class CEffect;
+class CLocalPlayer;
 class CMode;
 struct vector3d;
 
@@ -53,6 +54,9 @@ bool PlayerHasStatus(int32_t status);
 constexpr int32_t kSeeHiddenStatus = 184;
 // Counts map entries up to 3; the player reapplies its status effects from 2.
 extern uint8_t g_mapEntryCount;
+// One step of that count (the player's own state change, the map-type packet): the step that finds it at 2
+// shows the player's status effects again.
+void CountMapEntryStep(CLocalPlayer* player);
 // The player's guild and emblem version as last received.
 extern int32_t g_playerGuildId, g_playerEmblemVersion;
 

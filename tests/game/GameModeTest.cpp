@@ -4,6 +4,7 @@
 #include "app/MsgStr.h"
 #include "game/GameMode.h"
 #include "ui/UIMsgBoxWnd.h"
+#include "world/LocalPlayer.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -101,6 +102,14 @@ TEST_F(GameModeTest, MapTypePacketsSetTheWorldFlags) {
     for (int i = 0; i < 4; ++i)
       EXPECT_EQ(mode.GetMapTypeFlags().flag[i], c.flags[i]) << c.id << " " << c.value;
   }
+  // The second packet counts a step of the map entry, up to 3.
+  CGameMode mode;
+  mode.OnInit("prontera.rsw");
+  g_mapEntryCount = 1;
+  auto bytes = testserver::reply::MapKind(0x01d6, 0);
+  for (int i = 0; i < 3; ++i) mode.DispatchPacket(bytes.data(), bytes.size());
+  EXPECT_EQ(g_mapEntryCount, 3);
+  g_mapEntryCount = 0;
 }
 
 TEST_F(GameModeTest, EntryAnswerSetsClockAndStartCellAndEntersTheMap) {
