@@ -110,7 +110,8 @@ void CLocalPlayer::Init() {
 
 bool CLocalPlayer::OnProcess() {
   const uint32_t now = plat::TimeMs();
-  m_isMotionFrozen = (m_bodyState == 1 || m_bodyState == 2) ? 1 : 0;
+  // Only set here: the cast bar, a slide, a skill pose or a timed freeze hold the motion on their own.
+  if (m_bodyState == 1 || m_bodyState == 2) m_isMotionFrozen = 1;
   UpdateTimedVisuals();
   ProcessHitQueue();
   UpdateBalloons();

@@ -192,6 +192,22 @@ TEST_F(LocalPlayerTest, OrdersOfAHiddenCharacterAreLimitedToTheStealthSkills) {
   }
 }
 
+TEST_F(LocalPlayerTest, AFrameKeepsTheHoldsOnTheMotionThatOthersSet) {
+  // Status 29 holds the motion; the player's frame must not let it go.
+  Msg(AM_STATUS, 29, 1, 0);
+  ASSERT_EQ(player->m_isMotionFrozen, 1);
+  player->OnProcess();
+  EXPECT_EQ(player->m_isMotionFrozen, 1);
+  Msg(AM_STATUS, 29, 0, 0);
+  player->OnProcess();
+  EXPECT_EQ(player->m_isMotionFrozen, 0);
+  // A petrified or frozen body holds it every frame.
+  player->SetBodyState(2, 0, 0, false);
+  player->m_isMotionFrozen = 0;
+  player->OnProcess();
+  EXPECT_EQ(player->m_isMotionFrozen, 1);
+}
+
 TEST_F(LocalPlayerTest, TurningTowardACellTurnsTheHeadFirstThenTheBody) {
   player->m_roty = 180;  // toward +y
   struct Step {
