@@ -218,8 +218,11 @@ TEST_F(GameActorTest, HealingShowsItsNumberWithoutTheHurtState) {
   target->SendMsg(nullptr, AM_HIT, reinterpret_cast<intptr_t>(&hit), 0, 0);
   EXPECT_EQ(target->m_stateId, CGameActor::kStand);
   ASSERT_EQ(CountKind(-1), 2);
-  EXPECT_EQ(m_made[0].values[0], 5001);  // AM_SET_KIND: owner and kind 0
-  EXPECT_EQ(m_made[0].values[1], 0);
+  // The floating heal style (114) in green, so the digits show.
+  EXPECT_EQ(m_made[0].values[0], 5001);  // AM_SET_KIND: owner and kind
+  EXPECT_EQ(m_made[0].values[1], 114);
+  for (CGameObject* digit : target->m_attached)
+    EXPECT_EQ(static_cast<CRenderObject*>(digit)->m_color, 0xff00ff00u);
 }
 
 TEST_F(GameActorTest, DamagesAtTheEndsOfTheRangeShowWithoutWrapping) {
