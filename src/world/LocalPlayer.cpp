@@ -252,9 +252,13 @@ void CLocalPlayer::LookAtCell(int x, int y) {
   m_roty = facing;
   m_headDir = head;
   m_curMotion = head;
+  ModeMsg(MM_REQ_0085, GetBodyDir(), head);
+}
+
+int CLocalPlayer::GetBodyDir() const {
   // The facing is rounded to a whole degree first: a due west of 269.99998
   // (float noise of the angle) must not truncate into the next direction.
-  ModeMsg(MM_REQ_0085, ((static_cast<int>(std::lround(m_roty)) + 180) / 45) % 8, head);
+  return ((static_cast<int>(std::lround(m_roty)) + 180) / 45) % 8;
 }
 
 void CLocalPlayer::CastGroundSkill() {

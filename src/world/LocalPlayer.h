@@ -81,6 +81,8 @@ class CLocalPlayer : public CPc {
   void Init();
   void ProcessProceed();
   void ReapplyStatusEffects();
+  // The body direction (0 to 7) the direction request gives the server for the facing.
+  int GetBodyDir() const;
   // The session's pre-move delay (ms); no code sets it, so the pre-move
   // starts on the frame after the click.
   static int32_t s_preMoveDelayMs;
