@@ -287,10 +287,10 @@ int CGameMode::MonsterLock(int r, const PickBox* pick) {
   }
   const bool moved = g_mouse.GetX() != m_prevMouseX || g_mouse.GetY() != m_prevMouseY;
   if (!clicked && !m_isContinuousAttack &&
-      (primary == CMouse::kReleased || (moved && primary == CMouse::kUp))) {
+      (primary == CMouse::kReleased || (moved && primary == CMouse::kUp)))
     m_lockedMonsterAid = 0;
-    SelectActor(aid);
-  }
+  // The locked monster's name stays shown for as long as the mouse rests on it.
+  SelectActor(aid);
   if (actor->m_stateId == CGameActor::kDead) m_lockedMonsterAid = 0;
   (void)pick;
   return 1;

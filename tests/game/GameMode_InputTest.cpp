@@ -298,6 +298,28 @@ TEST_F(MouseSessionTest, TheObjectUnderTheCursorDecidesWhatAPressDoes) {
   mode.OnExit();
 }
 
+TEST_F(MouseSessionTest, AHoveredMonsterKeepsItsNameWhileTheMouseRests) {
+  CGameMode mode;
+  StartStay(mode);
+  auto* monster = new CGameActor;  // the world owns it
+  monster->m_aid = 301;
+  monster->m_job = 1002;
+  mode.CellToWorld(45, 40, &monster->m_pos.x, &monster->m_pos.z);
+  mode.GetWorld()->AddActor(monster);
+  int x, y;
+  ASSERT_TRUE(ScreenOf(mode, 45, 40, &x, &y));
+  g_mouse.SetPos(x, y);
+  auto overMonster = [&] { Box(x, y, 301, 1002, 0); };
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    Input(mode, false, overMonster);
+    EXPECT_EQ(mode.m_lockedMonsterAid, 301u);
+    EXPECT_NE(mode.m_primaryNameWnd, nullptr);
+    EXPECT_EQ(mode.m_nameWndAid, 301u);
+  }
+  mode.OnExit();
+}
+
 // Alt gives the homunculus and the mercenary their orders, in the records their scripts read back: a first
 // click on a monster arms the attack, a second issues it, Shift queues it, and an Alt click on the ground
 // moves them.
