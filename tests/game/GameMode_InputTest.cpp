@@ -4,10 +4,12 @@
 #include "ZoneScene.h"
 #include "ZoneStayFixture.h"
 #include "app/MsgIds.h"
+#include "app/MsgStr.h"
 #include "platform/MouseDevice.h"
 #include "res/3dAttr.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "world/ActorFactory.h"
 #include "world/AiHost.h"
 #include "world/GameActor.h"
 #include "world/GroundItem.h"
@@ -317,6 +319,61 @@ TEST_F(MouseSessionTest, AHoveredMonsterKeepsItsNameWhileTheMouseRests) {
     EXPECT_NE(mode.m_primaryNameWnd, nullptr);
     EXPECT_EQ(mode.m_nameWndAid, 301u);
   }
+  mode.OnExit();
+}
+
+// Shift and a click on a player follow it: the press that begins following does not stop it, a later one
+// does; an overweight player is told once and follows nobody.
+TEST_F(MouseSessionTest, ShiftAndAClickOnAPlayerFollowIt) {
+  InitMsgStringTable();
+  CGameMode mode;
+  StartStay(mode);
+  auto* other = new CGameActor;  // the world owns it
+  other->m_aid = 302;
+  other->m_job = 0;
+  mode.CellToWorld(46, 40, &other->m_pos.x, &other->m_pos.z);
+  mode.GetWorld()->AddActor(other);
+  int x, y;
+  ASSERT_TRUE(ScreenOf(mode, 46, 40, &x, &y));
+  std::vector<std::string> notices;
+  mode.SetNoticeTrace(&notices);
+  g_follow = {};
+  // One frame of the loop with the button down or up over the other player.
+  auto frame = [&](bool down) {
+    g_mouse.SetPos(x, y);
+    Box(x, y, 302, 0, 0);
+    mouse->Push(0, 0, down);
+    clock.Advance(16);
+    mode.OnUpdate();
+  };
+
+  g_session.m_weight = 950;
+  frame(false);  // the mouse rests on the player: the player lock
+  g_windowMgr.SetModifiers(kModShift);
+  frame(true);
+  frame(false);
+  EXPECT_EQ(g_follow.aid, 0u);
+  EXPECT_EQ(notices, std::vector<std::string>{MsgStr(307)});
+
+  g_session.m_weight = 0;
+  frame(false);
+  frame(true);
+  EXPECT_EQ(g_follow.aid, 302u);
+  g_windowMgr.SetModifiers(0);
+  frame(true);  // held
+  frame(false);
+  for (int i = 0; i < 5; ++i) frame(false);
+  EXPECT_EQ(g_follow.aid, 302u);
+  // The walk toward the followed player was asked for.
+  ASSERT_TRUE(RunUntilActions(mode, 1));
+  const Fields move = Actions().back();
+  EXPECT_EQ(move.at("id"), "00a7");
+  EXPECT_EQ(move.at("cell"), "46,40,0");
+  // A later press ends it.
+  frame(true);
+  EXPECT_EQ(g_follow.aid, 0u);
+  frame(false);
+  mode.SetNoticeTrace(nullptr);
   mode.OnExit();
 }
 
