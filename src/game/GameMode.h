@@ -506,6 +506,8 @@ class CGameMode : public CMode {
   void KeepAlive();
   void SendKeepAlive();
   void ResetForMapMove();
+  // The stay's input, request and throttle state, as a new stay starts it.
+  void ResetStayState();
 
   // One handler per family of mode messages (GameMode_<Family>.cpp).
   intptr_t OnChatMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3);
