@@ -107,6 +107,15 @@ class MouseSessionTest : public ZoneStayTest {
     for (int id = 0; id < 300; ++id) g_windowMgr.DeleteWindow(id);
     RunFrames(mode, 500);
   }
+  // An actor of a job standing on a cell of the stay's world (the world owns it).
+  static CGameActor* AddActor(CGameMode& mode, uint32_t aid, int job, int cellX, int cellY) {
+    auto* actor = new CGameActor;
+    actor->m_aid = aid;
+    actor->m_job = job;
+    mode.CellToWorld(cellX, cellY, &actor->m_pos.x, &actor->m_pos.z);
+    mode.GetWorld()->AddActor(actor);
+    return actor;
+  }
   // One input step with the primary button down or up and only the given box under the mouse.
   void Input(CGameMode& mode, bool down, const std::function<void()>& box) {
     g_pickTree.Clear();
@@ -303,11 +312,7 @@ TEST_F(MouseSessionTest, TheObjectUnderTheCursorDecidesWhatAPressDoes) {
 TEST_F(MouseSessionTest, AHoveredMonsterKeepsItsNameWhileTheMouseRests) {
   CGameMode mode;
   StartStay(mode);
-  auto* monster = new CGameActor;  // the world owns it
-  monster->m_aid = 301;
-  monster->m_job = 1002;
-  mode.CellToWorld(45, 40, &monster->m_pos.x, &monster->m_pos.z);
-  mode.GetWorld()->AddActor(monster);
+  AddActor(mode, 301, 1002, 45, 40);
   int x, y;
   ASSERT_TRUE(ScreenOf(mode, 45, 40, &x, &y));
   g_mouse.SetPos(x, y);
@@ -328,11 +333,7 @@ TEST_F(MouseSessionTest, ShiftAndAClickOnAPlayerFollowIt) {
   InitMsgStringTable();
   CGameMode mode;
   StartStay(mode);
-  auto* other = new CGameActor;  // the world owns it
-  other->m_aid = 302;
-  other->m_job = 0;
-  mode.CellToWorld(46, 40, &other->m_pos.x, &other->m_pos.z);
-  mode.GetWorld()->AddActor(other);
+  AddActor(mode, 302, 0, 46, 40);
   int x, y;
   ASSERT_TRUE(ScreenOf(mode, 46, 40, &x, &y));
   std::vector<std::string> notices;
@@ -388,24 +389,13 @@ TEST_F(MouseSessionTest, AltClicksOrderTheCompanions) {
   CGameMode mode;
   StartStay(mode);
   CWorld* world = mode.GetWorld();
-  auto addCompanion = [&](uint32_t aid, int job, int kind, CAiHost* host) {
-    auto* companion = new CGameActor;  // the world owns it
-    companion->m_aid = aid;
-    companion->m_job = job;
-    companion->m_aiHost[kind] = host;
-    world->AddActor(companion);
-    return companion;
-  };
-  CGameActor* companions[2] = {addCompanion(3000001, 6001, 0, &homunHost),
-                               addCompanion(3000002, 6017, 1, &mercHost)};
+  CGameActor* companions[2] = {AddActor(mode, 3000001, 6001, 40, 41), AddActor(mode, 3000002, 6017, 41, 41)};
+  companions[0]->m_aiHost[0] = &homunHost;
+  companions[1]->m_aiHost[1] = &mercHost;
   g_session.m_homunId = 3000001;
   g_session.m_mercId = 3000002;
   g_session.m_hasMercenary = 1;
-  auto* monster = new CGameActor;
-  monster->m_aid = 301;
-  monster->m_job = 1002;
-  mode.CellToWorld(45, 40, &monster->m_pos.x, &monster->m_pos.z);
-  world->AddActor(monster);
+  AddActor(mode, 301, 1002, 45, 40);
   int x, y;
   ASSERT_TRUE(ScreenOf(mode, 45, 40, &x, &y));
   g_mouse.SetPos(x, y);
