@@ -9,7 +9,6 @@
 #include "world/View.h"
 #include "world/World.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -202,11 +201,7 @@ TEST_F(CameraTest, ASecondaryPressClearsTheSkillDragAndMenuAndRemembersWhere) {
 
 TEST_F(CameraTest, TheCameraAimsAtThePlayerAndFollowsItOrJumpsWithTheFixedCamera) {
   // A map raised above the zero height: the camera aims at the player standing on it.
-  mapwriter::MapSet map = mapwriter::MakeTownMap("hill");
-  for (auto& cell : map.gat.cells) std::fill(std::begin(cell.h), std::end(cell.h), -20.0f);
-  m_dir.Write("data/hill.rsw", mapwriter::WriteRsw(map.rsw));
-  m_dir.Write("data/hill.gnd", mapwriter::WriteGnd(map.gnd));
-  m_dir.Write("data/hill.gat", mapwriter::WriteGat(map.gat));
+  WriteMap("hill", -20.0f);
   Enter("hill.rsw");
   CLocalPlayer* player = m_mode.GetWorld()->GetPlayer();
   ASSERT_NE(player, nullptr);

@@ -163,11 +163,7 @@ TEST_F(MapOptionsTest, EachStayStartsCleanWithReadyKeepAliveWeatherAndBackground
 TEST_F(MapOptionsTest, AMoveWithinTheMapStartsTheStayAfreshButKeepsTheGuildMarksAndTheTarget) {
   Connect();
   // A map raised above the zero height, so the camera's aim shows whether it is the player's.
-  mapwriter::MapSet map = mapwriter::MakeTownMap("ridge");
-  for (auto& cell : map.gat.cells) std::fill(std::begin(cell.h), std::end(cell.h), -20.0f);
-  m_dir.Write("data/ridge.rsw", mapwriter::WriteRsw(map.rsw));
-  m_dir.Write("data/ridge.gnd", mapwriter::WriteGnd(map.gnd));
-  m_dir.Write("data/ridge.gat", mapwriter::WriteGat(map.gat));
+  WriteMap("ridge", -20.0f);
   CGameMode mode;
   mode.OnInit("ridge.rsw");
   // What the last stay left behind.
