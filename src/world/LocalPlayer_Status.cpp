@@ -1,8 +1,11 @@
 // The persistent effects of the local player's active status changes, shown again after a map change.
 #include "effect/Effect.h"
+#include "effect/WeatherMgr.h"
 #include "session/Session.h"
 #include "world/ActorMsgIds.h"
 #include "world/LocalPlayer.h"
+#include "world/Scene.h"
+#include "world/World.h"
 
 #include <cstring>
 
@@ -42,7 +45,9 @@ void CLocalPlayer::ReapplyStatusEffects() {
     const float value[3] = {v, 0, 0};
     if (effect) effect->SendMsg(nullptr, AM_SET_VECTOR, reinterpret_cast<intptr_t>(value), 0, 0);
   };
+  g_weatherMgr.EndDim();
   for (const auto& [status, value] : g_statusChanges) {
+    if (status == 149 || status == 160) g_weatherMgr.BeginDim();
     bool done = false;
     for (const StatusEffects& row : kStatusEffects) {
       if (row.status != status) continue;
@@ -96,4 +101,10 @@ bool PlayerHasStatus(int32_t status) {
   for (const auto& change : g_statusChanges)
     if (change.first == status) return true;
   return false;
+}
+
+bool IsPlayerBlind() {
+  const CWorld* world = GetSceneWorld();
+  const CLocalPlayer* player = world ? world->GetPlayer() : nullptr;
+  return player && player->m_isBlind;
 }
