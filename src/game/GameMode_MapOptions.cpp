@@ -206,6 +206,7 @@ void CGameMode::SetupMapOptions() {
   }
   g_session.ClearHomunOrder();
   g_session.ClearMercOrder();
+  ReadNameplateStyle();
 }
 
 void CGameMode::ApplyChristmasSnow(bool effectsOn) {
