@@ -214,7 +214,9 @@ void CGameActor::PetIdleTalk(uint32_t now) {
   if (!m_petTalkTime || now - m_petTalkTime <= kPetTalkDelayMs) return;
   m_petTalkTime = 0;
   if (std::rand() % 100 >= kPetTalkChance) return;
+  // The running game mode, or the one that owns the scene's world (a stay run without the mode manager).
   CMode* mode = g_modeMgr.GetGameMode();
+  if (!mode && GetSceneWorld()) mode = GetSceneWorld()->m_mode;
   if (!mode) return;
   const int32_t hunger = CSession::GetPetGrade(g_session.m_petHunger);
   mode->SendMsg(MM_REQ_01A9, g_session.GetPetTalkId(m_job, hunger, kPetIdleTalk), 0, 0);
