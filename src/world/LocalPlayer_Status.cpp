@@ -41,10 +41,6 @@ void CLocalPlayer::ReapplyStatusEffects() {
   auto preset = [](CEffect* effect, int b) {
     if (effect) effect->SendMsg(nullptr, AM_EFFECT_PRESET, 65535, b, 0);
   };
-  auto vector = [](CEffect* effect, float v) {
-    const float value[3] = {v, 0, 0};
-    if (effect) effect->SendMsg(nullptr, AM_SET_VECTOR, reinterpret_cast<intptr_t>(value), 0, 0);
-  };
   g_weatherMgr.EndDim();
   for (const auto& [status, value] : g_statusChanges) {
     if (status == 149 || status == 160) g_weatherMgr.BeginDim();
@@ -78,14 +74,14 @@ void CLocalPlayer::ReapplyStatusEffects() {
         break;
       case 350:
         RemoveAllEffects(833);
-        vector(launch(833), 2.0f);
+        LaunchWithVector(833, 2.0f);
         break;
       case 363:
       case 364:
       case 365:
       case 366:
       case 367:
-        if (value >= 0 && value <= 3) vector(launch(735 + value), 1.0f);
+        if (value >= 0 && value <= 3) LaunchWithVector(735 + value, 1.0f);
         break;
       default:
         break;

@@ -3,9 +3,9 @@
 #include "ZoneRequests.h"
 #include "ZoneScene.h"
 #include "ZoneStayFixture.h"
-#include "gfx/ImageWriters.h"
 #include "app/MsgIds.h"
 #include "gfx/3dDevice.h"
+#include "gfx/ImageWriters.h"
 #include "platform/MouseDevice.h"
 #include "res/3dAttr.h"
 #include "ui/UIWindowMgr.h"
@@ -87,6 +87,16 @@ class MouseSessionTest : public ZoneStayTest {
     box->kind = kind;
     box->extra = extra;
     g_pickTree.Insert(std::move(box));
+  }
+  // An actor of the world standing on a cell (the world owns it).
+  static CGameActor* AddActor(CGameMode& mode, uint32_t aid, int job, int guild = 0) {
+    auto* actor = new CGameActor;
+    actor->m_aid = aid;
+    actor->m_job = job;
+    actor->m_guildId = guild;
+    mode.CellToWorld(45, 40, &actor->m_pos.x, &actor->m_pos.z);
+    mode.GetWorld()->AddActor(actor);
+    return actor;
   }
   // One press and release of the primary button at (x, y); a box, when
   // given, stays under the mouse for the press.
@@ -311,20 +321,12 @@ TEST_F(MouseSessionTest, TheMapsVersusSwitchesDecideWhomAPressAttacks) {
   int x, y;
   ASSERT_TRUE(ScreenOf(mode, 45, 40, &x, &y));
   g_mouse.SetPos(x, y);
-  auto addActor = [&](uint32_t aid, int job, int guild) {
-    auto* actor = new CGameActor;  // the world owns it
-    actor->m_aid = aid;
-    actor->m_job = job;
-    actor->m_guildId = guild;
-    mode.CellToWorld(45, 40, &actor->m_pos.x, &actor->m_pos.z);
-    world->AddActor(actor);
-  };
-  addActor(301, 1002, 0);
-  addActor(302, 0, 7);     // a stranger
-  addActor(303, 0, 5);     // of the player's own guild
-  addActor(304, 1002, 5);  // the own guild's monster
-  addActor(305, 6001, 0);  // another player's homunculus
-  addActor(306, 6020, 0);  // and mercenary
+  AddActor(mode, 301, 1002);
+  AddActor(mode, 302, 0, 7);     // a stranger
+  AddActor(mode, 303, 0, 5);     // of the player's own guild
+  AddActor(mode, 304, 1002, 5);  // the own guild's monster
+  AddActor(mode, 305, 6001);     // another player's homunculus
+  AddActor(mode, 306, 6020);     // and mercenary
   enum Kind : uint16_t { kNormal = 0, kPvp = 1, kPvpNoRank = 2, kGuildWar = 3 };
   struct Case {
     const char* what;
@@ -362,7 +364,8 @@ TEST_F(MouseSessionTest, TheMapsVersusSwitchesDecideWhomAPressAttacks) {
     auto box = [&] { Box(x, y, c.id, c.job, c.job >= 6001 ? 4 : 0); };
     Input(mode, false, box);  // the cursor reaches the actor, then the press
     Input(mode, true, box);
-    EXPECT_EQ(player->m_proceedType == kProceedAttackSlow ? kProceedAttack : player->m_proceedType, c.proceed);
+    EXPECT_EQ(player->m_proceedType == kProceedAttackSlow ? kProceedAttack : player->m_proceedType,
+              c.proceed);
     EXPECT_EQ(mode.m_isContinuousAttack, c.continuous);
     Input(mode, false, box);
     g_windowMgr.SetModifiers(0);
@@ -394,11 +397,7 @@ TEST_F(MouseSessionTest, ASkillClickWithCtrlKeepsTheAttackGoing) {
   CGameMode mode;
   StartStay(mode);
   CWorld* world = mode.GetWorld();
-  auto* monster = new CGameActor;  // the world owns it
-  monster->m_aid = 301;
-  monster->m_job = 1002;
-  mode.CellToWorld(45, 40, &monster->m_pos.x, &monster->m_pos.z);
-  world->AddActor(monster);
+  AddActor(mode, 301, 1002);
   int x, y;
   ASSERT_TRUE(ScreenOf(mode, 45, 40, &x, &y));
   g_mouse.SetPos(x, y);
