@@ -84,7 +84,7 @@ void CGameMode::ProcessInput() {
   if (!g_windowMgr.FindWindow(WID_EXCHANGE)) OpenActorMenu(pick, ui);
   CursorSnap(ui, pick);
 
-  // The ground click publishes the hover cell again when the mouse is over a walkable ground.
+  // The ground click publishes the hover cell again while the mouse is over the ground.
   if (m_view) m_view->m_hoverCell.hidden = true;
   int result = ui;
   if (!m_npcBusy1 && !m_isPlayerDead && !IsWorldClickBlocked()) {

@@ -348,11 +348,12 @@ void CGameActor::ShowStatus(int status, int on, int level) {
     case 134:
       PlayHere(plat::Cp949("effect\\T_벽튕김.wav"));
       LaunchEffect(426, 0, 0, 0, 0);
-      if (HasEffect(442)) RemoveOneEffect(442);
+      RemoveOneEffect(442);
       break;
     case 149:
     case 160:
-      if (IsPlayer()) on ? g_weatherMgr.BeginDim() : g_weatherMgr.EndDim();
+      if (IsPlayer() && on) g_weatherMgr.BeginDim();
+      if (IsPlayer() && !on) g_weatherMgr.EndDim();
       if (status == 149 && !on) RemoveAllEffects(424);
       break;
     case 152:
