@@ -5,6 +5,7 @@
 #include "game/RequestRecords.h"
 #include "net/PacketWriter.h"
 #include "ui/UINameBalloon.h"
+#include "ui/UITitleBalloon.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -147,6 +148,48 @@ class CGameMode : public CMode {
   void Zc_QuitAck(const uint8_t* packet, size_t length);
   void Zc_BattlefieldScore(const uint8_t* packet, size_t length);
 
+  // NPC dialogue, NPC shop, map-mark and illustration packets (packets/NpcPackets.cpp).
+  void Zc_NpcSay(const uint8_t* packet, size_t length);
+  void Zc_NpcNext(const uint8_t* packet, size_t length);
+  void Zc_NpcClose(const uint8_t* packet, size_t length);
+  void Zc_NpcMenu(const uint8_t* packet, size_t length);
+  void Zc_NpcInputNumber(const uint8_t* packet, size_t length);
+  void Zc_NpcInputText(const uint8_t* packet, size_t length);
+  void Zc_ShopChoice(const uint8_t* packet, size_t length);
+  void Zc_ShopStock(const uint8_t* packet, size_t length);
+  void Zc_ShopSellList(const uint8_t* packet, size_t length);
+  void Zc_ShopBuyResult(const uint8_t* packet, size_t length);
+  void Zc_ShopSellResult(const uint8_t* packet, size_t length);
+  void Zc_Compass(const uint8_t* packet, size_t length);
+  void Zc_Illustration(const uint8_t* packet, size_t length);
+  void Zc_IllustrationLong(const uint8_t* packet, size_t length);
+  // The NPC the player talks to (the dialogue and shop packets set it with the busy flag).
+  uint32_t m_dialogNpcId = 0;
+
+  // Chat-room and trade packets (packets/ChatRoomTradePackets.cpp); the room entry and removal are with
+  // the ground packets' declarations.
+  void Zc_AckCreateChatroom(const uint8_t* packet, size_t length);
+  void Zc_ChatroomChange(const uint8_t* packet, size_t length);
+  void Zc_ChatroomEnterFail(const uint8_t* packet, size_t length);
+  void Zc_ChatroomMemberList(const uint8_t* packet, size_t length);
+  void Zc_ChatroomMemberEnter(const uint8_t* packet, size_t length);
+  void Zc_ChatroomMemberLeave(const uint8_t* packet, size_t length);
+  void Zc_ChatroomRoleChange(const uint8_t* packet, size_t length);
+  void Zc_ExchangeRequest(const uint8_t* packet, size_t length);
+  void Zc_ExchangeRequest2(const uint8_t* packet, size_t length);
+  void Zc_ExchangeStartResult(const uint8_t* packet, size_t length);
+  void Zc_ExchangeStartResult2(const uint8_t* packet, size_t length);
+  void Zc_ExchangePartnerItem(const uint8_t* packet, size_t length);
+  void Zc_ExchangeAddItemResult(const uint8_t* packet, size_t length);
+  void Zc_ExchangeConfirm(const uint8_t* packet, size_t length);
+  void Zc_ExchangeCancelled(const uint8_t* packet, size_t length);
+  void Zc_ExchangeResult(const uint8_t* packet, size_t length);
+  void Zc_ExchangeEnd(const uint8_t* packet, size_t length);
+  // The steps the two layouts of the trade request and of its answer share.
+  void ExchangeRequested(const std::string& name, uint32_t charId, int level);
+  void ExchangeStarted(uint8_t result, uint32_t charId, int level);
+  int m_isExchanging = 0;  // a trade is open
+
   // The loading screen while the map loads: window 7 with the percentage of the map's models.
   static constexpr int kLoadingPercentMsg = 4;
   void ShowLoadingScreen();
@@ -213,8 +256,7 @@ class CGameMode : public CMode {
   // The drag record, the kept chat room, the last proposal or adoption requester, the
   // context menu's target and rows, and the value 0x017a keeps.
   DragRecord m_drag;
-  std::string m_chatRoomTitle, m_chatRoomPassword;
-  int32_t m_chatRoomSettings[4] = {};
+  ChatRoomTitleInfo m_curChatRoom;  // the room the player made, changed or entered
   int32_t m_requesterAid = 0, m_requesterGid = 0;
   std::vector<int32_t> m_menuKinds;
   std::string m_menuTargetName;

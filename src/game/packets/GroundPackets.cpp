@@ -23,8 +23,6 @@
 namespace {
 
 constexpr int kChatRoomWindow = 28;
-// The longest chat-room title a balloon keeps.
-constexpr size_t kRoomTitleMax = 60;
 // Kinds below this are no skill units.
 constexpr int kFirstUnitKind = 45;
 // A progress bar of more seconds than this is shown as this long (the server's value is not trusted).
@@ -235,32 +233,6 @@ void CGameMode::Zc_OwnChat(const uint8_t* packet, size_t length) {
       player->SendMsg(nullptr, AM_SAY, reinterpret_cast<intptr_t>(text.c_str()), 0, 0);
   }
   if (g_session.m_isAutoSaveChat) WriteChatLog(text);
-}
-
-void CGameMode::Zc_ChatroomEntry(const uint8_t* packet, size_t length) {
-  PacketReader in(packet, length);
-  const uint32_t owner = in.U32(4);
-  ChatRoomTitleInfo room;
-  room.roomId = in.I32(8);
-  room.memberLimit = static_cast<int16_t>(in.U16(12));
-  room.memberCount = static_cast<int16_t>(in.U16(14));
-  room.type = in.U8(16);
-  room.title = PacketText(in, 17);
-  if (!in.Ok()) return;
-  if (room.title.size() > kRoomTitleMax) room.title.resize(kRoomTitleMax);
-  m_chatRoomOwners[room.roomId] = owner;
-  if (CGameActor* actor = FindActor(owner))
-    actor->SendMsg(nullptr, AM_ROOM_TITLE, reinterpret_cast<intptr_t>(&room), 0, 0);
-}
-
-void CGameMode::Zc_ChatroomDestroy(const uint8_t* packet, size_t length) {
-  PacketReader in(packet, length);
-  const int32_t roomId = in.I32(2);
-  if (!in.Ok()) return;
-  auto it = m_chatRoomOwners.find(roomId);
-  if (it == m_chatRoomOwners.end()) return;
-  if (CGameActor* actor = FindActor(it->second)) actor->SendMsg(nullptr, AM_ROOM_TITLE_OFF, 0, 0, 0);
-  m_chatRoomOwners.erase(it);
 }
 
 void CGameMode::Zc_VendingSign(const uint8_t* packet, size_t length, bool show) {
