@@ -57,6 +57,7 @@ class DialogWndTest : public UIArtTest {
     g_hwnd = &window;
     g_dialogBoxes = &boxes;
     g_dialogBoxAnswer = ID_OK;
+    g_session.m_lastDialogClick = 0;
     g_windowMgr.m_modalFrame = AnswerDialogBox;
     g_windowMgr.SetDefaultWndInfo();
     using namespace dialogart;
