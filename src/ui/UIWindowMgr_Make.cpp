@@ -24,8 +24,13 @@
 #include "ui/windows/general/UIChatRoomWnd.h"
 #include "ui/windows/general/UIChooseWnd.h"
 #include "ui/windows/general/UIExchangeAcceptWnd.h"
+#include "ui/windows/general/UIItemIdentifyWnd.h"
 #include "ui/windows/general/UINpcInputNumberWnd.h"
 #include "ui/windows/general/UISayDialogWnd.h"
+#include "ui/windows/general/UITalkieBoxWnd.h"
+#include "ui/windows/general/UIWarpSelectWnd.h"
+#include "ui/windows/social/UICartListWnd.h"
+#include "ui/windows/social/UIListSelectWnd.h"
 
 namespace {
 
@@ -334,6 +339,22 @@ UIWindow* MakeClassWindow(int id) {
       return new UIAdoptConfirmWnd();
     case WID_GUILD_JOIN_ACCEPT:
       return new UIGuildJoinAcceptWnd();
+    case WID_ITEM_IDENTIFY:
+      return new UIItemIdentifyWnd();
+    case WID_ITEM_COMPOSITION:
+      return new UIItemCompositionWnd();
+    case WID_PET_LIST:
+      return new UIPetListWnd();
+    case WID_LIST_SELECT:
+      return new UIListSelectWnd();
+    case WID_SPELL_LIST:
+      return new UISpellListWnd();
+    case WID_WARP_SELECT:
+      return new UIWarpSelectWnd();
+    case WID_TALKIE_BOX:
+      return new UITalkieBoxWnd();
+    case WID_CART_LIST:
+      return new UICartListWnd();
     case WID_NPC_INPUT_NUMBER:
       return new UINpcInputNumberWnd();
     case WID_NPC_INPUT_STRING:

@@ -9,6 +9,8 @@
 #include "app/MsgStr.h"
 #include "platform/Keys.h"
 #include "platform/Window.h"
+#include "session/ItemInfo.h"
+#include "session/ItemTable.h"
 #include "ui/UIButtons.h"
 #include "ui/UIMsgBoxWnd.h"
 #include "ui/UIWindowMgr.h"
@@ -24,7 +26,7 @@ constexpr uint32_t kOk = 0x10A010, kCancel = 0xA01010, kNext = 0x1010A0, kClose 
                    kSell = 0xA010A0, kMsgBox = 0xE0D0C0, kSysBox = 0xC0C0F0, kTitle = 0x5060A0,
                    kBar = 0x505050, kChatBg = 0xD8E8D8, kTxtBox = 0x808040, kSysClose = 0x902020,
                    kRadioOn = 0x00FF00, kRadioOff = 0x006000, kGrip = 0x404080, kExchange = 0x30B030,
-                   kDisabled = 0x909090, kExchangeBg = 0xD0D0B0, kChip = 0xC8C8C8;
+                   kDisabled = 0x909090, kExchangeBg = 0xD0D0B0, kChip = 0xC8C8C8, kChipSelected = 0x3050F0;
 }  // namespace dialogart
 
 // The modal boxes shown, each answered with the result the test chose (OK by default).
@@ -88,7 +90,10 @@ class DialogWndTest : public UIArtTest {
     Picture(ui + "radiobtn_on.bmp", 11, 11, kRadioOn);
     Picture(ui + "radiobtn_off.bmp", 11, 11, kRadioOff);
     Picture(ui + "btn_resize.bmp", 16, 16, kGrip);
-    Picture(ui + "colorchip.bmp", 32, 32, kChip);
+    // The skin's colours: one colour, and the selection's chip (6, 2) in its own.
+    std::vector<uint32_t> chip(32 * 32, kChip);
+    chip[2 * 32 + 6] = kChipSelected;
+    m_dir.Write("data/texture/" + ui + "colorchip.bmp", imgtest::Bmp24(32, 32, chip));
     chat = new ChatLines;
     chat->Create(10, 10);
     g_windowMgr.AdoptWindow(WID_CHAT, chat);
@@ -101,6 +106,35 @@ class DialogWndTest : public UIArtTest {
     g_language = nullptr;
     g_hwnd = nullptr;
     UIArtTest::TearDown();
+  }
+
+  // Item table rows (id, name, resource name, the picture's colour) with their pictures.
+  struct TableItem {
+    int id;
+    const char* name;
+    const char* res;
+    uint32_t color;
+  };
+  void LoadItems(std::initializer_list<TableItem> items) {
+    std::string names, res;
+    for (const TableItem& t : items) {
+      names += std::to_string(t.id) + "#" + t.name + "#\r\nThe item.#\r\nUnknown#\r\nNot known.#\r\n";
+      res += std::to_string(t.id) + "#" + t.res + "#\r\n";
+      Picture(std::string("유저인터페이스/item/") + t.res + ".bmp", 24, 24, t.color);
+    }
+    m_dir.Write("data/item.txt", names);
+    m_dir.Write("data/IdNum2ItemResNameTable.txt", res);
+    m_dir.Write("data/Num2ItemResNameTable.txt", res);
+    LoadItemTables();
+  }
+  // An identified item of the table at an inventory index.
+  static ItemInfo Held(int id, int index, int count = 1) {
+    ItemInfo item;
+    item.SetItemId(id);
+    item.m_itemIndex = index;
+    item.m_num = count;
+    item.m_isIdentified = 1;
+    return item;
   }
 
   // The window of the id as the manager makes it.
