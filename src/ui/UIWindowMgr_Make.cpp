@@ -29,6 +29,7 @@
 #include "ui/windows/general/UISayDialogWnd.h"
 #include "ui/windows/general/UITalkieBoxWnd.h"
 #include "ui/windows/general/UIWarpSelectWnd.h"
+#include "ui/windows/items/UIExchangeWnd.h"
 #include "ui/windows/social/UICartListWnd.h"
 #include "ui/windows/social/UIListSelectWnd.h"
 
@@ -355,6 +356,8 @@ UIWindow* MakeClassWindow(int id) {
       return new UITalkieBoxWnd();
     case WID_CART_LIST:
       return new UICartListWnd();
+    case WID_EXCHANGE:
+      return new UIExchangeWnd();
     case WID_NPC_INPUT_NUMBER:
       return new UINpcInputNumberWnd();
     case WID_NPC_INPUT_STRING:

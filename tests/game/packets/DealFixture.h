@@ -1,6 +1,6 @@
-// A game mode on a world without a map, connected to the test server: the zone packets of NPCs, shops,
-// chat rooms, trades, storage, the cart and vending arrive from the server's own writers, the windows they
-// open answer through the mode, and the server reads the requests field by field.
+// A game mode on a world without a map, run by the mode manager and connected to the test server: the zone
+// packets of NPCs, shops, chat rooms, trades, storage, the cart and vending arrive from the server's own
+// writers, the windows they open answer through the mode, and the server reads the requests field by field.
 #pragma once
 
 #include "../ZoneRequestFixture.h"
@@ -15,6 +15,7 @@
 #include "net/Connection.h"
 #include "net/PacketReader.h"
 #include "session/Session.h"
+#include "session/SessionServices.h"
 #include "support/TempDir.h"
 #include "ui/UIMsgBoxWnd.h"
 #include "ui/UIWindowMgr.h"
@@ -43,23 +44,28 @@ inline void AnswerBox() {
   g_windowMgr.SetModalResult(118);
 }
 
-// Stands in the mode manager for the mode under test while a body runs, so the windows reach it.
-class ForwardMode : public CMode {
+// The game mode under test, run by the mode manager (so the windows reach it) on a world without a map,
+// with the local player; the test body runs as its frame loop.
+class DealGameMode : public CGameMode {
  public:
+  void OnInit(const char*) override {
+    auto world = std::make_unique<CWorld>();
+    world->CreatePlayer();
+    world->GetPlayer()->m_aid = kPlayer;
+    SetScene(world.get(), nullptr);
+    SetWorld(std::move(world));
+  }
   int Run() override {
-    if (s_body) s_body();
+    if (s_body) s_body(*this);
     s_body = nullptr;
     g_modeMgr.StopRunning();
     return 0;
   }
-  void OnInit(const char*) override {}
-  void OnExit() override {}
-  void OnUpdate() override {}
-  intptr_t SendMsg(int message, intptr_t a, intptr_t b, intptr_t c) override {
-    return s_target ? s_target->SendMsg(message, a, b, c) : 0;
+  void OnExit() override {
+    SetScene(nullptr, nullptr);
+    SetWorld(nullptr);
   }
-  static inline CMode* s_target = nullptr;
-  static inline std::function<void()> s_body;
+  static inline std::function<void(DealGameMode&)> s_body;
 };
 
 class DealTest : public ZoneRequestTest {
@@ -77,18 +83,13 @@ class DealTest : public ZoneRequestTest {
     g_session.m_lastDialogClick = 0;
     g_boxTexts = &boxTexts;
     g_windowMgr.m_modalFrame = AnswerBox;
-    mode = std::make_unique<CGameMode>();
-    auto world = std::make_unique<CWorld>();
-    world->CreatePlayer();
-    world->GetPlayer()->m_aid = kPlayer;
-    SetScene(world.get(), nullptr);
-    mode->SetWorld(std::move(world));
-    mode->SetNoticeTrace(&notices);
+    // The session's changes reach the open windows, as the shell connects them.
+    g_sessionServices.notifyWindow = [](int windowId, int message) {
+      if (UIWindow* w = g_windowMgr.FindWindow(windowId)) w->SendMsg(nullptr, message, 0, 0, 0, 0);
+    };
   }
   void TearDown() override {
-    SetScene(nullptr, nullptr);
-    mode->SetWorld(nullptr);
-    mode.reset();
+    g_sessionServices.notifyWindow = nullptr;
     g_windowMgr.m_modalFrame = nullptr;
     g_boxTexts = nullptr;
     ZoneRequestTest::TearDown();
@@ -139,17 +140,20 @@ class DealTest : public ZoneRequestTest {
     if (it == handlers.end())
       mode->DispatchPacket(packet.data(), packet.size());
     else
-      (mode.get()->*(it->second))(packet.data(), packet.size());
+      (mode->*(it->second))(packet.data(), packet.size());
   }
-  // Runs the body with the mode under test as the running game mode.
-  void InGame(std::function<void()> body) {
-    ForwardMode::s_target = mode.get();
-    ForwardMode::s_body = std::move(body);
-    g_modeMgr.SetModeFactory([](int) -> std::unique_ptr<CMode> { return std::make_unique<ForwardMode>(); });
+  // Runs the body as the running game mode's stay; mode points at that mode while the body runs.
+  void Stay(std::function<void()> body) {
+    DealGameMode::s_body = [this, &body](DealGameMode& running) {
+      mode = &running;
+      mode->SetNoticeTrace(&notices);
+      body();
+      mode = nullptr;
+    };
+    g_modeMgr.SetModeFactory([](int) -> std::unique_ptr<CMode> { return std::make_unique<DealGameMode>(); });
     g_modeMgr.Run(1, "test.rsw");
     g_modeMgr.SetModeFactory(nullptr);
     g_modeMgr.Reset();
-    ForwardMode::s_target = nullptr;
   }
   // A standing actor at a cell near the player, entered through its stand packet.
   void EnterActor(uint32_t aid, int job) {
@@ -166,7 +170,7 @@ class DealTest : public ZoneRequestTest {
   // The one request sent since the last call, decoded by the server.
   Fields Request() { return One(); }
 
-  std::unique_ptr<CGameMode> mode;
+  CGameMode* mode = nullptr;  // the running mode, during Stay
   std::vector<std::string> notices, boxTexts;
 };
 

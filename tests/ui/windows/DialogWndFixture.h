@@ -43,9 +43,11 @@ class ChatLines : public UIWindow {
  public:
   intptr_t SendMsg(UIWindow*, int message, intptr_t v1, intptr_t v2, intptr_t, intptr_t) override {
     if (message == UM_CHAT_ADDLINE) lines.push_back({reinterpret_cast<const char*>(v1), v2});
+    messages.push_back(message);
     return 0;
   }
   std::vector<std::pair<std::string, intptr_t>> lines;
+  std::vector<int> messages;
 };
 
 class DialogWndTest : public UIArtTest {
