@@ -30,6 +30,7 @@
 #include "ui/windows/general/UITalkieBoxWnd.h"
 #include "ui/windows/general/UIWarpSelectWnd.h"
 #include "ui/windows/items/UIExchangeWnd.h"
+#include "ui/windows/items/UIMerchantShopMakeWnd.h"
 #include "ui/windows/social/UICartListWnd.h"
 #include "ui/windows/social/UIListSelectWnd.h"
 
@@ -358,6 +359,8 @@ UIWindow* MakeClassWindow(int id) {
       return new UICartListWnd();
     case WID_EXCHANGE:
       return new UIExchangeWnd();
+    case WID_MERCHANT_SHOP_MAKE:
+      return new UIMerchantShopMakeWnd();
     case WID_NPC_INPUT_NUMBER:
       return new UINpcInputNumberWnd();
     case WID_NPC_INPUT_STRING:

@@ -7,7 +7,6 @@
 #include "app/ModeMgr.h"
 #include "app/MsgStr.h"
 #include "app/Utilities.h"
-#include "game/GameMode.h"
 #include "game/RequestRecords.h"
 #include "platform/CodePage.h"
 #include "session/Session.h"
@@ -18,6 +17,7 @@
 #include "ui/WindowIds.h"
 #include "ui/windows/general/UIExchangeAcceptWnd.h"
 #include "ui/windows/general/UINpcInputNumberWnd.h"
+#include "ui/windows/items/DragItem.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -37,12 +37,6 @@ constexpr int kExchangeCountMode = 5;
 
 void ToGame(int message, intptr_t v1 = 0, intptr_t v2 = 0) {
   if (CMode* mode = g_modeMgr.GetGameMode()) mode->SendMsg(message, v1, v2, 0);
-}
-
-// The game mode's drag record while the game mode runs.
-const DragRecord* GetGameDrag() {
-  const auto* mode = dynamic_cast<const CGameMode*>(g_modeMgr.GetGameMode());
-  return mode ? &mode->GetDragRecord() : nullptr;
 }
 
 UIBitmapButton* TradeButton(UIWindow* parent, const char* name, int x, int y, int id) {
