@@ -190,6 +190,28 @@ class CGameMode : public CMode {
   void ExchangeStarted(uint8_t result, uint32_t charId, int level);
   int m_isExchanging = 0;  // a trade is open
 
+  // Storage, cart and vending packets (packets/StorageVendingPackets.cpp); the shop signs are with the
+  // ground packets' declarations.
+  void Zc_StorageCount(const uint8_t* packet, size_t length);
+  void Zc_StorageItemAdded(const uint8_t* packet, size_t length);
+  void Zc_StorageItemAdded2(const uint8_t* packet, size_t length);
+  void Zc_StorageItemRemoved(const uint8_t* packet, size_t length);
+  void Zc_StorageClosed(const uint8_t* packet, size_t length);
+  void Zc_CartStatus(const uint8_t* packet, size_t length);
+  void Zc_CartItemAdded(const uint8_t* packet, size_t length);
+  void Zc_CartItemAdded2(const uint8_t* packet, size_t length);
+  void Zc_CartItemRemoved(const uint8_t* packet, size_t length);
+  void Zc_CartGone(const uint8_t* packet, size_t length);
+  void Zc_CartAddFail(const uint8_t* packet, size_t length);
+  void Zc_OpenVendingSetup(const uint8_t* packet, size_t length);
+  void Zc_VendorItemList(const uint8_t* packet, size_t length);
+  void Zc_PcPurchaseResultFrommc(const uint8_t* packet, size_t length);
+  void Zc_MyShopItemList(const uint8_t* packet, size_t length);
+  void Zc_MyShopItemSold(const uint8_t* packet, size_t length);
+  // The steps the storage and cart forms of the item changes share.
+  void StorageOrCartItemAdded(const uint8_t* packet, size_t length, bool storage, bool withType);
+  void StorageOrCartItemRemoved(const uint8_t* packet, size_t length, bool storage);
+
   // The loading screen while the map loads: window 7 with the percentage of the map's models.
   static constexpr int kLoadingPercentMsg = 4;
   void ShowLoadingScreen();

@@ -133,6 +133,22 @@ class DealTest : public ZoneRequestTest {
         {0x00ee, &CGameMode::Zc_ExchangeCancelled},
         {0x00f0, &CGameMode::Zc_ExchangeResult},
         {0x00f1, &CGameMode::Zc_ExchangeEnd},
+        {0x00f2, &CGameMode::Zc_StorageCount},
+        {0x00f4, &CGameMode::Zc_StorageItemAdded},
+        {0x01c4, &CGameMode::Zc_StorageItemAdded2},
+        {0x00f6, &CGameMode::Zc_StorageItemRemoved},
+        {0x00f8, &CGameMode::Zc_StorageClosed},
+        {0x0121, &CGameMode::Zc_CartStatus},
+        {0x0124, &CGameMode::Zc_CartItemAdded},
+        {0x01c5, &CGameMode::Zc_CartItemAdded2},
+        {0x0125, &CGameMode::Zc_CartItemRemoved},
+        {0x012b, &CGameMode::Zc_CartGone},
+        {0x012c, &CGameMode::Zc_CartAddFail},
+        {0x012d, &CGameMode::Zc_OpenVendingSetup},
+        {0x0133, &CGameMode::Zc_VendorItemList},
+        {0x0135, &CGameMode::Zc_PcPurchaseResultFrommc},
+        {0x0136, &CGameMode::Zc_MyShopItemList},
+        {0x0137, &CGameMode::Zc_MyShopItemSold},
     };
     ASSERT_GE(packet.size(), 2u);
     const uint16_t id = static_cast<uint16_t>(packet[0] | (packet[1] << 8));
