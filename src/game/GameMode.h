@@ -192,6 +192,15 @@ class CGameMode : public CMode {
 
   // Storage, cart and vending packets (packets/StorageVendingPackets.cpp); the shop signs are with the
   // ground packets' declarations.
+  void Zc_StorageStackList(const uint8_t* packet, size_t length);
+  void Zc_StorageStackList2(const uint8_t* packet, size_t length);
+  void Zc_StorageStackList3(const uint8_t* packet, size_t length);
+  void Zc_StorageEquipList(const uint8_t* packet, size_t length);
+  void Zc_StorageEquipList2(const uint8_t* packet, size_t length);
+  void Zc_CartStackList(const uint8_t* packet, size_t length);
+  void Zc_CartStackList2(const uint8_t* packet, size_t length);
+  void Zc_CartStackList3(const uint8_t* packet, size_t length);
+  void Zc_CartEquipList(const uint8_t* packet, size_t length);
   void Zc_StorageCount(const uint8_t* packet, size_t length);
   void Zc_StorageItemAdded(const uint8_t* packet, size_t length);
   void Zc_StorageItemAdded2(const uint8_t* packet, size_t length);
@@ -211,6 +220,7 @@ class CGameMode : public CMode {
   // The steps the storage and cart forms of the item changes share.
   void StorageOrCartItemAdded(const uint8_t* packet, size_t length, bool storage, bool withType);
   void StorageOrCartItemRemoved(const uint8_t* packet, size_t length, bool storage);
+  void StorageOrCartList(const uint8_t* packet, size_t length, bool storage, size_t entry, bool equipment);
 
   // The loading screen while the map loads: window 7 with the percentage of the map's models.
   static constexpr int kLoadingPercentMsg = 4;

@@ -309,7 +309,8 @@ class CSession {
   ItemInfo GetStorageItemAt(int position) const;
   ItemInfo GetStorageItem(int32_t index) const;
   int32_t GetStorageItemNum(int32_t index) const;
-  bool AddStorageItem(const ItemInfo& item);
+  // Adds to the entry of the same index or appends; refresh false leaves the window to a later refresh.
+  bool AddStorageItem(const ItemInfo& item, bool refresh = true);
   bool DecStorageItem(const ItemInfo& item);
   void RefreshStorageWindow() const;
   int GetCartItemCount() const;
@@ -317,7 +318,7 @@ class CSession {
   ItemInfo GetCartItemAt(int position) const;
   ItemInfo GetCartItem(int32_t index) const;
   int32_t GetCartItemNum(int32_t index) const;
-  bool AddCartItem(const ItemInfo& item);
+  bool AddCartItem(const ItemInfo& item, bool refresh = true);
   bool DecCartItem(const ItemInfo& item);
   void RefreshCartWindow() const;
   void CopyCartToMirror();

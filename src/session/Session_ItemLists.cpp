@@ -341,9 +341,9 @@ void CSession::ClearStorageItems() { m_storageItems.clear(); }
 ItemInfo CSession::GetStorageItemAt(int position) const { return AtPosition(m_storageItems, position); }
 ItemInfo CSession::GetStorageItem(int32_t index) const { return ByIndex(m_storageItems, index); }
 int32_t CSession::GetStorageItemNum(int32_t index) const { return NumOfIndex(m_storageItems, index); }
-bool CSession::AddStorageItem(const ItemInfo& item) {
+bool CSession::AddStorageItem(const ItemInfo& item, bool refresh) {
   bool appended = MergeAdd(m_storageItems, item, false);
-  RefreshStorageWindow();
+  if (refresh) RefreshStorageWindow();
   return appended;
 }
 bool CSession::DecStorageItem(const ItemInfo& item) {
@@ -358,9 +358,9 @@ void CSession::ClearCartItems() { m_cartItems.clear(); }
 ItemInfo CSession::GetCartItemAt(int position) const { return AtPosition(m_cartItems, position); }
 ItemInfo CSession::GetCartItem(int32_t index) const { return ByIndex(m_cartItems, index); }
 int32_t CSession::GetCartItemNum(int32_t index) const { return NumOfIndex(m_cartItems, index); }
-bool CSession::AddCartItem(const ItemInfo& item) {
+bool CSession::AddCartItem(const ItemInfo& item, bool refresh) {
   bool appended = MergeAdd(m_cartItems, item, false);
-  RefreshCartWindow();
+  if (refresh) RefreshCartWindow();
   return appended;
 }
 bool CSession::DecCartItem(const ItemInfo& item) {

@@ -340,6 +340,8 @@ std::vector<ClientPacket> TestServer::ReceivedCopy() {
 
 void TestServer::EnableResidents(bool on) { m_residents = on ? std::make_unique<ZoneResidents>() : nullptr; }
 
+void TestServer::EnableDealer(bool on) { m_dealer = on ? std::make_unique<ZoneDealer>() : nullptr; }
+
 void TestServer::AnswerSample(const ClientPacket& p) {
   const uint16_t nextPort = m_nextPort ? m_nextPort : Port();
   if (p.id == m_faults.silentOn) return;
@@ -470,6 +472,10 @@ void TestServer::AnswerSample(const ClientPacket& p) {
       break;
     }
   }
+  // The dealings answer last: the map-loaded request has placed the actors they talk about.
+  if (m_dealer)
+    for (const auto& bytes : m_dealer->Answer(p, kSampleAccountId, m_names->Actor(kSampleAccountId).name))
+      Send(bytes);
 }
 
 void TestServer::MoveCharacter(const std::string& map, int x, int y) {

@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
   }
   testserver::Deployment servers;
   servers.zone.EnableResidents(true);
+  servers.zone.EnableDealer(true);
   if (!servers.Start(static_cast<uint16_t>(port), static_cast<uint16_t>(charPort),
                      static_cast<uint16_t>(zonePort), static_cast<uint8_t>(chars))) {
     std::fprintf(stderr, "qel_testserver: cannot listen on 127.0.0.1:%d, %d and %d\n", port, charPort,
@@ -54,6 +55,9 @@ int main(int argc, char** argv) {
   servers.zone.Names().SetActor(testserver::kSceneMonsterA, {"Green Blob"});
   servers.zone.Names().SetActor(testserver::kSceneMonsterB, {"Red Blob"});
   servers.zone.Names().SetActor(testserver::kSceneWalker, {"Wanderer"});
+  servers.zone.Names().SetActor(testserver::kDealInnkeeper, {"Innkeeper"});
+  servers.zone.Names().SetActor(testserver::kDealVendor, {testserver::kDealVendorName});
+  servers.zone.Names().SetActor(testserver::kDealRoomOwner, {"Novice"});
   std::printf("qel_testserver: account server 127.0.0.1:%u, character server :%u, zone server :%u\n",
               servers.account.Port(), servers.character.Port(), servers.zone.Port());
   std::fflush(stdout);

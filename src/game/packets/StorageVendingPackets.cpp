@@ -70,11 +70,76 @@ bool ReadShopEntry(PacketReader& in, size_t at, bool countFirst, ItemInfo* out) 
   return true;
 }
 
+// A storage or cart list entry: stackable (10, 18 or 22 bytes, cards from 18, the extra value at 22) or
+// equipment (20 or 24 bytes, the extra value at 24); false beyond the packet or for a negative count.
+bool ReadListEntry(PacketReader& in, size_t at, size_t size, bool equipment, ItemInfo* out) {
+  ItemInfo item;
+  item.m_itemIndex = in.U16(at);
+  item.SetItemId(in.U16(at + 2));
+  item.m_itemType = in.U8(at + 4);
+  item.m_isIdentified = in.U8(at + 5);
+  size_t cards = 0;
+  if (equipment) {
+    item.m_num = 1;
+    item.m_wearableLocation = in.U16(at + 6);
+    item.m_location = in.U16(at + 8);
+    item.m_isDamaged = in.U8(at + 10);
+    item.m_refiningLevel = in.U8(at + 11);
+    cards = at + 12;
+    if (size >= 24) item.m_extraValue = in.U32(at + 20);
+  } else {
+    item.m_num = static_cast<int16_t>(in.U16(at + 6));
+    item.m_location = in.U16(at + 8);
+    if (size >= 18) cards = at + 10;
+    if (size >= 22) item.m_extraValue = in.U32(at + 18);
+  }
+  if (cards)
+    for (int i = 0; i < 4; ++i) item.m_slot[i] = in.U16(cards + 2 * static_cast<size_t>(i));
+  if (!in.Ok()) return false;
+  if (item.m_num < 0) {
+    DebugTrace("storage or cart list: count %d of item %d at index %d; dropped", item.m_num, item.GetItemId(),
+               item.m_itemIndex);
+    return false;
+  }
+  *out = item;
+  return true;
+}
+
 void ToWindow(int id, int message, intptr_t v1 = 0, intptr_t v2 = 0) {
   if (UIWindow* w = g_windowMgr.FindWindow(id)) w->SendMsg(nullptr, message, v1, v2, 0, 0);
 }
 
 }  // namespace
+
+void CGameMode::StorageOrCartList(const uint8_t* packet, size_t length, bool storage, size_t entry,
+                                  bool equipment) {
+  PacketReader in(packet, length);
+  if (in.Size() < 4) return;
+  if (storage) g_windowMgr.MakeWindow(WID_ITEM_STORE);
+  // The lists add to what is held; each entry merges into an entry of its index.
+  for (size_t at = 4; at + entry <= in.Size(); at += entry) {
+    ItemInfo item;
+    if (!ReadListEntry(in, at, entry, equipment, &item)) continue;
+    if (storage)
+      g_session.AddStorageItem(item, false);
+    else
+      g_session.AddCartItem(item, false);
+  }
+  if (storage)
+    g_session.RefreshStorageWindow();
+  else
+    g_session.RefreshCartWindow();
+}
+
+void CGameMode::Zc_StorageStackList(const uint8_t* p, size_t n) { StorageOrCartList(p, n, true, 10, false); }
+void CGameMode::Zc_StorageStackList2(const uint8_t* p, size_t n) { StorageOrCartList(p, n, true, 18, false); }
+void CGameMode::Zc_StorageStackList3(const uint8_t* p, size_t n) { StorageOrCartList(p, n, true, 22, false); }
+void CGameMode::Zc_StorageEquipList(const uint8_t* p, size_t n) { StorageOrCartList(p, n, true, 20, true); }
+void CGameMode::Zc_StorageEquipList2(const uint8_t* p, size_t n) { StorageOrCartList(p, n, true, 24, true); }
+void CGameMode::Zc_CartStackList(const uint8_t* p, size_t n) { StorageOrCartList(p, n, false, 10, false); }
+void CGameMode::Zc_CartStackList2(const uint8_t* p, size_t n) { StorageOrCartList(p, n, false, 18, false); }
+void CGameMode::Zc_CartStackList3(const uint8_t* p, size_t n) { StorageOrCartList(p, n, false, 22, false); }
+void CGameMode::Zc_CartEquipList(const uint8_t* p, size_t n) { StorageOrCartList(p, n, false, 20, true); }
 
 void CGameMode::Zc_StorageCount(const uint8_t* packet, size_t length) {
   PacketReader in(packet, length);

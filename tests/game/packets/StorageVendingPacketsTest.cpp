@@ -146,4 +146,58 @@ TEST_F(StorageVendingPacketsTest, SalesDrainTheOwnShopAndTheLastOneClosesIt) {
   });
 }
 
+TEST_F(StorageVendingPacketsTest, ListsOfEveryEntrySizeAddTheirItemsAndIgnoreWhatIsLeftOver) {
+  Stay([&] {
+    testserver::ListedItem knife = Listed(7, 1201, 1);
+    knife.type = 4;
+    knife.location = 2;
+    knife.refine = 5;
+    knife.cards[0] = 4001;
+    knife.extra = 77;
+    testserver::ListedItem potions = Listed(8, 501, 40);
+    potions.cards[1] = 12;
+    potions.extra = 99;
+    struct Case {
+      uint16_t id;
+      bool storage, equipment, cards, extra;
+    } cases[] = {{0x00a5, true, false, false, false}, {0x01f0, true, false, true, false},
+                 {0x02ea, true, false, true, true},   {0x00a6, true, true, true, false},
+                 {0x0296, true, true, true, true},    {0x0123, false, false, false, false},
+                 {0x01ef, false, false, true, false}, {0x02e9, false, false, true, true},
+                 {0x0122, false, true, true, false}};
+    for (const Case& c : cases) {
+      g_session.ClearStorageItems();
+      g_session.ClearCartItems();
+      const testserver::ListedItem& sent = c.equipment ? knife : potions;
+      Play(c.equipment ? reply::EquipList(c.id, {sent}) : reply::StackList(c.id, {sent}));
+      const ItemInfo got =
+          c.storage ? g_session.GetStorageItem(sent.index) : g_session.GetCartItem(sent.index);
+      EXPECT_EQ(got.m_itemName, std::to_string(sent.itemId)) << std::hex << c.id;
+      EXPECT_EQ(got.m_num, c.equipment ? 1 : 40);
+      EXPECT_EQ(got.m_slot[c.equipment ? 0 : 1], c.cards ? sent.cards[c.equipment ? 0 : 1] : 0u)
+          << std::hex << c.id;
+      EXPECT_EQ(got.m_extraValue, c.extra ? sent.extra : 0u) << std::hex << c.id;
+      if (c.equipment) EXPECT_EQ(got.m_refiningLevel, 5);
+      EXPECT_EQ(g_windowMgr.FindWindow(WID_ITEM_STORE) != nullptr, c.storage)
+          << "storage lists open the storage";
+      g_windowMgr.DeleteWindow(WID_ITEM_STORE);
+      g_windowMgr.ProcessInput();
+    }
+    // A list adds to what is held; an empty one still opens the window; odd bytes at the end are left.
+    g_session.ClearStorageItems();
+    Play(reply::StackList(0x00a5, {potions}));
+    std::vector<uint8_t> odd = reply::StackList(0x00a5, {potions});
+    odd.insert(odd.end(), {1, 2, 3});
+    odd[2] = static_cast<uint8_t>(odd.size());
+    Play(odd);
+    EXPECT_EQ(g_session.GetStorageItemNum(8), 80);
+    g_windowMgr.DeleteWindow(WID_ITEM_STORE);
+    g_windowMgr.ProcessInput();
+    Play(reply::StackList(0x00a5, {}));
+    EXPECT_NE(g_windowMgr.FindWindow(WID_ITEM_STORE), nullptr);
+    Play(reply::StackList(0x00a5, {Listed(9, 501, -4)}));
+    EXPECT_EQ(g_session.GetStorageItem(9).m_itemIndex, 0) << "a negative count is dropped";
+  });
+}
+
 }  // namespace
