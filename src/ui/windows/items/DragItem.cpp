@@ -4,6 +4,9 @@
 #include "app/ModeMgr.h"
 #include "game/GameMode.h"
 #include "game/RequestRecords.h"
+#include "ui/UIWindow.h"
+#include "ui/UIWindowMgr.h"
+#include "ui/WindowIds.h"
 
 ItemInfo ItemFromDrag(const DragRecord& drag) {
   ItemInfo item;
@@ -17,6 +20,16 @@ ItemInfo ItemFromDrag(const DragRecord& drag) {
   for (int i = 0; i < 4; ++i) item.m_slot[i] = drag.m_dragCards[i];
   item.m_itemName = drag.m_dragName;
   return item;
+}
+
+void TakeDrop(UIWindow* destination, const DragRecord& drag, int countMode) {
+  if (drag.m_dragCount == 1) {
+    destination->SendMsg(destination, UM_DROPITEM, 0, 0, 0, 0);
+    return;
+  }
+  g_windowMgr.ToggleWindow(WID_ITEM_DROP_CNT, 1);
+  if (UIWindow* count = g_windowMgr.FindWindow(WID_ITEM_DROP_CNT))
+    count->SendMsg(destination, UM_SETSTATE, countMode, 0, 0, 0);
 }
 
 const DragRecord* GetGameDrag() {

@@ -141,13 +141,7 @@ void UIExchangeWnd::OnDropItem(int, int, const void* dragInfo) {
     ToGame(MM_CANCEL_DRAG);
     return;
   }
-  if (drag->m_dragCount == 1) {
-    SendMsg(this, UM_DROPITEM, 0, 0, 0, 0);
-    return;
-  }
-  g_windowMgr.ToggleWindow(WID_ITEM_DROP_CNT, 1);
-  if (UIWindow* count = g_windowMgr.FindWindow(WID_ITEM_DROP_CNT))
-    count->SendMsg(this, UM_SETSTATE, kExchangeCountMode, 0, 0, 0);
+  TakeDrop(this, *drag, kExchangeCountMode);
 }
 
 void UIExchangeWnd::DrawColumn(const std::vector<ItemInfo>& items, int x) {

@@ -198,13 +198,7 @@ void UIMerchantShopMakeWnd::OnDropItem(int, int, const void* dragInfo) {
     ToGame(MM_CANCEL_DRAG);
     return;
   }
-  if (drag->m_dragCount == 1) {
-    SendMsg(this, UM_DROPITEM, 0, 0, 0, 0);
-    return;
-  }
-  g_windowMgr.ToggleWindow(WID_ITEM_DROP_CNT, 1);
-  if (UIWindow* count = g_windowMgr.FindWindow(WID_ITEM_DROP_CNT))
-    count->SendMsg(this, UM_SETSTATE, kVendingSetupCountMode, 0, 0, 0);
+  TakeDrop(this, *drag, kVendingSetupCountMode);
 }
 
 void UIMerchantShopMakeWnd::TakeFromCart() {
