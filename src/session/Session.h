@@ -296,7 +296,7 @@ class CSession {
   void DecPurchaseItem(const ItemInfo& item);
   ItemInfo GetPurchaseItemByName(const std::string& name) const;
   int32_t GetPurchaseItemNumByName(const std::string& name) const;
-  int32_t GetPurchaseTotal() const;
+  int64_t GetPurchaseTotal() const;
   int GetSellItemCount() const;
   ItemInfo GetSellItemAt(int position) const;
   ItemInfo GetSellItem(int32_t index) const;
@@ -333,7 +333,7 @@ class CSession {
   void DecMerchantPurchaseItem(const ItemInfo& item);
   ItemInfo GetMerchantPurchaseItemByName(const std::string& name) const;
   int32_t GetMerchantPurchaseItemNumByName(const std::string& name) const;
-  int32_t GetMerchantPurchaseTotal() const;
+  int64_t GetMerchantPurchaseTotal() const;
   void SaveMerchantPurchaseSent();
   ItemInfo GetMerchantPurchaseSentItem(int32_t index) const;
   int GetMirrorItemCount() const;
