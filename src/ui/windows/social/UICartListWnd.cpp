@@ -59,8 +59,19 @@ void UICartListWnd::OnDraw() {
     DrawBitmap(m_w - right->GetWidth(), m_h - right->GetHeight(), right, true);
 }
 
+// Only the title strip drags the window; a press on a look (which the look passes on) does not.
 void UICartListWnd::OnLBtnDown(int x, int y) {
-  if (y < 16) UIFrameWnd::OnLBtnDown(x, y);
+  m_dragging = y < 16;
+  if (m_dragging) UIFrameWnd::OnLBtnDown(x, y);
+}
+
+void UICartListWnd::OnMouseMove(int x, int y) {
+  if (m_dragging) UIFrameWnd::OnMouseMove(x, y);
+}
+
+void UICartListWnd::OnLBtnUp(int x, int y) {
+  if (m_dragging) UIFrameWnd::OnLBtnUp(x, y);
+  m_dragging = false;
 }
 
 intptr_t UICartListWnd::SendMsg(UIWindow*, int message, intptr_t v1, intptr_t, intptr_t, intptr_t) {
