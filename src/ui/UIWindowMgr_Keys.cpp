@@ -64,7 +64,8 @@ int UIWindowMgr::ModalLoop(UIWindow* box, bool takeFocus) {
   while (!g_quit) {
     if (m_modalResult != 0) {
       const int result = m_modalResult;
-      PostDelete(box);
+      // Deleted at once: a queued box would stay drawn under the next box, which holds the queue back.
+      RemoveWindow(box);
       m_modalBox = nullptr;
       FocusFirst();
       return result;

@@ -60,6 +60,21 @@ TEST_F(UIMsgBoxTest, ClickOnTheButtonAnswersAndWindowsBelowGetNothing) {
   EXPECT_TRUE(log.empty());
 }
 
+TEST_F(UIMsgBoxTest, AnAnsweredBoxIsGoneBeforeTheNextBoxDraws) {
+  static std::vector<size_t> boxesSeen;
+  boxesSeen.clear();
+  g_step = [](int) {
+    size_t boxes = 0;
+    for (UIWindow* w : g_windowMgr.GetWindows()) boxes += dynamic_cast<UIMsgBoxWnd*>(w) != nullptr;
+    boxesSeen.push_back(boxes);
+    g_windowMgr.SetModalResult(ID_OK);
+  };
+  EXPECT_EQ(g_windowMgr.ErrorMsg("first", 0), ID_OK);
+  EXPECT_EQ(g_windowMgr.ErrorMsg("second", 0), ID_OK);
+  EXPECT_EQ(boxesSeen, (std::vector<size_t>{1, 1}));
+  EXPECT_TRUE(g_windowMgr.GetWindows().empty());
+}
+
 TEST_F(UIMsgBoxTest, SecondBoxIsRefusedAndMayReplaceTheText) {
   static int inner;
   g_step = [](int) {
