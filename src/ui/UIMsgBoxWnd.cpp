@@ -48,6 +48,8 @@ void UIMsgBoxWnd::MakeViewer(int height) {
   m_textViewer->Create(260, height);
   m_textViewer->Move(10, 22);
   m_textViewer->m_transparent = 0;
+  // The skin's text chip, under the text.
+  m_textViewer->SetSkinBackColor(2, 2);
   AddChild(m_textViewer);
   ShowText();
 }

@@ -2,7 +2,9 @@
 #include "UIArtFixture.h"
 #include "platform/Keys.h"
 #include "ui/UIGauge.h"
+#include "ui/UIListBox.h"
 #include "ui/UIMsgBoxWnd.h"
+#include "ui/windows/UIWaitWnd.h"
 
 namespace {
 
@@ -130,6 +132,30 @@ TEST_F(UIMsgBoxTest, BoxesSitAtTheirPlaceAndCountTheSecondsDownIntoTheirText) {
   };
   EXPECT_EQ(g_windowMgr.ErrorMsg("100%d %s", 0), ID_OK);
   EXPECT_EQ(texts.front(), "100%d %s");
+}
+
+TEST_F(UIMsgBoxTest, TheTextSitsOnTheSkinsTextChip) {
+  // Chip (2, 2) green, the viewer's own default chip (18, 2) blue.
+  std::vector<uint32_t> chip(24 * 4, 0x808080);
+  chip[2 * 24 + 2] = 0x00C000, chip[2 * 24 + 18] = 0x0000C0;
+  m_dir.Write("data/texture/유저인터페이스/colorchip.bmp", imgtest::Bmp24(24, 4, chip));
+  static std::vector<uint32_t> under;
+  under.clear();
+  g_step = [](int) {
+    UIMsgBoxWnd* box = Box();
+    box->DoDraw(1);
+    // The viewer's bottom right corner, below and beside any text.
+    under.push_back(box->GetPixelRef(10 + 255, 22 + box->GetViewer()->GetHeight() - 3));
+    g_windowMgr.SetModalResult(ID_CANCEL);
+  };
+  g_windowMgr.ErrorMsg("Hi", 0);
+  g_windowMgr.ErrorMsgCountdown("Hi %d", 5000);
+  UIWaitWnd wait;
+  wait.Create(280, 120);
+  wait.OnCreate(280, 120);
+  wait.DoDraw(1);
+  under.push_back(wait.GetPixelRef(10 + 255, 22 + 65 - 3));
+  EXPECT_EQ(under, (std::vector<uint32_t>(3, 0x0000C000u)));
 }
 
 TEST_F(UIMsgBoxTest, EmailBoxIs280By48WithItsButtonsInside) {
