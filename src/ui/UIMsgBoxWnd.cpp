@@ -106,15 +106,6 @@ void UICountdownMsgBoxWnd::Init(const char* text, uint32_t limitMs) {
   SetDefaultCommands(ID_CANCEL, 0);
 }
 
-void UIEmailInputWnd::Setup() {
-  UIMsgBoxWnd::Init("", 2, 1, 0);
-  constexpr int kEmailHeight = 48;
-  Resize(kWidth, kEmailHeight);
-  if (m_textViewer) m_textViewer->SetShow(0);
-  for (UIWindow* b : m_children)
-    if (b != m_textViewer) b->Move(b->GetX(), kEmailHeight - b->GetHeight() - 6);
-}
-
 void UIMsgBoxWnd::OnDraw() {
   ClearSurface(kUIColorKey);
   DrawBitmap(0, 0, LoadUIBitmap(plat::Cp949("유저인터페이스\\win_msgbox.bmp")), false);

@@ -12,6 +12,7 @@
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/UIEmailInputWnd.h"
 
 #include <cstring>
 
@@ -110,7 +111,7 @@ int UIWindowMgr::ErrorMsgCountdown(const char* text, uint32_t timeMs) {
 int UIWindowMgr::EmailInputBox() {
   if (m_modalBox || (!m_modalFrame && !g_modeMgr.GetCurMode())) return ID_CANCEL;
   auto* box = new UIEmailInputWnd();
-  box->Setup();
+  box->Create(UIEmailInputWnd::kWidth, UIEmailInputWnd::kHeight);
   box->Move(CenterX(185), CenterY(180));
   return ModalLoop(box, false);
 }

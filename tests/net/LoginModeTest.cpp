@@ -9,6 +9,7 @@
 #include "ui/UIListBox.h"
 #include "ui/UIMsgBoxWnd.h"
 #include "ui/UIStaticText.h"
+#include "ui/windows/UIEmailInputWnd.h"
 #include "ui/windows/UILoginWnd.h"
 #include "ui/windows/UIMakeCharWnd.h"
 #include "ui/windows/UISelectCharWnd.h"
@@ -175,9 +176,14 @@ TEST_F(LoginModeTest, WholeFlowFromServiceListToTheZoneDrivenByMouseAndKeys) {
               wait = 3;
             } else if (ModalText() == MsgStr(19)) {
               ClickControl(modal, ID_YES);
-            } else if (dynamic_cast<UIEmailInputWnd*>(modal)) {
-              ClickControl(modal, ID_YES);
-              phase = Enter;
+            } else if (auto* email = dynamic_cast<UIEmailInputWnd*>(modal)) {
+              // The confirmation the character server checks: typed, then OK.
+              if (email->GetEdit()->GetTextLen() == 0) {
+                Type("tester@example.org");
+              } else {
+                ClickControl(modal, ID_OK);
+                phase = Enter;
+              }
             }
             break;
           case Enter:
@@ -249,6 +255,7 @@ TEST_F(LoginModeTest, WholeFlowFromServiceListToTheZoneDrivenByMouseAndKeys) {
   const auto* del = Find(chars, 0x0068);
   ASSERT_NE(del, nullptr);
   EXPECT_EQ(del->U32(2), 150001u);
+  EXPECT_EQ(del->Text(6, 40), "tester@example.org");
   const auto* select = Find(chars, 0x0066);
   ASSERT_NE(select, nullptr);
   EXPECT_EQ(select->U8(2), 0u);

@@ -1,9 +1,12 @@
 // Modal message boxes: answers by button, Enter, Escape and countdown; refusal of a second box; quitting.
 #include "UIArtFixture.h"
+#include "app/LoginMessages.h"
 #include "platform/Keys.h"
+#include "ui/UIEditCtrl.h"
 #include "ui/UIGauge.h"
 #include "ui/UIListBox.h"
 #include "ui/UIMsgBoxWnd.h"
+#include "ui/windows/UIEmailInputWnd.h"
 #include "ui/windows/UIWaitWnd.h"
 
 namespace {
@@ -158,19 +161,36 @@ TEST_F(UIMsgBoxTest, TheTextSitsOnTheSkinsTextChip) {
   EXPECT_EQ(under, (std::vector<uint32_t>(3, 0x0000C000u)));
 }
 
-TEST_F(UIMsgBoxTest, EmailBoxIs280By48WithItsButtonsInside) {
-  g_step = [](int) {
-    UIMsgBoxWnd* box = Box();
+TEST_F(UIMsgBoxTest, EmailBoxTakesAMaskedTextAndHandsItToTheModeOnOk) {
+  g_step = [](int frame) {
+    auto* box = dynamic_cast<UIEmailInputWnd*>(g_windowMgr.GetModalBox());
+    ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->GetWidth(), 280);
     EXPECT_EQ(box->GetHeight(), 48);
     EXPECT_EQ(box->GetX(), g_windowMgr.CenterX(185));
     EXPECT_EQ(box->GetY(), g_windowMgr.CenterY(180));
+    UIEditCtrl* edit = box->GetEdit();
+    EXPECT_EQ(edit->GetX(), 15);
+    EXPECT_EQ(edit->GetWidth(), 280 - 77);
+    EXPECT_EQ(edit->m_maxLength, 49);
+    EXPECT_EQ(edit->m_passwordChar, '*');
+    EXPECT_EQ(g_windowMgr.GetFocus(), edit);
     for (UIWindow* b : box->GetChildren())
-      if (b->GetShow()) EXPECT_LE(b->GetY() + b->GetHeight(), 48);
-    box->SendMsg(nullptr, UM_COMMAND, ID_YES, 0, 0, 0);
+      if (b->GetId() == ID_OK) EXPECT_EQ(b->GetX(), 280 - 55);
+    if (frame == 0) box->SendMsg(nullptr, UM_ENTER, 0, 0, 0, 0);  // Enter is OK
   };
-  // Its confirmation is the OK the character delete waits for.
-  EXPECT_EQ(g_windowMgr.EmailInputBox(), ID_OK);
+  int answer = 0;
+  const auto sent = InMode([&](RecordingMode&) { answer = g_windowMgr.EmailInputBox(); });
+  EXPECT_EQ(answer, ID_OK);
+  std::vector<intptr_t> messages;
+  for (const auto& m : sent) messages.push_back(m[0]);
+  // The last confirmed text is asked for first; OK hands the text over.
+  EXPECT_EQ(messages, (std::vector<intptr_t>{MM_LOGIN_GET_DELETE_TEXT, MM_LOGIN_SET_DELETE_TEXT}));
+  g_step = [](int) { g_windowMgr.OnKeyDown(plat::VK_ESCAPE, 0, 1); };
+  const auto escaped = InMode([&](RecordingMode&) { answer = g_windowMgr.EmailInputBox(); });
+  EXPECT_EQ(answer, -1);
+  for (const auto& m : escaped)
+    EXPECT_NE(m[0], MM_LOGIN_SET_DELETE_TEXT) << "nothing is handed over without OK";
 }
 
 TEST_F(UIMsgBoxTest, NoRunningFrameMeansNoBox) {
