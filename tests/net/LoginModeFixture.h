@@ -49,6 +49,20 @@ class DrivingEvents final : public plat::EventSource {
   bool m_stepped = false;
 };
 
+// The open window of a class (the manager does not keep the windows made anew at each request).
+template <class T>
+T* Open() {
+  for (UIWindow* w : g_windowMgr.GetWindows())
+    if (auto* t = dynamic_cast<T*>(w); t && g_windowMgr.IsInList(w)) return t;
+  return nullptr;
+}
+
+// The absolute centre of selection frame i of the character select window.
+void FrameCentre(UIWindow* w, int i, int* x, int* y);
+
+// The requests of an id a server received, in order.
+std::vector<testserver::ClientPacket> Requests(testserver::TestServer& server, uint16_t id);
+
 class LoginModeTest : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -21,21 +21,6 @@
 namespace logintest {
 namespace {
 
-// The absolute centre of selection frame i of the character select window.
-void FrameCentre(UIWindow* w, int i, int* x, int* y) {
-  int wx = 0, wy = 0;
-  w->GetAbsPos(wx, wy);
-  *x = wx + 56 + 163 * i + 20, *y = wy + 40 + 20;
-}
-
-// The open window of a class (the manager does not keep the windows made anew at each request).
-template <class T>
-T* Open() {
-  for (UIWindow* w : g_windowMgr.GetWindows())
-    if (auto* t = dynamic_cast<T*>(w); t && g_windowMgr.IsInList(w)) return t;
-  return nullptr;
-}
-
 const testserver::ClientPacket* Find(const std::vector<testserver::ClientPacket>& list, uint16_t id) {
   for (const auto& p : list)
     if (p.id == id) return &p;
@@ -65,6 +50,9 @@ TEST_F(LoginModeTest, WholeFlowFromServiceListToTheZoneDrivenByMouseAndKeys) {
   std::string firstName, madeName;
   uint32_t framePixel = 0;
   std::vector<uint32_t> slotPixels, previewPixels;
+  // A server clock far from the client's: the zone entry carries the client's.
+  g_session.SetServerTime(0x40000000);
+  const uint32_t startTime = plat::TimeMs();
   RunLogin(
       2,
       [&](int) {
@@ -267,6 +255,8 @@ TEST_F(LoginModeTest, WholeFlowFromServiceListToTheZoneDrivenByMouseAndKeys) {
   EXPECT_EQ(enter->U32(6), 150000u);
   EXPECT_EQ(enter->U32(10), testserver::kSampleLoginId1);
   EXPECT_EQ(enter->U8(18), testserver::kSampleSex);
+  EXPECT_GE(enter->U32(14), startTime);
+  EXPECT_LE(enter->U32(14), plat::TimeMs()) << "the client's clock, not the server clock estimate";
   EXPECT_EQ(Find(account, 0x0436), nullptr) << "the zone entry goes to the zone server only";
 }
 

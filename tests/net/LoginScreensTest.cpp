@@ -15,13 +15,6 @@
 namespace logintest {
 namespace {
 
-template <class T>
-T* Open() {
-  for (UIWindow* w : g_windowMgr.GetWindows())
-    if (auto* t = dynamic_cast<T*>(w); t && g_windowMgr.IsInList(w)) return t;
-  return nullptr;
-}
-
 class LoginScreensTest : public LoginModeTest {
  public:
   // Runs the login mode from a sub-state, clicks a control of the first window of class T once it is open
