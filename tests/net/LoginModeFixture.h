@@ -14,6 +14,7 @@
 #include "gfx/FontMgr.h"
 #include "net/Connection.h"
 #include "net/LoginMode.h"
+#include "platform/Clock.h"
 #include "platform/Events.h"
 #include "platform/Keys.h"
 #include "platform/MessageBox.h"
@@ -29,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,6 +49,19 @@ class DrivingEvents final : public plat::EventSource {
 
  private:
   bool m_stepped = false;
+};
+
+// The host's clock with a step the test can add, so a time-out passes without waiting for it.
+class SkippingClock final : public plat::Clock {
+ public:
+  uint32_t NowMs() override { return m_real.NowMs() + m_skip.load(); }
+  void SleepMs(uint32_t ms) override { m_real.SleepMs(ms); }
+  std::time_t NowSeconds() override { return m_real.NowSeconds(); }
+  void Skip(uint32_t ms) { m_skip += ms; }
+
+ private:
+  plat::RealClock m_real;
+  std::atomic<uint32_t> m_skip{0};
 };
 
 // The open window of a class (the manager does not keep the windows made anew at each request).

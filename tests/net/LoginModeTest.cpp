@@ -266,19 +266,6 @@ TEST_F(LoginModeTest, WholeFlowFromServiceListToTheZoneDrivenByMouseAndKeys) {
 namespace logintest {
 namespace {
 
-// The host's clock with a step the test can add, so a time-out passes without waiting for it.
-class SkippingClock final : public plat::Clock {
- public:
-  uint32_t NowMs() override { return m_real.NowMs() + m_skip.load(); }
-  void SleepMs(uint32_t ms) override { m_real.SleepMs(ms); }
-  std::time_t NowSeconds() override { return m_real.NowSeconds(); }
-  void Skip(uint32_t ms) { m_skip += ms; }
-
- private:
-  plat::RealClock m_real;
-  std::atomic<uint32_t> m_skip{0};
-};
-
 struct RefusalCase {
   const char* name;
   testserver::Faults faults;
