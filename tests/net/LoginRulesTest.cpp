@@ -228,6 +228,7 @@ TEST_F(LoginRulesTest, CharacterSelectResetsWhatACharacterLeftAndTheMergeKeepsTh
   };
   struct Seen {
     int effect, entries, cart, weight, pet, status, quests;
+    bool operator==(const Seen&) const = default;
   } merge{}, select{};
   auto see = [] {
     return Seen{g_screenEffectCount,
@@ -258,20 +259,9 @@ TEST_F(LoginRulesTest, CharacterSelectResetsWhatACharacterLeftAndTheMergeKeepsTh
   });
   EXPECT_EQ(g_firstMapAfterLogin, 1) << "the first map after the login knows it";
   EXPECT_EQ(locked, 4);
-  EXPECT_EQ(merge.effect, 0);
-  EXPECT_EQ(merge.entries, 0);
-  EXPECT_EQ(merge.pet, -1);
-  EXPECT_EQ(merge.cart, 4);
-  EXPECT_EQ(merge.weight, 80);
-  EXPECT_EQ(merge.status, 1);
-  EXPECT_EQ(merge.quests, 2);
-  EXPECT_EQ(select.effect, 0);
-  EXPECT_EQ(select.entries, 0);
-  EXPECT_EQ(select.pet, -1);
-  EXPECT_EQ(select.cart, 0);
-  EXPECT_EQ(select.weight, 0);
-  EXPECT_EQ(select.status, 0);
-  EXPECT_EQ(select.quests, 0);
+  // Screen effect, map entries, cart count and weight, pet, status 260, quests.
+  EXPECT_EQ(merge, (Seen{0, 0, 4, 80, -1, 1, 2})) << "the merge keeps the session's character values";
+  EXPECT_EQ(select, (Seen{0, 0, 0, 0, -1, 0, 0}));
 }
 
 // Message texts that show their arguments, for the rows and texts built from them.

@@ -12,15 +12,6 @@
 #include "ui/UIEditCtrl.h"
 #include "ui/UIWindowMgr.h"
 
-namespace {
-
-intptr_t ToMode(int message, intptr_t v1 = 0) {
-  CMode* mode = g_modeMgr.GetCurMode();
-  return mode ? mode->SendMsg(message, v1, 0, 0) : 0;
-}
-
-}  // namespace
-
 void UIEmailInputWnd::OnCreate(int w, int h) {
   m_edit = new UIEditCtrl();
   m_edit->m_maxLength = kMaxLength;
@@ -29,7 +20,9 @@ void UIEmailInputWnd::OnCreate(int w, int h) {
   m_edit->Create(w - 77, 16);
   m_edit->Move(15, 22);
   // The text confirmed last time, empty at first.
-  if (const char* last = reinterpret_cast<const char*>(ToMode(MM_LOGIN_GET_DELETE_TEXT)))
+  CMode* mode = g_modeMgr.GetCurMode();
+  if (const char* last =
+          mode ? reinterpret_cast<const char*>(mode->SendMsg(MM_LOGIN_GET_DELETE_TEXT, 0, 0, 0)) : nullptr)
     m_edit->SetText(last);
   AddChild(m_edit);
   AddBitmapButton(this, plat::Cp949("유저인터페이스\\btn_ok"), w - 55, h - 32, ID_OK);
@@ -48,7 +41,8 @@ void UIEmailInputWnd::OnDraw() {
 intptr_t UIEmailInputWnd::SendMsg(UIWindow* sender, int message, intptr_t v1, intptr_t v2, intptr_t v3,
                                   intptr_t v4) {
   if (message != UM_COMMAND) return UIFrameWnd::SendMsg(sender, message, v1, v2, v3, v4);
-  if (v1 == ID_OK && m_edit) ToMode(MM_LOGIN_SET_DELETE_TEXT, reinterpret_cast<intptr_t>(m_edit->GetText()));
+  if (CMode* mode = g_modeMgr.GetCurMode(); v1 == ID_OK && m_edit && mode)
+    mode->SendMsg(MM_LOGIN_SET_DELETE_TEXT, reinterpret_cast<intptr_t>(m_edit->GetText()), 0, 0);
   if (g_windowMgr.GetModalBox() == this) g_windowMgr.SetModalResult(static_cast<int>(v1));
   return 0;
 }
