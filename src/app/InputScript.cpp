@@ -4,6 +4,7 @@
 
 #include "app/Globals.h"
 #include "platform/Clock.h"
+#include "platform/CodePage.h"
 #include "platform/InputInject.h"
 #include "platform/Log.h"
 #include "platform/MessageBox.h"
@@ -439,7 +440,8 @@ void TickInputScript() {
 int ReportInputScriptEnd() {
   if (!g_runner) return 0;
   const std::vector<std::string> missing = CResMgr::GetInstance().GetMissingReported();
-  for (const std::string& name : missing) plat::LogWarning("smoke: missing file %s", name.c_str());
+  for (const std::string& name : missing)
+    plat::LogWarning("smoke: missing file %s", plat::ToUtf8(name, plat::GetCodePage()).c_str());
   plat::LogWarning("smoke: %zu missing files, %d error boxes", missing.size(), plat::MessageBoxesShown());
   int code = 0;
   if (g_runner->HasFailed()) {

@@ -18,6 +18,7 @@
 #include "world/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -75,8 +76,12 @@ class GameScriptProbe final : public ScriptProbe {
   bool IsMapReady() const override {
     const CGameMode* game = Game();
     const CWorld* world = game ? game->GetWorld() : nullptr;
-    return world && world->GetAttr() && world->GetPlayer() && game->GetView() && g_renderer &&
-           !IsWindowOpen(WID_LOADING);
+    if (!world || !world->GetAttr() || !world->GetPlayer() || !game->GetView() || !g_renderer ||
+        IsWindowOpen(WID_LOADING))
+      return false;
+    // The camera has been placed: the player lies in front of it.
+    float x = 0, y = 0;
+    return Project(world->GetPlayer()->m_pos, x, y);
   }
 
   bool GetPlayerCell(int& x, int& y) const override {
@@ -106,8 +111,8 @@ class GameScriptProbe final : public ScriptProbe {
     vector3d p{0, 0, 0};
     game->CellToWorld(cellX, cellY, &p.x, &p.z);
     p.y = world->GetAttr()->GetHeight(p.x, p.z);
-    float x = 0, y = 0, oow = 0;
-    g_renderer->ProjectVertex(p, game->GetView()->m_viewMatrix, &x, &y, &oow);
+    float x = 0, y = 0;
+    if (!Project(p, x, y)) return false;
     // The projection of the middle may pick a neighbour on a slope or behind a model: the nearest point
     // that picks the cell itself.
     return SearchAround(static_cast<int>(x), static_cast<int>(y), sx, sy, [&](int px, int py) {
@@ -184,6 +189,13 @@ class GameScriptProbe final : public ScriptProbe {
   }
 
  private:
+  // A world point on the screen of the last frame; false behind the camera (or before it is placed).
+  static bool Project(const vector3d& p, float& x, float& y) {
+    const CGameMode* game = Game();
+    float oow = 0;
+    g_renderer->ProjectVertex(p, game->GetView()->m_viewMatrix, &x, &y, &oow);
+    return std::isfinite(x) && std::isfinite(y) && std::isfinite(oow) && oow > 0;
+  }
   // The window made for the id: the manager keeps the single ones; the others carry the id they were made
   // with (the newest one made counts).
   static const UIWindow* Window(int windowId) {
