@@ -7,6 +7,7 @@
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
 #include "platform/GpuDevice.h"
+#include "res/BitmapRes.h"
 #include "ui/UIWindowMgr.h"
 
 namespace {
@@ -210,6 +211,19 @@ class UIRenderTest : public UITest {
   }
   HeadlessFrame frame;
 };
+
+TEST_F(UIRenderTest, APictureDrawnStraightToTheScreenShowsWhenTheFrameIsDrawnAfterTheCall) {
+  CBitmapRes picture;
+  picture.Create(8, 4);
+  for (int i = 0; i < 8 * 4; ++i) picture.GetPixels()[i] = 0xFF20C040u;
+  g_renderer->Clear();
+  g_windowMgr.DrawBitmapToScreen(100, 50, &picture);
+  g_windowMgr.DrawBitmapToScreen(200, 50, &picture);  // the same picture twice in a frame
+  g_renderer->DrawScene();
+  EXPECT_EQ(Pixel(103, 51), 0x20C040u);
+  EXPECT_EQ(Pixel(207, 53), 0x20C040u);
+  g_windowMgr.DeleteWallpaper();
+}
 
 TEST_F(UIRenderTest, WindowsAppearInZOrderAndIdleOnesAreNotRedrawn) {
   std::vector<std::string> log;
