@@ -12,6 +12,7 @@
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -282,9 +283,14 @@ bool InputScriptRunner::Run(const ScriptStep& s, uint32_t now) {
     case ScriptOp::Key:
       return RunKey(s);
     case ScriptOp::Type: {
-      // One text event holds at most 31 bytes.
-      for (size_t at = 0; at < s.text.size(); at += 24)
-        plat::InjectText(std::string_view(s.text).substr(at, 24));
+      // One text event holds at most 31 bytes; a piece never ends inside a character.
+      const std::string_view text = s.text;
+      for (size_t at = 0; at < text.size();) {
+        size_t n = std::min<size_t>(24, text.size() - at);
+        while (at + n < text.size() && n > 1 && (static_cast<uint8_t>(text[at + n]) & 0xC0) == 0x80) --n;
+        plat::InjectText(text.substr(at, n));
+        at += n;
+      }
       return true;
     }
     case ScriptOp::Move:
@@ -431,7 +437,8 @@ bool StartInputScript(const std::string& path) {
 bool HasInputScript() { return g_runner != nullptr; }
 
 void TickInputScript() {
-  if (!g_runner || g_runner->HasFailed() || g_runner->IsFinished()) return;
+  // Nothing more once the program is ending (its shut-down pumps the queue once more).
+  if (!g_runner || g_runner->HasFailed() || g_runner->IsFinished() || g_quit) return;
   g_runner->Tick(plat::TimeMs());
   // A failed step ends the program in its usual order.
   if (g_runner->HasFailed()) g_quit = 1;

@@ -16,6 +16,9 @@ class SdlMouse final : public MouseDevice {
     if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0) return false;
     if (!m_acquired) {
       SDL_GetRelativeMouseState(nullptr, nullptr);  // drop motion from before
+      int32_t dx = 0, dy = 0;
+      uint8_t held = 0;
+      TakeInjectedMouse(dx, dy, held);
       OpenWheel(true);
     }
     m_acquired = true;

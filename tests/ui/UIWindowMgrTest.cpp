@@ -220,8 +220,12 @@ TEST_F(UIRenderTest, APictureDrawnStraightToTheScreenShowsWhenTheFrameIsDrawnAft
   g_windowMgr.DrawBitmapToScreen(100, 50, &picture);
   g_windowMgr.DrawBitmapToScreen(200, 50, &picture);  // the same picture twice in a frame
   g_renderer->DrawScene();
-  EXPECT_EQ(Pixel(103, 51), 0x20C040u);
-  EXPECT_EQ(Pixel(207, 53), 0x20C040u);
+  // The surface keeps colours in fewer bits: near the picture's, far from the cleared frame's.
+  for (const uint32_t c : {Pixel(103, 51), Pixel(207, 53)}) {
+    EXPECT_NEAR(static_cast<int>((c >> 16) & 0xFF), 0x20, 8) << std::hex << c;
+    EXPECT_NEAR(static_cast<int>((c >> 8) & 0xFF), 0xC0, 8) << std::hex << c;
+    EXPECT_NEAR(static_cast<int>(c & 0xFF), 0x40, 8) << std::hex << c;
+  }
   g_windowMgr.DeleteWallpaper();
 }
 
