@@ -53,6 +53,7 @@ cleanup() {
   rm -rf "$SCRATCH"
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
 export HOME="${HOME:-$SCRATCH/home}"
 mkdir -p "$HOME"
 
