@@ -25,6 +25,10 @@ constexpr uint32_t kDefaultTimeoutMs = 60000;
 constexpr uint32_t kPressMs = 60;
 // A mouse that does not reach its aim (a clamp, a pump that missed it) is moved again after this.
 constexpr uint32_t kMoveRetryMs = 500;
+// A check looks at the frames this long for one that passes.
+constexpr uint32_t kCheckTimeoutMs = 15000;
+// The data's file names are Korean code page bytes, whatever the display's code page.
+constexpr int kFileNameCodePage = 949;
 
 std::vector<std::string> Words(const std::string& line) {
   std::vector<std::string> words;
@@ -164,6 +168,7 @@ bool ParseLine(const std::string& line, ScriptStep& s) {
   }
   if (op == "check" && w.size() >= 3 && w.size() <= 5 && w[1] == "player-body") {
     s.op = ScriptOp::CheckBody;
+    s.timeoutMs = kCheckTimeoutMs;
     int rgb = 0;
     s.a = 48;
     s.b = 20;
@@ -297,7 +302,7 @@ bool InputScriptRunner::Run(const ScriptStep& s, uint32_t now) {
     case ScriptOp::Click:
       return RunClick(s, now);
     case ScriptOp::CheckBody:
-      return CheckBody(s);
+      return CheckBody(s, now);
     case ScriptOp::Server:
       plat::LogWarning("smoke: server %s", s.text.c_str());
       return true;
@@ -392,22 +397,24 @@ bool InputScriptRunner::RunClick(const ScriptStep& s, uint32_t now) {
   return false;
 }
 
-bool InputScriptRunner::CheckBody(const ScriptStep& s) {
+bool InputScriptRunner::CheckBody(const ScriptStep& s, uint32_t now) {
   ScriptProbe& p = *m_probe;
   int sx = 0, sy = 0;
-  if (!p.PlayerToScreen(sx, sy)) {
+  // The body stands on the feet: a box as wide as a sprite body and twice as high, scaled with the screen.
+  const int h = 70 * p.GetScreenHeight() / 480, w = 40 * p.GetScreenWidth() / 640;
+  const bool shown = p.PlayerToScreen(sx, sy);
+  const int found = shown ? p.CountPixels(sx - w / 2, sy - h, w, h, s.id, s.a) : 0;
+  // Checked on every frame until one shows it: a frame may still be fading in or the camera easing.
+  if (found >= s.b || now - m_stepStart < s.timeoutMs) return found >= s.b;
+  if (!shown) {
     Fail(s, "no local player on the screen");
     return true;
   }
-  // The body stands on the feet: a box as wide as a sprite body and twice as high, scaled with the screen.
-  const int h = 70 * p.GetScreenHeight() / 480, w = 40 * p.GetScreenWidth() / 640;
-  const int found = p.CountPixels(sx - w / 2, sy - h, w, h, s.id, s.a);
-  if (found < s.b) {
-    char colour[8];
-    std::snprintf(colour, sizeof colour, "%06X", s.id);
-    Fail(s, std::to_string(found) + " pixels of the body colour " + colour + " above the player's feet at " +
-                std::to_string(sx) + "," + std::to_string(sy) + ", wanted " + std::to_string(s.b));
-  }
+  char colour[8];
+  std::snprintf(colour, sizeof colour, "%06X", s.id);
+  Fail(s, std::to_string(found) + " pixels of the body colour " + colour + " above the player's feet at " +
+              std::to_string(sx) + "," + std::to_string(sy) + ", wanted " + std::to_string(s.b) +
+              " (the box shows " + p.DescribePixels(sx - w / 2, sy - h, w, h) + ")");
   return true;
 }
 
@@ -448,7 +455,7 @@ int ReportInputScriptEnd() {
   if (!g_runner) return 0;
   const std::vector<std::string> missing = CResMgr::GetInstance().GetMissingReported();
   for (const std::string& name : missing)
-    plat::LogWarning("smoke: missing file %s", plat::ToUtf8(name, plat::GetCodePage()).c_str());
+    plat::LogWarning("smoke: missing file %s", plat::ToUtf8(name, kFileNameCodePage).c_str());
   plat::LogWarning("smoke: %zu missing files, %d error boxes", missing.size(), plat::MessageBoxesShown());
   int code = 0;
   if (g_runner->HasFailed()) {

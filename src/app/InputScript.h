@@ -26,9 +26,9 @@
 //   click [right] control NAME ID            at the middle of the window's control of that id
 //   click [right] cell X Y                   at the middle of a map cell, wherever the camera is
 //   click [right] object ID                  at an actor or a ground item, wherever it stands
-//   check player-body RRGGBB [TOL] [COUNT]   the last frame shows at least COUNT (default 20) pixels
-//                                            within TOL (default 48) per channel of the colour in the
-//                                            body's box above the local player's feet
+//   check player-body RRGGBB [TOL] [COUNT]   a frame within 15 s shows at least COUNT (default 20)
+//                                            pixels within TOL (default 48) per channel of the colour
+//                                            in the body's box above the local player's feet
 //   server COMMAND...                        printed as "smoke: server COMMAND..." for the smoke
 //                                            driver, which hands it to the test server
 // A failed wait or check prints one line "smoke: FAILED line N: ..." and ends the program; at its end
@@ -101,6 +101,8 @@ class ScriptProbe {
   virtual int GetScreenHeight() const = 0;
   // Pixels of the last frame in the rectangle within tolerance per channel of 0xRRGGBB.
   virtual int CountPixels(int x, int y, int w, int h, uint32_t rgb, int tolerance) const = 0;
+  // The most frequent colours of the rectangle in the last frame in words ("RRGGBB x count", ...).
+  virtual std::string DescribePixels(int x, int y, int w, int h) const = 0;
   // The mode, the open windows and the player's cell in words, for a failure's line.
   virtual std::string DescribeState() const = 0;
 };
@@ -129,7 +131,7 @@ class InputScriptRunner {
   bool Wait(const ScriptStep& s, bool done, uint32_t now, const char* what);
   bool ClickPoint(const ScriptStep& s, int& x, int& y);
   bool ResolveCell(const ScriptStep& s, int& x, int& y) const;
-  bool CheckBody(const ScriptStep& s);
+  bool CheckBody(const ScriptStep& s, uint32_t now);
   void Fail(const ScriptStep& s, const std::string& why);
 
   std::vector<ScriptStep> m_steps;

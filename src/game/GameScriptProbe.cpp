@@ -19,8 +19,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -153,25 +157,31 @@ class GameScriptProbe final : public ScriptProbe {
   int GetScreenHeight() const override { return static_cast<int>(g_3dDevice.m_height); }
 
   int CountPixels(int x, int y, int w, int h, uint32_t rgb, int tolerance) const override {
-    const int W = GetScreenWidth(), H = GetScreenHeight();
-    const int x0 = std::max(x, 0), y0 = std::max(y, 0), x1 = std::min(x + w, W), y1 = std::min(y + h, H);
-    if (x1 <= x0 || y1 <= y0) return 0;
-    const uint32_t* frame = g_3dDevice.LockBackBuffer(x0, y0, x1 - x0, y1 - y0);
-    if (!frame) return 0;
     int count = 0;
-    for (int j = y0; j < y1; ++j) {
-      for (int i = x0; i < x1; ++i) {
-        const uint32_t c = frame[static_cast<size_t>(j) * static_cast<size_t>(W) + static_cast<size_t>(i)];
-        bool near = true;
-        for (int shift = 0; shift < 24; shift += 8) {
-          const int a = static_cast<int>((c >> shift) & 0xFF), b = static_cast<int>((rgb >> shift) & 0xFF);
-          near = near && std::abs(a - b) <= tolerance;
-        }
-        count += near ? 1 : 0;
+    ForEachPixel(x, y, w, h, [&](uint32_t c) {
+      bool near = true;
+      for (int shift = 0; shift < 24; shift += 8) {
+        const int a = static_cast<int>((c >> shift) & 0xFF), b = static_cast<int>((rgb >> shift) & 0xFF);
+        near = near && std::abs(a - b) <= tolerance;
       }
-    }
-    g_3dDevice.UnlockBackBuffer(false);
+      count += near ? 1 : 0;
+    });
     return count;
+  }
+
+  std::string DescribePixels(int x, int y, int w, int h) const override {
+    std::map<uint32_t, int> counts;
+    ForEachPixel(x, y, w, h, [&](uint32_t c) { ++counts[c & 0xFFFFFF]; });
+    std::vector<std::pair<int, uint32_t>> common;
+    for (const auto& [c, n] : counts) common.emplace_back(n, c);
+    std::sort(common.rbegin(), common.rend());
+    std::string text;
+    char item[32];
+    for (size_t i = 0; i < common.size() && i < 6; ++i) {
+      std::snprintf(item, sizeof item, "%s%06X x %d", i ? ", " : "", common[i].second, common[i].first);
+      text += item;
+    }
+    return text.empty() ? "nothing" : text;
   }
 
   std::string DescribeState() const override {
@@ -189,6 +199,19 @@ class GameScriptProbe final : public ScriptProbe {
   }
 
  private:
+  // Calls visit with each pixel (0xRRGGBB in the low bytes) of the rectangle's part on the last frame.
+  template <typename Visit>
+  void ForEachPixel(int x, int y, int w, int h, Visit visit) const {
+    const int W = GetScreenWidth(), H = GetScreenHeight();
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0), x1 = std::min(x + w, W), y1 = std::min(y + h, H);
+    if (x1 <= x0 || y1 <= y0) return;
+    const uint32_t* frame = g_3dDevice.LockBackBuffer(x0, y0, x1 - x0, y1 - y0);
+    if (!frame) return;
+    for (int j = y0; j < y1; ++j)
+      for (int i = x0; i < x1; ++i)
+        visit(frame[static_cast<size_t>(j) * static_cast<size_t>(W) + static_cast<size_t>(i)]);
+    g_3dDevice.UnlockBackBuffer(false);
+  }
   // A world point on the screen of the last frame; false behind the camera (or before it is placed).
   static bool Project(const vector3d& p, float& x, float& y) {
     const CGameMode* game = Game();
