@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -25,6 +26,9 @@ constexpr uint32_t kDefaultTimeoutMs = 60000;
 constexpr uint32_t kPressMs = 60;
 // A mouse that does not reach its aim (a clamp, a pump that missed it) is moved again after this.
 constexpr uint32_t kMoveRetryMs = 500;
+// A target that moves by more than this (the camera easing) is aimed at again before the press; less (an
+// animated pick box) still takes the click.
+constexpr int kAimSlack = 6;
 // A check looks at the frames this long for one that passes.
 constexpr uint32_t kCheckTimeoutMs = 15000;
 // The data's file names are Korean code page bytes, whatever the display's code page.
@@ -380,15 +384,22 @@ bool InputScriptRunner::RunClick(const ScriptStep& s, uint32_t now) {
     Fail(s, "the target " + std::to_string(x) + "," + std::to_string(y) + " lies off the screen");
     return true;
   }
-  if (m_phase == Phase::Start || (m_phase == Phase::Moving && now - m_phaseStart >= kMoveRetryMs)) {
-    // Moved again only when the last move has been read (or got lost): the device adds up motion.
+  // The mouse goes to the target; a move is made again only once the last one has been read (the device
+  // adds up motion): when the mouse did not get there (a clamp, the window away) or the target moved on
+  // (the camera eased) before the press.
+  const bool read = !plat::InjectedMotionPending();
+  const bool atAim = mx == m_aimX && my == m_aimY;
+  const bool movedOn = std::abs(x - m_aimX) > kAimSlack || std::abs(y - m_aimY) > kAimSlack;
+  const bool again = m_phase == Phase::Moving && read &&
+                     ((!atAim && now - m_phaseStart >= kMoveRetryMs) || (atAim && movedOn));
+  if (m_phase == Phase::Start || again) {
     plat::InjectMouseMove(x, y, x - mx, y - my);
     m_phase = Phase::Moving;
     m_phaseStart = now;
     m_aimX = x, m_aimY = y;
     return false;
   }
-  if (mx != m_aimX || my != m_aimY) return Wait(s, false, now, "the mouse at its target");
+  if (!atAim) return Wait(s, false, now, "the mouse at its target");
   if (s.op == ScriptOp::Move) return true;
   plat::InjectMouseButton(button, true, mx, my);
   m_phase = Phase::Pressed;

@@ -97,6 +97,8 @@ bool InjectMouseButton(int button, bool down, int x, int y) {
   return SDL_PushEvent(&e) == 1;
 }
 
+bool InjectedMotionPending() { return g_dx != 0 || g_dy != 0; }
+
 void TakeInjectedMouse(int32_t& dx, int32_t& dy, uint8_t& held) {
   dx = g_dx;
   dy = g_dy;

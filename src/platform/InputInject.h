@@ -21,6 +21,9 @@ bool InjectMouseMove(int x, int y, int dx, int dy);
 // released, and a press shorter than a frame still counts once.
 bool InjectMouseButton(int button, bool down, int x, int y);
 
+// Whether injected motion waits for the mouse device's next read.
+bool InjectedMotionPending();
+
 // What the injected motion and buttons add to the system mouse's read: the motion since the last call
 // and the buttons held (bit 0 left, 1 right, 2 middle).
 void TakeInjectedMouse(int32_t& dx, int32_t& dy, uint8_t& held);
