@@ -17,8 +17,8 @@
 //   wait player arrived [SECONDS]            idle on the cell the last "click cell" aimed at
 //   wait object ID shown|gone [SECONDS]      an actor or a ground item of that id in the world
 //   wait ms N                                N milliseconds pass
-//   key NAME [down|up]                       SDL's key name ("Return", "Escape", "Tab", "Left Ctrl");
-//                                            without down/up: pressed and released
+//   key NAME [down|up]                       SDL's key name ("Return", "Escape", "Tab", "Left_Ctrl": "_"
+//                                            for a blank); without down/up: pressed and released
 //   type TEXT                                the rest of the line typed as text
 //   move X Y                                 the mouse to a point of the window
 //   click [right] X Y                        a click at a point of the window
