@@ -1,25 +1,91 @@
 // The end of the sample run: the sample data's town loads in a stay, with its models, and its ground is
-// drawn.
+// drawn; the sample server's people stand where they can be walked to.
 #include "GameFixture.h"
+#include "ZoneResidents.h"
+#include "ZoneScene.h"
 #include "game/GameMode.h"
+#include "res/3dAttr.h"
 #include "res/File.h"
+#include "world/GameActor.h"
+#include "world/GroundItem.h"
+#include "world/PathFinder.h"
 #include "world/View.h"
 #include "world/World.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
-TEST_F(GameStayTest, TheSampleRunEntersTheSampleTownAndDrawsIt) {
-  const std::string folder = m_dir.Path() + "/sample";
-  const std::string command = std::string("\"") + QEL_SAMPLEDATA + "\" \"" + folder + "\" >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  ScopedChdir inSample(folder);
-  ASSERT_TRUE(g_fileMgr.AddArchive("sdata.kbf"));
-  g_session.SetStartPos(testserver::kSampleStartX, testserver::kSampleStartY, 0);
+namespace ts = testserver;
+
+class SampleTownTest : public GameStayTest {
+ protected:
+  // Generates the sample folder and works in it, reading its archive.
+  void SetUp() override {
+    GameStayTest::SetUp();
+    const std::string folder = m_dir.Path() + "/sample";
+    const std::string command = std::string("\"") + QEL_SAMPLEDATA + "\" \"" + folder + "\" >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    m_inSample = std::make_unique<ScopedChdir>(folder);
+    ASSERT_TRUE(g_fileMgr.AddArchive("sdata.kbf"));
+    g_session.SetStartPos(ts::kSampleStartX, ts::kSampleStartY, 0);
+  }
+  void TearDown() override {
+    g_fileMgr.RemoveAllArchives();
+    m_inSample.reset();
+    GameStayTest::TearDown();
+  }
+  std::unique_ptr<ScopedChdir> m_inSample;
+};
+
+TEST_F(SampleTownTest, ThePeopleAndTheItemOfTheSampleServerStandOnCellsTheEntryCellReaches) {
+  Connect();
+  server.EnableResidents(true);
+  server.StartSample();
   CGameMode mode;
-  mode.OnInit((std::string(testserver::kSampleMap) + ".rsw").c_str());
+  mode.OnInit((std::string(ts::kSampleMap) + ".rsw").c_str());
+  CWorld* world = mode.GetWorld();
+  ASSERT_NE(world, nullptr);
+  const uint32_t people[] = {ts::kResidentNpc,   ts::kResidentMonster, ts::kResidentModel,
+                             ts::kResidentHomun, ts::kSceneSwordsman,  ts::kSceneNovice};
+  ASSERT_TRUE(PumpUntil(mode, [&] {
+    for (uint32_t aid : people)
+      if (!world->GetActorByAid(aid)) return false;
+    return world->GetGroundItemById(ts::kResidentGroundItem) != nullptr;
+  }));
+  // The generated attribute grid, as the stay read it.
+  ASSERT_NE(world->GetAttr(), nullptr);
+  CPathFinder finder;
+  finder.SetAttr(world->GetAttr());
+  auto cellOf = [&](const CRenderObject* o) {
+    int x = 0, y = 0;
+    mode.WorldToCell(o->m_pos.x, o->m_pos.z, &x, &y);
+    return std::make_pair(x, y);
+  };
+  ASSERT_TRUE(finder.IsWalkable(ts::kSampleStartX, ts::kSampleStartY)) << "the entry cell";
+  for (uint32_t aid : people) {
+    const auto [x, y] = cellOf(world->GetActorByAid(aid));
+    EXPECT_TRUE(finder.IsWalkable(x, y)) << "actor " << aid << " at " << x << "," << y;
+  }
+  // The player walks from the entry cell to the monster and to the item.
+  for (const CRenderObject* goal :
+       {static_cast<const CRenderObject*>(world->GetActorByAid(ts::kResidentMonster)),
+        static_cast<const CRenderObject*>(world->GetGroundItemById(ts::kResidentGroundItem))}) {
+    const auto [x, y] = cellOf(goal);
+    EXPECT_TRUE(finder.IsWalkable(x, y)) << x << "," << y;
+    CPathInfo path;
+    EXPECT_TRUE(finder.FindPath(0, ts::kSampleStartX, ts::kSampleStartY, 8, 8, x, y, 150, &path))
+        << "no path to " << x << "," << y;
+  }
+  mode.OnExit();
+}
+
+TEST_F(SampleTownTest, TheSampleRunEntersTheSampleTownAndDrawsIt) {
+  CGameMode mode;
+  mode.OnInit((std::string(ts::kSampleMap) + ".rsw").c_str());
   ASSERT_NE(mode.GetWorld(), nullptr);
   EXPECT_EQ(g_modeMgr.GetNextWorldName()[0], '\0') << "the stay did not end";
   for (int i = 0; i < 3; ++i) {
@@ -39,7 +105,6 @@ TEST_F(GameStayTest, TheSampleRunEntersTheSampleTownAndDrawsIt) {
   g_3dDevice.UnlockBackBuffer(false);
   EXPECT_NE(centre, 0u);
   mode.OnExit();
-  g_fileMgr.RemoveAllArchives();
 }
 
 }  // namespace

@@ -449,6 +449,15 @@ void TestServer::AnswerSample(const ClientPacket& p) {
     case 0x007d:
       // The sample town has people in it: two dressed characters near the entry cell.
       for (const auto& packet : Townsfolk(kSampleStartX, kSampleStartY)) Send(packet);
+      if (m_residents) {
+        // With the residents, an item lies beside the entry cell to be picked up.
+        const ZoneGroundItem item = ZoneResidents::GroundItem(kSampleStartX, kSampleStartY);
+        {
+          std::lock_guard<std::mutex> lock(m_commandLock);
+          m_zonePlayer.AddGroundItem(item);
+        }
+        Send(reply::GroundItemEntry(item));
+      }
       break;
     case 0x0089:
       Send(reply::ServerTick(plat::TimeMs()));

@@ -3,6 +3,7 @@
 #include "ZoneResidents.h"
 
 #include "TestServer.h"
+#include "ZonePlayer.h"
 #include "ZoneScene.h"
 
 #include <cstdlib>
@@ -65,6 +66,15 @@ ZoneResidents::Packets ZoneResidents::Enter(uint32_t serverTime) {
           reply::ActorStandEntry(homun),
           reply::HomunChange(0, kResidentHomun, 0),
           reply::HomunInfo("Bup", 120, 150, 1, 600)};
+}
+
+ZoneGroundItem ZoneResidents::GroundItem(int px, int py) {
+  ZoneGroundItem item;
+  item.objectId = kResidentGroundItem;
+  item.itemId = kResidentGroundItemId;
+  item.x = px + 2, item.y = py + 2;
+  item.count = 3;
+  return item;
 }
 
 std::vector<uint8_t> ZoneResidents::MoveHomun(uint32_t serverTime, int x, int y) {
