@@ -125,6 +125,7 @@ void WriteSampleInterface(const fs::path& dir) {
   Writer out(dir);
   std::vector<loginart::Picture> pictures = loginart::LoginPictures();
   for (loginart::Picture& p : loginart::NoticePictures()) pictures.push_back(std::move(p));
+  for (loginart::Picture& p : loginart::ControlPictures()) pictures.push_back(std::move(p));
   for (const loginart::Picture& p : pictures) {
     std::string path = p.name;
     for (char& c : path)
