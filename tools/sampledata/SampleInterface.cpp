@@ -104,10 +104,24 @@ Pic TextButton(int state) {
   return p;
 }
 
-// The skin colour chip: (2, 2) is the window body, (14, 6) the frame line.
+// The skin colour chip: 4 x 4 blocks of the named colours the windows read at the blocks' centres.
 Pic ColorChip() {
-  Pic p(16, 16, kBody);
-  p.Fill(8, 0, 8, 16, kEdge);
+  Pic p(32, 8, kBody);
+  const struct {
+    int x, y;
+    uint32_t colour;
+  } kChips[] = {
+      {0, 0, kBody},      // (2, 2) window and list body
+      {4, 0, 0xC9D6EC},   // (6, 2) selected row and text
+      {16, 0, 0xFAF8F2},  // (18, 2) text viewer and progress bar ground
+      {20, 0, 0x4A78C8},  // (22, 2) progress bar fill
+      {24, 0, 0x202830},  // (26, 2) health bar frame
+      {28, 0, 0x5A6068},  // (30, 2) health bar ground
+      {0, 4, 0x3CB043},   // (2, 6) health bar fill
+      {4, 4, kEdge},      // (6, 6) list frame
+      {12, 4, kEdge},     // (14, 6) window frame line
+  };
+  for (const auto& c : kChips) p.Fill(c.x, c.y, 4, 4, c.colour);
   return p;
 }
 

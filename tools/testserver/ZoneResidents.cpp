@@ -46,6 +46,7 @@ ZoneResidents::Packets ZoneResidents::Enter(uint32_t serverTime) {
   npc.aid = kResidentNpc;
   npc.job = kResidentNpcJob;
   npc.objectType = 6;
+  npc.dir = 4;  // facing the way the camera looks from, like every resident
   npc.x = m_ownerX - 3, npc.y = m_ownerY + 3;
   ZoneActor monster = npc;
   monster.aid = kResidentMonster;
@@ -72,7 +73,7 @@ ZoneGroundItem ZoneResidents::GroundItem(int px, int py) {
   ZoneGroundItem item;
   item.objectId = kResidentGroundItem;
   item.itemId = kResidentGroundItemId;
-  item.x = px + 2, item.y = py + 2;
+  item.x = px - 2, item.y = py - 1;
   item.count = 3;
   return item;
 }

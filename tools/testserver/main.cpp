@@ -55,6 +55,8 @@ int main(int argc, char** argv) {
   servers.zone.Names().SetActor(testserver::kSceneMonsterA, {"Green Blob"});
   servers.zone.Names().SetActor(testserver::kSceneMonsterB, {"Red Blob"});
   servers.zone.Names().SetActor(testserver::kSceneWalker, {"Wanderer"});
+  servers.zone.Names().SetActor(testserver::kSceneSwordsman, {"Town Swordsman"});
+  servers.zone.Names().SetActor(testserver::kSceneNovice, {"Town Novice"});
   servers.zone.Names().SetActor(testserver::kResidentNpc, {"Innkeeper"});
   servers.zone.Names().SetActor(testserver::kResidentMonster, {"Pink Blob"});
   servers.zone.Names().SetActor(testserver::kResidentModel, {"Bone Walker"});
