@@ -11,7 +11,7 @@ namespace plat {
 BoxAnswer ScriptedMessageBoxes::Show(std::string_view text, std::string_view caption, BoxButtons buttons) {
   shown.push_back({std::string(text), std::string(caption), buttons});
   if (!quiet) {
-    std::string t = ToUtf8(text, GetCodePage()), c = ToUtf8(caption, GetCodePage());
+    std::string t = DisplayTextToUtf8(text), c = DisplayTextToUtf8(caption);
     LogWarning("[%s] %s", c.c_str(), t.c_str());
   }
   if (!answers.empty()) {

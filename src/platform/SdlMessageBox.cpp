@@ -113,7 +113,7 @@ int ShowWithQuit(const SDL_MessageBoxData& box, int escape) {
 class SdlMessageBoxes final : public MessageBoxBackend {
  public:
   BoxAnswer Show(std::string_view text, std::string_view caption, BoxButtons buttons) override {
-    std::string t = ToUtf8(text, GetCodePage()), c = ToUtf8(caption, GetCodePage());
+    std::string t = DisplayTextToUtf8(text), c = DisplayTextToUtf8(caption);
     SDL_MessageBoxButtonData data[2];
     int count = 0;
     auto add = [&](BoxAnswer a, const char* label, Uint32 flags) {
