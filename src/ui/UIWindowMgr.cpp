@@ -31,11 +31,13 @@ UIWindowMgr::UIWindowMgr() = default;
 UIWindowMgr::~UIWindowMgr() {
   RemoveAllWindows();
   m_wallpaper.reset();
+  m_screenPicture.reset();
 }
 
 void UIWindowMgr::Reset() {
   RemoveAllWindows();
   m_wallpaper.reset();
+  m_screenPicture.reset();
   m_notice = NoticeLayout{};
   m_redrawList.clear();
   m_chatWndX = m_chatWndY = 0;
@@ -437,9 +439,11 @@ void UIWindowMgr::RenderWallpaper() {
 
 void UIWindowMgr::DrawBitmapToScreen(int x, int y, const CBitmapRes* bitmap) {
   if (!bitmap || !bitmap->GetPixels()) return;
-  CDibSurface s(bitmap->GetWidth(), bitmap->GetHeight());
-  s.PutPixels(0, 0, bitmap->GetWidth(), bitmap->GetHeight(), bitmap->GetPixels(), false);
-  s.Draw(x, y, bitmap->GetWidth(), bitmap->GetHeight(), 0xFFFFFFFFu);
+  const int w = bitmap->GetWidth(), h = bitmap->GetHeight();
+  if (!m_screenPicture || m_screenPicture->GetWidth() != w || m_screenPicture->GetHeight() != h)
+    m_screenPicture = std::make_unique<CDibSurface>(w, h);
+  m_screenPicture->PutPixels(0, 0, w, h, bitmap->GetPixels(), false);
+  m_screenPicture->Draw(x, y, w, h, 0xFFFFFFFFu);
 }
 
 bool UIWindowMgr::IsFriendName(const char* name) const { return name && g_session.IsFriendName(name); }

@@ -240,6 +240,9 @@ class UIWindowMgr {
   int m_lastMouseX = -1, m_lastMouseY = -1;
   int m_modalResult = 0;
   std::unique_ptr<CDibSurface> m_wallpaper;
+  // The last picture DrawBitmapToScreen drew: the drawing is queued until the frame is drawn, so the
+  // surface lives on until the next call.
+  std::unique_ptr<CDibSurface> m_screenPicture;
   int m_screenW = 0, m_screenH = 0;
   std::string m_outgoingChat;
   int m_refreshDone = 0;

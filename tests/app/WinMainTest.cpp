@@ -5,6 +5,7 @@
 #include "support/RealTimeWait.h"
 #include "support/TempDir.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -108,9 +109,11 @@ TEST_F(LauncherReplacement, AFileOthersCouldWriteIsNotStarted) {
 // The built client, run as a process in a temporary folder.
 class ClientProcess : public ::testing::Test {
  protected:
-  // Starts the client with SIGTERM blocked: the signal sent right away waits
-  // until the client's handler is in place, then asks for an orderly close.
-  pid_t Start(const std::vector<std::string>& args) {
+  // Starts the client (in the folder given, else the test's own) with SIGTERM blocked: the signal sent
+  // right away waits until the client's handler is in place, then asks for an orderly close. Its stderr goes
+  // to the file given.
+  pid_t Start(const std::vector<std::string>& args, const std::string& stderrFile = "",
+              const std::string& folder = "") {
     std::vector<std::string> all = {QEL_CLIENT_BINARY};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -125,7 +128,9 @@ class ClientProcess : public ::testing::Test {
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addchdir_np(&fa, dir.Path().c_str());
+    posix_spawn_file_actions_addchdir_np(&fa, folder.empty() ? dir.Path().c_str() : folder.c_str());
+    if (!stderrFile.empty())
+      posix_spawn_file_actions_addopen(&fa, 2, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = -1;
     setenv("QEL_HEADLESS_BOXES", headlessBoxes ? "1" : "0", 1);
     int rc = posix_spawn(&pid, argv[0], &fa, &attr, argv.data(), environ);
@@ -187,6 +192,39 @@ TEST_F(ClientProcess, SigtermEndsTheProgramWhileASystemBoxWaits) {
   EXPECT_TRUE(WIFEXITED(status)) << "ended in order, not by a signal";
   const std::string boxPid = dir.Read("box-up");
   EXPECT_NE(kill(std::atoi(boxPid.c_str()), 0), 0) << "the dialog went with the program";
+}
+
+TEST_F(ClientProcess, WithoutAnySoundDeviceTheSoundPlaysToASilentOutputAndSaysSoOnce) {
+  // A list of sound back ends that names none the library has: no device can be opened, whatever the
+  // machine has. The settings the set-up writes switch sound on.
+  const char* oldDrivers = std::getenv("ALSOFT_DRIVERS");
+  const std::string savedDrivers = oldDrivers ? oldDrivers : "";
+  // The sample folder: the program gets as far as the sound only with its fonts and tables.
+  const std::string sample = dir.Path() + "/sample";
+  ASSERT_EQ(
+      std::system(("\"" + std::string(QEL_SAMPLEDATA) + "\" \"" + sample + "\" >/dev/null 2>&1").c_str()), 0);
+  setenv("ALSOFT_DRIVERS", "no-such-back-end", 1);
+  const std::string log = dir.Path() + "/stderr.txt";
+  pid_t pid = Start({"1qel1", "--settings", sample + "/settings.reg"}, log, sample);
+  if (oldDrivers)
+    setenv("ALSOFT_DRIVERS", savedDrivers.c_str(), 1);
+  else
+    unsetenv("ALSOFT_DRIVERS");
+  const std::string silent = "No sound device can be opened: sound plays to a silent output.";
+  int status = 0;
+  pid_t ended = 0;
+  qeltest::StepUntil([&] { ended = waitpid(pid, &status, WNOHANG); },
+                     [&] { return ended != 0 || dir.Read("stderr.txt").find(silent) != std::string::npos; },
+                     std::chrono::milliseconds(20));
+  if (ended == 0) {
+    kill(pid, SIGTERM);
+    EXPECT_EQ(Wait(pid), 0) << dir.Read("stderr.txt");
+  }
+  const std::string text = dir.Read("stderr.txt");
+  EXPECT_EQ(text.find("Audio System Init Failed"), std::string::npos) << text;
+  const size_t first = text.find(silent);
+  ASSERT_NE(first, std::string::npos) << text;
+  EXPECT_EQ(text.find(silent, first + 1), std::string::npos) << "said once";
 }
 
 TEST_F(ClientProcess, GarbageSettingsAreSetAsideAndStartUpGoesOn) {
