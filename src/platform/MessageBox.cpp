@@ -25,11 +25,7 @@ BoxAnswer ScriptedMessageBoxes::Show(std::string_view text, std::string_view cap
 namespace {
 ScriptedMessageBoxes g_headless;
 MessageBoxBackend* g_backend = nullptr;
-NativeWindow* g_owner = nullptr;
 }  // namespace
-
-void SetMessageBoxOwner(NativeWindow* nativeWindow) { g_owner = nativeWindow; }
-NativeWindow* MessageBoxOwner() { return g_owner; }
 
 MessageBoxBackend& MessageBoxes() {
   if (g_backend) return *g_backend;

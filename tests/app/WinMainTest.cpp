@@ -160,38 +160,76 @@ TEST_F(ClientProcess, SigtermLeavesTheLoopAndWritesSettings) {
   EXPECT_NE(text.find("\"BITPERPIXEL\"=dword:00000020"), std::string::npos);
 }
 
-TEST_F(ClientProcess, SigtermEndsTheProgramWhileASystemBoxWaits) {
-  // A system dialog that never answers by itself; it notes that it is up.
+// The live (not zombie) processes whose parent, or else whose process group, is the one given.
+std::vector<pid_t> LiveProcesses(pid_t parent, pid_t group) {
+  std::vector<pid_t> found;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    // "pid (name) state ppid pgrp ...": the name may hold anything but ends at the last ')'.
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 1));
+    char state = 0;
+    long ppid = 0, pgrp = 0;
+    if (!(rest >> state >> ppid >> pgrp) || state == 'Z') continue;
+    if ((parent > 0 && ppid == parent) || (group > 0 && pgrp == group)) found.push_back(std::stoi(name));
+  }
+  return found;
+}
+
+// Whatever ends the program while a system box waits (a quit signal, a kill), the box and every process the
+// windowing library started for it end too: none may hold the test's output open or stay on screen.
+TEST_F(ClientProcess, WhateverEndsTheProgramEndsTheSystemBoxItWaitsFor) {
+  // A dialog program that never answers, for the library that runs one; another shows its own box.
   const std::string bin = dir.Path() + "/bin";
-  const std::string marker = dir.Path() + "/box-up";
-  dir.Write("bin/zenity", "#!/bin/sh\necho $$ > '" + marker + "'\nexec sleep 600\n");
+  dir.Write("bin/zenity", "#!/bin/sh\nexec sleep 600\n");
   ASSERT_EQ(chmod((bin + "/zenity").c_str(), 0700), 0);
   const char* oldPath = std::getenv("PATH");
   const std::string savedPath = oldPath ? oldPath : "";
-  setenv("PATH", (bin + ":" + savedPath).c_str(), 1);
   headlessBoxes = false;
-  // Started without data, the client shows its map-table error box.
-  pid_t pid = Start({"1qel1", "--settings", Settings()});
-  setenv("PATH", savedPath.c_str(), 1);
-  setenv("QEL_HEADLESS_BOXES", "1", 1);
   const auto ms20 = std::chrono::milliseconds(20);
-  if (!qeltest::StepUntil([] {}, [&] { return std::filesystem::exists(marker); }, ms20)) {
-    kill(pid, SIGKILL);
-    Wait(pid);
-    GTEST_SKIP() << "the system box does not run the dialog program here";
+  for (int signal : {SIGTERM, SIGKILL}) {
+    setenv("PATH", (bin + ":" + savedPath).c_str(), 1);
+    // Started without data, the client shows its map-table error box.
+    pid_t pid = Start({"1qel1", "--settings", Settings()});
+    setenv("PATH", savedPath.c_str(), 1);
+    // The box's process leads a group of its own; the dialog's processes join it.
+    pid_t box = 0;
+    int status = 0;
+    pid_t ended = 0;
+    qeltest::StepUntil(
+        [&] {
+          ended = waitpid(pid, &status, WNOHANG);
+          for (pid_t child : LiveProcesses(pid, 0))
+            if (getpgid(child) == child) box = child;
+        },
+        [&] { return box != 0 && LiveProcesses(0, box).size() >= 2; }, ms20);
+    if (box == 0 || ended != 0) {
+      if (ended == 0) {
+        kill(pid, SIGKILL);
+        Wait(pid);
+      }
+      setenv("QEL_HEADLESS_BOXES", "1", 1);
+      GTEST_SKIP() << "no system box can be shown here";
+    }
+    kill(pid, signal);
+    qeltest::StepUntil([&] { ended = waitpid(pid, &status, WNOHANG); }, [&] { return ended != 0; }, ms20);
+    if (ended == 0) {
+      kill(pid, SIGKILL);
+      Wait(pid);
+    }
+    ASSERT_EQ(ended, pid) << "the program did not end while the box waited";
+    if (signal == SIGTERM) EXPECT_TRUE(WIFEXITED(status)) << "ended in order, not by the signal";
+    EXPECT_TRUE(qeltest::StepUntil([] {}, [&] { return LiveProcesses(0, box).empty(); }, ms20))
+        << "the box outlived the program ended by signal " << signal;
+    for (pid_t left : LiveProcesses(0, box)) kill(left, SIGKILL);
   }
-  kill(pid, SIGTERM);
-  int status = 0;
-  pid_t ended = 0;
-  qeltest::StepUntil([&] { ended = waitpid(pid, &status, WNOHANG); }, [&] { return ended != 0; }, ms20);
-  if (ended == 0) {
-    kill(pid, SIGKILL);
-    Wait(pid);
-  }
-  ASSERT_EQ(ended, pid) << "the quit signal was ignored while the box waited";
-  EXPECT_TRUE(WIFEXITED(status)) << "ended in order, not by a signal";
-  const std::string boxPid = dir.Read("box-up");
-  EXPECT_NE(kill(std::atoi(boxPid.c_str()), 0), 0) << "the dialog went with the program";
+  setenv("QEL_HEADLESS_BOXES", "1", 1);
 }
 
 TEST_F(ClientProcess, WithoutAnySoundDeviceTheSoundPlaysToASilentOutputAndSaysSoOnce) {
