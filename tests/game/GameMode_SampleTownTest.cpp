@@ -32,6 +32,8 @@ class SampleTownTest : public GameStayTest {
     m_inSample = std::make_unique<ScopedChdir>(folder);
     ASSERT_TRUE(g_fileMgr.AddArchive("sdata.kbf"));
     g_session.SetStartPos(ts::kSampleStartX, ts::kSampleStartY, 0);
+    // The name, sound and item tables the client builds at start-up give the sprites' and sounds' names.
+    g_session.InitTables();
   }
   void TearDown() override {
     g_fileMgr.RemoveAllArchives();
@@ -80,6 +82,33 @@ TEST_F(SampleTownTest, ThePeopleAndTheItemOfTheSampleServerStandOnCellsTheEntryC
     EXPECT_TRUE(finder.FindPath(0, ts::kSampleStartX, ts::kSampleStartY, 8, 8, x, y, 150, &path))
         << "no path to " << x << "," << y;
   }
+  mode.OnExit();
+}
+
+// Every file the stay asks for is in the sample folder: the people's sprites under the names the job tables
+// give, their shadow, the item, the companion's gauge, the town's water frames. A missing one shows a box.
+TEST_F(SampleTownTest, TheStayWithTheSampleServersPeopleAsksForNoFileTheSampleLacks) {
+  Connect();
+  server.EnableResidents(true);
+  server.StartSample();
+  CGameMode mode;
+  mode.OnInit((std::string(ts::kSampleMap) + ".rsw").c_str());
+  CWorld* world = mode.GetWorld();
+  ASSERT_NE(world, nullptr);
+  ASSERT_TRUE(PumpUntil(mode, [&] {
+    return world->GetActorByAid(ts::kResidentHomun) && world->GetActorByAid(ts::kSceneNovice) &&
+           world->GetGroundItemById(ts::kResidentGroundItem);
+  }));
+  for (int i = 0; i < 40; ++i) {
+    clock.Advance(50);
+    mode.OnUpdate();
+    g_renderer->Clear();
+    mode.GetView()->Render();
+    g_renderer->DrawScene();
+  }
+  std::string texts;
+  for (const auto& box : boxes.shown) texts += box.text + "\n";
+  EXPECT_TRUE(boxes.shown.empty()) << texts;
   mode.OnExit();
 }
 

@@ -522,6 +522,8 @@ void TestServer::SampleStep(int timeoutMs) {
     } else {
       m_inbox.clear();
     }
+    // A new client: the residents come again when its map is loaded, not into its login.
+    if (m_residents) m_residents->Leave();
   }
   if (m_residents && m_client.IsOpen())
     for (const auto& bytes : m_residents->Tick(plat::TimeMs())) Send(bytes);

@@ -37,6 +37,8 @@ class ZoneResidents {
   // The skeletal monster's round, one step every few seconds once the
   // residents are there: walk, attack the homunculus, take a hit, die, return.
   Packets Tick(uint32_t serverTime);
+  // The player left the zone: no more steps until the residents enter again.
+  void Leave() { m_present = false; }
   // The item that lies beside the player's entry cell (px, py) when the residents come.
   static ZoneGroundItem GroundItem(int px, int py);
 
