@@ -40,24 +40,30 @@ class SampleTownTest : public GameStayTest {
     m_inSample.reset();
     GameStayTest::TearDown();
   }
+  // Enters the sample town with the sample server and its residents, and waits until the people and the
+  // item are there.
+  void EnterWithThePeople(CGameMode& mode) {
+    Connect();
+    server.EnableResidents(true);
+    server.StartSample();
+    mode.OnInit((std::string(ts::kSampleMap) + ".rsw").c_str());
+    CWorld* world = mode.GetWorld();
+    ASSERT_NE(world, nullptr);
+    ASSERT_TRUE(PumpUntil(mode, [&] {
+      for (uint32_t aid : kPeople)
+        if (!world->GetActorByAid(aid)) return false;
+      return world->GetGroundItemById(ts::kResidentGroundItem) != nullptr;
+    }));
+  }
+  static constexpr uint32_t kPeople[] = {ts::kResidentNpc,   ts::kResidentMonster, ts::kResidentModel,
+                                         ts::kResidentHomun, ts::kSceneSwordsman,  ts::kSceneNovice};
   std::unique_ptr<ScopedChdir> m_inSample;
 };
 
 TEST_F(SampleTownTest, ThePeopleAndTheItemOfTheSampleServerStandOnCellsTheEntryCellReaches) {
-  Connect();
-  server.EnableResidents(true);
-  server.StartSample();
   CGameMode mode;
-  mode.OnInit((std::string(ts::kSampleMap) + ".rsw").c_str());
+  ASSERT_NO_FATAL_FAILURE(EnterWithThePeople(mode));
   CWorld* world = mode.GetWorld();
-  ASSERT_NE(world, nullptr);
-  const uint32_t people[] = {ts::kResidentNpc,   ts::kResidentMonster, ts::kResidentModel,
-                             ts::kResidentHomun, ts::kSceneSwordsman,  ts::kSceneNovice};
-  ASSERT_TRUE(PumpUntil(mode, [&] {
-    for (uint32_t aid : people)
-      if (!world->GetActorByAid(aid)) return false;
-    return world->GetGroundItemById(ts::kResidentGroundItem) != nullptr;
-  }));
   // The generated attribute grid, as the stay read it.
   ASSERT_NE(world->GetAttr(), nullptr);
   CPathFinder finder;
@@ -68,7 +74,7 @@ TEST_F(SampleTownTest, ThePeopleAndTheItemOfTheSampleServerStandOnCellsTheEntryC
     return std::make_pair(x, y);
   };
   ASSERT_TRUE(finder.IsWalkable(ts::kSampleStartX, ts::kSampleStartY)) << "the entry cell";
-  for (uint32_t aid : people) {
+  for (uint32_t aid : kPeople) {
     const auto [x, y] = cellOf(world->GetActorByAid(aid));
     EXPECT_TRUE(finder.IsWalkable(x, y)) << "actor " << aid << " at " << x << "," << y;
   }
@@ -88,17 +94,8 @@ TEST_F(SampleTownTest, ThePeopleAndTheItemOfTheSampleServerStandOnCellsTheEntryC
 // Every file the stay asks for is in the sample folder: the people's sprites under the names the job tables
 // give, their shadow, the item, the companion's gauge, the town's water frames. A missing one shows a box.
 TEST_F(SampleTownTest, TheStayWithTheSampleServersPeopleAsksForNoFileTheSampleLacks) {
-  Connect();
-  server.EnableResidents(true);
-  server.StartSample();
   CGameMode mode;
-  mode.OnInit((std::string(ts::kSampleMap) + ".rsw").c_str());
-  CWorld* world = mode.GetWorld();
-  ASSERT_NE(world, nullptr);
-  ASSERT_TRUE(PumpUntil(mode, [&] {
-    return world->GetActorByAid(ts::kResidentHomun) && world->GetActorByAid(ts::kSceneNovice) &&
-           world->GetGroundItemById(ts::kResidentGroundItem);
-  }));
+  ASSERT_NO_FATAL_FAILURE(EnterWithThePeople(mode));
   for (int i = 0; i < 40; ++i) {
     clock.Advance(50);
     mode.OnUpdate();

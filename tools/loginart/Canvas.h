@@ -28,6 +28,8 @@ struct Canvas : Picture {
     name = n, w = width, h = height;
     rgb.assign(static_cast<size_t>(w) * h, fill);
   }
+  // A picture named when it is written.
+  Canvas(int width, int height, uint32_t fill) : Canvas(std::string(), width, height, fill) {}
   void Set(int x, int y, uint32_t c) {
     if (x >= 0 && y >= 0 && x < w && y < h) rgb[static_cast<size_t>(y) * w + x] = c;
   }

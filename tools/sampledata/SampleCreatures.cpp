@@ -123,14 +123,8 @@ void WriteCreature(const fs::path& stem, Draw draw, const sw::Palette& palette) 
     const int view = dir == 2 || dir == 6 ? 1 : dir >= 3 && dir <= 5 ? 2 : 0;
     const int index = static_cast<int>(pose) * 3 + view;
     const sw::PalImage& img = spr.palImages[static_cast<size_t>(index)];
-    sw::Motion m;
-    sw::Clip c;
-    c.index = index;
-    c.y = -img.height / 2;
-    c.width = img.width;
-    c.height = img.height;
-    c.mirror = dir == 6 ? 1 : 0;
-    m.clips.push_back(c);
+    sw::Motion m = sw::ImageMotion(index, img, -img.height / 2);
+    m.clips[0].mirror = dir == 6 ? 1 : 0;
     return m;
   };
   const std::vector<std::vector<Pose>> groups = {{Pose::Stand},

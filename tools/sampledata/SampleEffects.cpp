@@ -29,17 +29,6 @@ std::string Jpeg(int w, int h, const std::vector<uint32_t>& rgb) {
   return std::string(out.begin(), out.end());
 }
 
-sw::Motion CentredClip(int index, const sw::PalImage& image, int y) {
-  sw::Motion m;
-  sw::Clip c;
-  c.index = index;
-  c.y = y;
-  c.width = image.width;
-  c.height = image.height;
-  m.clips = {c};
-  return m;
-}
-
 void WriteSprite(const fs::path& stem, const sw::Sprite& spr, const sw::Act& act) {
   WriteFile(stem.string() + ".spr", sw::WriteSpr(spr));
   WriteFile(stem.string() + ".act", sw::WriteAct(act));
@@ -55,7 +44,7 @@ void WriteShadow(const fs::path& sprite) {
   spr.palImages = {oval.image};
   sw::Act act;
   act.actions.resize(1);
-  act.actions[0].motions = {CentredClip(0, oval.image, 0)};
+  act.actions[0].motions = {sw::ImageMotion(0, oval.image, 0)};
   act.actions[0].motions[0].clips[0].color[3] = 128;
   WriteSprite(sprite / "shadow", spr, act);
 }
@@ -83,7 +72,7 @@ void WriteDigits(const fs::path& sprite) {
             else
               c.Fill(b * 2 + 1, r * 2 + 2, 2, 2, 1);
           }
-    act.actions[0].motions.push_back(CentredClip(static_cast<int>(d - '0'), c.image, 0));
+    act.actions[0].motions.push_back(sw::ImageMotion(static_cast<int>(d - '0'), c.image, 0));
     spr.palImages.push_back(c.image);
   }
   WriteSprite(sprite / "이팩트" / "숫자", spr, act);
@@ -126,7 +115,7 @@ void WriteItemArt(const fs::path& dir, const std::vector<std::string>& resNames)
     spr.palImages = {bag.image};
     sw::Act act;
     act.actions.resize(1);
-    act.actions[0].motions = {CentredClip(0, bag.image, 0)};
+    act.actions[0].motions = {sw::ImageMotion(0, bag.image, 0)};
     WriteSprite(sprite / resNames[i], spr, act);
 
     loginart::Canvas icon("", 24, 24, loginart::kKey);

@@ -1,4 +1,5 @@
 // Sample interface pictures: window frames, title and button bars, buttons and the skin colour chip.
+#include "Canvas.h"
 #include "LoginArt.h"
 #include "SampleData.h"
 
@@ -10,40 +11,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One quiet palette for every piece, 0xRRGGBB.
-constexpr uint32_t kKey = 0xFF00FF;        // drawn as see-through
-constexpr uint32_t kBody = 0xF1EEE6;       // window body
-constexpr uint32_t kEdge = 0x56637E;       // outer frame line
+// The pictures' palette (see-through key, window body, frame line, title bar) and a few more, 0xRRGGBB.
+using loginart::kBody;
+using loginart::kEdge;
+using loginart::kKey;
+using loginart::kTitle;
 constexpr uint32_t kEdgeLight = 0xFFFFFF;  // inner highlight line
-constexpr uint32_t kTitle = 0x93A9C9;      // title bar
 constexpr uint32_t kTitleHigh = 0xB9CAE1;  // title bar top shine
 constexpr uint32_t kBar = 0xD9D4C8;        // button bar
 constexpr uint32_t kSlot = 0xE3DED3;       // item cell
 
-struct Pic {
-  int w, h;
-  std::vector<uint32_t> px;
-  Pic(int width, int height, uint32_t fill)
-      : w(width), h(height), px(static_cast<size_t>(width) * height, fill) {}
-  void Set(int x, int y, uint32_t c) {
-    if (x >= 0 && y >= 0 && x < w && y < h) px[static_cast<size_t>(y) * w + x] = c;
-  }
-  void Fill(int x, int y, int fw, int fh, uint32_t c) {
-    for (int j = y; j < y + fh; ++j)
-      for (int i = x; i < x + fw; ++i) Set(i, j, c);
-  }
-  void Box(int x, int y, int bw, int bh, uint32_t c) {
-    Fill(x, y, bw, 1, c);
-    Fill(x, y + bh - 1, bw, 1, c);
-    Fill(x, y, 1, bh, c);
-    Fill(x + bw - 1, y, 1, bh, c);
-  }
-};
+using Pic = loginart::Canvas;
 
 class Writer {
  public:
   explicit Writer(const fs::path& dir) : m_root(dir / "data" / "texture" / "유저인터페이스") {}
-  void Put(const std::string& name, const Pic& p) { WriteFile(m_root / name, MakeBmp24(p.w, p.h, p.px)); }
+  void Put(const std::string& name, const Pic& p) { WriteFile(m_root / name, MakeBmp24(p.w, p.h, p.rgb)); }
   void PutBytes(const std::string& name, const std::string& bytes) { WriteFile(m_root / name, bytes); }
 
  private:

@@ -41,18 +41,6 @@ sw::PalImage Figure(int w, int h, uint8_t body, uint8_t outline, int step) {
   return img;
 }
 
-// A motion drawing one image centred on the anchor (stored with its size).
-sw::Motion OneClip(int index, int y, const sw::PalImage& image) {
-  sw::Motion m;
-  sw::Clip c;
-  c.index = index;
-  c.y = y;
-  c.width = image.width;
-  c.height = image.height;
-  m.clips = {c};
-  return m;
-}
-
 }  // namespace
 
 void WriteSampleSprites(const fs::path& dir) {
@@ -78,11 +66,11 @@ void WriteSampleSprites(const fs::path& dir) {
   Save(sprite / "hero.spr", sw::WriteSpr(hero));
   sw::Act heroAct;
   heroAct.actions.resize(2);
-  heroAct.actions[0].motions = {OneClip(0, 0, hero.palImages[0])};
+  heroAct.actions[0].motions = {sw::ImageMotion(0, hero.palImages[0])};
   heroAct.actions[0].delay = 8.0f;
   for (int step = 1; step < 4; ++step)
-    heroAct.actions[1].motions.push_back(OneClip(step, 0, hero.palImages[step]));
-  heroAct.actions[1].motions.push_back(OneClip(2, 0, hero.palImages[2]));
+    heroAct.actions[1].motions.push_back(sw::ImageMotion(step, hero.palImages[step]));
+  heroAct.actions[1].motions.push_back(sw::ImageMotion(2, hero.palImages[2]));
   heroAct.actions[1].motions[0].eventId = 0;
   heroAct.actions[1].delay = 3.0f;
   heroAct.events = {"step"};
@@ -98,7 +86,7 @@ void WriteSampleSprites(const fs::path& dir) {
   sw::Act slimeAct;
   slimeAct.actions.resize(1);
   for (int i : {0, 1, 0, 2}) {
-    sw::Motion m = OneClip(i, i == 2 ? -4 : 0, slime.palImages[static_cast<size_t>(i)]);
+    sw::Motion m = sw::ImageMotion(i, slime.palImages[static_cast<size_t>(i)], i == 2 ? -4 : 0);
     sw::Clip s;
     s.index = 0;
     s.kind = 1;
@@ -138,7 +126,7 @@ void WriteSampleCursor(const fs::path& dir) {
   sw::Act act;
   act.actions.resize(10);
   for (sw::Action& a : act.actions) {
-    sw::Motion m = OneClip(0, h / 2, arrow);
+    sw::Motion m = sw::ImageMotion(0, arrow, h / 2);
     m.clips[0].x = w / 2;
     a.motions = {m};
     a.delay = 4.0f;

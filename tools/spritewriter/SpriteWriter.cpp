@@ -140,6 +140,17 @@ std::string WriteAct(const Act& act) {
   return out;
 }
 
+Motion ImageMotion(int index, const PalImage& image, int y) {
+  Motion m;
+  Clip c;
+  c.index = index;
+  c.y = y;
+  c.width = image.width;
+  c.height = image.height;
+  m.clips = {c};
+  return m;
+}
+
 Palette SamplePalette() {
   Palette p{};
   p[0] = 0xFF00FF;

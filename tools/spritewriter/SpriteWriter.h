@@ -72,6 +72,10 @@ struct Act {
 
 std::string WriteAct(const Act& act);
 
+// A motion of one clip that draws palette image `index` centred on the anchor, moved y pixels, stored with
+// the image's size.
+Motion ImageMotion(int index, const PalImage& image, int y = 0);
+
 // A small palette of distinct colours; index 0 is magenta (transparent).
 Palette SamplePalette();
 
