@@ -38,4 +38,3 @@ void WriteSampleFonts(const std::filesystem::path& dir);
 void WriteSampleEffects(const std::filesystem::path& dir, const std::vector<std::string>& itemResNames);
 // The companions' AI scripts in FOLDER/AI.
 void WriteSampleAi(const std::filesystem::path& dir);
-// The sprites every login preloads: the ground shadow and the damage digits.
