@@ -36,6 +36,8 @@ class UIListBox : public UIWindow {
   int RowAt(int x, int y) const;
   UIScrollBar* GetVBar() const { return m_vBar; }
   UIScrollBar* GetHBar() const { return m_hBar; }
+  // The back colour from the skin's colour chip at (x, y).
+  void SetSkinBackColor(int chipX, int chipY);
 
   int m_backRed = 255, m_backGreen = 255, m_backBlue = 255;
   std::vector<std::string> m_rows;
@@ -100,6 +102,12 @@ class UITextViewer : public UIListBox {
                    intptr_t val4) override;
 
   uint8_t m_outline = 0;
+
+ private:
+  // Where the rows' text starts.
+  static constexpr int kTextLeft = 3;
+  // Adds a row, or several when the line is wider than the viewer.
+  void AddFittingRows(const std::string& line);
 };
 
 // The server list, with a balloon of the server's description while the mouse rests on a row.

@@ -208,7 +208,7 @@ ZoneDealer::Packets ZoneDealer::Answer(const ClientPacket& p, uint32_t accountId
     }
     case 0x00d9:
       if (p.U32(2) != kDealRoom) return {reply::ChatroomEnterFail(0)};
-      m_roomMembers = {{0, "Novice"}, {1, charName}};
+      m_roomMembers = {{0, kDealRoomOwnerName}, {1, charName}};
       return {reply::ChatroomMemberList(kDealRoom, m_roomMembers)};
     case 0x00e3:
       return {reply::ChatroomMemberLeave(static_cast<uint16_t>(m_roomMembers.size() - 1), charName, 0)};
@@ -307,7 +307,7 @@ ZoneDealer::Packets ZoneDealer::Play(const std::vector<std::string>& w, std::str
       {"room-fail", [&] { return Packets{reply::ChatroomEnterFail(static_cast<uint8_t>(Number(w, 1)))}; }},
       {"room-members",
        [&] {
-         return Packets{reply::ChatroomMemberList(kDealRoom, {{0, "Novice"}, {1, Word(w, 1, "Sample1")}})};
+         return Packets{reply::ChatroomMemberList(kDealRoom, {{0, kDealRoomOwnerName}, {1, Word(w, 1, "Sample1")}})};
        }},
       {"room-enter", [&] { return Packets{reply::ChatroomMemberEnter(3, Word(w, 1, "Visitor"))}; }},
       {"room-leave",
@@ -320,7 +320,7 @@ ZoneDealer::Packets ZoneDealer::Play(const std::vector<std::string>& w, std::str
          return Packets{
              reply::ChatroomChange(kDealRoomOwner, kDealRoom, 5, 2, 1, Rest(w, 1, kDealRoomTitle))};
        }},
-      {"room-role", [&] { return Packets{reply::ChatroomRoleChange(Number(w, 1), Word(w, 2, "Novice"))}; }},
+      {"room-role", [&] { return Packets{reply::ChatroomRoleChange(Number(w, 1), Word(w, 2, kDealRoomOwnerName))}; }},
       {"trade-request", [&] { return Packets{reply::ExchangeRequest(Word(w, 1, kDealVendorName))}; }},
       {"trade-request2",
        [&] {

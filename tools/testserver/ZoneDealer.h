@@ -18,7 +18,8 @@ constexpr uint32_t kDealInnkeeper = 120001;
 constexpr uint32_t kDealVendor = 2000101;
 constexpr uint32_t kDealRoomOwner = 2000102;
 constexpr uint32_t kDealRoom = 7001;
-constexpr const char* kDealVendorName = "Swordsman";
+constexpr const char* kDealVendorName = "Town Swordsman";
+constexpr const char* kDealRoomOwnerName = "Town Novice";
 constexpr const char* kDealRoomTitle = "Quiet corner";
 
 class ZoneDealer {
