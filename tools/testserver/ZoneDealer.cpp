@@ -307,7 +307,8 @@ ZoneDealer::Packets ZoneDealer::Play(const std::vector<std::string>& w, std::str
       {"room-fail", [&] { return Packets{reply::ChatroomEnterFail(static_cast<uint8_t>(Number(w, 1)))}; }},
       {"room-members",
        [&] {
-         return Packets{reply::ChatroomMemberList(kDealRoom, {{0, kDealRoomOwnerName}, {1, Word(w, 1, "Sample1")}})};
+         return Packets{
+             reply::ChatroomMemberList(kDealRoom, {{0, kDealRoomOwnerName}, {1, Word(w, 1, "Sample1")}})};
        }},
       {"room-enter", [&] { return Packets{reply::ChatroomMemberEnter(3, Word(w, 1, "Visitor"))}; }},
       {"room-leave",
@@ -320,7 +321,8 @@ ZoneDealer::Packets ZoneDealer::Play(const std::vector<std::string>& w, std::str
          return Packets{
              reply::ChatroomChange(kDealRoomOwner, kDealRoom, 5, 2, 1, Rest(w, 1, kDealRoomTitle))};
        }},
-      {"room-role", [&] { return Packets{reply::ChatroomRoleChange(Number(w, 1), Word(w, 2, kDealRoomOwnerName))}; }},
+      {"room-role",
+       [&] { return Packets{reply::ChatroomRoleChange(Number(w, 1), Word(w, 2, kDealRoomOwnerName))}; }},
       {"trade-request", [&] { return Packets{reply::ExchangeRequest(Word(w, 1, kDealVendorName))}; }},
       {"trade-request2",
        [&] {

@@ -55,7 +55,9 @@ std::vector<uint8_t> ChatroomRoleChange(uint32_t role, const std::string& name) 
   return Wire().U16(0x00e1).U32(role).Text(name, 24).Bytes();
 }
 
-std::vector<uint8_t> ExchangeRequest(const std::string& name) { return Wire().U16(0x00e5).Text(name, 24).Bytes(); }
+std::vector<uint8_t> ExchangeRequest(const std::string& name) {
+  return Wire().U16(0x00e5).Text(name, 24).Bytes();
+}
 
 std::vector<uint8_t> ExchangeRequest2(const std::string& name, uint32_t charId, uint16_t level) {
   return Wire().U16(0x01f4).Text(name, 24).U32(charId).U16(level).Bytes();

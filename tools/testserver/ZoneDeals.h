@@ -38,10 +38,10 @@ std::vector<uint8_t> ChatroomMemberLeave(uint16_t count, const std::string& name
 std::vector<uint8_t> ChatroomRoleChange(uint32_t role, const std::string& name);                  // 0x00e1
 
 // Trades.
-std::vector<uint8_t> ExchangeRequest(const std::string& name);                                // 0x00e5
+std::vector<uint8_t> ExchangeRequest(const std::string& name);                                    // 0x00e5
 std::vector<uint8_t> ExchangeRequest2(const std::string& name, uint32_t charId, uint16_t level);  // 0x01f4
-std::vector<uint8_t> ExchangeStartResult(uint8_t result);                                     // 0x00e7
-std::vector<uint8_t> ExchangeStartResult2(uint8_t result, uint32_t charId, uint16_t level);   // 0x01f5
+std::vector<uint8_t> ExchangeStartResult(uint8_t result);                                         // 0x00e7
+std::vector<uint8_t> ExchangeStartResult2(uint8_t result, uint32_t charId, uint16_t level);       // 0x01f5
 // 0x00e9: item id 0 offers the amount in Tibi.
 std::vector<uint8_t> ExchangePartnerItem(int32_t amount, const ListedItem& item);
 std::vector<uint8_t> ExchangeAddItemResult(uint16_t index, uint8_t result);  // 0x00ea
@@ -59,10 +59,11 @@ std::vector<uint8_t> StorageCount(uint16_t count, uint16_t capacity);  // 0x00f2
 std::vector<uint8_t> ItemAdded(uint16_t id, const ListedItem& item);
 std::vector<uint8_t> ItemRemoved(uint16_t id, uint16_t index, int32_t count);  // 0x00f6 or 0x0125
 std::vector<uint8_t> StorageClosed();                                          // 0x00f8
-std::vector<uint8_t> CartStatus(uint16_t count, uint16_t maxCount, int32_t weight, int32_t maxWeight);  // 0x0121
-std::vector<uint8_t> CartGone();                         // 0x012b
-std::vector<uint8_t> CartAddFail(uint8_t reason);        // 0x012c
-std::vector<uint8_t> OpenVendingSetup(int16_t slots);    // 0x012d
+std::vector<uint8_t> CartStatus(uint16_t count, uint16_t maxCount, int32_t weight,
+                                int32_t maxWeight);                                          // 0x0121
+std::vector<uint8_t> CartGone();                                                             // 0x012b
+std::vector<uint8_t> CartAddFail(uint8_t reason);                                            // 0x012c
+std::vector<uint8_t> OpenVendingSetup(int16_t slots);                                        // 0x012d
 std::vector<uint8_t> VendorItemList(uint32_t vendor, const std::vector<ListedItem>& items);  // 0x0133
 std::vector<uint8_t> PurchaseResultFromVendor(int16_t index, int16_t left, uint8_t result);  // 0x0135
 std::vector<uint8_t> MyShopItemList(const std::vector<ListedItem>& items);                   // 0x0136

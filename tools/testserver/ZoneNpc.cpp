@@ -7,7 +7,13 @@ namespace testserver {
 namespace reply {
 
 std::vector<uint8_t> NpcSay(uint32_t npc, const std::string& text, bool terminated) {
-  return Wire().U16(0x00b4).U16(0).U32(npc).Text(text, text.size() + (terminated ? 1 : 0)).PatchLength().Bytes();
+  return Wire()
+      .U16(0x00b4)
+      .U16(0)
+      .U32(npc)
+      .Text(text, text.size() + (terminated ? 1 : 0))
+      .PatchLength()
+      .Bytes();
 }
 
 std::vector<uint8_t> NpcNext(uint32_t npc) { return Wire().U16(0x00b5).U32(npc).Bytes(); }
@@ -25,7 +31,10 @@ std::vector<uint8_t> ShopStock(const std::vector<StockRow>& rows) {
   Wire w;
   w.U16(0x00c6).U16(0);
   for (const StockRow& r : rows)
-    w.U32(static_cast<uint32_t>(r.price)).U32(static_cast<uint32_t>(r.discountPrice)).U8(r.type).U16(r.itemId);
+    w.U32(static_cast<uint32_t>(r.price))
+        .U32(static_cast<uint32_t>(r.discountPrice))
+        .U8(r.type)
+        .U16(r.itemId);
   return w.PatchLength().Bytes();
 }
 

@@ -22,19 +22,19 @@ struct SellRow {
 namespace reply {
 // 0x00b4: the text as given, with a terminator unless terminated is false.
 std::vector<uint8_t> NpcSay(uint32_t npc, const std::string& text, bool terminated = true);
-std::vector<uint8_t> NpcNext(uint32_t npc);                                      // 0x00b5
-std::vector<uint8_t> NpcClose(uint32_t npc);                                     // 0x00b6
-std::vector<uint8_t> NpcMenu(uint32_t npc, const std::string& rows);             // 0x00b7
-std::vector<uint8_t> NpcInputNumber(uint32_t npc);                               // 0x0142
-std::vector<uint8_t> NpcInputText(uint32_t npc);                                 // 0x01d4
-std::vector<uint8_t> ShopChoice(uint32_t npc);                                   // 0x00c4
-std::vector<uint8_t> ShopStock(const std::vector<StockRow>& rows);               // 0x00c6
-std::vector<uint8_t> ShopSellList(const std::vector<SellRow>& rows);             // 0x00c7
-std::vector<uint8_t> ShopBuyResult(uint8_t result);                              // 0x00ca
-std::vector<uint8_t> ShopSellResult(uint8_t result);                             // 0x00cb
+std::vector<uint8_t> NpcNext(uint32_t npc);                           // 0x00b5
+std::vector<uint8_t> NpcClose(uint32_t npc);                          // 0x00b6
+std::vector<uint8_t> NpcMenu(uint32_t npc, const std::string& rows);  // 0x00b7
+std::vector<uint8_t> NpcInputNumber(uint32_t npc);                    // 0x0142
+std::vector<uint8_t> NpcInputText(uint32_t npc);                      // 0x01d4
+std::vector<uint8_t> ShopChoice(uint32_t npc);                        // 0x00c4
+std::vector<uint8_t> ShopStock(const std::vector<StockRow>& rows);    // 0x00c6
+std::vector<uint8_t> ShopSellList(const std::vector<SellRow>& rows);  // 0x00c7
+std::vector<uint8_t> ShopBuyResult(uint8_t result);                   // 0x00ca
+std::vector<uint8_t> ShopSellResult(uint8_t result);                  // 0x00cb
 std::vector<uint8_t> Compass(uint32_t npc, int32_t type, int32_t x, int32_t y, uint8_t markId,
-                             uint32_t rgb);                                      // 0x0144
-std::vector<uint8_t> Illustration(const std::string& name, uint8_t position);    // 0x0145
+                             uint32_t rgb);                                        // 0x0144
+std::vector<uint8_t> Illustration(const std::string& name, uint8_t position);      // 0x0145
 std::vector<uint8_t> IllustrationLong(const std::string& name, uint8_t position);  // 0x01b3
 }  // namespace reply
 

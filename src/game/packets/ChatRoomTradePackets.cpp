@@ -195,7 +195,8 @@ void CGameMode::Zc_ChatroomRoleChange(const uint8_t* packet, size_t length) {
   const int32_t role = in.I32(2);
   const std::string name = in.Text(6, kNameField);
   if (!in.Ok()) return;
-  ToRoom(RoomWindow(true), UIChatRoomWnd::UM_CHATROOM_SETROLE, reinterpret_cast<intptr_t>(name.c_str()), role);
+  ToRoom(RoomWindow(true), UIChatRoomWnd::UM_CHATROOM_SETROLE, reinterpret_cast<intptr_t>(name.c_str()),
+         role);
 }
 
 void CGameMode::ExchangeRequested(const std::string& name, uint32_t charId, int level) {
@@ -237,8 +238,8 @@ void CGameMode::ExchangeStarted(uint8_t result, uint32_t charId, int level) {
   g_session.ClearPartnerTradeSlots();
   g_windowMgr.DeleteWindow(WID_EXCHANGE);
   if (UIWindow* w = g_windowMgr.MakeWindow(WID_EXCHANGE))
-    w->SendMsg(nullptr, UM_EXCHANGE_SETPARTNER, reinterpret_cast<intptr_t>(m_exchangePartnerName.c_str()), charId,
-               level, 0);
+    w->SendMsg(nullptr, UM_EXCHANGE_SETPARTNER, reinterpret_cast<intptr_t>(m_exchangePartnerName.c_str()),
+               charId, level, 0);
 }
 
 void CGameMode::Zc_ExchangeStartResult(const uint8_t* packet, size_t length) {

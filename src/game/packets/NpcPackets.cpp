@@ -66,7 +66,8 @@ void CGameMode::Zc_NpcSay(const uint8_t* packet, size_t length) {
   text += CutToCharBoundary(said, room);
   m_npcBusy1 = 1;
   m_dialogNpcId = npc;
-  if (UIWindow* w = Make(WID_SAY_DIALOG)) w->SendMsg(nullptr, UM_SAY_ADD_TEXT, reinterpret_cast<intptr_t>(text.c_str()), npc, 0, 0);
+  if (UIWindow* w = Make(WID_SAY_DIALOG))
+    w->SendMsg(nullptr, UM_SAY_ADD_TEXT, reinterpret_cast<intptr_t>(text.c_str()), npc, 0, 0);
 }
 
 void CGameMode::Zc_NpcNext(const uint8_t* packet, size_t length) {

@@ -89,8 +89,8 @@ void UIChatRoomMakeWnd::OnCreate(int w, int) {
   const std::string folder = plat::Cp949("유저인터페이스\\");
   AddBitmapButton(this, folder + "btn_ok", 189, 96, ID_OK);
   AddBitmapButton(this, folder + "btn_cancel", 234, 96, ID_CANCEL);
-  UIBitmapButton* close =
-      AddOnePictureButton(this, plat::Cp949("유저인터페이스\\basic_interface\\sys_close_off.bmp"), w - 14, 3, ID_CLOSE);
+  UIBitmapButton* close = AddOnePictureButton(
+      this, plat::Cp949("유저인터페이스\\basic_interface\\sys_close_off.bmp"), w - 14, 3, ID_CLOSE);
   close->SetBitmapName(plat::Cp949("유저인터페이스\\basic_interface\\sys_close_on.bmp"), 1);
   close->SetBitmapName(plat::Cp949("유저인터페이스\\basic_interface\\sys_close_on.bmp"), 2);
   close->SetToolTip("Alt+C");
@@ -146,7 +146,8 @@ void UIChatRoomMakeWnd::Submit() {
   room.publicFlag = m_access == 0 ? 1 : 0;
   room.memberLimit = m_limit;
   room.roomId = -1;
-  if (CMode* mode = g_modeMgr.GetGameMode()) mode->SendMsg(RequestMessage(), reinterpret_cast<intptr_t>(&room), 0, 0);
+  if (CMode* mode = g_modeMgr.GetGameMode())
+    mode->SendMsg(RequestMessage(), reinterpret_cast<intptr_t>(&room), 0, 0);
   g_windowMgr.DeleteWindow(OwnId());
 }
 

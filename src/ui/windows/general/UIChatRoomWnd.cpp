@@ -4,8 +4,8 @@
 
 #include "app/ClientInfo.h"
 #include "app/Mode.h"
-#include "app/Mouse.h"
 #include "app/ModeMgr.h"
+#include "app/Mouse.h"
 #include "app/MsgStr.h"
 #include "app/Sound.h"
 #include "game/ChatCommand.h"
@@ -68,7 +68,8 @@ std::string UIChatRoomWnd::SenderOf(const char* line) {
   const bool rightToLeft = g_serviceType == 19 && g_windowMgr.m_rightToLeft;
   for (const char* mark : {kEnterMark, kLeaveMark}) {
     const size_t at = text.find(plat::Cp949(mark));
-    if (at != std::string::npos && at > 0) return rightToLeft ? text.substr(at + std::strlen(plat::Cp949(mark))) : text.substr(1, at - 1);
+    if (at != std::string::npos && at > 0)
+      return rightToLeft ? text.substr(at + std::strlen(plat::Cp949(mark))) : text.substr(1, at - 1);
   }
   const size_t at = text.find(" :");
   if (at == std::string::npos) return {};
@@ -80,8 +81,8 @@ void UIChatRoomWnd::OnCreate(int w, int h) {
   m_title->Create(w - 30, 15);
   m_title->Move(9, 2);
   AddChild(m_title);
-  m_close = AddOnePictureButton(this, plat::Cp949("유저인터페이스\\basic_interface\\sys_close_off.bmp"), w - 14, 3,
-                                ID_CLOSE);
+  m_close = AddOnePictureButton(this, plat::Cp949("유저인터페이스\\basic_interface\\sys_close_off.bmp"),
+                                w - 14, 3, ID_CLOSE);
   static_cast<UIBitmapButton*>(m_close)->SetBitmapName(
       plat::Cp949("유저인터페이스\\basic_interface\\sys_close_on.bmp"), 1);
   static_cast<UIBitmapButton*>(m_close)->SetBitmapName(

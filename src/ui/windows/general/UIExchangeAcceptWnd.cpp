@@ -81,14 +81,17 @@ intptr_t UIExchangeAcceptWnd::SendMsg(UIWindow* sender, int message, intptr_t v1
     case UM_SET_EXCHANGE_REQUEST: {
       m_textViewer->Clear();
       const std::string first = Bracketed(v1, kTradeMsg);
-      m_textViewer->SendMsg(this, UM_SETTEXT, reinterpret_cast<intptr_t>(first.c_str()), kOutlinedLines, 0, 0);
+      m_textViewer->SendMsg(this, UM_SETTEXT, reinterpret_cast<intptr_t>(first.c_str()), kOutlinedLines, 0,
+                            0);
       const auto id = static_cast<int32_t>(v2);
       const auto level = static_cast<int32_t>(v3);
       if (id >= 1 && level >= 1 && level <= 99) {
-        std::string second = g_serviceType == 6 ? std::string() : "PN : " + PartnerIdCode(static_cast<uint32_t>(id));
+        std::string second =
+            g_serviceType == 6 ? std::string() : "PN : " + PartnerIdCode(static_cast<uint32_t>(id));
         second += g_serviceType == 12 ? "     Nv." : "     Lv.";
         second += std::to_string(level);
-        m_textViewer->SendMsg(this, UM_SETTEXT, reinterpret_cast<intptr_t>(second.c_str()), kOutlinedLines, 0, 0);
+        m_textViewer->SendMsg(this, UM_SETTEXT, reinterpret_cast<intptr_t>(second.c_str()), kOutlinedLines, 0,
+                              0);
       }
       Invalidate();
       return 0;
@@ -149,8 +152,8 @@ intptr_t UITypedConfirmWnd::SendMsg(UIWindow* sender, int message, intptr_t v1, 
   return UIExchangeAcceptWnd::SendMsg(sender, message, v1, v2, v3, v4);
 }
 
-intptr_t UIBindOnEquipConfirmWnd::SendMsg(UIWindow* sender, int message, intptr_t v1, intptr_t v2, intptr_t v3,
-                                          intptr_t v4) {
+intptr_t UIBindOnEquipConfirmWnd::SendMsg(UIWindow* sender, int message, intptr_t v1, intptr_t v2,
+                                          intptr_t v3, intptr_t v4) {
   if (message == UM_SET_CONFIRM) {
     m_itemIndex = static_cast<int32_t>(v1);
     m_wearLocation = static_cast<int32_t>(v2);

@@ -72,7 +72,8 @@ intptr_t UINpcInputNumberWnd::SendMsg(UIWindow* sender, int message, intptr_t v1
   }
   if (message == UM_COMMAND && v1 == ID_OK) {
     if (!m_edit || m_edit->GetTextLen() == 0) return 0;
-    if (CMode* mode = g_modeMgr.GetGameMode()) mode->SendMsg(MM_REQ_0143, m_npcId, ReadNumber(m_edit->GetText()), 0);
+    if (CMode* mode = g_modeMgr.GetGameMode())
+      mode->SendMsg(MM_REQ_0143, m_npcId, ReadNumber(m_edit->GetText()), 0);
     g_windowMgr.DeleteWindow(WID_NPC_INPUT_NUMBER);
     return 0;
   }
