@@ -498,6 +498,16 @@ void TestServer::MoveCharacter(const std::string& map, int x, int y) {
   m_zonePlayer.Place(x, y);
 }
 
+bool TestServer::PlayDeal(const std::vector<std::string>& words, std::string* error, size_t* packets) {
+  // The plays are made from the words alone: no dealer's state is read.
+  ZoneDealer::Packets played = ZoneDealer().Play(words, error);
+  if (packets) *packets = played.size();
+  if (played.empty()) return false;
+  std::lock_guard<std::mutex> lock(m_commandLock);
+  for (auto& bytes : played) m_commands.push_back(std::move(bytes));
+  return true;
+}
+
 void TestServer::PlaceGroundItem(const ZoneGroundItem& item) {
   std::lock_guard<std::mutex> lock(m_commandLock);
   m_zonePlayer.AddGroundItem(item);

@@ -193,6 +193,9 @@ class TestServer {
   void MoveCharacterToServer(const std::string& map, int x, int y, const uint8_t ip[4], uint16_t port);
   // An item on the ground of the sample character's map: the sample thread
   // announces it at its next step and gives it to the first pick-up request.
+  // Sends the zone's client the packets of a scripted dealing play (ZoneDealer::Play); false with why in
+  // *error for an unknown play.
+  bool PlayDeal(const std::vector<std::string>& words, std::string* error, size_t* packets = nullptr);
   void PlaceGroundItem(const ZoneGroundItem& item);
   // The cell where the zone side has the sample character now.
   std::pair<int, int> ZonePlayerCell();
