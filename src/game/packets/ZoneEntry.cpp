@@ -51,7 +51,7 @@ void ChangeToMap(const char* map) {
 // The block of an entry in the ping log; the pending keep-alives start afresh either way.
 void LogEntry() {
   if (std::FILE* log = std::fopen(kPingLogName, "a")) {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = plat::GetClock().NowSeconds();
     char date[32] = {};
     if (const std::tm* local = std::localtime(&now))
       std::strftime(date, sizeof date, "%a %b %e %H:%M:%S %Y\n", local);
