@@ -4,6 +4,7 @@
 #include "game/GameMode.h"
 #include "net/PacketLength.h"
 #include "net/PacketReader.h"
+#include "platform/Rand.h"
 #include "res/3dAttr.h"
 #include "session/Session.h"
 #include "ui/UIWindowMgr.h"
@@ -11,8 +12,6 @@
 #include "world/GameActor.h"
 #include "world/LocalPlayer.h"
 #include "world/World.h"
-
-#include <cstdlib>
 
 namespace {
 
@@ -65,7 +64,7 @@ void CGameMode::Zc_ActorAction(const uint8_t* packet, size_t length) {
     const bool petHere =
         g_session.m_petId != 0 && m_world->GetActorByAid(static_cast<uint32_t>(g_session.m_petId)) != nullptr;
     if (!actor->m_isTalkSuppressed && target != actor->m_targetAid && !IsPoseAction(type) && petHere &&
-        std::rand() % 100 < kPetTalkChance) {
+        plat::Rand() % 100 < kPetTalkChance) {
       const int32_t hungerGrade = CSession::GetPetGrade(g_session.m_petHunger);
       SendMsg(MM_REQ_01A9, g_session.GetPetTalkId(g_session.m_petJob, kPetOwnerAttacks, hungerGrade), 0, 0);
       SendMsg(MM_REQ_01A9,

@@ -41,9 +41,13 @@ class ChatLines : public UIWindow {
   };
   intptr_t SendMsg(UIWindow*, int message, intptr_t v1, intptr_t v2, intptr_t v3, intptr_t) override {
     if (message == UM_CHAT_ADDLINE) lines.push_back({reinterpret_cast<const char*>(v1), v2, v3});
+    if (message == kShowMessage) ++shown;
     return 0;
   }
+  // What the window manager's "show the chat window" sends it.
+  static constexpr int kShowMessage = 16;
   std::vector<Line> lines;
+  int shown = 0;
 };
 
 // The texts of the modal boxes shown, each answered with OK.
