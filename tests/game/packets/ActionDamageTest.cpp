@@ -51,15 +51,23 @@ TEST_F(ActionDamageTest, EachLayoutBuildsItsActionRecordWithTheMotionsItMeans) {
     std::array<int32_t, 10> record;  // damage, damage 2, type, target, time, hits, A, B, motions
   };
   const Case cases[] = {
-      {"motions kept", reply::ActorAction(kSource, kTarget, 5000, 400, 300, 25, 1, 0, 3),
+      {"motions kept",
+       reply::ActorAction(kSource, kTarget, 5000, 400, 300, 25, 1, 0, 3),
        {25, 3, 0, kTarget, 5000, 1, -1, -1, 400, 300}},
-      {"no motions, type 0: the attacked stays 0", reply::ActorAction(kSource, kTarget, 5000, 0, 0, -7, 2, 0),
+      {"no motions, type 0: the attacked stays 0",
+       reply::ActorAction(kSource, kTarget, 5000, 0, 0, -7, 2, 0),
        {-7, 0, 0, kTarget, 5000, 2, -1, -1, 1440, 0}},
-      {"no motions, type 4", reply::ActorAction(kSource, kTarget, 5000, 0, 0, 9, 1, 4), {9, 0, 4, kTarget, 5000, 1, -1, -1, 1440, 0}},
-      {"no motions, type 8", reply::ActorAction(kSource, kTarget, 5000, 0, 0, 90, 3, 8), {90, 0, 8, kTarget, 5000, 3, -1, -1, 1440, 1440}},
-      {"wide damages", reply::ActorActionWide(kSource, kTarget, 6000, 500, 400, 1000000, -1, 10, 70000),
+      {"no motions, type 4",
+       reply::ActorAction(kSource, kTarget, 5000, 0, 0, 9, 1, 4),
+       {9, 0, 4, kTarget, 5000, 1, -1, -1, 1440, 0}},
+      {"no motions, type 8",
+       reply::ActorAction(kSource, kTarget, 5000, 0, 0, 90, 3, 8),
+       {90, 0, 8, kTarget, 5000, 3, -1, -1, 1440, 1440}},
+      {"wide damages",
+       reply::ActorActionWide(kSource, kTarget, 6000, 500, 400, 1000000, -1, 10, 70000),
        {1000000, 70000, 10, kTarget, 6000, -1, -1, -1, 500, 400}},
-      {"fixed motions", reply::ActorActionFixed(kSource, kTarget, 7000, 12, -3, 44, 2, 9),
+      {"fixed motions",
+       reply::ActorActionFixed(kSource, kTarget, 7000, 12, -3, 44, 2, 9),
        {44, 0, 9, kTarget, 7000, 2, 12, -3, 432, 288}},
   };
   for (const Case& c : cases) {
@@ -83,8 +91,9 @@ TEST_F(ActionDamageTest, EachLayoutBuildsItsActionRecordWithTheMotionsItMeans) {
 }
 
 TEST_F(ActionDamageTest, AMonsterSaysItsLineOnAttackingANewTargetButNotOnPoses) {
-  m_dir.Write("data/MonsterTalkTable.xml",
-              "<enemy_monster_talk_table><bigasa><attack>take that</attack></bigasa></enemy_monster_talk_table>");
+  m_dir.Write(
+      "data/MonsterTalkTable.xml",
+      "<enemy_monster_talk_table><bigasa><attack>take that</attack></bigasa></enemy_monster_talk_table>");
   g_serviceType = 1;  // the table is stored plain
   g_session.BuildJobDisplayNames();
   g_session.LoadTalkTables();
@@ -94,7 +103,8 @@ TEST_F(ActionDamageTest, AMonsterSaysItsLineOnAttackingANewTargetButNotOnPoses) 
   ASSERT_EQ(chat->lines.size(), 1u);
   EXPECT_EQ(chat->lines[0], (ChatLines::Line{"Blob : take that", 0xfafafa, 0}));
   // The same target again: no line. Poses never have one. The chat-hiding switch keeps it out of the chat.
-  Play({reply::ActorAction(kSource, kTarget, 5000, 0, 0, 1, 1, 0), reply::ActorAction(kSource, 0, 5000, 0, 0, 0, 0, 2),
+  Play({reply::ActorAction(kSource, kTarget, 5000, 0, 0, 1, 1, 0),
+        reply::ActorAction(kSource, 0, 5000, 0, 0, 0, 0, 2),
         reply::ActorAction(kSource, 5, 5000, 0, 0, 0, 0, 3)});
   EXPECT_EQ(probe->lines.size(), 1u);
   g_session.m_isNoTalkMsg = 1;
@@ -162,7 +172,8 @@ TEST_F(ActionDamageTest, ActionFailuresShowTheirLinesByCode) {
 TEST_F(ActionDamageTest, AnAttackOutOfRangePlacesBothAndArmsTheAttackAgain) {
   Play(reply::AttackFailureForDistance(kTarget, kCellX + 5, kCellY + 1, kCellX - 1, kCellY, 3));
   EXPECT_EQ(g_session.m_attackRange, 3);
-  EXPECT_EQ(std::make_pair(Actor(kTarget)->m_cellX, Actor(kTarget)->m_cellY), std::make_pair(kCellX + 5, kCellY + 1));
+  EXPECT_EQ(std::make_pair(Actor(kTarget)->m_cellX, Actor(kTarget)->m_cellY),
+            std::make_pair(kCellX + 5, kCellY + 1));
   EXPECT_EQ(Player()->m_cellX, kCellX - 1);
   EXPECT_EQ(Player()->m_proceedTarget, kTarget);
   EXPECT_NE(Player()->m_proceedType, kProceedNone);
@@ -187,7 +198,8 @@ TEST_F(ActionDamageTest, ResurrectionRaisesTheDeadAndFreesThePlayersDialogues) {
 }
 
 TEST_F(ActionDamageTest, SetCellPutsTheActorOnTheCellAtOnce) {
-  Play({reply::ActorSetCell(kTarget, 12, 34), reply::ActorSetCell(kPlayer, 20, 21), reply::ActorSetCell(999, 1, 1)});
+  Play({reply::ActorSetCell(kTarget, 12, 34), reply::ActorSetCell(kPlayer, 20, 21),
+        reply::ActorSetCell(999, 1, 1)});
   float x, z;
   mode->CellToWorld(12, 34, &x, &z);
   EXPECT_EQ(std::make_pair(Actor(kTarget)->m_pos.x, Actor(kTarget)->m_pos.z), std::make_pair(x, z));

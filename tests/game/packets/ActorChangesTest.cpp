@@ -41,9 +41,9 @@ TEST_F(ActorChangesTest, EachVanishReasonRemovesOrKillsTheActorAsItSays) {
   g_windowMgr.AdoptWindow(WID_MESSENGER_GROUP, party);
   struct Case {
     uint8_t reason;
-    bool stays;       // the actor stays in the world (as a corpse or fading)
-    int mark;         // the effect left on the ground, 0 for none
-    bool partyNote;   // the party window hears of it
+    bool stays;      // the actor stays in the world (as a corpse or fading)
+    int mark;        // the effect left on the ground, 0 for none
+    bool partyNote;  // the party window hears of it
   };
   uint32_t aid = kMonster;
   for (const Case& c : {Case{0, true, 0, true}, Case{1, true, 0, false}, Case{2, false, 314, false},
@@ -109,7 +109,7 @@ TEST_F(ActorChangesTest, SlidesAndTurnsMoveAndFaceTheActorOrThePlayer) {
   Play({reply::ActorStandEntry(pc), reply::ActorDirection(kOther, 2, 6)});
   auto* other = dynamic_cast<CPc*>(Actor(kOther));
   ASSERT_NE(other, nullptr);
-  EXPECT_EQ(other->m_roty, 90.0f);  // (6 + 4) x 45 degrees
+  EXPECT_EQ(other->m_roty, 90.0f);   // (6 + 4) x 45 degrees
   EXPECT_EQ(other->m_curMotion, 2);  // the head turn of a standing character
   Play(reply::ActorDirection(kPlayer, 1, 0));
   EXPECT_EQ(Player()->m_roty, 180.0f);
@@ -147,7 +147,8 @@ TEST_F(ActorChangesTest, LookChangesDressTheActorByTypeAndLayout) {
   Play({reply::ActorLookChange(kOther, 8, 6), reply::ActorLookChange2(kOther, 9, 12)});
   EXPECT_EQ(other->m_shield, 6);
   EXPECT_EQ(other->m_extraLook, 12);
-  for (auto [type, value] : {std::pair{1, 7}, std::pair{3, 11}, std::pair{4, 12}, std::pair{5, 13}, std::pair{6, 2}})
+  for (auto [type, value] :
+       {std::pair{1, 7}, std::pair{3, 11}, std::pair{4, 12}, std::pair{5, 13}, std::pair{6, 2}})
     Play(reply::ActorLookChange(kOther, static_cast<uint8_t>(type), static_cast<uint8_t>(value)));
   EXPECT_EQ(std::vector<int>({other->m_head, other->m_headgearLow, other->m_headgearTop, other->m_headgearMid,
                               other->m_headPalette}),
@@ -168,11 +169,12 @@ TEST_F(ActorChangesTest, ThePlayersOwnLookChangesReachTheSession) {
   EXPECT_EQ(g_session.m_shield, 3);
   Play(reply::ActorLookChange2(kPlayer, 2, 0x00010002));
   EXPECT_EQ(g_session.m_shield, 1);
-  for (auto [type, value] : {std::pair{1, 7}, std::pair{3, 11}, std::pair{4, 12}, std::pair{5, 13}, std::pair{6, 2},
-                             std::pair{7, 4}, std::pair{8, 9}})
+  for (auto [type, value] : {std::pair{1, 7}, std::pair{3, 11}, std::pair{4, 12}, std::pair{5, 13},
+                             std::pair{6, 2}, std::pair{7, 4}, std::pair{8, 9}})
     Play(reply::ActorLookChange(kPlayer, static_cast<uint8_t>(type), static_cast<uint8_t>(value)));
-  EXPECT_EQ(std::vector<int>({g_session.m_hairStyle, g_session.m_headBottom, g_session.m_headTop, g_session.m_headMid,
-                              g_session.m_hairPalette, g_session.m_bodyPalette, g_session.m_shield}),
+  EXPECT_EQ(std::vector<int>({g_session.m_hairStyle, g_session.m_headBottom, g_session.m_headTop,
+                              g_session.m_headMid, g_session.m_hairPalette, g_session.m_bodyPalette,
+                              g_session.m_shield}),
             std::vector<int>({7, 11, 12, 13, 2, 4, 9}));
 }
 

@@ -32,18 +32,18 @@ ZoneActor Dressed(uint32_t aid = kAid, int job = 7) {
 
 struct LayoutCase {
   uint16_t id;
-  bool move, later;     // move entry; a layout of the player characters' later records
-  bool level, font;     // the known actor takes the packet's level, font
-  bool pc;              // a player character is made for a player job
+  bool move, later;  // move entry; a layout of the player characters' later records
+  bool level, font;  // the known actor takes the packet's level, font
+  bool pc;           // a player character is made for a player job
 };
 
 constexpr LayoutCase kLayouts[] = {
-    {0x0078, false, false, false, false, true}, {0x0079, false, false, false, false, true},
+    {0x0078, false, false, false, false, true},  {0x0079, false, false, false, false, true},
     {0x007c, false, false, false, false, false}, {0x01d8, false, true, false, false, true},
-    {0x01d9, false, true, false, false, true},  {0x022a, false, true, false, false, true},
-    {0x022b, false, true, true, false, true},   {0x02ee, false, true, false, true, true},
-    {0x02ed, false, true, true, true, true},    {0x007b, true, false, false, false, true},
-    {0x01da, true, true, false, false, true},   {0x022c, true, true, true, false, true},
+    {0x01d9, false, true, false, false, true},   {0x022a, false, true, false, false, true},
+    {0x022b, false, true, true, false, true},    {0x02ee, false, true, false, true, true},
+    {0x02ed, false, true, true, true, true},     {0x007b, true, false, false, false, true},
+    {0x01da, true, true, false, false, true},    {0x022c, true, true, true, false, true},
     {0x02ec, true, true, true, true, true},
 };
 
@@ -139,7 +139,7 @@ TEST_F(ActorEntryTest, ThePlayersPetTakesItsAccessoryEvenWhenItIsNone) {
 
 TEST_F(ActorEntryTest, AFirstLayoutMonsterCarriesItsGuildInItsAccessoryFields) {
   ZoneActor m = Dressed(110300, 1002);
-  m.upperHeadgear = 0x0001;  // accessory 2: the high half
+  m.upperHeadgear = 0x0001;   // accessory 2: the high half
   m.middleHeadgear = 0x0002;  // accessory 3: the low half
   m.shield = 7;               // the emblem version
   Play(reply::ActorStandEntry(m));

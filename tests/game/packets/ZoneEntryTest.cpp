@@ -2,20 +2,19 @@
 // answer, the ping log, and the world's map flags the session reads.
 #include "GameFixture.h"
 #include "ZonePacketFixture.h"
-#include "ui/UIListBox.h"
-#include "ui/windows/UIWaitWnd.h"
-#include "world/View.h"
-
-#include <fstream>
-#include <sstream>
 #include "app/Globals.h"
 #include "app/Services.h"
 #include "game/GameMode.h"
 #include "net/LoginMode.h"
 #include "platform/Keys.h"
+#include "ui/UIListBox.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/UIWaitWnd.h"
+#include "world/View.h"
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -206,7 +205,8 @@ TEST_F(ZoneEntryTest, TheAcceptedEntrySetsClockAndCellOpensTheMapAndReleasesHeld
     int font;  // the balloon font afterwards
   };
   g_session.m_balloonFont = 3;
-  for (const Case& c : {Case{reply::ZoneAccepted(70000, 33, 44, 2), 3}, Case{reply::ZoneAccepted2(80000, 12, 900, 7, 5), 5}}) {
+  for (const Case& c : {Case{reply::ZoneAccepted(70000, 33, 44, 2), 3},
+                        Case{reply::ZoneAccepted2(80000, 12, 900, 7, 5), 5}}) {
     g_modeMgr.Reset();
     CConnection::GetInstance()->SetHold(true);
     Play(c.packet);
