@@ -40,6 +40,7 @@ class CGameActor : public CEffectHolder {
   static constexpr int32_t kNoDamage = -29999;
   static constexpr uint32_t kNoAid = 0xffffffffu;
   static constexpr int kMarkSlots = 12;
+  static constexpr size_t kReservedHits = 16;
   // The states of m_stateId.
   enum State : int {
     kStand = 0,

@@ -282,6 +282,7 @@ void CGameMode::ActorEntry(const uint8_t* packet, size_t length) {
     layoutFields(*made);
     m_world->AddActor(made);
     made->SendMsg(nullptr, l.newMsg, value1, l.style, 0);
+    m_world->IndexActor(made);
     monsterGuildStep(*made, l.move);
     if (spawn && made->m_isPc && !IsAdminId(f.aid) && !(f.option & kHiddenOption))
       made->LaunchEffect(kSpawnEffect, 0, 0, 0, 0);

@@ -130,6 +130,7 @@ TEST_F(ServerNoticesTest, CodedNoticesShowTheirLinesAndUnknownCodesNothing) {
 }
 
 TEST_F(ServerNoticesTest, TheNoEncryptionNoticeShowsTheSystemBox) {
+  boxes.shown.clear();
   Play(reply::NoEncryption());
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text, "No Packet Encryption !!!");
