@@ -33,6 +33,8 @@ class ZoneResidents {
   // The skeletal monster's round, one step every few seconds once the
   // residents are there: walk, attack the homunculus, take a hit, die, return.
   Packets Tick(uint32_t serverTime);
+  // The character left the residents' map: they rest until it is back and has loaded it.
+  void Leave() { m_present = false; }
 
  private:
   Packets Enter(uint32_t serverTime);

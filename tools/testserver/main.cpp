@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
   servers.zone.Names().SetActor(testserver::kSceneMonsterA, {"Green Blob"});
   servers.zone.Names().SetActor(testserver::kSceneMonsterB, {"Red Blob"});
   servers.zone.Names().SetActor(testserver::kSceneWalker, {"Wanderer"});
+  servers.zone.Names().SetActor(testserver::kSceneVisitor, {"Visitor", "Travellers"});
   std::printf("qel_testserver: account server 127.0.0.1:%u, character server :%u, zone server :%u\n",
               servers.account.Port(), servers.character.Port(), servers.zone.Port());
   std::fflush(stdout);

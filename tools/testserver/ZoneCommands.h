@@ -1,0 +1,30 @@
+// The zone server's scripted commands: each plays packets of the zone's loop, entries, actor changes,
+// actions and notices to the client, around the sample character.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testserver {
+
+class TestServer;
+
+// One command: its name, its arguments' form, and the function that runs it on the zone server; the
+// function returns its result line, empty for arguments it does not take.
+struct ZoneCommand {
+  const char* name;
+  const char* usage;
+  std::string (*run)(TestServer& zone, const std::vector<std::string>& args);
+};
+
+// Every zone command, in the order the usage lists them. A new command is one row and one function.
+const std::vector<ZoneCommand>& ZoneCommands();
+
+// Runs a line "NAME ARGS..." on the zone server; an unknown name or bad arguments give a line starting
+// with "FAILED".
+std::string RunZoneCommand(TestServer& zone, const std::string& line);
+
+// Ids of the actors the commands bring in.
+constexpr unsigned kCommandActorBase = 2000200;
+
+}  // namespace testserver
