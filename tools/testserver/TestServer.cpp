@@ -454,8 +454,10 @@ void TestServer::AnswerSample(const ClientPacket& p) {
     case 0x007d: {
       // The sample town has people in it: two dressed characters near the entry cell; each map its portals.
       const std::string map = ZoneMap();
-      if (map == kSampleMap)
+      if (map == kSampleMap) {
         for (const auto& packet : Townsfolk(kSampleStartX, kSampleStartY)) Send(packet);
+        if (m_visitorOnEntry) m_visitor.Start(plat::TimeMs());
+      }
       for (const auto& packet : WarpEntries(map)) Send(packet);
       break;
     }

@@ -208,6 +208,9 @@ class TestServer {
   void EnableResidents(bool on);
   // The second player of the town starts its walk at the sample thread's next step.
   void StartVisitor();
+  // The second player walks each time the character has loaded the town (the sample run's); set before
+  // StartSample.
+  void EnableVisitor(bool on) { m_visitorOnEntry = on; }
   // The map the zone side has the sample character on (without extension).
   std::string ZoneMap();
 
@@ -233,7 +236,8 @@ class TestServer {
   ZonePlayer m_zonePlayer;                     // guarded by m_commandLock
   std::string m_zoneMap = kSampleMap;          // guarded by m_commandLock
   bool m_visitorAsked = false;                 // guarded by m_commandLock
-  ZoneVisitor m_visitor;                       // used by the sample thread only
+  bool m_visitorOnEntry = false;
+  ZoneVisitor m_visitor;  // used by the sample thread only
   // A portal the character walks onto takes it to its map once the walk is over (sample thread only).
   struct PendingWarp {
     uint32_t due = 0;

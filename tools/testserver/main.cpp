@@ -2,6 +2,7 @@
 // qel_testserver [--port N] [--char-port N] [--zone-port N] [--sample] [--chars N].
 #include "TestServer.h"
 #include "ZoneScene.h"
+#include "ZoneVisitor.h"
 
 #include <chrono>
 #include <cstdio>
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
   }
   testserver::Deployment servers;
   servers.zone.EnableResidents(true);
+  servers.zone.EnableVisitor(true);
   if (!servers.Start(static_cast<uint16_t>(port), static_cast<uint16_t>(charPort),
                      static_cast<uint16_t>(zonePort), static_cast<uint8_t>(chars))) {
     std::fprintf(stderr, "qel_testserver: cannot listen on 127.0.0.1:%d, %d and %d\n", port, charPort,
