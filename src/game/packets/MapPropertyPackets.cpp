@@ -35,6 +35,7 @@ void CGameMode::Zc_MapType(const uint8_t* packet, size_t length) {
   if (type == 5 || type == 6 || type == 19) flags.flag[0] = 1;
   if (type == 8 || type == 18) flags.flag[1] = 1;
   if (type == 19) flags.flag[2] = 1;
+  CountMapEntryStep(m_world->GetPlayer());
 }
 
 void CGameMode::Zc_BattlefieldScore(const uint8_t* packet, size_t length) {

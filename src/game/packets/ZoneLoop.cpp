@@ -2,6 +2,7 @@
 // id, the packed cell positions and the moves the loop serves itself.
 #include "app/ClientInfo.h"
 #include "app/ErrorMsg.h"
+#include "app/MsgIds.h"
 #include "app/MsgStr.h"
 #include "game/GameMode.h"
 #include "gfx/3dDevice.h"
@@ -128,8 +129,9 @@ bool HasZoneHandler(uint16_t id) {
 void CGameMode::ProcessPackets() {
   ShowPlayTimeNotice();
   CConnection* conn = CConnection::GetInstance();
-  // The poll: what the socket holds is received, queued requests go out.
-  conn->Poll();
+  // The poll: what the socket holds is received, queued requests go out. When it closed the socket, the
+  // mode says so and leaves; what already arrived is still read.
+  if (!conn->Poll()) SendMsg(MM_DISCONNECTED, 0, 0, 0);
   if (g_expectRawAccountId) {
     // The character server's raw account id: four bytes without a packet id, dropped.
     uint8_t aid[4];
