@@ -67,4 +67,5 @@ void WriteSampleCreatures(const fs::path& dir) {
   WriteCreature(sprite / "NPC" / "1_M_INNKEEPER", 16, 30, 0xC08030);  // job 53
   WriteCreature(sprite / "몬스터" / "Bigasa", 22, 18, 0xD04070);      // job 1002
   WriteCreature(sprite / "homun" / "BUP", 14, 16, 0x40A0E0);          // job 6001
+  WriteCreature(sprite / "NPC" / "1_ETC_01", 10, 10, 0x60C0FF);       // job 45, the warp portals
 }

@@ -55,9 +55,9 @@ ZoneActor EntryActor(size_t k, int px, int py) {
   const bool first = id == 0x0078 || id == 0x0079 || id == 0x007c || id == 0x007b;
   ZoneActor a;
   a.aid = Aid(k);
-  a.job = static_cast<uint16_t>(first ? 1002 : 1 + k % 6);
+  a.job = static_cast<uint16_t>(first ? 1002 : k % 2);
   a.sex = static_cast<uint8_t>(k % 2);
-  a.head = static_cast<int16_t>(1 + k % 8);
+  a.head = static_cast<int16_t>(k % 2 ? 5 : 8);
   a.hairColor = static_cast<int16_t>(k % 4);
   a.weapon = first ? 0 : 2;
   a.objectType = first ? 5 : 0;
@@ -69,12 +69,8 @@ ZoneActor EntryActor(size_t k, int px, int py) {
 std::string Entries(TestServer& zone, const std::vector<std::string>& args) {
   if (!args.empty()) return {};
   const auto [px, py] = zone.ZonePlayerCell();
-  const uint32_t now = plat::TimeMs();
-  for (size_t k = 0; k < kEntryCount; ++k) {
-    const ZoneActor a = EntryActor(k, px, py);
-    zone.Script(reply::ActorEntry(kEntryLayouts[k], a, now, a.x, a.y + 3));
-    zone.Names().SetActor(a.aid, {"Entry " + std::to_string(k)});
-  }
+  for (const auto& packet : EntriesAround(px, py, plat::TimeMs())) zone.Script(packet);
+  for (size_t k = 0; k < kEntryCount; ++k) zone.Names().SetActor(Aid(k), {"Entry " + std::to_string(k)});
   return "13 actors entered in every layout";
 }
 
@@ -184,6 +180,15 @@ std::string Restart(TestServer& zone, const std::vector<std::string>& args) {
 }
 
 }  // namespace
+
+std::vector<std::vector<uint8_t>> EntriesAround(int px, int py, uint32_t time) {
+  Packets packets;
+  for (size_t k = 0; k < kEntryCount; ++k) {
+    const ZoneActor a = EntryActor(k, px, py);
+    packets.push_back(reply::ActorEntry(kEntryLayouts[k], a, time, a.x, a.y + 3));
+  }
+  return packets;
+}
 
 const std::vector<ZoneCommand>& ZoneCommands() {
   static const std::vector<ZoneCommand> commands = {

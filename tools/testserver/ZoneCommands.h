@@ -2,6 +2,7 @@
 // actions and notices to the client, around the sample character.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ const std::vector<ZoneCommand>& ZoneCommands();
 // Runs a line "NAME ARGS..." on the zone server; an unknown name or bad arguments give a line starting
 // with "FAILED".
 std::string RunZoneCommand(TestServer& zone, const std::string& line);
+
+// The "entries" command's packets: an actor in each entry layout near the cell, the move entries walking.
+std::vector<std::vector<uint8_t>> EntriesAround(int px, int py, uint32_t time);
 
 // Ids of the actors the commands bring in.
 constexpr unsigned kCommandActorBase = 2000200;
