@@ -322,6 +322,8 @@ class CGameMode : public CMode {
   void InstallSessionQueries(bool on);
   // The actor of an id: the local player for the own account id.
   CGameActor* FindActor(uint32_t aid) const;
+  // Whether a cell the server names lies on the map (every cell does while no map is loaded).
+  bool IsCellOnMap(int x, int y) const;
   std::vector<uint32_t> m_seenUnits;             // skill units announced once by another's hand
   std::map<int32_t, uint32_t> m_chatRoomOwners;  // chat-room id -> owner's account id
   // What follows a vanish (packets/ActorChanges.cpp): the player's own death, the effect a logged-out or

@@ -10,16 +10,31 @@
 #include "world/World.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
 
-TEST_F(GameStayTest, TheSampleRunEntersTheSampleTownAndDrawsIt) {
-  const std::string folder = m_dir.Path() + "/sample";
-  const std::string command = std::string("\"") + QEL_SAMPLEDATA + "\" \"" + folder + "\" >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  ScopedChdir inSample(folder);
-  ASSERT_TRUE(g_fileMgr.AddArchive("sdata.kbf"));
+// The sample run's data, made by the sample data generator in a folder of the test, with its archive.
+class SampleDataTest : public GameStayTest {
+ protected:
+  void SetUp() override {
+    GameStayTest::SetUp();
+    const std::string folder = m_dir.Path() + "/sample";
+    const std::string command = std::string("\"") + QEL_SAMPLEDATA + "\" \"" + folder + "\" >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    m_inSample = std::make_unique<ScopedChdir>(folder);
+    ASSERT_TRUE(g_fileMgr.AddArchive("sdata.kbf"));
+  }
+  void TearDown() override {
+    g_fileMgr.RemoveAllArchives();
+    m_inSample.reset();
+    GameStayTest::TearDown();
+  }
+  std::unique_ptr<ScopedChdir> m_inSample;
+};
+
+TEST_F(SampleDataTest, TheSampleRunEntersTheSampleTownAndDrawsIt) {
   g_session.SetStartPos(testserver::kSampleStartX, testserver::kSampleStartY, 0);
   CGameMode mode;
   mode.OnInit((std::string(testserver::kSampleMap) + ".rsw").c_str());
@@ -44,21 +59,11 @@ TEST_F(GameStayTest, TheSampleRunEntersTheSampleTownAndDrawsIt) {
   g_3dDevice.UnlockBackBuffer(false);
   EXPECT_NE(centre, 0u);
   mode.OnExit();
-  g_fileMgr.RemoveAllArchives();
 }
-
-}  // namespace
-
-namespace {
 
 // The sample run's second map and the actors the zone commands bring: the field loads with its portal,
 // and in the town the portal, the visitor and the entry command's actors find every file they ask for.
-TEST_F(GameStayTest, TheSampleFieldAndTheCommandsActorsFindEveryFileTheyAskFor) {
-  const std::string folder = m_dir.Path() + "/sample";
-  const std::string command = std::string("\"") + QEL_SAMPLEDATA + "\" \"" + folder + "\" >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  ScopedChdir inSample(folder);
-  ASSERT_TRUE(g_fileMgr.AddArchive("sdata.kbf"));
+TEST_F(SampleDataTest, TheSampleFieldAndTheCommandsActorsFindEveryFileTheyAskFor) {
   g_session.BuildJobDisplayNames();
   auto stay = [&](const char* map, const std::vector<std::vector<uint8_t>>& packets) {
     g_session.SetStartPos(30, 34, 0);
@@ -84,7 +89,6 @@ TEST_F(GameStayTest, TheSampleFieldAndTheCommandsActorsFindEveryFileTheyAskFor) 
   // (The water's pictures are the sample data's own matter, not the actors'.)
   for (const auto& box : boxes.shown)
     if (box.text.find("water") == std::string::npos) ADD_FAILURE() << box.text;
-  g_fileMgr.RemoveAllArchives();
 }
 
 }  // namespace

@@ -109,8 +109,8 @@ std::string Actions(TestServer& zone, const std::vector<std::string>& args) {
 std::string Notices(TestServer& zone, const std::vector<std::string>& args) {
   if (!args.empty()) return {};
   Play(zone, {reply::UserCount(42), reply::DisconnectCharacterAck(0), reply::DisconnectCharacterAck(1),
-              reply::SkillNotice(21), reply::AdoptionNotice(1), reply::Clock(1, 30), reply::Ignored01cc()});
-  return "player count, answers, notices and a 30 s count-down";
+              reply::SkillNotice(21), reply::AdoptionNotice(1), reply::Ignored01cc()});
+  return "player count, answers and notices";
 }
 
 std::string NoEncryption(TestServer& zone, const std::vector<std::string>& args) {
@@ -202,7 +202,7 @@ const std::vector<ZoneCommand>& ZoneCommands() {
       {"changes", "", Changes},
       // The entries' actors act; the character's attack and actions fail.
       {"actions", "", Actions},
-      // The player count, the character-disconnect answers, coded notices and a count-down.
+      // The player count, the character-disconnect answers and coded notices.
       {"notices", "", Notices},
       // The notice that the server does not encrypt (a system box).
       {"noencryption", "", NoEncryption},

@@ -8,12 +8,12 @@
 #include "net/PacketReader.h"
 #include "session/Session.h"
 #include "world/ActorMsgIds.h"
-#include "world/Cells.h"
 #include "world/GameActor.h"
 #include "world/Pc.h"
 #include "world/World.h"
 
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -74,12 +74,6 @@ int32_t Field(PacketReader& in, int offset, bool wide = false) {
 }
 int32_t Byte(PacketReader& in, int offset) { return offset < 0 ? 0 : in.U8(static_cast<size_t>(offset)); }
 
-// Cells the server names must lie on the map; an actor off it is dropped.
-bool OnMap(const CWorld* world, int x, int y) {
-  const C3dAttr* attr = world ? world->GetAttr() : nullptr;
-  return !attr || CellGrid::Of(attr).IsValid(x, y);
-}
-
 // The fields of one entry packet, read once by its layout.
 struct EntryFields {
   int objectType = -1;
@@ -126,6 +120,34 @@ bool ReadEntry(const EntryLayout& l, const uint8_t* packet, size_t length, Entry
   return in.Ok();
 }
 
+// The entry record of the fields, with the start and destination cells (the same for a stand entry).
+void FillRecord(const EntryLayout& l, const EntryFields& f, int32_t (&record)[28], int* x, int* y, int* x1,
+                int* y1) {
+  const int32_t aid = static_cast<int32_t>(f.aid);
+  const int32_t tail[] = {f.hairColor, f.clothesColor, f.headDir, f.guild, f.emblem, f.manner, f.flags};
+  if (l.move) {
+    int sx, sy;
+    DecodeMoveData(f.pos, x, y, x1, y1, &sx, &sy);
+    const int32_t time = static_cast<int32_t>(f.time);
+    // clang-format off
+    const int32_t r[] = {aid, f.job, f.sex, time, *x, *y, sx, sy, *x1, *y1, f.speed, f.head, f.weapon, f.acc1,
+                         f.body, f.health, f.option, f.action, f.shield, f.acc2, f.acc3};
+    // clang-format on
+    std::memcpy(record, r, sizeof r);
+    std::memcpy(record + std::size(r), tail, sizeof tail);
+    return;
+  }
+  int dir;
+  DecodePosDir(f.pos, x, y, &dir);
+  *x1 = *x, *y1 = *y;
+  // clang-format off
+  const int32_t r[] = {aid, f.job, f.sex, *x, *y, dir, f.speed, f.xSize, f.ySize, f.head, f.weapon, f.acc1,
+                       f.stand, f.body, f.health, f.option, f.action, f.shield, f.acc2, f.acc3};
+  // clang-format on
+  std::memcpy(record, r, sizeof r);
+  std::memcpy(record + std::size(r), tail, sizeof tail);
+}
+
 }  // namespace
 
 void CGameMode::Zc_ActorStandEntry(const uint8_t* packet, size_t length) { ActorEntry(packet, length); }
@@ -148,67 +170,14 @@ void CGameMode::ActorEntry(const uint8_t* packet, size_t length) {
   if (!layout || !m_world || !ReadEntry(*layout, packet, length, f)) return;
   const EntryLayout& l = *layout;
 
+  if (l.move) g_session.AdjustServerTime(f.time);
   // The record the actor message carries (ActorEntryInfo or ActorMoveEntryInfo).
   int32_t record[28] = {};
-  const int32_t tail[] = {f.hairColor, f.clothesColor, f.headDir, f.guild, f.emblem, f.manner, f.flags};
   int x = 0, y = 0, x1 = 0, y1 = 0;
-  if (l.move) {
-    g_session.AdjustServerTime(f.time);
-    int sx, sy;
-    DecodeMoveData(f.pos, &x, &y, &x1, &y1, &sx, &sy);
-    const int32_t r[] = {static_cast<int32_t>(f.aid),
-                         f.job,
-                         f.sex,
-                         static_cast<int32_t>(f.time),
-                         x,
-                         y,
-                         sx,
-                         sy,
-                         x1,
-                         y1,
-                         f.speed,
-                         f.head,
-                         f.weapon,
-                         f.acc1,
-                         f.body,
-                         f.health,
-                         f.option,
-                         f.action,
-                         f.shield,
-                         f.acc2,
-                         f.acc3};
-    std::memcpy(record, r, sizeof r);
-    std::memcpy(record + 21, tail, sizeof tail);
-  } else {
-    int dir;
-    DecodePosDir(f.pos, &x, &y, &dir);
-    x1 = x, y1 = y;
-    const int32_t r[] = {static_cast<int32_t>(f.aid),
-                         f.job,
-                         f.sex,
-                         x,
-                         y,
-                         dir,
-                         f.speed,
-                         f.xSize,
-                         f.ySize,
-                         f.head,
-                         f.weapon,
-                         f.acc1,
-                         f.stand,
-                         f.body,
-                         f.health,
-                         f.option,
-                         f.action,
-                         f.shield,
-                         f.acc2,
-                         f.acc3};
-    std::memcpy(record, r, sizeof r);
-    std::memcpy(record + 20, tail, sizeof tail);
-  }
+  FillRecord(l, f, record, &x, &y, &x1, &y1);
   // What no server of this protocol sends is dropped before it reaches an actor: a negative walk speed, or
   // a cell off the map.
-  if (f.speed < 0 || !OnMap(m_world.get(), x, y) || !OnMap(m_world.get(), x1, y1)) {
+  if (f.speed < 0 || !IsCellOnMap(x, y) || !IsCellOnMap(x1, y1)) {
     DebugTrace("actor entry 0x%04x of %u dropped: speed %d, cell %d,%d to %d,%d", l.id, f.aid, f.speed, x, y,
                x1, y1);
     return;

@@ -12,20 +12,10 @@
 
 #include <string>
 
-namespace {
-
-// Chat text of a variable packet: the bytes from offset to the end, up to the first zero.
-std::string PacketText(PacketReader& in, size_t offset) {
-  if (in.Size() <= offset) return {};
-  return in.Text(offset, in.Size() - offset);
-}
-
-}  // namespace
-
 void CGameMode::Zc_ActorChat(const uint8_t* packet, size_t length) {
   PacketReader in(packet, length);
   const uint32_t aid = in.U32(4);
-  const std::string text = PacketText(in, 8);
+  const std::string text = in.TextToEnd(8);
   if (!in.Ok()) return;
   if (g_windowMgr.GetWindow(WID_CHAT_ROOM)) {
     g_windowMgr.SendMsg(5, reinterpret_cast<intptr_t>(text.c_str()), 0x222222, 0, 0);
@@ -41,7 +31,7 @@ void CGameMode::Zc_ActorChat(const uint8_t* packet, size_t length) {
 
 void CGameMode::Zc_OwnChat(const uint8_t* packet, size_t length) {
   PacketReader in(packet, length);
-  const std::string text = PacketText(in, 4);
+  const std::string text = in.TextToEnd(4);
   if (!in.Ok()) return;
   if (g_windowMgr.GetWindow(WID_CHAT_ROOM)) {
     g_windowMgr.SendMsg(5, reinterpret_cast<intptr_t>(text.c_str()), 0x7800, 0, 0);

@@ -12,12 +12,6 @@ namespace {
 // The longest chat-room title a balloon keeps.
 constexpr size_t kRoomTitleMax = 60;
 
-// Chat text of a variable packet: the bytes from offset to the end, up to the first zero.
-std::string PacketText(PacketReader& in, size_t offset) {
-  if (in.Size() <= offset) return {};
-  return in.Text(offset, in.Size() - offset);
-}
-
 }  // namespace
 
 void CGameMode::Zc_ChatroomEntry(const uint8_t* packet, size_t length) {
@@ -28,7 +22,7 @@ void CGameMode::Zc_ChatroomEntry(const uint8_t* packet, size_t length) {
   room.memberLimit = static_cast<int16_t>(in.U16(12));
   room.memberCount = static_cast<int16_t>(in.U16(14));
   room.type = in.U8(16);
-  room.title = PacketText(in, 17);
+  room.title = in.TextToEnd(17);
   if (!in.Ok()) return;
   if (room.title.size() > kRoomTitleMax) room.title.resize(kRoomTitleMax);
   m_chatRoomOwners[room.roomId] = owner;

@@ -3,21 +3,11 @@
 #include "game/GameMode.h"
 #include "net/PacketReader.h"
 #include "world/ActorMsgIds.h"
-#include "world/Cells.h"
 #include "world/GroundItem.h"
 #include "world/World.h"
 
 #include <algorithm>
 #include <cstdio>
-
-namespace {
-
-bool CellOnMap(const CWorld* world, int x, int y) {
-  const C3dAttr* attr = world ? world->GetAttr() : nullptr;
-  return !attr || CellGrid::Of(attr).IsValid(x, y);
-}
-
-}  // namespace
 
 void CGameMode::Zc_GroundItemEntry(const uint8_t* packet, size_t length) {
   PlaceGroundItem(packet, length, false);
@@ -45,7 +35,7 @@ void CGameMode::PlaceGroundItem(const uint8_t* packet, size_t length, bool falli
     entry.subY = in.U8(16);
   }
   if (!in.Ok() || !m_world) return;
-  if (!CellOnMap(m_world.get(), entry.cellX, entry.cellY)) {
+  if (!IsCellOnMap(entry.cellX, entry.cellY)) {
     DebugTrace("ground item %u dropped: cell %d,%d is off the map", entry.objectId, entry.cellX, entry.cellY);
     return;
   }

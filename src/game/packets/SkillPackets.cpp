@@ -4,7 +4,6 @@
 #include "net/PacketReader.h"
 #include "session/Session.h"
 #include "world/ActorMsgIds.h"
-#include "world/Cells.h"
 #include "world/SkillUnit.h"
 #include "world/World.h"
 
@@ -15,11 +14,6 @@ namespace {
 
 // Kinds below this are no skill units.
 constexpr int kFirstUnitKind = 45;
-
-bool CellOnMap(const CWorld* world, int x, int y) {
-  const C3dAttr* attr = world ? world->GetAttr() : nullptr;
-  return !attr || CellGrid::Of(attr).IsValid(x, y);
-}
 
 }  // namespace
 
@@ -32,7 +26,7 @@ void CGameMode::Zc_SkillUnitEntry(const uint8_t* packet, size_t length) {
   entry.cellY = static_cast<int16_t>(in.U16(12));
   entry.kind = in.U8(14);
   if (!in.Ok() || !m_world) return;
-  if (!CellOnMap(m_world.get(), entry.cellX, entry.cellY)) {
+  if (!IsCellOnMap(entry.cellX, entry.cellY)) {
     DebugTrace("skill unit %u dropped: cell %d,%d is off the map", entry.unitId, entry.cellX, entry.cellY);
     return;
   }
@@ -65,7 +59,7 @@ void CGameMode::Zc_SkillUnitMessageEntry(const uint8_t* packet, size_t length) {
     Zc_SkillUnitEntry(packet, length);
     return;
   }
-  if (!CellOnMap(m_world.get(), cellX, cellY)) {
+  if (!IsCellOnMap(cellX, cellY)) {
     DebugTrace("ground text %u dropped: cell %d,%d is off the map", unitId, cellX, cellY);
     return;
   }

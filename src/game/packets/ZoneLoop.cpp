@@ -15,6 +15,7 @@
 #include "ui/UIButtons.h"
 #include "ui/UIWindowMgr.h"
 #include "world/ActorMsgIds.h"
+#include "world/Cells.h"
 #include "world/GameActor.h"
 #include "world/LocalPlayer.h"
 #include "world/World.h"
@@ -180,6 +181,11 @@ CGameActor* CGameMode::FindActor(uint32_t aid) const {
   if (!m_world) return nullptr;
   if (aid == g_session.m_accountId && m_world->GetPlayer()) return m_world->GetPlayer();
   return m_world->GetActorByAid(aid);
+}
+
+bool CGameMode::IsCellOnMap(int x, int y) const {
+  const C3dAttr* attr = m_world ? m_world->GetAttr() : nullptr;
+  return !attr || CellGrid::Of(attr).IsValid(x, y);
 }
 
 void CGameMode::ShowPlayTimeNotice() {

@@ -57,16 +57,11 @@ class ZoneCommandsTest : public GameStayTest {
     server.EnableResidents(true);
     server.StartSample();
   }
-  // Frames of 16 ms on the scripted clock until the condition holds, bounded in real time (the server
-  // answers on its thread).
-  bool RunUntil(CGameMode& mode, const std::function<bool()>& done) {
-    return qeltest::StepUntil(
-        [&] {
-          clock.Advance(16);
-          mode.OnUpdate();
-        },
-        done, std::chrono::microseconds(200));
+  void TearDown() override {
+    g_session.m_attackRange = m_savedAttackRange;
+    GameStayTest::TearDown();
   }
+  int32_t m_savedAttackRange = g_session.m_attackRange;
   // The stay starts on the town and waits for its residents.
   void Enter(CGameMode& mode, const char* world = "sample_town.rsw") {
     mode.OnInit(world);
@@ -190,8 +185,10 @@ TEST_F(ZoneCommandsTest, TheEntryChangeActionAndNoticeCommandsReachTheWorldAndTh
   ts::RunZoneCommand(server, "actions");
   ASSERT_TRUE(RunUntil(mode, [&] { return g_session.m_attackRange == 1; }));
   ts::RunZoneCommand(server, "notices");
+  ts::RunZoneCommand(server, "clock 1 30");
   ASSERT_TRUE(RunUntil(mode, [&] { return g_session.m_isCountdownShown == 1; }));
   EXPECT_EQ(g_session.m_countdownKind, 2);
+  g_session.m_isCountdownShown = 0;  // the session outlives the test
   mode.OnExit();
 }
 

@@ -22,6 +22,7 @@
 #include "world/Scene.h"
 #include "world/World.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,10 @@ class ZonePacketTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
+    m_savedLook = {g_session.m_job,         g_session.m_hairStyle,   g_session.m_weapon,
+                   g_session.m_shield,      g_session.m_bodyPalette, g_session.m_hairPalette,
+                   g_session.m_headBottom,  g_session.m_headTop,     g_session.m_headMid,
+                   g_session.m_attackRange, g_session.m_balloonFont, g_session.m_isCountdownShown};
     // Every message string names its id ("m178"), so a line or a box tells which message it shows.
     std::string table;
     for (int i = 0; i < kMsgStrCount; ++i) table += "m" + std::to_string(i) + "#\n";
@@ -114,6 +119,14 @@ class ZonePacketTest : public ShellTest {
     CConnection::GetInstance()->ClearQueues();
     g_serviceType = 0;
     InitMsgStringTable();  // back to the built-in texts
+    // The session outlives the test: the player's look and values go back to what they were.
+    const auto& v = m_savedLook;
+    g_session.m_job = v[0], g_session.m_hairStyle = v[1], g_session.m_weapon = v[2],
+    g_session.m_shield = v[3];
+    g_session.m_bodyPalette = v[4], g_session.m_hairPalette = v[5], g_session.m_headBottom = v[6];
+    g_session.m_headTop = v[7], g_session.m_headMid = v[8], g_session.m_attackRange = v[9];
+    g_session.m_balloonFont = static_cast<uint8_t>(v[10]), g_session.m_isCountdownShown = v[11];
+    g_session.m_petId = g_session.m_homunId = g_session.m_mercId = 0;
     ShellTest::TearDown();
   }
 
@@ -149,6 +162,7 @@ class ZonePacketTest : public ShellTest {
     return ids;
   }
 
+  std::array<int32_t, 12> m_savedLook{};
   TempDir m_dir;
   ScopedChdir m_cwd{m_dir.Path()};
   std::unique_ptr<CGameMode> mode;
