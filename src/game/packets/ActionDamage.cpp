@@ -84,7 +84,7 @@ void CGameMode::Zc_ActorAction(const uint8_t* packet, size_t length) {
       if (line[0]) {
         actor->SendMsg(nullptr, AM_SAY, reinterpret_cast<intptr_t>(line), 0, 0);
         if (!g_session.m_isNoTalkMsg && !g_session.m_isNoTalkMsg2)
-          g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(line), kMonsterLineColor, 0, 0);
+          g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE, reinterpret_cast<intptr_t>(line), kMonsterLineColor, 0, 0);
       }
     }
   }

@@ -18,11 +18,11 @@ void CGameMode::Zc_ActorChat(const uint8_t* packet, size_t length) {
   const std::string text = in.TextToEnd(8);
   if (!in.Ok()) return;
   if (g_windowMgr.GetWindow(WID_CHAT_ROOM)) {
-    g_windowMgr.SendMsg(5, reinterpret_cast<intptr_t>(text.c_str()), 0x222222, 0, 0);
+    g_windowMgr.SendMsg(UIWM_CHATROOM_ADDLINE, reinterpret_cast<intptr_t>(text.c_str()), 0x222222, 0, 0);
   } else {
     uint32_t color = 0xffffff;
     if (IsYellowId(aid)) color = g_serviceType == 5 ? 0xffff00 : g_serviceType == 10 ? 0x1d8dff : 0xffff;
-    g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text.c_str()), color, 1, 0);
+    g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE, reinterpret_cast<intptr_t>(text.c_str()), color, 1, 0);
     if (CGameActor* actor = m_world ? m_world->GetActorByAid(aid) : nullptr)
       actor->SendMsg(nullptr, AM_SAY, reinterpret_cast<intptr_t>(text.c_str()), 0, 0);
   }
@@ -34,9 +34,9 @@ void CGameMode::Zc_OwnChat(const uint8_t* packet, size_t length) {
   const std::string text = in.TextToEnd(4);
   if (!in.Ok()) return;
   if (g_windowMgr.GetWindow(WID_CHAT_ROOM)) {
-    g_windowMgr.SendMsg(5, reinterpret_cast<intptr_t>(text.c_str()), 0x7800, 0, 0);
+    g_windowMgr.SendMsg(UIWM_CHATROOM_ADDLINE, reinterpret_cast<intptr_t>(text.c_str()), 0x7800, 0, 0);
   } else {
-    g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text.c_str()), 0xff00, 1, 0);
+    g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE, reinterpret_cast<intptr_t>(text.c_str()), 0xff00, 1, 0);
     if (CGameActor* player = m_world ? static_cast<CGameActor*>(m_world->GetPlayer()) : nullptr)
       player->SendMsg(nullptr, AM_SAY, reinterpret_cast<intptr_t>(text.c_str()), 0, 0);
   }
