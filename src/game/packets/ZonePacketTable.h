@@ -2,7 +2,8 @@
 #pragma once
 
 // One row per id, named by the packet table's name of the id (PACKET_ + name), grouped by family with the
-// file that holds the family's handlers:
+// file under src/game/packets/ that holds the family's handlers (a family without a handler yet gets its
+// file, and its line in src/game/CMakeLists.txt, with its first one):
 //   Z(name, handler, length)  the id is served by CGameMode::handler (Zc_ + the name's words in CamelCase);
 //                             length is the packet's fixed layout: for an id of fixed length exactly the
 //                             packet table's length (checked when the table is built), for a
