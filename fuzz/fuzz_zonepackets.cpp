@@ -133,8 +133,10 @@ std::vector<uint8_t> Body() {
   Append(s, reply::ActorLookChange2(kPlayer, 0, 4005));
   Append(s, reply::ResolvedName(2000001, "carol"));
   Append(s, reply::ActorActionWide(testserver::kSceneMonsterA, kPlayer, 1700, 0, 0, 70000, 3, 8, 5));
-  Append(s, reply::ActorActionFixed(testserver::kSceneSwordsman, testserver::kSceneMonsterA, 1800, 1, 2, 30, 2, 0));
-  Append(s, reply::AttackFailureForDistance(testserver::kSceneMonsterA, kCellX + 3, kCellY, kCellX, kCellY, 2));
+  Append(s, reply::ActorActionFixed(testserver::kSceneSwordsman, testserver::kSceneMonsterA, 1800, 1, 2, 30,
+                                    2, 0));
+  Append(s,
+         reply::AttackFailureForDistance(testserver::kSceneMonsterA, kCellX + 3, kCellY, kCellX, kCellY, 2));
   Append(s, reply::ActionFailure(3));
   Append(s, reply::ActorPairLock(testserver::kSceneSwordsman, kPlayer, 1));
   Append(s, reply::ActorPairLock(testserver::kSceneSwordsman, kPlayer, 0));
