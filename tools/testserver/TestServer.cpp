@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -452,11 +453,19 @@ void TestServer::AnswerSample(const ClientPacket& p) {
       break;
     }
     case 0x007d: {
-      // The sample town has people in it: two dressed characters near the entry cell; each map its portals.
+      // The sample town has people in it: two dressed characters near the entry cell, and with the residents
+      // an item beside the entry cell to be picked up; each map shows its portals.
       const std::string map = ZoneMap();
       if (map == kSampleMap) {
         for (const auto& packet : Townsfolk(kSampleStartX, kSampleStartY)) Send(packet);
-        if (m_visitorOnEntry) m_visitor.Start(plat::TimeMs());
+        if (m_residents) {
+          const ZoneGroundItem item = ZoneResidents::GroundItem(kSampleStartX, kSampleStartY);
+          {
+            std::lock_guard<std::mutex> lock(m_commandLock);
+            m_zonePlayer.AddGroundItem(item);
+          }
+          Send(reply::GroundItemEntry(item));
+        }
       }
       for (const auto& packet : WarpEntries(map)) Send(packet);
       break;
@@ -476,6 +485,10 @@ void TestServer::AnswerSample(const ClientPacket& p) {
       {
         std::lock_guard<std::mutex> lock(m_commandLock);
         answers = m_zonePlayer.Answer(p, kSampleAccountId, plat::TimeMs());
+        const std::vector<ZoneEvent>& events = m_zonePlayer.Events();
+        for (; m_eventsLogged < events.size(); ++m_eventsLogged)
+          if (m_logEvents) std::printf("testserver: %s\n", events[m_eventsLogged].Line().c_str());
+        std::fflush(stdout);
       }
       for (const auto& bytes : answers) Send(bytes);
       break;
@@ -534,6 +547,11 @@ std::pair<int, int> TestServer::ZonePlayerCell() {
   return {m_zonePlayer.X(), m_zonePlayer.Y()};
 }
 
+std::vector<ZoneEvent> TestServer::ZoneEvents() {
+  std::lock_guard<std::mutex> lock(m_commandLock);
+  return m_zonePlayer.Events();
+}
+
 void TestServer::Script(std::vector<uint8_t> bytes) {
   std::lock_guard<std::mutex> lock(m_commandLock);
   m_commands.push_back(std::move(bytes));
@@ -558,6 +576,8 @@ void TestServer::SampleStep(int timeoutMs) {
     } else {
       m_inbox.clear();
     }
+    // A new client: the residents come again when its map is loaded, not into its login.
+    if (m_residents) m_residents->Leave();
   }
   if (m_residents && m_client.IsOpen())
     for (const auto& bytes : m_residents->Tick(plat::TimeMs())) Send(bytes);

@@ -117,9 +117,10 @@ constexpr uint32_t kSampleLoginId1 = 0x1111;
 constexpr uint32_t kSampleAccountId = 2000001;
 constexpr uint32_t kSampleLoginId2 = 0x2222;
 constexpr uint8_t kSampleSex = 1;
-// Where the sample character enters: the town the sample data generates.
+// Where the sample character enters: the town the sample data generates, on the square beside the fountain's
+// pool (the pool's bottom around cell (40, 40) is not walkable).
 constexpr const char* kSampleMap = "sample_town";
-constexpr int kSampleStartX = 40, kSampleStartY = 40;
+constexpr int kSampleStartX = 40, kSampleStartY = 45;
 
 // The characters of the sample account, shared by the servers of one deployment (each runs its own thread).
 struct CharacterStore {
@@ -196,6 +197,10 @@ class TestServer {
   void PlaceGroundItem(const ZoneGroundItem& item);
   // The cell where the zone side has the sample character now.
   std::pair<int, int> ZonePlayerCell();
+  // A copy of the walk, attack and pick-up requests the zone side answered so far.
+  std::vector<ZoneEvent> ZoneEvents();
+  // Prints each answered walk, attack and pick-up as "testserver: " and its event line (the command).
+  void SetLogEvents(bool on) { m_logEvents = on; }
   // The names the zone side answers name requests with (shared with the sample thread).
   NameBook& Names() { return *m_names; }
   // The map-type packets the zone side sends after the entry.
@@ -208,9 +213,6 @@ class TestServer {
   void EnableResidents(bool on);
   // The second player of the town starts its walk at the sample thread's next step.
   void StartVisitor();
-  // The second player walks each time the character has loaded the town (the sample run's); set before
-  // StartSample.
-  void EnableVisitor(bool on) { m_visitorOnEntry = on; }
   // The map the zone side has the sample character on (without extension).
   std::string ZoneMap();
 
@@ -234,10 +236,11 @@ class TestServer {
   uint16_t m_mapKind = 0, m_mapType = 0;
   std::unique_ptr<ZoneResidents> m_residents;  // used by the sample thread only
   ZonePlayer m_zonePlayer;                     // guarded by m_commandLock
-  std::string m_zoneMap = kSampleMap;          // guarded by m_commandLock
-  bool m_visitorAsked = false;                 // guarded by m_commandLock
-  bool m_visitorOnEntry = false;
-  ZoneVisitor m_visitor;  // used by the sample thread only
+  size_t m_eventsLogged = 0;                   // guarded by m_commandLock
+  std::atomic<bool> m_logEvents{false};
+  std::string m_zoneMap = kSampleMap;  // guarded by m_commandLock
+  bool m_visitorAsked = false;         // guarded by m_commandLock
+  ZoneVisitor m_visitor;               // used by the sample thread only
   // A portal the character walks onto takes it to its map once the walk is over (sample thread only).
   struct PendingWarp {
     uint32_t due = 0;

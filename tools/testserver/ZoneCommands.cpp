@@ -7,6 +7,7 @@
 #include "ZoneNames.h"
 #include "ZonePackets.h"
 #include "ZoneScene.h"
+#include "platform/Assert.h"
 #include "platform/Clock.h"
 
 #include <charconv>
@@ -221,15 +222,26 @@ const std::vector<ZoneCommand>& ZoneCommands() {
       // Back to character selection.
       {"restart", "", Restart},
   };
+  QEL_ASSERT(commands.size() == kZoneCommandCount, "kZoneCommandCount counts the rows of the table");
   return commands;
 }
 
-std::string RunZoneCommand(TestServer& zone, const std::string& line) {
+void SplitCommandLine(const std::string& line, std::string& name, std::vector<std::string>& args) {
   std::istringstream in(line);
-  std::string name;
+  name.clear();
   in >> name;
-  std::vector<std::string> args;
+  args.clear();
   for (std::string word; in >> word;) args.push_back(word);
+}
+
+std::string RunZoneCommandAt(size_t row, TestServer& zone, const std::vector<std::string>& args) {
+  return row < ZoneCommands().size() ? ZoneCommands()[row].run(zone, args) : std::string();
+}
+
+std::string RunZoneCommand(TestServer& zone, const std::string& line) {
+  std::string name;
+  std::vector<std::string> args;
+  SplitCommandLine(line, name, args);
   for (const ZoneCommand& c : ZoneCommands()) {
     if (name != c.name) continue;
     std::string result = c.run(zone, args);

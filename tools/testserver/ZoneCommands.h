@@ -2,6 +2,7 @@
 // actions and notices to the client, around the sample character.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,8 +19,15 @@ struct ZoneCommand {
   std::string (*run)(TestServer& zone, const std::vector<std::string>& args);
 };
 
-// Every zone command, in the order the usage lists them. A new command is one row and one function.
+// Every zone command, in the order the usage lists them. A new command is one row and one function (and
+// the count below one more).
 const std::vector<ZoneCommand>& ZoneCommands();
+constexpr size_t kZoneCommandCount = 14;
+// Runs the command of that row of the table on the zone server.
+std::string RunZoneCommandAt(size_t row, TestServer& zone, const std::vector<std::string>& args);
+
+// A command line split at blanks into its name and arguments.
+void SplitCommandLine(const std::string& line, std::string& name, std::vector<std::string>& args);
 
 // Runs a line "NAME ARGS..." on the zone server; an unknown name or bad arguments give a line starting
 // with "FAILED".

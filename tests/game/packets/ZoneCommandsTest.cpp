@@ -1,6 +1,7 @@
 // The test server's zone commands against the real frame loop: the visitor's walk and fight, the warp into
 // the field and back, the forced disconnect, and the packets of the entry, change, action and notice
 // commands.
+#include "ControlCommands.h"
 #include "GameFixture.h"
 #include "ZoneCommands.h"
 #include "ZonePackets.h"
@@ -35,6 +36,13 @@ TEST(ZoneCommandTable, EveryCommandAnswersAndBadLinesFailWithTheUsage) {
             "FAILED bad arguments: disconnect (usage: disconnect CODE)");
   EXPECT_EQ(ts::RunZoneCommand(zone, "clock x 3").rfind("FAILED bad arguments", 0), 0u);
   EXPECT_EQ(ts::RunZoneCommand(zone, "fly"), "FAILED unknown command: fly");
+  // Every zone command is a command of the control channel too.
+  ASSERT_EQ(ts::ZoneCommands().size(), ts::kZoneCommandCount);
+  for (const ts::ZoneCommand& z : ts::ZoneCommands()) {
+    bool found = false;
+    for (const ts::ControlCommand& c : ts::ControlCommands()) found = found || std::string(c.name) == z.name;
+    EXPECT_TRUE(found) << z.name;
+  }
 }
 
 class ZoneCommandsTest : public GameStayTest {
