@@ -199,6 +199,8 @@ void CGameMode::FrameLogic(bool playSounds) {
     Trace(GameFrameStep::ViewUpdate);
     if (m_view) m_view->UpdateView();
   }
+  // Light fades and the held weather is checked once per frame, before drawing.
+  g_weatherMgr.UpdateLight();
   m_lastFrameTicks = n;
 }
 

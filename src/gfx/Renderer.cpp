@@ -168,6 +168,11 @@ RenderQuad* CRenderer::AllocQuad() {
   return &m_quadPool[m_quadPos++];
 }
 
+RenderTriangle* CRenderer::AllocTriangle() {
+  if (m_trianglePos == m_trianglePool.size()) m_trianglePool.emplace_back();
+  return &m_trianglePool[m_trianglePos++];
+}
+
 GroundPrim* CRenderer::AllocGroundQuad() {
   if (m_groundPos == m_groundPool.size()) m_groundPool.emplace_back();
   return &m_groundPool[m_groundPos++];
@@ -231,8 +236,8 @@ void CRenderer::AddTriangle(RenderTriangle* tri, uint32_t flags) {
   p->numVerts = 3;
   p->numIndices = 0;
   p->texture = tri->texture;
-  p->srcBlend = tri->blendPair ? tri->blendPair[0] : static_cast<uint32_t>(plat::kBlendSrcAlpha);
-  p->destBlend = tri->blendPair ? tri->blendPair[1] : static_cast<uint32_t>(plat::kBlendInvSrcAlpha);
+  p->srcBlend = tri->srcBlend;
+  p->destBlend = tri->destBlend;
   p->blendKind = 0;
   AddPrimitive(p, flags);
 }
@@ -272,7 +277,7 @@ void CRenderer::ClearRenderLists() {
   for (auto* l : {&m_alphaDepth, &m_alpha, &m_additiveDepth, &m_additive, &m_additive2D}) l->clear();
   m_ground.clear();
   m_ground2.clear();
-  m_triPos = m_quadPos = m_groundPos = 0;
+  m_triPos = m_quadPos = m_groundPos = m_trianglePos = 0;
   m_vertexCount = 0;
 }
 

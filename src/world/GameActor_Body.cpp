@@ -1,6 +1,7 @@
 // What an actor shows for its body state, option bits, health bits, status changes and level aura.
 #include "app/Sound.h"
 #include "effect/Effect.h"
+#include "effect/WeatherMgr.h"
 #include "session/Session.h"
 #include "world/ActorMsgIds.h"
 #include "world/GameActor.h"
@@ -266,6 +267,17 @@ void CGameActor::ShowStatus(int status, int on, int level) {
       break;
     case 159:
       if (on) LaunchEffect(546, 0, 0, 0, 0);
+      break;
+    case 149:
+    case 160:
+      // The light dims while the player suffers either.
+      if (IsPlayer()) {
+        if (on)
+          g_weatherMgr.BeginDim();
+        else
+          g_weatherMgr.EndDim();
+      }
+      if (status == 149 && !on) RemoveAllEffects(424);
       break;
     case 433:
     case 435:

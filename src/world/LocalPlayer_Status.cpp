@@ -1,5 +1,6 @@
 // The persistent effects of the local player's active status changes, shown again after a map change.
 #include "effect/Effect.h"
+#include "effect/WeatherMgr.h"
 #include "session/Session.h"
 #include "world/ActorMsgIds.h"
 #include "world/LocalPlayer.h"
@@ -42,7 +43,9 @@ void CLocalPlayer::ReapplyStatusEffects() {
     const float value[3] = {v, 0, 0};
     if (effect) effect->SendMsg(nullptr, AM_SET_VECTOR, reinterpret_cast<intptr_t>(value), 0, 0);
   };
+  g_weatherMgr.EndDim();
   for (const auto& [status, value] : g_statusChanges) {
+    if (status == 149 || status == 160) g_weatherMgr.BeginDim();
     bool done = false;
     for (const StatusEffects& row : kStatusEffects) {
       if (row.status != status) continue;
