@@ -7,6 +7,8 @@
 #include "world/Scene.h"
 #include "world/World.h"
 
+#include <algorithm>
+
 CWeatherMgr g_weatherMgr;
 
 namespace {
@@ -47,11 +49,14 @@ CEffect* CWeatherMgr::HeldEffect() const {
 void CWeatherMgr::ForgetWeather() { m_weatherEffect = nullptr; }
 
 void CWeatherMgr::UpdateLight() {
+  // The steps stop exactly at their ends: a float sum of 0.005 steps would
+  // pass them by one step.
   for (int c = 0; c < 3; ++c) {
+    float& f = m_lightFactor[c];
     if (m_isDimming) {
-      if (c < 2 && m_lightFactor[c] > kDimFloor) m_lightFactor[c] -= kLightStep;
-    } else if (m_lightFactor[c] < 1.0f && m_lightFactor[c] < m_lightTarget[c]) {
-      m_lightFactor[c] += kLightStep;
+      if (c < 2 && f > kDimFloor) f = std::max(f - kLightStep, kDimFloor);
+    } else if (f < 1.0f && f < m_lightTarget[c]) {
+      f = std::min(f + kLightStep, std::min(1.0f, m_lightTarget[c]));
     }
   }
   if (m_weatherEffect && !HeldEffect()) m_weatherEffect = nullptr;

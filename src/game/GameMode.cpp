@@ -130,6 +130,7 @@ void CGameMode::OnUpdate() {
     g_windowMgr.InvalidateAll();
   }
   Trace(GameFrameStep::WeatherLight);
+  g_weatherMgr.UpdateLight();  // once a frame, after the logic steps and before drawing
   if (!g_isActive && g_3dDevice.m_isFullScreen) return;
   FrameDraw();
 }
@@ -146,6 +147,7 @@ void CGameMode::OnUpdateEx(int flag) {
   ProcessPackets();
   FrameLogic(false);
   Trace(GameFrameStep::WeatherLight);
+  g_weatherMgr.UpdateLight();  // once a frame, after the logic steps and before drawing
   if (!g_isActive && g_3dDevice.m_isFullScreen) {
     plat::SleepMs(10);
     return;
@@ -199,8 +201,6 @@ void CGameMode::FrameLogic(bool playSounds) {
     Trace(GameFrameStep::ViewUpdate);
     if (m_view) m_view->UpdateView();
   }
-  // Light fades and the held weather is checked once per frame, before drawing.
-  g_weatherMgr.UpdateLight();
   m_lastFrameTicks = n;
 }
 

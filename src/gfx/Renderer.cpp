@@ -216,16 +216,16 @@ void CRenderer::AddPrimitive(RenderPrim* p, uint32_t flags) {
   } else if (flags & kPrimCustomBlend) {
     m_custom.push_back(p);
   } else if (flags & kPrimDepthWrite) {
-    (flags & kPrimAdditive ? m_additiveDepth : m_alphaDepth).emplace_back(KeyOfMean(p), p);
+    Queue(flags & kPrimAdditive ? m_additiveDepth : m_alphaDepth, KeyOfMean(p), p);
   } else if (flags & kPrim2D) {
     if (flags & kPrimAdditive)
-      m_additive2D.emplace_back(KeyOfMean(p), p);
+      Queue(m_additive2D, KeyOfMean(p), p);
     else
       m_alpha2D.push_back(p);
   } else if (flags & kPrimAdditive) {
-    m_additive.emplace_back(KeyOfMean(p), p);
+    Queue(m_additive, KeyOfMean(p), p);
   } else {
-    m_alpha.emplace_back(KeyOfFirst(p), p);
+    Queue(m_alpha, KeyOfFirst(p), p);
   }
 }
 
@@ -316,12 +316,12 @@ void CRenderer::DrawList(std::vector<RenderPrim*>& list, bool sort) {
 
 void CRenderer::DrawKeyed(std::vector<Keyed>& list) {
   std::sort(list.begin(), list.end(), [](const Keyed& a, const Keyed& b) {
-    if (a.first != b.first) return a.first < b.first;
-    return std::less<const RenderPrim*>()(a.second, b.second);
+    if (a.key != b.key) return a.key < b.key;
+    return a.order < b.order;
   });
-  for (auto& [key, p] : list) {
-    SetTexture(p->texture);
-    Draw(p);
+  for (const Keyed& k : list) {
+    SetTexture(k.prim->texture);
+    Draw(k.prim);
   }
 }
 

@@ -158,6 +158,9 @@ class CRenderer {
   RenderQuad* AllocQuad();
   // A triangle record of the current frame, valid until the lists are cleared.
   RenderTriangle* AllocTriangle();
+  // The records taken this frame, in order (for tests and measurements).
+  size_t GetTriangleCount() const { return m_trianglePos; }
+  const RenderTriangle& GetTriangle(size_t index) const { return m_trianglePool[index]; }
   GroundPrim* AllocGroundQuad();
   ScreenVertex* AllocVertices(int n);
   void AddPrimitive(RenderPrim* prim, uint32_t flags);
@@ -220,7 +223,15 @@ class CRenderer {
   int m_backBitCount = 32;
 
  private:
-  using Keyed = std::pair<float, RenderPrim*>;
+  // A depth-sorted entry; equal depths keep the order they were queued in.
+  struct Keyed {
+    float key;
+    uint32_t order;
+    RenderPrim* prim;
+  };
+  static void Queue(std::vector<Keyed>& list, float key, RenderPrim* prim) {
+    list.push_back({key, static_cast<uint32_t>(list.size()), prim});
+  }
   void Draw(const RenderPrim* prim);
   void DrawList(std::vector<RenderPrim*>& list, bool sort);
   void DrawKeyed(std::vector<Keyed>& list);
