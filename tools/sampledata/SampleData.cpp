@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
   WriteSampleSound(dir);
   WriteSampleFonts(dir);
   WriteSampleMap(dir);
+  WriteSampleEffects(dir);
   WriteSampleAi(dir);
   AddResourceSamples();
   AddSampleModels();

@@ -35,3 +35,5 @@ void WriteSampleMap(const std::filesystem::path& dir);
 void WriteSampleFonts(const std::filesystem::path& dir);
 // The companions' AI scripts in FOLDER/AI.
 void WriteSampleAi(const std::filesystem::path& dir);
+// The effects' animations, ring textures, status icons, sprites and sounds.
+void WriteSampleEffects(const std::filesystem::path& dir);
