@@ -158,9 +158,11 @@ class CRenderer {
   RenderQuad* AllocQuad();
   // A triangle record of the current frame, valid until the lists are cleared.
   RenderTriangle* AllocTriangle();
-  // The records taken this frame, in order (for tests and measurements).
+  // The records and quads taken this frame, in order (for tests and measurements).
   size_t GetTriangleCount() const { return m_trianglePos; }
   const RenderTriangle& GetTriangle(size_t index) const { return m_trianglePool[index]; }
+  size_t GetQuadCount() const { return m_quadPos; }
+  const RenderQuad& GetQuad(size_t index) const { return m_quadPool[index]; }
   GroundPrim* AllocGroundQuad();
   ScreenVertex* AllocVertices(int n);
   void AddPrimitive(RenderPrim* prim, uint32_t flags);

@@ -42,6 +42,15 @@ int Deg(float degrees) {
 }
 float Rad(float degrees) { return GetRadian(Deg(degrees)); }
 
+// The rotation about Y by whole degrees read from the degree tables: the
+// values MakeYRotation gives for that angle, without its trigonometry.
+void MakeYTurn(C3dMatrix& m, float degrees) {
+  const int d = Deg(degrees);
+  const float c = GetCos(d), s = GetSin(d);
+  m.MakeIdentity();
+  m.m11 = c, m.m13 = -s, m.m31 = s, m.m33 = c;
+}
+
 vector3d Add(const vector3d& a, const vector3d& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 vector3d Scaled(const vector3d& v, float k) { return {v.x * k, v.y * k, v.z * k}; }
 vector3d Row2(const C3dMatrix& m) { return {m.m21, m.m22, m.m23}; }
@@ -180,7 +189,7 @@ bool ProcessSpiralSprite(CEffectPrimitive& p) {
       ++p.m_alphaKeyIndex;
     }
   }
-  p.m_matrix.MakeYRotation(Rad(p.m_heading));
+  MakeYTurn(p.m_matrix, p.m_heading);
   p.m_offset = Add(Scaled(Row3(p.m_matrix), p.m_radius), Row4(p.m_matrix));
   p.m_pos = Add(p.m_origin, p.m_offset);
   p.m_scale += p.m_scaleSpeed;
