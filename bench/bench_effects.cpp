@@ -111,21 +111,12 @@ struct Scene {
       WriteFile(data / "texture" / "effect" / ("bench" + std::to_string(t) + ".bmp"), Bmp(32, colours[t]));
     sw::Sprite spr;
     spr.palette = sw::SamplePalette();
-    sw::Act act;
-    sw::Action action;
     for (int m = 0; m < 4; ++m) {
       sw::PalImage img{static_cast<int16_t>(10 + m), 12, {}};
       img.pixels.assign(static_cast<size_t>(img.width) * img.height, static_cast<uint8_t>(1 + m));
       spr.palImages.push_back(img);
-      sw::Motion motion;
-      sw::Clip clip;
-      clip.index = m;
-      clip.width = img.width;
-      clip.height = img.height;
-      motion.clips = {clip};
-      action.motions.push_back(motion);
     }
-    act.actions = {action};
+    const sw::Act act = sw::FlipBookAct(spr.palImages, 4.0f);
     WriteFile(data / "sprite" / "bench" / "spark.spr", sw::WriteSpr(spr));
     WriteFile(data / "sprite" / "bench" / "spark.act", sw::WriteAct(act));
   }

@@ -1,6 +1,7 @@
 // The ".str" animation player of an effect: key frames of every layer stepped per logic frame, and each
 // shown layer drawn as one textured screen quad over the owner.
 #include "effect/Effect.h"
+#include "effect/primitives/EffectAngles.h"
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
 #include "world/EffectHolder.h"
@@ -30,17 +31,8 @@ enum TextureMode : int32_t {
   kTexPingPong = 5
 };
 
-// Truncates toward zero; values outside int32 (file data may hold any
-// float) saturate and NaN gives 0.
-int32_t Trunc(float v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483520.0f) return INT32_MAX;
-  if (v <= -2147483520.0f) return INT32_MIN;
-  return static_cast<int32_t>(v);
-}
-
 // The low 8 bits of a truncated channel value.
-uint32_t Channel(float v) { return static_cast<uint32_t>(Trunc(v)) & 0xFFu; }
+uint32_t Channel(float v) { return static_cast<uint32_t>(TruncToInt(v)) & 0xFFu; }
 
 // The state's values that a delta key adds every frame: x to corner y 3.
 constexpr size_t kDeltaFloats = 18;
@@ -55,7 +47,7 @@ float NextTextureIndex(const StrKey& key, float index, int32_t d, int32_t textur
       return index >= n ? n - 1 : index;
     case kTexWrap:
       index += key.textureIndexStep;
-      if (index >= n && textures > 0) index -= n * static_cast<float>(Trunc(index / n));
+      if (index >= n && textures > 0) index -= n * static_cast<float>(TruncToInt(index / n));
       return index;
     case kTexBackWrap:
       index -= key.textureIndexStep;
@@ -70,7 +62,7 @@ float NextTextureIndex(const StrKey& key, float index, int32_t d, int32_t textur
       // textures stays on its first.
       const int64_t m = textures - 1;
       if (m <= 0) return 0;
-      const int64_t t = Trunc(index + static_cast<float>(d) * key.textureIndexStep);
+      const int64_t t = TruncToInt(index + static_cast<float>(d) * key.textureIndexStep);
       const int64_t q = t / m;
       return static_cast<float>(q % 2 != 0 ? m * (q + 1) - t : t - q * m);
     }
@@ -200,7 +192,7 @@ void CEffect::RenderAniClipLayer(int layer, const StrKey& state, const C3dMatrix
   place.scale = g_renderer->GetScreenScale(place.oow);
   place.anchorX = m_screenPos.x;
   place.anchorY = m_screenPos.y;
-  const int32_t index = Trunc(state.textureIndex);
+  const int32_t index = TruncToInt(state.textureIndex);
   CTexture* texture = m_aniRes->GetTexture(layer, index > 0 ? index : 0);
   // Surfaces are rounded up in size: the image covers part of them.
   if (texture && texture->GetWidth() > 0 && texture->GetHeight() > 0) {

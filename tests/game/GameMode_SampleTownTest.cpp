@@ -18,10 +18,16 @@
 
 namespace {
 
-TEST_F(GameStayTest, TheSampleRunEntersTheSampleTownAndDrawsIt) {
-  const std::string folder = m_dir.Path() + "/sample";
+// The sample data written into a folder of the test's own.
+std::string WriteSampleData(const std::string& parent) {
+  const std::string folder = parent + "/sample";
   const std::string command = std::string("\"") + QEL_SAMPLEDATA + "\" \"" + folder + "\" >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  return std::system(command.c_str()) == 0 ? folder : std::string();
+}
+
+TEST_F(GameStayTest, TheSampleRunEntersTheSampleTownAndDrawsIt) {
+  const std::string folder = WriteSampleData(m_dir.Path());
+  ASSERT_FALSE(folder.empty());
   ScopedChdir inSample(folder);
   ASSERT_TRUE(g_fileMgr.AddArchive("sdata.kbf"));
   g_session.SetStartPos(testserver::kSampleStartX, testserver::kSampleStartY, 0);
@@ -50,9 +56,8 @@ TEST_F(GameStayTest, TheSampleRunEntersTheSampleTownAndDrawsIt) {
 }
 
 TEST_F(GameStayTest, TheSampleTownSnowsAndItsTorchBurnsWithEffectsOn) {
-  const std::string folder = m_dir.Path() + "/sample";
-  const std::string command = std::string("\"") + QEL_SAMPLEDATA + "\" \"" + folder + "\" >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string folder = WriteSampleData(m_dir.Path());
+  ASSERT_FALSE(folder.empty());
   ScopedChdir inSample(folder);
   ASSERT_TRUE(g_fileMgr.AddArchive("sdata.kbf"));
   LoadClientInfo(nullptr);  // the weather of "etcinfo.txt"

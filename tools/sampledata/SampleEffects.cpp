@@ -239,32 +239,20 @@ void WriteBlobSprite(const fs::path& stem, uint32_t rgb, int size, int motions) 
   spr.palette = sw::SamplePalette();
   spr.palette[1] = rgb;
   spr.palette[2] = Scaled(rgb, 0.6);
-  sw::Action action;
-  action.delay = 3.0f;
   for (int m = 0; m < motions; ++m) {
-    const int s = size + m;
-    sw::PalImage img{static_cast<int16_t>(s), static_cast<int16_t>(s + m),
-                     std::vector<uint8_t>(static_cast<size_t>(s * (s + m)), 0)};
-    for (int y = 0; y < img.height; ++y)
-      for (int x = 0; x < s; ++x) {
-        const double dx = (x - (s - 1) / 2.0) / (s / 2.0),
-                     dy = (y - (img.height - 1) / 2.0) / (img.height / 2.0);
+    const int w = size + m, h = size + 2 * m;
+    sw::PalImage img{static_cast<int16_t>(w), static_cast<int16_t>(h),
+                     std::vector<uint8_t>(static_cast<size_t>(w * h), 0)};
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const double dx = (x - (w - 1) / 2.0) / (w / 2.0), dy = (y - (h - 1) / 2.0) / (h / 2.0);
         const double d = dx * dx + dy * dy;
-        if (d <= 1) img.pixels[static_cast<size_t>(y * s + x)] = d > 0.5 ? 2 : 1;
+        if (d <= 1) img.pixels[static_cast<size_t>(y * w + x)] = d > 0.5 ? 2 : 1;
       }
     spr.palImages.push_back(img);
-    sw::Motion motion;
-    sw::Clip clip;
-    clip.index = m;
-    clip.width = img.width;
-    clip.height = img.height;
-    motion.clips = {clip};
-    action.motions.push_back(motion);
   }
-  sw::Act act;
-  act.actions = {action};
   WriteFile(stem.string() + ".spr", sw::WriteSpr(spr));
-  WriteFile(stem.string() + ".act", sw::WriteAct(act));
+  WriteFile(stem.string() + ".act", sw::WriteAct(sw::FlipBookAct(spr.palImages, 3.0f)));
 }
 
 void WriteEffectSounds(const fs::path& dir) {

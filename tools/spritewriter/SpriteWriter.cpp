@@ -147,4 +147,21 @@ Palette SamplePalette() {
   return p;
 }
 
+Act FlipBookAct(const std::vector<PalImage>& images, float delay) {
+  Action action;
+  action.delay = delay;
+  for (size_t i = 0; i < images.size(); ++i) {
+    Clip clip;
+    clip.index = static_cast<int32_t>(i);
+    clip.width = images[i].width;
+    clip.height = images[i].height;
+    Motion motion;
+    motion.clips = {clip};
+    action.motions.push_back(motion);
+  }
+  Act act;
+  act.actions = {action};
+  return act;
+}
+
 }  // namespace spritewriter

@@ -75,4 +75,7 @@ std::string WriteAct(const Act& act);
 // A small palette of distinct colours; index 0 is magenta (transparent).
 Palette SamplePalette();
 
+// One action whose motions show the images in order, one centred clip each.
+Act FlipBookAct(const std::vector<PalImage>& images, float delay);
+
 }  // namespace spritewriter

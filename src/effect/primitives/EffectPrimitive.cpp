@@ -4,6 +4,7 @@
 
 #include "app/ErrorMsg.h"
 #include "effect/Effect.h"
+#include "effect/primitives/EffectAngles.h"
 #include "effect/primitives/PrimitiveKinds.h"
 #include "gfx/Texture.h"
 #include "res/ActRes.h"
@@ -40,13 +41,6 @@ bool FirstTime(int id) {
   if (seen[i]) return false;
   seen.set(i);
   return true;
-}
-
-int32_t Trunc(float v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483520.0f) return INT32_MAX;
-  if (v <= -2147483520.0f) return INT32_MIN;
-  return static_cast<int32_t>(v);
 }
 
 }  // namespace
@@ -113,8 +107,9 @@ void CEffectPrimitive::Render(const C3dMatrix& view) {
 }
 
 uint32_t CEffectPrimitive::PackColor(float alpha) const {
-  return (static_cast<uint32_t>(Trunc(alpha)) & 0xFFu) << 24 | (static_cast<uint32_t>(m_red) & 0xFFu) << 16 |
-         (static_cast<uint32_t>(m_green) & 0xFFu) << 8 | (static_cast<uint32_t>(m_blue) & 0xFFu);
+  return (static_cast<uint32_t>(TruncToInt(alpha)) & 0xFFu) << 24 |
+         (static_cast<uint32_t>(m_red) & 0xFFu) << 16 | (static_cast<uint32_t>(m_green) & 0xFFu) << 8 |
+         (static_cast<uint32_t>(m_blue) & 0xFFu);
 }
 
 void CEffectPrimitive::UpdateAlpha() {
@@ -187,19 +182,22 @@ bool CEffectPrimitive::AdvanceSpriteFrame() {
   return false;
 }
 
+void CEffectPrimitive::StoreState(TrailRecord& r) const {
+  r.pos = m_pos;
+  std::copy(std::begin(m_corner), std::end(m_corner), r.corner);
+  r.radius = m_radius;
+  r.scale = m_scale;
+  r.heading = m_heading;
+  r.matrix = m_matrix;
+  r.alpha = m_alpha;
+  r.argb = PackColor(m_alpha);
+}
+
 void CEffectPrimitive::ResetTrail() {
   const int n = std::clamp(m_numTrail, 0, kMaxTrail);
   for (int i = 0; i < n; ++i) {
-    TrailRecord& r = m_trail[i];
-    r.pos = m_pos;
-    std::copy(std::begin(m_corner), std::end(m_corner), r.corner);
-    r.radius = m_radius;
-    r.scale = m_scale;
-    r.heading = m_heading;
-    r.matrix = m_matrix;
-    r.red = m_red, r.green = m_green, r.blue = m_blue;
-    r.alpha = m_alpha;
-    r.argb = PackColor(m_alpha);
+    StoreState(m_trail[i]);
+    m_trail[i].red = m_red, m_trail[i].green = m_green, m_trail[i].blue = m_blue;
   }
 }
 
@@ -219,15 +217,7 @@ void CEffectPrimitive::PushTrail() {
     r.argb = PackColor(r.alpha);
     r.scale = m_scale - kf * (m_scale / nf) * 0.5f;
   }
-  TrailRecord& r = m_trail[0];
-  r.pos = m_pos;
-  std::copy(std::begin(m_corner), std::end(m_corner), r.corner);
-  r.radius = m_radius;
-  r.scale = m_scale;
-  r.heading = m_heading;
-  r.matrix = m_matrix;
-  r.alpha = m_alpha;
-  r.argb = PackColor(m_alpha);
+  StoreState(m_trail[0]);
 }
 
 void CEffectPrimitive::SetTextureSlots(int count) {

@@ -160,6 +160,8 @@ class CEffectPrimitive : public CRenderObject {
   TrailRecord m_trail[kMaxTrail];
 
  private:
+  // The current state into a trail record (its colour components aside).
+  void StoreState(TrailRecord& record) const;
   // Fills one triangle record from three corners and queues it.
   void QueueTriangle(const vector3d& a, const vector3d& b, const vector3d& c, const C3dMatrix& view,
                      uint32_t color, const float (&uv)[6], CTexture* texture, uint32_t destBlend, bool onTop);

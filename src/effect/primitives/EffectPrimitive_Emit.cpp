@@ -1,5 +1,6 @@
 // Triangle emitters of effect primitives: a quad of four corners projected into two triangle records with
 // an explicit colour, a colour preset or a strip-texture row, and the yaw-and-pitch turn of corner sets.
+#include "effect/primitives/EffectAngles.h"
 #include "effect/primitives/EffectPrimitive.h"
 #include "gfx/Renderer.h"
 
@@ -44,11 +45,6 @@ uint32_t Pack(int32_t alpha, int32_t red, int32_t green, int32_t blue) {
 }
 
 vector3d Add(const vector3d& a, const vector3d& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-
-int32_t Whole(float v) {
-  if (!(v == v) || v >= 2147483520.0f || v <= -2147483520.0f) return INT32_MIN;
-  return static_cast<int32_t>(v);
-}
 
 }  // namespace
 
@@ -96,7 +92,7 @@ void CEffectPrimitive::EmitPresetTriangle(int& count, int32_t column, int16_t al
                                           const vector3d& c2, const vector3d& c3, const vector3d& c4,
                                           const C3dMatrix& view, int8_t slot) {
   if (count >= kLastQuadStart || !g_renderer) return;
-  const int preset = Whole(m_scale);
+  const int preset = TruncToInt(m_scale);
   const Preset p = PresetOf(preset);
   if (preset == kPresetFixedAlpha) alpha = kFixedAlpha;
   const float vTop = preset == kPresetShortTop ? 0.9f : 1.0f;

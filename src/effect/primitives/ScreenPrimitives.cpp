@@ -3,6 +3,7 @@
 #include "effect/primitives/ScreenPrimitives.h"
 
 #include "effect/Effect.h"
+#include "effect/primitives/EffectAngles.h"
 #include "effect/primitives/EffectPrimitive.h"
 #include "gfx/Renderer.h"
 #include "platform/Clock.h"
@@ -33,13 +34,6 @@ constexpr uint32_t kGaugeBack = 0x993333FFu;
 constexpr uint32_t kGaugeFill = 0x99FFFFFFu;
 // The gauge shrinks over the last 120 seconds, one pixel per 4 seconds.
 constexpr int kGaugeSeconds = 120;
-
-int Deg(float degrees) {
-  if (!(degrees == degrees) || degrees >= 2147483520.0f || degrees <= -2147483520.0f) return 0;
-  return static_cast<int>(degrees);
-}
-float Sin(float degrees) { return GetSin(Deg(degrees)); }
-float Cos(float degrees) { return GetCos(Deg(degrees)); }
 
 struct Point {
   float x, y;
@@ -123,8 +117,8 @@ bool ProcessScreenQuad(CEffectPrimitive& p) {
   p.m_rotation += p.m_rotationSpeed;
   p.m_widthSize += p.m_widthSpeed;
   p.m_heightSize += p.m_heightSpeed;
-  p.m_offset.x += Sin(p.m_heading) * p.m_speed;
-  p.m_offset.y -= Cos(p.m_heading) * p.m_speed;
+  p.m_offset.x += SinDeg(p.m_heading) * p.m_speed;
+  p.m_offset.y -= CosDeg(p.m_heading) * p.m_speed;
   // Red wraps (one frame after it left the range); green and blue stop at the ends.
   if (p.m_red > 255)
     p.m_red = 0;
@@ -158,8 +152,8 @@ bool ProcessOrbitQuad(CEffectPrimitive& p) {
   p.m_rotation += p.m_rotationSpeed;
   p.m_widthSize += p.m_widthSpeed;
   p.m_heightSize += p.m_heightSpeed;
-  p.m_pos.x = p.m_origin.x + Sin(p.m_heading) * p.m_radius;
-  p.m_pos.y = p.m_origin.y - Cos(p.m_heading) * p.m_radius;
+  p.m_pos.x = p.m_origin.x + SinDeg(p.m_heading) * p.m_radius;
+  p.m_pos.y = p.m_origin.y - CosDeg(p.m_heading) * p.m_radius;
   p.UpdateAlpha();
   return p.AdvanceTextureFrame();
 }
@@ -198,7 +192,7 @@ bool ProcessFlatRing(CEffectPrimitive& p) {
 void RenderScreenQuad(CEffectPrimitive& p, const C3dMatrix&) {
   const float w = p.m_widthSize, h = p.m_heightSize;
   const float top = (p.m_flags & kStandOnPos) ? -2 * h : -h, bottom = (p.m_flags & kStandOnPos) ? 0 : h;
-  const float cs = Cos(p.m_rotation), sn = Sin(p.m_rotation);
+  const float cs = CosDeg(p.m_rotation), sn = SinDeg(p.m_rotation);
   auto turn = [&](float x, float y) {
     return Point{x * cs - y * sn + p.m_pos.x - 0.5f, x * sn + y * cs + p.m_pos.y - 0.5f};
   };
@@ -220,7 +214,7 @@ void RenderScreenQuad(CEffectPrimitive& p, const C3dMatrix&) {
 
 void RenderDiamond(CEffectPrimitive& p, const C3dMatrix&) {
   const float w = p.m_widthSize / 2, h = p.m_heightSize / 2, k = h * 5 / 6;
-  const float cs = Cos(p.m_rotation), sn = Sin(p.m_rotation);
+  const float cs = CosDeg(p.m_rotation), sn = SinDeg(p.m_rotation);
   auto turn = [&](float x, float y) {
     return Point{x * cs - y * sn + p.m_pos.x, x * sn + y * cs + p.m_pos.y};
   };
@@ -237,7 +231,7 @@ void RenderDiamond(CEffectPrimitive& p, const C3dMatrix&) {
 
 void RenderWedge(CEffectPrimitive& p, const C3dMatrix&) {
   auto at = [&](float a) {
-    const int d = Deg(a);
+    const int d = TruncToInt(a);
     return Point{p.m_pos.x + GetCos(d) * p.m_heightSize, p.m_pos.y - GetSin(d) * p.m_heightSize};
   };
   int count = 0;
@@ -252,7 +246,7 @@ void RenderFlatRing(CEffectPrimitive& p, const C3dMatrix&) {
   if (!(step >= 360.0f / (CEffectPrimitive::kMaxTriangles / 2))) return;
   const float rIn = p.m_radius - p.m_scale, rOut = p.m_radius;
   auto at = [&](float t, float r) {
-    const int d = Deg(t);
+    const int d = TruncToInt(t);
     return Point{p.m_pos.x + GetCos(d) * r, p.m_pos.y - GetSin(d) * r};
   };
   CTexture* texture = p.GetTexture(0);

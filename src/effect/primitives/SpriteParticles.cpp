@@ -4,6 +4,7 @@
 
 #include "app/Sound.h"
 #include "effect/Effect.h"
+#include "effect/primitives/EffectAngles.h"
 #include "effect/primitives/EffectPrimitive.h"
 #include "gfx/Renderer.h"
 #include "platform/Rand.h"
@@ -36,16 +37,10 @@ constexpr float kHomingReach = 3.0f;
 constexpr float kLean = 0.16f;
 constexpr float kDepthLift = 0.0001f;
 
-int Deg(float degrees) {
-  if (!(degrees == degrees) || degrees >= 2147483520.0f || degrees <= -2147483520.0f) return 0;
-  return static_cast<int>(degrees);
-}
-float Rad(float degrees) { return GetRadian(Deg(degrees)); }
-
 // The rotation about Y by whole degrees read from the degree tables: the
 // values MakeYRotation gives for that angle, without its trigonometry.
 void MakeYTurn(C3dMatrix& m, float degrees) {
-  const int d = Deg(degrees);
+  const int d = TruncToInt(degrees);
   const float c = GetCos(d), s = GetSin(d);
   m.MakeIdentity();
   m.m11 = c, m.m13 = -s, m.m31 = s, m.m33 = c;
@@ -97,15 +92,15 @@ void Steer(CEffectPrimitive& p) {
     p.m_speed = static_cast<float>(plat::Rand() % 35 + 15) * 0.01f;
     p.m_heading += static_cast<float>(plat::Rand() % 80 - 40);
     p.m_pitch += static_cast<float>(plat::Rand() % 80 - 40);
-    p.m_matrix.MakeYRotation(Rad(p.m_heading));
-    p.m_matrix.AppendXRotation(Rad(p.m_pitch));
+    p.m_matrix.MakeYRotation(RadDeg(p.m_heading));
+    p.m_matrix.AppendXRotation(RadDeg(p.m_pitch));
     p.m_changeInterval = plat::Rand() % 10 + 5;
   }
   if ((p.m_flags & kSmallTurns) && IsChangeFrame(p)) {
     p.m_heading += static_cast<float>(plat::Rand() % 10 - 5);
     p.m_pitch += static_cast<float>(plat::Rand() % 10 - 5);
-    p.m_matrix.MakeXRotation(Rad(p.m_pitch));
-    p.m_matrix.AppendYRotation(Rad(p.m_heading));
+    p.m_matrix.MakeXRotation(RadDeg(p.m_pitch));
+    p.m_matrix.AppendYRotation(RadDeg(p.m_heading));
     p.m_changeInterval = plat::Rand() % 15 + 5;
   }
 }
@@ -203,7 +198,7 @@ bool ProcessSwingSprite(CEffectPrimitive& p) {
   p.m_pitchSpeed += p.m_pitchAccel;
   p.m_fallSpeed += p.m_fallAccel;
   p.m_velocity = Add(Scaled(Row3(p.m_matrix), p.m_speed - p.m_fallSpeed), Row4(p.m_matrix));
-  p.m_matrix2.MakeAxisRotation(p.m_rotAxis, Rad(p.m_rotation));
+  p.m_matrix2.MakeAxisRotation(p.m_rotAxis, RadDeg(p.m_rotation));
   p.m_wobble = Add(Scaled(Row2(p.m_matrix2), p.m_pitch), Row4(p.m_matrix2));
   p.m_scale += p.m_scaleSpeed;
   p.m_offset = {p.m_offset.x - p.m_velocity.x, p.m_offset.y - p.m_velocity.y, p.m_offset.z - p.m_velocity.z};
