@@ -2,6 +2,7 @@
 // requests.
 #pragma once
 
+#include "world/ActorOption.h"
 #include "world/Pc.h"
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <vector>
 
 class CEffect;
+class CLocalPlayer;
 class CMode;
 struct vector3d;
 
@@ -52,6 +54,9 @@ bool PlayerHasStatus(int32_t status);
 constexpr int32_t kSeeHiddenStatus = 184;
 // Counts map entries up to 3; the player reapplies its status effects from 2.
 extern uint8_t g_mapEntryCount;
+// One step of that count (the player's own state change, the map-type packet): the step that finds it at 2
+// shows the player's status effects again.
+void CountMapEntryStep(CLocalPlayer* player);
 // The player's guild and emblem version as last received.
 extern int32_t g_playerGuildId, g_playerEmblemVersion;
 
@@ -76,6 +81,8 @@ class CLocalPlayer : public CPc {
   void Init();
   void ProcessProceed();
   void ReapplyStatusEffects();
+  // The body direction (0 to 7) the direction request gives the server for the facing.
+  int GetBodyDir() const;
   // The session's pre-move delay (ms); no code sets it, so the pre-move
   // starts on the frame after the click.
   static int32_t s_preMoveDelayMs;
@@ -101,6 +108,9 @@ class CLocalPlayer : public CPc {
   int32_t m_proceedCell[2] = {0, 0};
   int32_t m_deferredMoveCell[2] = {-1, -1};
   CEffect* m_buffEffect = nullptr;  // owned by the effect holder
+  // Poisoned and blinded by the health-state bits (0x81 and 0x10); the drawing of water and models reads
+  // the blindness.
+  uint8_t m_isPoisoned = 0, m_isBlind = 0;
 
  private:
   CMode* Mode() const;
@@ -113,7 +123,7 @@ class CLocalPlayer : public CPc {
   // My cell and sub-cell now.
   void CurrentCell(int* x, int* y, int* subX = nullptr, int* subY = nullptr) const;
   bool Arrived() const;
-  bool IsSittingOrHidden() const { return m_stateId == kSit || (m_option & 1) != 0; }
+  bool IsSittingOrHidden() const { return m_stateId == kSit || IsHidingOption(m_option); }
   // The approach cell at range cells from a point, toward me.
   void ApproachCell(float x, float z, int range, int* cellX, int* cellY) const;
   // Sends a move to the approach cell unless it is the last one asked for.

@@ -9,6 +9,7 @@
 #include "world/3dModelInstance.h"
 #include "world/GameObject.h"
 #include "world/Ground.h"
+#include "world/LocalPlayer.h"
 #include "world/World.h"
 
 #include <cmath>
@@ -51,6 +52,8 @@ void CView::SetShakeAmplitudes(float lateral, float distance, float latitude) {
 }
 
 void CView::UpdateView() {
+  // The camera follows the local player; a world without one keeps the point it was given.
+  if (const CLocalPlayer* player = m_world ? m_world->GetPlayer() : nullptr) m_follow = player->m_pos;
   while (m_targetAngle >= 360) m_targetAngle -= 360;
   while (m_targetAngle < 0) m_targetAngle += 360;
   float d = m_targetAngle - m_angle;
@@ -206,6 +209,16 @@ void CView::DrawLeaf(const CModelTree* leaf, bool clip) {
   }
 }
 
+void CView::DrawHighlights() {
+  CGround* ground = m_world ? m_world->GetGround() : nullptr;
+  if (!ground || !g_renderer) return;
+  if (!m_hoverCell.hidden)
+    ground->DrawHighlight(m_viewMatrix, m_hoverCell.x, m_hoverCell.y, m_hoverCell.color);
+  // A marked cell on the map's edge row or column (0) is taken for no mark.
+  if (g_session.m_isCellMarked && g_session.m_markedCellX != 0 && g_session.m_markedCellY != 0)
+    ground->DrawHighlight(m_viewMatrix, g_session.m_markedCellX, g_session.m_markedCellY, kMarkedCellColor);
+}
+
 void CView::Render() {
   m_shakeStepAllowed = true;
   m_modelsDrawn = 0;
@@ -216,6 +229,7 @@ void CView::Render() {
   if (m_world) CullNode(&m_world->GetModelTree(), 0, false);
   for (const CModelTree* leaf : m_crossingLeaves) DrawLeaf(leaf, true);
   for (const CModelTree* leaf : m_insideLeaves) DrawLeaf(leaf, false);
+  DrawHighlights();
   if (m_world)
     for (const auto& object : m_world->GetObjects()) object->Render(m_viewMatrix);
   m_insideLeaves.clear();

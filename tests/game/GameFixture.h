@@ -18,8 +18,10 @@
 #include "support/RealTimeWait.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -56,16 +58,19 @@ class GameStayTest : public GameModeTest {
  protected:
   void SetUp() override {
     GameModeTest::SetUp();
-    m_window = plat::CreateHiddenGlWindow(320, 240);
+    m_window = plat::CreateHiddenGlWindow(m_windowWidth, m_windowHeight);
     ASSERT_NE(m_window, nullptr);
     ASSERT_EQ(g_3dDevice.Create(m_window, nullptr, kDeviceBackBuffer), kD3dOk);
     g_renderer = g_3dDevice.CreateRenderer();
     m_chdir = std::make_unique<ScopedChdir>(m_dir.Path());
     for (const char* name : {"prontera", "izlude"}) WriteMap(name);
   }
-  // A small town map under the name (without extension) in the data folder.
-  void WriteMap(const std::string& name) {
+  // A small town map under the name (without extension) in the data folder, its attribute grid at a
+  // ground height (y grows downward).
+  void WriteMap(const std::string& name, float groundHeight = 0) {
     mapwriter::MapSet map = mapwriter::MakeTownMap(name);
+    if (groundHeight != 0)
+      for (auto& cell : map.gat.cells) std::fill(std::begin(cell.h), std::end(cell.h), groundHeight);
     m_dir.Write("data/" + name + ".rsw", mapwriter::WriteRsw(map.rsw));
     m_dir.Write("data/" + name + ".gnd", mapwriter::WriteGnd(map.gnd));
     m_dir.Write("data/" + name + ".gat", mapwriter::WriteGat(map.gat));
@@ -85,6 +90,7 @@ class GameStayTest : public GameModeTest {
     GameModeTest::TearDown();
   }
   plat::NativeWindow* m_window = nullptr;
+  int m_windowWidth = 320, m_windowHeight = 240;  // a fixture may ask for another size before SetUp
   TempDir m_dir;
   std::unique_ptr<ScopedChdir> m_chdir;
 };

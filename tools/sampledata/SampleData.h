@@ -37,3 +37,5 @@ void WriteSampleFonts(const std::filesystem::path& dir);
 void WriteSampleAi(const std::filesystem::path& dir);
 // The effects' animations, ring textures, status icons, sprites and sounds.
 void WriteSampleEffects(const std::filesystem::path& dir);
+// The sprites every login preloads: the ground shadow and the damage digits.
+void WriteSampleCommonSprites(const std::filesystem::path& dir);
