@@ -81,11 +81,10 @@ bool CEffectPrimitive::OnProcess() {
         (m_primId == 0 && mark >= kTickFreeIconMark) || (m_primId == 16 && mark == kTickFreeBandMark);
     if (!runs) return true;
   }
-  if (const PrimKind* kind = FindPrimKind(m_primId)) {
-    if (kind->process) {
-      const bool alive = kind->process(*this);
-      if (kind->reportsEnd && !alive) return false;
-    }
+  const PrimKind* kind = FindPrimKind(m_primId);
+  if (kind && kind->process) {
+    const bool alive = kind->process(*this);
+    if (kind->reportsEnd && !alive) return false;
   } else if (!IsLegalPrimKind(m_primId)) {
     // The box once per id: it would otherwise stop the game every frame.
     if (FirstTime(m_primId)) {
@@ -94,7 +93,7 @@ bool CEffectPrimitive::OnProcess() {
       ErrorMsg(text);
     }
   } else if (FirstTime(m_primId)) {
-    DebugTrace("effect primitive kind %d: no routine yet; it only lives its life\n", m_primId);
+    DebugTrace("effect primitive kind %d: no step yet; it only lives its life\n", m_primId);
   }
   ++m_frame;
   return m_frame <= m_duration;
