@@ -1,4 +1,5 @@
 // Sample pieces of the zone's look and sound: the actors' shadow, the damage digits, the water frames, the
+// items' pictures, the loading picture and the hit sounds.
 #include "Canvas.h"
 #include "LoginArt.h"
 #include "SampleData.h"
