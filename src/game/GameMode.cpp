@@ -135,6 +135,7 @@ void CGameMode::PresentLoadingFrame() {
 }
 
 void CGameMode::OnExit() {
+  ExpireNoticeBalloon(true);
   StopAllSounds();
   if (m_world) m_world->ReleaseMap();
   InstallActorFactory(false);
@@ -179,6 +180,7 @@ void CGameMode::OnUpdate() {
     g_windowMgr.InvalidateAll();
   }
   Trace(GameFrameStep::WeatherLight);
+  g_weatherMgr.UpdateLight();  // once a frame, after the logic steps and before drawing
   if (!g_isActive && g_3dDevice.m_isFullScreen) return;
   FrameDraw();
 }
@@ -196,6 +198,7 @@ void CGameMode::OnUpdateEx(int flag) {
   ProcessPackets();
   FrameLogic(false);
   Trace(GameFrameStep::WeatherLight);
+  g_weatherMgr.UpdateLight();  // once a frame, after the logic steps and before drawing
   if (!g_isActive && g_3dDevice.m_isFullScreen) {
     plat::SleepMs(10);
     return;
@@ -211,6 +214,7 @@ void CGameMode::OnUpdateEx(int flag) {
 
 void CGameMode::FrameLogic(bool playSounds) {
   if (m_loopFlag != 1) return;
+  ExpireNoticeBalloon(false);
   Trace(GameFrameStep::Scheduler);
   GetScheduler().Tick();
   Trace(GameFrameStep::Input);
@@ -303,6 +307,11 @@ void CGameMode::KeepAlive() {
 void CGameMode::SendKeepAlive() {
   Trace(GameFrameStep::KeepAlive);
   m_keepAliveTime = plat::TimeMs();
+  m_tickAnswered = 0;
+  if (g_pingLog) {
+    g_pingSendTimes.push_back(m_keepAliveTime);
+    if (g_pingBaseTime == 0) g_pingBaseTime = g_pingSendTimes.front();
+  }
   uint8_t packet[8] = {0x89, 0x00};
   WriteFiller(packet + 2, 2);
   uint32_t t = plat::TimeMs();

@@ -59,15 +59,11 @@ class PacketReader {
     size_t n = zero ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - p) : width;
     return std::string(reinterpret_cast<const char*>(p), n);
   }
-  // The text of a variable packet's tail: the bytes from offset to the end, up to the first zero; empty
+  // The text of a variable-length packet: the bytes from offset to its end, up to the first zero; empty
   // (and no failure) when the packet ends at or before offset.
-  std::string TailText(size_t offset) const {
-    if (offset >= m_size) return {};
-    const uint8_t* p = m_data + offset;
-    const size_t width = m_size - offset;
-    const void* zero = std::memchr(p, 0, width);
-    const size_t n = zero ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - p) : width;
-    return std::string(reinterpret_cast<const char*>(p), n);
+  std::string TextToEnd(size_t offset) {
+    if (m_size <= offset) return {};
+    return Text(offset, m_size - offset);
   }
   const uint8_t* Data() const { return m_data; }
 

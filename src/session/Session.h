@@ -538,6 +538,8 @@ class CSession {
   // The sprite job of any actor from its job and option bit word.
   static int32_t GetEffectiveJob(int32_t job, uint32_t option);
   static bool IsNewJob(int32_t job) { return job >= 4054 && job <= 4095; }
+  // Homunculus and mercenary jobs.
+  static bool IsCompanionJob(int32_t job) { return job >= 6001 && job <= 6047; }
   float GetJobSpriteScale(int32_t job) const;
   // The job's entry of the sprite-name table (CP949), the default entry for an unknown job.
   const char* GetJobSpriteName(int32_t job) const { return JobTableEntry(m_jobSpriteNames, job); }
@@ -699,6 +701,7 @@ class CSession {
   int32_t m_gameModeSwitch = 0;
   int32_t m_isNoTalkMsg = 0, m_isNoTalkMsg2 = 0, m_isNoTrade = 0;
   int32_t m_isEffectOn = 0;
+  int32_t m_isReducedEffect = 0;  // effects load their reduced ".str" variants
   int32_t m_status260Active = 0;
   int32_t m_bgmIsPaused = 0;
   int32_t m_isMinEffect = 0, m_minEffectDefault = 0;

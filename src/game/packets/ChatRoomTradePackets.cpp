@@ -55,7 +55,7 @@ bool ReadRoomAnnouncement(const uint8_t* packet, size_t length, uint32_t* owner,
   room->memberLimit = static_cast<int16_t>(in.U16(12));
   room->memberCount = static_cast<int16_t>(in.U16(14));
   room->type = in.U8(16);
-  room->title = in.TailText(17);
+  room->title = in.TextToEnd(17);
   room->password.clear();
   if (!in.Ok()) return false;
   if (room->title.size() > kRoomTitleMax) room->title.resize(kRoomTitleMax);

@@ -60,7 +60,7 @@ void CGameMode::Zc_NpcSay(const uint8_t* packet, size_t length) {
     std::snprintf(tag, sizeof tag, "|%02x", CharsetFromLangId(kTurkishLanguageId));
     text = tag;
   }
-  const std::string said = in.TailText(8);
+  const std::string said = in.TextToEnd(8);
   const size_t room = kDialogueBuffer - 1 - text.size();
   if (said.size() > room) DebugTrace("NPC %u says %zu bytes: cut to %zu", npc, said.size(), room);
   text += CutToCharBoundary(said, room);
@@ -99,7 +99,7 @@ void CGameMode::Zc_NpcMenu(const uint8_t* packet, size_t length) {
   PacketReader in(packet, length);
   const uint32_t npc = in.U32(4);
   if (!in.Ok()) return;
-  const std::string menu = in.TailText(8);
+  const std::string menu = in.TextToEnd(8);
   m_npcBusy1 = 1;
   g_windowMgr.DeleteWindow(WID_CHOOSE);
   UIWindow* w = Make(WID_CHOOSE);

@@ -9,6 +9,8 @@
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "world/ActorMsgIds.h"
+#include "world/GameActor.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -325,4 +327,25 @@ void CGameMode::Zc_MyShopItemSold(const uint8_t* packet, size_t length) {
   ChatNotice(MsgStr(311), kSoldOutColor);
   ToWindow(WID_MERCHANT_ITEM_MY_SHOP, UM_REFRESHITEM);
   ToWindow(WID_MERCHANT_ITEM_MY_SHOP, UM_COMMAND, ID_CLOSE);
+}
+
+void CGameMode::Zc_VendingSignShow(const uint8_t* packet, size_t length) {
+  VendingSign(packet, length, true);
+}
+
+void CGameMode::Zc_VendingSignHide(const uint8_t* packet, size_t length) {
+  VendingSign(packet, length, false);
+}
+
+void CGameMode::VendingSign(const uint8_t* packet, size_t length, bool show) {
+  PacketReader in(packet, length);
+  const uint32_t vendor = in.U32(2);
+  const std::string title = show ? in.Text(6, 80) : std::string();
+  if (!in.Ok()) return;
+  CGameActor* actor = FindActor(vendor);
+  if (!actor) return;
+  if (show)
+    actor->SendMsg(nullptr, AM_SHOP_TITLE, reinterpret_cast<intptr_t>(title.c_str()), 0, 0);
+  else
+    actor->SendMsg(nullptr, AM_SHOP_TITLE_OFF, 0, 0, 0);
 }
