@@ -339,7 +339,13 @@ intptr_t UIChatRoomWnd::SendMsg(UIWindow* sender, int message, intptr_t v1, intp
       m_wndInfo = reinterpret_cast<UIWndInfo*>(v1);
       if (!m_wndInfo) return 0;
       const int W = g_windowMgr.GetRendererWidth(), H = g_windowMgr.GetRendererHeight();
-      if (!WndInfoValid(WI_CHATROOM, *m_wndInfo, W, H)) WndInfoDefault(WI_CHATROOM, m_wndInfo, W, H);
+      if (!WndInfoValid(WI_CHATROOM, *m_wndInfo, W, H)) {
+        WndInfoDefault(WI_CHATROOM, m_wndInfo, W, H);
+        // The default place is meant for wider screens: on a small one the window, and its close button,
+        // would start past the right edge.
+        m_wndInfo->x = std::max(0, std::min(m_wndInfo->x, W - m_wndInfo->w));
+        m_wndInfo->y = std::max(0, std::min(m_wndInfo->y, H - m_wndInfo->h));
+      }
       Relayout(UIResizeGrip::kBottomRight, m_wndInfo->w, m_wndInfo->h);
       Move(m_wndInfo->x, m_wndInfo->y);
       return 0;

@@ -148,13 +148,15 @@ TEST_F(UIChatRoomWndTest, ResizingStepsByCellsAndTheCloseButtonLeavesTheRoom) {
   EXPECT_EQ(w->GetHeight(), 376);
   EXPECT_EQ(w->GetEdit()->GetY(), 376 - 18);
   EXPECT_EQ(w->GetMemberList()->GetWidth(), 504 * 56 / 280);
-  // A saved rectangle off the screen is replaced by the default.
+  // A saved rectangle off the screen is replaced by the default, pulled onto the 640 x 480 screen with its
+  // close button.
   UIWndInfo record{};
   record.x = 600, record.y = 10, record.w = 300, record.h = 200;
   w->SendMsg(nullptr, UIChatRoomWnd::UM_CHATROOM_RECT, reinterpret_cast<intptr_t>(&record), 0, 0, 0);
-  EXPECT_EQ(record.x, 500);
+  EXPECT_EQ(record.x, 640 - 280);
+  EXPECT_EQ(record.y, 180);
   EXPECT_EQ(w->GetWidth(), 280);
-  EXPECT_EQ(w->GetX(), 500);
+  EXPECT_EQ(w->GetX(), 640 - 280);
   w->Move(100, 100);
   const Sent sent = InMode([&](RecordingMode&) { Press(w, ID_CLOSE); });
   EXPECT_EQ(Of(sent, MM_REQ_LEAVE_CHATROOM).size(), 1u);
