@@ -158,7 +158,8 @@ class CGameMode : public CMode {
   // The NPC the player talks to (the dialogue and shop packets set it with the busy flag).
   uint32_t m_dialogNpcId = 0;
 
-  // The steps the two layouts of the trade request and of its answer share (packets/ChatRoomTradePackets.cpp).
+  // The steps the two layouts of the trade request and of its answer share
+  // (packets/ChatRoomTradePackets.cpp).
   void ExchangeRequested(const std::string& name, uint32_t charId, int level);
   void ExchangeStarted(uint8_t result, uint32_t charId, int level);
   int m_isExchanging = 0;  // a trade is open
