@@ -87,7 +87,8 @@ int UISkillDescribeWnd::ShowSkill(int32_t skillId, int32_t upgradable, int32_t l
   m_textViewer->Clear();
   const std::vector<const char*>& lines = GetSkillTableInfo(skillId).m_description;
   if (lines.empty()) {
-    m_textViewer->SendMsg(this, UM_SETTEXT, reinterpret_cast<intptr_t>("Unknown Skill"), kUnknownWrapBytes, 0, 0);
+    m_textViewer->SendMsg(this, UM_SETTEXT, reinterpret_cast<intptr_t>("Unknown Skill"), kUnknownWrapBytes, 0,
+                          0);
   } else {
     const std::string tag = g_language ? g_language->GetCharsetTag(true) : "";
     const std::string marker = MsgStrRaw(1375);
@@ -114,8 +115,8 @@ int UISkillDescribeWnd::ShowSkill(int32_t skillId, int32_t upgradable, int32_t l
   return 0;
 }
 
-intptr_t UISkillDescribeWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2, intptr_t val3,
-                                     intptr_t val4) {
+intptr_t UISkillDescribeWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2,
+                                     intptr_t val3, intptr_t val4) {
   switch (message) {
     case UM_COMMAND:
       if (val1 == ID_CLOSE) g_windowMgr.DeleteWindow(m_id);

@@ -62,7 +62,8 @@ int32_t UIHomunSkillListWnd::SkillPoints() const {
 }
 
 int32_t UIHomunSkillListWnd::GetUseLevel(int32_t skillId) const {
-  return m_kind == kMercenary ? g_session.GetMercSkillUseLevel(skillId) : g_session.GetHomunSkillUseLevel(skillId);
+  return m_kind == kMercenary ? g_session.GetMercSkillUseLevel(skillId)
+                              : g_session.GetHomunSkillUseLevel(skillId);
 }
 
 void UIHomunSkillListWnd::SetUseLevel(int32_t skillId, int32_t level) const {
@@ -92,8 +93,10 @@ UIWindow* UIHomunSkillListWnd::GetControl(int id) const {
 void UIHomunSkillListWnd::OnCreate(int width, int height) {
   AddSysPair(this, "base", 3, 3, 134);
   m_closeButton = AddSysPair(this, "close", width - 14, 3, ID_CLOSE);
-  m_useButton = AddBitmapButton(this, plat::Cp949("유저인터페이스\\btn_use"), width - 107, height - 24, ID_USE);
-  m_bottomClose = AddBitmapButton(this, plat::Cp949("유저인터페이스\\btn_close"), width - 61, height - 24, ID_CLOSE);
+  m_useButton =
+      AddBitmapButton(this, plat::Cp949("유저인터페이스\\btn_use"), width - 107, height - 24, ID_USE);
+  m_bottomClose =
+      AddBitmapButton(this, plat::Cp949("유저인터페이스\\btn_close"), width - 61, height - 24, ID_CLOSE);
   m_scrollBar = new UIScrollBar();
   m_scrollBar->Init(width - 15, 14, 1, height - 38);
   AddChild(m_scrollBar);
@@ -169,7 +172,8 @@ void UIHomunSkillListWnd::PlaceControls() {
     const int y = 34 + kRowH * i;
     const SkillInfo* entry = i < m_visibleRows ? EntryOfRow(m_firstRow + i) : nullptr;
     const bool raise = entry && SkillPoints() != 0 && entry->m_isValid && entry->m_upgradable;
-    const bool arrows = entry && entry->m_isValid && entry->m_level > 0 && HasSkillSpAmounts(entry->m_skillId);
+    const bool arrows =
+        entry && entry->m_isValid && entry->m_level > 0 && HasSkillSpAmounts(entry->m_skillId);
     m_raiseButtons[i]->Move(raise ? 78 : kHidden, y - 13);
     m_downArrows[i]->Move(arrows ? 112 : kHidden, y);
     m_upArrows[i]->Move(arrows ? 192 : kHidden, y);
@@ -298,7 +302,8 @@ void UIHomunSkillListWnd::OnDraw() {
     look.useLevel = perLevel ? use : 0;
     look.sp = entry->m_spCost;
     const std::vector<int32_t>& amounts = entry->GetSpAmounts();
-    if (perLevel && static_cast<size_t>(entry->m_level) <= amounts.size() && use >= 1 && entry->m_level >= use)
+    if (perLevel && static_cast<size_t>(entry->m_level) <= amounts.size() && use >= 1 &&
+        entry->m_level >= use)
       look.sp = amounts[static_cast<size_t>(use - 1)];
     DrawSkillRow(*this, y, *entry, look);
   }
@@ -381,8 +386,8 @@ intptr_t UIHomunSkillListWnd::SendMsg(UIWindow* sender, int message, intptr_t va
     case UM_SETWNDINFO:
       if (val1 == 0 || val1 == -1) return 0;
       m_info = reinterpret_cast<UIWndInfo*>(val1);
-      ApplyWndInfo(m_kind == kMercenary ? WI_MERCSKILL : WI_HOMUNSKILL, m_info, g_windowMgr.GetRendererWidth(),
-                   g_windowMgr.GetRendererHeight());
+      ApplyWndInfo(m_kind == kMercenary ? WI_MERCSKILL : WI_HOMUNSKILL, m_info,
+                   g_windowMgr.GetRendererWidth(), g_windowMgr.GetRendererHeight());
       Move(m_info->x, m_info->y);
       SendMsg(this, UM_RESIZE, UIResizeGrip::kBottomRight, m_info->w, m_info->h, 0);
       return 0;

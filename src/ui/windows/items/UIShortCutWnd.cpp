@@ -185,10 +185,11 @@ std::string UIShortCutWnd::HoverText(int column) const {
     const bool percent = slot.m_id == kPercentSpSkill;
     if (slot.m_count > 0) {
       const std::vector<int32_t>& amounts = skill.GetSpAmounts();
-      const int32_t sp =
-          static_cast<size_t>(slot.m_count) <= amounts.size() ? amounts[static_cast<size_t>(slot.m_count - 1)] : 0;
-      std::snprintf(text, sizeof text, percent ? "%s %s Use Lv %d (Sp : %d%%)" : "%s %s Use Lv %d (Sp : %d)", key,
-                    skill.GetDisplayName(), slot.m_count, sp);
+      const int32_t sp = static_cast<size_t>(slot.m_count) <= amounts.size()
+                             ? amounts[static_cast<size_t>(slot.m_count - 1)]
+                             : 0;
+      std::snprintf(text, sizeof text, percent ? "%s %s Use Lv %d (Sp : %d%%)" : "%s %s Use Lv %d (Sp : %d)",
+                    key, skill.GetDisplayName(), slot.m_count, sp);
     } else {
       std::snprintf(text, sizeof text, percent ? "%s %s (Sp : %d%%)" : "%s %s (Sp : %d)", key,
                     skill.GetDisplayName(), skill.m_spCost);
@@ -208,7 +209,8 @@ void UIShortCutWnd::OnMouseHover(int x, int y) {
   if (column < 0) return;
   int sx = kPitch * column + kFirstX, sy = -17;
   GetAbsPos(sx, sy);
-  if (CMode* mode = g_modeMgr.GetCurMode()) mode->ShowHelpBalloon(HoverText(column).c_str(), sx, sy, 0xFFFFFFFFu);
+  if (CMode* mode = g_modeMgr.GetCurMode())
+    mode->ShowHelpBalloon(HoverText(column).c_str(), sx, sy, 0xFFFFFFFFu);
 }
 
 void UIShortCutWnd::OnDropItem(int x, int y, const void* dragInfo) {
@@ -300,7 +302,8 @@ void UIShortCutWnd::UseItemSlot(const ItemInfo& item) {
     // Opening a sealed box is asked first; nothing while chat, skills and items are prohibited.
     if (g_session.m_mannerValue < 0) return;
     const std::string question = FormatMsg(MsgStr(1226), {item.GetDisplayName()});
-    if (g_windowMgr.ErrorMsg(question.c_str(), 2) == ID_YES) SendSkillGameMsg(MM_REQ_USE_ITEM, item.m_itemIndex);
+    if (g_windowMgr.ErrorMsg(question.c_str(), 2) == ID_YES)
+      SendSkillGameMsg(MM_REQ_USE_ITEM, item.m_itemIndex);
   } else if (IsAmmunitionType(type)) {
     // Ammunition is put in its place unless it is there already.
     if (item.m_location != kWornAsAmmunition)

@@ -91,15 +91,18 @@ void UISkillListWnd::OnCreate(int width, int height) {
   m_scrollBar->Init(width - 15, m_topMargin, 1, height - 52);
   AddChild(m_scrollBar);
   const std::string up = UIPath("유저인터페이스\\basic_interface\\skill_up_");
-  for (int i = 0; i < kRaiseButtons; ++i) m_raiseButtons[i] = AddLetteredButton(this, up, kHidden, 0, ID_RAISE + i);
+  for (int i = 0; i < kRaiseButtons; ++i)
+    m_raiseButtons[i] = AddLetteredButton(this, up, kHidden, 0, ID_RAISE + i);
   for (int i = 0; i < kArrows; ++i) {
-    m_downArrows[i] = AddOnePictureButton(this, UIPath("유저인터페이스\\basic_interface\\arw_left.bmp"), kHidden, 0,
-                                          ID_LEVEL_DOWN + i);
-    m_upArrows[i] = AddOnePictureButton(this, UIPath("유저인터페이스\\basic_interface\\arw_right.bmp"), kHidden, 0,
-                                        ID_LEVEL_UP + i);
+    m_downArrows[i] = AddOnePictureButton(this, UIPath("유저인터페이스\\basic_interface\\arw_left.bmp"),
+                                          kHidden, 0, ID_LEVEL_DOWN + i);
+    m_upArrows[i] = AddOnePictureButton(this, UIPath("유저인터페이스\\basic_interface\\arw_right.bmp"),
+                                        kHidden, 0, ID_LEVEL_UP + i);
   }
-  m_applyButton = AddBitmapButton(this, UIPath("유저인터페이스\\btn_apply"), width - 100, height - 27, ID_APPLY);
-  m_resetButton = AddBitmapButton(this, UIPath("유저인터페이스\\btn_reset"), width - 50, height - 27, ID_RESET);
+  m_applyButton =
+      AddBitmapButton(this, UIPath("유저인터페이스\\btn_apply"), width - 100, height - 27, ID_APPLY);
+  m_resetButton =
+      AddBitmapButton(this, UIPath("유저인터페이스\\btn_reset"), width - 50, height - 27, ID_RESET);
   m_grip = new UIResizeGrip();
   m_grip->SetDirection(UIResizeGrip::kBottomRight);
   m_grip->SetBitmapName(UIPath("유저인터페이스\\btn_resize.bmp"));
@@ -142,7 +145,8 @@ int UISkillListWnd::CellAt(int x, int y) const {
 SkillInfo* UISkillListWnd::MutableEntryAt(int cellOrRow) {
   if (cellOrRow < 0 || m_tab < 0 || m_tab > 1) return nullptr;
   std::vector<SkillInfo>& list = m_pendingLists[m_tab];
-  if (IsListView()) return static_cast<size_t>(cellOrRow) < list.size() ? &list[static_cast<size_t>(cellOrRow)] : nullptr;
+  if (IsListView())
+    return static_cast<size_t>(cellOrRow) < list.size() ? &list[static_cast<size_t>(cellOrRow)] : nullptr;
   for (SkillInfo& entry : list)
     if (entry.m_treePosition == cellOrRow) return &entry;
   return nullptr;
@@ -156,7 +160,8 @@ void UISkillListWnd::Refresh() {
   m_isPending = false;
   m_points = g_session.m_skillPoints;
   for (int tab = 0; tab < 2; ++tab)
-    m_pendingLists[tab].assign(g_session.m_skillTreeSkills[tab].begin(), g_session.m_skillTreeSkills[tab].end());
+    m_pendingLists[tab].assign(g_session.m_skillTreeSkills[tab].begin(),
+                               g_session.m_skillTreeSkills[tab].end());
   Relayout();
   PlaceControls();
   Invalidate();
@@ -262,7 +267,8 @@ void UISkillListWnd::Reset() {
   m_isPending = false;
   m_points = g_session.m_skillPoints;
   for (int tab = 0; tab < 2; ++tab)
-    m_pendingLists[tab].assign(g_session.m_skillTreeSkills[tab].begin(), g_session.m_skillTreeSkills[tab].end());
+    m_pendingLists[tab].assign(g_session.m_skillTreeSkills[tab].begin(),
+                               g_session.m_skillTreeSkills[tab].end());
   SendMsg(this, UM_REFRESHITEM, 0, 0, 0, 0);
 }
 
@@ -306,7 +312,8 @@ void UISkillListWnd::StepUseLevel(int id) {
   const int step = id < ID_LEVEL_UP ? -1 : 1;
   const SkillInfo* entry = EntryAt(id % kArrows + m_columns * m_firstRow);
   if (!entry || !entry->m_isValid) return;
-  const int level = std::clamp(g_session.GetSkillUseLevel(entry->m_skillId) + step, 1, std::max(1, entry->m_level));
+  const int level =
+      std::clamp(g_session.GetSkillUseLevel(entry->m_skillId) + step, 1, std::max(1, entry->m_level));
   g_session.SetSkillUseLevel(entry->m_skillId, level);
   m_relayout = true;
   Invalidate();

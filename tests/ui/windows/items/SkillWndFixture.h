@@ -21,9 +21,9 @@
 
 namespace skillart {
 // Colours of the pictures (0xRRGGBB) the pixel checks look for.
-constexpr uint32_t kBarBg = 0x405060, kBolt = 0xE03020, kHeal = 0x30C040, kBuff = 0x2040E0, kPassive = 0x909000,
-                   kHomun = 0xC020C0, kMerc = 0x20C0C0, kPotion = 0xD0D020, kDelay = 0x101010, kNoSkill = 0x707070,
-                   kFallback = 0x603000;
+constexpr uint32_t kBarBg = 0x405060, kBolt = 0xE03020, kHeal = 0x30C040, kBuff = 0x2040E0,
+                   kPassive = 0x909000, kHomun = 0xC020C0, kMerc = 0x20C0C0, kPotion = 0xD0D020,
+                   kDelay = 0x101010, kNoSkill = 0x707070, kFallback = 0x603000;
 }  // namespace skillart
 
 // The skills of the fixture: id, target kind, level, SP cost, upgradable, maximum level, tree cell, colour.
@@ -35,12 +35,12 @@ struct TableSkill {
 };
 inline const std::vector<TableSkill>& TableSkills() {
   static const std::vector<TableSkill> skills = {
-      {5, 1, 3, 12, 1, 10, 0, skillart::kBolt},     // an attack skill with SP by level
-      {28, 16, 2, 10, 1, 10, 1, skillart::kHeal},   // aimed at players
-      {29, 4, 1, 18, 0, 10, 9, skillart::kBuff},    // used at once on its user
-      {2, 0, 4, 0, 1, 10, 2, skillart::kPassive},   // passive
-      {8001, 4, 2, 15, 1, 5, -1, skillart::kHomun}, // the homunculus's
-      {8201, 1, 1, 20, 0, 5, -1, skillart::kMerc},  // the mercenary's
+      {5, 1, 3, 12, 1, 10, 0, skillart::kBolt},      // an attack skill with SP by level
+      {28, 16, 2, 10, 1, 10, 1, skillart::kHeal},    // aimed at players
+      {29, 4, 1, 18, 0, 10, 9, skillart::kBuff},     // used at once on its user
+      {2, 0, 4, 0, 1, 10, 2, skillart::kPassive},    // passive
+      {8001, 4, 2, 15, 1, 5, -1, skillart::kHomun},  // the homunculus's
+      {8201, 1, 1, 20, 0, 5, -1, skillart::kMerc},   // the mercenary's
   };
   return skills;
 }
@@ -73,7 +73,8 @@ class SkillWndTest : public UIArtTest {
       names += id + "#Skill_" + std::to_string(t.id) + "#\r\n";
       Picture("유저인터페이스/item/" + id + ".bmp", 24, 24, t.color);
     }
-    amounts = std::string(GetSkillIdName(5)) + "#8#10#12#14#@#\r\n" + GetSkillIdName(8001) + "#15#20#25#@#\r\n";
+    amounts =
+        std::string(GetSkillIdName(5)) + "#8#10#12#14#@#\r\n" + GetSkillIdName(8001) + "#15#20#25#@#\r\n";
     Table("skillnametable.txt", names);
     Table("leveluseskillspamount.txt", amounts);
     Table("skilldesctable2.txt", std::string(GetSkillIdName(5)) + "#\r\nHurls a bolt.#\r\n");
@@ -87,13 +88,14 @@ class SkillWndTest : public UIArtTest {
     Picture("유저인터페이스/item/qj_totutonulasofe.bmp", 24, 24, skillart::kFallback);
     Picture("유저인터페이스/basic_interface/shortitem_bg.bmp", 280, 34, skillart::kBarBg);
     Picture("유저인터페이스/basic_interface/no_skill.bmp", 24, 24, skillart::kNoSkill);
-    for (const char* name : {"sys_close_off", "sys_close_on", "sys_mini_off", "sys_mini_on", "sys_base_off",
-                             "sys_base_on"})
+    for (const char* name :
+         {"sys_close_off", "sys_close_on", "sys_mini_off", "sys_mini_on", "sys_base_off", "sys_base_on"})
       Picture(std::string("유저인터페이스/basic_interface/") + name + ".bmp", 11, 11, 0x808080);
     for (const char* name : {"skill_up_a", "skill_up_b", "skill_up_c", "arw_left", "arw_right"})
       Picture(std::string("유저인터페이스/basic_interface/") + name + ".bmp", 12, 12, 0xA0A0A0);
-    for (const char* name : {"btn_apply", "btn_apply_a", "btn_apply_b", "btn_reset", "btn_reset_a", "btn_reset_b",
-                             "btn_use", "btn_use_a", "btn_use_b", "btn_close", "btn_close_a", "btn_close_b"})
+    for (const char* name :
+         {"btn_apply", "btn_apply_a", "btn_apply_b", "btn_reset", "btn_reset_a", "btn_reset_b", "btn_use",
+          "btn_use_a", "btn_use_b", "btn_close", "btn_close_a", "btn_close_b"})
       Picture(std::string("유저인터페이스/") + name + ".bmp", 42, 20, 0xB0B0B0);
     g_windowMgr.SetDefaultWndInfo();
     ClearSession();
@@ -138,7 +140,8 @@ class SkillWndTest : public UIArtTest {
     g_session.m_skills.clear();
     g_session.m_homunSkills.clear();
     g_session.m_mercSkills.clear();
-    for (int g = 0; g < 2; ++g) g_session.m_skillTreeSkills[g].clear(), g_session.m_skillTreePositions[g].clear();
+    for (int g = 0; g < 2; ++g)
+      g_session.m_skillTreeSkills[g].clear(), g_session.m_skillTreePositions[g].clear();
     g_session.ClearShortcutRecords();
     g_session.m_shortcutPage = 0;
     g_session.m_skillDelays.clear();
@@ -168,7 +171,8 @@ class SkillWndTest : public UIArtTest {
       body(mode);
       sent = mode.sent;
     };
-    g_modeMgr.SetModeFactory([](int) -> std::unique_ptr<CMode> { return std::make_unique<SkillRecordingMode>(); });
+    g_modeMgr.SetModeFactory(
+        [](int) -> std::unique_ptr<CMode> { return std::make_unique<SkillRecordingMode>(); });
     g_modeMgr.Run(1, "test.rsw");
     g_modeMgr.SetModeFactory(nullptr);
     g_modeMgr.Reset();
@@ -191,7 +195,8 @@ class SkillWndTest : public UIArtTest {
     return n;
   }
   // The mode messages sent, by id.
-  static std::vector<std::array<intptr_t, 4>> Of(const std::vector<std::array<intptr_t, 4>>& sent, int message) {
+  static std::vector<std::array<intptr_t, 4>> Of(const std::vector<std::array<intptr_t, 4>>& sent,
+                                                 int message) {
     std::vector<std::array<intptr_t, 4>> out;
     for (const auto& m : sent)
       if (m[0] == message) out.push_back(m);

@@ -50,9 +50,9 @@ TEST_F(ShortCutWndTest, ColumnsTakeTwentySevenOfTwentyNinePixelsAndOnlyTheTopRow
   struct Case {
     int x, y, column;
   };
-  for (Case c : {Case{4, 0, 0}, Case{30, 23, 0}, Case{31, 10, -1}, Case{32, 10, -1}, Case{33, 10, 1},
-                 Case{3, 10, -1}, Case{4, 24, -1}, Case{236, 5, 8}, Case{261, 5, 8}, Case{262, 5, -1},
-                 Case{100, -1, -1}})
+  for (Case c :
+       {Case{4, 0, 0}, Case{30, 23, 0}, Case{31, 10, -1}, Case{32, 10, -1}, Case{33, 10, 1}, Case{3, 10, -1},
+        Case{4, 24, -1}, Case{236, 5, 8}, Case{261, 5, 8}, Case{262, 5, -1}, Case{100, -1, -1}})
     EXPECT_EQ(UIShortCutWnd::ColumnAt(c.x, c.y), c.column) << c.x << "," << c.y;
 }
 
@@ -68,9 +68,9 @@ TEST_F(ShortCutWndTest, DropsFillSlotsMoveThemWithinAPageAndEveryDropEndsTheDrag
     Drop(bar, 5, DRAG_SKILL, 5, 2);
     Drop(bar, 6, DRAG_HOMUN_SKILL, 8001, 1);
     Drop(bar, 8, DRAG_MERC_SKILL, 8201, 1);
-    Drop(bar, 0, DRAG_SKILL, 2, 4);     // passive: no SP cost, refused
-    Drop(bar, 1, DRAG_EQUIPMENT, 2);    // not a source the bar takes
-    Drop(bar, 2, DRAG_INVENTORY, 99);   // an item not carried
+    Drop(bar, 0, DRAG_SKILL, 2, 4);    // passive: no SP cost, refused
+    Drop(bar, 1, DRAG_EQUIPMENT, 2);   // not a source the bar takes
+    Drop(bar, 2, DRAG_INVENTORY, 99);  // an item not carried
   });
   EXPECT_EQ(g_session.m_shortcutRecords[7].m_id, 0);
   EXPECT_EQ(g_session.m_shortcutRecords[3].m_id, 501);
@@ -89,10 +89,10 @@ TEST_F(ShortCutWndTest, DropsFillSlotsMoveThemWithinAPageAndEveryDropEndsTheDrag
 
 TEST_F(ShortCutWndTest, ASlotShowsOnlyWhatCanBeUsedNowAndTheSessionKeepsTheRest) {
   Slot(0, 1, 5, 2);
-  Slot(1, 1, 2, 0);      // passive: no SP cost
-  Slot(2, 0, 501, 0);    // carried
-  Slot(3, 0, 502, 0);    // not carried
-  Slot(4, 1, 1234, 1);   // not learned
+  Slot(1, 1, 2, 0);     // passive: no SP cost
+  Slot(2, 0, 501, 0);   // carried
+  Slot(3, 0, 502, 0);   // not carried
+  Slot(4, 1, 1234, 1);  // not learned
   UIShortCutWnd* bar = Bar();
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->GetSlot(0).m_id, 5);
@@ -112,10 +112,10 @@ TEST_F(ShortCutWndTest, ASlotShowsOnlyWhatCanBeUsedNowAndTheSessionKeepsTheRest)
 }
 
 TEST_F(ShortCutWndTest, KeysClicksAndBattleKeysUseTheSlotOfTheirPage) {
-  Slot(0, 1, 5, 2);       // page 0, F1
-  Slot(9, 0, 501, 0);     // page 1, F1
-  Slot(19, 1, 29, 0);     // page 2, F2
-  Slot(1, 1, 8001, 1);    // page 0, F2
+  Slot(0, 1, 5, 2);     // page 0, F1
+  Slot(9, 0, 501, 0);   // page 1, F1
+  Slot(19, 1, 29, 0);   // page 2, F2
+  Slot(1, 1, 8001, 1);  // page 0, F2
   struct Case {
     const char* what;
     int battle, page;
@@ -126,8 +126,10 @@ TEST_F(ShortCutWndTest, KeysClicksAndBattleKeysUseTheSlotOfTheirPage) {
   };
   const uint32_t kF1 = plat::VK_F1;
   const std::vector<Case> cases = {
-      {"F1, page 0", 0, 0, [&](UIShortCutWnd*) { g_windowMgr.OnKeyDown(kF1, 0, 1); }, MM_SKILL_FROM_SLOT, 5, 2},
-      {"F1, page 1 shown", 0, 1, [&](UIShortCutWnd*) { g_windowMgr.OnKeyDown(kF1, 0, 1); }, MM_REQ_USE_ITEM, 2, 0},
+      {"F1, page 0", 0, 0, [&](UIShortCutWnd*) { g_windowMgr.OnKeyDown(kF1, 0, 1); }, MM_SKILL_FROM_SLOT, 5,
+       2},
+      {"F1, page 1 shown", 0, 1, [&](UIShortCutWnd*) { g_windowMgr.OnKeyDown(kF1, 0, 1); }, MM_REQ_USE_ITEM,
+       2, 0},
       {"F1 in battle mode uses page 0", 1, 1, [&](UIShortCutWnd*) { g_windowMgr.OnKeyDown(kF1, 0, 1); },
        MM_SKILL_FROM_SLOT, 5, 2},
       {"F1 repeated", 0, 0, [&](UIShortCutWnd*) { g_windowMgr.OnKeyDown(kF1, 0, 0); }, 0, 0, 0},
@@ -137,8 +139,10 @@ TEST_F(ShortCutWndTest, KeysClicksAndBattleKeysUseTheSlotOfTheirPage) {
        MM_SKILL_FROM_SLOT, 29, 0},
       {"X in battle mode", 1, 2, [&](UIShortCutWnd*) { g_windowMgr.OnHotKey((0x2D << 16) | 1); },
        MM_SKILL_FROM_SLOT, 8001, 1},
-      {"held S repeats nothing", 1, 0, [&](UIShortCutWnd*) { g_windowMgr.OnHotKey((0x1F << 16) | 2); }, 0, 0, 0},
-      {"S outside battle mode", 0, 0, [&](UIShortCutWnd*) { g_windowMgr.OnHotKey((0x1F << 16) | 1); }, 0, 0, 0},
+      {"held S repeats nothing", 1, 0, [&](UIShortCutWnd*) { g_windowMgr.OnHotKey((0x1F << 16) | 2); }, 0, 0,
+       0},
+      {"S outside battle mode", 0, 0, [&](UIShortCutWnd*) { g_windowMgr.OnHotKey((0x1F << 16) | 1); }, 0, 0,
+       0},
       {"double click on column 1, page 2", 0, 2,
        [&](UIShortCutWnd* bar) {
          int x, y;
@@ -251,9 +255,9 @@ TEST_F(ShortCutWndTest, ARightPressOnASkillOpensItsDescriptionBesideTheClick) {
 }
 
 TEST_F(ShortCutWndTest, HoverTextsNameTheKeyTheSkillItsLevelAndSpOrTheItemAndItsCount) {
-  Slot(0, 1, 5, 2);   // SP of level 2 from the table
-  Slot(1, 1, 5, 0);   // no level stored: the skill's SP cost
-  Slot(2, 1, 5, 9);   // a level beyond the table: 0
+  Slot(0, 1, 5, 2);  // SP of level 2 from the table
+  Slot(1, 1, 5, 0);  // no level stored: the skill's SP cost
+  Slot(2, 1, 5, 9);  // a level beyond the table: 0
   Slot(3, 0, 501, 0);
   UIShortCutWnd* bar = Bar();
   EXPECT_EQ(bar->HoverText(0), "F1 Skill 5 Use Lv 2 (Sp : 10)");

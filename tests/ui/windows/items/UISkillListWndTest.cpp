@@ -35,7 +35,9 @@ class SkillListWndTest : public SkillWndTest {
     g_session.m_isSimpleSkillWnd = 0;
     SkillWndTest::TearDown();
   }
-  static UISkillListWnd* Tree() { return dynamic_cast<UISkillListWnd*>(g_windowMgr.MakeWindow(WID_SKILL_LIST)); }
+  static UISkillListWnd* Tree() {
+    return dynamic_cast<UISkillListWnd*>(g_windowMgr.MakeWindow(WID_SKILL_LIST));
+  }
   // The local centre of a grid cell's icon in the tree view.
   static void CellPoint(int cell, int& x, int& y) {
     x = 72 + 68 * (cell % 7) + 16;
