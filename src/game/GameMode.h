@@ -220,6 +220,9 @@ class CGameMode : public CMode {
   std::string m_menuTargetName;
   int32_t m_kept017aValue = 0;
   const DragRecord& GetDragRecord() const { return m_drag; }
+  // The picture of a dragged skill (an interface bitmap, not a sprite) and the name it was made from.
+  std::unique_ptr<class CDibSurface> m_dragIconSurface;
+  std::string m_dragIconName;
   // Records the chat lines and boxes the request messages show (null stops recording).
   void SetNoticeTrace(std::vector<std::string>* trace) { m_noticeTrace = trace; }
   // A request of a variable-length id with its size written into bytes 2-3.
@@ -370,6 +373,7 @@ class CGameMode : public CMode {
   void DrawTimeAttack();
   void DrawTimer(uint32_t value, int kind);
   void DrawDragIcon();
+  void DrawDragBitmap();
   void ClearDragRecord();
   void PlayLoopingSounds();
   void AddLoopingSound(const LoopingSound& sound) { m_loopingSounds.push_back(sound); }
