@@ -443,9 +443,6 @@ class CGameMode : public CMode {
   bool m_isBossShown = false;
   OverlayState m_overlay;
   uint32_t m_timerStart = 0;
-  // Launches an effect on an actor; the effect engine plugs in here.
-  // stopRunning: a running effect of that id is stopped first.
-  std::function<void(CGameActor* target, int effectId, bool stopRunning)> m_launchActorEffect;
   uint32_t m_chatLineCount = 0;
 
   // ---- Actor names and name windows (GameMode_Names.cpp, GameMode_NameWnd.cpp,
