@@ -146,6 +146,69 @@ class CGameMode : public CMode {
   void Zc_RestartAck(const uint8_t* packet, size_t length);
   void Zc_QuitAck(const uint8_t* packet, size_t length);
   void Zc_BattlefieldScore(const uint8_t* packet, size_t length);
+  // Effect, orb, look and sound notices on actors (ActorEffectNotices.cpp).
+  void Zc_ActorEffectKind(const uint8_t* packet, size_t length);
+  void Zc_ActorEffect(const uint8_t* packet, size_t length);
+  void Zc_ActorEffectNumber(const uint8_t* packet, size_t length);
+  void Zc_ActorOrbCount(const uint8_t* packet, size_t length);
+  void Zc_ActorOrbCountKeep(const uint8_t* packet, size_t length);
+  void Zc_ActorOrbCountFlag(const uint8_t* packet, size_t length);
+  void Zc_ActorLinks(const uint8_t* packet, size_t length);
+  void Zc_ActorWhiteEffect(const uint8_t* packet, size_t length);
+  void Zc_ActorChangeJob(const uint8_t* packet, size_t length);
+  void Zc_ActorValueChange(const uint8_t* packet, size_t length);
+  void Zc_ActorGuildChange(const uint8_t* packet, size_t length);
+  void Zc_CaptureResult(const uint8_t* packet, size_t length);
+  void Zc_Sound(const uint8_t* packet, size_t length);
+  // Skill lists, failures and skill dialogs (SkillPackets_Lists.cpp).
+  void Zc_SkillList(const uint8_t* packet, size_t length);
+  void Zc_SkillUpdate(const uint8_t* packet, size_t length);
+  void Zc_SkillAdd(const uint8_t* packet, size_t length);
+  void Zc_ItemSkill(const uint8_t* packet, size_t length);
+  void Zc_SkillFailure(const uint8_t* packet, size_t length);
+  void Zc_WarpList(const uint8_t* packet, size_t length);
+  void Zc_MemoResult(const uint8_t* packet, size_t length);
+  void Zc_SpellList(const uint8_t* packet, size_t length);
+  void Zc_SpellListKind(const uint8_t* packet, size_t length);
+  void Zc_ItemListChoice(const uint8_t* packet, size_t length);
+  void Zc_ItemListChoiceKind(const uint8_t* packet, size_t length);
+  void Zc_TargetCapture(const uint8_t* packet, size_t length);
+  void Zc_TargetPropose(const uint8_t* packet, size_t length);
+  void Zc_TargetAdopt(const uint8_t* packet, size_t length);
+  // Skill-use notices (SkillNotices.cpp).
+  void Zc_SkillDamage(const uint8_t* packet, size_t length);
+  void Zc_SkillDamagePos(const uint8_t* packet, size_t length);
+  void Zc_SkillDamageWide(const uint8_t* packet, size_t length);
+  void Zc_GroundSkill(const uint8_t* packet, size_t length);
+  void Zc_SkillNoDamage(const uint8_t* packet, size_t length);
+  // The three layouts of a skill with damage: the plain one, the one with a cell, the wide one.
+  enum class SkillDamageLayout { kPlain, kCell, kWide };
+  // The skill action record (eleven words) to the user or the skill unit, then the layout's extras and
+  // the shout or the monster's action.
+  void PassSkillDamage(const int32_t* record, uint32_t sourceId, SkillDamageLayout layout);
+  void WideSkillDamageExtras(int skill, int level, CGameActor* source, CGameActor* target);
+  // The sounds and effects of a skill without damage, by its id.
+  void PlaySkillNoticeSteps(int skill, int amount, uint32_t sourceId, uint32_t targetId, CGameActor* source,
+                            CGameActor* target);
+  // Casting notices (SkillPackets_Casting.cpp).
+  void Zc_SkillCasting(const uint8_t* packet, size_t length);
+  void Zc_CastingCancel(const uint8_t* packet, size_t length);
+  // A monster plays the action its skill table names for the skill; false when it is no monster or the
+  // table names none.
+  bool PlayMonsterSkillAction(CGameActor& actor, int skillId);
+  // The skill targeting of the capture, proposal and adoption notices.
+  void EnterTargetingMode(int pseudoSkill);
+  // Status-change, state-bit and option packets (StatusChangePackets_Status.cpp).
+  void Zc_StatusChange(const uint8_t* packet, size_t length);
+  void Zc_StatusChangeTimed(const uint8_t* packet, size_t length);
+  void Zc_ActorStateBits(const uint8_t* packet, size_t length);
+  // Both layouts of a status change; remaining (ms) and value only in the timed one.
+  void ChangeStatus(int32_t statusId, uint32_t aid, uint8_t state, uint32_t remaining, int32_t value,
+                    bool timed);
+  // What a few statuses do to the own character beyond their icon; removedValue is the value word of the
+  // icon an untimed end removed (-1 for none).
+  void RunOwnStatusWork(class CLocalPlayer& player, int32_t statusId, bool begins, bool timed, int32_t value,
+                        int32_t removedValue);
 
   // The loading screen while the map loads: window 7 with the percentage of the map's models.
   static constexpr int kLoadingPercentMsg = 4;

@@ -40,6 +40,7 @@ class CGameActor : public CEffectHolder {
   static constexpr int32_t kNoDamage = -29999;
   static constexpr uint32_t kNoAid = 0xffffffffu;
   static constexpr int kMarkSlots = 12;
+  static constexpr size_t kReservedHits = 16;
   static constexpr int kPartyMarkEffect = 160;
   // The states of m_stateId.
   enum State : int {
@@ -88,6 +89,8 @@ class CGameActor : public CEffectHolder {
   virtual void OnStand();
   virtual void OnLeaveCell();
   virtual void SetJobAndSex(int job, int sex, int flag) {}
+  // The server's job change of an actor; only NPCs and monsters take it.
+  virtual void ChangeJob(int job, int flag) {}
   virtual void SetJobAppearance(int effectiveJob) {}
   // One piece of the look by the look types of the look-change packets: the
   // job (type 0) for every actor; the rest only player characters draw.
@@ -170,6 +173,7 @@ class CGameActor : public CEffectHolder {
   uint32_t m_frozenUntil = 0;
   uint32_t m_petTalkTime = 0;
   uint32_t m_castEndTime = 0, m_castStartTime = 0;
+  int32_t m_isCasting = 0;  // a skill's cast runs (set by the casting notice, cleared by a failure)
   int32_t m_xSize = 0, m_ySize = 0;
   int32_t m_kindValue = 0;
   std::vector<HitRecord> m_hitQueue;  // in arrival order; keeps its capacity
@@ -230,6 +234,12 @@ class CGameActor : public CEffectHolder {
   UIWindow* m_castBar = nullptr;
   int32_t m_chatBalloonWidth = 0, m_chatBalloonHeight = 0;
   int16_t m_balloonStyle = 0;  // colour style of the chat balloon for actors other than the player
+  // Set by the zone handlers: the base level of the later entry layouts, the darkening of the state flags,
+  // the second actor of a pair lock, and the switch that keeps an actor's attacks from talking.
+  int16_t m_level = 0;
+  uint8_t m_isDarkened = 0;
+  uint8_t m_isHeld = 0;
+  uint8_t m_isTalkSuppressed = 0;
 
  protected:
   // Ground height at a world point, 0 without a map.
