@@ -169,17 +169,6 @@ std::vector<uint8_t> ActorStateBits(uint32_t aid, uint32_t option, uint32_t leve
   return Wire().U16(0x028a).U32(aid).U32(option).U32(level).U32(flags).Bytes();
 }
 
-std::vector<uint8_t> ChangeOption(uint32_t aid, int16_t body, int16_t health, int16_t option, uint8_t flag) {
-  return Wire()
-      .U16(0x0119)
-      .U32(aid)
-      .U16(static_cast<uint16_t>(body))
-      .U16(static_cast<uint16_t>(health))
-      .U16(static_cast<uint16_t>(option))
-      .U8(flag)
-      .Bytes();
-}
-
 std::vector<uint8_t> ChangeOptionWide(uint32_t aid, int16_t body, int16_t health, uint32_t option,
                                       uint8_t flag) {
   return Wire()
@@ -190,10 +179,6 @@ std::vector<uint8_t> ChangeOptionWide(uint32_t aid, int16_t body, int16_t health
       .U32(option)
       .U8(flag)
       .Bytes();
-}
-
-std::vector<uint8_t> ActorDelay(uint32_t aid, uint32_t delayMs) {
-  return Wire().U16(0x01d2).U32(aid).U32(delayMs).Bytes();
 }
 
 std::vector<uint8_t> ActorEffectKind(uint32_t aid, uint32_t kind) {

@@ -58,11 +58,8 @@ std::vector<uint8_t> StatusChange(int16_t status, uint32_t aid, uint8_t state); 
 std::vector<uint8_t> StatusChangeTimed(int16_t status, uint32_t aid, uint8_t state, uint32_t remainingMs,
                                        int32_t value);                                               // 0x043f
 std::vector<uint8_t> ActorStateBits(uint32_t aid, uint32_t option, uint32_t level, uint32_t flags);  // 0x028a
-std::vector<uint8_t> ChangeOption(uint32_t aid, int16_t body, int16_t health, int16_t option,
-                                  uint8_t flag);  // 0x0119
 std::vector<uint8_t> ChangeOptionWide(uint32_t aid, int16_t body, int16_t health, uint32_t option,
                                       uint8_t flag);                                   // 0x0229
-std::vector<uint8_t> ActorDelay(uint32_t aid, uint32_t delayMs);                       // 0x01d2
 std::vector<uint8_t> ActorEffectKind(uint32_t aid, uint32_t kind);                     // 0x019b
 std::vector<uint8_t> ActorEffect(uint32_t aid, int32_t effect);                        // 0x01f3
 std::vector<uint8_t> ActorEffectNumber(uint32_t aid, int32_t effect, int32_t number);  // 0x0284
