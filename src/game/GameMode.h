@@ -153,6 +153,14 @@ class CGameMode : public CMode {
   void Zc_ActorOrbCount(const uint8_t* packet, size_t length);
   void Zc_ActorOrbCountKeep(const uint8_t* packet, size_t length);
   void Zc_ActorOrbCountFlag(const uint8_t* packet, size_t length);
+  // The three orb notices: the actor's id, the orb count and the flag of the third layout.
+  struct OrbNotice {
+    uint32_t aid = 0;
+    int count = 0;
+    uint16_t flag = 0;
+  };
+  // The actor of an orb notice, null when the packet is short, effects are off or the actor is absent.
+  CGameActor* ReadOrbNotice(const uint8_t* packet, size_t length, OrbNotice& out);
   void Zc_ActorLinks(const uint8_t* packet, size_t length);
   void Zc_ActorWhiteEffect(const uint8_t* packet, size_t length);
   void Zc_ActorChangeJob(const uint8_t* packet, size_t length);

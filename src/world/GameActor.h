@@ -131,6 +131,12 @@ class CGameActor : public CEffectHolder {
   void Vanish();
   void SetBodyState(int bodyState, int option, int healthState, bool announce);
 
+  // Effects by id: every one stopped, the first one stopped (false when there is none or it would not go),
+  // and a launch that hands the new effect the vector (x, 0, 0).
+  void RemoveAllEffects(int id);
+  bool RemoveOneEffect(int id);
+  void LaunchWithVector(int id, float x);
+
   // Hits.
   void DoAction(const int32_t* record);
   void DoSkillAction(const int32_t* record);
@@ -274,11 +280,6 @@ class CGameActor : public CEffectHolder {
   void ShowSkillPose(int skill, CGameObject* target, const vector3d& targetPos);
   // A sound at this actor, heard from the local player.
   void PlayHere(const char* wave) const;
-  void RemoveAllEffects(int id);
-  // Stops the first effect of id; false when there is none or it would not go.
-  bool RemoveOneEffect(int id);
-  // Launches effect id and hands it the vector (x, 0, 0).
-  void LaunchWithVector(int id, float x);
 
  private:
   // The position of the actor of aid (the local player for the own id);

@@ -43,6 +43,13 @@ int OrbEffectOf(const CGameActor& actor) {
 
 bool IsHiddenActor(const CGameActor& actor) { return (actor.m_option & 0x06) != 0; }
 
+// A hidden actor shows no orbs: its orb effect goes (once more) and true tells the caller to stop.
+bool HideOrbs(CGameActor& actor, int orb) {
+  if (!IsHiddenActor(actor)) return false;
+  actor.SendMsg(nullptr, AM_EFFECT_STOP_ID, orb, 0, 0);
+  return true;
+}
+
 // Launches an effect and gives it its launch offset; false when none was launched.
 bool LaunchWithOffset(CGameActor& actor, int effect, float x, float y, float z) {
   CEffect* launched = actor.LaunchEffect(effect, 0, 0, 0, 0);
@@ -131,54 +138,41 @@ void CGameMode::Zc_ActorEffectNumber(const uint8_t* packet, size_t length) {
 }
 
 void CGameMode::Zc_ActorOrbCount(const uint8_t* packet, size_t length) {
-  PacketReader in(packet, length);
-  const uint32_t aid = in.U32(2);
-  const int count = static_cast<int16_t>(in.U16(6));
-  if (!in.Ok() || !g_session.m_isEffectOn) return;
-  CGameActor* actor = FindActor(aid);
+  OrbNotice orbs;
+  CGameActor* actor = ReadOrbNotice(packet, length, orbs);
   if (!actor) return;
   const int orb = OrbEffectOf(*actor);
   actor->SendMsg(nullptr, AM_EFFECT_STOP_ID, orb, 0, 0);
-  if (aid == 0) return;
-  if (IsHiddenActor(*actor)) {
-    actor->SendMsg(nullptr, AM_EFFECT_STOP_ID, orb, 0, 0);
-    return;
-  }
-  LaunchWithOffset(*actor, orb, static_cast<float>(count), 0, 0);
+  if (orbs.aid == 0 || HideOrbs(*actor, orb)) return;
+  LaunchWithOffset(*actor, orb, static_cast<float>(orbs.count), 0, 0);
 }
 
 void CGameMode::Zc_ActorOrbCountKeep(const uint8_t* packet, size_t length) {
-  PacketReader in(packet, length);
-  const uint32_t aid = in.U32(2);
-  const int count = static_cast<int16_t>(in.U16(6));
-  if (!in.Ok() || !g_session.m_isEffectOn) return;
-  CGameActor* actor = FindActor(aid);
+  OrbNotice orbs;
+  CGameActor* actor = ReadOrbNotice(packet, length, orbs);
   if (!actor) return;
   const int orb = OrbEffectOf(*actor);
-  if (IsHiddenActor(*actor)) {
-    actor->SendMsg(nullptr, AM_EFFECT_STOP_ID, orb, 0, 0);
-    return;
-  }
-  if (actor->HasEffect(orb) || aid == 0) return;
-  LaunchWithOffset(*actor, orb, static_cast<float>(count), 0, 0);
+  if (HideOrbs(*actor, orb) || actor->HasEffect(orb) || orbs.aid == 0) return;
+  LaunchWithOffset(*actor, orb, static_cast<float>(orbs.count), 0, 0);
 }
 
 void CGameMode::Zc_ActorOrbCountFlag(const uint8_t* packet, size_t length) {
-  PacketReader in(packet, length);
-  const uint32_t aid = in.U32(2);
-  const int count = static_cast<int16_t>(in.U16(6));
-  const uint16_t flag = in.U16(8);
-  if (!in.Ok() || !g_session.m_isEffectOn) return;
-  CGameActor* actor = FindActor(aid);
+  OrbNotice orbs;
+  CGameActor* actor = ReadOrbNotice(packet, length, orbs);
   if (!actor) return;
   actor->SendMsg(nullptr, AM_EFFECT_STOP_ID, kOrbEffect, 0, 0);
-  if (aid == 0) return;
-  if (IsHiddenActor(*actor)) {
-    actor->SendMsg(nullptr, AM_EFFECT_STOP_ID, kOrbEffect, 0, 0);
-    return;
-  }
-  if (flag != 0 && actor->HasEffect(kOrbEffect)) return;
-  LaunchWithOffset(*actor, kOrbEffect, static_cast<float>(count), 0, 0);
+  if (orbs.aid == 0 || HideOrbs(*actor, kOrbEffect)) return;
+  if (orbs.flag != 0 && actor->HasEffect(kOrbEffect)) return;
+  LaunchWithOffset(*actor, kOrbEffect, static_cast<float>(orbs.count), 0, 0);
+}
+
+CGameActor* CGameMode::ReadOrbNotice(const uint8_t* packet, size_t length, OrbNotice& out) {
+  PacketReader in(packet, length);
+  out.aid = in.U32(2);
+  out.count = static_cast<int16_t>(in.U16(6));
+  if (length >= 10) out.flag = in.U16(8);
+  if (!in.Ok() || !g_session.m_isEffectOn) return nullptr;
+  return FindActor(out.aid);
 }
 
 void CGameMode::Zc_ActorLinks(const uint8_t* packet, size_t length) {

@@ -38,6 +38,21 @@ CEffect* LaunchAimed(CGameActor& on, int id, const float vector[3]) {
   return effect;
 }
 
+// The sound a ground skill plays where it lands; null for none.
+const char* GroundSkillSound(int skill) {
+  static constexpr struct {
+    int skill;
+    const char* sound;
+  } kSounds[] = {{362, "effect\\바실리카.wav"},
+                 {369, "effect\\가스펠.wav"},
+                 {2301, "effect\\dafiriladu.wav"},
+                 {2302, "effect\\maelstrom.wav"},
+                 {2303, "effect\\atugepibud.wav"}};
+  for (const auto& row : kSounds)
+    if (row.skill == skill) return row.sound;
+  return nullptr;
+}
+
 bool IsPackedCellSkill(int skill) {
   switch (skill) {
     case 12:
@@ -229,21 +244,6 @@ void CGameMode::Zc_GroundSkill(const uint8_t* packet, size_t length) {
       }
       break;
     }
-    case 362:
-      PlayAt("effect\\바실리카.wav", 0, 0, 0);
-      break;
-    case 369:
-      PlayAt("effect\\가스펠.wav", 0, 0, 0);
-      break;
-    case 2301:
-      PlayAt("effect\\dafiriladu.wav", 0, 0, 0);
-      break;
-    case 2302:
-      PlayAt("effect\\maelstrom.wav", 0, 0, 0);
-      break;
-    case 2303:
-      PlayAt("effect\\atugepibud.wav", 0, 0, 0);
-      break;
     case 2417:
     case 2422:
       if (source) {
@@ -254,6 +254,7 @@ void CGameMode::Zc_GroundSkill(const uint8_t* packet, size_t length) {
       }
       break;
     default:
+      if (const char* sound = GroundSkillSound(skill)) PlayAt(sound, 0, 0, 0);
       break;
   }
 }

@@ -168,11 +168,10 @@ void CGameMode::RunOwnStatusWork(CLocalPlayer& player, int32_t statusId, bool be
       if (begins && timed) player.LaunchEffect(729, 0, 0, 0, 0);
       break;
     case 358:
-      if (begins && timed) {
+      if (begins && timed)
         player.LaunchEffect(752, 0, 0, 0, 0);
-      } else if (!begins) {
-        while (player.HasEffect(752)) player.SendMsg(nullptr, AM_EFFECT_STOP_ID, 752, 0, 0);
-      }
+      else if (!begins)
+        player.RemoveAllEffects(752);
       break;
     case 363:
     case 364:
@@ -180,10 +179,7 @@ void CGameMode::RunOwnStatusWork(CLocalPlayer& player, int32_t statusId, bool be
     case 366:
     case 367:
       if (begins && timed) {
-        if (CEffect* effect = player.LaunchEffect(735 + (value & 3), 0, 0, 0, 0)) {
-          const float offset[3] = {1.0f, 0, 0};
-          effect->SendMsg(&player, AM_SET_VECTOR, reinterpret_cast<intptr_t>(offset), 0, 0);
-        }
+        player.LaunchWithVector(735 + (value & 3), 1.0f);
       } else if (!begins) {
         const int32_t k = timed ? (value & 3) : removedValue;
         if (k >= 0 && k <= 3) player.SendMsg(nullptr, AM_EFFECT_STOP_ID, 735 + k, 0, 0);

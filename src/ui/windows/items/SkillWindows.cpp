@@ -10,6 +10,7 @@
 #include "res/BitmapRes.h"
 #include "session/Session.h"
 #include "ui/ColorRef.h"
+#include "ui/SkinMgr.h"
 #include "ui/UIFrameWnd.h"
 #include "ui/WindowIds.h"
 #include "ui/windows/general/UISkillDescribeWnd.h"
@@ -72,6 +73,13 @@ intptr_t SendSkillGameMsg(int message, intptr_t val1, intptr_t val2, intptr_t va
 }
 
 void DrawSkillRow(UIWindow& w, int y, const SkillInfo& skill, const SkillRowLook& look) {
+  if (look.highlight) {
+    // The chip tells an unlearned skill and one without SP cost from the rest.
+    const uint32_t chip = skill.m_level == 0    ? SkinColorRef(10, 2)
+                          : skill.m_spCost == 0 ? SkinColorRef(14, 2)
+                                                : SkinColorRef(6, 2);
+    w.FillRect(104, y + 2, 164, 28, chip);
+  }
   CBitmapRes* icon = LoadSkillIcon(skill.m_idName);
   if (!icon && look.fallbackIcon) icon = LoadSkillIcon(look.fallbackIcon);
   if (look.greyIcon && skill.m_level == 0)

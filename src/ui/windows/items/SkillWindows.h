@@ -33,9 +33,10 @@ intptr_t SendSkillGameMsg(int message, intptr_t val1 = 0, intptr_t val2 = 0, int
 struct SkillRowLook {
   int32_t useLevel = 0;
   int32_t sp = 0;
-  bool pending = false;   // levels raised but not applied: the use level moves left
-  bool greyIcon = false;  // unlearned skills draw their icon grey
-  bool raised = false;    // the level is above the applied one: drawn in blue
+  bool pending = false;    // levels raised but not applied: the use level moves left
+  bool greyIcon = false;   // unlearned skills draw their icon grey
+  bool raised = false;     // the level is above the applied one: drawn in blue
+  bool highlight = false;  // the hovered or selected row: the skin's row colour behind its texts
   const char* fallbackIcon = nullptr;
 };
 void DrawSkillRow(UIWindow& window, int y, const SkillInfo& skill, const SkillRowLook& look);

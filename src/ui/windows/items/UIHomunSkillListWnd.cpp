@@ -289,13 +289,8 @@ void UIHomunSkillListWnd::OnDraw() {
     const SkillInfo* entry = EntryOfRow(m_firstRow + i);
     if (!entry) break;
     const int y = kTop + kRowH * i;
-    if (m_firstRow + i == m_selected) {
-      const uint32_t chip = entry->m_level == 0    ? SkinColorRef(10, 2)
-                            : entry->m_spCost == 0 ? SkinColorRef(14, 2)
-                                                   : SkinColorRef(6, 2);
-      FillRect(104, y + 2, 164, 28, chip);
-    }
     SkillRowLook look;
+    look.highlight = m_firstRow + i == m_selected;
     const bool perLevel = HasSkillSpAmounts(entry->m_skillId) != 0;
     int32_t use = GetUseLevel(entry->m_skillId);
     if (use < 1 || use > entry->m_level) use = entry->m_level;

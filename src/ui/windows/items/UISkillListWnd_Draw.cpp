@@ -79,13 +79,8 @@ void UISkillListWnd::DrawListRows() {
     const SkillInfo* entry = EntryAt(m_firstRow + i);
     if (!entry) break;
     const int y = 30 + kRowH * i;
-    if (m_hover == m_firstRow + i) {
-      const uint32_t chip = entry->m_level == 0    ? SkinColorRef(10, 2)
-                            : entry->m_spCost == 0 ? SkinColorRef(14, 2)
-                                                   : SkinColorRef(6, 2);
-      FillRect(104, y + 2, 164, 28, chip);
-    }
     SkillRowLook look;
+    look.highlight = m_hover == m_firstRow + i;
     look.useLevel = HasSpAmounts(*entry) ? UseLevelOf(*entry) : 0;
     look.sp = entry->m_spCost;
     look.pending = m_isPending;
