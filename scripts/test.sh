@@ -50,6 +50,12 @@ JOBS=${QEL_TEST_JOBS:-$(nproc)}
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 300
 
+# The README's run, end to end: the sample data, the test server and the client driven by its input script.
+# A failure fails the run at its end, after the other checks have had their say.
+smoke_failed=0
+xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/smoke.sh "$BUILD" || smoke_failed=1
+smoke_count=1
+
 # The world's model-loading thread, the effect launch queue and the music fades' threads once more under
 # ThreadSanitizer: a separate build of those two test binaries only, to keep the run cheap.
 TSAN_BUILD="${QEL_TSAN_BUILD_DIR:-$ROOT/build-tsan}"
@@ -80,6 +86,10 @@ for f in $fuzzers; do
   }
 done
 fuzz_count=$(echo "$fuzzers" | grep -c . || true)
+if [ "$smoke_failed" = 1 ]; then
+  echo "smoke: the README run failed (its lines above)"
+  exit 1
+fi
 test_count=$(ctest --test-dir "$BUILD" -N | sed -n 's/^Total Tests: //p')
 echo "fuzz: $fuzz_count targets passed"
-echo "all: $((test_count + fuzz_count + tsan_count)) passed, 0 failed"
+echo "all: $((test_count + fuzz_count + tsan_count + smoke_count)) passed, 0 failed"

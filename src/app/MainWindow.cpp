@@ -5,6 +5,7 @@
 #include "app/ErrorMsg.h"
 #include "app/FrameTimer.h"
 #include "app/Globals.h"
+#include "app/InputScript.h"
 #include "app/Language.h"
 #include "app/Mouse.h"
 #include "app/RegistrySettings.h"
@@ -338,6 +339,7 @@ intptr_t WndProc(Window* window, uint32_t message, uintptr_t wParam, intptr_t lP
 }
 
 int PumpMessages() {
+  TickInputScript();
   Message msg;
   while (PollMessage(msg)) {
     if (msg.message == WM_KEYDOWN && msg.wParam == static_cast<uintptr_t>(kVkProcessKey) && g_language)

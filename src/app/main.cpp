@@ -1,5 +1,6 @@
 // Program entry: our own options, then the start-up sequence with the rest of the command line.
 #include "app/CrashReport.h"
+#include "app/InputScript.h"
 #include "app/WinMain.h"
 #include "platform/Events.h"
 #include "platform/Log.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   StartOptions options;
   options.settingsPath = plat::DefaultSettingsPath();
   bool setup = false;
+  std::string inputScript;
   std::string commandLine;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--settings") == 0) {
@@ -26,6 +28,13 @@ int main(int argc, char** argv) {
         return 2;
       }
       options.settingsPath = argv[++i];
+    } else if (std::strcmp(argv[i], "--input-script") == 0) {
+      // The smoke test's driving script (a test facility, not a player's option).
+      if (i + 1 >= argc) {
+        plat::LogError("--input-script needs a file name");
+        return 2;
+      }
+      inputScript = argv[++i];
     } else if (std::strcmp(argv[i], "--setup") == 0) {
       setup = true;
     } else {
@@ -39,5 +48,8 @@ int main(int argc, char** argv) {
   // A damaged file is set aside and reported by the store; the program
   // then goes on as without settings.
   plat::Settings().Load(options.settingsPath);
-  return WinMain(commandLine, options);
+  if (!inputScript.empty() && !StartInputScript(inputScript)) return 2;
+  const int result = WinMain(commandLine, options);
+  const int scriptResult = ReportInputScriptEnd();
+  return result != 0 ? result : scriptResult;
 }

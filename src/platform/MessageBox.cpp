@@ -4,6 +4,7 @@
 #include "platform/CodePage.h"
 #include "platform/Log.h"
 
+#include <atomic>
 #include <cstdio>
 
 namespace plat {
@@ -26,7 +27,11 @@ namespace {
 ScriptedMessageBoxes g_headless;
 MessageBoxBackend* g_backend = nullptr;
 NativeWindow* g_owner = nullptr;
+std::atomic<int> g_shown{0};
 }  // namespace
+
+int MessageBoxesShown() { return g_shown.load(); }
+void NoteMessageBoxShown() { ++g_shown; }
 
 void SetMessageBoxOwner(NativeWindow* nativeWindow) { g_owner = nativeWindow; }
 NativeWindow* MessageBoxOwner() { return g_owner; }

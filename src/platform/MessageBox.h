@@ -49,8 +49,13 @@ void SetMessageBoxBackend(MessageBoxBackend* backend);
 void SetMessageBoxOwner(NativeWindow* nativeWindow);
 NativeWindow* MessageBoxOwner();
 
+// Boxes shown so far in this process (the input script's run reports them).
+int MessageBoxesShown();
+void NoteMessageBoxShown();
+
 inline BoxAnswer ShowMessageBox(std::string_view text, std::string_view caption,
                                 BoxButtons buttons = BoxButtons::Ok) {
+  NoteMessageBoxShown();
   return MessageBoxes().Show(text, caption, buttons);
 }
 

@@ -7,6 +7,7 @@
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
 #include "platform/GpuDevice.h"
+#include "res/BitmapRes.h"
 #include "ui/UIWindowMgr.h"
 
 namespace {
@@ -210,6 +211,23 @@ class UIRenderTest : public UITest {
   }
   HeadlessFrame frame;
 };
+
+TEST_F(UIRenderTest, APictureDrawnStraightToTheScreenShowsWhenTheFrameIsDrawnAfterTheCall) {
+  CBitmapRes picture;
+  picture.Create(8, 4);
+  for (int i = 0; i < 8 * 4; ++i) picture.GetPixels()[i] = 0xFF20C040u;
+  g_renderer->Clear();
+  g_windowMgr.DrawBitmapToScreen(100, 50, &picture);
+  g_windowMgr.DrawBitmapToScreen(200, 50, &picture);  // the same picture twice in a frame
+  g_renderer->DrawScene();
+  // The surface keeps colours in fewer bits: near the picture's, far from the cleared frame's.
+  for (const uint32_t c : {Pixel(103, 51), Pixel(207, 53)}) {
+    EXPECT_NEAR(static_cast<int>((c >> 16) & 0xFF), 0x20, 8) << std::hex << c;
+    EXPECT_NEAR(static_cast<int>((c >> 8) & 0xFF), 0xC0, 8) << std::hex << c;
+    EXPECT_NEAR(static_cast<int>(c & 0xFF), 0x40, 8) << std::hex << c;
+  }
+  g_windowMgr.DeleteWallpaper();
+}
 
 TEST_F(UIRenderTest, WindowsAppearInZOrderAndIdleOnesAreNotRedrawn) {
   std::vector<std::string> log;

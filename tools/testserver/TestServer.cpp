@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -465,6 +466,10 @@ void TestServer::AnswerSample(const ClientPacket& p) {
       {
         std::lock_guard<std::mutex> lock(m_commandLock);
         answers = m_zonePlayer.Answer(p, kSampleAccountId, plat::TimeMs());
+        const std::vector<ZoneEvent>& events = m_zonePlayer.Events();
+        for (; m_eventsLogged < events.size(); ++m_eventsLogged)
+          if (m_logEvents) std::printf("testserver: %s\n", events[m_eventsLogged].Line().c_str());
+        std::fflush(stdout);
       }
       for (const auto& bytes : answers) Send(bytes);
       break;
@@ -487,6 +492,11 @@ void TestServer::PlaceGroundItem(const ZoneGroundItem& item) {
 std::pair<int, int> TestServer::ZonePlayerCell() {
   std::lock_guard<std::mutex> lock(m_commandLock);
   return {m_zonePlayer.X(), m_zonePlayer.Y()};
+}
+
+std::vector<ZoneEvent> TestServer::ZoneEvents() {
+  std::lock_guard<std::mutex> lock(m_commandLock);
+  return m_zonePlayer.Events();
 }
 
 void TestServer::Script(std::vector<uint8_t> bytes) {

@@ -194,6 +194,10 @@ class TestServer {
   void PlaceGroundItem(const ZoneGroundItem& item);
   // The cell where the zone side has the sample character now.
   std::pair<int, int> ZonePlayerCell();
+  // A copy of the walk, attack and pick-up requests the zone side answered so far.
+  std::vector<ZoneEvent> ZoneEvents();
+  // Prints each answered walk, attack and pick-up as "testserver: " and its event line (the command).
+  void SetLogEvents(bool on) { m_logEvents = on; }
   // The names the zone side answers name requests with (shared with the sample thread).
   NameBook& Names() { return *m_names; }
   // The map-type packets the zone side sends after the entry.
@@ -225,6 +229,8 @@ class TestServer {
   uint16_t m_mapKind = 0, m_mapType = 0;
   std::unique_ptr<ZoneResidents> m_residents;  // used by the sample thread only
   ZonePlayer m_zonePlayer;                     // guarded by m_commandLock
+  size_t m_eventsLogged = 0;                   // guarded by m_commandLock
+  std::atomic<bool> m_logEvents{false};
   std::unique_ptr<NameBook> m_names = std::make_unique<NameBook>();
 };
 
