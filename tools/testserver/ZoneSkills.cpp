@@ -3,6 +3,8 @@
 #include "ZoneSkills.h"
 
 #include "TestServer.h"
+#include "ZoneGround.h"
+#include "ZoneScene.h"
 
 namespace testserver {
 namespace reply {
@@ -254,6 +256,154 @@ std::vector<uint8_t> SampleShortcuts() {
       w.U8(0).U32(0).U16(0);
   }
   return w.Bytes();
+}
+
+}  // namespace testserver
+
+namespace testserver {
+
+namespace {
+constexpr uint32_t kCastMs = 700;
+constexpr uint8_t kSkillHit = 6;
+constexpr int32_t kSkillDamage = 33;
+constexpr uint8_t kFireWallUnit = 127;
+
+const ZoneSkill* FindSample(const std::vector<ZoneSkill>& skills, uint16_t id) {
+  for (const ZoneSkill& s : skills)
+    if (s.id == id && s.level > 0) return &s;
+  return nullptr;
+}
+}  // namespace
+
+std::string SkillUse::Line() const {
+  if (!known) return "skill " + std::to_string(skill) + " refused";
+  if (target == 0)
+    return "skill " + std::to_string(skill) + " at " + std::to_string(x) + "," + std::to_string(y);
+  return "skill " + std::to_string(skill) + " on " + std::to_string(target);
+}
+
+std::vector<std::vector<uint8_t>> ZoneSkillBook::EntryPackets() const {
+  return {reply::SkillList(0x010f, SampleSkills()), SampleShortcuts()};
+}
+
+std::vector<std::vector<uint8_t>> ZoneSkillBook::Answer(const ClientPacket& p, uint32_t accountId,
+                                                        uint32_t now) {
+  if (p.id != 0x0438 && p.id != 0x0113) return {};
+  SkillUse use;
+  uint16_t level = 0;
+  if (p.id == 0x0438) {
+    level = static_cast<uint16_t>(p.U16(2));
+    use.skill = static_cast<uint16_t>(p.U16(4));
+    use.target = p.U32(6);
+  } else {
+    level = static_cast<uint16_t>(p.U16(5));
+    use.skill = static_cast<uint16_t>(p.U16(9));
+    use.x = static_cast<int16_t>(p.U16(12));
+    use.y = static_cast<int16_t>(p.U16(20));
+  }
+  const std::vector<ZoneSkill> skills = SampleSkills();
+  const ZoneSkill* known = FindSample(skills, use.skill);
+  std::vector<std::vector<uint8_t>> out;
+  if (!known || known->target == 0) {
+    use.known = false;
+    m_uses.push_back(use);
+    out.push_back(reply::SkillFailure(use.skill, 0, 0, 0));
+    return out;
+  }
+  if (level == 0 || level > known->level) level = known->level;
+  m_uses.push_back(use);
+  switch (known->target) {
+    case 2:  // a cell: the circle, the landing and a unit on the cell
+      out.push_back(reply::SkillCasting(accountId, 0, use.x, use.y, use.skill, 0, kCastMs));
+      out.push_back(reply::GroundSkill(use.skill, accountId, level, use.x, use.y, now));
+      out.push_back(reply::SkillUnitEntry(m_nextUnit++, accountId, use.x, use.y, kFireWallUnit));
+      break;
+    case 4:  // the user: the notice and the status it gives
+      out.push_back(reply::SkillNoDamage(use.skill, static_cast<int16_t>(level), accountId, accountId, 1));
+      out.push_back(reply::StatusChangeTimed(kBuffStatus, accountId, 1, kBuffMs, 0));
+      break;
+    default:  // an actor: the cast, then the hit
+      out.push_back(reply::SkillCasting(accountId, use.target, 0, 0, use.skill, 0, kCastMs));
+      out.push_back(reply::SkillDamageWide(use.skill, accountId, use.target, now, 400, 300, kSkillDamage,
+                                           static_cast<int16_t>(level), 1, kSkillHit));
+      break;
+  }
+  return out;
+}
+
+std::vector<std::vector<uint8_t>> ZoneSkillBook::AllPackets(uint32_t accountId, uint32_t other, int x, int y,
+                                                            uint32_t now) {
+  namespace r = reply;
+  const ZoneSkill homun{8001, 4, 1, 15, 1, 1, "HOVO"}, merc{8201, 1, 1, 20, 1, 0, "MERC"};
+  const ZoneSkill extra{28, 16, 1, 10, 9, 1, "JB_LOLE"};
+  return {
+      // The lists, their changes, the item skill and the failures.
+      r::SkillList(0x010f, SampleSkills()),
+      r::SkillList(0x0235, {homun}),
+      r::SkillList(0x029d, {merc}),
+      r::SkillUpdate(0x010e, SampleSkills()[0]),
+      r::SkillUpdate(0x0239, homun),
+      r::SkillUpdate(0x029e, merc),
+      r::SkillAdd(0x0111, extra),
+      r::SkillFailure(19, 0, 0, 1),
+      r::SkillFailure(1, 2, 0, 0),
+      r::SkillFailure(19, (501 << 16) | 2, 0, 71),
+      // Casting on the other actor and on a cell, and the cancel.
+      r::SkillCasting(accountId, other, 0, 0, 19, 0, kCastMs),
+      r::CastingCancel(accountId),
+      r::SkillCasting(accountId, 0, x + 2, y, 21, 0, kCastMs),
+      // Skill units, a trap that goes off and a ground text.
+      r::SkillUnitEntry(kFirstUnit + 100, accountId, x + 2, y + 2, kFireWallUnit),
+      r::SkillUnitMessageEntry(kFirstUnit + 101, accountId, x - 2, y + 2, 176, true, "Skills"),
+      r::TrapTrigger(kFirstUnit + 100),
+      r::SkillUnitVanish(kFirstUnit + 100),
+      r::SkillUnitVanish(kFirstUnit + 101),
+      // Skill uses of every layout.
+      r::SkillDamage(19, accountId, other, now, 400, 300, 21, 3, 1, kSkillHit),
+      r::SkillDamagePos(19, accountId, other, now, 400, 300, x + 1, y, 22, 3, 1, kSkillHit),
+      r::SkillDamageWide(19, accountId, other, now, 400, 300, 23, 3, 2, 8),
+      r::GroundSkill(21, accountId, 2, x + 2, y, now),
+      r::SkillNoDamage(29, 2, accountId, accountId, 1),
+      r::SkillNoDamage(2013, 1, accountId, accountId, 1),
+      // Statuses: both layouts, state bits, an option change of the same look and a delay.
+      r::StatusChange(2, accountId, 1),
+      r::StatusChangeTimed(12, accountId, 1, 30000, 0),
+      r::StatusChange(2, accountId, 0),
+      r::StatusChangeTimed(46, accountId, 1, 1500, 0),
+      r::StatusChange(2, other, 1),
+      r::ActorStateBits(other, 0, 1, 0),
+      r::ChangeOption(other, 0, 0, 0),
+      r::ChangeOptionWide(other, 0, 0, 0, 0),
+      r::ActorDelay(other, 500),
+      // Effects, orbs, links, looks and sounds.
+      r::ActorEffectKind(other, 0),
+      r::ActorEffect(accountId, 90),
+      r::ActorEffectNumber(accountId, 331, 10),
+      r::ActorOrbCount(0x01d0, accountId, 3),
+      r::ActorOrbCount(0x01e1, accountId, 3),
+      r::ActorOrbCountFlag(accountId, 0, 0),
+      r::ActorLinks(accountId, {other}),
+      r::ActorLinks(accountId, {}),
+      r::ActorWhiteEffect(accountId),
+      r::ActorChangeJob(other, 1002),
+      r::ActorValueChange(other, 4, 0),
+      r::ActorGuildChange(other, 0, 0),
+      r::CaptureResult(0),
+      r::Sound("effect\\skill_bell.wav", 0, 0, 0),
+      r::Sound("effect\\skill_bell.wav", 1, 2000, 0),
+      r::Sound("effect\\skill_bell.wav", 2, 0, 0),
+      // The dialogs' packets and the targeting modes, then back to no mode.
+      r::MemoResult(0),
+      r::SpellList({19, 21}),
+      r::SpellListKind(1, {19, 21}),
+      r::WarpList(27, {"sample_town.gat"}),
+      r::ItemListChoice({501}),
+      r::ItemListChoiceKind(1, {501}),
+      r::IdOnly(0x019e, 2),
+      r::IdOnly(0x01e4, 2),
+      r::IdOnly(0x01f8, 2),
+      r::SkillAdd(0x0147, SampleSkills()[2]),
+  };
 }
 
 }  // namespace testserver

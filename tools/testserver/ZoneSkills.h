@@ -82,4 +82,38 @@ std::vector<ZoneSkill> SampleSkills();
 // The shortcut list packet (0x02b9) with the sample skills on the first three slots of page 0.
 std::vector<uint8_t> SampleShortcuts();
 
+// A skill use of the sample character the zone answered.
+struct SkillUse {
+  uint16_t skill = 0;
+  uint32_t target = 0;  // the actor, or 0 for a cell
+  int x = 0, y = 0;     // the cell of a ground skill
+  bool known = true;    // false: answered with a failure
+  // "skill 19 on 120002", "skill 21 at 43,40", "skill 7 refused".
+  std::string Line() const;
+};
+
+// The zone side of the sample character's skills: its list and bar at entry, the answers to its skill
+// uses and the scripted round of every skill packet.
+class ZoneSkillBook {
+ public:
+  // Ids of the units and the status the answers show.
+  static constexpr uint32_t kFirstUnit = 140001;
+  static constexpr int16_t kBuffStatus = 12;  // speed raised, with its icon
+  static constexpr uint32_t kBuffMs = 60000;
+
+  // The skill list and the shortcut list, sent when the map is loaded.
+  std::vector<std::vector<uint8_t>> EntryPackets() const;
+  // The answers to a skill use on an actor (0x0438) or a cell (0x0113); none for other requests.
+  std::vector<std::vector<uint8_t>> Answer(const ClientPacket& p, uint32_t accountId, uint32_t now);
+  // Every packet of the skill, skill-use, status-change and actor-effect families once, around the player
+  // at (x, y) with the actor `other` as the target of the notices.
+  static std::vector<std::vector<uint8_t>> AllPackets(uint32_t accountId, uint32_t other, int x, int y,
+                                                      uint32_t now);
+  const std::vector<SkillUse>& Uses() const { return m_uses; }
+
+ private:
+  std::vector<SkillUse> m_uses;
+  uint32_t m_nextUnit = kFirstUnit;
+};
+
 }  // namespace testserver
