@@ -42,6 +42,10 @@ export QEL_HEADLESS_BOXES=1
 # The software GL driver draws on the calling thread: its worker threads, still busy when a test
 # process ends, made the leak checker report (or crash on) memory they were holding.
 export LP_NUM_THREADS=0
+# The software GL driver without its LLVM code generator: the leak checker of this toolchain reads the
+# thread-local data LLVM keeps on the drawing thread as a range at a bogus address and crashes on it at
+# exit, in some runs only (the address layout decides).
+export GALLIUM_DRIVER=softpipe
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -252,12 +252,9 @@ intptr_t WndProc(Window* window, uint32_t message, uintptr_t wParam, intptr_t lP
 
   switch (message) {
     case WM_CREATE:
-      // Error boxes belong to this window.
-      SetMessageBoxOwner(window ? window->NativeHandle() : nullptr);
       SetErrorMsgPrepare(ShowFrameForBox);
       return 0;
     case WM_DESTROY:
-      SetMessageBoxOwner(nullptr);
       SetErrorMsgPrepare(nullptr);
       return 0;
     case WM_MOVE:

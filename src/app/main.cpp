@@ -4,6 +4,7 @@
 #include "app/WinMain.h"
 #include "platform/Events.h"
 #include "platform/Log.h"
+#include "platform/MessageBox.h"
 #include "platform/Settings.h"
 
 #include <cstdio>
@@ -11,6 +12,9 @@
 #include <string>
 
 int main(int argc, char** argv) {
+  // A system box runs in the program started again for it.
+  const int boxResult = plat::RunSystemBox(argc, argv);
+  if (boxResult >= 0) return boxResult;
   // A crashed run starts the program again to show its report.
   int reportResult = RunCrashReportViewer(argc, argv);
   if (reportResult >= 0) return reportResult;

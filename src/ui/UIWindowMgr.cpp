@@ -31,11 +31,13 @@ UIWindowMgr::UIWindowMgr() = default;
 UIWindowMgr::~UIWindowMgr() {
   RemoveAllWindows();
   m_wallpaper.reset();
+  m_screenBitmaps.clear();
 }
 
 void UIWindowMgr::Reset() {
   RemoveAllWindows();
   m_wallpaper.reset();
+  m_screenBitmaps.clear();
   m_notice = NoticeLayout{};
   m_redrawList.clear();
   m_chatWndX = m_chatWndY = 0;

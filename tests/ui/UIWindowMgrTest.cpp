@@ -4,6 +4,7 @@
 #include "UITestFixture.h"
 #include "gfx/3dDevice.h"
 #include "gfx/DrawSurface.h"
+#include "gfx/ImageWriters.h"
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
 #include "platform/GpuDevice.h"
@@ -251,6 +252,20 @@ TEST_F(UIRenderTest, WindowsAppearInZOrderAndIdleOnesAreNotRedrawn) {
   a->SetShow(0);
   DrawFrame();
   EXPECT_NE(Pixel(20, 20), 0xFF0000u);
+}
+
+TEST_F(UIRenderTest, APictureDrawnStraightToTheScreenLastsUntilTheFrameIsDrawn) {
+  // The fade-out's logo: drawn, then the scene is drawn a moment later.
+  const std::string bmp = imgtest::Bmp24(40, 20, std::vector<uint32_t>(800, 0x20C040));
+  CBitmapRes logo;
+  ASSERT_TRUE(logo.LoadFromBuffer("logo.bmp", reinterpret_cast<const uint8_t*>(bmp.data()),
+                                  static_cast<uint32_t>(bmp.size())));
+  g_renderer->Clear();
+  g_windowMgr.DrawBitmapToScreen(100, 50, &logo);
+  ASSERT_TRUE(g_renderer->DrawScene());
+  const uint32_t p = Pixel(110, 60);
+  for (int shift : {16, 8, 0})  // a texture of fewer bits a channel rounds it
+    EXPECT_NEAR(static_cast<int>((p >> shift) & 255), (0x20C040 >> shift) & 255, 8) << std::hex << p;
 }
 
 TEST_F(UIRenderTest, LayoutIsCentredAndScaledOnALargerScreen) {

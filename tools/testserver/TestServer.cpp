@@ -450,6 +450,15 @@ void TestServer::AnswerSample(const ClientPacket& p) {
     case 0x007d:
       // The sample town has people in it: two dressed characters near the entry cell.
       for (const auto& packet : Townsfolk(kSampleStartX, kSampleStartY)) Send(packet);
+      if (m_residents) {
+        // With the residents, an item lies beside the entry cell to be picked up.
+        const ZoneGroundItem item = ZoneResidents::GroundItem(kSampleStartX, kSampleStartY);
+        {
+          std::lock_guard<std::mutex> lock(m_commandLock);
+          m_zonePlayer.AddGroundItem(item);
+        }
+        Send(reply::GroundItemEntry(item));
+      }
       break;
     case 0x0089:
       Send(reply::ServerTick(plat::TimeMs()));
@@ -523,6 +532,8 @@ void TestServer::SampleStep(int timeoutMs) {
     } else {
       m_inbox.clear();
     }
+    // A new client: the residents come again when its map is loaded, not into its login.
+    if (m_residents) m_residents->Leave();
   }
   if (m_residents && m_client.IsOpen())
     for (const auto& bytes : m_residents->Tick(plat::TimeMs())) Send(bytes);

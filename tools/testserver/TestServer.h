@@ -115,9 +115,10 @@ constexpr uint32_t kSampleLoginId1 = 0x1111;
 constexpr uint32_t kSampleAccountId = 2000001;
 constexpr uint32_t kSampleLoginId2 = 0x2222;
 constexpr uint8_t kSampleSex = 1;
-// Where the sample character enters: the town the sample data generates.
+// Where the sample character enters: the town the sample data generates, on the square beside the fountain's
+// pool (the pool's bottom around cell (40, 40) is not walkable).
 constexpr const char* kSampleMap = "sample_town";
-constexpr int kSampleStartX = 40, kSampleStartY = 40;
+constexpr int kSampleStartX = 40, kSampleStartY = 45;
 
 // The characters of the sample account, shared by the servers of one deployment (each runs its own thread).
 struct CharacterStore {

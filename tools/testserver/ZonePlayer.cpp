@@ -49,6 +49,13 @@ constexpr uint8_t kActionHit = 0, kActionPickUp = 1, kActionSit = 2, kActionStan
 
 }  // namespace
 
+void ZonePlayer::AddGroundItem(const ZoneGroundItem& item) {
+  m_items.erase(std::remove_if(m_items.begin(), m_items.end(),
+                               [&item](const ZoneGroundItem& old) { return old.objectId == item.objectId; }),
+                m_items.end());
+  m_items.push_back(item);
+}
+
 std::vector<std::vector<uint8_t>> ZonePlayer::Answer(const ClientPacket& p, uint32_t accountId,
                                                      uint32_t now) {
   switch (p.id) {

@@ -48,7 +48,8 @@ class ZonePlayer {
   }
   int X() const { return m_x; }
   int Y() const { return m_y; }
-  void AddGroundItem(const ZoneGroundItem& item) { m_items.push_back(item); }
+  // Puts the item on the ground, in place of one of the same object id.
+  void AddGroundItem(const ZoneGroundItem& item);
   // The packets that answer a walk (0x00a7), an action (0x0437) or a
   // pick-up (0x00f5) request at server time now; none for other requests.
   std::vector<std::vector<uint8_t>> Answer(const ClientPacket& p, uint32_t accountId, uint32_t now);

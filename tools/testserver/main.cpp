@@ -53,12 +53,19 @@ int main(int argc, char** argv) {
                  zonePort);
     return 1;
   }
-  // Names the zone server tells: the sample character with its party and guild, the scene's monsters.
+  // Names the zone server tells: the sample character with its party and guild, the scene's monsters and
+  // the residents.
   servers.zone.Names().SetActor(testserver::kSampleAccountId,
                                 {"Sample1", "Sample Party", "Sample Guild", "Member"});
   servers.zone.Names().SetActor(testserver::kSceneMonsterA, {"Green Blob"});
   servers.zone.Names().SetActor(testserver::kSceneMonsterB, {"Red Blob"});
   servers.zone.Names().SetActor(testserver::kSceneWalker, {"Wanderer"});
+  servers.zone.Names().SetActor(testserver::kSceneSwordsman, {"Town Swordsman"});
+  servers.zone.Names().SetActor(testserver::kSceneNovice, {"Town Novice"});
+  servers.zone.Names().SetActor(testserver::kResidentNpc, {"Innkeeper"});
+  servers.zone.Names().SetActor(testserver::kResidentMonster, {"Pink Blob"});
+  servers.zone.Names().SetActor(testserver::kResidentModel, {"Bone Walker"});
+  servers.zone.Names().SetActor(testserver::kResidentHomun, {"Bup"});
   std::printf("qel_testserver: account server 127.0.0.1:%u, character server :%u, zone server :%u\n",
               servers.account.Port(), servers.character.Port(), servers.zone.Port());
   std::fflush(stdout);
