@@ -217,6 +217,8 @@ class CGameMode : public CMode {
   // icon an untimed end removed (-1 for none).
   void RunOwnStatusWork(class CLocalPlayer& player, int32_t statusId, bool begins, bool timed, int32_t value,
                         int32_t removedValue);
+  // The server's shortcut list (ServerWindowPackets.cpp).
+  void Zc_ShortcutList(const uint8_t* packet, size_t length);
 
   // The loading screen while the map loads: window 7 with the percentage of the map's models.
   static constexpr int kLoadingPercentMsg = 4;

@@ -239,9 +239,10 @@ std::vector<uint8_t> Sound(const std::string& name, uint8_t action, uint32_t int
 
 std::vector<ZoneSkill> SampleSkills() {
   // Names as the packets carry them; the client names skills by id.
-  return {{19, 1, 3, 12, 7, 1, "FN_KIREZIBO"},
-          {21, 2, 2, 30, 9, 1, "FN_KELOGABOSATE"},
-          {29, 4, 2, 18, 1, 1, "JB_ILADOL"},
+  // SP costs as the sample data's table gives them for these levels, within the character's 11 SP.
+  return {{19, 1, 3, 6, 7, 1, "FN_KIREZIBO"},
+          {21, 2, 2, 9, 9, 1, "FN_KELOGABOSATE"},
+          {29, 4, 2, 7, 1, 1, "JB_ILADOL"},
           {1, 0, 9, 0, 1, 0, "ZJ_GONOR"}};
 }
 
