@@ -78,6 +78,13 @@ std::string ExpectPickUp(Deployment& servers, ControlState& state, const std::ve
       [object](const ZoneEvent& e) { return e.granted && e.target == static_cast<uint32_t>(object); });
 }
 
+std::string ExpectSkill(Deployment& servers, ControlState& state, const std::vector<std::string>& args) {
+  int skill = 0, seconds = 0;
+  if (args.empty() || !ToInt(args[0], skill) || !WaitSeconds(args, 1, seconds)) return {};
+  return Expect(servers, ZoneEvent::Kind::Skill, state.skillsChecked, seconds, "skill",
+                [skill](const ZoneEvent& e) { return e.granted && e.skill == skill; });
+}
+
 std::string PlaceItem(Deployment& servers, ControlState&, const std::vector<std::string>& args) {
   int object = 0, item = 0, dx = 0, dy = 0;
   if (args.size() != 4 || !ToInt(args[0], object) || object <= 0 || !ToInt(args[1], item) || item <= 0 ||
@@ -91,6 +98,14 @@ std::string PlaceItem(Deployment& servers, ControlState&, const std::vector<std:
   servers.zone.PlaceGroundItem(ground);
   return "item " + std::to_string(object) + " placed at " + std::to_string(ground.x) + "," +
          std::to_string(ground.y);
+}
+
+std::string PlayAllSkillPackets(Deployment& servers, ControlState&, const std::vector<std::string>& args) {
+  if (!args.empty()) return {};
+  const auto [px, py] = servers.zone.ZonePlayerCell();
+  const auto packets = ZoneSkillBook::AllPackets(kSampleAccountId, kResidentMonster, px, py, plat::TimeMs());
+  for (const auto& bytes : packets) servers.zone.Script(bytes);
+  return "skills: " + std::to_string(packets.size()) + " packets";
 }
 
 std::string Sync(Deployment&, ControlState&, const std::vector<std::string>& args) {
@@ -107,6 +122,11 @@ const std::vector<ControlCommand>& ControlCommands() {
       {"expect-attack", "ACTOR [SECONDS]", ExpectAttack},
       // The zone gave the item lying at the object id to a pick-up.
       {"expect-pickup", "OBJECT [SECONDS]", ExpectPickUp},
+      // The zone answered a use of the skill (known to the sample character).
+      {"expect-skill", "SKILL [SECONDS]", ExpectSkill},
+      // Every skill, skill-use, status-change and actor-effect packet once, around the character with the
+      // town's monster as the other actor.
+      {"skills", "", PlayAllSkillPackets},
       // An item (OBJECT id, ITEM id) lies on the cell DX, DY from the character's cell on the zone side.
       {"item", "OBJECT ITEM DX DY", PlaceItem},
       // Answers "sync" once every command before it is done (the driver's last line).
