@@ -6,7 +6,6 @@
 #include "ZoneSkills.h"
 #include "app/MsgStr.h"
 #include "game/GameMode.h"
-#include "net/PacketLength.h"
 #include "platform/CodePage.h"
 #include "res/File.h"
 #include "session/SkillInfo.h"
@@ -16,7 +15,6 @@
 #include "world/World.h"
 
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -24,38 +22,8 @@ namespace {
 
 namespace ts = testserver;
 
-// The skill packets' handlers by id, until the zone's dispatch table holds them; other ids go to the loop.
-void Play(CGameMode& mode, const std::vector<uint8_t>& p) {
-  using Handler = void (CGameMode::*)(const uint8_t*, size_t);
-  static const std::map<uint16_t, Handler> kHandlers = {
-      {0x010f, &CGameMode::Zc_SkillList},         {0x0235, &CGameMode::Zc_SkillList},
-      {0x029d, &CGameMode::Zc_SkillList},         {0x010e, &CGameMode::Zc_SkillUpdate},
-      {0x0239, &CGameMode::Zc_SkillUpdate},       {0x029e, &CGameMode::Zc_SkillUpdate},
-      {0x0111, &CGameMode::Zc_SkillAdd},          {0x0147, &CGameMode::Zc_ItemSkill},
-      {0x0110, &CGameMode::Zc_SkillFailure},      {0x013e, &CGameMode::Zc_SkillCasting},
-      {0x01b9, &CGameMode::Zc_CastingCancel},     {0x0114, &CGameMode::Zc_SkillDamage},
-      {0x0115, &CGameMode::Zc_SkillDamagePos},    {0x01de, &CGameMode::Zc_SkillDamageWide},
-      {0x0117, &CGameMode::Zc_GroundSkill},       {0x011a, &CGameMode::Zc_SkillNoDamage},
-      {0x0196, &CGameMode::Zc_StatusChange},      {0x043f, &CGameMode::Zc_StatusChangeTimed},
-      {0x028a, &CGameMode::Zc_ActorStateBits},    {0x019b, &CGameMode::Zc_ActorEffectKind},
-      {0x01f3, &CGameMode::Zc_ActorEffect},       {0x0284, &CGameMode::Zc_ActorEffectNumber},
-      {0x01d0, &CGameMode::Zc_ActorOrbCount},     {0x01e1, &CGameMode::Zc_ActorOrbCountKeep},
-      {0x0440, &CGameMode::Zc_ActorOrbCountFlag}, {0x01cf, &CGameMode::Zc_ActorLinks},
-      {0x01ea, &CGameMode::Zc_ActorWhiteEffect},  {0x01b0, &CGameMode::Zc_ActorChangeJob},
-      {0x01ab, &CGameMode::Zc_ActorValueChange},  {0x01b4, &CGameMode::Zc_ActorGuildChange},
-      {0x01a0, &CGameMode::Zc_CaptureResult},     {0x01d3, &CGameMode::Zc_Sound},
-      {0x011c, &CGameMode::Zc_WarpList},          {0x011e, &CGameMode::Zc_MemoResult},
-      {0x01cd, &CGameMode::Zc_SpellList},         {0x0442, &CGameMode::Zc_SpellListKind},
-      {0x01ad, &CGameMode::Zc_ItemListChoice},    {0x025a, &CGameMode::Zc_ItemListChoiceKind},
-      {0x019e, &CGameMode::Zc_TargetCapture},     {0x01e4, &CGameMode::Zc_TargetPropose},
-      {0x01f8, &CGameMode::Zc_TargetAdopt},       {0x02b9, &CGameMode::Zc_ShortcutList},
-  };
-  const auto it = kHandlers.find(GetPacketId(p.data()));
-  if (it != kHandlers.end())
-    (mode.*(it->second))(p.data(), p.size());
-  else
-    mode.DispatchPacket(p.data(), p.size());
-}
+// One packet through the mode's dispatch table.
+void Play(CGameMode& mode, const std::vector<uint8_t>& p) { mode.DispatchPacket(p.data(), p.size()); }
 
 // A skill use as the client sends it: on an actor (0x0438) or, for target 0, on a cell (0x0113).
 ts::ClientPacket Use(uint16_t skill, uint16_t level, uint32_t target, int x = 0, int y = 0) {

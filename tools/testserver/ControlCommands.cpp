@@ -2,12 +2,14 @@
 #include "ControlCommands.h"
 
 #include "TestServer.h"
+#include "ZoneCommands.h"
 #include "platform/Clock.h"
 
 #include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace testserver {
 namespace {
@@ -100,47 +102,50 @@ std::string PlaceItem(Deployment& servers, ControlState&, const std::vector<std:
          std::to_string(ground.y);
 }
 
-std::string PlayAllSkillPackets(Deployment& servers, ControlState&, const std::vector<std::string>& args) {
-  if (!args.empty()) return {};
-  const auto [px, py] = servers.zone.ZonePlayerCell();
-  const auto packets = ZoneSkillBook::AllPackets(kSampleAccountId, kResidentMonster, px, py, plat::TimeMs());
-  for (const auto& bytes : packets) servers.zone.Script(bytes);
-  return "skills: " + std::to_string(packets.size()) + " packets";
-}
-
 std::string Sync(Deployment&, ControlState&, const std::vector<std::string>& args) {
   return args.empty() ? "sync" : "";
+}
+
+// A zone command as a control command: the row of the zone's table runs on the deployment's zone server.
+template <size_t Row>
+std::string ZoneRow(Deployment& servers, ControlState&, const std::vector<std::string>& args) {
+  return RunZoneCommandAt(Row, servers.zone, args);
+}
+
+template <size_t... Rows>
+void AddZoneRows(std::vector<ControlCommand>& commands, std::index_sequence<Rows...>) {
+  (commands.push_back({ZoneCommands()[Rows].name, ZoneCommands()[Rows].usage, ZoneRow<Rows>}), ...);
 }
 
 }  // namespace
 
 const std::vector<ControlCommand>& ControlCommands() {
-  static const std::vector<ControlCommand> commands = {
-      // The next walk the zone answered moved the character (old cell != new cell).
-      {"expect-walk", "[SECONDS]", ExpectWalk},
-      // The zone answered an attack on the actor.
-      {"expect-attack", "ACTOR [SECONDS]", ExpectAttack},
-      // The zone gave the item lying at the object id to a pick-up.
-      {"expect-pickup", "OBJECT [SECONDS]", ExpectPickUp},
-      // The zone answered a use of the skill (known to the sample character).
-      {"expect-skill", "SKILL [SECONDS]", ExpectSkill},
-      // Every skill, skill-use, status-change and actor-effect packet once, around the character with the
-      // town's monster as the other actor.
-      {"skills", "", PlayAllSkillPackets},
-      // An item (OBJECT id, ITEM id) lies on the cell DX, DY from the character's cell on the zone side.
-      {"item", "OBJECT ITEM DX DY", PlaceItem},
-      // Answers "sync" once every command before it is done (the driver's last line).
-      {"sync", "", Sync},
-  };
+  static const std::vector<ControlCommand> commands = [] {
+    std::vector<ControlCommand> rows = {
+        // The next walk the zone answered moved the character (old cell != new cell).
+        {"expect-walk", "[SECONDS]", ExpectWalk},
+        // The zone answered an attack on the actor.
+        {"expect-attack", "ACTOR [SECONDS]", ExpectAttack},
+        // The zone gave the item lying at the object id to a pick-up.
+        {"expect-pickup", "OBJECT [SECONDS]", ExpectPickUp},
+        // The zone answered a use of the skill (known to the sample character).
+        {"expect-skill", "SKILL [SECONDS]", ExpectSkill},
+        // An item (OBJECT id, ITEM id) lies on the cell DX, DY from the character's cell on the zone side.
+        {"item", "OBJECT ITEM DX DY", PlaceItem},
+        // Answers "sync" once every command before it is done (the driver's last line).
+        {"sync", "", Sync},
+    };
+    // Then the zone server's packet commands (ZoneCommands.cpp).
+    AddZoneRows(rows, std::make_index_sequence<kZoneCommandCount>());
+    return rows;
+  }();
   return commands;
 }
 
 std::string RunControlLine(Deployment& servers, ControlState& state, const std::string& line) {
-  std::istringstream in(line);
   std::string name;
-  in >> name;
   std::vector<std::string> args;
-  for (std::string word; in >> word;) args.push_back(word);
+  SplitCommandLine(line, name, args);
   for (const ControlCommand& c : ControlCommands()) {
     if (name != c.name) continue;
     std::string result = c.run(servers, state, args);

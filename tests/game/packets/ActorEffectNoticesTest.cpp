@@ -62,13 +62,13 @@ TEST_F(ActorEffectNoticesTest, OrbsFollowTheCountHideWithTheActorAndStayWithTheK
   EnterPc(kOther);
   Play(reply::ActorOrbCount(0x01d0, kOther, 3));
   ASSERT_NE(Last(Actor(kOther), 228), nullptr);
-  EXPECT_EQ(Last(Actor(kOther), 228)->m_offset.x, 3.0f);
+  EXPECT_EQ(Last(Actor(kOther), 228)->m_launchOffset.x, 3.0f);
   Play(reply::ActorOrbCount(0x01e1, kOther, 5));
   EXPECT_EQ(CountEffects(Actor(kOther), 228), 1) << "kept while shown";
-  EXPECT_EQ(Last(Actor(kOther), 228)->m_offset.x, 3.0f);
+  EXPECT_EQ(Last(Actor(kOther), 228)->m_launchOffset.x, 3.0f);
   Play(reply::ActorOrbCount(0x01d0, kOther, 5));
   EXPECT_EQ(CountEffects(Actor(kOther), 228), 1);
-  EXPECT_EQ(Last(Actor(kOther), 228)->m_offset.x, 5.0f) << "replaced";
+  EXPECT_EQ(Last(Actor(kOther), 228)->m_launchOffset.x, 5.0f) << "replaced";
   // Hidden: removed, none launched; visible again, shown again.
   Actor(kOther)->m_option = 0x02;
   Play(reply::ActorOrbCount(0x01d0, kOther, 2));
@@ -77,9 +77,9 @@ TEST_F(ActorEffectNoticesTest, OrbsFollowTheCountHideWithTheActorAndStayWithTheK
   Play(reply::ActorOrbCountFlag(kOther, 4, 1));
   EXPECT_EQ(CountEffects(Actor(kOther), 228), 1);
   Play(reply::ActorOrbCountFlag(kOther, 6, 1));
-  EXPECT_EQ(Last(Actor(kOther), 228)->m_offset.x, 4.0f) << "a flag keeps a shown one";
+  EXPECT_EQ(Last(Actor(kOther), 228)->m_launchOffset.x, 4.0f) << "a flag keeps a shown one";
   Play(reply::ActorOrbCountFlag(kOther, 6, 0));
-  EXPECT_EQ(Last(Actor(kOther), 228)->m_offset.x, 6.0f);
+  EXPECT_EQ(Last(Actor(kOther), 228)->m_launchOffset.x, 6.0f);
   // A monk of job 24 circles its own orbs.
   Actor(kOther)->m_job = 24;
   Play(reply::ActorOrbCount(0x01d0, kOther, 1));
@@ -98,8 +98,8 @@ TEST_F(ActorEffectNoticesTest, WithTheEffectsOffOrbsLinksAndWhiteChangeNothing) 
   EXPECT_EQ(CountEffects(Actor(kOther), 232), 2);
   EXPECT_EQ(CountEffects(Actor(kOther), 347), 1);
   const CEffect* link = Last(Actor(kOther), 232);
-  EXPECT_EQ(link->m_offset.x, static_cast<float>(kOther));
-  EXPECT_EQ(link->m_offset.y, 9.0f);
+  EXPECT_EQ(link->m_launchOffset.x, static_cast<float>(kOther));
+  EXPECT_EQ(link->m_launchOffset.y, 9.0f);
   Play(reply::ActorLinks(kOther, {}));
   EXPECT_EQ(CountEffects(Actor(kOther), 232), 0) << "five removals take every link";
 }

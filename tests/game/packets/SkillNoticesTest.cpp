@@ -100,7 +100,7 @@ TEST_F(SkillNoticesTest, TheRingOfTenCirclesItsUser) {
   EXPECT_EQ(CountEffects(Player(), 801), 10);
   for (const CEffect* e : Player()->m_effectList) {
     if (e->GetEffectId() != 801) continue;
-    const float r2 = e->m_offset.x * e->m_offset.x + e->m_offset.z * e->m_offset.z;
+    const float r2 = e->m_launchOffset.x * e->m_launchOffset.x + e->m_launchOffset.z * e->m_launchOffset.z;
     EXPECT_NEAR(r2, 6400.0f, 2.0f);
   }
 }

@@ -1,23 +1,36 @@
-// Skill lists of the player, the homunculus and the mercenary, their updates, the item skill, skill failures,
-// and the small skill dialogs: warp destinations, memo result, spell and item choice lists, targeting modes.
+// Skill list, casting, skill failure and skill-unit packets: the skill lists of the player, the homunculus
+// and the mercenary, their updates, the item skill, skill failures, the casting notices and the cancel, the
+// small skill dialogs (warp destinations, memo result, spell and item choice lists, targeting modes), and the
+// units on the ground, their texts and traps.
 #include "app/ErrorMsg.h"
 #include "app/MsgIds.h"
 #include "app/MsgStr.h"
+#include "effect/Effect.h"
 #include "game/GameMode.h"
 #include "net/PacketLength.h"
 #include "net/PacketReader.h"
+#include "platform/Clock.h"
 #include "session/Session.h"
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 #include "ui/windows/items/TempMsgFormat.h"
+#include "world/ActorMsgIds.h"
+#include "world/Cells.h"
 #include "world/GameActor.h"
 #include "world/LocalPlayer.h"
+#include "world/MagicTarget.h"
+#include "world/SkillUnit.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <iterator>
+#include <string>
 
 namespace {
+
+// Kinds below this are no skill units.
+constexpr int kFirstUnitKind = 45;
 
 constexpr size_t kEntrySize = 37;  // one skill of a list packet
 constexpr uint32_t kFailureColor = 255;
@@ -186,7 +199,86 @@ std::string ItemName(int32_t itemId) {
   return item.GetDisplayName();
 }
 
+constexpr int kTargetMark = 60;
+constexpr int kMsPerFrame = 16;
+
+// The skills whose cast shows no bar and no circle.
+bool IsSilentCast(int skill) { return skill == 57 || skill == 62; }
+
 }  // namespace
+
+void CGameMode::Zc_SkillUnitEntry(const uint8_t* packet, size_t length) {
+  PacketReader in(packet, length);
+  SkillUnitEntry entry;
+  entry.unitId = in.U32(2);
+  entry.creatorAid = in.U32(6);
+  entry.cellX = static_cast<int16_t>(in.U16(10));
+  entry.cellY = static_cast<int16_t>(in.U16(12));
+  entry.kind = in.U8(14);
+  if (!in.Ok() || !m_world) return;
+  if (!IsCellOnMap(entry.cellX, entry.cellY)) {
+    DebugTrace("skill unit %u dropped: cell %d,%d is off the map", entry.unitId, entry.cellX, entry.cellY);
+    return;
+  }
+  entry.visible = 1;
+  auto seen = std::find(m_seenUnits.begin(), m_seenUnits.end(), entry.unitId);
+  if (entry.creatorAid != g_session.m_accountId && seen != m_seenUnits.end()) {
+    // The second announcement of another's unit hides it.
+    m_seenUnits.erase(seen);
+    entry.visible = 0;
+  } else {
+    m_seenUnits.push_back(entry.unitId);
+  }
+  CSkillUnit* unit = m_world->GetSkillUnitById(entry.unitId);
+  if (!unit) {
+    if (entry.kind < kFirstUnitKind) return;
+    unit = new CSkillUnit;
+    m_world->AddSkillUnit(unit);
+  }
+  unit->SendMsg(nullptr, AM_UNIT_ENTRY, reinterpret_cast<intptr_t>(&entry), 0, 0);
+}
+
+void CGameMode::Zc_SkillUnitMessageEntry(const uint8_t* packet, size_t length) {
+  PacketReader in(packet, length);
+  const uint32_t unitId = in.U32(2);
+  const int cellX = static_cast<int16_t>(in.U16(10)), cellY = static_cast<int16_t>(in.U16(12));
+  const uint8_t hasMessage = in.U8(16);
+  const std::string text = in.Text(17, 80);
+  if (!in.Ok() || !m_world) return;
+  if (hasMessage != 1) {
+    Zc_SkillUnitEntry(packet, length);
+    return;
+  }
+  if (!IsCellOnMap(cellX, cellY)) {
+    DebugTrace("ground text %u dropped: cell %d,%d is off the map", unitId, cellX, cellY);
+    return;
+  }
+  if (m_world->GetSkillUnitById(unitId)) {
+    DebugTrace("ground text %u dropped: the id is already on the map", unitId);
+    return;
+  }
+  auto* unit = new CSkillUnit2;
+  m_world->AddSkillUnit(unit);
+  unit->SendMsg(nullptr, AM_SET_KIND, static_cast<intptr_t>(unitId), 0, 0);
+  unit->SendMsg(nullptr, AM_PACKET_117, reinterpret_cast<intptr_t>(text.c_str()), cellX, cellY);
+}
+
+void CGameMode::Zc_SkillUnitVanish(const uint8_t* packet, size_t length) {
+  PacketReader in(packet, length);
+  const uint32_t id = in.U32(2);
+  if (!in.Ok() || !m_world) return;
+  if (!m_world->RemoveSkillUnit(id)) DebugTrace("skill unit %u vanished but was never seen", id);
+}
+
+void CGameMode::Zc_TrapTrigger(const uint8_t* packet, size_t length) {
+  PacketReader in(packet, length);
+  const uint32_t id = in.U32(2);
+  if (!in.Ok() || !m_world) return;
+  CSkillUnit* unit = m_world->GetSkillUnitById(id);
+  if (!unit) return;
+  const int job = unit->GetEffectiveJob();
+  if (job >= 139 && job <= 153) unit->SendMsg(nullptr, AM_UNIT_SHOW, 0, 0, 0);
+}
 
 void CGameMode::Zc_SkillList(const uint8_t* packet, size_t length) {
   PacketReader in(packet, length);
@@ -382,4 +474,106 @@ void CGameMode::EnterTargetingMode(int pseudoSkill) {
   m_skillSelectId = pseudoSkill;
   m_skillSelectLevel = 5;
   g_skillTargetsPlayer = 0;
+}
+
+bool CGameMode::PlayMonsterSkillAction(CGameActor& actor, int skillId) {
+  if (!CSession::IsMonsterActor(&actor)) return false;
+  int32_t action = -1, loopType = 0;
+  if (!g_session.GetMonsterSkillInfo(g_session.GetJobSpriteName(actor.GetEffectiveJob()), skillId, action,
+                                     loopType) ||
+      action < 0)
+    return false;
+  actor.SetAction(action * 8 - 8, 1, loopType != 0 ? CRenderObject::kMotionLoop : CRenderObject::kMotionOnce);
+  return true;
+}
+
+void CGameMode::Zc_SkillCasting(const uint8_t* packet, size_t length) {
+  PacketReader in(packet, length);
+  const uint32_t casterId = in.U32(2), targetId = in.U32(6);
+  const int cellX = static_cast<int16_t>(in.U16(10)), cellY = static_cast<int16_t>(in.U16(12));
+  const int skill = in.U16(14);
+  const int32_t element = in.I32(16);
+  const uint32_t castMs = in.U32(20);
+  if (!in.Ok()) return;
+  CGameActor* caster = FindActor(casterId);
+  if (!caster) return;
+  int32_t effect = 16, state = 8;
+  CSession::GetSkillCastInfo(skill, effect, state, element, caster->GetEffectiveJob());
+  const uint32_t now = plat::TimeMs();
+  if (IsSilentCast(skill)) {
+    caster->SetState(state);
+    caster->m_isCasting = 1;
+    caster->m_castEndTime = now + castMs;
+  } else {
+    caster->SetState(state);
+    caster->SendMsg(nullptr, AM_LOOP_EFFECT_A_START, effect, castMs / kMsPerFrame, 0);
+    caster->SendMsg(nullptr, AM_CASTBAR, castMs, 0, 0);
+    if (skill == 2032) caster->LaunchEffect(768, 0, 0, 0, 0);
+    if (skill == 2206) caster->LaunchEffect(803, 0, 0, 0, 0);
+    if (skill == 2304)
+      if (CEffect* e = caster->LaunchEffect(824, 0, 0, 0, 0))
+        e->SendMsg(caster, AM_EFFECT_PRESET, 0xffff, 824, 0);
+    if (PlayMonsterSkillAction(*caster, skill)) {
+      if (skill == 193) caster->m_motionSpeed = static_cast<float>(castMs) / 300.0f;
+    } else if (!CSession::IsMonsterActor(caster)) {
+      SendMsg(MM_SHOW_SKILL_SHOUT, skill, reinterpret_cast<intptr_t>(caster),
+              skill == 334 || skill == 335 ? static_cast<intptr_t>(targetId) : 0);
+    }
+  }
+  if (targetId != 0) {
+    CGameActor* target = FindActor(targetId);
+    if (target && target != caster) {
+      // Another player's companion is no target of a skill for players where players may not fight.
+      const int job = target->GetEffectiveJob();
+      const MapTypeFlags& flags = GetMapTypeFlags();
+      const bool shielded = ((job >= 6018 && job <= 6047) || target->m_objectType == 9) &&
+                            IsPlayerTargetSkill(skill) && flags.flag[0] == 0 && flags.flag[1] == 0;
+      if (!shielded) caster->SendMsg(nullptr, AM_SETTARGET, targetId, 0, 0);
+      caster->FaceTo(target->m_pos.x, target->m_pos.z);
+      target->SendMsg(nullptr, AM_LOOP_EFFECT_B_START, kTargetMark, castMs / kMsPerFrame, 0);
+      const int aimed = skill == 490 ? 539 : skill == 2259 ? 787 : -1;
+      if (aimed >= 0) {
+        if (CEffect* e = caster->LaunchEffect(aimed, 0, 0, 0, 0)) {
+          const float at[3] = {target->m_pos.x, target->m_pos.y, target->m_pos.z};
+          e->SendMsg(caster, AM_SET_VECTOR, reinterpret_cast<intptr_t>(at), 0, 0);
+        }
+      }
+    }
+  } else if (m_world) {
+    float x = 0, z = 0;
+    CellGrid::Of(m_world->GetAttr()).CellToWorld(cellX, cellY, &x, &z);
+    caster->FaceTo(x, z);
+    auto* circle = new CMagicTarget;
+    m_world->AddObject(circle);
+    circle->SendMsg(nullptr, AM_SET_KIND, casterId, 0, 0);
+    circle->SendMsg(nullptr, AM_SET_VECTOR, cellX, cellY, 0);
+    circle->SendMsg(nullptr, CMagicTarget::kMsgEndTime, now + castMs, 0, 0);
+    circle->SendMsg(nullptr, CMagicTarget::kMsgSkill, skill, 0, 0);
+  }
+  switch (skill) {
+    case 261:
+    case 1015:
+      caster->SetForceAnimation(96, 0, 0, 96, 0, 1, 0, 0);
+      break;
+    case 268:
+      caster->SetForceAnimation(96, 0, 0, 96, 0, 1, castMs + 1000, 1);
+      break;
+    case 401:
+      caster->SetForceAnimation(96, 0, 0, 96, 0, 1, 0, 0);
+      caster->LaunchEffect(402, 0, 0, 0, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+void CGameMode::Zc_CastingCancel(const uint8_t* packet, size_t length) {
+  PacketReader in(packet, length);
+  const uint32_t casterId = in.U32(2);
+  if (!in.Ok()) return;
+  CGameActor* caster = FindActor(casterId);
+  if (!caster) return;
+  caster->SendMsg(nullptr, AM_LOOP_EFFECT_A_STOP, 0, 0, 0);
+  caster->SendMsg(nullptr, AM_LOOP_EFFECT_B_STOP, 0, 0, 0);
+  caster->SendMsg(nullptr, AM_CASTBAR_END, 0, 0, 0);
 }
