@@ -212,6 +212,7 @@ std::vector<uint8_t> ActorLinks(uint32_t aid, const std::vector<uint32_t>& linke
   Wire w;
   w.U16(0x01cf).U32(aid);
   for (size_t i = 0; i < 5; ++i) w.U32(i < linked.size() ? linked[i] : 0);
+  w.U16(0);  // the layout's two last bytes, unused
   return w.Bytes();
 }
 

@@ -1,6 +1,7 @@
 // Status-change, state-bit and option packets: the three state words of an actor and its combo delay; status
 // changes with the actor's look, the own character's status icons and delays, the begin and end lines for
 // the player and connected party members, the few statuses with more to do, and state bits.
+#include "app/MsgIds.h"
 #include "app/MsgStr.h"
 #include "app/Sound.h"
 #include "effect/Effect.h"
@@ -10,6 +11,7 @@
 #include "platform/Clock.h"
 #include "session/Session.h"
 #include "ui/UIWindowMgr.h"
+#include "ui/WindowIds.h"
 #include "ui/windows/items/TempMsgFormat.h"
 #include "world/ActorMsgIds.h"
 #include "world/GameActor.h"
@@ -79,6 +81,12 @@ void CGameMode::ChangeOption(const uint8_t* packet, size_t length, bool wide) {
     g_session.m_bodyState = body;
     g_session.m_healthState = health;
     g_session.m_effectState = static_cast<uint32_t>(option);
+    if (UIWindow* equip = g_windowMgr.FindWindow(WID_EQUIP)) equip->SendMsg(nullptr, UM_REFRESH, 0, 0, 0, 0);
+    // Without a cart bit the cart is gone, and with it its list.
+    if (!HasCartOption(static_cast<uint32_t>(option))) {
+      g_session.ClearCartItems();
+      g_windowMgr.DeleteWindow(WID_MERCHANT_ITEM);
+    }
   }
   CGameActor* actor = FindActor(aid);
   if (!actor) return;

@@ -17,6 +17,15 @@ constexpr uint32_t kMonster = 110001, kOther = 2000150;
 
 class ActorEffectNoticesTest : public ZonePacketTest {
  protected:
+  // The digits of the numbers come from the mode's actor factory, as in a running game.
+  void SetUp() override {
+    ZonePacketTest::SetUp();
+    CGameMode::InstallActorFactory(true);
+  }
+  void TearDown() override {
+    CGameMode::InstallActorFactory(false);
+    ZonePacketTest::TearDown();
+  }
   void EnterPc(uint32_t aid, int16_t option = 0) {
     ZoneActor a;
     a.aid = aid;
@@ -76,10 +85,12 @@ TEST_F(ActorEffectNoticesTest, OrbsFollowTheCountHideWithTheActorAndStayWithTheK
   Actor(kOther)->m_option = 0;
   Play(reply::ActorOrbCountFlag(kOther, 4, 1));
   EXPECT_EQ(CountEffects(Actor(kOther), 228), 1);
+  // The notice removes the shown one first, so a flag finds none and launches anew.
   Play(reply::ActorOrbCountFlag(kOther, 6, 1));
-  EXPECT_EQ(Last(Actor(kOther), 228)->m_launchOffset.x, 4.0f) << "a flag keeps a shown one";
-  Play(reply::ActorOrbCountFlag(kOther, 6, 0));
+  EXPECT_EQ(CountEffects(Actor(kOther), 228), 1);
   EXPECT_EQ(Last(Actor(kOther), 228)->m_launchOffset.x, 6.0f);
+  Play(reply::ActorOrbCountFlag(kOther, 7, 0));
+  EXPECT_EQ(Last(Actor(kOther), 228)->m_launchOffset.x, 7.0f);
   // A monk of job 24 circles its own orbs.
   Actor(kOther)->m_job = 24;
   Play(reply::ActorOrbCount(0x01d0, kOther, 1));

@@ -3,6 +3,7 @@
 // the cast's pose, circles, bar and marks, and the targeting modes.
 #include "ZonePacketFixture.h"
 #include "ZoneSkills.h"
+#include "net/PacketLength.h"
 #include "ui/WindowIds.h"
 #include "world/MagicTarget.h"
 
@@ -126,6 +127,7 @@ TEST_F(SkillListPacketsTest, EveryFailureCauseSaysItsMessage) {
   mode->m_emotionLock = 1;
   Play(reply::SkillFailure(1, 1, 0, 0));
   EXPECT_EQ(mode->m_emotionLock, 0);
+  EXPECT_EQ(Texts(), std::vector<std::string>{"m160"});
   Player()->m_isCasting = 1;
   Play(reply::SkillFailure(5, 0, 1, 1));
   EXPECT_EQ(Player()->m_isCasting, 0);
@@ -192,6 +194,28 @@ TEST_F(SkillListPacketsTest, TheDialogPacketsOpenTheirWindows) {
   chat->lines.clear();
   Play({reply::MemoResult(0), reply::MemoResult(2), reply::MemoResult(9)});
   EXPECT_EQ(Texts(), (std::vector<std::string>{"m217", "m216"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The test server's skill packets must be cut by the client's length table as they were written, or every
+// packet after a wrong one would be read from the middle of another.
+TEST(SkillPacketWritersTest, EveryPacketOfTheRoundHasTheLengthTheTableGivesIt) {
+  InitPacketLengthTable();
+  auto packets = testserver::ZoneSkillBook::AllPackets(2000001, 110001, 40, 40, 1000);
+  for (const auto& p : testserver::ZoneSkillBook().EntryPackets()) packets.push_back(p);
+  for (const auto& p : packets) {
+    ASSERT_GE(p.size(), 2u);
+    const uint16_t id = static_cast<uint16_t>(p[0] | (p[1] << 8));
+    const int table = g_packetLengths.Get(id);
+    ASSERT_TRUE(table != PacketLengthTable::kVariableLength || p.size() >= 4) << std::hex << "0x" << id;
+    const size_t expected = table == PacketLengthTable::kVariableLength
+                                ? static_cast<size_t>(p[2] | (p[3] << 8))
+                                : static_cast<size_t>(table);
+    EXPECT_EQ(p.size(), expected) << std::hex << "0x" << id;
+  }
 }
 
 }  // namespace

@@ -28,11 +28,12 @@ class StatusChangePacketsTest : public ZonePacketTest {
     g_session.m_monsterAppearance = 0;
     ZonePacketTest::TearDown();
   }
-  void AddMember(uint32_t aid, int32_t state) {
+  // Members are kept by name: each needs its own.
+  void AddMember(uint32_t aid, int32_t state, const char* name) {
     PartyMemberInfo m;
     m.m_isValid = 1;
     m.m_aid = aid;
-    m.m_characterName = "Mira";
+    m.m_characterName = name;
     m.m_state = state;
     g_session.UpdatePartyMember(m);
   }
@@ -81,8 +82,8 @@ TEST_F(StatusChangePacketsTest, TimedIconsEndAtTheirTimeOrNeverAndStatus46IsADel
 }
 
 TEST_F(StatusChangePacketsTest, LinesGoToThePlayerAndConnectedMembersOnly) {
-  AddMember(kMember, 0);
-  AddMember(kStranger, 1);  // not connected
+  AddMember(kMember, 0, "Mira");
+  AddMember(kStranger, 1, "Tovi");  // not connected
   struct Case {
     int16_t status;
     uint32_t aid;
