@@ -221,4 +221,6 @@ void WriteSampleSkillPictures(const fs::path& dir) {
   put(effect / "alpabet.bmp", GroundLetters());
   // The bell the sample server's sound notice rings.
   WriteFile(dir / "data" / "wav" / "effect" / "skill_bell.wav", ToneWav(1, 22050, 0.4, 880));
+  // The healing chime of the skills and items that heal (the round of skill packets plays one).
+  WriteFile(dir / "data" / "wav" / "_heal_effect.wav", ToneWav(1, 22050, 0.5, 990));
 }
