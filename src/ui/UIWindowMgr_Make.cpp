@@ -29,6 +29,7 @@
 #include "ui/windows/general/UISayDialogWnd.h"
 #include "ui/windows/general/UITalkieBoxWnd.h"
 #include "ui/windows/general/UIWarpSelectWnd.h"
+#include "ui/windows/items/SkillWindows.h"
 #include "ui/windows/items/UIExchangeWnd.h"
 #include "ui/windows/items/UIMerchantShopMakeWnd.h"
 #include "ui/windows/social/UICartListWnd.h"
@@ -390,6 +391,7 @@ UIWindow* UIWindowMgr::MakeNew(int id) {
   if (id == WID_PARTY_SETTING && g_session.GetPartyMemberCount() > 0) h = 245;
   if (id == WID_WORLD_MAP) w = W, h = H;
   UIWindow* wnd = MakeClassWindow(id);
+  if (!wnd) wnd = MakeSkillWindow(id);
   if (!wnd) {
     auto* placeholder = new UIPlaceholderWnd(row.name, row.record);
     if (id == WID_HOMUN_SKILL_LIST) placeholder->SetKind(1);

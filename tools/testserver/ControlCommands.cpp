@@ -80,6 +80,13 @@ std::string ExpectPickUp(Deployment& servers, ControlState& state, const std::ve
       [object](const ZoneEvent& e) { return e.granted && e.target == static_cast<uint32_t>(object); });
 }
 
+std::string ExpectSkill(Deployment& servers, ControlState& state, const std::vector<std::string>& args) {
+  int skill = 0, seconds = 0;
+  if (args.empty() || !ToInt(args[0], skill) || !WaitSeconds(args, 1, seconds)) return {};
+  return Expect(servers, ZoneEvent::Kind::Skill, state.skillsChecked, seconds, "skill",
+                [skill](const ZoneEvent& e) { return e.granted && e.skill == skill; });
+}
+
 std::string PlaceItem(Deployment& servers, ControlState&, const std::vector<std::string>& args) {
   int object = 0, item = 0, dx = 0, dy = 0;
   if (args.size() != 4 || !ToInt(args[0], object) || object <= 0 || !ToInt(args[1], item) || item <= 0 ||
@@ -129,6 +136,8 @@ const std::vector<ControlCommand>& ControlCommands() {
         {"expect-attack", "ACTOR [SECONDS]", ExpectAttack},
         // The zone gave the item lying at the object id to a pick-up.
         {"expect-pickup", "OBJECT [SECONDS]", ExpectPickUp},
+        // The zone answered a use of the skill (known to the sample character).
+        {"expect-skill", "SKILL [SECONDS]", ExpectSkill},
         // An item (OBJECT id, ITEM id) lies on the cell DX, DY from the character's cell on the zone side.
         {"item", "OBJECT ITEM DX DY", PlaceItem},
         // The zone sends one packet of the NPC, shop, trade, storage, cart, vending or chat-room families by
