@@ -170,6 +170,12 @@ bool ParseLine(const std::string& line, ScriptStep& s) {
     s.flag = w[1] == "right";
     return ParseClick(w, s.flag ? 2 : 1, s);
   }
+  if ((op == "press" || op == "release") && w.size() >= 3) {
+    s.op = ScriptOp::Click;
+    s.half = op == "press" ? 1 : 2;
+    s.flag = w[1] == "right";
+    return ParseClick(w, s.flag ? 2 : 1, s);
+  }
   if (op == "check" && w.size() >= 3 && w.size() <= 5 && w[1] == "player-body") {
     s.op = ScriptOp::CheckBody;
     s.timeoutMs = kCheckTimeoutMs;
@@ -410,6 +416,11 @@ bool InputScriptRunner::RunClick(const ScriptStep& s, uint32_t now) {
     return false;
   }
   if (m_ticksInPhase < 2 || now - m_phaseStart < kPressMs) return false;
+  // A drag's halves: the button goes down at one target and up at another.
+  if (s.half != 0) {
+    plat::InjectMouseButton(button, s.half == 1, mx, my);
+    return true;
+  }
   plat::InjectMouseButton(button, true, mx, my);
   m_phase = Phase::Pressed;
   m_phaseStart = now;

@@ -26,6 +26,9 @@
 //   click [right] control NAME ID            at the middle of the window's control of that id
 //   click [right] cell X Y                   at the middle of a map cell, wherever the camera is
 //   click [right] object ID                  at an actor or a ground item, wherever it stands
+//   press [right] TARGET, release [right] TARGET
+//                                            the button only pressed, or only released, at any target
+//                                            of a click: a drag from one to the other
 //   check player-body RRGGBB [TOL] [COUNT]   a frame within 15 s shows at least COUNT (default 20)
 //                                            pixels within TOL (default 48) per channel of the colour
 //                                            in the body's box above the local player's feet
@@ -68,6 +71,7 @@ struct ScriptStep {
   ScriptCoord x, y;
   uint32_t id = 0;   // control, object or colour
   int a = 0, b = 0;  // tolerance and count of a check
+  int half = 0;      // a click's press alone (1) or release alone (2)
   std::string text;  // key name, typed text, server command
   uint32_t timeoutMs = 60000;
 };

@@ -9,9 +9,13 @@
 #include <cstring>
 
 char* FormatThousands(int value, char* buffer) {
-  // Digits from the right; the magnitude as unsigned so INT_MIN is exact.
-  uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-  char digits[12];
+  return FormatThousands(static_cast<int64_t>(value), buffer);
+}
+
+char* FormatThousands(int64_t value, char* buffer) {
+  // Digits from the right; the magnitude as unsigned so the lowest value is exact.
+  uint64_t magnitude = value < 0 ? 0u - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  char digits[20];
   int count = 0;
   do {
     digits[count++] = static_cast<char>('0' + magnitude % 10);

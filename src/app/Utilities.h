@@ -8,6 +8,8 @@
 // Writes value as decimal text with "," between groups of three digits
 // ("-1,234"). The buffer must hold at least 15 bytes. Returns buffer.
 char* FormatThousands(int value, char* buffer);
+// The same for totals beyond 32 bits; the buffer must hold at least 27 bytes.
+char* FormatThousands(int64_t value, char* buffer);
 
 // The value of a typed amount: texts of 4 bytes or more lose every "," and
 // "-" and are read from their first 9 remaining bytes.

@@ -213,7 +213,7 @@ int ParseChatLine(const char* line, int& kind, ChatArgs& args, CGameMode* mode) 
     kind = CHAT_CMD_CHAT;
     return 0;
   }
-  if (!mode) mode = static_cast<CGameMode*>(g_modeMgr.GetGameMode());
+  if (!mode) mode = dynamic_cast<CGameMode*>(g_modeMgr.GetGameMode());
   const std::string& first = tokens[0];
   int result = -1;
   bool matched = false;

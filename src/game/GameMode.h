@@ -6,6 +6,7 @@
 #include "game/packets/ZonePacketTable.h"
 #include "net/PacketWriter.h"
 #include "ui/UINameBalloon.h"
+#include "ui/UITitleBalloon.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -183,6 +184,20 @@ class CGameMode : public CMode {
   void RunOwnStatusWork(class CLocalPlayer& player, int32_t statusId, bool begins, bool timed, int32_t value,
                         int32_t removedValue);
 
+  // The NPC the player talks to (the dialogue and shop packets set it with the busy flag).
+  uint32_t m_dialogNpcId = 0;
+
+  // The steps the two layouts of the trade request and of its answer share
+  // (packets/ChatRoomTradePackets.cpp).
+  void ExchangeRequested(const std::string& name, uint32_t charId, int level);
+  void ExchangeStarted(uint8_t result, uint32_t charId, int level);
+  int m_isExchanging = 0;  // a trade is open
+
+  // The steps the storage and cart forms of the item changes share (packets/StorageVendingPackets.cpp).
+  void StorageOrCartItemAdded(const uint8_t* packet, size_t length, bool storage, bool withType);
+  void StorageOrCartItemRemoved(const uint8_t* packet, size_t length, bool storage);
+  void StorageOrCartList(const uint8_t* packet, size_t length, bool storage, size_t entry, bool equipment);
+
   // The loading screen while the map loads: window 7 with the percentage of the map's models.
   static constexpr int kLoadingPercentMsg = 4;
   void ShowLoadingScreen();
@@ -249,8 +264,7 @@ class CGameMode : public CMode {
   // The drag record, the kept chat room, the last proposal or adoption requester, the
   // context menu's target and rows, and the value 0x017a keeps.
   DragRecord m_drag;
-  std::string m_chatRoomTitle, m_chatRoomPassword;
-  int32_t m_chatRoomSettings[4] = {};
+  ChatRoomTitleInfo m_curChatRoom;  // the room the player made, changed or entered
   int32_t m_requesterAid = 0, m_requesterGid = 0;
   std::vector<int32_t> m_menuKinds;
   std::string m_menuTargetName;

@@ -240,12 +240,12 @@ void CGameMode::SendChatRoom(uint16_t id, const ChatRoomInfo* info) {
   if (!info) return;
   const char* title = info->title ? info->title : "";
   const char* password = info->password ? info->password : "";
-  m_chatRoomTitle = title;
-  m_chatRoomPassword = password;
-  m_chatRoomSettings[0] = info->publicFlag;
-  m_chatRoomSettings[1] = info->value2;
-  m_chatRoomSettings[2] = info->memberLimit;
-  m_chatRoomSettings[3] = info->roomId;
+  m_curChatRoom.title = title;
+  m_curChatRoom.password = password;
+  m_curChatRoom.type = info->publicFlag;
+  m_curChatRoom.memberCount = info->value2;
+  m_curChatRoom.memberLimit = info->memberLimit;
+  m_curChatRoom.roomId = info->roomId;
   // The length field is 16 bits: a longer title is cut where it still fits.
   const size_t n = CutToCharBoundary(title, 0xFFFF - 15).size();
   PacketWriter p = MakeVariableRequest(id, 15 + n);

@@ -31,9 +31,13 @@ namespace {
 // Points searched around a projected point for one that the frame's picking gives the aimed thing.
 constexpr int kSearchStep = 3, kSearchReach = 24;
 
+// The shown control of the id that starts inside its parent: a window may keep a control it took away
+// as a hidden or out-of-sight child with the same id as the one it shows.
 const UIWindow* FindControl(const UIWindow* window, int id) {
   for (const UIWindow* child : window->GetChildren()) {
-    if (child->GetId() == id) return child;
+    const bool inside = child->GetX() >= 0 && child->GetY() >= 0 && child->GetX() < window->GetWidth() &&
+                        child->GetY() < window->GetHeight();
+    if (child->GetId() == id && child->GetShow() && inside) return child;
     if (const UIWindow* found = FindControl(child, id)) return found;
   }
   return nullptr;

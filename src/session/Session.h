@@ -296,7 +296,7 @@ class CSession {
   void DecPurchaseItem(const ItemInfo& item);
   ItemInfo GetPurchaseItemByName(const std::string& name) const;
   int32_t GetPurchaseItemNumByName(const std::string& name) const;
-  int32_t GetPurchaseTotal() const;
+  int64_t GetPurchaseTotal() const;
   int GetSellItemCount() const;
   ItemInfo GetSellItemAt(int position) const;
   ItemInfo GetSellItem(int32_t index) const;
@@ -309,7 +309,8 @@ class CSession {
   ItemInfo GetStorageItemAt(int position) const;
   ItemInfo GetStorageItem(int32_t index) const;
   int32_t GetStorageItemNum(int32_t index) const;
-  bool AddStorageItem(const ItemInfo& item);
+  // Adds to the entry of the same index or appends; refresh false leaves the window to a later refresh.
+  bool AddStorageItem(const ItemInfo& item, bool refresh = true);
   bool DecStorageItem(const ItemInfo& item);
   void RefreshStorageWindow() const;
   int GetCartItemCount() const;
@@ -317,7 +318,7 @@ class CSession {
   ItemInfo GetCartItemAt(int position) const;
   ItemInfo GetCartItem(int32_t index) const;
   int32_t GetCartItemNum(int32_t index) const;
-  bool AddCartItem(const ItemInfo& item);
+  bool AddCartItem(const ItemInfo& item, bool refresh = true);
   bool DecCartItem(const ItemInfo& item);
   void RefreshCartWindow() const;
   void CopyCartToMirror();
@@ -332,7 +333,7 @@ class CSession {
   void DecMerchantPurchaseItem(const ItemInfo& item);
   ItemInfo GetMerchantPurchaseItemByName(const std::string& name) const;
   int32_t GetMerchantPurchaseItemNumByName(const std::string& name) const;
-  int32_t GetMerchantPurchaseTotal() const;
+  int64_t GetMerchantPurchaseTotal() const;
   void SaveMerchantPurchaseSent();
   ItemInfo GetMerchantPurchaseSentItem(int32_t index) const;
   int GetMirrorItemCount() const;

@@ -94,10 +94,11 @@ int32_t NumOfIndex(const std::list<ItemInfo>& list, int32_t index) {
   return it == list.end() ? 0 : it->m_num;
 }
 
-int32_t Total(const std::list<ItemInfo>& list) {
+// Counts and prices of 32 bits each: the total of a list is kept in 64 bits, so it never wraps.
+int64_t Total(const std::list<ItemInfo>& list) {
   int64_t total = 0;
   for (const ItemInfo& item : list) total += static_cast<int64_t>(item.m_realPrice) * item.m_num;
-  return static_cast<int32_t>(static_cast<uint32_t>(total));
+  return total;
 }
 
 int Count(const std::list<ItemInfo>& list) { return static_cast<int>(list.size()); }
@@ -305,7 +306,7 @@ ItemInfo CSession::GetPurchaseItemByName(const std::string& name) const {
 int32_t CSession::GetPurchaseItemNumByName(const std::string& name) const {
   return GetPurchaseItemByName(name).m_num;
 }
-int32_t CSession::GetPurchaseTotal() const { return Total(m_purchaseItems); }
+int64_t CSession::GetPurchaseTotal() const { return Total(m_purchaseItems); }
 
 int CSession::GetSellItemCount() const { return Count(m_sellItems); }
 ItemInfo CSession::GetSellItemAt(int position) const { return AtPosition(m_sellItems, position); }
@@ -341,9 +342,9 @@ void CSession::ClearStorageItems() { m_storageItems.clear(); }
 ItemInfo CSession::GetStorageItemAt(int position) const { return AtPosition(m_storageItems, position); }
 ItemInfo CSession::GetStorageItem(int32_t index) const { return ByIndex(m_storageItems, index); }
 int32_t CSession::GetStorageItemNum(int32_t index) const { return NumOfIndex(m_storageItems, index); }
-bool CSession::AddStorageItem(const ItemInfo& item) {
+bool CSession::AddStorageItem(const ItemInfo& item, bool refresh) {
   bool appended = MergeAdd(m_storageItems, item, false);
-  RefreshStorageWindow();
+  if (refresh) RefreshStorageWindow();
   return appended;
 }
 bool CSession::DecStorageItem(const ItemInfo& item) {
@@ -358,9 +359,9 @@ void CSession::ClearCartItems() { m_cartItems.clear(); }
 ItemInfo CSession::GetCartItemAt(int position) const { return AtPosition(m_cartItems, position); }
 ItemInfo CSession::GetCartItem(int32_t index) const { return ByIndex(m_cartItems, index); }
 int32_t CSession::GetCartItemNum(int32_t index) const { return NumOfIndex(m_cartItems, index); }
-bool CSession::AddCartItem(const ItemInfo& item) {
+bool CSession::AddCartItem(const ItemInfo& item, bool refresh) {
   bool appended = MergeAdd(m_cartItems, item, false);
-  RefreshCartWindow();
+  if (refresh) RefreshCartWindow();
   return appended;
 }
 bool CSession::DecCartItem(const ItemInfo& item) {
@@ -399,7 +400,7 @@ ItemInfo CSession::GetMerchantPurchaseItemByName(const std::string& name) const 
 int32_t CSession::GetMerchantPurchaseItemNumByName(const std::string& name) const {
   return GetMerchantPurchaseItemByName(name).m_num;
 }
-int32_t CSession::GetMerchantPurchaseTotal() const { return Total(m_merchantPurchaseItems); }
+int64_t CSession::GetMerchantPurchaseTotal() const { return Total(m_merchantPurchaseItems); }
 void CSession::SaveMerchantPurchaseSent() { m_merchantPurchaseSent = m_merchantPurchaseItems; }
 ItemInfo CSession::GetMerchantPurchaseSentItem(int32_t index) const {
   return ByIndex(m_merchantPurchaseSent, index);

@@ -72,6 +72,12 @@ void UIEditCtrl::SetForeColor(int red, int green, int blue) {
   Invalidate();
 }
 
+void UIEditCtrl::SetFrameColor(int red, int green, int blue) {
+  m_hasFrame = true;
+  m_frameColor = ColorRef(red, green, blue);
+  Invalidate();
+}
+
 void UIEditCtrl::LimitOwnText() {
   const size_t max = static_cast<size_t>(std::max(m_maxLength, 0));
   if (m_text.size() <= max) return;
@@ -200,6 +206,7 @@ void UIEditCtrl::OnDraw() {
     DrawBitmap(10 + 24 * std::max(n, 0), 0, LoadUIBitmap(kRight), false);
   }
   DrawContent();
+  if (m_hasFrame) DrawBox(0, 0, m_w, m_h, m_frameColor);
 }
 
 void UIEditCtrl::FillSelection(int x0, int xs, int xe, int minWidth) {

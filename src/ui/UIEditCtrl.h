@@ -31,6 +31,9 @@ class UIEditCtrl : public UIWindow {
   void SetCaretPos(int position);
   void SetBackColor(int red, int green, int blue);
   void SetForeColor(int red, int green, int blue);
+  // A one-pixel frame in that colour around the box (a refused entry is marked so).
+  void SetFrameColor(int red, int green, int blue);
+  bool HasFrame() const { return m_hasFrame; }
   // Copies the language object's buffer, selection and composition into the control.
   void SyncFromLanguage();
 
@@ -65,6 +68,8 @@ class UIEditCtrl : public UIWindow {
   int m_caret = 0;
   int m_backRed = 255, m_backGreen = 255, m_backBlue = 255;
   int m_textRed = 0, m_textGreen = 0, m_textBlue = 0;
+  bool m_hasFrame = false;
+  uint32_t m_frameColor = 0;
   int m_scrollOffset = 0;
   int m_textTop = 0;
   std::string m_text;

@@ -41,6 +41,7 @@ class UITitleBalloon : public UIWindow {
 class UIChatRoomTitleBalloon : public UITitleBalloon {
  public:
   void OnDraw() override;
+  const ChatRoomTitleInfo& GetRoom() const { return m_room; }
   void OnLBtnDblClk(int x, int y) override;
   intptr_t SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2, intptr_t val3,
                    intptr_t val4) override;

@@ -15,12 +15,25 @@
 #include "ui/windows/UIMakeCharWnd.h"
 #include "ui/windows/UINoticeWnd.h"
 #include "ui/windows/UIPlaceholderWnd.h"
-#include "ui/windows/UISayDialogWnd.h"
 #include "ui/windows/UISelCharForIntegrationWnd.h"
 #include "ui/windows/UISelectCharWnd.h"
 #include "ui/windows/UISelectServerWnd.h"
 #include "ui/windows/UIWaitWnd.h"
+#include "ui/windows/general/UIBuySellSelectWnd.h"
+#include "ui/windows/general/UIChatRoomMakeWnd.h"
+#include "ui/windows/general/UIChatRoomWnd.h"
+#include "ui/windows/general/UIChooseWnd.h"
+#include "ui/windows/general/UIExchangeAcceptWnd.h"
+#include "ui/windows/general/UIItemIdentifyWnd.h"
+#include "ui/windows/general/UINpcInputNumberWnd.h"
+#include "ui/windows/general/UISayDialogWnd.h"
+#include "ui/windows/general/UITalkieBoxWnd.h"
+#include "ui/windows/general/UIWarpSelectWnd.h"
 #include "ui/windows/items/SkillWindows.h"
+#include "ui/windows/items/UIExchangeWnd.h"
+#include "ui/windows/items/UIMerchantShopMakeWnd.h"
+#include "ui/windows/social/UICartListWnd.h"
+#include "ui/windows/social/UIListSelectWnd.h"
 
 namespace {
 
@@ -303,6 +316,56 @@ UIWindow* MakeClassWindow(int id) {
       return new UILoadingWnd();
     case 16:
       return new UISayDialogWnd();
+    case WID_CHOOSE:
+      return new UIChooseWnd();
+    case WID_CHAT_ROOM_MAKE:
+      return new UIChatRoomMakeWnd();
+    case WID_CHAT_ROOM:
+      return new UIChatRoomWnd();
+    case WID_CHAT_ROOM_CHANGE:
+      return new UIChatRoomChangeWnd();
+    case WID_BUY_SELL_SELECT:
+      return new UIBuySellSelectWnd();
+    case WID_EXCHANGE_ACCEPT:
+      return new UIExchangeAcceptWnd();
+    case WID_JOIN_PARTY_ACCEPT:
+      return new UIJoinPartyAcceptWnd();
+    case WID_PROPOSAL_ACCEPT:
+      return new UIProposalAcceptWnd();
+    case WID_TYPED_CONFIRM:
+      return new UITypedConfirmWnd();
+    case WID_BIND_ON_EQUIP_CONFIRM:
+      return new UIBindOnEquipConfirmWnd();
+    case WID_ADOPT_ACCEPT:
+      return new UIAdoptAcceptWnd();
+    case WID_ADOPT_CONFIRM:
+      return new UIAdoptConfirmWnd();
+    case WID_GUILD_JOIN_ACCEPT:
+      return new UIGuildJoinAcceptWnd();
+    case WID_ITEM_IDENTIFY:
+      return new UIItemIdentifyWnd();
+    case WID_ITEM_COMPOSITION:
+      return new UIItemCompositionWnd();
+    case WID_PET_LIST:
+      return new UIPetListWnd();
+    case WID_LIST_SELECT:
+      return new UIListSelectWnd();
+    case WID_SPELL_LIST:
+      return new UISpellListWnd();
+    case WID_WARP_SELECT:
+      return new UIWarpSelectWnd();
+    case WID_TALKIE_BOX:
+      return new UITalkieBoxWnd();
+    case WID_CART_LIST:
+      return new UICartListWnd();
+    case WID_EXCHANGE:
+      return new UIExchangeWnd();
+    case WID_MERCHANT_SHOP_MAKE:
+      return new UIMerchantShopMakeWnd();
+    case WID_NPC_INPUT_NUMBER:
+      return new UINpcInputNumberWnd();
+    case WID_NPC_INPUT_STRING:
+      return new UINpcInputStringWnd();
     case 20:
       return new UILoginYesNoWnd();
     case 93:

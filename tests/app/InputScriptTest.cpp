@@ -68,6 +68,25 @@ TEST(InputScriptTest, EachFormBecomesItsStep) {
   EXPECT_EQ(steps[16].text, "item 130100 512 +1 +1");
 }
 
+TEST(InputScriptTest, APressAndAReleaseAreTheHalvesOfAClickAtAnyOfItsTargets) {
+  const auto steps = Parse(
+      "press window ITEM_SHOP 50 30\n"
+      "release window ITEM_PURCHASE 150 30\n"
+      "press right object 130100\n"
+      "release right cell +1 +1\n");
+  ASSERT_EQ(steps.size(), 4u);
+  for (const ScriptStep& s : steps) EXPECT_EQ(s.op, ScriptOp::Click) << s.source;
+  EXPECT_TRUE(steps[0].half == 1 && !steps[0].flag && steps[0].windowId == WID_ITEM_SHOP);
+  EXPECT_TRUE(steps[1].half == 2 && steps[1].target == ClickTarget::Window && steps[1].x.value == 150);
+  EXPECT_TRUE(steps[2].half == 1 && steps[2].flag && steps[2].target == ClickTarget::Object);
+  EXPECT_TRUE(steps[3].half == 2 && steps[3].flag && steps[3].target == ClickTarget::Cell);
+  EXPECT_EQ(Parse("click 10 20\n")[0].half, 0);
+  std::vector<ScriptStep> bad;
+  std::string error;
+  EXPECT_FALSE(ParseInputScript("press window ITEM_SHOP 50\n", bad, error));
+  EXPECT_FALSE(ParseInputScript("release\n", bad, error));
+}
+
 TEST(InputScriptTest, ABadLineIsRefusedWithItsNumber) {
   const char* bad[] = {
       "wait window NO_SUCH_WINDOW open",

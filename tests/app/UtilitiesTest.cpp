@@ -33,6 +33,10 @@ TEST(Utilities, FormatThousands) {
     EXPECT_EQ(FormatThousands(c.value, buffer), buffer);
     EXPECT_STREQ(buffer, c.text) << c.value;
   }
+  // Totals beyond 32 bits.
+  char buffer[27];
+  EXPECT_STREQ(FormatThousands(int64_t{30000} * INT_MAX, buffer), "64,424,509,410,000");
+  EXPECT_STREQ(FormatThousands(INT64_MIN, buffer), "-9,223,372,036,854,775,808");
 }
 
 TEST(Utilities, ParseNumberText) {

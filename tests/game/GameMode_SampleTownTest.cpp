@@ -2,17 +2,21 @@
 // drawn; the sample server's people stand where they can be walked to.
 #include "GameFixture.h"
 #include "ZoneCommands.h"
+#include "ZoneDealer.h"
 #include "ZoneResidents.h"
 #include "ZoneScene.h"
 #include "ZoneVisitor.h"
 #include "ZoneWarps.h"
 #include "app/ClientInfo.h"
+#include "app/MsgStr.h"
 #include "effect/Effect.h"
 #include "effect/WeatherMgr.h"
 #include "game/GameMode.h"
 #include "platform/CodePage.h"
 #include "res/3dAttr.h"
 #include "res/File.h"
+#include "ui/UIWindowMgr.h"
+#include "ui/WindowIds.h"
 #include "world/GameActor.h"
 #include "world/GroundItem.h"
 #include "world/LocalPlayer.h"
@@ -213,3 +217,37 @@ TEST_F(SampleTownTest, TheSampleTownSnowsAndItsTorchBurnsWithEffectsOn) {
 }
 
 }  // namespace
+
+TEST_F(SampleTownTest, TheDealingsWindowsFindEveryPictureTheyAskForInTheSampleData) {
+  CGameMode mode;
+  ASSERT_NO_FATAL_FAILURE(EnterWithThePeople(mode));
+  InitMsgStringTable();
+  auto draw = [&] {
+    clock.Advance(17);
+    mode.OnUpdate();  // the frame draws the windows
+  };
+  // Every packet the dealings play, each drawn while its windows are open: the dialogue and its buttons,
+  // the shop choice, lists and results, the trade's steps, the storage, the cart and the shops.
+  std::string error;
+  for (const std::string& word : ts::ZoneDealer::PlayWords()) {
+    if (word == "trade-end" || word == "trade-cancelled" || word == "storage-closed" || word == "cart-gone")
+      continue;
+    for (const auto& packet : ts::ZoneDealer().Play({word}, &error))
+      mode.DispatchPacket(packet.data(), packet.size());
+    draw();
+  }
+  // The windows no packet of these families opens: the forms, the request boxes, the choice lists.
+  for (int id : {WID_CHAT_ROOM_MAKE, WID_CHAT_ROOM_CHANGE, WID_BUY_SELL_SELECT, WID_JOIN_PARTY_ACCEPT,
+                 WID_PROPOSAL_ACCEPT, WID_TYPED_CONFIRM, WID_BIND_ON_EQUIP_CONFIRM, WID_ADOPT_ACCEPT,
+                 WID_ADOPT_CONFIRM, WID_GUILD_JOIN_ACCEPT, WID_ITEM_IDENTIFY, WID_ITEM_COMPOSITION,
+                 WID_PET_LIST, WID_LIST_SELECT, WID_SPELL_LIST, WID_WARP_SELECT, WID_TALKIE_BOX,
+                 WID_CART_LIST, WID_NPC_INPUT_STRING}) {
+    EXPECT_NE(g_windowMgr.MakeWindow(id), nullptr) << id;
+    draw();
+  }
+  std::string texts;
+  for (const auto& box : boxes.shown) texts += plat::ToUtf8(box.text, 949) + "\n";
+  EXPECT_TRUE(boxes.shown.empty()) << texts;
+  g_windowMgr.DeleteAllWindows();
+  mode.OnExit();
+}

@@ -60,9 +60,9 @@ TEST_F(SocialRequestTest, EachSocialMessageSendsItsRequest) {
       {"friend remove", MM_REQ_0203, 1, 2, 0, Wire().U16(0x0203).U32(1).U32(2).Bytes()},
       {"adopt", MM_REQ_01F9, kOther, 0, 0, Wire().U16(0x01f9).U32(kOther).Bytes()},
   });
-  EXPECT_EQ(mode.m_chatRoomTitle, "Fun");
-  EXPECT_EQ(mode.m_chatRoomPassword, "pw");
-  EXPECT_EQ(mode.m_chatRoomSettings[2], 20);
+  EXPECT_EQ(mode.m_curChatRoom.title, "Fun");
+  EXPECT_EQ(mode.m_curChatRoom.password, "pw");
+  EXPECT_EQ(mode.m_curChatRoom.memberLimit, 20);
 }
 
 TEST_F(SocialRequestTest, ChatRoomEntryWaitsASecondForItsAnswer) {

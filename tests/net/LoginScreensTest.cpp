@@ -10,7 +10,7 @@
 #include "ui/windows/UILoginYesNoWnd.h"
 #include "ui/windows/UIMakeCharWnd.h"
 #include "ui/windows/UINoticeWnd.h"
-#include "ui/windows/UISayDialogWnd.h"
+#include "ui/windows/general/UISayDialogWnd.h"
 #include "world/LocalPlayer.h"
 
 namespace logintest {

@@ -77,6 +77,24 @@ TEST_F(TestServerControlTest, ItemsLieBesideTheCharacterAndOnlyAGrantedPickUpOfT
   EXPECT_EQ(Run("expect-pickup 130100 5"), "expect pickup: ok (pickup 130100 granted)");
 }
 
+TEST_F(TestServerControlTest, APlayOfTheDealingsReachesTheClientAndAnUnknownOneFails) {
+  // The zone has taken the connection once it answered a walk.
+  const auto [x, y] = servers.zone.ZonePlayerCell();
+  SendWalk(conn, x, y);
+  ASSERT_TRUE(EventsReach(1));
+  ASSERT_TRUE(qeltest::StepUntil([&] { conn.Poll(); }, [&] { return conn.ReceiveQueueSize() > 0; }));
+  conn.ClearQueues();
+  EXPECT_EQ(Run("play npc-say Welcome"), "played npc-say: 1 packet");
+  EXPECT_EQ(Run("play trade-offer").rfind("played trade-offer: ", 0), 0u);
+  EXPECT_EQ(Run("play juggling").rfind("FAILED play juggling: ", 0), 0u);
+  EXPECT_EQ(Run("play"), "FAILED bad arguments: play (usage: play WORD [VALUES...])");
+  // The first packet the client gets is the innkeeper's line.
+  ASSERT_TRUE(qeltest::StepUntil([&] { conn.Poll(); }, [&] { return conn.ReceiveQueueSize() >= 8; }));
+  uint8_t head[8] = {};
+  ASSERT_EQ(conn.ReadRaw(head, 8, true), 8);
+  EXPECT_EQ(head[0] | (head[1] << 8), 0x00b4);
+}
+
 TEST_F(TestServerControlTest, OnlyAKnownSkillUseOfTheSkillIsExpectedAndTheRoundOfSkillPacketsIsQueued) {
   // A skill use on an actor: level 3 of skill 7 (unknown to the sample character), then of skill 19.
   const uint8_t unknown[10] = {0x38, 0x04, 3, 0, 7, 0, 0xc2, 0xd4, 0x01, 0x00};

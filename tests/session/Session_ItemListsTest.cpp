@@ -121,6 +121,11 @@ TEST_F(ItemListsTest, BasketsMergeByItemIdOthersByIndex) {
   priced.m_realPrice = 100;
   m_session->AddPurchaseItem(priced);
   EXPECT_EQ(m_session->GetPurchaseTotal(), 300);
+  // Counts and prices at their 32-bit limits make a total beyond 32 bits, never a wrapped one.
+  ItemInfo dear = Item(5, 30000, "503");
+  dear.m_realPrice = INT32_MAX;
+  m_session->AddPurchaseItem(dear);
+  EXPECT_EQ(m_session->GetPurchaseTotal(), 300 + int64_t{30000} * INT32_MAX);
   m_session->DecPurchaseItem(Item(0, 3, "502"));
   EXPECT_EQ(m_session->GetPurchaseItemNumByName("502"), 0);
 }

@@ -32,10 +32,13 @@ class RecordingMode : public CMode {
   }
   intptr_t SendMsg(int message, intptr_t a, intptr_t b, intptr_t c) override {
     sent.push_back({message, a, b, c});
+    if (s_watch) s_watch(sent.back());
     return 0;
   }
   std::vector<std::array<intptr_t, 4>> sent;
   static inline std::function<void(RecordingMode&)> s_body;
+  // Sees each message while its values still point at live data (texts the sender owns).
+  static inline std::function<void(const std::array<intptr_t, 4>&)> s_watch;
 };
 
 class UIArtTest : public UITest {

@@ -150,6 +150,47 @@ std::vector<Picture> LoginPictures() {
   return out;
 }
 
+std::vector<Picture> DealPictures() {
+  std::vector<Picture> out;
+  const std::string basic = "basic_interface\\";
+  Buttons(out, "btn_buy", 42, "BUY");
+  Buttons(out, "btn_sell", 42, "SELL");
+  Buttons(out, "btn_exchange", 42, "TRADE");
+  // The trade window's buttons while its side is locked.
+  for (const char* name : {"btn_ok_dis.bmp", "btn_exchange_dis.bmp"}) {
+    Canvas off(name, 42, 20, 0xB8B8B8);
+    off.Box(0, 0, 42, 20, 0x808080);
+    off.Caption(name[4] == 'o' ? "OK" : "TRADE", 0x808080);
+    out.push_back(off);
+  }
+  out.push_back(Small("btn_resize.bmp", "/", 16));
+  // The drop-down buttons of the chat-room forms.
+  const char* boxes[3] = {"txtbox_btn_a.bmp", "txtbox_btn_b.bmp", "txtbox_btn_c.bmp"};
+  for (const char* name : boxes) out.push_back(Small(basic + name, "v"));
+  // The chat-room forms (280 x 120) and the trade window (560 x 377): a title strip and a body.
+  Canvas formTitle(basic + "titlebar_fix.bmp", 280, 17, kTitle);
+  formTitle.Box(0, 0, 280, 17, kEdge);
+  out.push_back(formTitle);
+  Canvas form(basic + "chatwin0_bg.bmp", 280, 103, kBody);
+  form.Box(0, 0, 280, 103, kEdge);
+  out.push_back(form);
+  Canvas tradeTitle(basic + "titlebar_fix2.bmp", 560, 17, kTitle);
+  tradeTitle.Box(0, 0, 560, 17, kEdge);
+  out.push_back(tradeTitle);
+  Canvas trade(basic + "exchange_bg2.bmp", 560, 360, kBody);
+  trade.Box(0, 0, 560, 360, kEdge);
+  trade.Fill(279, 0, 2, 360, kEdge);
+  out.push_back(trade);
+  // The lower corners of the cart look choice.
+  for (const char* name : {"sysboxs_ld.bmp", "sysboxs_rd.bmp"}) {
+    Canvas corner(name, 8, 8, kBody);
+    corner.Fill(0, 7, 8, 1, kEdge);
+    corner.Fill(name[8] == 'l' ? 0 : 7, 0, 1, 8, kEdge);
+    out.push_back(corner);
+  }
+  return out;
+}
+
 std::vector<Picture> NoticePictures() {
   std::vector<Picture> out;
   // Twelve tiles per set; each tile has its own shade so that a misplaced tile shows.

@@ -18,6 +18,8 @@ std::vector<Picture> LoginPictures();
 // The notice picture behind the login windows: background tiles of both sets, tape, age badge, adult
 // notice and ratings (names in UTF-8 as the client spells them).
 std::vector<Picture> NoticePictures();
+// The pictures of the NPC, shop, trade and chat-room windows: their buttons, form backgrounds and corners.
+std::vector<Picture> DealPictures();
 // The pictures of the common controls: scroll bars, gauges, list corners, radio buttons, the edit frame and
 // the title balloons' icons.
 std::vector<Picture> ControlPictures();

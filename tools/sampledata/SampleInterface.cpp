@@ -144,6 +144,7 @@ void WriteSampleInterface(const fs::path& dir) {
   std::vector<loginart::Picture> pictures = loginart::LoginPictures();
   for (loginart::Picture& p : loginart::NoticePictures()) pictures.push_back(std::move(p));
   for (loginart::Picture& p : loginart::ControlPictures()) pictures.push_back(std::move(p));
+  for (loginart::Picture& p : loginart::DealPictures()) pictures.push_back(std::move(p));
   for (const loginart::Picture& p : pictures) {
     std::string path = p.name;
     for (char& c : path)

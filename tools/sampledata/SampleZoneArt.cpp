@@ -78,6 +78,28 @@ void WriteDigits(const fs::path& sprite) {
   WriteSprite(sprite / "이팩트" / "숫자", spr, act);
 }
 
+// The five cart looks: a wooden box on two wheels, its colour by look, one action per direction so that a
+// cart behind its owner turns with him; the look choice shows action 0.
+void WriteCarts(const fs::path& sprite) {
+  const uint32_t woods[5] = {0x8B5A2B, 0xA0522D, 0x6B8E23, 0x4682B4, 0x8B008B};
+  for (int look = 0; look < 5; ++look) {
+    sw::Sprite spr;
+    spr.palette = sw::SamplePalette();
+    spr.palette[1] = woods[look];
+    spr.palette[2] = 0x303030;
+    sw::PalCanvas cart(32, 24);
+    cart.Fill(0, 2, 32, 14, 1);
+    cart.Ellipse(4, 14, 10, 10, 2);
+    cart.Ellipse(18, 14, 10, 10, 2);
+    spr.palImages = {cart.image};
+    sw::Act act;
+    act.actions.resize(8);
+    for (auto& action : act.actions) action.motions = {sw::ImageMotion(0, cart.image, 0)};
+    WriteSprite(sprite / "이팩트" / (look == 0 ? std::string("손수레") : "손수레" + std::to_string(look)),
+                spr, act);
+  }
+}
+
 // The 32 frames of water type 0 that the town's pool shows: ripples that travel across 64 x 64 tiles.
 void WriteWater(const fs::path& texture) {
   const int n = 64;
@@ -168,6 +190,7 @@ void WriteSampleZoneArt(const fs::path& dir, const std::vector<std::string>& ite
   const fs::path sprite = dir / "data" / "sprite";
   WriteShadow(sprite);
   WriteDigits(sprite);
+  WriteCarts(sprite);
   WriteWater(dir / "data" / "texture");
   WriteItemArt(dir, itemResNames);
   WriteLoadingPicture(dir);

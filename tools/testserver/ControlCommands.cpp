@@ -102,6 +102,14 @@ std::string PlaceItem(Deployment& servers, ControlState&, const std::vector<std:
          std::to_string(ground.y);
 }
 
+std::string Play(Deployment& servers, ControlState&, const std::vector<std::string>& args) {
+  if (args.empty()) return {};
+  std::string error;
+  size_t packets = 0;
+  if (!servers.zone.PlayDeal(args, &error, &packets)) return "FAILED play " + args[0] + ": " + error;
+  return "played " + args[0] + ": " + std::to_string(packets) + (packets == 1 ? " packet" : " packets");
+}
+
 std::string Sync(Deployment&, ControlState&, const std::vector<std::string>& args) {
   return args.empty() ? "sync" : "";
 }
@@ -132,6 +140,9 @@ const std::vector<ControlCommand>& ControlCommands() {
         {"expect-skill", "SKILL [SECONDS]", ExpectSkill},
         // An item (OBJECT id, ITEM id) lies on the cell DX, DY from the character's cell on the zone side.
         {"item", "OBJECT ITEM DX DY", PlaceItem},
+        // The zone sends one packet of the NPC, shop, trade, storage, cart, vending or chat-room families by
+        // its word and values, or a small scene of them ("trade-offer"); tools/testserver/ZoneDealer.cpp.
+        {"play", "WORD [VALUES...]", Play},
         // Answers "sync" once every command before it is done (the driver's last line).
         {"sync", "", Sync},
     };

@@ -343,6 +343,8 @@ std::vector<ClientPacket> TestServer::ReceivedCopy() {
 
 void TestServer::EnableResidents(bool on) { m_residents = on ? std::make_unique<ZoneResidents>() : nullptr; }
 
+void TestServer::EnableDealer(bool on) { m_dealer = on ? std::make_unique<ZoneDealer>() : nullptr; }
+
 void TestServer::AnswerSample(const ClientPacket& p) {
   const uint16_t nextPort = m_nextPort ? m_nextPort : Port();
   if (p.id == m_faults.silentOn) return;
@@ -497,6 +499,10 @@ void TestServer::AnswerSample(const ClientPacket& p) {
       break;
     }
   }
+  // The dealings answer last: the map-loaded request has placed the actors they talk about.
+  if (m_dealer)
+    for (const auto& bytes : m_dealer->Answer(p, kSampleAccountId, m_names->Actor(kSampleAccountId).name))
+      Send(bytes);
 }
 
 void TestServer::MoveCharacter(const std::string& map, int x, int y) {
@@ -537,6 +543,15 @@ std::string TestServer::ZoneMap() {
 void TestServer::StartVisitor() {
   std::lock_guard<std::mutex> lock(m_commandLock);
   m_visitorAsked = true;
+}
+
+bool TestServer::PlayDeal(const std::vector<std::string>& words, std::string* error, size_t* packets) {
+  // The plays are made from the words alone: no dealer's state is read.
+  ZoneDealer::Packets played = ZoneDealer().Play(words, error);
+  if (packets) *packets = played.size();
+  if (played.empty()) return false;
+  for (auto& bytes : played) Script(std::move(bytes));
+  return true;
 }
 
 void TestServer::PlaceGroundItem(const ZoneGroundItem& item) {

@@ -1,6 +1,7 @@
 // Scripted account, character and zone server on loopback for tests and the sample run.
 #pragma once
 
+#include "ZoneDealer.h"
 #include "ZoneNames.h"
 #include "ZonePlayer.h"
 #include "ZoneResidents.h"
@@ -192,6 +193,9 @@ class TestServer {
   void Script(std::vector<uint8_t> bytes);
   // The same to a map on the zone server at ip:port.
   void MoveCharacterToServer(const std::string& map, int x, int y, const uint8_t ip[4], uint16_t port);
+  // Sends the zone's client the packets of a scripted dealing play (ZoneDealer::Play); false with why in
+  // *error for an unknown play.
+  bool PlayDeal(const std::vector<std::string>& words, std::string* error, size_t* packets = nullptr);
   // An item on the ground of the sample character's map: the sample thread
   // announces it at its next step and gives it to the first pick-up request.
   void PlaceGroundItem(const ZoneGroundItem& item);
@@ -211,6 +215,9 @@ class TestServer {
   // The zone's residents (an NPC, monsters, the player's homunculus) enter with the player; set before
   // StartSample.
   void EnableResidents(bool on);
+  // The sample zone's dealings: the innkeeper, the vendor, the chat room and the answers of their families.
+  void EnableDealer(bool on);
+  ZoneDealer* Dealer() const { return m_dealer.get(); }
   // The second player of the town starts its walk at the sample thread's next step.
   void StartVisitor();
   // The map the zone side has the sample character on (without extension).
@@ -235,6 +242,7 @@ class TestServer {
   std::vector<std::vector<uint8_t>> m_commands;  // scripted packets, sent by the sample step
   uint16_t m_mapKind = 0, m_mapType = 0;
   std::unique_ptr<ZoneResidents> m_residents;  // used by the sample thread only
+  std::unique_ptr<ZoneDealer> m_dealer;        // used by the sample thread only
   ZonePlayer m_zonePlayer;                     // guarded by m_commandLock
   size_t m_eventsLogged = 0;                   // guarded by m_commandLock
   std::atomic<bool> m_logEvents{false};

@@ -9,7 +9,9 @@
 namespace testserver {
 namespace {
 
-enum class Kind { U8, U16, U32, Text, TailText, Filler, Zero, Cell };
+// Words16: every 16-bit word to the end, joined by ","; Sales: 8-byte entries (16-bit index, 16-bit count,
+// 32-bit price) as "index:count:price" joined by ","; RawTail: the bytes to the end, no terminator.
+enum class Kind { U8, U16, U32, Text, TailText, Filler, Zero, Cell, Words16, Sales, RawTail };
 
 struct Field {
   const char* name;
@@ -91,56 +93,76 @@ const std::vector<Layout>& Layouts() {
       // Item, NPC, social, mail and menu requests: their lengths (the tests compare these byte by byte).
       // Items, storage and cart.
       {0x0116, 10, {}},
-      {0x00a9, 6, {}},
+      {0x00a9, 6, {{"index", 2, 2, Kind::U16}, {"location", 4, 2, Kind::U16}}},
       {0x00ab, 4, {}},
       {0x0439, 8, {}},
-      {0x0094, 14, {}},
-      {0x00f7, 22, {}},
+      {0x0094,
+       14,
+       {{"filler", 2, 5, Kind::Filler},
+        {"index", 7, 2, Kind::U16},
+        {"filler", 9, 1, Kind::Filler},
+        {"count", 10, 4, Kind::U32}}},
+      {0x00f7,
+       22,
+       {{"filler", 2, 12, Kind::Filler},
+        {"index", 14, 2, Kind::U16},
+        {"filler", 16, 2, Kind::Filler},
+        {"count", 18, 4, Kind::U32}}},
       {0x0193, 2, {}},
-      {0x0126, 8, {}},
-      {0x0127, 8, {}},
-      {0x0128, 8, {}},
-      {0x0129, 8, {}},
+      {0x0126, 8, {{"index", 2, 2, Kind::U16}, {"count", 4, 4, Kind::U32}}},
+      {0x0127, 8, {{"index", 2, 2, Kind::U16}, {"count", 4, 4, Kind::U32}}},
+      {0x0128, 8, {{"index", 2, 2, Kind::U16}, {"count", 4, 4, Kind::U32}}},
+      {0x0129, 8, {{"index", 2, 2, Kind::U16}, {"count", 4, 4, Kind::U32}}},
       // NPCs, shops, trade and vending.
       {0x0090, 7, {}},
-      {0x00b9, 6, {}},
-      {0x00b8, 7, {}},
-      {0x0146, 6, {}},
-      {0x0143, 10, {}},
-      {0x01d5, -1, {}},
-      {0x00c5, 7, {}},
-      {0x00c8, -1, {}},
-      {0x00c9, -1, {}},
-      {0x0288, 10, {}},
-      {0x00e4, 6, {}},
-      {0x00e6, 3, {}},
-      {0x00e8, 8, {}},
+      {0x00b9, 6, {{"npc", 2, 4, Kind::U32}}},
+      {0x00b8, 7, {{"npc", 2, 4, Kind::U32}, {"choice", 6, 1, Kind::U8}}},
+      {0x0146, 6, {{"npc", 2, 4, Kind::U32}}},
+      {0x0143, 10, {{"npc", 2, 4, Kind::U32}, {"number", 6, 4, Kind::U32}}},
+      {0x01d5, -1, {{"npc", 4, 4, Kind::U32}, {"text", 8, 0, Kind::TailText}}},
+      {0x00c5, 7, {{"npc", 2, 4, Kind::U32}, {"sell", 6, 1, Kind::U8}}},
+      {0x00c8, -1, {{"items", 4, 0, Kind::Words16}}},
+      {0x00c9, -1, {{"items", 4, 0, Kind::Words16}}},
+      {0x0288, 10, {{"count", 2, 2, Kind::U16}, {"item", 4, 2, Kind::U16}, {"free", 6, 4, Kind::U32}}},
+      {0x00e4, 6, {{"aid", 2, 4, Kind::U32}}},
+      {0x00e6, 3, {{"answer", 2, 1, Kind::U8}}},
+      {0x00e8, 8, {{"index", 2, 2, Kind::U16}, {"count", 4, 4, Kind::U32}}},
       {0x00eb, 2, {}},
       {0x00ed, 2, {}},
       {0x00ef, 2, {}},
-      {0x01b2, -1, {}},
-      {0x0134, -1, {}},
-      {0x0130, 6, {}},
+      {0x01b2, -1, {{"title", 4, 80, Kind::Text}, {"open", 84, 1, Kind::U8}, {"items", 85, 0, Kind::Sales}}},
+      {0x0134, -1, {{"vendor", 4, 4, Kind::U32}, {"items", 8, 0, Kind::Words16}}},
+      {0x0130, 6, {{"aid", 2, 4, Kind::U32}}},
       {0x012e, 2, {}},
-      {0x011b, 20, {}},
+      {0x011b, 20, {{"skill", 2, 2, Kind::U16}, {"name", 4, 16, Kind::Text}}},
       {0x013f, 26, {}},
-      {0x0178, 4, {}},
-      {0x017c, 6, {}},
+      {0x0178, 4, {{"index", 2, 2, Kind::U16}}},
+      {0x017c, 6, {{"card", 2, 2, Kind::U16}, {"item", 4, 2, Kind::U16}}},
       {0x018e, 10, {}},
       {0x007e, 102, {}},
-      {0x01af, 4, {}},
+      {0x01af, 4, {{"look", 2, 2, Kind::U16}}},
       {0x01fd, 15, {}},
       {0x0222, 6, {}},
-      {0x0254, 3, {}},
+      {0x0254, 3, {{"type", 2, 1, Kind::U8}}},
       // Chat rooms, party, guild, friends and family.
-      {0x00d5, -1, {}},
-      {0x00de, -1, {}},
-      {0x00d9, 14, {}},
-      {0x00e0, 30, {}},
-      {0x00e2, 26, {}},
+      {0x00d5,
+       -1,
+       {{"limit", 4, 2, Kind::U16},
+        {"public", 6, 1, Kind::U8},
+        {"password", 7, 8, Kind::Text},
+        {"title", 15, 0, Kind::RawTail}}},
+      {0x00de,
+       -1,
+       {{"limit", 4, 2, Kind::U16},
+        {"public", 6, 1, Kind::U8},
+        {"password", 7, 8, Kind::Text},
+        {"title", 15, 0, Kind::RawTail}}},
+      {0x00d9, 14, {{"room", 2, 4, Kind::U32}, {"password", 6, 8, Kind::Text}}},
+      {0x00e0, 30, {{"role", 2, 4, Kind::U32}, {"name", 6, 24, Kind::Text}}},
+      {0x00e2, 26, {{"name", 2, 24, Kind::Text}}},
       {0x00e3, 2, {}},
       {0x02c4, 26, {}},
-      {0x02c7, 7, {}},
+      {0x02c7, 7, {{"party", 2, 4, Kind::U32}, {"answer", 6, 1, Kind::U8}}},
       {0x0100, 2, {}},
       {0x0103, 30, {}},
       {0x0102, 6, {}},
@@ -158,17 +180,17 @@ const std::vector<Layout>& Layouts() {
       {0x015d, 42, {}},
       {0x0165, 30, {}},
       {0x0168, 14, {}},
-      {0x016b, 10, {}},
+      {0x016b, 10, {{"guild", 2, 4, Kind::U32}, {"answer", 6, 4, Kind::U32}}},
       {0x016e, 186, {}},
       {0x0170, 14, {}},
       {0x0172, 10, {}},
       {0x0183, 10, {}},
       {0x01df, 6, {}},
-      {0x01e3, 14, {}},
-      {0x01f7, 14, {}},
+      {0x01e3, 14, {{"id1", 2, 4, Kind::U32}, {"id2", 6, 4, Kind::U32}, {"answer", 10, 4, Kind::U32}}},
+      {0x01f7, 14, {{"id1", 2, 4, Kind::U32}, {"id2", 6, 4, Kind::U32}, {"answer", 10, 4, Kind::U32}}},
       {0x0208, 14, {}},
       {0x0203, 10, {}},
-      {0x0202, 26, {}},
+      {0x0202, 26, {{"name", 2, 24, Kind::Text}}},
       // Mail, auction, companions and the rest.
       {0x012a, 2, {}},
       {0x0140, 22, {}},
@@ -178,17 +200,17 @@ const std::vector<Layout>& Layouts() {
       {0x0198, 8, {}},
       {0x019d, 6, {}},
       {0x01a5, 26, {}},
-      {0x01a7, 4, {}},
+      {0x01a7, 4, {{"index", 2, 2, Kind::U16}}},
       {0x01a8, 4, {}},
       {0x01a9, 6, {}},
       {0x019f, 6, {}},
       {0x01a1, 3, {}},
-      {0x01ae, 4, {}},
+      {0x01ae, 4, {{"item", 2, 2, Kind::U16}}},
       {0x01ba, 26, {}},
       {0x01bb, 26, {}},
       {0x01bc, 26, {}},
       {0x01bd, 26, {}},
-      {0x01ce, 6, {}},
+      {0x01ce, 6, {{"skill", 2, 4, Kind::U32}}},
       {0x0217, 2, {}},
       {0x0218, 2, {}},
       {0x0225, 2, {}},
@@ -216,8 +238,8 @@ const std::vector<Layout>& Layouts() {
       {0x0251, 34, {}},
       {0x025c, 4, {}},
       {0x025d, 6, {}},
-      {0x025b, 6, {}},
-      {0x0443, 8, {}},
+      {0x025b, 6, {{"kind", 2, 2, Kind::U16}, {"item", 4, 2, Kind::U16}}},
+      {0x0443, 8, {{"skill", 2, 4, Kind::U32}, {"kind", 6, 2, Kind::U16}}},
       {0x02ba, 11, {}},
       {0x02d6, 6, {}},
   };
@@ -286,6 +308,22 @@ std::map<std::string, std::string> DecodeZoneRequest(const ClientPacket& p) {
         const uint32_t b0 = p.U8(f.offset), b1 = p.U8(f.offset + 1), b2 = p.U8(f.offset + 2);
         const uint32_t x = (b0 << 2) | (b1 >> 6), y = ((b1 & 0x3F) << 4) | (b2 >> 4), dir = b2 & 0x0F;
         value = std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(dir);
+        break;
+      }
+      case Kind::Words16:
+        if ((size - f.offset) % 2 != 0) return {{"error", "half a word"}};
+        for (size_t at = f.offset; at + 2 <= size; at += 2)
+          value += (at == f.offset ? "" : ",") + std::to_string(p.U16(at));
+        break;
+      case Kind::Sales:
+        if ((size - f.offset) % 8 != 0) return {{"error", "part of an entry"}};
+        for (size_t at = f.offset; at + 8 <= size; at += 8)
+          value += (at == f.offset ? "" : ",") + std::to_string(p.U16(at)) + ":" +
+                   std::to_string(p.U16(at + 2)) + ":" + std::to_string(p.U32(at + 4));
+        break;
+      case Kind::RawTail: {
+        const std::vector<uint8_t> raw = p.Raw(f.offset, size > f.offset ? size - f.offset : 0);
+        value.assign(raw.begin(), raw.end());
         break;
       }
     }

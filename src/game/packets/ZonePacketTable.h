@@ -116,20 +116,20 @@
   Z(ZC_SKILL_NOTICE, Zc_SkillNotice, 6) \
   Z(ZC_ADOPTION_NOTICE, Zc_AdoptionNotice, 6) \
   /* NPC dialogue, NPC shop, map-marker and illustration packets: NpcPackets.cpp */ \
-  P(ZC_NPC_SAY) \
-  P(ZC_NPC_NEXT) \
-  P(ZC_NPC_CLOSE) \
-  P(ZC_NPC_MENU) \
-  P(ZC_SHOP_CHOICE) \
-  P(ZC_SHOP_STOCK) \
-  P(ZC_SHOP_SELL_LIST) \
-  P(ZC_SHOP_BUY_RESULT) \
-  P(ZC_SHOP_SELL_RESULT) \
-  P(ZC_NPC_INPUT_NUMBER) \
-  P(ZC_COMPASS) \
-  P(ZC_ILLUSTRATION) \
-  P(ZC_ILLUSTRATION_LONG) \
-  P(ZC_NPC_INPUT_TEXT) \
+  Z(ZC_NPC_SAY, Zc_NpcSay, 8) \
+  Z(ZC_NPC_NEXT, Zc_NpcNext, 6) \
+  Z(ZC_NPC_CLOSE, Zc_NpcClose, 6) \
+  Z(ZC_NPC_MENU, Zc_NpcMenu, 8) \
+  Z(ZC_SHOP_CHOICE, Zc_ShopChoice, 6) \
+  Z(ZC_SHOP_STOCK, Zc_ShopStock, 4) \
+  Z(ZC_SHOP_SELL_LIST, Zc_ShopSellList, 4) \
+  Z(ZC_SHOP_BUY_RESULT, Zc_ShopBuyResult, 3) \
+  Z(ZC_SHOP_SELL_RESULT, Zc_ShopSellResult, 3) \
+  Z(ZC_NPC_INPUT_NUMBER, Zc_NpcInputNumber, 6) \
+  Z(ZC_COMPASS, Zc_Compass, 23) \
+  Z(ZC_ILLUSTRATION, Zc_Illustration, 19) \
+  Z(ZC_ILLUSTRATION_LONG, Zc_IllustrationLong, 67) \
+  Z(ZC_NPC_INPUT_TEXT, Zc_NpcInputText, 6) \
   /* Skill list, casting, skill failure and skill-unit packets: SkillPackets.cpp */ \
   Z(ZC_SKILL_UPDATE, Zc_SkillUpdate, 11) \
   Z(ZC_SKILL_LIST, Zc_SkillList, 4) \
@@ -220,53 +220,53 @@
   P(ZC_PARTY_INVITATION2) \
   P(ZC_PARTY_INVITE_REFUSAL) \
   /* Chat-room and trade packets: ChatRoomTradePackets.cpp */ \
-  P(ZC_ACK_CREATE_CHATROOM) \
+  Z(ZC_ACK_CREATE_CHATROOM, Zc_AckCreateChatroom, 3) \
   Z(ZC_CHATROOM_ENTRY, Zc_ChatroomEntry, 17) \
   Z(ZC_CHATROOM_DESTROY, Zc_ChatroomDestroy, 6) \
-  P(ZC_CHATROOM_ENTER_FAIL) \
-  P(ZC_CHATROOM_MEMBER_LIST) \
-  P(ZC_CHATROOM_MEMBER_ENTER) \
-  P(ZC_CHATROOM_MEMBER_LEAVE) \
-  P(ZC_CHATROOM_CHANGE) \
-  P(ZC_CHATROOM_ROLE_CHANGE) \
-  P(ZC_EXCHANGE_REQUEST) \
-  P(ZC_EXCHANGE_START_RESULT) \
-  P(ZC_EXCHANGE_PARTNER_ITEM) \
-  P(ZC_EXCHANGE_ADD_ITEM_RESULT) \
-  P(ZC_EXCHANGE_CONFIRM) \
-  P(ZC_EXCHANGE_CANCELLED) \
-  P(ZC_EXCHANGE_RESULT) \
-  P(ZC_EXCHANGE_END) \
-  P(ZC_EXCHANGE_REQUEST2) \
-  P(ZC_EXCHANGE_START_RESULT2) \
+  Z(ZC_CHATROOM_ENTER_FAIL, Zc_ChatroomEnterFail, 3) \
+  Z(ZC_CHATROOM_MEMBER_LIST, Zc_ChatroomMemberList, 8) \
+  Z(ZC_CHATROOM_MEMBER_ENTER, Zc_ChatroomMemberEnter, 28) \
+  Z(ZC_CHATROOM_MEMBER_LEAVE, Zc_ChatroomMemberLeave, 29) \
+  Z(ZC_CHATROOM_CHANGE, Zc_ChatroomChange, 17) \
+  Z(ZC_CHATROOM_ROLE_CHANGE, Zc_ChatroomRoleChange, 30) \
+  Z(ZC_EXCHANGE_REQUEST, Zc_ExchangeRequest, 26) \
+  Z(ZC_EXCHANGE_START_RESULT, Zc_ExchangeStartResult, 3) \
+  Z(ZC_EXCHANGE_PARTNER_ITEM, Zc_ExchangePartnerItem, 19) \
+  Z(ZC_EXCHANGE_ADD_ITEM_RESULT, Zc_ExchangeAddItemResult, 5) \
+  Z(ZC_EXCHANGE_CONFIRM, Zc_ExchangeConfirm, 3) \
+  Z(ZC_EXCHANGE_CANCELLED, Zc_ExchangeCancelled, 2) \
+  Z(ZC_EXCHANGE_RESULT, Zc_ExchangeResult, 3) \
+  Z(ZC_EXCHANGE_END, Zc_ExchangeEnd, 2) \
+  Z(ZC_EXCHANGE_REQUEST2, Zc_ExchangeRequest2, 32) \
+  Z(ZC_EXCHANGE_START_RESULT2, Zc_ExchangeStartResult2, 9) \
   /* Storage, cart and vending packets: StorageVendingPackets.cpp */ \
-  P(ZC_STORAGE_STACK_LIST) \
-  P(ZC_STORAGE_EQUIP_LIST) \
-  P(ZC_STORAGE_COUNT) \
-  P(ZC_STORAGE_ITEM_ADDED) \
-  P(ZC_STORAGE_ITEM_REMOVED) \
-  P(ZC_STORAGE_CLOSED) \
-  P(ZC_CART_STATUS) \
-  P(ZC_CART_EQUIP_LIST) \
-  P(ZC_CART_STACK_LIST) \
-  P(ZC_CART_ITEM_ADDED) \
-  P(ZC_CART_ITEM_REMOVED) \
-  P(ZC_CART_GONE) \
-  P(ZC_CART_ADD_FAIL) \
-  P(ZC_OPEN_VENDING_SETUP) \
+  Z(ZC_STORAGE_STACK_LIST, Zc_StorageStackList, 4) \
+  Z(ZC_STORAGE_EQUIP_LIST, Zc_StorageEquipList, 4) \
+  Z(ZC_STORAGE_COUNT, Zc_StorageCount, 6) \
+  Z(ZC_STORAGE_ITEM_ADDED, Zc_StorageItemAdded, 21) \
+  Z(ZC_STORAGE_ITEM_REMOVED, Zc_StorageItemRemoved, 8) \
+  Z(ZC_STORAGE_CLOSED, Zc_StorageClosed, 2) \
+  Z(ZC_CART_STATUS, Zc_CartStatus, 14) \
+  Z(ZC_CART_EQUIP_LIST, Zc_CartEquipList, 4) \
+  Z(ZC_CART_STACK_LIST, Zc_CartStackList, 4) \
+  Z(ZC_CART_ITEM_ADDED, Zc_CartItemAdded, 21) \
+  Z(ZC_CART_ITEM_REMOVED, Zc_CartItemRemoved, 8) \
+  Z(ZC_CART_GONE, Zc_CartGone, 2) \
+  Z(ZC_CART_ADD_FAIL, Zc_CartAddFail, 3) \
+  Z(ZC_OPEN_VENDING_SETUP, Zc_OpenVendingSetup, 4) \
   Z(ZC_VENDING_SIGN_SHOW, Zc_VendingSignShow, 86) \
   Z(ZC_VENDING_SIGN_HIDE, Zc_VendingSignHide, 6) \
-  P(ZC_VENDOR_ITEM_LIST) \
-  P(ZC_PC_PURCHASE_RESULT_FROMMC) \
-  P(ZC_MY_SHOP_ITEM_LIST) \
-  P(ZC_MY_SHOP_ITEM_SOLD) \
-  P(ZC_STORAGE_ITEM_ADDED2) \
-  P(ZC_CART_ITEM_ADDED2) \
-  P(ZC_CART_STACK_LIST2) \
-  P(ZC_STORAGE_STACK_LIST2) \
-  P(ZC_STORAGE_EQUIP_LIST2) \
-  P(ZC_CART_STACK_LIST3) \
-  P(ZC_STORAGE_STACK_LIST3) \
+  Z(ZC_VENDOR_ITEM_LIST, Zc_VendorItemList, 8) \
+  Z(ZC_PC_PURCHASE_RESULT_FROMMC, Zc_PcPurchaseResultFrommc, 7) \
+  Z(ZC_MY_SHOP_ITEM_LIST, Zc_MyShopItemList, 8) \
+  Z(ZC_MY_SHOP_ITEM_SOLD, Zc_MyShopItemSold, 6) \
+  Z(ZC_STORAGE_ITEM_ADDED2, Zc_StorageItemAdded2, 22) \
+  Z(ZC_CART_ITEM_ADDED2, Zc_CartItemAdded2, 22) \
+  Z(ZC_CART_STACK_LIST2, Zc_CartStackList2, 4) \
+  Z(ZC_STORAGE_STACK_LIST2, Zc_StorageStackList2, 4) \
+  Z(ZC_STORAGE_EQUIP_LIST2, Zc_StorageEquipList2, 4) \
+  Z(ZC_CART_STACK_LIST3, Zc_CartStackList3, 4) \
+  Z(ZC_STORAGE_STACK_LIST3, Zc_StorageStackList3, 4) \
   /* Guild record packets: GuildRecordPackets.cpp */ \
   P(ZC_GUILD_RIGHTS_WORD) \
   P(ZC_GUILD_INFO) \

@@ -1,6 +1,6 @@
 // The dialogue window: an NPC's text page by page with a next or close button; the login mode shows its
 // terms in it with agree and disagree buttons.
-#include "ui/windows/UISayDialogWnd.h"
+#include "ui/windows/general/UISayDialogWnd.h"
 
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
