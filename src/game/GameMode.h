@@ -111,6 +111,7 @@ class CGameMode : public CMode {
   void OnUpdate() override;
   void OnUpdateEx(int flag) override;
   void OnChangeState(int) override {}
+  int ParseChatLine(const char* line, int& kind, ChatArgs& args) override;
 
   // Every complete zone packet is read and dispatched.
   void ProcessPackets();

@@ -207,11 +207,11 @@ void UIWindow::WrapText(const char* text, std::vector<std::string>* lines, int w
   }
 }
 
-void SplitTextLines(const char* text, std::vector<std::string>* lines, int bytes) {
-  if (!text || !*text || !lines) return;
+size_t SplitTextLinesInto(const char* text, std::vector<std::string>* lines, size_t first, int bytes) {
+  if (!text || !*text || !lines) return first;
   const char* end = text + std::strlen(text);
   if (bytes < 1) bytes = 1;
-  const size_t first = lines->size();
+  size_t next = first;
   const char* start = text;
   while (start < end) {
     const char* b = start;
@@ -224,13 +224,23 @@ void SplitTextLines(const char* text, std::vector<std::string>* lines, int bytes
       }
     } while (p < end && p - start < bytes);
     const char* stop = (p >= end) ? end : (b > start ? b : p);
-    lines->emplace_back(start, stop);
+    // A piece reuses the string that held a piece before, so a running split does not allocate.
+    if (next < lines->size())
+      (*lines)[next].assign(start, stop);
+    else
+      lines->emplace_back(start, stop);
+    ++next;
     start = stop;
   }
   const int n = static_cast<int>(end - text);
   const int tag = FindCharsetTag(text, n);
   if (tag < n && n - tag >= 3)
-    for (size_t i = first + 1; i < lines->size(); ++i) (*lines)[i].insert(0, text + tag, 3);
+    for (size_t i = first + 1; i < next; ++i) (*lines)[i].insert(0, text + tag, 3);
+  return next;
+}
+
+void SplitTextLines(const char* text, std::vector<std::string>* lines, int bytes) {
+  if (lines) lines->resize(SplitTextLinesInto(text, lines, lines->size(), bytes));
 }
 
 namespace {
