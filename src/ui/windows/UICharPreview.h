@@ -11,6 +11,8 @@ struct CharacterInfo;
 struct CharSlotView {
   int x = 0, y = 0;            // anchor in the window
   std::string act[5], spr[5];  // 0 body, 1 head, 2 to 4 the headgears
+  // A piece a few headgears draw once more after their own layer (3 or 4); empty for none.
+  std::string extraAct[5], extraSpr[5];
   std::string imf;
   int headPalette = 0, bodyPalette = 0;
   std::string headPaletteName, bodyPaletteName;
