@@ -91,7 +91,7 @@ void UIChatProhibitListWnd::OpenActions() {
   holder->SendMsg(this, UM_MENU_SETOWNER, WID_CHAT_PROHIBIT_LIST, 0, 0, 0);
   int x = 160, y = 44;
   GetAbsPos(x, y);
-  holder->Move(x, y);
+  holder->UIWindow::Move(x, y);
 }
 
 void UIChatProhibitListWnd::RunAction(int row) {

@@ -51,12 +51,12 @@ intptr_t UIChatWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, intptr
   switch (message) {
     case UM_CHAT_STEPHEIGHT: {
       if (!g_windowMgr.m_chatStickOn) return 0;
-      // Up: 1, 4, 7, 10, 13, then the strip alone; down the other way round.
+      // Up: 1, 4, 7, 10, 13, then the strip alone; down the other way round from 15.
       int level = m_level;
       if (val1 == 0)
         level = level == 0 ? 1 : (level + 3 - 1) / 3 * 3 + 1;
       else
-        level = level == 0 ? kMaxLevel : level == 1 ? 0 : (level - 3 + 1) / 3 * 3 + 1;
+        level = level == 0 ? kMaxLevel : level == 1 ? 0 : (level - 3 - 1) / 3 * 3 + 1;
       SetLineLevel(level > kMaxLevel ? 0 : level);
       return 0;
     }
@@ -202,7 +202,7 @@ void UIChatWnd::OpenWhisperList() {
   const int height = std::min(kRowHeight * (static_cast<int>(names.size()) + 1), kWhisperListMaxHeight);
   holder->Resize(kDropDownWidth, height);
   holder->SendMsg(this, UM_MENU_SETOWNER, WID_CHAT, 0, 0, 0);
-  holder->Move(m_x + 1, m_y + StripTop() + 1 - height);
+  holder->UIWindow::Move(m_x + 1, m_y + StripTop() + 1 - height);
 }
 
 void UIChatWnd::OpenTargetList() {
@@ -215,7 +215,7 @@ void UIChatWnd::OpenTargetList() {
   holder->SendMsg(this, UM_LIST_SELECTROW, g_session.m_chatTarget, 0, 0, 0);
   holder->Resize(kDropDownWidth, kRowHeight * kTargetRows);
   holder->SendMsg(this, UM_MENU_SETOWNER, WID_CHAT, 0, 0, 0);
-  holder->Move(m_x + m_w - 114, m_y + StripTop() - 47);
+  holder->UIWindow::Move(m_x + m_w - 114, m_y + StripTop() - 47);
 }
 
 void UIChatWnd::OnChoice(int row) {
