@@ -42,6 +42,15 @@ class ChatWndTest : public UIArtTest {
     UIArtTest::SetUp();
     InitMsgStringTable();
     ChatParsingMode::s_partners.clear();
+    CResMgr::GetInstance().RegisterType("tga", "texture\\", new CBitmapRes());
+  }
+  // A skin colour chip whose columns from x 4 on differ from those before: the body chip (2, 2) and the
+  // highlight chip (6, 2) can be told apart.
+  void ColorChip() {
+    std::vector<uint32_t> px(16 * 16);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) px[static_cast<size_t>(y * 16 + x)] = x < 4 ? 0xE0E0E0 : 0x3060A0;
+    m_dir.Write("data/texture/유저인터페이스/colorchip.bmp", imgtest::Bmp24(16, 16, px));
   }
   // Runs the body inside a chat-parsing mode's frame; the mode's messages are returned.
   std::vector<std::array<intptr_t, 4>> InChatMode(std::function<void(RecordingMode&)> body) {
