@@ -5,6 +5,7 @@
 #include "../../UIArtFixture.h"
 #include "app/ChatArgs.h"
 #include "app/MsgStr.h"
+#include "game/RequestRecords.h"
 #include "ui/UITextList.h"
 #include "ui/WindowIds.h"
 #include "ui/windows/social/UIChatWnd.h"
@@ -31,9 +32,16 @@ class ChatParsingMode : public RecordingMode {
   // The whisper partners are copied: the windows hand them over for the call only.
   intptr_t SendMsg(int message, intptr_t a, intptr_t b, intptr_t c) override {
     if (message == MM_SEND_WHISPER && a) s_partners.emplace_back(reinterpret_cast<const char*>(a));
+    if (message == MM_REQ_007E && a) {
+      const auto* record = reinterpret_cast<const SkillTextRecord*>(a);
+      s_skillText = {record->skillId, record->x, record->y, record->level};
+      s_text = record->text ? record->text : "";
+    }
     return RecordingMode::SendMsg(message, a, b, c);
   }
   static inline std::vector<std::string> s_partners;
+  static inline std::vector<int32_t> s_skillText;  // skill id, x, y, level of the last graffiti request
+  static inline std::string s_text;
 };
 
 class ChatWndTest : public UIArtTest {
