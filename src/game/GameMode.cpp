@@ -135,6 +135,7 @@ void CGameMode::PresentLoadingFrame() {
 }
 
 void CGameMode::OnExit() {
+  ExpireNoticeBalloon(true);
   StopAllSounds();
   if (m_world) m_world->ReleaseMap();
   InstallActorFactory(false);
@@ -171,6 +172,7 @@ void CGameMode::OnUpdate() {
   Trace(GameFrameStep::Packets);
   PumpMessages();
   ProcessPackets();
+  ExpireNoticeBalloon(false);
   FrameLogic(true);
   if (g_needRestore) {
     Trace(GameFrameStep::DeviceRestore);

@@ -16,6 +16,7 @@
 #include <vector>
 
 struct ChatArgs;
+class UIBalloonText;
 class CGameActor;
 class CAttachedSprite;
 class CGameObject;
@@ -330,8 +331,29 @@ class CGameMode : public CMode {
   void Zc_SkillUnitMessageEntry(const uint8_t* packet, size_t length);
   void Zc_SkillUnitVanish(const uint8_t* packet, size_t length);
   void Zc_TrapTrigger(const uint8_t* packet, size_t length);
+  // Chat, whisper and broadcast packets.
   void Zc_ActorChat(const uint8_t* packet, size_t length);
   void Zc_OwnChat(const uint8_t* packet, size_t length);
+  void Zc_Whisper(const uint8_t* packet, size_t length);
+  void Zc_WhisperResult(const uint8_t* packet, size_t length);
+  void Zc_Broadcast(const uint8_t* packet, size_t length);
+  void Zc_ColorBroadcast(const uint8_t* packet, size_t length);
+  void Zc_WhisperRefuseAck(const uint8_t* packet, size_t length);
+  void Zc_WhisperRefuseAllAck(const uint8_t* packet, size_t length);
+  void Zc_WhisperRefuseList(const uint8_t* packet, size_t length);
+  void Zc_Emotion(const uint8_t* packet, size_t length);
+  // A whisper result in the recipient's whisper window, else as a chat line; true when a window took it.
+  bool WhisperResultLine(const std::string& line);
+  // A broadcast's chat lines (the battle tab too, unless it shows on the banner only) and its banner.
+  void ShowBroadcast(const std::string& message, uint32_t color, int fontHeight, int kind,
+                     const std::string& sender);
+  // The notice balloon at the top of the screen: filled with a text in a colour and a font height; it goes
+  // 20000 ms after it was last filled (now: at once), checked once per frame.
+  void ShowNoticeBalloon(const char* text, uint32_t color, int fontHeight);
+  void ExpireNoticeBalloon(bool now);
+  UIBalloonText* GetNoticeBalloon() const { return m_noticeBalloon; }
+  UIBalloonText* m_noticeBalloon = nullptr;  // the window manager owns it
+  uint32_t m_noticeTime = 0;
   void Zc_ChatroomEntry(const uint8_t* packet, size_t length);
   void Zc_ChatroomDestroy(const uint8_t* packet, size_t length);
   void Zc_VendingSign(const uint8_t* packet, size_t length, bool show);

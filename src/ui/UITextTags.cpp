@@ -174,11 +174,12 @@ void UIWindow::WrapTextLines(const char* text, std::vector<std::string>* lines, 
   }
 }
 
-void UIWindow::WrapText(const char* text, std::vector<std::string>* lines, int width) const {
-  if (!text || !*text || !lines) return;
+size_t UIWindow::WrapTextInto(const char* text, std::vector<std::string>* lines, size_t first, int width) const {
+  if (!text || !*text || !lines) return first;
   const char* end = text + std::strlen(text);
   const int tagWidth = GetTextWidth(kEndTag, 7, 0, 12, 0);
   const char* start = text;
+  size_t next = first;
   while (start < end) {
     const char* p = start;
     int sum = 0;
@@ -190,21 +191,28 @@ void UIWindow::WrapText(const char* text, std::vector<std::string>* lines, int w
         break;
       }
       if (IsColorTag(p, end)) sum -= tagWidth;
-      const char* next = Next(p, end);
-      const int w = GetTextWidth(p, static_cast<int>(next - p), 0, 12, 0);
+      const char* after = Next(p, end);
+      const int w = GetTextWidth(p, static_cast<int>(after - p), 0, 12, 0);
       if (sum + w > width && p > start) break;
       sum += w;
-      p = next;
+      p = after;
     }
-    std::string line(start, p);
+    // A line reuses the string that held a line before, so a running wrap does not allocate.
+    if (next >= lines->size()) lines->emplace_back();
+    std::string& line = (*lines)[next++];
+    line.assign(start, p);
     if (crEnd) {
       const size_t cr = line.rfind('\r');
       if (cr != std::string::npos) line.erase(cr);
       if (line.empty()) line = " ";
     }
-    lines->push_back(line);
     start = p;
   }
+  return next;
+}
+
+void UIWindow::WrapText(const char* text, std::vector<std::string>* lines, int width) const {
+  if (lines) lines->resize(WrapTextInto(text, lines, lines->size(), width));
 }
 
 size_t SplitTextLinesInto(const char* text, std::vector<std::string>* lines, size_t first, int bytes) {

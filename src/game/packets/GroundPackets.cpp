@@ -1,5 +1,5 @@
-// The zone packets of ground items, skill units and ground text, chat over actors, their chat-room and shop
-// titles, and the server's progress bar.
+// The zone packets of ground items, skill units and ground text, the chat-room and shop titles over actors,
+// and the server's progress bar.
 #include "app/ClientInfo.h"
 #include "app/ErrorMsg.h"
 #include "game/GameMode.h"
@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int kChatRoomWindow = 28;
 // The longest chat-room title a balloon keeps.
 constexpr size_t kRoomTitleMax = 60;
 // Kinds below this are no skill units.
@@ -204,37 +203,6 @@ void CGameMode::Zc_TrapTrigger(const uint8_t* packet, size_t length) {
   if (!unit) return;
   const int job = unit->GetEffectiveJob();
   if (job >= 139 && job <= 153) unit->SendMsg(nullptr, AM_UNIT_SHOW, 0, 0, 0);
-}
-
-void CGameMode::Zc_ActorChat(const uint8_t* packet, size_t length) {
-  PacketReader in(packet, length);
-  const uint32_t aid = in.U32(4);
-  const std::string text = PacketText(in, 8);
-  if (!in.Ok()) return;
-  if (g_windowMgr.GetWindow(kChatRoomWindow)) {
-    g_windowMgr.SendMsg(5, reinterpret_cast<intptr_t>(text.c_str()), 0x222222, 0, 0);
-  } else {
-    uint32_t color = 0xffffff;
-    if (IsYellowId(aid)) color = g_serviceType == 5 ? 0xffff00 : g_serviceType == 10 ? 0x1d8dff : 0xffff;
-    g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text.c_str()), color, 1, 0);
-    if (CGameActor* actor = m_world ? m_world->GetActorByAid(aid) : nullptr)
-      actor->SendMsg(nullptr, AM_SAY, reinterpret_cast<intptr_t>(text.c_str()), 0, 0);
-  }
-  if (g_session.m_isAutoSaveChat) WriteChatLog(text);
-}
-
-void CGameMode::Zc_OwnChat(const uint8_t* packet, size_t length) {
-  PacketReader in(packet, length);
-  const std::string text = PacketText(in, 4);
-  if (!in.Ok()) return;
-  if (g_windowMgr.GetWindow(kChatRoomWindow)) {
-    g_windowMgr.SendMsg(5, reinterpret_cast<intptr_t>(text.c_str()), 0x7800, 0, 0);
-  } else {
-    g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text.c_str()), 0xff00, 1, 0);
-    if (CGameActor* player = m_world ? static_cast<CGameActor*>(m_world->GetPlayer()) : nullptr)
-      player->SendMsg(nullptr, AM_SAY, reinterpret_cast<intptr_t>(text.c_str()), 0, 0);
-  }
-  if (g_session.m_isAutoSaveChat) WriteChatLog(text);
 }
 
 void CGameMode::Zc_ChatroomEntry(const uint8_t* packet, size_t length) {

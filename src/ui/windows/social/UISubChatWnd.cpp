@@ -16,6 +16,7 @@
 #include "ui/windows/social/UISubChatToggleWnd.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -33,7 +34,10 @@ int Stepped(int value, int minimum, int maximum, int step) {
 
 }  // namespace
 
-UISubChatWnd::UISubChatWnd(int windowId) : m_windowId(windowId) { m_raw.reserve(kRawLineLimit); }
+UISubChatWnd::UISubChatWnd(int windowId) : m_windowId(windowId) {
+  m_raw.reserve(kRawLineLimit);
+  m_spare.reserve(kRawLineLimit);
+}
 
 UISubChatWnd::~UISubChatWnd() = default;
 
@@ -90,17 +94,24 @@ void UISubChatWnd::Refill() {
 void UISubChatWnd::AddRawLine(const char* text, uint32_t color, const char* name) {
   if (!text) return;
   if (m_raw.size() >= kRawLineLimit) {
-    // The older half goes; the list shows the newer half again.
-    m_raw.erase(m_raw.begin(), m_raw.begin() + static_cast<ptrdiff_t>(kRawLineLimit / 2));
+    // The older half goes (its buffers wait for the next lines); the list shows the newer half again.
+    const auto half = static_cast<ptrdiff_t>(kRawLineLimit / 2);
+    std::move(m_raw.begin(), m_raw.begin() + half, std::back_inserter(m_spare));
+    m_raw.erase(m_raw.begin(), m_raw.begin() + half);
     Refill();
   }
-  RawLine line;
-  line.text = text;
+  if (m_spare.empty()) {
+    m_raw.emplace_back();
+  } else {
+    m_raw.push_back(std::move(m_spare.back()));
+    m_spare.pop_back();
+  }
+  RawLine& line = m_raw.back();
+  line.text.assign(text);
   line.color = color;
-  line.name = name ? name : "";
+  line.name.assign(name ? name : "");
   line.name.resize(plat::CutAtCharBoundary(g_codePage, line.name.data(), line.name.size(), kNameBytes));
-  m_raw.push_back(std::move(line));
-  m_list->AddWrappedText(m_raw.back().text.c_str(), color, m_raw.back().name.c_str());
+  m_list->AddWrappedText(line.text.c_str(), color, line.name.c_str());
 }
 
 void UISubChatWnd::StoreInfo() {

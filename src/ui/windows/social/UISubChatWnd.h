@@ -52,6 +52,7 @@ class UISubChatWnd : public UIFrameWnd {
   int m_windowId;
   int m_tabWidth = 71;
   std::vector<RawLine> m_raw;
+  std::vector<RawLine> m_spare;  // lines dropped, kept for their buffers
   UITextList* m_list = nullptr;  // children, owned by the window tree
   UIResizeGrip* m_grip = nullptr;
   UIBitmapButton* m_stickOn = nullptr;
