@@ -233,7 +233,6 @@ void BM_ChatWindowFrame(benchmark::State& state) {
   auto frame = [&] {
     for (int i = 0; i < 20; ++i) say();
     chat->SendMsg(nullptr, n / 20 % 2 ? UM_PAGEUP : UM_PAGEDOWN, 0, 0, 0, 0);
-    g_windowMgr.OnProcess();
     chat->DoDraw(0);
   };
   for (int i = 0; i < 1000; ++i) say();

@@ -340,6 +340,8 @@ std::vector<ClientPacket> TestServer::ReceivedCopy() {
 
 void TestServer::EnableResidents(bool on) { m_residents = on ? std::make_unique<ZoneResidents>() : nullptr; }
 
+void TestServer::EnableChat(bool on) { m_chat = on ? std::make_unique<ZoneChat>() : nullptr; }
+
 void TestServer::AnswerSample(const ClientPacket& p) {
   const uint16_t nextPort = m_nextPort ? m_nextPort : Port();
   if (p.id == m_faults.silentOn) return;
@@ -349,6 +351,8 @@ void TestServer::AnswerSample(const ClientPacket& p) {
   }
   if (m_residents)
     for (const auto& bytes : m_residents->Answer(p, plat::TimeMs())) Send(bytes);
+  if (m_chat)
+    for (const auto& bytes : m_chat->Answer(p, kSampleAccountId, *m_names, plat::TimeMs())) Send(bytes);
   if (auto name = AnswerNameRequest(p, *m_names)) {
     Send(*name);
     return;
@@ -516,6 +520,8 @@ void TestServer::SampleStep(int timeoutMs) {
   }
   if (m_residents && m_client.IsOpen())
     for (const auto& bytes : m_residents->Tick(plat::TimeMs())) Send(bytes);
+  if (m_chat && m_client.IsOpen())
+    for (const auto& bytes : m_chat->Tick(*m_names, plat::TimeMs())) Send(bytes);
   ClientPacket p;
   if (ReadPacket(p, timeoutMs)) {
     AnswerSample(p);

@@ -1,6 +1,7 @@
 // Scripted account, character and zone server on loopback for tests and the sample run.
 #pragma once
 
+#include "ZoneChat.h"
 #include "ZoneNames.h"
 #include "ZonePlayer.h"
 #include "ZoneResidents.h"
@@ -204,6 +205,9 @@ class TestServer {
   // The zone's residents (an NPC, monsters, the player's homunculus) enter with the player; set before
   // StartSample.
   void EnableResidents(bool on);
+  // The town's talk: the player's chat echoed, whispers answered, and a second player's greeting once the
+  // map is loaded; set before StartSample.
+  void EnableChat(bool on);
 
  private:
   bool FillBuffer(int timeoutMs);
@@ -224,6 +228,7 @@ class TestServer {
   std::vector<std::vector<uint8_t>> m_commands;  // scripted packets, sent by the sample step
   uint16_t m_mapKind = 0, m_mapType = 0;
   std::unique_ptr<ZoneResidents> m_residents;  // used by the sample thread only
+  std::unique_ptr<ZoneChat> m_chat;            // used by the sample thread only
   ZonePlayer m_zonePlayer;                     // guarded by m_commandLock
   std::unique_ptr<NameBook> m_names = std::make_unique<NameBook>();
 };

@@ -13,6 +13,7 @@
 #include "ui/windows/social/ChatWndParts.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -233,7 +234,8 @@ void UIChatWnd::OnDraw() {
     FillRect(m_w - 3, kTabHeight, 1, StripTop() - kTabHeight, kGrey);
   }
   // The battle-mode keys are live while typing is off: the strip says so.
+  static const std::string kStrips[2] = {BasicUIPicture("dialog_bg.bmp"), BasicUIPicture("dialog_bg2.bmp")};
   const bool battleKeys = g_session.m_isBattleMode && !g_session.m_isBattleChat;
-  CBitmapRes* strip = LoadUIBitmap(BasicUIPicture(battleKeys ? "dialog_bg2.bmp" : "dialog_bg.bmp").c_str());
+  CBitmapRes* strip = LoadUIBitmap(kStrips[battleKeys ? 1 : 0].c_str());
   if (strip) DrawBitmap(0, m_h - strip->GetHeight(), strip, false);
 }
