@@ -18,6 +18,7 @@
 #include "world/LocalPlayer.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -76,7 +77,10 @@ bool HexColor(const std::string& text, size_t at, uint32_t* color) {
   uint32_t rgb = 0;
   for (size_t i = at; i < at + 6; ++i) {
     const char c = text[i];
-    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    const int digit = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : -1;
     if (digit < 0) return false;
     rgb = rgb << 4 | static_cast<uint32_t>(digit);
   }
@@ -95,7 +99,9 @@ std::string StripSenderMark(const std::string& text) {
   return message;
 }
 
-std::string Tail(const std::string& text, size_t from) { return from < text.size() ? text.substr(from) : std::string(); }
+std::string Tail(const std::string& text, size_t from) {
+  return from < text.size() ? text.substr(from) : std::string();
+}
 
 }  // namespace
 
@@ -108,8 +114,11 @@ void CGameMode::Zc_ActorChat(const uint8_t* packet, size_t length) {
     g_windowMgr.SendMsg(kRoomLine, reinterpret_cast<intptr_t>(Ptr(text)), kOtherRoomColor, 0, 0);
   } else {
     if (IsYellowId(aid)) {
-      AddLine(kAddLine, text, g_serviceType == 5 ? 0xffff00 : g_serviceType == 10 ? 0x1d8dff : 0xffff, kKindChat,
-              nullptr);
+      AddLine(kAddLine, text,
+              g_serviceType == 5    ? 0xffff00
+              : g_serviceType == 10 ? 0x1d8dff
+                                    : 0xffff,
+              kKindChat, nullptr);
     } else if (const int staff = GetServiceNameColor(aid)) {
       AddLine(kAddLine, text, static_cast<uint32_t>(staff), kKindPlain, nullptr);
     } else if (!g_session.m_isNoTalkMsg && !g_session.m_isNoTalkMsg2) {
@@ -172,9 +181,11 @@ void CGameMode::Zc_Whisper(const uint8_t* packet, size_t length) {
   g_session.m_isAutoReplySending = 0;
 }
 
-// Shows a whisper result line in the recipient's whisper window, else in the chat; true when a window took it.
+// Shows a whisper result line in the recipient's whisper window, else in the chat; true when a window took
+// it.
 bool CGameMode::WhisperResultLine(const std::string& line) {
-  if (g_windowMgr.OnWhisperReceived(m_lastWhisperName.c_str(), line.c_str(), kWhisperOutWindowColor)) return true;
+  if (g_windowMgr.OnWhisperReceived(m_lastWhisperName.c_str(), line.c_str(), kWhisperOutWindowColor))
+    return true;
   g_windowMgr.SendMsg(kShowChat, 0, 0, 0, 0);
   AddLine(kAddLine, line, kWhisperColor, kKindWhisper, m_lastWhisperName.c_str());
   return false;
@@ -252,8 +263,12 @@ void CGameMode::ShowBroadcast(const std::string& message, uint32_t color, int fo
 
 void CGameMode::Zc_Broadcast(const uint8_t* packet, size_t length) {
   PacketReader in(packet, length);
-  const std::string text = PacketText(in, 4, kBroadcastTextMax);
-  if (!in.Ok()) return;
+  if (!in.Has(4, 0)) return;
+  // The bytes as they came: a sender's name field may be padded with zeros before the colour and message.
+  std::string raw(reinterpret_cast<const char*>(packet) + 4, std::min(length - 4, kBroadcastTextMax));
+  if (length - 4 > kBroadcastTextMax)
+    plat::LogDebug("broadcast of %zu bytes cut to %zu", length - 4, kBroadcastTextMax);
+  const std::string text = raw.substr(0, std::strlen(raw.c_str()));
   const std::string prefix = plat::AsciiLowerCopy(std::string_view(text).substr(0, 4));
   uint32_t color = kYellowLine;
   std::string sender, message;
@@ -265,10 +280,11 @@ void CGameMode::Zc_Broadcast(const uint8_t* packet, size_t length) {
     color = kBlueColor;
     message = Tail(text, 4);
   } else if (prefix == "micc") {
-    sender = text.substr(4, 24);
+    sender = Tail(raw, 4).substr(0, 24);
     sender.resize(std::strlen(sender.c_str()));
-    if (!HexColor(text, 28, &color)) plat::LogDebug("broadcast colour is no RRGGBB");
-    message = Tail(text, 34);
+    if (!HexColor(raw, 28, &color)) plat::LogDebug("broadcast colour is no RRGGBB");
+    message = Tail(raw, 34);
+    message.resize(std::strlen(message.c_str()));
   } else if (prefix == "ssss") {
     kind = kKindBannerOnly;
     message = Tail(text, 4);
@@ -314,8 +330,8 @@ void CGameMode::Zc_WhisperRefuseList(const uint8_t* packet, size_t length) {
   PacketReader in(packet, length);
   const size_t count = length > 4 ? (length - 4) / kNameField : 0;
   g_windowMgr.SendMsg(kShowChat, 0, 0, 0, 0);
-  AddLine(kAddLine, MsgStr(count > 0 ? kMsgRefuseListHead : kMsgRefuseListEmpty), kRefuseListColor, kKindPlain,
-          nullptr);
+  AddLine(kAddLine, MsgStr(count > 0 ? kMsgRefuseListHead : kMsgRefuseListEmpty), kRefuseListColor,
+          kKindPlain, nullptr);
   for (size_t i = 0; i < count; ++i)
     AddLine(kAddLine, in.Text(4 + kNameField * i, kNameField), kRefuseListColor, kKindPlain, nullptr);
 }
