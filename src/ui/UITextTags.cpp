@@ -174,7 +174,8 @@ void UIWindow::WrapTextLines(const char* text, std::vector<std::string>* lines, 
   }
 }
 
-size_t UIWindow::WrapTextInto(const char* text, std::vector<std::string>* lines, size_t first, int width) const {
+size_t UIWindow::WrapTextInto(const char* text, std::vector<std::string>* lines, size_t first,
+                              int width) const {
   if (!text || !*text || !lines) return first;
   const char* end = text + std::strlen(text);
   const int tagWidth = GetTextWidth(kEndTag, 7, 0, 12, 0);

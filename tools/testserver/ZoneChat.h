@@ -12,14 +12,14 @@ struct ClientPacket;
 class NameBook;
 
 namespace reply {
-std::vector<uint8_t> Whisper(const std::string& from, const std::string& text);                // 0x0097
-std::vector<uint8_t> WhisperResult(uint8_t result);                                             // 0x0098
-std::vector<uint8_t> Broadcast(const std::string& text);                                        // 0x009a
+std::vector<uint8_t> Whisper(const std::string& from, const std::string& text);                  // 0x0097
+std::vector<uint8_t> WhisperResult(uint8_t result);                                              // 0x0098
+std::vector<uint8_t> Broadcast(const std::string& text);                                         // 0x009a
 std::vector<uint8_t> ColorBroadcast(uint32_t rgb, int16_t fontHeight, const std::string& text);  // 0x01c3
-std::vector<uint8_t> WhisperRefuseAck(uint8_t kind, uint8_t result);                            // 0x00d1
-std::vector<uint8_t> WhisperRefuseAllAck(uint8_t kind, uint8_t result);                         // 0x00d2
-std::vector<uint8_t> WhisperRefuseList(const std::vector<std::string>& names);                  // 0x00d4
-std::vector<uint8_t> Emotion(uint32_t aid, uint8_t emotion);                                    // 0x00c0
+std::vector<uint8_t> WhisperRefuseAck(uint8_t kind, uint8_t result);                             // 0x00d1
+std::vector<uint8_t> WhisperRefuseAllAck(uint8_t kind, uint8_t result);                          // 0x00d2
+std::vector<uint8_t> WhisperRefuseList(const std::vector<std::string>& names);                   // 0x00d4
+std::vector<uint8_t> Emotion(uint32_t aid, uint8_t emotion);                                     // 0x00c0
 }  // namespace reply
 
 class ZoneChat {

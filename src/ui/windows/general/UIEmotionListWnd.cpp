@@ -32,7 +32,8 @@ void UIEmotionListWnd::OnCreate(int width, int) {
   AddTitleButton(this, "close", width - 14, 3, ID_CLOSE, "Alt+L");
   const int columns = (width - kLeft) / kPitch;
   for (int i = 0; i < kEmotionCount; ++i) {
-    std::snprintf(m_commands[static_cast<size_t>(i)].data(), m_commands[0].size(), "%s", MsgStr(CommandMsg(i)));
+    std::snprintf(m_commands[static_cast<size_t>(i)].data(), m_commands[0].size(), "%s",
+                  MsgStr(CommandMsg(i)));
     auto* icon = new UISpriteButton();
     icon->SetSpriteName(plat::Cp949("이팩트\\emotion.spr"));
     icon->SetActionName(plat::Cp949("이팩트\\emotion_index3.act"));

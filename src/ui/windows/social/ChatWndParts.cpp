@@ -1,5 +1,5 @@
-// Pieces the chat windows share: interface picture names, their buttons, the tab width, chat notices, the road
-// of a typed line to the running mode and the saving of a line list to a log file.
+// Pieces the chat windows share: interface picture names, their buttons, the tab width, chat notices, the
+// road of a typed line to the running mode and the saving of a line list to a log file.
 #include "ui/windows/social/ChatWndParts.h"
 
 #include "app/ClientInfo.h"
@@ -23,7 +23,9 @@ constexpr int kMsgAsciiOnly = 190;
 
 }  // namespace
 
-std::string UIPicture(const char* name) { return std::string(plat::Cp949("유저인터페이스\\")) + plat::Cp949(name); }
+std::string UIPicture(const char* name) {
+  return std::string(plat::Cp949("유저인터페이스\\")) + plat::Cp949(name);
+}
 
 std::string BasicUIPicture(const char* name) {
   return std::string(plat::Cp949("유저인터페이스\\basic_interface\\")) + plat::Cp949(name);
@@ -39,7 +41,8 @@ UIBitmapButton* AddPictureButton(UIWindow* parent, const std::string& normal, co
 
 UIBitmapButton* AddTitleButton(UIWindow* parent, const char* name, int x, int y, int id, const char* help) {
   const std::string base = BasicUIPicture("sys_") + name;
-  UIBitmapButton* b = AddPictureButton(parent, base + "_off.bmp", base + "_on.bmp", base + "_on.bmp", x, y, id);
+  UIBitmapButton* b =
+      AddPictureButton(parent, base + "_off.bmp", base + "_on.bmp", base + "_on.bmp", x, y, id);
   if (help) b->SetToolTip(help);
   return b;
 }

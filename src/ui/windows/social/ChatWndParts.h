@@ -1,5 +1,5 @@
-// Pieces the chat windows share: interface picture names, their buttons, the tab width, chat notices, the road
-// of a typed line to the running mode and the saving of a line list to a log file.
+// Pieces the chat windows share: interface picture names, their buttons, the tab width, chat notices, the
+// road of a typed line to the running mode and the saving of a line list to a log file.
 #pragma once
 
 #include "app/ChatArgs.h"

@@ -84,7 +84,8 @@ void UIChatOptionWnd::OnDraw() {
       FillRect(25, y - 3, m_w - 40, kRowHeight, SkinColorRef(6, 2));
       FillRect(26, y - 2, m_w - 42, kRowHeight - 2, 0xFFFFFF);
     }
-    DrawBitmap(27, y, LoadUIBitmap((g_session.m_chatFilters[static_cast<size_t>(row)] ? on : off).c_str()), true);
+    DrawBitmap(27, y, LoadUIBitmap((g_session.m_chatFilters[static_cast<size_t>(row)] ? on : off).c_str()),
+               true);
     DrawText(50, y, MsgStr(kOptionMsgs[row]), 0, 0, 12, 0);
   }
 }

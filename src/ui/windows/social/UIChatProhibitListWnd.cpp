@@ -98,7 +98,8 @@ void UIChatProhibitListWnd::RunAction(int row) {
   const uint32_t self = g_session.m_accountId;
   switch (row) {
     case 0:
-      if (IsYellowId(self)) UINumberInputWnd::Open(kBoxX, kBoxY, MM_REQ_CHAT_PROHIBIT_1, MsgStr(kMsgLongerPrompt), 1);
+      if (IsYellowId(self))
+        UINumberInputWnd::Open(kBoxX, kBoxY, MM_REQ_CHAT_PROHIBIT_1, MsgStr(kMsgLongerPrompt), 1);
       break;
     case 1:
       if (IsAdminId(self)) SendGameModeMsg(MM_REQ_CHAT_PROHIBIT_0, kLiftAll, 0, 0);

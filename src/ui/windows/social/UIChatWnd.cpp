@@ -46,8 +46,9 @@ void UIChatWnd::OnCreate(int width, int height) {
   m_nameEdit->m_maxLength = kNameMax;
   m_nameEdit->SetBackColor(240, 240, 240);
   AddChild(m_nameEdit);
-  m_whisperButton = AddPictureButton(this, BasicUIPicture("dialog_btn0.bmp"), BasicUIPicture("dialog_btn1.bmp"),
-                                     BasicUIPicture("dialog_btn2.bmp"), 97, y0 + 3, kWhisperList);
+  m_whisperButton =
+      AddPictureButton(this, BasicUIPicture("dialog_btn0.bmp"), BasicUIPicture("dialog_btn1.bmp"),
+                       BasicUIPicture("dialog_btn2.bmp"), 97, y0 + 3, kWhisperList);
   m_input = new UIChatInputEditCtrl();
   m_input->Create(kInputWidth, kEditHeight);
   m_input->m_maxLength = kInputMax;
@@ -56,8 +57,9 @@ void UIChatWnd::OnCreate(int width, int height) {
   const std::string off = BasicUIPicture("sys_base_off.bmp"), on = BasicUIPicture("sys_base_on.bmp");
   m_targetButton = AddPictureButton(this, off, on, on, 572, y0 + 7, kTarget);
   m_stepButton = AddPictureButton(this, off, on, on, 586, y0 + 7, kStep);
-  m_collapseButton = AddPictureButton(this, BasicUIPicture("stickoff_a.bmp"), BasicUIPicture("stickoff_b.bmp"),
-                                      BasicUIPicture("stickoff_b.bmp"), 2 * m_tabWidth + 4, 4, kCollapse);
+  m_collapseButton =
+      AddPictureButton(this, BasicUIPicture("stickoff_a.bmp"), BasicUIPicture("stickoff_b.bmp"),
+                       BasicUIPicture("stickoff_b.bmp"), 2 * m_tabWidth + 4, 4, kCollapse);
   m_optionsButton =
       AddPictureButton(this, BasicUIPicture("battle_option_a.bmp"), BasicUIPicture("battle_option_b.bmp"),
                        BasicUIPicture("battle_option_b.bmp"), 2 * m_tabWidth + 19, 4, kOptions);

@@ -1,5 +1,5 @@
-// The main chat window's messages: incoming lines sorted into the tabs, typed lines sent, the whisper-name and
-// send-target drop-downs, and the chat logs.
+// The main chat window's messages: incoming lines sorted into the tabs, typed lines sent, the whisper-name
+// and send-target drop-downs, and the chat logs.
 #include "app/ClientInfo.h"
 #include "app/MsgIds.h"
 #include "app/MsgStr.h"
@@ -32,8 +32,8 @@ bool HasSpeakerPrefix(int kind) { return kind == 1 || kind == 3 || kind == 4; }
 
 UIChatWnd* UIChatNameEditCtrl::Chat() const { return dynamic_cast<UIChatWnd*>(m_parent); }
 
-intptr_t UIChatNameEditCtrl::SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2, intptr_t val3,
-                                     intptr_t val4) {
+intptr_t UIChatNameEditCtrl::SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2,
+                                     intptr_t val3, intptr_t val4) {
   UIChatWnd* chat = Chat();
   if (chat && (message == UM_KEY_UP || message == UM_KEY_DOWN)) {
     chat->StepWhisperName(message == UM_KEY_UP ? -1 : 1);

@@ -35,7 +35,8 @@ void UIPopupMenuWnd::Move(int x, int y) {
 void UIPopupMenuWnd::OnDraw() {
   ClearSurface(SkinColorRef(6, 6));
   FillRect(1, 1, m_w - 2, m_h - 2, SkinColorRef(2, 2));
-  static const char* const kCorners[4] = {"sysboxs_lu.bmp", "sysboxs_ld.bmp", "sysboxs_ru.bmp", "sysboxs_rd.bmp"};
+  static const char* const kCorners[4] = {"sysboxs_lu.bmp", "sysboxs_ld.bmp", "sysboxs_ru.bmp",
+                                          "sysboxs_rd.bmp"};
   for (int i = 0; i < 4; ++i) {
     CBitmapRes* b = LoadUIBitmap(BasicUIPicture(kCorners[i]).c_str());
     if (!b) continue;
@@ -51,7 +52,8 @@ void UIPopupMenuWnd::OnDraw() {
       continue;
     }
     const int row = static_cast<int>(i);
-    if (m_hoverRow == row || m_hoverRow == row + 1) FillRect(3, top + 1, m_w - 6, m_rowHeight - 2, SkinColorRef(6, 2));
+    if (m_hoverRow == row || m_hoverRow == row + 1)
+      FillRect(3, top + 1, m_w - 6, m_rowHeight - 2, SkinColorRef(6, 2));
     const std::string& text = m_rows[i];
     DrawText(3, top + 1, text.c_str(), static_cast<int>(text.size()), 0, 12, 0);
     i += 2;

@@ -40,11 +40,12 @@ void UIRecordMessageWnd::OnDraw() {
   DrawText(16, 22, MsgStr(kMsgPrompt), 0, 0, 12, 0);
 }
 
-intptr_t UIRecordMessageWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2, intptr_t val3,
-                                     intptr_t val4) {
+intptr_t UIRecordMessageWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2,
+                                     intptr_t val3, intptr_t val4) {
   switch (message) {
     case UM_SET_SKILLPOS:
-      if (const auto* record = reinterpret_cast<const int32_t*>(val1)) std::memcpy(m_skill, record, sizeof m_skill);
+      if (const auto* record = reinterpret_cast<const int32_t*>(val1))
+        std::memcpy(m_skill, record, sizeof m_skill);
       return 0;
     case UM_COMMAND:
       if (val1 == ID_OK) {

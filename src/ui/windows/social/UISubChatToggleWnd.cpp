@@ -32,8 +32,8 @@ void UISubChatToggleWnd::ShowSubWindows() {
     battle->SetShow(shown && g_windowMgr.m_battleSubChat ? 1 : 0);
 }
 
-intptr_t UISubChatToggleWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2, intptr_t val3,
-                                     intptr_t val4) {
+intptr_t UISubChatToggleWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2,
+                                     intptr_t val3, intptr_t val4) {
   if (message != UM_COMMAND) return UIFrameWnd::SendMsg(sender, message, val1, val2, val3, val4);
   switch (val1) {
     case kFollow:

@@ -144,7 +144,8 @@ intptr_t UISubChatWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, int
           g_windowMgr.SelectWhisperTarget(reinterpret_cast<const char*>(val2));
           break;
         case kStickOn:
-          if (UIWindow* chat = g_windowMgr.FindWindow(WID_CHAT)) chat->SendMsg(this, UM_COMMAND, kStickOn, 0, 0, 0);
+          if (UIWindow* chat = g_windowMgr.FindWindow(WID_CHAT))
+            chat->SendMsg(this, UM_COMMAND, kStickOn, 0, 0, 0);
           break;
         default:
           break;

@@ -180,7 +180,8 @@ intptr_t UIWhisperWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, int
       return 0;
     }
     case UM_MENU_SELECTED:
-      if (val1 >= 0 && static_cast<size_t>(val1) < m_menu.size() && m_menu[static_cast<size_t>(val1)].action == kActionSave)
+      if (val1 >= 0 && static_cast<size_t>(val1) < m_menu.size() &&
+          m_menu[static_cast<size_t>(val1)].action == kActionSave)
         SaveLog(false);
       return 0;
     case UM_CONTEXTMENU:

@@ -48,7 +48,8 @@ TEST_F(UIEmotionTest, TheGridHasNineIconsARowAndGapsCountUpAndLeft) {
   EXPECT_EQ(lastY, 28 + 47 * 5);
   struct Case {
     int x, y, cell;
-  } cases[] = {{11, 28, 0}, {55, 28, 0}, {58, 28, 1}, {20, 17, 0}, {11, 75, 9}, {11 + 47 * 8, 28 + 47 * 5, 53}};
+  } cases[] = {{11, 28, 0}, {55, 28, 0}, {58, 28, 1},
+               {20, 17, 0}, {11, 75, 9}, {11 + 47 * 8, 28 + 47 * 5, 53}};
   for (const Case& c : cases) EXPECT_EQ(list->CellAt(c.x, c.y), c.cell) << c.x << "," << c.y;
   EXPECT_STREQ(list->GetCommand(0), MsgStr(544));
   EXPECT_STREQ(list->GetCommand(30), MsgStr(772));

@@ -67,7 +67,8 @@ class ChatWndTest : public UIArtTest {
       body(mode);
       sent = mode.sent;
     };
-    g_modeMgr.SetModeFactory([](int) -> std::unique_ptr<CMode> { return std::make_unique<ChatParsingMode>(); });
+    g_modeMgr.SetModeFactory(
+        [](int) -> std::unique_ptr<CMode> { return std::make_unique<ChatParsingMode>(); });
     g_modeMgr.Run(1, "test.rsw");
     g_modeMgr.SetModeFactory(nullptr);
     g_modeMgr.Reset();
@@ -77,7 +78,9 @@ class ChatWndTest : public UIArtTest {
     g_windowMgr.ToggleWindow(WID_CHAT, 1);
     return dynamic_cast<UIChatWnd*>(g_windowMgr.FindWindow(WID_CHAT));
   }
-  static std::vector<std::string> Rows(const UITextList* list) { return list ? list->m_rows : std::vector<std::string>{}; }
+  static std::vector<std::string> Rows(const UITextList* list) {
+    return list ? list->m_rows : std::vector<std::string>{};
+  }
   static void Line(const char* text, uint32_t color = 0xFFFFFF, int kind = 0, const char* name = nullptr) {
     g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text), color, kind, reinterpret_cast<intptr_t>(name));
   }

@@ -36,8 +36,8 @@ TEST_F(UIProhibitTest, OnlyListedAccountsActAndEachRowSendsItsRequest) {
     uint32_t self;
     int row;
     bool acts;
-  } cases[] = {{2000050, 0, false}, {2000050, 1, false}, {2000050, 2, false}, {2000001, 1, true},
-               {2000001, 2, true}};
+  } cases[] = {
+      {2000050, 0, false}, {2000050, 1, false}, {2000050, 2, false}, {2000001, 1, true}, {2000001, 2, true}};
   for (const Case& c : cases) {
     g_session.m_accountId = c.self;
     auto sent = InChatMode([&](RecordingMode&) {

@@ -42,8 +42,7 @@ TEST_F(UIChatWndTest, LinesGoToTheTabsByKindAndOption) {
       {1, -1, false, true, true},   // public chat is copied to the battle tab
       {1, 0, false, true, false},   // ... unless its option is off
       {8, 7, false, false, false},  // a party member's item: never in the normal tab
-      {8, -1, false, false, true},
-      {13, -1, false, true, true},
+      {8, -1, false, false, true}, {13, -1, false, true, true},
       {0, -1, true, false, true},  // the battle-only message
   };
   for (const Case& c : cases) {
@@ -157,8 +156,7 @@ TEST_F(UIChatWndTest, TheSendTargetDropDownSetsTheTargetAndTheLinesColour) {
   chat->SendMsg(nullptr, UM_COMMAND, UIChatWnd::kTarget, 0, 0, 0);
   auto* holder = dynamic_cast<UIDropDownWnd*>(g_windowMgr.FindWindow(WID_DROP_DOWN));
   ASSERT_NE(holder, nullptr);
-  EXPECT_EQ(holder->GetList()->m_rows,
-            (std::vector<std::string>{MsgStr(85), MsgStr(86), MsgStr(437)}));
+  EXPECT_EQ(holder->GetList()->m_rows, (std::vector<std::string>{MsgStr(85), MsgStr(86), MsgStr(437)}));
   EXPECT_EQ(holder->GetWidth(), 112);
   EXPECT_EQ(holder->GetHeight(), 48);
   EXPECT_EQ(holder->GetX(), chat->GetX() + 600 - 114);
@@ -218,8 +216,8 @@ TEST_F(UIChatWndTest, TypedLinesGoAsWhispersOrThroughTheParser) {
     Type(chat, "hello Ann");
     whispered = g_windowMgr.GetOutgoingChat();
     EXPECT_STREQ(chat->GetInput()->GetText(), "");  // the line went into the history
-    Type(chat, "/q");                                // a command, not a whisper
-    Type(chat, "");                                  // nothing
+    Type(chat, "/q");                               // a command, not a whisper
+    Type(chat, "");                                 // nothing
     chat->GetNameEdit()->SetText("");
     Type(chat, "hello all");
     EXPECT_EQ(g_windowMgr.GetOutgoingChat(), "hello all");

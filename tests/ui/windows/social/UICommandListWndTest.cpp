@@ -12,7 +12,9 @@ namespace {
 
 class UICommandListTest : public ChatWndTest {
  protected:
-  UICommandListWnd* Open() { return dynamic_cast<UICommandListWnd*>(g_windowMgr.MakeWindow(WID_COMMAND_LIST)); }
+  UICommandListWnd* Open() {
+    return dynamic_cast<UICommandListWnd*>(g_windowMgr.MakeWindow(WID_COMMAND_LIST));
+  }
   // Chooses a tab as a press on the tab strip does.
   static void Tab(UICommandListWnd* list, int tab) {
     for (UIWindow* child : list->GetChildren())

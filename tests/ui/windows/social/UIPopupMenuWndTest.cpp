@@ -121,7 +121,8 @@ TEST_F(UIPopupMenuTest, TheHolderPassesEverythingToItsListAndReportsBelowTheRows
   g_windowMgr.AdoptWindow(WID_CHAT_PROHIBIT_LIST, owner);
   auto* holder = dynamic_cast<UIDropDownWnd*>(g_windowMgr.MakeWindow(WID_DROP_DOWN));
   ASSERT_NE(holder, nullptr);
-  for (const char* row : {"x", "y"}) holder->SendMsg(nullptr, UM_MENU_ADDITEM, reinterpret_cast<intptr_t>(row), 0, 0, 0);
+  for (const char* row : {"x", "y"})
+    holder->SendMsg(nullptr, UM_MENU_ADDITEM, reinterpret_cast<intptr_t>(row), 0, 0, 0);
   holder->Resize(130, 48);
   EXPECT_EQ(holder->GetList()->GetWidth(), 130);
   EXPECT_EQ(holder->GetList()->GetHeight(), 48);

@@ -25,7 +25,7 @@ TEST_F(UISubChatTest, AStoredRectangleOffTheScreenGivesTheDefault) {
   EXPECT_EQ(battle->GetY(), 480 - 119);
   EXPECT_EQ(battle->GetWidth(), 300);
   EXPECT_EQ(battle->GetHeight(), 95);
-  EXPECT_EQ(battle->GetShow(), 0);  // made hidden
+  EXPECT_EQ(battle->GetShow(), 0);                                      // made hidden
   *g_windowMgr.GetWndInfo(WI_SUBCHATST) = UIWndInfo{10, 20, 333, 111};  // taken as it is
   UISubChatWnd* normal = Sub(WID_SUB_CHAT);
   EXPECT_EQ(normal->GetWidth(), 333);
