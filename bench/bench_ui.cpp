@@ -86,6 +86,24 @@ struct Scene {
 
 double CpuMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
+// Runs one frame per iteration and reports its CPU time and its heap allocations.
+template <typename Frame>
+void MeasureFrames(benchmark::State& state, Frame&& frame) {
+  uint64_t allocs = 0;
+  double cpu = 0;
+  int frames = 0;
+  for (auto _ : state) {
+    const uint64_t before = g_allocations.load();
+    const double start = CpuMs();
+    frame();
+    cpu += CpuMs() - start;
+    allocs += g_allocations.load() - before;
+    ++frames;
+  }
+  state.counters["cpu_ms_per_frame"] = frames ? cpu / frames : 0;
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / frames : 0;
+}
+
 void BM_WindowMgrFrame(benchmark::State& state) {
   Scene scene;
   if (!scene.Open()) {
@@ -148,23 +166,13 @@ void BM_ListAndChatLogFrame(benchmark::State& state) {
     panel->DoDraw(0);
     chatPanel->DoDraw(0);
   }
-  uint64_t allocs = 0;
-  double cpu = 0;
-  int frames = 0;
-  for (auto _ : state) {
-    const uint64_t before = g_allocations.load();
-    const double start = CpuMs();
+  MeasureFrames(state, [&] {
     if (list->SendMsg(list->GetVBar(), UM_SCROLL, 1, 0, 0, 0) == 0)
       list->SendMsg(nullptr, UM_SCROLL, -100000, 0, 0, 0);
     chat->AddLine(line(frame++), 0x00FFFFFF, "Player");
     panel->DoDraw(0);
     chatPanel->DoDraw(0);
-    cpu += CpuMs() - start;
-    allocs += g_allocations.load() - before;
-    ++frames;
-  }
-  state.counters["cpu_ms_per_frame"] = frames ? cpu / frames : 0;
-  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / frames : 0;
+  });
   g_windowMgr.RemoveAllWindows();
   g_fontMgr.Clear();
 }
@@ -238,19 +246,7 @@ void BM_ChatWindowFrame(benchmark::State& state) {
   for (int i = 0; i < 1000; ++i) say();
   // Warm-up past several halvings of every list, so every buffer the steady state needs exists.
   for (int i = 0; i < 100; ++i) frame();
-  uint64_t allocs = 0;
-  double cpu = 0;
-  int frames = 0;
-  for (auto _ : state) {
-    const uint64_t before = g_allocations.load();
-    const double start = CpuMs();
-    frame();
-    cpu += CpuMs() - start;
-    allocs += g_allocations.load() - before;
-    ++frames;
-  }
-  state.counters["cpu_ms_per_frame"] = frames ? cpu / frames : 0;
-  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / frames : 0;
+  MeasureFrames(state, frame);
   g_windowMgr.Reset();
   g_fontMgr.Clear();
 }

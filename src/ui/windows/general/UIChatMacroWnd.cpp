@@ -86,12 +86,7 @@ void UIChatMacroWnd::SaveMacros() {
 }
 
 void UIChatMacroWnd::StoreInfo() {
-  if (m_record) {
-    m_record->x = m_x;
-    m_record->y = m_y;
-    m_record->w = m_w;
-    m_record->h = m_h;
-  }
+  StoreWindowRect(m_record, *this);
   if (m_lines[0]) SaveMacros();
 }
 

@@ -91,13 +91,7 @@ void UIEmotionListWnd::OnDraw() {
           SkinColorRef(14, 6));
 }
 
-void UIEmotionListWnd::StoreInfo() {
-  if (!m_record) return;
-  m_record->x = m_x;
-  m_record->y = m_y;
-  m_record->w = m_w;
-  m_record->h = m_h;
-}
+void UIEmotionListWnd::StoreInfo() { StoreWindowRect(m_record, *this); }
 
 intptr_t UIEmotionListWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2, intptr_t val3,
                                    intptr_t val4) {

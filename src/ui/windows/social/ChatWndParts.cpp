@@ -10,8 +10,10 @@
 #include "platform/CodePage.h"
 #include "platform/HostPath.h"
 #include "ui/UIButtons.h"
+#include "ui/UIListBox.h"
 #include "ui/UITextList.h"
 #include "ui/UIWindowMgr.h"
+#include "ui/UIWndInfo.h"
 
 namespace {
 
@@ -45,6 +47,19 @@ UIBitmapButton* AddTitleButton(UIWindow* parent, const char* name, int x, int y,
       AddPictureButton(parent, base + "_off.bmp", base + "_on.bmp", base + "_on.bmp", x, y, id);
   if (help) b->SetToolTip(help);
   return b;
+}
+
+void StoreWindowRect(UIWndInfo* record, const UIWindow& window) {
+  if (!record) return;
+  record->x = window.GetX();
+  record->y = window.GetY();
+  record->w = window.GetWidth();
+  record->h = window.GetHeight();
+}
+
+void PageList(UIListBox* list, int message) {
+  if (list && list->m_scrollShown)
+    list->SendMsg(nullptr, message == UM_PAGEUP ? UM_SCROLL_PAGEUP : UM_SCROLL_PAGEDOWN, 0, 0, 0, 0);
 }
 
 int ChatTabWidth() {

@@ -8,8 +8,10 @@
 #include <string>
 
 class UIBitmapButton;
+class UIListBox;
 class UITextList;
 class UIWindow;
+struct UIWndInfo;
 
 // Chat line colours the chat windows print in (0x00BBGGRR).
 constexpr uint32_t kChatRefusalColor = 0x0000FF;
@@ -26,6 +28,11 @@ UIBitmapButton* AddTitleButton(UIWindow* parent, const char* name, int x, int y,
 // A button of three pictures given by their full names.
 UIBitmapButton* AddPictureButton(UIWindow* parent, const std::string& normal, const std::string& hover,
                                  const std::string& pressed, int x, int y, int id);
+
+// A window's rectangle written into its saved record (nothing without one).
+void StoreWindowRect(UIWndInfo* record, const UIWindow& window);
+// Page Up (UM_PAGEUP) or Page Down scrolls a list one page when it shows a scroll bar.
+void PageList(UIListBox* list, int message);
 
 // The width of a chat window's tab for the service.
 int ChatTabWidth();

@@ -61,12 +61,9 @@ intptr_t UIChatWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, intptr
       return 0;
     }
     case UM_PAGEUP:
-    case UM_PAGEDOWN: {
-      UITextList* list = m_lists[m_tab];
-      if (list && list->m_scrollShown)
-        list->SendMsg(this, message == UM_PAGEUP ? UM_SCROLL_PAGEUP : UM_SCROLL_PAGEDOWN, 0, 0, 0, 0);
+    case UM_PAGEDOWN:
+      PageList(m_lists[m_tab], message);
       return 0;
-    }
     case UM_COMMAND:
       switch (val1) {
         case kSend:

@@ -114,21 +114,14 @@ void UISubChatWnd::AddRawLine(const char* text, uint32_t color, const char* name
   m_list->AddWrappedText(line.text.c_str(), color, line.name.c_str());
 }
 
-void UISubChatWnd::StoreInfo() {
-  if (!m_record) return;
-  m_record->x = m_x;
-  m_record->y = m_y;
-  m_record->w = m_w;
-  m_record->h = m_h;
-}
+void UISubChatWnd::StoreInfo() { StoreWindowRect(m_record, *this); }
 
 intptr_t UISubChatWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2, intptr_t val3,
                                intptr_t val4) {
   switch (message) {
     case UM_PAGEUP:
     case UM_PAGEDOWN:
-      if (m_list->m_scrollShown)
-        m_list->SendMsg(this, message == UM_PAGEUP ? UM_SCROLL_PAGEUP : UM_SCROLL_PAGEDOWN, 0, 0, 0, 0);
+      PageList(m_list, message);
       return 0;
     case UM_COMMAND:
       switch (val1) {

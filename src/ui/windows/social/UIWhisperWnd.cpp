@@ -81,12 +81,7 @@ void UIWhisperWnd::GripResize(int width, int height) {
 }
 
 void UIWhisperWnd::StoreInfo() {
-  if (m_record) {
-    m_record->x = m_x;
-    m_record->y = m_y;
-    m_record->w = m_w;
-    m_record->h = m_h;
-  }
+  StoreWindowRect(m_record, *this);
   g_windowMgr.RemoveWhisperWindow(m_partner.c_str());
 }
 
@@ -155,8 +150,7 @@ intptr_t UIWhisperWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, int
   switch (message) {
     case UM_PAGEUP:
     case UM_PAGEDOWN:
-      if (m_list->m_scrollShown)
-        m_list->SendMsg(this, message == UM_PAGEUP ? UM_SCROLL_PAGEUP : UM_SCROLL_PAGEDOWN, 0, 0, 0, 0);
+      PageList(m_list, message);
       return 0;
     case UM_COMMAND:
       if (val1 == kSend) SendTyped();
