@@ -1,4 +1,5 @@
 // Sample interface pictures: window frames, title and button bars, buttons and the skin colour chip.
+#include "Canvas.h"
 #include "LoginArt.h"
 #include "SampleData.h"
 #include "platform/Jpeg.h"
@@ -11,40 +12,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One quiet palette for every piece, 0xRRGGBB.
-constexpr uint32_t kKey = 0xFF00FF;        // drawn as see-through
-constexpr uint32_t kBody = 0xF1EEE6;       // window body
-constexpr uint32_t kEdge = 0x56637E;       // outer frame line
+// The pictures' palette (see-through key, window body, frame line, title bar) and a few more, 0xRRGGBB.
+using loginart::kBody;
+using loginart::kEdge;
+using loginart::kKey;
+using loginart::kTitle;
 constexpr uint32_t kEdgeLight = 0xFFFFFF;  // inner highlight line
-constexpr uint32_t kTitle = 0x93A9C9;      // title bar
 constexpr uint32_t kTitleHigh = 0xB9CAE1;  // title bar top shine
 constexpr uint32_t kBar = 0xD9D4C8;        // button bar
 constexpr uint32_t kSlot = 0xE3DED3;       // item cell
 
-struct Pic {
-  int w, h;
-  std::vector<uint32_t> px;
-  Pic(int width, int height, uint32_t fill)
-      : w(width), h(height), px(static_cast<size_t>(width) * height, fill) {}
-  void Set(int x, int y, uint32_t c) {
-    if (x >= 0 && y >= 0 && x < w && y < h) px[static_cast<size_t>(y) * w + x] = c;
-  }
-  void Fill(int x, int y, int fw, int fh, uint32_t c) {
-    for (int j = y; j < y + fh; ++j)
-      for (int i = x; i < x + fw; ++i) Set(i, j, c);
-  }
-  void Box(int x, int y, int bw, int bh, uint32_t c) {
-    Fill(x, y, bw, 1, c);
-    Fill(x, y + bh - 1, bw, 1, c);
-    Fill(x, y, 1, bh, c);
-    Fill(x + bw - 1, y, 1, bh, c);
-  }
-};
+using Pic = loginart::Canvas;
 
 class Writer {
  public:
   explicit Writer(const fs::path& dir) : m_root(dir / "data" / "texture" / "유저인터페이스") {}
-  void Put(const std::string& name, const Pic& p) { WriteFile(m_root / name, MakeBmp24(p.w, p.h, p.px)); }
+  void Put(const std::string& name, const Pic& p) { WriteFile(m_root / name, MakeBmp24(p.w, p.h, p.rgb)); }
   void PutBytes(const std::string& name, const std::string& bytes) { WriteFile(m_root / name, bytes); }
 
  private:
@@ -105,10 +88,24 @@ Pic TextButton(int state) {
   return p;
 }
 
-// The skin colour chip: (2, 2) is the window body, (14, 6) the frame line.
+// The skin colour chip: 4 x 4 blocks of the named colours the windows read at the blocks' centres.
 Pic ColorChip() {
-  Pic p(16, 16, kBody);
-  p.Fill(8, 0, 8, 16, kEdge);
+  Pic p(32, 8, kBody);
+  const struct {
+    int x, y;
+    uint32_t colour;
+  } kChips[] = {
+      {0, 0, kBody},      // (2, 2) window and list body
+      {4, 0, 0xC9D6EC},   // (6, 2) selected row and text
+      {16, 0, 0xFAF8F2},  // (18, 2) text viewer and progress bar ground
+      {20, 0, 0x4A78C8},  // (22, 2) progress bar fill
+      {24, 0, 0x202830},  // (26, 2) health bar frame
+      {28, 0, 0x5A6068},  // (30, 2) health bar ground
+      {0, 4, 0x3CB043},   // (2, 6) health bar fill
+      {4, 4, kEdge},      // (6, 6) list frame
+      {12, 4, kEdge},     // (14, 6) window frame line
+  };
+  for (const auto& c : kChips) p.Fill(c.x, c.y, 4, 4, c.colour);
   return p;
 }
 
@@ -146,6 +143,7 @@ void WriteSampleInterface(const fs::path& dir) {
   Writer out(dir);
   std::vector<loginart::Picture> pictures = loginart::LoginPictures();
   for (loginart::Picture& p : loginart::NoticePictures()) pictures.push_back(std::move(p));
+  for (loginart::Picture& p : loginart::ControlPictures()) pictures.push_back(std::move(p));
   for (const loginart::Picture& p : pictures) {
     std::string path = p.name;
     for (char& c : path)
