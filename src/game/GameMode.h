@@ -188,6 +188,8 @@ class CGameMode : public CMode {
   // sure the chat window is there.
   static void ShowChatLine(const char* text, uint32_t color, bool openChat = false);
   static constexpr uint32_t kNoticeColor = 0x64ffff;
+  // The kind of the attached sprite that shows an emotion over an actor.
+  static constexpr int kEmotionSpriteType = 1;
 
   // Records a copy of every request the mode messages send (null stops).
   static void SetRequestTrace(std::vector<std::vector<uint8_t>>* trace);

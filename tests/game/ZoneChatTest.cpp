@@ -4,6 +4,7 @@
 #include "ZoneChat.h"
 #include "ZoneGround.h"
 #include "ZoneNames.h"
+#include "ZonePlayer.h"
 #include "ZoneScene.h"
 
 #include <gtest/gtest.h>
@@ -34,13 +35,19 @@ TEST(ZoneChatTest, TheTownAnswersChatWhispersRefusalsAndEmotions) {
   names.SetActor(ts::kSceneSwordsman, {"Town Swordsman"});
   ts::Wire say;
   say.U16(0x00f3).U16(0).Text("Hero : hi all", 14).PatchLength();
-  EXPECT_EQ(chat.Answer(Request(say), 7, names, 0),
+  std::vector<ts::ZoneEvent> events;
+  EXPECT_EQ(chat.Answer(Request(say), 7, names, 0, &events),
             ts::ZoneChat::Packets{ts::reply::OwnChat("Hero : hi all")});
-  EXPECT_EQ(chat.Answer(Whisper("Town Swordsman", "hello"), 7, names, 0),
+  EXPECT_EQ(chat.Answer(Whisper("Town Swordsman", "hello"), 7, names, 0, &events),
             (ts::ZoneChat::Packets{ts::reply::WhisperResult(0),
                                    ts::reply::Whisper("Town Swordsman", "I heard you: hello")}));
-  EXPECT_EQ(chat.Answer(Whisper("Nobody", "hello"), 7, names, 0),
+  EXPECT_EQ(chat.Answer(Whisper("Nobody", "hello"), 7, names, 0, &events),
             ts::ZoneChat::Packets{ts::reply::WhisperResult(1)});
+  // What the smoke run's expectations read, in the server log's words.
+  std::vector<std::string> lines;
+  for (const ts::ZoneEvent& e : events) lines.push_back(e.Line());
+  EXPECT_EQ(lines, (std::vector<std::string>{"chat Hero : hi all", "whisper Town Swordsman : hello delivered",
+                                             "whisper Nobody : hello refused"}));
   ts::Wire block;
   block.U16(0x00cf).Text("Pest", 24).U8(0);
   EXPECT_EQ(chat.Answer(Request(block), 7, names, 0),
@@ -59,6 +66,12 @@ TEST(ZoneChatTest, TheSecondPlayerGreetsOnceTheMapIsLoaded) {
   chat.Answer(Request(ts::Wire().U16(0x007d)), 7, names, 100000);
   std::vector<uint16_t> ids;
   for (uint32_t t = 100000; t <= 100000 + 6 * ts::ZoneChat::kGreetingStepMs; t += 500)
+    for (const auto& p : chat.Tick(names, t)) ids.push_back(static_cast<uint16_t>(p[0] | p[1] << 8));
+  EXPECT_EQ(ids, (std::vector<uint16_t>{0x008d, 0x009a, 0x0097, 0x00c0}));
+  // Asked again (the control channel's "greet"), the whole greeting comes once more.
+  chat.Greet(200000);
+  ids.clear();
+  for (uint32_t t = 200000; t <= 200000 + 6 * ts::ZoneChat::kGreetingStepMs; t += 500)
     for (const auto& p : chat.Tick(names, t)) ids.push_back(static_cast<uint16_t>(p[0] | p[1] << 8));
   EXPECT_EQ(ids, (std::vector<uint16_t>{0x008d, 0x009a, 0x0097, 0x00c0}));
 }

@@ -78,6 +78,29 @@ std::string ExpectPickUp(Deployment& servers, ControlState& state, const std::ve
       [object](const ZoneEvent& e) { return e.granted && e.target == static_cast<uint32_t>(object); });
 }
 
+// A line of chat or a whisper the zone answered whose text holds the word.
+std::string ExpectChat(Deployment& servers, ControlState& state, const std::vector<std::string>& args) {
+  int seconds = 0;
+  if (args.empty() || !WaitSeconds(args, 1, seconds)) return {};
+  const std::string word = args[0];
+  return Expect(servers, ZoneEvent::Kind::Chat, state.chatsChecked, seconds, "chat",
+                [&word](const ZoneEvent& e) { return e.text.find(word) != std::string::npos; });
+}
+
+std::string ExpectWhisper(Deployment& servers, ControlState& state, const std::vector<std::string>& args) {
+  int seconds = 0;
+  if (args.empty() || !WaitSeconds(args, 1, seconds)) return {};
+  const std::string word = args[0];
+  return Expect(servers, ZoneEvent::Kind::Whisper, state.whispersChecked, seconds, "whisper",
+                [&word](const ZoneEvent& e) { return e.granted && e.text.find(word) != std::string::npos; });
+}
+
+std::string Greet(Deployment& servers, ControlState&, const std::vector<std::string>& args) {
+  if (!args.empty()) return {};
+  servers.zone.StartGreeting();
+  return "greeting started";
+}
+
 std::string PlaceItem(Deployment& servers, ControlState&, const std::vector<std::string>& args) {
   int object = 0, item = 0, dx = 0, dy = 0;
   if (args.size() != 4 || !ToInt(args[0], object) || object <= 0 || !ToInt(args[1], item) || item <= 0 ||
@@ -107,6 +130,12 @@ const std::vector<ControlCommand>& ControlCommands() {
       {"expect-attack", "ACTOR [SECONDS]", ExpectAttack},
       // The zone gave the item lying at the object id to a pick-up.
       {"expect-pickup", "OBJECT [SECONDS]", ExpectPickUp},
+      // The zone echoed a public chat line whose text holds the word.
+      {"expect-chat", "WORD [SECONDS]", ExpectChat},
+      // The zone delivered a whisper (to a townsperson) whose partner or text holds the word.
+      {"expect-whisper", "WORD [SECONDS]", ExpectWhisper},
+      // The town's second player greets again: a public line, a broadcast, a whisper and an emotion.
+      {"greet", "", Greet},
       // An item (OBJECT id, ITEM id) lies on the cell DX, DY from the character's cell on the zone side.
       {"item", "OBJECT ITEM DX DY", PlaceItem},
       // Answers "sync" once every command before it is done (the driver's last line).

@@ -343,6 +343,18 @@ void TestServer::EnableResidents(bool on) { m_residents = on ? std::make_unique<
 
 void TestServer::EnableChat(bool on) { m_chat = on ? std::make_unique<ZoneChat>() : nullptr; }
 
+void TestServer::StartGreeting() {
+  std::lock_guard<std::mutex> lock(m_commandLock);
+  m_greetingAsked = true;
+}
+
+void TestServer::LogNewEvents() {
+  const std::vector<ZoneEvent>& events = m_zonePlayer.Events();
+  for (; m_eventsLogged < events.size(); ++m_eventsLogged)
+    if (m_logEvents) std::printf("testserver: %s\n", events[m_eventsLogged].Line().c_str());
+  std::fflush(stdout);
+}
+
 void TestServer::AnswerSample(const ClientPacket& p) {
   const uint16_t nextPort = m_nextPort ? m_nextPort : Port();
   if (p.id == m_faults.silentOn) return;
@@ -352,8 +364,14 @@ void TestServer::AnswerSample(const ClientPacket& p) {
   }
   if (m_residents)
     for (const auto& bytes : m_residents->Answer(p, plat::TimeMs())) Send(bytes);
-  if (m_chat)
-    for (const auto& bytes : m_chat->Answer(p, kSampleAccountId, *m_names, plat::TimeMs())) Send(bytes);
+  if (m_chat) {
+    std::vector<ZoneEvent> events;
+    for (const auto& bytes : m_chat->Answer(p, kSampleAccountId, *m_names, plat::TimeMs(), &events))
+      Send(bytes);
+    std::lock_guard<std::mutex> lock(m_commandLock);
+    for (ZoneEvent& e : events) m_zonePlayer.AddEvent(std::move(e));
+    LogNewEvents();
+  }
   if (auto name = AnswerNameRequest(p, *m_names)) {
     Send(*name);
     return;
@@ -479,10 +497,7 @@ void TestServer::AnswerSample(const ClientPacket& p) {
       {
         std::lock_guard<std::mutex> lock(m_commandLock);
         answers = m_zonePlayer.Answer(p, kSampleAccountId, plat::TimeMs());
-        const std::vector<ZoneEvent>& events = m_zonePlayer.Events();
-        for (; m_eventsLogged < events.size(); ++m_eventsLogged)
-          if (m_logEvents) std::printf("testserver: %s\n", events[m_eventsLogged].Line().c_str());
-        std::fflush(stdout);
+        LogNewEvents();
       }
       for (const auto& bytes : answers) Send(bytes);
       break;
@@ -541,8 +556,15 @@ void TestServer::SampleStep(int timeoutMs) {
   }
   if (m_residents && m_client.IsOpen())
     for (const auto& bytes : m_residents->Tick(plat::TimeMs())) Send(bytes);
-  if (m_chat && m_client.IsOpen())
+  if (m_chat && m_client.IsOpen()) {
+    bool greet = false;
+    {
+      std::lock_guard<std::mutex> lock(m_commandLock);
+      std::swap(greet, m_greetingAsked);
+    }
+    if (greet) m_chat->Greet(plat::TimeMs());
     for (const auto& bytes : m_chat->Tick(*m_names, plat::TimeMs())) Send(bytes);
+  }
   ClientPacket p;
   if (ReadPacket(p, timeoutMs)) {
     AnswerSample(p);

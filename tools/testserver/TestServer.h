@@ -213,10 +213,14 @@ class TestServer {
   // The town's talk: the player's chat echoed, whispers answered, and a second player's greeting once the
   // map is loaded; set before StartSample.
   void EnableChat(bool on);
+  // The town's greeting starts again at the sample thread's next step.
+  void StartGreeting();
 
  private:
   bool FillBuffer(int timeoutMs);
   void AnswerSample(const ClientPacket& p);
+  // Prints the zone's events not logged yet while the log is on; called with m_commandLock held.
+  void LogNewEvents();
 
   plat::TcpListener m_listener;
   plat::TcpSocket m_client;
@@ -234,6 +238,7 @@ class TestServer {
   uint16_t m_mapKind = 0, m_mapType = 0;
   std::unique_ptr<ZoneResidents> m_residents;  // used by the sample thread only
   std::unique_ptr<ZoneChat> m_chat;            // used by the sample thread only
+  bool m_greetingAsked = false;                // guarded by m_commandLock
   ZonePlayer m_zonePlayer;                     // guarded by m_commandLock
   size_t m_eventsLogged = 0;                   // guarded by m_commandLock
   std::atomic<bool> m_logEvents{false};

@@ -5,6 +5,7 @@
 #include "TestServer.h"
 #include "ZoneGround.h"
 #include "ZoneNames.h"
+#include "ZonePlayer.h"
 #include "ZoneScene.h"
 
 #include <algorithm>
@@ -65,23 +66,32 @@ constexpr uint32_t kTownsfolk[] = {kSceneSwordsman, kSceneNovice};
 
 }  // namespace
 
-ZoneChat::Packets ZoneChat::Answer(const ClientPacket& p, uint32_t accountId, NameBook& names, uint32_t now) {
+void ZoneChat::Greet(uint32_t now) {
+  m_greeting = true;
+  m_step = 0;
+  m_nextStep = now + kGreetingStepMs;
+}
+
+ZoneChat::Packets ZoneChat::Answer(const ClientPacket& p, uint32_t accountId, NameBook& names, uint32_t now,
+                                   std::vector<ZoneEvent>* events) {
   Packets out;
   switch (p.id) {
     case 0x007d:  // the map is loaded: the greeting begins
-      m_greeting = true;
-      m_step = 0;
-      m_nextStep = now + kGreetingStepMs;
+      Greet(now);
       break;
-    case 0x00f3:  // public chat comes back to its sayer
-      out.push_back(reply::OwnChat(p.Text(4, p.bytes.size())));
+    case 0x00f3: {  // public chat comes back to its sayer
+      const std::string line = p.Text(4, p.bytes.size());
+      out.push_back(reply::OwnChat(line));
+      if (events) events->push_back({ZoneEvent::Kind::Chat, 0, 0, 0, 0, 0, true, line});
       break;
+    }
     case 0x0096: {
       const std::string to = p.Text(4, 24), text = p.Text(28, p.bytes.size());
       bool known = false;
       for (uint32_t aid : kTownsfolk) known = known || names.Actor(aid).name == to;
       out.push_back(reply::WhisperResult(known ? 0 : 1));
       if (known) out.push_back(reply::Whisper(to, "I heard you: " + text));
+      if (events) events->push_back({ZoneEvent::Kind::Whisper, 0, 0, 0, 0, 0, known, to + " : " + text});
       break;
     }
     case 0x00cf: {

@@ -9,6 +9,7 @@
 namespace testserver {
 
 struct ClientPacket;
+struct ZoneEvent;
 class NameBook;
 
 namespace reply {
@@ -32,10 +33,15 @@ class ZoneChat {
 
   // The answers to one request of the player (account id, names from the book): public chat echoed, a
   // whisper delivered to a named actor of the town (who answers it) or refused, the whisper-refusal requests
-  // granted and listed, an emotion shown over the player.
-  Packets Answer(const ClientPacket& p, uint32_t accountId, NameBook& names, uint32_t now);
-  // The greeting once the map is loaded: the talker says hello in public, a broadcast arrives, the talker
-  // whispers to the player and shows an emotion.
+  // granted and listed, an emotion shown over the player. The chat lines and whispers answered are added to
+  // the events when given.
+  Packets Answer(const ClientPacket& p, uint32_t accountId, NameBook& names, uint32_t now,
+                 std::vector<ZoneEvent>* events = nullptr);
+  // The greeting, from its first step at server time now (again when it ran before); the map's load starts
+  // it by itself.
+  void Greet(uint32_t now);
+  // The greeting's steps whose time has come: the talker says hello in public, a broadcast arrives, the
+  // talker whispers to the player and shows an emotion.
   Packets Tick(NameBook& names, uint32_t now);
 
  private:

@@ -38,6 +38,10 @@ std::string ZoneEvent::Line() const {
       return "attack " + std::to_string(target);
     case Kind::PickUp:
       return "pickup " + std::to_string(target) + (granted ? " granted" : " refused");
+    case Kind::Chat:
+      return "chat " + text;
+    case Kind::Whisper:
+      return "whisper " + text + (granted ? " delivered" : " refused");
   }
   return {};
 }
