@@ -332,7 +332,7 @@ const std::map<int, const char*>& SampleMessageTexts() {
       {1112, "Status"},
       {1113, "Feed"},
       {1114, "Stand by"},
-      {1124, "A name cannot hold '#'."},
+      {1124, "A name cannot hold the number sign."},
       {1126, "This item cannot be attached to a mail."},
       {1173, "Close the cart window to open the mail window."},
       {1174, "Close the mail window to open the cart."},
