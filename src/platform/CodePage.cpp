@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <functional>
 #include <mutex>
 #include <unordered_map>
 
@@ -155,12 +156,18 @@ std::string DisplayTextToUtf8(std::string_view text) {
   return ToUtf8(text, codePage);
 }
 
+// Hashes texts and views alike, so that a lookup makes no string of its key.
+struct TextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
 const char* Cp949(const char* utf8) {
   static std::mutex lock;
-  static std::unordered_map<std::string, std::string> cache;
+  static std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> cache;
   if (!utf8) return "";
   std::lock_guard guard(lock);
-  auto it = cache.find(utf8);
+  auto it = cache.find(std::string_view(utf8));
   if (it == cache.end()) it = cache.emplace(utf8, FromUtf8(utf8, 949)).first;
   return it->second.c_str();
 }

@@ -25,8 +25,6 @@
 
 namespace {
 
-// The window manager's chat messages.
-constexpr int kAddLine = 1, kShowChat = 3, kRoomLine = 5, kAddBattleLine = 20;
 // Chat line kinds.
 constexpr int kKindPlain = 0, kKindChat = 1, kKindWhisper = 2, kKindBannerOnly = 13;
 // The longest texts kept: chat, whisper and coloured broadcast lines, and plain broadcasts.
@@ -38,11 +36,8 @@ constexpr uint32_t kYellowLine = 0xffff, kRefuseListColor = 0xffff00, kBlueColor
 constexpr int kMsgLooksLikeFriend = 917, kMsgLooksLikeMember = 919, kMsgAutoReplyPrefix = 941;
 constexpr int kMsgNoSuchCharacter = 148, kMsgRefusesYou = 149, kMsgRefusesAll = 150;
 constexpr int kMsgRefuseListEmpty = 62, kMsgRefuseListHead = 63;
-// The broadcast banner's lines and its font heights.
-constexpr int kBannerLineBytes = 72;
+// The broadcast banner's font heights.
 constexpr int kBannerMinFont = 8, kBannerMaxFont = 48;
-constexpr int kBannerY = 51;
-constexpr uint32_t kBannerLifeMs = 20000;
 
 const char* Ptr(const std::string& text) { return text.c_str(); }
 
@@ -54,8 +49,7 @@ void AddLine(int message, const std::string& text, uint32_t color, int kind, con
 // A text of a variable packet from offset to its end (or its first zero), cut to at most max bytes on a
 // character boundary.
 std::string PacketText(PacketReader& in, size_t offset, size_t max) {
-  if (in.Size() <= offset) return {};
-  std::string text = in.Text(offset, in.Size() - offset);
+  std::string text = in.TextToEnd(offset);
   if (text.size() > max) {
     plat::LogDebug("chat text of %zu bytes cut to %zu", text.size(), max);
     text.resize(plat::CutAtCharBoundary(g_codePage, text.data(), text.size(), max));
@@ -111,18 +105,18 @@ void CGameMode::Zc_ActorChat(const uint8_t* packet, size_t length) {
   if (!in.Ok() || g_session.IsExAid(aid)) return;
   const std::string text = RightToLeft(PacketText(in, 8, kChatTextMax));
   if (g_windowMgr.FindWindow(WID_CHAT_ROOM)) {
-    g_windowMgr.SendMsg(kRoomLine, reinterpret_cast<intptr_t>(Ptr(text)), kOtherRoomColor, 0, 0);
+    g_windowMgr.SendMsg(UIWM_CHATROOM_ADDLINE, reinterpret_cast<intptr_t>(Ptr(text)), kOtherRoomColor, 0, 0);
   } else {
     if (IsYellowId(aid)) {
-      AddLine(kAddLine, text,
+      AddLine(UIWM_CHAT_ADDLINE, text,
               g_serviceType == 5    ? 0xffff00
               : g_serviceType == 10 ? 0x1d8dff
                                     : 0xffff,
               kKindChat, nullptr);
     } else if (const int staff = GetServiceNameColor(aid)) {
-      AddLine(kAddLine, text, static_cast<uint32_t>(staff), kKindPlain, nullptr);
+      AddLine(UIWM_CHAT_ADDLINE, text, static_cast<uint32_t>(staff), kKindPlain, nullptr);
     } else if (!g_session.m_isNoTalkMsg && !g_session.m_isNoTalkMsg2) {
-      AddLine(kAddLine, text, 0xffffff, kKindChat, nullptr);
+      AddLine(UIWM_CHAT_ADDLINE, text, 0xffffff, kKindChat, nullptr);
     }
     if (CGameActor* actor = m_world ? m_world->GetActorByAid(aid) : nullptr)
       actor->SendMsg(nullptr, AM_SAY, reinterpret_cast<intptr_t>(Ptr(text)), 0, 0);
@@ -135,9 +129,9 @@ void CGameMode::Zc_OwnChat(const uint8_t* packet, size_t length) {
   const std::string text = RightToLeft(PacketText(in, 4, kChatTextMax));
   if (!in.Ok()) return;
   if (g_windowMgr.FindWindow(WID_CHAT_ROOM)) {
-    g_windowMgr.SendMsg(kRoomLine, reinterpret_cast<intptr_t>(Ptr(text)), kOwnRoomColor, 0, 0);
+    g_windowMgr.SendMsg(UIWM_CHATROOM_ADDLINE, reinterpret_cast<intptr_t>(Ptr(text)), kOwnRoomColor, 0, 0);
   } else {
-    AddLine(kAddLine, text, kOwnChatColor, kKindChat, nullptr);
+    AddLine(UIWM_CHAT_ADDLINE, text, kOwnChatColor, kKindChat, nullptr);
     if (CGameActor* player = m_world ? static_cast<CGameActor*>(m_world->GetPlayer()) : nullptr)
       player->SendMsg(nullptr, AM_SAY, reinterpret_cast<intptr_t>(Ptr(text)), 0, 0);
   }
@@ -161,13 +155,13 @@ void CGameMode::Zc_Whisper(const uint8_t* packet, size_t length) {
                           : g_session.LooksLikeGuildMemberName(name) ? kMsgLooksLikeMember
                                                                      : 0;
       if (warning) {
-        AddLine(kAddLine, MsgStr(warning), kYellowLine, kKindPlain, nullptr);
-        AddLine(kAddBattleLine, MsgStr(warning), kYellowLine, kKindPlain, nullptr);
+        AddLine(UIWM_CHAT_ADDLINE, MsgStr(warning), kYellowLine, kKindPlain, nullptr);
+        AddLine(UIWM_CHAT_ADDLINE_BATTLE, MsgStr(warning), kYellowLine, kKindPlain, nullptr);
       }
     }
     if (name != g_session.GetCharName()) {
-      g_windowMgr.SendMsg(kShowChat, 0, 0, 0, 0);
-      AddLine(kAddLine, line, kWhisperColor, kKindWhisper, name.c_str());
+      g_windowMgr.SendMsg(UIWM_CHAT_SHOW, 0, 0, 0, 0);
+      AddLine(UIWM_CHAT_ADDLINE, line, kWhisperColor, kKindWhisper, name.c_str());
       g_windowMgr.AddWhisperTarget(name.c_str());
       if (g_session.m_isAutoSaveChat) WriteChatLog(line);
     }
@@ -186,8 +180,8 @@ void CGameMode::Zc_Whisper(const uint8_t* packet, size_t length) {
 bool CGameMode::WhisperResultLine(const std::string& line) {
   if (g_windowMgr.OnWhisperReceived(m_lastWhisperName.c_str(), line.c_str(), kWhisperOutWindowColor))
     return true;
-  g_windowMgr.SendMsg(kShowChat, 0, 0, 0, 0);
-  AddLine(kAddLine, line, kWhisperColor, kKindWhisper, m_lastWhisperName.c_str());
+  g_windowMgr.SendMsg(UIWM_CHAT_SHOW, 0, 0, 0, 0);
+  AddLine(UIWM_CHAT_ADDLINE, line, kWhisperColor, kKindWhisper, m_lastWhisperName.c_str());
   return false;
 }
 
@@ -205,8 +199,8 @@ void CGameMode::Zc_WhisperResult(const uint8_t* packet, size_t length) {
     if (silent > 0) {
       --silent;  // a greeting sent to every friend reports nothing
     } else {
-      g_windowMgr.SendMsg(kShowChat, 0, 0, 0, 0);
-      AddLine(kAddLine, line, kWhisperColor, kKindWhisper, to.c_str());
+      g_windowMgr.SendMsg(UIWM_CHAT_SHOW, 0, 0, 0, 0);
+      AddLine(UIWM_CHAT_ADDLINE, line, kWhisperColor, kKindWhisper, to.c_str());
     }
     if (g_session.m_isAutoSaveChat) WriteChatLog(line);
     return;
@@ -221,38 +215,11 @@ void CGameMode::Zc_WhisperResult(const uint8_t* packet, size_t length) {
   if (result > 3 && !inWindow && g_session.m_isAutoSaveChat) WriteChatLog(line);
 }
 
-void CGameMode::ShowNoticeBalloon(const char* text, uint32_t color, int fontHeight) {
-  m_noticeTime = plat::TimeMs();
-  if (m_noticeBalloon && !g_windowMgr.IsInList(m_noticeBalloon)) m_noticeBalloon = nullptr;
-  if (!m_noticeBalloon) {
-    m_noticeBalloon = new UIBalloonText;
-    m_noticeBalloon->Create(8, 8);
-    g_windowMgr.AddWindow(m_noticeBalloon);
-  }
-  m_noticeBalloon->SetFontHeight(fontHeight);
-  m_noticeBalloon->SetText(text, kBannerLineBytes);
-  const int screenWidth = g_windowMgr.GetRendererWidth();
-  m_noticeBalloon->Move((screenWidth - 640) / 2 - m_noticeBalloon->GetWidth() / 2 + 320, kBannerY);
-  m_noticeBalloon->SetColors(color, 0);
-  m_noticeBalloon->Invalidate();
-}
-
-void CGameMode::ExpireNoticeBalloon(bool now) {
-  if (!m_noticeBalloon) return;
-  if (!g_windowMgr.IsInList(m_noticeBalloon)) {
-    m_noticeBalloon = nullptr;
-    return;
-  }
-  if (!now && plat::TimeMs() - m_noticeTime <= kBannerLifeMs) return;
-  g_windowMgr.PostDelete(m_noticeBalloon);
-  m_noticeBalloon = nullptr;
-}
-
 void CGameMode::ShowBroadcast(const std::string& message, uint32_t color, int fontHeight, int kind,
                               const std::string& sender) {
-  g_windowMgr.SendMsg(kShowChat, 0, 0, 0, 0);
-  AddLine(kAddLine, message, color, kind, sender.c_str());
-  if (kind != kKindBannerOnly) AddLine(kAddBattleLine, message, color, kind, sender.c_str());
+  g_windowMgr.SendMsg(UIWM_CHAT_SHOW, 0, 0, 0, 0);
+  AddLine(UIWM_CHAT_ADDLINE, message, color, kind, sender.c_str());
+  if (kind != kKindBannerOnly) AddLine(UIWM_CHAT_ADDLINE_BATTLE, message, color, kind, sender.c_str());
   // A height the server cannot mean is not drawn as it is: a banner as high as the screen or none at all.
   if (fontHeight < kBannerMinFont || fontHeight > kBannerMaxFont) {
     if (fontHeight != 0) plat::LogDebug("broadcast font height %d replaced by 12", fontHeight);
@@ -309,31 +276,33 @@ void CGameMode::Zc_WhisperRefuseAck(const uint8_t* packet, size_t length) {
   PacketReader in(packet, length);
   const uint8_t kind = in.U8(2), result = in.U8(3);
   if (!in.Ok()) return;
-  g_windowMgr.SendMsg(kShowChat, 0, 0, 0, 0);
+  g_windowMgr.SendMsg(UIWM_CHAT_SHOW, 0, 0, 0, 0);
   m_blockRequestPending = 0;
   if (kind > 1 || result > 2) return;
   // Refused, refusing failed, list full; then the same for allowing.
-  AddLine(kAddLine, m_lastBlockName + MsgStr(193 + 3 * kind + result), kYellowLine, kKindPlain, nullptr);
+  AddLine(UIWM_CHAT_ADDLINE, m_lastBlockName + MsgStr(193 + 3 * kind + result), kYellowLine, kKindPlain,
+          nullptr);
 }
 
 void CGameMode::Zc_WhisperRefuseAllAck(const uint8_t* packet, size_t length) {
   PacketReader in(packet, length);
   const uint8_t kind = in.U8(2), result = in.U8(3);
   if (!in.Ok()) return;
-  g_windowMgr.SendMsg(kShowChat, 0, 0, 0, 0);
+  g_windowMgr.SendMsg(UIWM_CHAT_SHOW, 0, 0, 0, 0);
   m_blockRequestPending = 0;
   if (kind > 1 || result > 1) return;
-  AddLine(kAddLine, MsgStr(58 + 2 * kind + result), kYellowLine, kKindPlain, nullptr);
+  AddLine(UIWM_CHAT_ADDLINE, MsgStr(58 + 2 * kind + result), kYellowLine, kKindPlain, nullptr);
 }
 
 void CGameMode::Zc_WhisperRefuseList(const uint8_t* packet, size_t length) {
   PacketReader in(packet, length);
   const size_t count = length > 4 ? (length - 4) / kNameField : 0;
-  g_windowMgr.SendMsg(kShowChat, 0, 0, 0, 0);
-  AddLine(kAddLine, MsgStr(count > 0 ? kMsgRefuseListHead : kMsgRefuseListEmpty), kRefuseListColor,
+  g_windowMgr.SendMsg(UIWM_CHAT_SHOW, 0, 0, 0, 0);
+  AddLine(UIWM_CHAT_ADDLINE, MsgStr(count > 0 ? kMsgRefuseListHead : kMsgRefuseListEmpty), kRefuseListColor,
           kKindPlain, nullptr);
   for (size_t i = 0; i < count; ++i)
-    AddLine(kAddLine, in.Text(4 + kNameField * i, kNameField), kRefuseListColor, kKindPlain, nullptr);
+    AddLine(UIWM_CHAT_ADDLINE, in.Text(4 + kNameField * i, kNameField), kRefuseListColor, kKindPlain,
+            nullptr);
 }
 
 void CGameMode::Zc_Emotion(const uint8_t* packet, size_t length) {

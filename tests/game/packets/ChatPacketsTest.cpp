@@ -74,34 +74,8 @@ class ChatPacketsTest : public ZoneRequestTest {
     ResetClientInfo();
     ZoneRequestTest::TearDown();
   }
-  // Hands a packet to the handler of its id.
-  void Feed(const std::vector<uint8_t>& p) {
-    const size_t n = p.size();
-    switch (p.size() >= 2 ? p[0] | p[1] << 8 : 0) {
-      case 0x008d:
-        return mode.Zc_ActorChat(p.data(), n);
-      case 0x008e:
-        return mode.Zc_OwnChat(p.data(), n);
-      case 0x0097:
-        return mode.Zc_Whisper(p.data(), n);
-      case 0x0098:
-        return mode.Zc_WhisperResult(p.data(), n);
-      case 0x009a:
-        return mode.Zc_Broadcast(p.data(), n);
-      case 0x01c3:
-        return mode.Zc_ColorBroadcast(p.data(), n);
-      case 0x00d1:
-        return mode.Zc_WhisperRefuseAck(p.data(), n);
-      case 0x00d2:
-        return mode.Zc_WhisperRefuseAllAck(p.data(), n);
-      case 0x00d4:
-        return mode.Zc_WhisperRefuseList(p.data(), n);
-      case 0x00c0:
-        return mode.Zc_Emotion(p.data(), n);
-      default:
-        FAIL() << "no handler";
-    }
-  }
+  // Hands a packet to the zone loop's dispatch: its length is checked before the handler of its id runs.
+  void Feed(const std::vector<uint8_t>& p) { mode.DispatchPacket(p.data(), p.size()); }
   const UITextList& Normal() const { return *chatWnd->GetList(0); }
   const UITextList& Battle() const { return *chatWnd->GetList(1); }
   std::string Last() const { return Normal().m_rows.empty() ? "" : Normal().m_rows.back(); }
