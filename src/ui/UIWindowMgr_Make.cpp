@@ -20,6 +20,7 @@
 #include "ui/windows/UISelectCharWnd.h"
 #include "ui/windows/UISelectServerWnd.h"
 #include "ui/windows/UIWaitWnd.h"
+#include "ui/windows/items/SkillWindows.h"
 #include "ui/windows/social/SocialWindows.h"
 
 namespace {
@@ -329,6 +330,7 @@ UIWindow* UIWindowMgr::MakeNew(int id) {
   if (id == WID_WORLD_MAP) w = W, h = H;
   UIWindow* wnd = MakeClassWindow(id);
   if (!wnd) wnd = MakeSocialWindow(id);
+  if (!wnd) wnd = MakeSkillWindow(id);
   if (!wnd) {
     auto* placeholder = new UIPlaceholderWnd(row.name, row.record);
     if (id == WID_HOMUN_SKILL_LIST) placeholder->SetKind(1);

@@ -2,6 +2,7 @@
 #include "SampleData.h"
 
 #include "ArchiveWriter.h"
+#include "SampleSkills.h"
 #include "SampleText.h"
 #include "SessionTables.h"
 #include "app/RegistrySettings.h"
@@ -86,9 +87,10 @@ int main(int argc, char** argv) {
   WriteSampleZoneArt(dir, itemResNames);
   AddResourceSamples();
   AddSampleModels();
-  if (!WriteSessionTables(dir / "data", SessionTableSizes())) {
+  if (!WriteSessionTables(dir / "data", SessionTableSizes(), SampleSkillTexts())) {
     std::fprintf(stderr, "qel_sampledata: cannot write the game tables under %s\n", (dir / "data").c_str());
     return 1;
   }
+  WriteSampleSkillPictures(dir);
   return WriteSampleArchive(dir) ? 0 : 1;
 }

@@ -103,6 +103,13 @@ std::string Greet(Deployment& servers, ControlState&, const std::vector<std::str
   return "greeting started";
 }
 
+std::string ExpectSkill(Deployment& servers, ControlState& state, const std::vector<std::string>& args) {
+  int skill = 0, seconds = 0;
+  if (args.empty() || !ToInt(args[0], skill) || !WaitSeconds(args, 1, seconds)) return {};
+  return Expect(servers, ZoneEvent::Kind::Skill, state.skillsChecked, seconds, "skill",
+                [skill](const ZoneEvent& e) { return e.granted && e.skill == skill; });
+}
+
 std::string PlaceItem(Deployment& servers, ControlState&, const std::vector<std::string>& args) {
   int object = 0, item = 0, dx = 0, dy = 0;
   if (args.size() != 4 || !ToInt(args[0], object) || object <= 0 || !ToInt(args[1], item) || item <= 0 ||
@@ -150,6 +157,8 @@ const std::vector<ControlCommand>& ControlCommands() {
         {"expect-whisper", "WORD [SECONDS]", ExpectWhisper},
         // The town's second player greets again: a public line, a broadcast, a whisper and an emotion.
         {"greet", "", Greet},
+        // The zone answered a use of the skill (known to the sample character).
+        {"expect-skill", "SKILL [SECONDS]", ExpectSkill},
         // An item (OBJECT id, ITEM id) lies on the cell DX, DY from the character's cell on the zone side.
         {"item", "OBJECT ITEM DX DY", PlaceItem},
         // Answers "sync" once every command before it is done (the driver's last line).

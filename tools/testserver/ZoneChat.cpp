@@ -82,7 +82,7 @@ ZoneChat::Packets ZoneChat::Answer(const ClientPacket& p, uint32_t accountId, Na
     case 0x00f3: {  // public chat comes back to its sayer
       const std::string line = p.Text(4, p.bytes.size());
       out.push_back(reply::OwnChat(line));
-      if (events) events->push_back({ZoneEvent::Kind::Chat, 0, 0, 0, 0, 0, true, line});
+      if (events) events->push_back({.kind = ZoneEvent::Kind::Chat, .text = line});
       break;
     }
     case 0x0096: {
@@ -91,7 +91,8 @@ ZoneChat::Packets ZoneChat::Answer(const ClientPacket& p, uint32_t accountId, Na
       for (uint32_t aid : kTownsfolk) known = known || names.Actor(aid).name == to;
       out.push_back(reply::WhisperResult(known ? 0 : 1));
       if (known) out.push_back(reply::Whisper(to, "I heard you: " + text));
-      if (events) events->push_back({ZoneEvent::Kind::Whisper, 0, 0, 0, 0, 0, known, to + " : " + text});
+      if (events)
+        events->push_back({.kind = ZoneEvent::Kind::Whisper, .granted = known, .text = to + " : " + text});
       break;
     }
     case 0x00cf: {
