@@ -10,16 +10,20 @@
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
 #include "platform/GpuDevice.h"
+#include "session/Session.h"
 #include "ui/UIEditCtrl.h"
 #include "ui/UIFrameWnd.h"
 #include "ui/UIListBox.h"
 #include "ui/UIScrollBar.h"
 #include "ui/UITextList.h"
 #include "ui/UIWindowMgr.h"
+#include "ui/WindowIds.h"
+#include "ui/windows/social/UIChatWnd.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -81,6 +85,24 @@ struct Scene {
 };
 
 double CpuMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+// Runs one frame per iteration and reports its CPU time and its heap allocations.
+template <typename Frame>
+void MeasureFrames(benchmark::State& state, Frame&& frame) {
+  uint64_t allocs = 0;
+  double cpu = 0;
+  int frames = 0;
+  for (auto _ : state) {
+    const uint64_t before = g_allocations.load();
+    const double start = CpuMs();
+    frame();
+    cpu += CpuMs() - start;
+    allocs += g_allocations.load() - before;
+    ++frames;
+  }
+  state.counters["cpu_ms_per_frame"] = frames ? cpu / frames : 0;
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / frames : 0;
+}
 
 void BM_WindowMgrFrame(benchmark::State& state) {
   Scene scene;
@@ -144,23 +166,13 @@ void BM_ListAndChatLogFrame(benchmark::State& state) {
     panel->DoDraw(0);
     chatPanel->DoDraw(0);
   }
-  uint64_t allocs = 0;
-  double cpu = 0;
-  int frames = 0;
-  for (auto _ : state) {
-    const uint64_t before = g_allocations.load();
-    const double start = CpuMs();
+  MeasureFrames(state, [&] {
     if (list->SendMsg(list->GetVBar(), UM_SCROLL, 1, 0, 0, 0) == 0)
       list->SendMsg(nullptr, UM_SCROLL, -100000, 0, 0, 0);
     chat->AddLine(line(frame++), 0x00FFFFFF, "Player");
     panel->DoDraw(0);
     chatPanel->DoDraw(0);
-    cpu += CpuMs() - start;
-    allocs += g_allocations.load() - before;
-    ++frames;
-  }
-  state.counters["cpu_ms_per_frame"] = frames ? cpu / frames : 0;
-  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / frames : 0;
+  });
   g_windowMgr.RemoveAllWindows();
   g_fontMgr.Clear();
 }
@@ -204,6 +216,41 @@ void BM_TypeIntoEditBox(benchmark::State& state) {
   g_fontMgr.Clear();
 }
 BENCHMARK(BM_TypeIntoEditBox)->Unit(benchmark::kMicrosecond);
+
+// The main chat window with both tabs full, gaining 20 public chat lines a frame (each copied to the battle
+// tab and to both sub windows) while the reader pages up and down in the normal tab: the window's own work
+// and its repaint into its surface.
+void BM_ChatWindowFrame(benchmark::State& state) {
+  g_windowMgr.Reset();
+  g_windowMgr.SetScreenSize(800, 600);
+  g_windowMgr.m_chatStickOn = 1;
+  g_windowMgr.m_chatWndStatus = 7;
+  std::memset(g_session.m_chatFilters, 1, sizeof g_session.m_chatFilters);
+  auto* chat = dynamic_cast<UIChatWnd*>(g_windowMgr.MakeWindow(WID_CHAT));
+  if (!chat) {
+    state.SkipWithError("no chat window");
+    return;
+  }
+  char text[96];
+  int n = 0;
+  auto say = [&] {
+    std::snprintf(text, sizeof text, "Player%d : public chat line number %d of the benchmark", n % 50, n);
+    ++n;
+    g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text), 0x00FFFFFF, 1, 0);
+  };
+  auto frame = [&] {
+    for (int i = 0; i < 20; ++i) say();
+    chat->SendMsg(nullptr, n / 20 % 2 ? UM_PAGEUP : UM_PAGEDOWN, 0, 0, 0, 0);
+    chat->DoDraw(0);
+  };
+  for (int i = 0; i < 1000; ++i) say();
+  // Warm-up past several halvings of every list, so every buffer the steady state needs exists.
+  for (int i = 0; i < 100; ++i) frame();
+  MeasureFrames(state, frame);
+  g_windowMgr.Reset();
+  g_fontMgr.Clear();
+}
+BENCHMARK(BM_ChatWindowFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -22,8 +22,10 @@
 
 namespace {
 
-// Commands that open windows or write files: parsed, not run.
-bool Skipped(int kind) { return kind == 23 || kind == 42 || kind == 152 || kind == 161 || kind == 104; }
+// Commands that open windows or write files (the chat logs among them): parsed, not run.
+bool Skipped(int kind) {
+  return kind == 23 || kind == 42 || kind == 152 || kind == 161 || kind == 104 || kind == 51 || kind == 115;
+}
 
 // The longest request each variable-length id may take.
 size_t MaxLength(uint16_t id) {

@@ -123,6 +123,12 @@ bool ParseWait(const std::vector<std::string>& w, ScriptStep& s) {
     s.id = static_cast<uint32_t>(id);
     return (w[3] == "shown" || w[3] == "gone") && TakeTimeout(w, 4, s);
   }
+  if (what == "emotion" && w.size() >= 3) {
+    s.op = ScriptOp::WaitEmotion;
+    if (!ToInt(w[2], id) || id <= 0) return false;
+    s.id = static_cast<uint32_t>(id);
+    return TakeTimeout(w, 3, s);
+  }
   if (what == "ms" && w.size() == 3) {
     s.op = ScriptOp::WaitMs;
     if (!ToInt(w[2], id) || id < 0) return false;
@@ -144,6 +150,11 @@ std::string RestOfLine(const std::string& line, const std::string& first) {
 bool ParseLine(const std::string& line, ScriptStep& s) {
   const std::vector<std::string> w = Words(line);
   const std::string& op = w[0];
+  if (op == "wait" && w.size() >= 3 && w[1] == "chat") {
+    s.op = ScriptOp::WaitChat;
+    s.text = RestOfLine(line, w[1]);
+    return true;
+  }
   if (op == "wait") return ParseWait(w, s);
   if (op == "key" && (w.size() == 2 || w.size() == 3)) {
     s.op = ScriptOp::Key;
@@ -295,6 +306,10 @@ bool InputScriptRunner::Run(const ScriptStep& s, uint32_t now) {
       return Wait(s, p.HasObject(s.id) == s.flag, now, s.flag ? "the object shown" : "the object gone");
     case ScriptOp::WaitMs:
       return now - m_stepStart >= s.timeoutMs;
+    case ScriptOp::WaitChat:
+      return Wait(s, p.ChatShows(s.text), now, "the chat line");
+    case ScriptOp::WaitEmotion:
+      return Wait(s, p.ShowsEmotion(s.id), now, "the emotion");
     case ScriptOp::Key:
       return RunKey(s);
     case ScriptOp::Type: {

@@ -17,6 +17,9 @@
 //   wait player arrived [SECONDS]            idle on the cell the last "click cell" aimed at
 //   wait object ID shown|gone [SECONDS]      an actor or a ground item of that id in the world
 //   wait ms N                                N milliseconds pass
+//   wait chat TEXT                           a line of the chat window's normal tab or of a whisper
+//                                            window holds the rest of the line (60 s)
+//   wait emotion ID [SECONDS]                an emotion shows over the actor of that id
 //   key NAME [down|up]                       SDL's key name ("Return", "Escape", "Tab", "Left_Ctrl": "_"
 //                                            for a blank); without down/up: pressed and released
 //   type TEXT                                the rest of the line typed as text
@@ -44,6 +47,8 @@ enum class ScriptOp : uint8_t {
   WaitPlayerArrived,
   WaitObject,
   WaitMs,
+  WaitChat,
+  WaitEmotion,
   Key,
   Type,
   Move,
@@ -96,6 +101,10 @@ class ScriptProbe {
   virtual bool GetPlayerCell(int& x, int& y) const = 0;
   virtual bool IsPlayerIdle() const = 0;
   virtual bool HasObject(uint32_t id) const = 0;
+  // A line of the main chat window's normal tab or of a whisper window holds the text.
+  virtual bool ChatShows(const std::string& text) const = 0;
+  // An emotion shows over the actor of the id.
+  virtual bool ShowsEmotion(uint32_t id) const = 0;
   // Screen points of the last frame: a cell's middle (on the ground), an object's and the player's feet.
   virtual bool CellToScreen(int x, int y, int& sx, int& sy) const = 0;
   virtual bool ObjectToScreen(uint32_t id, int& sx, int& sy) const = 0;

@@ -48,6 +48,11 @@ void CMode::OnUpdate() {}
 void CMode::OnUpdateEx(int) {}
 void CMode::OnChangeState(int) {}
 
+int CMode::ParseChatLine(const char*, int& kind, ChatArgs&) {
+  kind = 3;
+  return -1;
+}
+
 intptr_t CMode::SendMsg(int message, intptr_t, intptr_t, intptr_t) {
   switch (message) {
     case MM_QUIT:

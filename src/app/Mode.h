@@ -11,6 +11,7 @@ class CActRes;
 class CSprRes;
 class UIBalloonText;
 class CModeFade;
+struct ChatArgs;
 
 class CMode {
  public:
@@ -27,6 +28,10 @@ class CMode {
   virtual void OnUpdateEx(int flag);
   virtual intptr_t SendMsg(int message, intptr_t val1, intptr_t val2, intptr_t val3);
   virtual void OnChangeState(int subMode);
+  // Classifies a typed chat line: the command id into kind, the command's argument texts into args; the byte
+  // offset where the line's chat text starts, or -1. A mode without chat commands takes every line as
+  // unlisted (kind 3) without chat text.
+  virtual int ParseChatLine(const char* line, int& kind, ChatArgs& args);
 
   // Ends the frame loop after the current frame.
   void EndLoop() { m_loopFlag = 0; }

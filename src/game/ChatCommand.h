@@ -1,6 +1,9 @@
 // Typed chat lines: the command word table and the parser that classifies a line as chat or a command.
 #pragma once
 
+#include "app/ChatArgs.h"
+#include "session/ChatCommandLists.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,18 +16,6 @@ enum ChatCommandId : int {
   CHAT_CMD_UNKNOWN = 3,
 };
 
-// The three argument texts a command receives (empty = missing).
-struct ChatArgs {
-  std::string arg[3];
-};
-
-// One row of the command-list window's lists: a word or window name and its
-// command id or shortcut letter code.
-struct ChatListEntry {
-  const char* text;
-  int value;
-};
-
 // An argument as a number: leading blanks skipped, digits read as far as
 // they go, 0 when none.
 int ChatArgToInt(const std::string& text);
@@ -32,13 +23,6 @@ int ChatArgToInt(const std::string& text);
 // Fills the session's word table (sorted, stable for the two words listed
 // twice) from the built-in words and the message table's emotion words.
 void InitChatCommandTable();
-
-// The command-list window's four lists: option commands, common commands,
-// window names (by service) and their shortcut names.
-const ChatListEntry* GetOptionCommandList(size_t& count);
-const ChatListEntry* GetCommonCommandList(size_t& count);
-const ChatListEntry* GetWindowNameList(size_t& count);
-const char* const* GetShortcutNameList(size_t& count);
 
 // Classifies a typed line: kind receives the command id (0 plain chat, 3
 // empty or unlisted), args the command's arguments. The result is the byte

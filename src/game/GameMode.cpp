@@ -173,6 +173,7 @@ void CGameMode::OnUpdate() {
   Trace(GameFrameStep::Packets);
   PumpMessages();
   ProcessPackets();
+  ExpireNoticeBalloon(false);
   FrameLogic(true);
   if (g_needRestore) {
     Trace(GameFrameStep::DeviceRestore);

@@ -115,6 +115,7 @@ class CGameMode : public CMode {
   void OnUpdate() override;
   void OnUpdateEx(int flag) override;
   void OnChangeState(int) override {}
+  int ParseChatLine(const char* line, int& kind, ChatArgs& args) override;
 
   // The network step of a frame: the play-time notice, the poll, then every complete zone packet is
   // dispatched (packets/ZoneLoop.cpp).
@@ -237,6 +238,8 @@ class CGameMode : public CMode {
   // sure the chat window is there.
   static void ShowChatLine(const char* text, uint32_t color, bool openChat = false);
   static constexpr uint32_t kNoticeColor = 0x64ffff;
+  // The kind of the attached sprite that shows an emotion over an actor.
+  static constexpr int kEmotionSpriteType = 1;
 
   // Records a copy of every request the mode messages send (null stops).
   static void SetRequestTrace(std::vector<std::vector<uint8_t>>* trace);
@@ -370,6 +373,14 @@ class CGameMode : public CMode {
   CGameActor* FindActor(uint32_t aid) const;
   // Whether a cell the server names lies on the map (every cell does while no map is loaded).
   bool IsCellOnMap(int x, int y) const;
+  // A whisper result in the recipient's whisper window, else as a chat line; true when a window took it.
+  bool WhisperResultLine(const std::string& line);
+  // A broadcast's chat lines (the battle tab too, unless it shows on the banner only) and its banner.
+  void ShowBroadcast(const std::string& message, uint32_t color, int fontHeight, int kind,
+                     const std::string& sender);
+  // Fills the notice balloon at the top of the screen with a text in a colour and a font height (0 keeps the
+  // balloon's height).
+  void ShowNoticeBalloon(const char* text, uint32_t color, int fontHeight);
   std::vector<uint32_t> m_seenUnits;             // skill units announced once by another's hand
   std::map<int32_t, uint32_t> m_chatRoomOwners;  // chat-room id -> owner's account id
   // What follows a vanish (packets/ActorChanges.cpp): the player's own death, the effect a logged-out or

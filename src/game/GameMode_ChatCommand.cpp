@@ -96,6 +96,10 @@ const ChatArgs kNoArgs;
 
 }  // namespace
 
+int CGameMode::ParseChatLine(const char* line, int& kind, ChatArgs& args) {
+  return ::ParseChatLine(line, kind, args, this);
+}
+
 void CGameMode::RunChatCommandMsg(int kind, intptr_t value) {
   if (kind != -1) {
     const auto* args = reinterpret_cast<const ChatArgs*>(value);
@@ -107,7 +111,7 @@ void CGameMode::RunChatCommandMsg(int kind, intptr_t value) {
   if (!text) return;
   const std::string line = text;
   ChatArgs args;
-  const int offset = ParseChatLine(line.c_str(), kind, args, this);
+  const int offset = ParseChatLine(line.c_str(), kind, args);
   if (offset >= 0) g_windowMgr.SetOutgoingChat(line.c_str() + offset);
   RunChatCommand(kind, &args);
 }

@@ -116,7 +116,9 @@ void CGameMode::MenuChosen(int row) {
       UIWindowMgr::SendNameRequest0202(name.c_str());
       break;
     case MENU_WHISPER:
-      g_windowMgr.SendMsg(14, Ptr(m_menuTargetName), 0, 0, 0);
+      // The first row of an open whisper window's own menu saves its conversation: that window is told.
+      if (!g_windowMgr.SendMsg(14, Ptr(m_menuTargetName), 0, 0, 0))
+        g_windowMgr.NotifyWhisperWindow(m_menuTargetName.c_str());
       break;
     case MENU_BLOCK_WHISPERS:
     case MENU_UNBLOCK_WHISPERS: {
@@ -221,13 +223,7 @@ void CGameMode::MenuChosen(int row) {
 }
 
 void CGameMode::OpenChatBanMinutes(int modeMsg, const char* prompt) {
-  auto* box = new UINumberInputWnd;
-  box->Create(UINumberInputWnd::kWidth, UINumberInputWnd::kHeight);
-  box->Move(g_windowMgr.CenterX(kChatBanBoxX), g_windowMgr.ScaleY(kChatBanBoxY));
-  g_windowMgr.AddWindow(box);
-  box->SendMsg(nullptr, UINumberInputWnd::UM_SET_MODEMSG, modeMsg, 0, 0, 0);
-  box->SendMsg(nullptr, UM_SETTEXT, reinterpret_cast<intptr_t>(prompt), 0, 0, 0);
-  box->SendMsg(nullptr, UINumberInputWnd::UM_SET_NUMBER, 1, 0, 0, 0);
+  UINumberInputWnd::Open(kChatBanBoxX, kChatBanBoxY, modeMsg, prompt, 1);
 }
 
 void CGameMode::ReturnPetToEgg() {

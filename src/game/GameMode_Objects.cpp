@@ -63,7 +63,6 @@ const AttachedKind kAttachedKinds[] = {
 // Any kind outside the table is the plain message sprite.
 constexpr int kPlainMessageKind = 15;
 constexpr int kMessageSpriteType = 13;
-constexpr int kEmotionSpriteType = 1;
 
 intptr_t Ptr(const void* p) { return reinterpret_cast<intptr_t>(p); }
 

@@ -7,9 +7,13 @@
 #include "gfx/Renderer.h"
 #include "res/3dAttr.h"
 #include "ui/UIMsgBoxWnd.h"
+#include "ui/UITextList.h"
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/social/UIChatWnd.h"
+#include "ui/windows/social/UIWhisperWnd.h"
+#include "world/AttachedSprite.h"
 #include "world/GameActor.h"
 #include "world/GroundItem.h"
 #include "world/LocalPlayer.h"
@@ -110,6 +114,33 @@ class GameScriptProbe final : public ScriptProbe {
     const CGameMode* game = Game();
     const CWorld* world = game ? game->GetWorld() : nullptr;
     return world && (world->GetActorByAid(id) || world->GetGroundItemById(id));
+  }
+
+  bool ChatShows(const std::string& text) const override {
+    auto holds = [&](const UITextList* list) {
+      if (!list) return false;
+      for (const std::string& row : list->m_rows)
+        if (row.find(text) != std::string::npos) return true;
+      return false;
+    };
+    const auto* chat = dynamic_cast<const UIChatWnd*>(g_windowMgr.FindWindow(WID_CHAT));
+    if (chat && holds(chat->GetList(0))) return true;
+    for (const UIWindow* w : g_windowMgr.GetWindows())
+      if (const auto* whisper = dynamic_cast<const UIWhisperWnd*>(w); whisper && holds(whisper->GetList()))
+        return true;
+    return false;
+  }
+
+  bool ShowsEmotion(uint32_t id) const override {
+    const CGameMode* game = Game();
+    const CWorld* world = game ? game->GetWorld() : nullptr;
+    const CGameActor* actor = world ? world->GetActorByAid(id) : nullptr;
+    if (!actor) return false;
+    for (const CGameObject* attached : actor->m_attached)
+      if (const auto* sprite = dynamic_cast<const CAttachedSprite*>(attached);
+          sprite && sprite->m_kind == CGameMode::kEmotionSpriteType)
+        return true;
+    return false;
   }
 
   bool CellToScreen(int cellX, int cellY, int& sx, int& sy) const override {

@@ -66,6 +66,9 @@ void UITextList::SetShow(int flag) {
 }
 
 void UITextList::Clear() {
+  // The lines' buffers wait in the pool for the next lines, as those of a halving do.
+  for (auto* list : {&m_rows, &m_extras})
+    for (std::string& line : *list) m_pool.push_back(std::move(line));
   UIListBox::Clear();
   m_extras.clear();
   m_colors.clear();
@@ -128,11 +131,10 @@ void UITextList::AddLine(const char* text, uint32_t color, const char* extra) {
 }
 
 void UITextList::AddWrappedText(const char* text, uint32_t color, const char* extra) {
-  std::vector<std::string> pieces;
   // The width that is left beside the bar, even while the log is too short to show it.
   const int width = m_w - (m_vBar ? 16 : 0);
-  WrapText(text, &pieces, width);
-  for (const std::string& piece : pieces) AddLine(piece.c_str(), color, extra);
+  const size_t count = WrapTextInto(text, &m_wrapped, 0, width);
+  for (size_t i = 0; i < count; ++i) AddLine(m_wrapped[i].c_str(), color, extra);
 }
 
 int UITextList::RowX(const std::string& text) const {

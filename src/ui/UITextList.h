@@ -63,7 +63,8 @@ class UITextList : public UIListBox {
 
  private:
   void Take(std::string& out, const char* text);
-  std::vector<std::string> m_pool;  // buffers of dropped lines
+  std::vector<std::string> m_pool;     // buffers of dropped lines
+  std::vector<std::string> m_wrapped;  // wrapping scratch, kept for its buffers
 };
 
 // The message log of chat rooms and whisper windows: an opaque list without shadow or selection.

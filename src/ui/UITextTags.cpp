@@ -174,11 +174,13 @@ void UIWindow::WrapTextLines(const char* text, std::vector<std::string>* lines, 
   }
 }
 
-void UIWindow::WrapText(const char* text, std::vector<std::string>* lines, int width) const {
-  if (!text || !*text || !lines) return;
+size_t UIWindow::WrapTextInto(const char* text, std::vector<std::string>* lines, size_t first,
+                              int width) const {
+  if (!text || !*text || !lines) return first;
   const char* end = text + std::strlen(text);
   const int tagWidth = GetTextWidth(kEndTag, 7, 0, 12, 0);
   const char* start = text;
+  size_t next = first;
   while (start < end) {
     const char* p = start;
     int sum = 0;
@@ -190,28 +192,35 @@ void UIWindow::WrapText(const char* text, std::vector<std::string>* lines, int w
         break;
       }
       if (IsColorTag(p, end)) sum -= tagWidth;
-      const char* next = Next(p, end);
-      const int w = GetTextWidth(p, static_cast<int>(next - p), 0, 12, 0);
+      const char* after = Next(p, end);
+      const int w = GetTextWidth(p, static_cast<int>(after - p), 0, 12, 0);
       if (sum + w > width && p > start) break;
       sum += w;
-      p = next;
+      p = after;
     }
-    std::string line(start, p);
+    // A line reuses the string that held a line before, so a running wrap does not allocate.
+    if (next >= lines->size()) lines->emplace_back();
+    std::string& line = (*lines)[next++];
+    line.assign(start, p);
     if (crEnd) {
       const size_t cr = line.rfind('\r');
       if (cr != std::string::npos) line.erase(cr);
       if (line.empty()) line = " ";
     }
-    lines->push_back(line);
     start = p;
   }
+  return next;
 }
 
-void SplitTextLines(const char* text, std::vector<std::string>* lines, int bytes) {
-  if (!text || !*text || !lines) return;
+void UIWindow::WrapText(const char* text, std::vector<std::string>* lines, int width) const {
+  if (lines) lines->resize(WrapTextInto(text, lines, lines->size(), width));
+}
+
+size_t SplitTextLinesInto(const char* text, std::vector<std::string>* lines, size_t first, int bytes) {
+  if (!text || !*text || !lines) return first;
   const char* end = text + std::strlen(text);
   if (bytes < 1) bytes = 1;
-  const size_t first = lines->size();
+  size_t next = first;
   const char* start = text;
   while (start < end) {
     const char* b = start;
@@ -224,13 +233,23 @@ void SplitTextLines(const char* text, std::vector<std::string>* lines, int bytes
       }
     } while (p < end && p - start < bytes);
     const char* stop = (p >= end) ? end : (b > start ? b : p);
-    lines->emplace_back(start, stop);
+    // A piece reuses the string that held a piece before, so a running split does not allocate.
+    if (next < lines->size())
+      (*lines)[next].assign(start, stop);
+    else
+      lines->emplace_back(start, stop);
+    ++next;
     start = stop;
   }
   const int n = static_cast<int>(end - text);
   const int tag = FindCharsetTag(text, n);
   if (tag < n && n - tag >= 3)
-    for (size_t i = first + 1; i < lines->size(); ++i) (*lines)[i].insert(0, text + tag, 3);
+    for (size_t i = first + 1; i < next; ++i) (*lines)[i].insert(0, text + tag, 3);
+  return next;
+}
+
+void SplitTextLines(const char* text, std::vector<std::string>* lines, int bytes) {
+  if (lines) lines->resize(SplitTextLinesInto(text, lines, lines->size(), bytes));
 }
 
 namespace {

@@ -124,6 +124,9 @@ class UIWindow {
   void WrapTextLines(const char* text, std::vector<std::string>* lines, std::vector<uint8_t>* flags,
                      int width) const;
   void WrapText(const char* text, std::vector<std::string>* lines, int width) const;
+  // The same written over the list's strings from index first on (their buffers reused, the list grown when
+  // needed, never shrunk); the index after the last line.
+  size_t WrapTextInto(const char* text, std::vector<std::string>* lines, size_t first, int width) const;
 
   // Fields.
   UIWindow* GetParent() const { return m_parent; }
@@ -165,6 +168,9 @@ class UIWindow {
 int IsColorTag(const char* pos, const char* end);
 int ParseItemLink(const char* pos, const char* end, int* length, int* itemId);
 void SplitTextLines(const char* text, std::vector<std::string>* lines, int bytes);
+// The same written over the list's strings from index first on (their buffers reused, the list grown when
+// needed, never shrunk); the index after the last piece.
+size_t SplitTextLinesInto(const char* text, std::vector<std::string>* lines, size_t first, int bytes);
 // The same for texts with colour tags, item links (their names become lines of their own) and carriage
 // returns.
 void SplitTextLinesTagged(const char* text, std::vector<std::string>* lines, int bytes, int crBreaks);

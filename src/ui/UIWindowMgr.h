@@ -143,6 +143,11 @@ class UIWindowMgr {
   void AddWhisperTarget(const char* name);
   void SelectWhisperTarget(const char* name);
   const std::vector<std::string>& GetWhisperTargets() const { return m_whisperTargets; }
+  // The chat window's whisper names: a name taken out (the chosen row follows it), the chosen row (the count
+  // for the empty row after the names), and the list emptied for a new chat window.
+  void RemoveWhisperTarget(const char* name);
+  void SetWhisperTargetPos(int pos) { m_whisperTargetPos = pos; }
+  void ClearWhisperTargets();
   // Asks the zone server to befriend the character of that name.
   static void SendNameRequest0202(const char* name);
   int GetWhisperTargetPos() const { return m_whisperTargetPos; }

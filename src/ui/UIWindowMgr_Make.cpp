@@ -34,6 +34,7 @@
 #include "ui/windows/items/UIMerchantShopMakeWnd.h"
 #include "ui/windows/social/UICartListWnd.h"
 #include "ui/windows/social/UIListSelectWnd.h"
+#include "ui/windows/social/SocialWindows.h"
 
 namespace {
 
@@ -391,6 +392,7 @@ UIWindow* UIWindowMgr::MakeNew(int id) {
   if (id == WID_PARTY_SETTING && g_session.GetPartyMemberCount() > 0) h = 245;
   if (id == WID_WORLD_MAP) w = W, h = H;
   UIWindow* wnd = MakeClassWindow(id);
+  if (!wnd) wnd = MakeSocialWindow(id);
   if (!wnd) wnd = MakeSkillWindow(id);
   if (!wnd) {
     auto* placeholder = new UIPlaceholderWnd(row.name, row.record);

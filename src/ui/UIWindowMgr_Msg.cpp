@@ -13,7 +13,8 @@
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
-#include "ui/windows/UIPlaceholderWnd.h"
+#include "ui/windows/social/UIChatWnd.h"
+#include "ui/windows/social/UIWhisperWnd.h"
 
 #include <cstring>
 #include <string>
@@ -49,7 +50,7 @@ intptr_t UIWindowMgr::SendMsg(int message, intptr_t val1, intptr_t val2, intptr_
         m_members[WID_CHAT_ROOM]->SendMsg(nullptr, UM_CHAT_ADDLINE, val1, val2, 0, 0);
       return 0;
     case 6:
-      if (m_members[WID_CHAT]) m_members[WID_CHAT]->SendMsg(nullptr, 6, 0, 0, 0, 0);
+      if (auto* chat = dynamic_cast<UIChatWnd*>(m_members[WID_CHAT])) chat->SaveChatLogs();
       return 0;
     case 7:
       if (m_members[WID_CHAT_ROOM]) m_members[WID_CHAT_ROOM]->SendMsg(nullptr, 7, 0, 0, 0, 0);
@@ -70,14 +71,12 @@ intptr_t UIWindowMgr::SendMsg(int message, intptr_t val1, intptr_t val2, intptr_
       const std::string key(name);
       if (m_whispers.count(key)) return 0;
       const size_t count = m_whispers.size();
-      auto* w = new UIPlaceholderWnd("UIWhisperWnd", WI_WHISPER);
+      auto* w = new UIWhisperWnd();
       w->Create(280, 120);
       AddWindow(w);
       w->SendMsg(nullptr, UM_SETWNDINFO, reinterpret_cast<intptr_t>(&m_wndInfo[WI_WHISPER]), 0, 0, 0);
       w->SetShow(1);
-      const char* extra = reinterpret_cast<const char*>(val2);
-      w->SetName(key);
-      w->SetTitle(extra ? key + "  (" + extra + ")  *^_^*" : key);
+      w->SetPartner(key, reinterpret_cast<const char*>(val2));
       const int k = 17 * static_cast<int>(count);
       const UIWndInfo& r = m_wndInfo[WI_WHISPER];
       const int W = GetRendererWidth(), H = GetRendererHeight();
@@ -165,6 +164,25 @@ void UIWindowMgr::SelectWhisperTarget(const char* name) {
   }
   m_whisperTargetPos = index;
   if (m_chatName) m_chatName->SendMsg(nullptr, UM_COMBOBOX_SELECTED, index, 0, 0, 0);
+}
+
+void UIWindowMgr::RemoveWhisperTarget(const char* name) {
+  if (!name) return;
+  for (size_t i = 0; i < m_whisperTargets.size(); ++i) {
+    if (m_whisperTargets[i] != name) continue;
+    m_whisperTargets.erase(m_whisperTargets.begin() + static_cast<ptrdiff_t>(i));
+    const int removed = static_cast<int>(i);
+    if (m_whisperTargetPos > removed)
+      --m_whisperTargetPos;
+    else if (m_whisperTargetPos == removed)
+      m_whisperTargetPos = static_cast<int>(m_whisperTargets.size());
+    return;
+  }
+}
+
+void UIWindowMgr::ClearWhisperTargets() {
+  m_whisperTargets.clear();
+  m_whisperTargetPos = 0;
 }
 
 void UIWindowMgr::LoadChatOptions() {

@@ -36,8 +36,10 @@ TEST(InputScriptTest, EachFormBecomesItsStep) {
       "click object 130100\n"
       "move 10 20\n"
       "check player-body 3060C0 30 12\n"
-      "server item 130100 512 +1 +1\n");
-  ASSERT_EQ(steps.size(), 17u);
+      "server item 130100 512 +1 +1\n"
+      "wait chat  Hello, town : 3 ! \n"
+      "wait emotion 2000101 5\n");
+  ASSERT_EQ(steps.size(), 19u);
   EXPECT_EQ(steps[0].line, 3);
   EXPECT_EQ(steps[0].source, "wait window SELECT_SERVER open 180");
   EXPECT_EQ(steps[0].op, ScriptOp::WaitWindow);
@@ -66,6 +68,10 @@ TEST(InputScriptTest, EachFormBecomesItsStep) {
   EXPECT_TRUE(steps[15].op == ScriptOp::CheckBody && steps[15].id == 0x3060C0u);
   EXPECT_TRUE(steps[15].a == 30 && steps[15].b == 12);
   EXPECT_EQ(steps[16].text, "item 130100 512 +1 +1");
+  EXPECT_TRUE(steps[17].op == ScriptOp::WaitChat && steps[17].timeoutMs == 60000u);
+  EXPECT_EQ(steps[17].text, "Hello, town : 3 !");
+  EXPECT_TRUE(steps[18].op == ScriptOp::WaitEmotion && steps[18].id == 2000101u);
+  EXPECT_EQ(steps[18].timeoutMs, 5000u);
 }
 
 TEST(InputScriptTest, APressAndAReleaseAreTheHalvesOfAClickAtAnyOfItsTargets) {
@@ -95,6 +101,9 @@ TEST(InputScriptTest, ABadLineIsRefusedWithItsNumber) {
       "wait mode game 5 6",
       "wait object 0 shown",
       "wait player somewhere",
+      "wait chat",
+      "wait emotion 0",
+      "wait emotion 7 soon",
       "key Return sideways",
       "click 10",
       "click +10 20",  // a point of the window is never relative

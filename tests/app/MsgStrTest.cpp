@@ -193,6 +193,8 @@ TEST(SampleMessageTable, HasATextForEveryBuiltInMessageWithTheSameConversions) {
     // The callers pass the arguments of the built-in text: the sample text must take the same.
     EXPECT_EQ(Conversions(it->second), Conversions(m.text)) << "message " << m.id;
   }
+  // The table file ends each text at a '#': one inside a text would shift every later id by one.
+  for (const auto& [id, text] : sample) EXPECT_EQ(std::strchr(text, '#'), nullptr) << "message " << id;
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ class ActorMenuTest : public RequestTest {
     RequestTest::SetUp();
     ResetClientInfo();
     ApplyBuiltInConnection();  // admins 2000001 and 2000002
+    // A menu near an edge of the screen opens the other way.
+    g_windowMgr.SetScreenSize(640, 480);
     g_session.m_accountId = kNonAdmin;
     g_session.m_homunId = kHomun;
     g_session.m_mercId = kMerc;

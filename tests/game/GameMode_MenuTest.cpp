@@ -2,10 +2,12 @@
 #include "RequestFixture.h"
 #include "app/ClientInfo.h"
 #include "app/Language.h"
+#include "support/TempDir.h"
 #include "ui/UIEditCtrl.h"
 #include "ui/UIStaticText.h"
 #include "ui/WindowIds.h"
 #include "ui/windows/UINumberInputWnd.h"
+#include "ui/windows/social/UIWhisperWnd.h"
 
 namespace {
 
@@ -57,6 +59,21 @@ TEST_F(MenuRequestTest, EachActorKindSendsItsRequest) {
   Choose({33});
   EXPECT_EQ(Next().id, 0x01a1);
   EXPECT_EQ(g_windowMgr.FindWindow(WID_PET_INFO), nullptr);
+}
+
+TEST_F(MenuRequestTest, TheFirstRowOfAnOpenWhisperWindowsMenuSavesItsConversation) {
+  TempDir dir;
+  ScopedChdir in(dir.Path());
+  Msg(MM_SET_POPUP_NAME, Ptr("Alice"));
+  Msg(MM_POPUP_MENU_CHOSEN, 0);  // no window yet: it opens
+  UIWindow* whisper = g_windowMgr.GetWhisperWindow("Alice");
+  ASSERT_NE(whisper, nullptr);
+  whisper->SendMsg(nullptr, UM_CHAT_ADDLINE, Ptr("Alice : hi"), 0x222222, 0, 0);
+  // The window's own menu (save, add as a friend) names the partner to the mode, which gets the choice.
+  whisper->SendMsg(nullptr, UIWhisperWnd::UM_CONTEXTMENU, 0, 0, 0, 0);
+  Msg(MM_SET_POPUP_NAME, Ptr("Alice"));
+  Msg(MM_POPUP_MENU_CHOSEN, 0);
+  EXPECT_EQ(dir.Read("Whisper/Alice.txt"), "Alice : hi\r\n");
 }
 
 TEST_F(MenuRequestTest, NameMenuRowsAndTheKindsThatDoNothing) {

@@ -2,7 +2,7 @@
 #include "UITestFixture.h"
 #include "app/ClientInfo.h"
 #include "ui/UIWindowMgr.h"
-#include "ui/windows/UIPlaceholderWnd.h"
+#include "ui/windows/social/UIWhisperWnd.h"
 
 namespace {
 
@@ -44,10 +44,10 @@ TEST_F(UIMsgTest, WhisperWindowsCascadeAndAreKeptByName) {
   EXPECT_EQ(g_windowMgr.SendMsg(14, reinterpret_cast<intptr_t>("Dee"),
                                 reinterpret_cast<intptr_t>("GuildMember"), 0, 0),
             1);
-  auto* ann = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.GetWhisperWindow("Ann"));
-  auto* dee = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.GetWhisperWindow("Dee"));
+  auto* ann = dynamic_cast<UIWhisperWnd*>(g_windowMgr.GetWhisperWindow("Ann"));
+  auto* dee = dynamic_cast<UIWhisperWnd*>(g_windowMgr.GetWhisperWindow("Dee"));
   ASSERT_TRUE(ann && dee);
-  EXPECT_EQ(ann->GetName(), "Ann");
+  EXPECT_EQ(ann->GetPartner(), "Ann");
   EXPECT_EQ(ann->GetTitle(), "Ann");
   EXPECT_EQ(dee->GetTitle(), "Dee  (GuildMember)  *^_^*");
   UIWindow* third = g_windowMgr.GetWhisperWindow("Cid");

@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
   WriteSampleMessageTable(dir);
   WriteSampleImages(dir);
   WriteSampleInterface(dir);
+  WriteSampleChatArt(dir);
   WriteSampleSound(dir);
   WriteSampleFonts(dir);
   WriteSampleMap(dir);

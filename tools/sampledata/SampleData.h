@@ -23,6 +23,8 @@ void AddResourceSamples();
 void AddSampleModels();
 void WriteSampleImages(const std::filesystem::path& dir);
 void WriteSampleInterface(const std::filesystem::path& dir);
+// The chat windows' pictures and the emotion sprite.
+void WriteSampleChatArt(const std::filesystem::path& dir);
 
 // A 24-bit BMP of w x h pixels from rows top first, each pixel 0xRRGGBB.
 std::string MakeBmp24(int w, int h, const std::vector<uint32_t>& rgb);

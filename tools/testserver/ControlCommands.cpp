@@ -80,6 +80,29 @@ std::string ExpectPickUp(Deployment& servers, ControlState& state, const std::ve
       [object](const ZoneEvent& e) { return e.granted && e.target == static_cast<uint32_t>(object); });
 }
 
+// A line of chat or a whisper the zone answered whose text holds the word.
+std::string ExpectChat(Deployment& servers, ControlState& state, const std::vector<std::string>& args) {
+  int seconds = 0;
+  if (args.empty() || !WaitSeconds(args, 1, seconds)) return {};
+  const std::string word = args[0];
+  return Expect(servers, ZoneEvent::Kind::Chat, state.chatsChecked, seconds, "chat",
+                [&word](const ZoneEvent& e) { return e.text.find(word) != std::string::npos; });
+}
+
+std::string ExpectWhisper(Deployment& servers, ControlState& state, const std::vector<std::string>& args) {
+  int seconds = 0;
+  if (args.empty() || !WaitSeconds(args, 1, seconds)) return {};
+  const std::string word = args[0];
+  return Expect(servers, ZoneEvent::Kind::Whisper, state.whispersChecked, seconds, "whisper",
+                [&word](const ZoneEvent& e) { return e.granted && e.text.find(word) != std::string::npos; });
+}
+
+std::string Greet(Deployment& servers, ControlState&, const std::vector<std::string>& args) {
+  if (!args.empty()) return {};
+  servers.zone.StartGreeting();
+  return "greeting started";
+}
+
 std::string ExpectSkill(Deployment& servers, ControlState& state, const std::vector<std::string>& args) {
   int skill = 0, seconds = 0;
   if (args.empty() || !ToInt(args[0], skill) || !WaitSeconds(args, 1, seconds)) return {};
@@ -136,6 +159,12 @@ const std::vector<ControlCommand>& ControlCommands() {
         {"expect-attack", "ACTOR [SECONDS]", ExpectAttack},
         // The zone gave the item lying at the object id to a pick-up.
         {"expect-pickup", "OBJECT [SECONDS]", ExpectPickUp},
+        // The zone echoed a public chat line whose text holds the word.
+        {"expect-chat", "WORD [SECONDS]", ExpectChat},
+        // The zone delivered a whisper (to a townsperson) whose partner or text holds the word.
+        {"expect-whisper", "WORD [SECONDS]", ExpectWhisper},
+        // The town's second player greets again: a public line, a broadcast, a whisper and an emotion.
+        {"greet", "", Greet},
         // The zone answered a use of the skill (known to the sample character).
         {"expect-skill", "SKILL [SECONDS]", ExpectSkill},
         // An item (OBJECT id, ITEM id) lies on the cell DX, DY from the character's cell on the zone side.

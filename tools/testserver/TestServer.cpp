@@ -344,6 +344,19 @@ std::vector<ClientPacket> TestServer::ReceivedCopy() {
 void TestServer::EnableResidents(bool on) { m_residents = on ? std::make_unique<ZoneResidents>() : nullptr; }
 
 void TestServer::EnableDealer(bool on) { m_dealer = on ? std::make_unique<ZoneDealer>() : nullptr; }
+void TestServer::EnableChat(bool on) { m_chat = on ? std::make_unique<ZoneChat>() : nullptr; }
+
+void TestServer::StartGreeting() {
+  std::lock_guard<std::mutex> lock(m_commandLock);
+  m_greetingAsked = true;
+}
+
+void TestServer::LogNewEvents() {
+  const std::vector<ZoneEvent>& events = m_zonePlayer.Events();
+  for (; m_eventsLogged < events.size(); ++m_eventsLogged)
+    if (m_logEvents) std::printf("testserver: %s\n", events[m_eventsLogged].Line().c_str());
+  std::fflush(stdout);
+}
 
 void TestServer::AnswerSample(const ClientPacket& p) {
   const uint16_t nextPort = m_nextPort ? m_nextPort : Port();
@@ -355,6 +368,15 @@ void TestServer::AnswerSample(const ClientPacket& p) {
   // The residents live in the town.
   if (m_residents && (p.id != 0x007d || ZoneMap() == kSampleMap))
     for (const auto& bytes : m_residents->Answer(p, plat::TimeMs())) Send(bytes);
+  // The town's talk: the greeting begins only when the town is the map loaded.
+  if (m_chat && (p.id != 0x007d || ZoneMap() == kSampleMap)) {
+    std::vector<ZoneEvent> events;
+    for (const auto& bytes : m_chat->Answer(p, kSampleAccountId, *m_names, plat::TimeMs(), &events))
+      Send(bytes);
+    std::lock_guard<std::mutex> lock(m_commandLock);
+    for (ZoneEvent& e : events) m_zonePlayer.AddEvent(std::move(e));
+    LogNewEvents();
+  }
   AnswerWarps(p);
   if (auto name = AnswerNameRequest(p, *m_names)) {
     Send(*name);
@@ -490,10 +512,7 @@ void TestServer::AnswerSample(const ClientPacket& p) {
       {
         std::lock_guard<std::mutex> lock(m_commandLock);
         answers = m_zonePlayer.Answer(p, kSampleAccountId, plat::TimeMs());
-        const std::vector<ZoneEvent>& events = m_zonePlayer.Events();
-        for (; m_eventsLogged < events.size(); ++m_eventsLogged)
-          if (m_logEvents) std::printf("testserver: %s\n", events[m_eventsLogged].Line().c_str());
-        std::fflush(stdout);
+        LogNewEvents();
       }
       for (const auto& bytes : answers) Send(bytes);
       break;
@@ -599,6 +618,15 @@ void TestServer::SampleStep(int timeoutMs) {
   }
   if (m_residents && m_client.IsOpen())
     for (const auto& bytes : m_residents->Tick(plat::TimeMs())) Send(bytes);
+  if (m_chat && m_client.IsOpen()) {
+    bool greet = false;
+    {
+      std::lock_guard<std::mutex> lock(m_commandLock);
+      std::swap(greet, m_greetingAsked);
+    }
+    if (greet) m_chat->Greet(plat::TimeMs());
+    for (const auto& bytes : m_chat->Tick(*m_names, plat::TimeMs())) Send(bytes);
+  }
   bool startVisitor = false;
   {
     std::lock_guard<std::mutex> lock(m_commandLock);

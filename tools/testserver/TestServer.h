@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ZoneDealer.h"
+#include "ZoneChat.h"
 #include "ZoneNames.h"
 #include "ZonePlayer.h"
 #include "ZoneResidents.h"
@@ -218,6 +219,11 @@ class TestServer {
   // The sample zone's dealings: the innkeeper, the vendor, the chat room and the answers of their families.
   void EnableDealer(bool on);
   ZoneDealer* Dealer() const { return m_dealer.get(); }
+  // The town's talk: the player's chat echoed, whispers answered, and a second player's greeting once the
+  // map is loaded; set before StartSample.
+  void EnableChat(bool on);
+  // The town's greeting starts again at the sample thread's next step.
+  void StartGreeting();
   // The second player of the town starts its walk at the sample thread's next step.
   void StartVisitor();
   // The map the zone side has the sample character on (without extension).
@@ -226,6 +232,8 @@ class TestServer {
  private:
   bool FillBuffer(int timeoutMs);
   void AnswerSample(const ClientPacket& p);
+  // Prints the zone's events not logged yet while the log is on; called with m_commandLock held.
+  void LogNewEvents();
 
   plat::TcpListener m_listener;
   plat::TcpSocket m_client;
@@ -243,6 +251,8 @@ class TestServer {
   uint16_t m_mapKind = 0, m_mapType = 0;
   std::unique_ptr<ZoneResidents> m_residents;  // used by the sample thread only
   std::unique_ptr<ZoneDealer> m_dealer;        // used by the sample thread only
+  std::unique_ptr<ZoneChat> m_chat;            // used by the sample thread only
+  bool m_greetingAsked = false;                // guarded by m_commandLock
   ZonePlayer m_zonePlayer;                     // guarded by m_commandLock
   size_t m_eventsLogged = 0;                   // guarded by m_commandLock
   std::atomic<bool> m_logEvents{false};

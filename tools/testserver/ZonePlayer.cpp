@@ -40,6 +40,10 @@ std::string ZoneEvent::Line() const {
       return "pickup " + std::to_string(target) + (granted ? " granted" : " refused");
     case Kind::Skill:
       return SkillUse{skill, target, toX, toY, granted}.Line();
+    case Kind::Chat:
+      return "chat " + text;
+    case Kind::Whisper:
+      return "whisper " + text + (granted ? " delivered" : " refused");
   }
   return {};
 }

@@ -204,6 +204,10 @@ void CGameMode::ShowPlayTimeNotice() {
   } else {
     return;
   }
+  ShowNoticeBalloon(text, kNoticeTextColor, 0);
+}
+
+void CGameMode::ShowNoticeBalloon(const char* text, uint32_t color, int fontHeight) {
   m_noticeTime = plat::TimeMs();
   if (m_noticeBalloon && !g_windowMgr.IsInList(m_noticeBalloon)) m_noticeBalloon = nullptr;
   if (!m_noticeBalloon) {
@@ -211,10 +215,12 @@ void CGameMode::ShowPlayTimeNotice() {
     m_noticeBalloon->Create(8, 8);
     g_windowMgr.AddWindow(m_noticeBalloon);
   }
+  if (fontHeight > 0) m_noticeBalloon->SetFontHeight(fontHeight);
   m_noticeBalloon->SetText(text, kNoticeLineBytes);
   const int screenWidth = static_cast<int>(g_3dDevice.m_width);
   m_noticeBalloon->Move((screenWidth - 640) / 2 - m_noticeBalloon->GetWidth() / 2 + 320, kNoticeY);
-  m_noticeBalloon->SetColors(kNoticeTextColor, 0);
+  m_noticeBalloon->SetColors(color, 0);
+  m_noticeBalloon->Invalidate();
 }
 
 void CGameMode::ExpireNoticeBalloon(bool now) {

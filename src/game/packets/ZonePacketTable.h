@@ -98,14 +98,14 @@
   /* Chat, whisper and broadcast packets: ChatPackets.cpp */ \
   Z(ZC_ACTOR_CHAT, Zc_ActorChat, 8) \
   Z(ZC_OWN_CHAT, Zc_OwnChat, 4) \
-  P(ZC_WHISPER) \
-  P(ZC_WHISPER_RESULT) \
-  P(ZC_BROADCAST) \
-  P(ZC_EMOTION) \
-  P(ZC_WHISPER_REFUSE_ACK) \
-  P(ZC_WHISPER_REFUSE_ALL_ACK) \
-  P(ZC_WHISPER_REFUSE_LIST) \
-  P(ZC_COLOR_BROADCAST) \
+  Z(ZC_WHISPER, Zc_Whisper, 28) \
+  Z(ZC_WHISPER_RESULT, Zc_WhisperResult, 3) \
+  Z(ZC_BROADCAST, Zc_Broadcast, 4) \
+  Z(ZC_EMOTION, Zc_Emotion, 7) \
+  Z(ZC_WHISPER_REFUSE_ACK, Zc_WhisperRefuseAck, 4) \
+  Z(ZC_WHISPER_REFUSE_ALL_ACK, Zc_WhisperRefuseAllAck, 4) \
+  Z(ZC_WHISPER_REFUSE_LIST, Zc_WhisperRefuseList, 4) \
+  Z(ZC_COLOR_BROADCAST, Zc_ColorBroadcast, 16) \
   /* Server notices, forced disconnect and clock packets: ServerNotices.cpp */ \
   Z(ZC_DISCONNECT_NOTICE, Zc_DisconnectNotice, 3) \
   Z(ZC_USER_COUNT, Zc_UserCount, 6) \

@@ -21,6 +21,17 @@ int UINumberInputWnd::ReadNumber(const char* text) {
   return value;
 }
 
+UINumberInputWnd* UINumberInputWnd::Open(int x, int y, int modeMsg, const char* prompt, int number) {
+  auto* box = new UINumberInputWnd;
+  box->Create(kWidth, kHeight);
+  box->Move(g_windowMgr.CenterX(x), g_windowMgr.ScaleY(y));
+  g_windowMgr.AddWindow(box);
+  box->SendMsg(nullptr, UM_SET_MODEMSG, modeMsg, 0, 0, 0);
+  box->SendMsg(nullptr, UM_SETTEXT, reinterpret_cast<intptr_t>(prompt), 0, 0, 0);
+  box->SendMsg(nullptr, UM_SET_NUMBER, number, 0, 0, 0);
+  return box;
+}
+
 void UINumberInputWnd::OnCreate(int w, int h) {
   m_prompt = new UIStaticText();
   m_prompt->Create(w - 30, 15);

@@ -13,6 +13,10 @@ class UINumberInputWnd : public UIFrameWnd {
   static constexpr int kWidth = 182, kHeight = 46;
   static constexpr int kMaxDigits = 6;
 
+  // A box at the 640 x 480 layout point (x, y), added on top, that sends the mode message with the number
+  // typed; it shows the prompt and starts with the number.
+  static UINumberInputWnd* Open(int x, int y, int modeMsg, const char* prompt, int number);
+
   void OnCreate(int width, int height) override;
   void OnDraw() override;
   intptr_t SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2, intptr_t val3,

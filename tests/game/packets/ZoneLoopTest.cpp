@@ -116,9 +116,9 @@ TEST_F(ZoneLoopTest, AnIdTheGameModeDoesNotKnowDropsEverythingReceived) {
 
 TEST_F(ZoneLoopTest, AnIdWithoutAHandlerYetIsSkippedWholeAndTheNextPacketRuns) {
   // A fixed-length and a variable-length id of the table that no handler serves yet.
-  std::vector<uint8_t> whisper =
-      testserver::Wire().U16(0x0097).U16(0).Text("Bob", 24).Text("hi", 3).PatchLength().Bytes();
-  Play({reply::IdOnly(0x00b0, 8), whisper, reply::Skipped(0x0075), reply::Skipped(0x0076),
+  std::vector<uint8_t> quests =
+      testserver::Wire().U16(0x02b1).U16(0).U32(1).Text("quest", 12).PatchLength().Bytes();
+  Play({reply::IdOnly(0x00b0, 8), quests, reply::Skipped(0x0075), reply::Skipped(0x0076),
         reply::Skipped(0x0077), reply::Skipped(0x007a), reply::Skipped(0x0083), reply::Skipped(0x0084),
         reply::Skipped(0x0187), reply::UserCount(5)});
   ASSERT_EQ(chat->lines.size(), 1u);

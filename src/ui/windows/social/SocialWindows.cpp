@@ -1,0 +1,48 @@
+// The chat and social windows made by window id.
+#include "ui/windows/social/SocialWindows.h"
+
+#include "ui/WindowIds.h"
+#include "ui/windows/general/UIChatMacroWnd.h"
+#include "ui/windows/general/UIEmotionListWnd.h"
+#include "ui/windows/social/UIAutoReplyWnd.h"
+#include "ui/windows/social/UIChatOptionWnd.h"
+#include "ui/windows/social/UIChatProhibitListWnd.h"
+#include "ui/windows/social/UIChatWnd.h"
+#include "ui/windows/social/UICommandListWnd.h"
+#include "ui/windows/social/UIDropDownWnd.h"
+#include "ui/windows/social/UIPopupMenuWnd.h"
+#include "ui/windows/social/UIRecordMessageWnd.h"
+#include "ui/windows/social/UISubChatToggleWnd.h"
+#include "ui/windows/social/UISubChatWnd.h"
+
+UIWindow* MakeSocialWindow(int windowId) {
+  switch (windowId) {
+    case WID_CHAT:
+      return new UIChatWnd();
+    case WID_POPUP_MENU:
+      return new UIPopupMenuWnd();
+    case WID_DROP_DOWN:
+      return new UIDropDownWnd();
+    case WID_CHAT_MACRO:
+      return new UIChatMacroWnd();
+    case WID_EMOTION_LIST:
+      return new UIEmotionListWnd();
+    case WID_RECORD_MESSAGE:
+      return new UIRecordMessageWnd();
+    case WID_CHAT_PROHIBIT_LIST:
+      return new UIChatProhibitListWnd();
+    case WID_COMMAND_LIST:
+      return new UICommandListWnd();
+    case WID_AUTO_REPLY:
+      return new UIAutoReplyWnd();
+    case WID_SUB_CHAT:
+    case WID_SUB_CHAT_BATTLE:
+      return new UISubChatWnd(windowId);
+    case WID_CHAT_OPTION:
+      return new UIChatOptionWnd();
+    case WID_SUB_CHAT_TOGGLE:
+      return new UISubChatToggleWnd();
+    default:
+      return nullptr;
+  }
+}
