@@ -192,6 +192,13 @@ class CGameMode : public CMode {
   int m_itemUsePending = 0;
   int m_dropPending = 0;
   int m_statRaisePending = 0;
+  // When each of the three was set: an answer the server never sends frees the request after this long.
+  static constexpr uint32_t kPendingAnswerMs = 10000;
+  uint32_t m_itemUsePendingTime = 0, m_dropPendingTime = 0, m_statRaisePendingTime = 0;
+  void ExpirePendingAnswers();
+  void ClearPendingAnswers() { m_itemUsePending = m_dropPending = m_statRaisePending = 0; }
+  // A trade runs (set by the trade packets); the inventory and money answers end it.
+  int m_isExchanging = 0;
   int m_skillUpPending = 0;
   int m_exchangeAddPending = 0;
   int m_exchangeAddCount = 0;
@@ -580,6 +587,7 @@ class CGameMode : public CMode {
   bool HasActor(uint32_t aid) const;
   std::string CachedActorName(uint32_t aid) const;
   void BeginDrag();
+  void HideCountDialog();
   void FillDragFromItem(int32_t source, const ItemInfo& item);
   void DropDraggedItem(int x, int y);
   void SendDropItem(int32_t index, int32_t count);

@@ -85,8 +85,8 @@ void CharSlotView::Fill(CharacterInfo& c, int sex, bool headgears) {
   headPaletteName = headPalette ? g_session.GetHeadPalettePath(hair, job, sex, headPalette, buf) : "";
 }
 
-void DrawCharPreview(UIWindow& w, const CharSlotView& v, uint32_t elapsedMs, int raiseLayer3,
-                     bool imfOffsets) {
+void DrawCharPreview(UIWindow& w, const CharSlotView& v, uint32_t elapsedMs, int raiseLayer3, bool imfOffsets,
+                     unsigned layers) {
   const CActRes* bodyAct = Load<CActRes>(v.act[0]);
   const CActRes* headAct = Load<CActRes>(v.act[1]);
   const CImfRes* imf = imfOffsets ? Load<CImfRes>(v.imf) : nullptr;
@@ -95,8 +95,13 @@ void DrawCharPreview(UIWindow& w, const CharSlotView& v, uint32_t elapsedMs, int
     bodyShift = imf->GetLayerOffset(0, v.action, v.frame);
     headShift = imf->GetLayerOffset(1, v.action, v.frame);
   }
+  // The head hangs from the body's attach point; the headgears hang from the head's.
   int headDx = 0, headDy = 0;
+  if (bodyAct && headAct && Load<CSprRes>(v.spr[1]))
+    Attach(bodyAct->GetMotion(v.action, v.frame), headAct->GetMotion(v.action, v.frame), headDx, headDy);
+  headDx += headShift.x, headDy += headShift.y;
   for (int layer = 0; layer < 5; ++layer) {
+    if (!((layers >> layer) & 1u)) continue;
     const CActRes* act = Load<CActRes>(v.act[layer]);
     const CSprRes* spr = Load<CSprRes>(v.spr[layer]);
     if (!act || !spr) continue;
@@ -115,8 +120,6 @@ void DrawCharPreview(UIWindow& w, const CharSlotView& v, uint32_t elapsedMs, int
     if (layer == 0) {
       dx = bodyShift.x, dy = bodyShift.y;
     } else if (layer == 1) {
-      if (bodyAct) Attach(bodyAct->GetMotion(v.action, v.frame), m, headDx, headDy);
-      headDx += headShift.x, headDy += headShift.y;
       dx = headDx, dy = headDy;
     } else if (layer >= 2 && headAct) {
       Attach(headAct->GetMotion(v.action, v.frame), m, dx, dy);

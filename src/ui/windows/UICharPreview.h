@@ -24,6 +24,7 @@ struct CharSlotView {
 
 // Draws the layers into the window's surface: the head hangs from the body's attach point, the headgears
 // from the head's; elapsed drives headgears that animate faster than the head; raise lifts layer 3. With
-// imfOffsets the body and head also move by the view's frame-layout offsets of layers 0 and 1.
+// imfOffsets the body and head also move by the view's frame-layout offsets of layers 0 and 1. Only the
+// layers whose bits are set in layers are drawn (bit 0 the body); the anchors come from all of them.
 void DrawCharPreview(UIWindow& window, const CharSlotView& view, uint32_t elapsedMs, int raiseLayer3,
-                     bool imfOffsets = false);
+                     bool imfOffsets = false, unsigned layers = 0x1Fu);
