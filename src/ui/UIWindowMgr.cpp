@@ -403,6 +403,8 @@ void UIWindowMgr::OnProcess() {
 }
 
 void UIWindowMgr::Render() {
+  // The session's redraw of its windows is taken once per frame drawn.
+  m_refreshDone = 0;
   for (UIWindow* w : m_windows) {
     if (!w->GetShow()) continue;
     w->DoDraw(0);
