@@ -115,6 +115,9 @@ void CGameMode::OnExit() {
     g_renderer->ClearRenderLists();
     g_renderer->ClearSpriteCache();
   }
+  // Quitting from a map keeps the shortcut bar and the skill levels as well as a return to the login screen.
+  g_windowMgr.SaveShortcutItems();
+  g_session.SaveSkillUseLevels();
   SaveCamera();
 }
 
@@ -300,10 +303,9 @@ void CGameMode::ResetForMapMove() {
     MakeGroundCursor();
   }
   g_weatherMgr.ForgetWeather();
-  if (m_view && m_world && m_world->GetAttr()) {
-    const vector3d at = CWorld::CellCentre(*m_world->GetAttr(), g_session.m_startX, g_session.m_startY);
-    m_view->SetLookAt(at);
-    m_view->SetFollowPosition(at);
+  if (const CLocalPlayer* player = m_world && m_view ? m_world->GetPlayer() : nullptr) {
+    m_view->SetLookAt(player->m_pos);
+    m_view->SetFollowPosition(player->m_pos);
   }
   SetupMapOptions();
   // Party and server marks belong to the stay; guild members' marks stay.

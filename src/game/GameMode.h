@@ -248,8 +248,6 @@ class CGameMode : public CMode {
   int m_isEngaged = 0;
   uint32_t m_lockedMonsterAid = 0, m_lockedPlayerAid = 0;
   std::string m_partnerName;
-  int m_headDir = 0;
-  float m_playerFacing = 0;           // degrees, until the local player keeps its own
   UIWindow* m_overheadWnd = nullptr;  // borrowed: the window manager owns it
 
   // A skill used on a cell (MM_REQ_USE_SKILL_POS).
@@ -515,6 +513,8 @@ class CGameMode : public CMode {
   void KeepAlive();
   void SendKeepAlive();
   void ResetForMapMove();
+  // The stay's input, request and throttle state, as a new stay starts it.
+  void ResetStayState();
 
   // One handler per family of mode messages (GameMode_<Family>.cpp).
   intptr_t OnChatMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3);
@@ -551,8 +551,9 @@ class CGameMode : public CMode {
   // (0 / false while there is none).
   int GetPlayerStateId() const;
   bool GetPlayerCell(int& x, int& y) const;
-  int GetPlayerBodyDir() const;
-  void TurnPlayer(int degrees);
+  int GetPlayerHeadDir() const;
+  // Turns the local player by degrees with the head direction given and tells the server (false: no player).
+  bool TurnPlayer(int degrees, int headDir);
   void SendPlayerMsg(int message, intptr_t v1, intptr_t v2, intptr_t v3);
   void SendActorMsg(intptr_t actor, int message, intptr_t v1, intptr_t v2, intptr_t v3);
   bool IsPvpMap() const;

@@ -161,7 +161,10 @@ void CGameMode::SetFollowTimes(int lastMoveTime, int missingTime) {
 void CGameMode::UpdateFollow() {
   if (g_follow.aid == 0) return;
   const int button = g_mouse.IsSwapped() ? g_mouse.GetRBtn() : g_mouse.GetLBtn();
-  if (button != CMouse::kUp) {
+  // Any press stops following, except the one that began it, which runs on until the button is up.
+  if (button == CMouse::kUp) {
+    g_follow.startPress = 0;
+  } else if (!g_follow.startPress) {
     g_follow = {};
     return;
   }

@@ -112,8 +112,7 @@ bool CGameMode::ChatCommandAction(int id, const ChatArgs& args) {
       SendPlayerMsg(id == 21 ? kAmReqSit : kAmReqSit2, 0, 0, 0);
       return true;
     case 109: {
-      m_headDir = m_headDir == 1 ? 2 : 1;
-      SendMsg(MM_REQ_0085, GetPlayerBodyDir(), m_headDir, 0);
+      if (!TurnPlayer(0, GetPlayerHeadDir() == 1 ? 2 : 1)) return true;
       if (GetPlayerStateId() != 6) return true;
       const uint32_t now = plat::TimeMs();
       if (m_doriCount == 6) {
@@ -130,8 +129,7 @@ bool CGameMode::ChatCommandAction(int id, const ChatArgs& args) {
     }
     case 110:
     case 111:
-      TurnPlayer(id == 110 ? 45 : -45);
-      SendMsg(MM_REQ_0085, GetPlayerBodyDir(), 0, 0);
+      TurnPlayer(id == 110 ? 45 : -45, 0);
       return true;
     case 23: {
       const bool makeOpen = g_windowMgr.GetWindow(WID_MERCHANT_SHOP_MAKE) != nullptr;

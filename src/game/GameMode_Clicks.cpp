@@ -76,10 +76,19 @@ namespace {
 constexpr bool kGuildWarMap = false;
 }  // namespace
 
-bool CGameMode::WeightRefuses() const {
-  if (m_skillSelectId == kWeightFreeSkill) return false;
+namespace {
+
+// The weight rule without its notice: 90 percent or more refuses attacks and skills but one.
+bool Overweight(int pendingSkillId) {
+  if (pendingSkillId == kWeightFreeSkill) return false;
   const int maxWeight = std::max(1, g_session.m_maxWeight);
-  if (g_session.m_weight * 100 / maxWeight < kWeightLimitPercent) return false;
+  return g_session.m_weight * 100 / maxWeight >= kWeightLimitPercent;
+}
+
+}  // namespace
+
+bool CGameMode::WeightRefuses() const {
+  if (!Overweight(m_skillSelectId)) return false;
   const_cast<CGameMode*>(this)->ChatNotice(MsgStr(307), kRefusalColor, true);
   return true;
 }
@@ -287,10 +296,10 @@ int CGameMode::MonsterLock(int r, const PickBox* pick) {
   }
   const bool moved = g_mouse.GetX() != m_prevMouseX || g_mouse.GetY() != m_prevMouseY;
   if (!clicked && !m_isContinuousAttack &&
-      (primary == CMouse::kReleased || (moved && primary == CMouse::kUp))) {
+      (primary == CMouse::kReleased || (moved && primary == CMouse::kUp)))
     m_lockedMonsterAid = 0;
-    SelectActor(aid);
-  }
+  // The locked monster's name stays shown for as long as the mouse rests on it.
+  SelectActor(aid);
   if (actor->m_stateId == CGameActor::kDead) m_lockedMonsterAid = 0;
   (void)pick;
   return 1;
@@ -320,10 +329,14 @@ int CGameMode::PlayerLock(int r, const PickBox* pick) {
       CompanionOrderOnActor(aid))
     return 1;
   if (IsPressed(primary) && CompanionSkillOnActor(aid, attack)) return 1;
-  if (IsPressed(primary) && attack && !dead && !(mods & kModAlt)) AttackClick(aid, false);
-  if (IsPressed(primary) && shift && !WeightRefuses()) {
+  const bool attacked = IsPressed(primary) && attack && !dead && !(mods & kModAlt);
+  if (attacked) AttackClick(aid, false);
+  if (IsPressed(primary) && shift) {
+    // Shift also follows the player; an attack click of this press has already refused the weight aloud.
+    if (attacked ? Overweight(m_skillSelectId) : WeightRefuses()) return r;
     SendMsg(MM_SET_TARGET, 1, 0, 0);
     g_follow.aid = aid;
+    g_follow.startPress = 1;
     m_releasedSinceAttack = 0;
   }
   if (g_mouse.GetX() != m_prevMouseX || g_mouse.GetY() != m_prevMouseY) m_lockedPlayerAid = 0;

@@ -27,8 +27,13 @@ CGameActor* CGameMode::ActiveCompanion(int kind) const {
 bool CGameMode::GiveCompanionCommand(int kind, const AiCommand& command, bool reserved) {
   CGameActor* companion = ActiveCompanion(kind);
   if (!companion) return false;
-  // Per kind the record, then the one given with Shift.
-  std::memcpy(companion->m_aiCommand[kind * 2 + (reserved ? 1 : 0)], command.word, sizeof command.word);
+  // The records the companion's script reads back (GetMsg, and GetResMsg for one given with Shift).
+  uint8_t record[sizeof command.word];
+  std::memcpy(record, command.word, sizeof record);
+  if (reserved)
+    companion->SetAiReservedCommand(record, kind);
+  else
+    companion->SetAiCommand(record, kind);
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "ui/UISnapGroupMgr.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "world/LocalPlayer.h"
 #include "world/PickTree.h"
 #include "world/View.h"
 #include "world/World.h"
@@ -93,7 +94,8 @@ int CGameMode::MapTowerWeatherKind(const std::string& name) {
 
 void CGameMode::SetupCamera() {
   if (!m_view) return;
-  const vector3d at = m_world ? m_world->GetEntryPos() : vector3d{0, 0, 0};
+  const CLocalPlayer* player = m_world ? m_world->GetPlayer() : nullptr;
+  const vector3d at = player ? player->m_pos : m_world ? m_world->GetEntryPos() : vector3d{0, 0, 0};
   m_view->SetLookAt(at);
   m_view->SetFollowPosition(at);
 
@@ -167,6 +169,7 @@ void CGameMode::SetupMapOptions() {
   m_nameplateWidth = m_nameplateHeight = 0;
   m_shownSkillId = -1;
   m_isPlayerDead = 0;
+  ResetStayState();
   RequestFadeIn();
   m_keepAliveAnswers = 0;
   g_mouse.ResetButtons();
@@ -206,6 +209,40 @@ void CGameMode::SetupMapOptions() {
   }
   g_session.ClearHomunOrder();
   g_session.ClearMercOrder();
+}
+
+void CGameMode::ResetStayState() {
+  // What the actors and the player's requests left: a move within the map starts without it.
+  m_actorCells.clear();
+  m_idList.clear();
+  m_emblemQueue.clear();
+  // The mouse, the hover locks and the one-shot requests.
+  m_lastWalkClickTime = 0;
+  m_prevMouseX = m_rightPressX = g_mouse.GetX();
+  m_prevMouseY = m_rightPressY = g_mouse.GetY();
+  m_lockedMonsterAid = m_lockedPlayerAid = m_lastAttackedAid = 0;
+  m_releasedSinceAttack = 1;
+  m_walkBlocked = m_npcBusy1 = 0;
+  m_blockRequestPending = 0;
+  const uint32_t now = plat::TimeMs();
+  // The first equip or take-off of the stay is never held back.
+  m_lastEquipTime = m_lastTakeOffTime = now - 2000;
+  m_chatRoomEnterPending = m_exchangeAddPending = m_exchangeAddCount = m_skillUpPending = 0;
+  m_itemUsePending = m_dropPending = m_statRaisePending = 0;
+  m_lastChatLine.clear();
+  m_sameLineCount = 0;
+  m_menuTargetAid = 0;
+  // The dragged thing and the pending skill (its range and level stay for the next one).
+  m_drag.m_dragSource = DRAG_NONE;
+  m_drag.m_dragIndex = m_drag.m_dragCount = 0;
+  m_drag.m_dragSlot = -1;
+  m_drag.m_dragIdentified = 0;
+  m_skillSelectMode = m_skillSelectId = 0;
+  m_overlay.illustKind = -1;
+  // Throttles start from the move, not from the last stay.
+  m_emotionLock = 0;
+  m_walkBlockTime = m_warpLockTime = m_lastEmotionTime = m_lastChatRoomEnterTime = m_lastActorInfoTime = now;
+  m_lastWindowRefresh = m_lastEmblemRequest = m_timedWndTime = now;
 }
 
 void CGameMode::ApplyChristmasSnow(bool effectsOn) {

@@ -1,10 +1,12 @@
 // What the mode messages ask of the local player and other actors, and what the local player asks of the
 // mode.
+#include "app/MsgIds.h"
 #include "game/GameMode.h"
 #include "res/3dAttr.h"
 #include "session/Session.h"
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
+#include "world/ActorMsgIds.h"
 #include "world/GameActor.h"
 #include "world/LocalPlayer.h"
 #include "world/World.h"
@@ -80,8 +82,17 @@ bool CGameMode::GetPlayerCell(int& x, int& y) const {
   return true;
 }
 
-int CGameMode::GetPlayerBodyDir() const { return static_cast<int>((m_playerFacing + 180.0f) / 45.0f) % 8; }
+int CGameMode::GetPlayerHeadDir() const {
+  const CLocalPlayer* player = m_world ? m_world->GetPlayer() : nullptr;
+  return player ? player->m_headDir : 0;
+}
 
-void CGameMode::TurnPlayer(int degrees) {
-  m_playerFacing = std::fmod(m_playerFacing + static_cast<float>(degrees) + 360.0f, 360.0f);
+bool CGameMode::TurnPlayer(int degrees, int headDir) {
+  CLocalPlayer* player = m_world ? m_world->GetPlayer() : nullptr;
+  if (!player) return false;
+  player->m_roty = std::fmod(player->m_roty + static_cast<float>(degrees) + 360.0f, 360.0f);
+  player->m_headDir = headDir;
+  player->SendMsg(nullptr, AM_HEADDIR, headDir, 0, 0);
+  SendMsg(MM_REQ_0085, player->GetBodyDir(), headDir, 0);
+  return true;
 }

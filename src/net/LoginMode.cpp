@@ -24,6 +24,7 @@
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 #include "ui/windows/UIWaitWnd.h"
+#include "world/LocalPlayer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -128,12 +129,8 @@ void CLoginMode::OnInit(const char*) {
   m_subModeCount = 0;
   OnChangeState(m_subMode);
   g_loginStartState = kLoginWindow;
-  // Back from a map: the character's shortcut bar and skill levels are kept before its lists go.
-  if (g_session.m_charId != 0) {
-    g_windowMgr.SaveShortcutItems();
-    g_session.SaveSkillUseLevels();
-  }
   g_session.ClearCharacterLists();
+  g_mapEntryCount = 0;  // the next character's first map entries bring their own status effects
   g_guildInfo.Reset();
   PlayBgm("bgm\\01.mp3");
   m_protocol->Data().payment = PaymentInfo{};

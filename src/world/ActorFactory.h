@@ -36,6 +36,8 @@ struct FollowState {
   uint32_t aid = 0;
   uint32_t lastMoveTime = 0;
   uint32_t missingTime = 0;
+  // The press that began following has not ended yet: it does not stop what it began.
+  int startPress = 0;
 };
 
 extern FollowState g_follow;

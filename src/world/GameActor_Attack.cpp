@@ -23,6 +23,10 @@ int CGameActor::HitCount(int32_t value) { return value >= 1 && value <= 36 ? val
 
 namespace {
 
+// A healing hit's number: the HP recovery's green, rising in the style of the other heal numbers.
+constexpr uint32_t kHealNumberColor = 0xff00ff00u;
+constexpr int kHealNumberKind = 114;
+
 // A sum of two damages from the server, held at the ends of the shown range instead of wrapping.
 int32_t DamageSum(int32_t a, int32_t b) {
   return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} + b, INT32_MIN, INT32_MAX));
@@ -237,7 +241,8 @@ void CGameActor::ShowHit(int msg, const HitRecord& r) {
     }
   }
   if (healing) {
-    ShowNumber(damage, 114, 0);
+    // Green, in the floating style every other heal number uses.
+    ShowNumber(damage, kHealNumberColor, kHealNumberKind);
   } else {
     const int job = m_job;
     if (msg == AM_HIT_CRITICAL) {

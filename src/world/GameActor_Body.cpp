@@ -222,6 +222,8 @@ void CGameActor::SetBodyState(int bodyState, int option, int healthState, bool a
     m_isForcedColor = 0;
     SetArgb(-1, 255, 255, 255);
   }
+  // The player's state after a map change counts toward showing its status effects again.
+  if (player) CountMapEntryStep(GetSceneWorld()->GetPlayer());
 }
 
 void CGameActor::ShowStatus(int status, int on, int level) {

@@ -41,6 +41,12 @@ bool IsBusyState(int state) {
 
 }  // namespace
 
+void CountMapEntryStep(CLocalPlayer* player) {
+  if (g_mapEntryCount > 2) return;
+  if (g_mapEntryCount == 2 && player) player->ReapplyStatusEffects();
+  ++g_mapEntryCount;
+}
+
 CLocalPlayer::CLocalPlayer() { Init(); }
 
 CMode* CLocalPlayer::Mode() const {
@@ -104,7 +110,8 @@ void CLocalPlayer::Init() {
 
 bool CLocalPlayer::OnProcess() {
   const uint32_t now = plat::TimeMs();
-  m_isMotionFrozen = (m_bodyState == 1 || m_bodyState == 2) ? 1 : 0;
+  // Only set here: the cast bar, a slide, a skill pose or a timed freeze hold the motion on their own.
+  if (m_bodyState == 1 || m_bodyState == 2) m_isMotionFrozen = 1;
   UpdateTimedVisuals();
   ProcessHitQueue();
   UpdateBalloons();
@@ -245,9 +252,13 @@ void CLocalPlayer::LookAtCell(int x, int y) {
   m_roty = facing;
   m_headDir = head;
   m_curMotion = head;
+  ModeMsg(MM_REQ_0085, GetBodyDir(), head);
+}
+
+int CLocalPlayer::GetBodyDir() const {
   // The facing is rounded to a whole degree first: a due west of 269.99998
   // (float noise of the angle) must not truncate into the next direction.
-  ModeMsg(MM_REQ_0085, ((static_cast<int>(std::lround(m_roty)) + 180) / 45) % 8, head);
+  return ((static_cast<int>(std::lround(m_roty)) + 180) / 45) % 8;
 }
 
 void CLocalPlayer::CastGroundSkill() {
@@ -322,7 +333,7 @@ int CLocalPlayer::SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2
     }
     case AM_REQ_SIT:
     case AM_REQ_SIT2:
-      if (m_option & 1) return 1;
+      if (IsHidingOption(m_option)) return 1;
       ModeMsg(MM_REQ_0437, m_stateId == kSit ? 3 : 2, 0);
       return 1;
     case AM_REQ_ATTACK_REPEAT: {
@@ -340,7 +351,8 @@ int CLocalPlayer::SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2
     case AM_PROCEEDSKILL: {
       if (m_stateId == kSit) return 1;
       const int skill = v2;
-      if ((m_option & 1) && skill != 137 && skill != 212 && skill != 529 && skill != 530 && skill != 592)
+      if (IsHidingOption(m_option) && skill != 137 && skill != 212 && skill != 529 && skill != 530 &&
+          skill != 592)
         return 1;
       m_proceedType = kProceedSkill;
       m_proceedTarget = static_cast<uint32_t>(p1);
@@ -363,7 +375,7 @@ int CLocalPlayer::SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2
     case AM_PROCEED_GROUNDSKILL: {
       if (m_stateId == kSit) return 1;
       const int skill = v1;
-      if ((m_option & 1) && skill != 137 && skill != 212 && skill != 529 && skill != 530) return 1;
+      if (IsHidingOption(m_option) && skill != 137 && skill != 212 && skill != 529 && skill != 530) return 1;
       m_proceedType = kProceedGroundSkill;
       m_proceedSkill = skill;
       m_proceedCell[0] = v2;

@@ -2,6 +2,7 @@
 // requests.
 #pragma once
 
+#include "world/ActorOption.h"
 #include "world/Pc.h"
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <vector>
 
 class CEffect;
+class CLocalPlayer;
 class CMode;
 struct vector3d;
 
@@ -52,6 +54,9 @@ bool PlayerHasStatus(int32_t status);
 constexpr int32_t kSeeHiddenStatus = 184;
 // Counts map entries up to 3; the player reapplies its status effects from 2.
 extern uint8_t g_mapEntryCount;
+// One step of that count (the player's own state change, the map-type packet): the step that finds it at 2
+// shows the player's status effects again.
+void CountMapEntryStep(CLocalPlayer* player);
 // The player's guild and emblem version as last received.
 extern int32_t g_playerGuildId, g_playerEmblemVersion;
 
@@ -76,6 +81,8 @@ class CLocalPlayer : public CPc {
   void Init();
   void ProcessProceed();
   void ReapplyStatusEffects();
+  // The body direction (0 to 7) the direction request gives the server for the facing.
+  int GetBodyDir() const;
   // The session's pre-move delay (ms); no code sets it, so the pre-move
   // starts on the frame after the click.
   static int32_t s_preMoveDelayMs;
@@ -113,7 +120,7 @@ class CLocalPlayer : public CPc {
   // My cell and sub-cell now.
   void CurrentCell(int* x, int* y, int* subX = nullptr, int* subY = nullptr) const;
   bool Arrived() const;
-  bool IsSittingOrHidden() const { return m_stateId == kSit || (m_option & 1) != 0; }
+  bool IsSittingOrHidden() const { return m_stateId == kSit || IsHidingOption(m_option); }
   // The approach cell at range cells from a point, toward me.
   void ApproachCell(float x, float z, int range, int* cellX, int* cellY) const;
   // Sends a move to the approach cell unless it is the last one asked for.

@@ -321,7 +321,8 @@ void CPc::DrawLayer(LayerPass& pass, int layer, int position, const CActRes& act
   const SprImage* img = spr.GetImage(clip.sprKind, clip.sprIndex);
   if (!img) return;
   int ox = 0, oy = 0;
-  LayerOffset(layer, action, frame, motion, ox, oy);
+  // A headgear animated within each head frame hangs from the head's anchor of that head frame.
+  LayerOffset(layer, action, multiFrame ? m_curMotion : frame, motion, ox, oy);
   const SpriteAnchor& a = pass.anchor;
   SpriteQuad q;
   if (!SpriteClipEdges(clip, *img, m_zoom * a.s, static_cast<float>(ox), static_cast<float>(oy), a,

@@ -9,6 +9,7 @@
 #include "world/3dModelInstance.h"
 #include "world/GameObject.h"
 #include "world/Ground.h"
+#include "world/LocalPlayer.h"
 #include "world/World.h"
 
 #include <cmath>
@@ -51,6 +52,8 @@ void CView::SetShakeAmplitudes(float lateral, float distance, float latitude) {
 }
 
 void CView::UpdateView() {
+  // The camera follows the local player; a world without one keeps the point it was given.
+  if (const CLocalPlayer* player = m_world ? m_world->GetPlayer() : nullptr) m_follow = player->m_pos;
   while (m_targetAngle >= 360) m_targetAngle -= 360;
   while (m_targetAngle < 0) m_targetAngle += 360;
   float d = m_targetAngle - m_angle;

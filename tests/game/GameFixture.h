@@ -18,8 +18,10 @@
 #include "support/RealTimeWait.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -63,9 +65,12 @@ class GameStayTest : public GameModeTest {
     m_chdir = std::make_unique<ScopedChdir>(m_dir.Path());
     for (const char* name : {"prontera", "izlude"}) WriteMap(name);
   }
-  // A small town map under the name (without extension) in the data folder.
-  void WriteMap(const std::string& name) {
+  // A small town map under the name (without extension) in the data folder, its attribute grid at a
+  // ground height (y grows downward).
+  void WriteMap(const std::string& name, float groundHeight = 0) {
     mapwriter::MapSet map = mapwriter::MakeTownMap(name);
+    if (groundHeight != 0)
+      for (auto& cell : map.gat.cells) std::fill(std::begin(cell.h), std::end(cell.h), groundHeight);
     m_dir.Write("data/" + name + ".rsw", mapwriter::WriteRsw(map.rsw));
     m_dir.Write("data/" + name + ".gnd", mapwriter::WriteGnd(map.gnd));
     m_dir.Write("data/" + name + ".gat", mapwriter::WriteGat(map.gat));

@@ -1,7 +1,10 @@
 // The game mode's frame order, keep-alive, filler bytes, status queue and zone packets against the test
 // server.
 #include "GameFixture.h"
+#include "app/MsgStr.h"
 #include "game/GameMode.h"
+#include "ui/UIMsgBoxWnd.h"
+#include "world/LocalPlayer.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -99,6 +102,14 @@ TEST_F(GameModeTest, MapTypePacketsSetTheWorldFlags) {
     for (int i = 0; i < 4; ++i)
       EXPECT_EQ(mode.GetMapTypeFlags().flag[i], c.flags[i]) << c.id << " " << c.value;
   }
+  // The second packet counts a step of the map entry, up to 3.
+  CGameMode mode;
+  mode.OnInit("prontera.rsw");
+  g_mapEntryCount = 1;
+  auto bytes = testserver::reply::MapKind(0x01d6, 0);
+  for (int i = 0; i < 3; ++i) mode.DispatchPacket(bytes.data(), bytes.size());
+  EXPECT_EQ(g_mapEntryCount, 3);
+  g_mapEntryCount = 0;
 }
 
 TEST_F(GameModeTest, EntryAnswerSetsClockAndStartCellAndEntersTheMap) {
@@ -191,6 +202,55 @@ TEST_F(GameStayTest, KeepAliveAnsweredByTheZoneSideSetsTheClockAndRepeatsEvery12
   server.Stop();
   EXPECT_EQ(CountReceived(0x007d), 1);
   EXPECT_EQ(CountReceived(0x0089), 2);
+  mode.OnExit();
+}
+
+TEST_F(GameStayTest, LeavingAMapKeepsTheShortcutBarAndTheSkillLevels) {
+  g_session.m_serverNameForKeys = "Tistal 2";
+  g_session.m_charSlot = 1;
+  g_session.ResetShortcutTexts();
+  g_session.SetShortcutText("apple", 3);
+  g_session.SetShortcutLevel(4, 3);
+  CGameMode mode;
+  mode.OnInit("prontera.rsw");
+  mode.OnExit();  // as when the player quits from the map
+  g_session.ResetShortcutTexts();
+  g_session.ResetShortcutLevels();
+  g_windowMgr.LoadShortcutItems();
+  EXPECT_STREQ(g_session.GetShortcutText(3), "apple");
+  EXPECT_EQ(g_session.GetShortcutLevel(3), 4);
+  EXPECT_TRUE(plat::Settings().KeyExists(std::string(GetProductKey()) + "\\SkillUseLevelInfo"));
+  g_session.ResetShortcutTexts();
+  g_session.ResetShortcutLevels();
+}
+
+// The modal box a frame shows: its text is kept and it is answered at once.
+std::vector<std::string>* g_boxTexts = nullptr;
+void AnswerBox() {
+  if (const auto* box = dynamic_cast<const UIMsgBoxWnd*>(g_windowMgr.GetModalBox()))
+    g_boxTexts->push_back(box->GetText());
+  g_windowMgr.SetModalResult(ID_OK);
+}
+
+TEST_F(GameStayTest, ALostZoneConnectionSaysSoAndReturnsToLogin) {
+  Connect();
+  server.StartSample();
+  CGameMode mode;
+  mode.OnInit("prontera.rsw");
+  ASSERT_TRUE(PumpUntil(mode, [&] { return mode.GetKeepAliveCount() > 0; }));
+  std::vector<std::string> texts;
+  g_boxTexts = &texts;
+  g_windowMgr.m_modalFrame = AnswerBox;
+  server.CloseClient();
+  const bool returned =
+      PumpUntil(mode, [&] { return std::string(g_modeMgr.GetNextWorldName()) == "login.rsw"; });
+  g_windowMgr.m_modalFrame = nullptr;
+  g_boxTexts = nullptr;
+  ASSERT_TRUE(returned);
+  EXPECT_EQ(g_modeMgr.GetNextModeType(), 0);
+  EXPECT_EQ(texts, std::vector<std::string>{MsgStr(2)});
+  EXPECT_FALSE(CConnection::GetInstance()->IsOpen());
+  EXPECT_EQ(mode.m_walkBlocked, 1);
   mode.OnExit();
 }
 

@@ -5,7 +5,9 @@
 #include "game/GameMode.h"
 #include "platform/MouseDevice.h"
 #include "ui/WindowIds.h"
+#include "world/LocalPlayer.h"
 #include "world/View.h"
+#include "world/World.h"
 
 #include <array>
 #include <cmath>
@@ -195,6 +197,36 @@ TEST_F(CameraTest, ASecondaryPressClearsTheSkillDragAndMenuAndRemembersWhere) {
   EXPECT_EQ(g_windowMgr.FindWindow(WID_POPUP_MENU), nullptr);
   EXPECT_EQ(m_mode.m_skillSelectMode, 0);
   EXPECT_EQ(m_mode.m_drag.m_dragSource, 0);
+}
+
+TEST_F(CameraTest, TheCameraAimsAtThePlayerAndFollowsItOrJumpsWithTheFixedCamera) {
+  // A map raised above the zero height: the camera aims at the player standing on it.
+  WriteMap("hill", -20.0f);
+  Enter("hill.rsw");
+  CLocalPlayer* player = m_mode.GetWorld()->GetPlayer();
+  ASSERT_NE(player, nullptr);
+  EXPECT_FLOAT_EQ(player->m_pos.y, -20.0f);
+  const vector3d start = player->m_pos;
+  EXPECT_FLOAT_EQ(View().m_at.x, start.x);
+  EXPECT_FLOAT_EQ(View().m_at.y, start.y);
+  EXPECT_FLOAT_EQ(View().m_at.z, start.z);
+
+  // The player walks off: each tick the camera comes a tenth of the way.
+  player->m_pos.x += 50;
+  View().UpdateView();
+  EXPECT_FLOAT_EQ(View().m_at.x, start.x + 5);
+  for (int i = 0; i < 200; ++i) View().UpdateView();
+  EXPECT_NEAR(View().m_at.x, player->m_pos.x, 0.01f);
+
+  // The fixed camera sits on the player at once.
+  int32_t& fixed = *g_optionLinks.isFixedCamera;
+  const int32_t saved = fixed;
+  fixed = 1;
+  player->m_pos.z -= 30;
+  View().UpdateView();
+  fixed = saved;
+  EXPECT_FLOAT_EQ(View().m_at.x, player->m_pos.x);
+  EXPECT_FLOAT_EQ(View().m_at.z, player->m_pos.z);
 }
 
 }  // namespace

@@ -4,6 +4,11 @@
 #include "app/Sound.h"
 #include "game/ChatCommand.h"
 #include "session/GuildInfo.h"
+#include "world/LocalPlayer.h"
+#include "world/World.h"
+
+#include <memory>
+#include <tuple>
 
 namespace {
 
@@ -94,9 +99,9 @@ TEST_F(GameModeChatCommandTest, CommandsSendTheirRequests) {
       {"/memo", {{"id", "011d"}}},
       {"/effect", {{"id", "021d"}, {"value", g_session.m_isEffectOn ? "1" : "0"}}},
       {"/eqopen", {{"id", "02d8"}, {"zero", "ok"}, {"value", "1"}}},
-      {"/pvpinfo", {}},  // not a versus map
-      {"/doridori", {{"id", "0085"}, {"filler", "ok"}, {"head", "1"}, {"body", "4"}}},
-      {"/bingbing", {{"id", "0085"}, {"filler", "ok"}, {"head", "0"}, {"body", "5"}}},
+      {"/pvpinfo", {}},   // not a versus map
+      {"/doridori", {}},  // no character on a map to turn
+      {"/bingbing", {}},
       {"/!", {{"id", "00bf"}, {"emotion", "0"}}},
       {"/e33", {{"id", "00bf"}, {"emotion", "80"}}},
   };
@@ -110,6 +115,29 @@ TEST_F(GameModeChatCommandTest, CommandsSendTheirRequests) {
       EXPECT_EQ(One(), c.expected) << c.line;
   }
   EXPECT_EQ(mode.m_lastBlockName, longName);
+}
+
+TEST_F(GameModeChatCommandTest, HeadShakesAndTurnsMoveTheCharacterAndTellTheServerWhereItFaces) {
+  auto world = std::make_unique<CWorld>();
+  world->CreatePlayer();
+  CLocalPlayer* player = world->GetPlayer();
+  mode.SetWorld(std::move(world));
+  player->m_roty = 90;  // body direction 6
+  auto turn = [&](const char* line) {
+    Type(line);
+    Fields f = One();
+    return std::make_tuple(f["body"], f["head"], player->m_roty, player->m_headDir);
+  };
+  using Turn = std::tuple<std::string, std::string, float, int>;
+  EXPECT_EQ(turn("/doridori"), (Turn{"6", "1", 90.0f, 1}));
+  EXPECT_EQ(turn("/doridori"), (Turn{"6", "2", 90.0f, 2}));
+  EXPECT_EQ(turn("/bingbing"), (Turn{"7", "0", 135.0f, 0}));
+  EXPECT_EQ(turn("/bangbang"), (Turn{"6", "0", 90.0f, 0}));
+  EXPECT_EQ(turn("/bangbang"), (Turn{"5", "0", 45.0f, 0}));
+  // The character's own turn toward a cell is where the next head shake starts from.
+  player->m_roty = 180;
+  EXPECT_EQ(turn("/doridori"), (Turn{"0", "1", 180.0f, 1}));
+  mode.SetWorld(nullptr);
 }
 
 TEST_F(GameModeChatCommandTest, SwitchesFlipAndSetsToggleBack) {

@@ -4,10 +4,12 @@
 #include "ZoneScene.h"
 #include "ZoneStayFixture.h"
 #include "app/MsgIds.h"
+#include "app/MsgStr.h"
 #include "platform/MouseDevice.h"
 #include "res/3dAttr.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "world/ActorFactory.h"
 #include "world/AiHost.h"
 #include "world/GameActor.h"
 #include "world/GroundItem.h"
@@ -104,6 +106,15 @@ class MouseSessionTest : public ZoneStayTest {
     // The stay's windows are laid out for a larger screen: they would take the clicks.
     for (int id = 0; id < 300; ++id) g_windowMgr.DeleteWindow(id);
     RunFrames(mode, 500);
+  }
+  // An actor of a job standing on a cell of the stay's world (the world owns it).
+  static CGameActor* AddActor(CGameMode& mode, uint32_t aid, int job, int cellX, int cellY) {
+    auto* actor = new CGameActor;
+    actor->m_aid = aid;
+    actor->m_job = job;
+    mode.CellToWorld(cellX, cellY, &actor->m_pos.x, &actor->m_pos.z);
+    mode.GetWorld()->AddActor(actor);
+    return actor;
   }
   // One input step with the primary button down or up and only the given box under the mouse.
   void Input(CGameMode& mode, bool down, const std::function<void()>& box) {
@@ -298,50 +309,126 @@ TEST_F(MouseSessionTest, TheObjectUnderTheCursorDecidesWhatAPressDoes) {
   mode.OnExit();
 }
 
-// Alt gives the homunculus its orders: a first click on a monster arms the attack, a second issues it,
-// Shift queues it, and an Alt click on the ground moves it.
-TEST_F(MouseSessionTest, AltClicksOrderTheHomunculus) {
+TEST_F(MouseSessionTest, AHoveredMonsterKeepsItsNameWhileTheMouseRests) {
+  CGameMode mode;
+  StartStay(mode);
+  AddActor(mode, 301, 1002, 45, 40);
+  int x, y;
+  ASSERT_TRUE(ScreenOf(mode, 45, 40, &x, &y));
+  g_mouse.SetPos(x, y);
+  auto overMonster = [&] { Box(x, y, 301, 1002, 0); };
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    Input(mode, false, overMonster);
+    EXPECT_EQ(mode.m_lockedMonsterAid, 301u);
+    EXPECT_NE(mode.m_primaryNameWnd, nullptr);
+    EXPECT_EQ(mode.m_nameWndAid, 301u);
+  }
+  mode.OnExit();
+}
+
+// Shift and a click on a player follow it: the press that begins following does not stop it, a later one
+// does; an overweight player is told once and follows nobody.
+TEST_F(MouseSessionTest, ShiftAndAClickOnAPlayerFollowIt) {
+  InitMsgStringTable();
+  CGameMode mode;
+  StartStay(mode);
+  AddActor(mode, 302, 0, 46, 40);
+  int x, y;
+  ASSERT_TRUE(ScreenOf(mode, 46, 40, &x, &y));
+  std::vector<std::string> notices;
+  mode.SetNoticeTrace(&notices);
+  g_follow = {};
+  // One frame of the loop with the button down or up over the other player.
+  auto frame = [&](bool down) {
+    g_mouse.SetPos(x, y);
+    Box(x, y, 302, 0, 0);
+    mouse->Push(0, 0, down);
+    clock.Advance(16);
+    mode.OnUpdate();
+  };
+
+  g_session.m_weight = 950;
+  frame(false);  // the mouse rests on the player: the player lock
+  g_windowMgr.SetModifiers(kModShift);
+  frame(true);
+  frame(false);
+  EXPECT_EQ(g_follow.aid, 0u);
+  EXPECT_EQ(notices, std::vector<std::string>{MsgStr(307)});
+
+  g_session.m_weight = 0;
+  frame(false);
+  frame(true);
+  EXPECT_EQ(g_follow.aid, 302u);
+  g_windowMgr.SetModifiers(0);
+  frame(true);  // held
+  frame(false);
+  for (int i = 0; i < 5; ++i) frame(false);
+  EXPECT_EQ(g_follow.aid, 302u);
+  // The walk toward the followed player was asked for.
+  ASSERT_TRUE(RunUntilActions(mode, 1));
+  const Fields move = Actions().back();
+  EXPECT_EQ(move.at("id"), "00a7");
+  EXPECT_EQ(move.at("cell"), "46,40,0");
+  // A later press ends it.
+  frame(true);
+  EXPECT_EQ(g_follow.aid, 0u);
+  frame(false);
+  mode.SetNoticeTrace(nullptr);
+  mode.OnExit();
+}
+
+// Alt gives the homunculus and the mercenary their orders, in the records their scripts read back: a first
+// click on a monster arms the attack, a second issues it, Shift queues it, and an Alt click on the ground
+// moves them.
+TEST_F(MouseSessionTest, AltClicksOrderTheCompanions) {
   m_dir.Write("AI/AI.lua", "function AI(id) end");
-  CAiHost host(0, nullptr);
-  ASSERT_EQ(host.Load("./AI/AI.lua"), 0);
+  CAiHost homunHost(0, nullptr), mercHost(1, nullptr);
+  ASSERT_EQ(homunHost.Load("./AI/AI.lua"), 0);
+  ASSERT_EQ(mercHost.Load("./AI/AI.lua"), 0);
   CGameMode mode;
   StartStay(mode);
   CWorld* world = mode.GetWorld();
-  auto* homunculus = new CGameActor;  // the world owns it
-  homunculus->m_aid = 3000001;
-  homunculus->m_job = 6001;
-  homunculus->m_aiHost[0] = &host;
-  world->AddActor(homunculus);
+  CGameActor* companions[2] = {AddActor(mode, 3000001, 6001, 40, 41), AddActor(mode, 3000002, 6017, 41, 41)};
+  companions[0]->m_aiHost[0] = &homunHost;
+  companions[1]->m_aiHost[1] = &mercHost;
   g_session.m_homunId = 3000001;
-  auto* monster = new CGameActor;
-  monster->m_aid = 301;
-  monster->m_job = 1002;
-  mode.CellToWorld(45, 40, &monster->m_pos.x, &monster->m_pos.z);
-  world->AddActor(monster);
+  g_session.m_mercId = 3000002;
+  g_session.m_hasMercenary = 1;
+  AddActor(mode, 301, 1002, 45, 40);
   int x, y;
   ASSERT_TRUE(ScreenOf(mode, 45, 40, &x, &y));
   g_mouse.SetPos(x, y);
   auto overMonster = [&] { Box(x, y, 301, 1002, 0); };
   auto nothing = [] {};
-  auto record = [&](int slot) {
-    std::vector<int32_t> words(6);
-    std::memcpy(words.data(), homunculus->m_aiCommand[slot], 24);
-    return words;
+  // The command record (GetMsg) or the reserved one (GetResMsg) of each companion.
+  auto records = [&](bool reserved) {
+    std::vector<std::vector<int32_t>> out;
+    for (int kind = 0; kind < 2; ++kind) {
+      const uint8_t* r =
+          reserved ? companions[kind]->GetAiReservedCommand(kind) : companions[kind]->GetAiCommand(kind);
+      std::vector<int32_t> words(6);
+      std::memcpy(words.data(), r, 24);
+      out.push_back(words);
+    }
+    return out;
   };
   const std::vector<int32_t> none(6, 0), attack{3, 0, 0, 0, 0, 301};
+  using Both = std::vector<std::vector<int32_t>>;
 
   g_windowMgr.SetModifiers(kModAlt);
   Input(mode, true, overMonster);
   EXPECT_EQ(mode.GetCursorKind(), 11);
-  EXPECT_EQ(record(0), none);  // armed only
+  EXPECT_EQ(records(false), (Both{none, none}));  // armed only
   EXPECT_EQ(world->GetPlayer()->m_proceedType, kProceedNone);
   Input(mode, false, overMonster);
   Input(mode, true, overMonster);
-  EXPECT_EQ(record(0), attack);
+  EXPECT_EQ(records(false), (Both{attack, attack}));
+  EXPECT_EQ(records(true), (Both{none, none}));
   Input(mode, false, overMonster);
   g_windowMgr.SetModifiers(kModAlt | kModShift);
   Input(mode, true, overMonster);
-  EXPECT_EQ(record(1), attack);
+  EXPECT_EQ(records(true), (Both{attack, attack}));
   Input(mode, false, overMonster);
 
   // On the ground: a move to the cell, and the player stays where it is.
@@ -350,12 +437,14 @@ TEST_F(MouseSessionTest, AltClicksOrderTheHomunculus) {
   mode.SendMsg(MM_SET_TARGET, 0, 0, 0);
   Input(mode, false, nothing);
   Input(mode, true, nothing);
-  EXPECT_EQ(record(0), (std::vector<int32_t>{1, 45, 40, 0, 0, 0}));
+  const std::vector<int32_t> move{1, 45, 40, 0, 0, 0};
+  EXPECT_EQ(records(false), (Both{move, move}));
   EXPECT_EQ(world->GetPlayer()->m_isMoveThrottled, 0);
   Input(mode, false, nothing);
   g_windowMgr.SetModifiers(0);
-  homunculus->m_aiHost[0] = nullptr;
-  g_session.m_homunId = 0;
+  for (int kind = 0; kind < 2; ++kind) companions[kind]->m_aiHost[kind] = nullptr;
+  g_session.m_homunId = g_session.m_mercId = 0;
+  g_session.m_hasMercenary = 0;
   mode.OnExit();
 }
 

@@ -3,11 +3,14 @@
 #include "GameFixture.h"
 #include "effect/WeatherMgr.h"
 #include "game/GameMode.h"
+#include "world/LocalPlayer.h"
 #include "world/PickTree.h"
 #include "world/View.h"
+#include "world/World.h"
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -155,6 +158,76 @@ TEST_F(MapOptionsTest, EachStayStartsCleanWithReadyKeepAliveWeatherAndBackground
   EXPECT_EQ(launched, std::vector<int>{CWeatherMgr::kSnowEffect});
   snowOn.OnExit();
   EXPECT_EQ(faded, 0);
+}
+
+TEST_F(MapOptionsTest, AMoveWithinTheMapStartsTheStayAfreshButKeepsTheGuildMarksAndTheTarget) {
+  Connect();
+  // A map raised above the zero height, so the camera's aim shows whether it is the player's.
+  WriteMap("ridge", -20.0f);
+  CGameMode mode;
+  mode.OnInit("ridge.rsw");
+  // What the last stay left behind.
+  mode.SetActorCell(77, 3, 4);
+  mode.AddId(5001);
+  mode.m_emblemQueue.push_back(9);
+  mode.m_drag.m_dragSource = DRAG_INVENTORY;
+  mode.m_drag.m_dragIndex = 4;
+  mode.m_drag.m_dragSlot = 2;
+  mode.m_drag.m_dragPrice2 = 70;
+  mode.m_skillSelectMode = 2;
+  mode.m_skillSelectId = 28;
+  mode.m_skillSelectRange = 9;
+  mode.m_lockedMonsterAid = 5;
+  mode.m_lockedPlayerAid = 6;
+  mode.m_lastAttackedAid = 7;
+  mode.m_releasedSinceAttack = 0;
+  mode.m_walkBlocked = 1;
+  mode.m_itemUsePending = 1;
+  mode.m_lastChatLine = "hello";
+  mode.m_sameLineCount = 2;
+  mode.m_overlay.illustKind = 1;
+  mode.m_emotionLock = 1;
+  mode.m_isEngaged = 1;
+  mode.m_memberMarks2[8] = {1, 2, 0xFFFFA6D2};
+  const uint32_t before = plat::TimeMs();
+  clock.Advance(60000);
+
+  std::snprintf(g_session.m_curMap, sizeof g_session.m_curMap, "%s", "ridge");
+  auto move = testserver::reply::MapMove("ridge.gat", 20, 22);
+  mode.DispatchPacket(move.data(), move.size());
+  EXPECT_TRUE(mode.m_actorCells.empty());
+  EXPECT_FALSE(mode.HasId(5001));
+  EXPECT_TRUE(mode.m_emblemQueue.empty());
+  EXPECT_EQ(mode.m_drag.m_dragSource, DRAG_NONE);
+  EXPECT_EQ(mode.m_drag.m_dragIndex, 0);
+  EXPECT_EQ(mode.m_drag.m_dragSlot, -1);
+  EXPECT_EQ(mode.m_drag.m_dragPrice2, 70);  // not part of the reset
+  EXPECT_EQ(mode.m_skillSelectMode, 0);
+  EXPECT_EQ(mode.m_skillSelectId, 0);
+  EXPECT_EQ(mode.m_skillSelectRange, 9);
+  EXPECT_EQ(mode.m_lockedMonsterAid + mode.m_lockedPlayerAid + mode.m_lastAttackedAid, 0u);
+  EXPECT_EQ(mode.m_releasedSinceAttack, 1);
+  EXPECT_EQ(mode.m_walkBlocked, 0);
+  EXPECT_EQ(mode.m_itemUsePending, 0);
+  EXPECT_EQ(mode.m_lastChatLine, "");
+  EXPECT_EQ(mode.m_sameLineCount, 0);
+  EXPECT_EQ(mode.m_overlay.illustKind, -1);
+  EXPECT_EQ(mode.m_emotionLock, 0);
+  EXPECT_EQ(mode.m_walkBlockTime, before + 60000);
+  EXPECT_EQ(mode.m_lastEquipTime, before + 60000 - 2000);
+  // Kept across the move.
+  EXPECT_EQ(mode.m_isEngaged, 1);
+  EXPECT_EQ(mode.m_memberMarks2.count(8), 1u);
+  // The camera looks at the player placed on its new cell.
+  const CLocalPlayer* player = mode.GetWorld()->GetPlayer();
+  ASSERT_NE(player, nullptr);
+  int x, y;
+  mode.WorldToCell(player->m_pos.x, player->m_pos.z, &x, &y);
+  EXPECT_EQ(std::make_pair(x, y), std::make_pair(20, 22));
+  EXPECT_FLOAT_EQ(mode.GetView()->m_at.x, player->m_pos.x);
+  EXPECT_FLOAT_EQ(mode.GetView()->m_at.y, player->m_pos.y);
+  EXPECT_FLOAT_EQ(mode.GetView()->m_at.z, player->m_pos.z);
+  mode.OnExit();
 }
 
 TEST_F(MapOptionsTest, TheEffectCommandStartsAndStopsOnlyTheChristmasSnow) {

@@ -11,6 +11,7 @@
 #include "ui/windows/UIMakeCharWnd.h"
 #include "ui/windows/UINoticeWnd.h"
 #include "ui/windows/UISayDialogWnd.h"
+#include "world/LocalPlayer.h"
 
 namespace logintest {
 namespace {
@@ -51,6 +52,17 @@ class LoginScreensTest : public LoginModeTest {
         400);
   }
 };
+
+TEST_F(LoginScreensTest, TheLoginScreenStartsTheMapEntryCountAgain) {
+  StartServers(1);
+  g_mapEntryCount = 3;  // left by the last character's stays
+  int seen = -1;
+  RunLogin(0, [&](int) {
+    seen = g_mapEntryCount;
+    return false;
+  });
+  EXPECT_EQ(seen, 0);
+}
 
 TEST_F(LoginScreensTest, WarningPictureOkLeadsToTheServiceListAndCancelQuits) {
   StartServers(1);

@@ -134,6 +134,31 @@ TEST_F(GameActorTest, KeptMarksComeOnceAndGoWithTheirOffMessage) {
   EXPECT_EQ(mob->m_auraMark, 99);
 }
 
+TEST_F(GameActorTest, ThePlayersStatusEffectsComeBackFromTheThirdStepOfAMapEntry) {
+  g_statusChanges = {{86, 1}};  // shown as effect 203
+  g_mapEntryCount = 0;
+  m_world.CreatePlayer();
+  CLocalPlayer* player = m_world.GetPlayer();
+  CGameActor* mob = Spawn(5000, 1002, 10, 10);
+  const int32_t state[4] = {0, 0, 0, 0};
+  mob->SendMsg(nullptr, AM_STATECHANGE, reinterpret_cast<intptr_t>(state), 0, 0);
+  EXPECT_EQ(g_mapEntryCount, 0);  // another actor's state does not count
+  std::vector<std::pair<int, bool>> steps;
+  for (int i = 0; i < 4; ++i) {
+    player->SendMsg(nullptr, AM_STATECHANGE, reinterpret_cast<intptr_t>(state), 0, 0);
+    steps.emplace_back(g_mapEntryCount, player->HasEffect(203));
+    player->SendMsg(nullptr, AM_EFFECT_STOP_ID, 203, 0, 0);
+  }
+  // The step that finds the count at 2 shows them; the count stops at 3.
+  EXPECT_EQ(steps, (std::vector<std::pair<int, bool>>{{1, false}, {2, false}, {3, true}, {3, false}}));
+  // A player placed from then on shows them at once.
+  m_world.ClearAll();
+  m_world.CreatePlayer();
+  EXPECT_TRUE(m_world.GetPlayer()->HasEffect(203));
+  g_statusChanges.clear();
+  g_mapEntryCount = 0;
+}
+
 TEST_F(GameActorTest, MultiHitsQueueWithTotalsAndShowWhenDue) {
   CGameActor* attacker = Spawn(5000, 1002, 10, 10);
   CGameActor* target = Spawn(5001, 1002, 12, 10);
@@ -193,8 +218,11 @@ TEST_F(GameActorTest, HealingShowsItsNumberWithoutTheHurtState) {
   target->SendMsg(nullptr, AM_HIT, reinterpret_cast<intptr_t>(&hit), 0, 0);
   EXPECT_EQ(target->m_stateId, CGameActor::kStand);
   ASSERT_EQ(CountKind(-1), 2);
-  EXPECT_EQ(m_made[0].values[0], 5001);  // AM_SET_KIND: owner and kind 0
-  EXPECT_EQ(m_made[0].values[1], 0);
+  // The floating heal style (114) in green, so the digits show.
+  EXPECT_EQ(m_made[0].values[0], 5001);  // AM_SET_KIND: owner and kind
+  EXPECT_EQ(m_made[0].values[1], 114);
+  for (CGameObject* digit : target->m_attached)
+    EXPECT_EQ(static_cast<CRenderObject*>(digit)->m_color, 0xff00ff00u);
 }
 
 TEST_F(GameActorTest, DamagesAtTheEndsOfTheRangeShowWithoutWrapping) {

@@ -158,28 +158,54 @@ TEST_F(LocalPlayerTest, ReleasingTheButtonAfterASingleAttackRequestStopsTheAttac
 }
 
 TEST_F(LocalPlayerTest, OrdersOfAHiddenCharacterAreLimitedToTheStealthSkills) {
-  player->m_option = 1;
-  struct Case {
-    int skill;
-    bool onActor, onCell;
-  };
-  const Case cases[] = {{137, true, true}, {212, true, true},  {529, true, true},
-                        {530, true, true}, {592, true, false}, {28, false, false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.skill);
-    player->m_proceedType = kProceedNone;
-    Msg(AM_PROCEEDSKILL, 900, c.skill, 3);
-    EXPECT_EQ(player->m_proceedType, c.onActor ? kProceedSkill : kProceedNone);
-    player->m_proceedType = kProceedNone;
-    Msg(AM_PROCEED_GROUNDSKILL, c.skill, 5, 6);
-    EXPECT_EQ(player->m_proceedType, c.onCell ? kProceedGroundSkill : kProceedNone);
-  }
-  // Attacks and pick-ups wait until the character shows itself.
-  player->m_proceedType = kProceedNone;
   AddMonster(900, 21, 20);
-  Msg(AM_PROCEED_ATTACK, 900, 1);
-  Msg(AM_PROCEED_PICKUP, 5);
-  EXPECT_EQ(player->m_proceedType, kProceedNone);
+  // Option bit 1 hides; bit 0 (Sight) leaves every order open.
+  for (int32_t option : {0x2, 0x1}) {
+    SCOPED_TRACE(option);
+    const bool hidden = option == 0x2;
+    player->m_option = option;
+    struct Case {
+      int skill;
+      bool onActor, onCell;
+    };
+    const Case cases[] = {{137, true, true}, {212, true, true},  {529, true, true},
+                          {530, true, true}, {592, true, false}, {28, false, false}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.skill);
+      player->m_proceedType = kProceedNone;
+      Msg(AM_PROCEEDSKILL, 900, c.skill, 3);
+      EXPECT_EQ(player->m_proceedType, c.onActor || !hidden ? kProceedSkill : kProceedNone);
+      player->m_proceedType = kProceedNone;
+      Msg(AM_PROCEED_GROUNDSKILL, c.skill, 5, 6);
+      EXPECT_EQ(player->m_proceedType, c.onCell || !hidden ? kProceedGroundSkill : kProceedNone);
+    }
+    // Attacks, pick-ups and sitting wait until the character shows itself.
+    player->m_proceedType = kProceedNone;
+    Msg(AM_PROCEED_ATTACK, 900, 1);
+    EXPECT_EQ(player->m_proceedType, hidden ? kProceedNone : kProceedAttack);
+    player->m_proceedType = kProceedNone;
+    Msg(AM_PROCEED_PICKUP, 5);
+    EXPECT_EQ(player->m_proceedType, hidden ? kProceedNone : kProceedPickUp);
+    mode.sent.clear();
+    Msg(AM_REQ_SIT);
+    EXPECT_EQ(mode.Take(MM_REQ_0437).size(), hidden ? 0u : 1u);
+  }
+}
+
+TEST_F(LocalPlayerTest, AFrameKeepsTheHoldsOnTheMotionThatOthersSet) {
+  // Status 29 holds the motion; the player's frame must not let it go.
+  Msg(AM_STATUS, 29, 1, 0);
+  ASSERT_EQ(player->m_isMotionFrozen, 1);
+  player->OnProcess();
+  EXPECT_EQ(player->m_isMotionFrozen, 1);
+  Msg(AM_STATUS, 29, 0, 0);
+  player->OnProcess();
+  EXPECT_EQ(player->m_isMotionFrozen, 0);
+  // A petrified or frozen body holds it every frame.
+  player->SetBodyState(2, 0, 0, false);
+  player->m_isMotionFrozen = 0;
+  player->OnProcess();
+  EXPECT_EQ(player->m_isMotionFrozen, 1);
 }
 
 TEST_F(LocalPlayerTest, TurningTowardACellTurnsTheHeadFirstThenTheBody) {

@@ -1,8 +1,11 @@
 // Player-character drawing read back by pixels: layer order by facing, palettes, sexes, jobs and mirroring.
 #include "../gfx/GfxFixture.h"
 #include "CharacterArt.h"
+#include "SpriteWriter.h"
+#include "platform/CodePage.h"
 #include "res/Res.h"
 #include "session/Session.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempDir.h"
 #include "world/LocalPlayer.h"
 #include "world/Pc.h"
@@ -173,6 +176,43 @@ TEST_F(PcDrawTest, AHiddenCharacterShowsAsABlackFigureOnlyToAPlayerWhoSeesHidden
   drawOnGrey();
   EXPECT_TRUE(Is(kTunic.x, kTunic.y, 0x808080));
   g_statusChanges.clear();
+}
+
+TEST_F(PcDrawTest, AHeadgearAnimatedWithinAHeadFrameStaysOnTheHeadInEachOfItsFrames) {
+  // The upper headgear in two frames per head frame, its attach point 10 pixels below the head's: the head's
+  // anchor of the current head frame lifts it back onto the head.
+  namespace sw = spritewriter;
+  sw::Act act;
+  act.actions.resize(la::kActionCount);
+  for (sw::Action& a : act.actions) {
+    sw::Motion m;
+    sw::Clip c;
+    c.y = -6 + 10;
+    c.width = 14;
+    c.height = 6;
+    m.clips = {c};
+    m.attachPoints = {{0, 9 + 10, 0}};
+    a.motions = {m, m};
+  }
+  char buf[160];
+  int32_t hair = 0;
+  std::string path =
+      "data/sprite/" +
+      plat::ToUtf8(g_session.GetAccessoryActPath(0, hair, 1, la::kSampleUpperHeadgear, buf, sizeof buf), 949);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  m_dir.Write(path, sw::WriteAct(act));
+
+  plat::ScriptedClock clock{100000};
+  qeltest::ScopedClock scoped{clock};
+  CPc pc;
+  Dress(pc, 0, 1, 0);
+  // Frames of 4 units of 24 ms: the first 96 ms show frame 0, the next frame 1.
+  for (uint32_t elapsed : {10u, 110u}) {
+    SCOPED_TRACE(elapsed);
+    pc.m_motionStartTime = clock.NowMs() - elapsed;
+    Draw(pc);
+    EXPECT_TRUE(Is(kUpperOnly.x, kUpperOnly.y, la::kUpperHeadgearColor));
+  }
 }
 
 TEST(PcLayerOrderTest, TheLayoutAnswersAndFacingGiveTheStack) {

@@ -1,11 +1,13 @@
 // The zone packet loop of the game mode and its entry, clock, map-move and map-type handlers.
 #include "app/ModeMgr.h"
+#include "app/MsgIds.h"
 #include "game/GameMode.h"
 #include "net/Connection.h"
 #include "net/PacketLength.h"
 #include "net/PacketReader.h"
 #include "platform/Clock.h"
 #include "session/Session.h"
+#include "world/LocalPlayer.h"
 #include "world/World.h"
 
 #include <cstdio>
@@ -31,7 +33,8 @@ std::string MapStem(PacketReader& in) {
 
 void CGameMode::ProcessPackets() {
   CConnection* conn = CConnection::GetInstance();
-  conn->Poll();
+  // The poll closed the socket: the mode says so and leaves; what already arrived is still read.
+  if (!conn->Poll()) SendMsg(MM_DISCONNECTED, 0, 0, 0);
   auto buffer = std::make_unique<uint8_t[]>(kPacketBuffer);
   size_t length = 0;
   // A handler may end the stay; later packets stay queued for the next mode.
@@ -158,6 +161,7 @@ void CGameMode::Zc_MapType(const uint8_t* packet, size_t length) {
   if (type == 5 || type == 6 || type == 19) flags.flag[0] = 1;
   if (type == 8 || type == 18) flags.flag[1] = 1;
   if (type == 19) flags.flag[2] = 1;
+  CountMapEntryStep(m_world->GetPlayer());
 }
 
 void CGameMode::Zc_BattlefieldScore(const uint8_t* packet, size_t length) {
