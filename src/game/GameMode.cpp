@@ -294,8 +294,6 @@ void CGameMode::SendStatusRequests() {
 }
 
 void CGameMode::ResetForMapMove() {
-  // Answers still awaited belong to the stay that ends here.
-  ClearPendingAnswers();
   if (m_world) {
     m_world->ClearAll();
     m_world->CreatePlayer();

@@ -196,7 +196,6 @@ class CGameMode : public CMode {
   static constexpr uint32_t kPendingAnswerMs = 10000;
   uint32_t m_itemUsePendingTime = 0, m_dropPendingTime = 0, m_statRaisePendingTime = 0;
   void ExpirePendingAnswers();
-  void ClearPendingAnswers() { m_itemUsePending = m_dropPending = m_statRaisePending = 0; }
   // A trade runs (set by the trade packets); the inventory and money answers end it.
   int m_isExchanging = 0;
   int m_skillUpPending = 0;
