@@ -147,6 +147,52 @@ class CGameMode : public CMode {
   void Zc_QuitAck(const uint8_t* packet, size_t length);
   void Zc_BattlefieldScore(const uint8_t* packet, size_t length);
 
+  // Status, level and parameter packets (packets/StatusPackets.cpp).
+  void Zc_StatusValue(const uint8_t* packet, size_t length);
+  void Zc_ExpMoneyValue(const uint8_t* packet, size_t length);
+  void Zc_StatusRaiseResult(const uint8_t* packet, size_t length);
+  void Zc_StatusBlock(const uint8_t* packet, size_t length);
+  void Zc_StatusRaiseCost(const uint8_t* packet, size_t length);
+  void Zc_StatWithBonus(const uint8_t* packet, size_t length);
+  void Zc_Recovery(const uint8_t* packet, size_t length);
+  void Zc_StatusDebug(const uint8_t* packet, size_t length);
+  // Inventory and equipment packets (packets/InventoryPackets.cpp).
+  void Zc_ItemPickupAck(const uint8_t* packet, size_t length);
+  void Zc_StackableItemList(const uint8_t* packet, size_t length);
+  void Zc_StackableItemListCards(const uint8_t* packet, size_t length);
+  void Zc_StackableItemListValue(const uint8_t* packet, size_t length);
+  void Zc_EquipmentItemList(const uint8_t* packet, size_t length);
+  void Zc_UseItemAck(const uint8_t* packet, size_t length);
+  void Zc_UseItemAckActor(const uint8_t* packet, size_t length);
+  void Zc_EquipAck(const uint8_t* packet, size_t length);
+  void Zc_TakeoffAck(const uint8_t* packet, size_t length);
+  void Zc_ItemThrowAck(const uint8_t* packet, size_t length);
+  void Zc_EquipArrowIndex(const uint8_t* packet, size_t length);
+  // Item list variants, item time notices and cash shop packets (packets/ItemListPackets.cpp).
+  void Zc_EquipmentItemList2(const uint8_t* packet, size_t length);
+  void Zc_EquipmentItemList3(const uint8_t* packet, size_t length);
+  void Zc_CartEquipList2(const uint8_t* packet, size_t length);
+  void Zc_CartEquipList3(const uint8_t* packet, size_t length);
+  void Zc_StorageEquipList3(const uint8_t* packet, size_t length);
+  void Zc_ItemPickupAck2(const uint8_t* packet, size_t length);
+  void Zc_ItemPickupAck3(const uint8_t* packet, size_t length);
+  void Zc_ItemTimeLeft(const uint8_t* packet, size_t length);
+  void Zc_ItemTimeExpired(const uint8_t* packet, size_t length);
+  void Zc_ItemBound(const uint8_t* packet, size_t length);
+  void Zc_EquipDamaged(const uint8_t* packet, size_t length);
+  void Zc_EquipView(const uint8_t* packet, size_t length);
+  void Zc_CashShopList(const uint8_t* packet, size_t length);
+  void Zc_CashBuyResult(const uint8_t* packet, size_t length);
+  // Steps the item and status packets share.
+  CGameActor* LocalPlayerActor() const;
+  void LaunchOnPlayer(int effectId);
+  void PetTalk(int event);
+  void StoreStatusValue(int var, int32_t value);
+  void OnItemPickup(ItemInfo item, int result, int lastResult);
+  void ApplyStackableList(const uint8_t* packet, size_t length, size_t entrySize);
+  void ApplyEquipmentList(const uint8_t* packet, size_t length, size_t entrySize);
+  void ApplyUseResult(int32_t index, int32_t remaining, bool success);
+
   // Per-map options and the reset of a stay.
   static constexpr float kMinViewDistance = 230.0f;
   void SetupMapOptions();

@@ -268,6 +268,8 @@ class CSession {
   ItemInfo GetInventoryItemById(int32_t id) const;
   bool AddInventoryItem(const ItemInfo& item);
   void UpdateInventoryItem(const ItemInfo& item);
+  // UpdateInventoryItem for each item in order, with one refresh of the item windows.
+  void UpdateInventoryItems(const std::vector<ItemInfo>& items);
   void DecItem(int32_t index, int32_t count);
   void ClearInventory();
   void ClearStackableItems();
@@ -783,6 +785,8 @@ class CSession {
   ViewedLook m_viewedLook;
   // The cash-shop balances.
   int32_t m_cashPoint = 0, m_freeCashPoint = 0;
+  // The status variable the server sends without a use of its own.
+  int32_t m_keptStatusValue = 0;
 
  private:
   const char* JobTableEntry(const std::vector<const char*>& table, int32_t job) const;

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <list>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -133,6 +135,25 @@ void CSession::UpdateInventoryItem(const ItemInfo& item) {
     m_inventoryItems.erase(it);
   else
     *it = item;
+  RefreshItemWnds();
+}
+
+void CSession::UpdateInventoryItems(const std::vector<ItemInfo>& items) {
+  // One pass over the inventory however long the list: the records by index, then one refresh.
+  std::unordered_map<int32_t, std::list<ItemInfo>::iterator> byIndex;
+  byIndex.reserve(m_inventoryItems.size() + items.size());
+  for (auto it = m_inventoryItems.begin(); it != m_inventoryItems.end(); ++it) byIndex.emplace(it->m_itemIndex, it);
+  for (const ItemInfo& item : items) {
+    auto found = byIndex.find(item.m_itemIndex);
+    if (found == byIndex.end()) {
+      byIndex.emplace(item.m_itemIndex, m_inventoryItems.insert(m_inventoryItems.end(), item));
+    } else if (item.m_num == 0) {
+      m_inventoryItems.erase(found->second);
+      byIndex.erase(found);
+    } else {
+      *found->second = item;
+    }
+  }
   RefreshItemWnds();
 }
 
