@@ -142,7 +142,8 @@ void CSession::UpdateInventoryItems(const std::vector<ItemInfo>& items) {
   // One pass over the inventory however long the list: the records by index, then one refresh.
   std::unordered_map<int32_t, std::list<ItemInfo>::iterator> byIndex;
   byIndex.reserve(m_inventoryItems.size() + items.size());
-  for (auto it = m_inventoryItems.begin(); it != m_inventoryItems.end(); ++it) byIndex.emplace(it->m_itemIndex, it);
+  for (auto it = m_inventoryItems.begin(); it != m_inventoryItems.end(); ++it)
+    byIndex.emplace(it->m_itemIndex, it);
   for (const ItemInfo& item : items) {
     auto found = byIndex.find(item.m_itemIndex);
     if (found == byIndex.end()) {

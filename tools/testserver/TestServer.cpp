@@ -340,6 +340,24 @@ std::vector<ClientPacket> TestServer::ReceivedCopy() {
 
 void TestServer::EnableResidents(bool on) { m_residents = on ? std::make_unique<ZoneResidents>() : nullptr; }
 
+void TestServer::EnableInventory(bool on, int layout) {
+  std::lock_guard<std::mutex> lock(m_commandLock);
+  m_inventory = on ? std::make_unique<ZoneInventory>() : nullptr;
+  m_inventoryLayout = layout;
+}
+
+void TestServer::LevelUp() {
+  std::lock_guard<std::mutex> lock(m_commandLock);
+  if (!m_inventory) return;
+  for (auto& bytes : m_inventory->LevelUp()) m_commands.push_back(std::move(bytes));
+}
+
+void TestServer::PlayItemPackets(ListLayout layout) {
+  std::lock_guard<std::mutex> lock(m_commandLock);
+  const ZoneInventory items = m_inventory ? *m_inventory : ZoneInventory();
+  for (auto& bytes : items.AllPackets(layout, kSampleAccountId)) m_commands.push_back(std::move(bytes));
+}
+
 void TestServer::AnswerSample(const ClientPacket& p) {
   const uint16_t nextPort = m_nextPort ? m_nextPort : Port();
   if (p.id == m_faults.silentOn) return;
@@ -349,6 +367,15 @@ void TestServer::AnswerSample(const ClientPacket& p) {
   }
   if (m_residents)
     for (const auto& bytes : m_residents->Answer(p, plat::TimeMs())) Send(bytes);
+  {
+    std::vector<std::vector<uint8_t>> answers;
+    {
+      std::lock_guard<std::mutex> lock(m_commandLock);
+      if (m_inventory) answers = m_inventory->Answer(p, kSampleAccountId, m_zonePlayer.X(), m_zonePlayer.Y());
+    }
+    for (const auto& bytes : answers) Send(bytes);
+    if (!answers.empty()) return;
+  }
   if (auto name = AnswerNameRequest(p, *m_names)) {
     Send(*name);
     return;
@@ -446,10 +473,17 @@ void TestServer::AnswerSample(const ClientPacket& p) {
       Send(reply::MapKind(0x01d6, m_mapType));
       break;
     }
-    case 0x007d:
+    case 0x007d: {
       // The sample town has people in it: two dressed characters near the entry cell.
       for (const auto& packet : Townsfolk(kSampleStartX, kSampleStartY)) Send(packet);
+      std::vector<std::vector<uint8_t>> carried;
+      {
+        std::lock_guard<std::mutex> lock(m_commandLock);
+        if (m_inventory) carried = m_inventory->EntryPackets(m_inventoryLayout);
+      }
+      for (const auto& packet : carried) Send(packet);
       break;
+    }
     case 0x0089:
       Send(reply::ServerTick(plat::TimeMs()));
       break;

@@ -1,6 +1,7 @@
 // Scripted account, character and zone server on loopback for tests and the sample run.
 #pragma once
 
+#include "ZoneItems.h"
 #include "ZoneNames.h"
 #include "ZonePlayer.h"
 #include "ZoneResidents.h"
@@ -204,6 +205,14 @@ class TestServer {
   // The zone's residents (an NPC, monsters, the player's homunculus) enter with the player; set before
   // StartSample.
   void EnableResidents(bool on);
+  // The sample character carries its items and numbers: the zone sends them when the map is loaded (the
+  // lists in layout 0 to 2, oldest first) and answers item use, wear, take-off, drop and parameter raises.
+  // Set before StartSample.
+  void EnableInventory(bool on, int layout = 0);
+  // Scripted: a base and job level gained, sent at the next step.
+  void LevelUp();
+  // Scripted: every status, inventory and later item-list packet once, the later lists in the layout.
+  void PlayItemPackets(ListLayout layout);
 
  private:
   bool FillBuffer(int timeoutMs);
@@ -224,7 +233,9 @@ class TestServer {
   std::vector<std::vector<uint8_t>> m_commands;  // scripted packets, sent by the sample step
   uint16_t m_mapKind = 0, m_mapType = 0;
   std::unique_ptr<ZoneResidents> m_residents;  // used by the sample thread only
-  ZonePlayer m_zonePlayer;                     // guarded by m_commandLock
+  std::unique_ptr<ZoneInventory> m_inventory;  // guarded by m_commandLock
+  int m_inventoryLayout = 0;
+  ZonePlayer m_zonePlayer;  // guarded by m_commandLock
   std::unique_ptr<NameBook> m_names = std::make_unique<NameBook>();
 };
 

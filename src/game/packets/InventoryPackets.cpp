@@ -110,12 +110,14 @@ void CGameMode::ApplyEquipmentList(const uint8_t* packet, size_t length, size_t 
   g_session.ClearEquipmentItems();
   g_session.ClearEquippedItems();
   const size_t count = (length - 4) / entrySize;
-  // Items not worn join the inventory as one batch (an add then an update of the same index leaves the update).
+  // Items not worn join the inventory as one batch (an add then an update of the same index leaves the
+  // update).
   std::vector<ItemInfo> carried;
   for (size_t i = 0; i < count; ++i) {
     ItemInfo item;
     if (!ReadEquipmentEntry(in, 4 + i * entrySize, entrySize, &item)) continue;
-    if (CSession::IsIdIn9001To9099(item.GetItemId()) && item.m_isDamaged) g_session.m_petEggIndex = item.m_itemIndex;
+    if (CSession::IsIdIn9001To9099(item.GetItemId()) && item.m_isDamaged)
+      g_session.m_petEggIndex = item.m_itemIndex;
     if (item.m_location != 0) {
       int32_t slots[3];
       CSession::GetSlotsFromLocation(item.m_location, slots);

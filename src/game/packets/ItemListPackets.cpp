@@ -63,11 +63,13 @@ void CGameMode::Zc_EquipmentItemList3(const uint8_t* packet, size_t length) {
 }
 
 void CGameMode::Zc_CartEquipList2(const uint8_t* packet, size_t length) {
-  AddEquipmentEntries(packet, length, kEquipmentValue, [](const ItemInfo& item) { g_session.AddCartItem(item); });
+  AddEquipmentEntries(packet, length, kEquipmentValue,
+                      [](const ItemInfo& item) { g_session.AddCartItem(item); });
   g_session.RefreshCartWindow();
 }
 void CGameMode::Zc_CartEquipList3(const uint8_t* packet, size_t length) {
-  AddEquipmentEntries(packet, length, kEquipmentColor, [](const ItemInfo& item) { g_session.AddCartItem(item); });
+  AddEquipmentEntries(packet, length, kEquipmentColor,
+                      [](const ItemInfo& item) { g_session.AddCartItem(item); });
   g_session.RefreshCartWindow();
 }
 
@@ -156,7 +158,8 @@ void CGameMode::Zc_EquipView(const uint8_t* packet, size_t length) {
   const std::string name = in.Text(4, 24);
   look.job = static_cast<int16_t>(in.U16(28));
   look.head = static_cast<int16_t>(in.U16(30));
-  for (int i = 0; i < 3; ++i) look.accessory[i] = static_cast<int16_t>(in.U16(32 + 2 * static_cast<size_t>(i)));
+  for (int i = 0; i < 3; ++i)
+    look.accessory[i] = static_cast<int16_t>(in.U16(32 + 2 * static_cast<size_t>(i)));
   look.hairColor = static_cast<int16_t>(in.U16(38));
   look.clothesColor = static_cast<int16_t>(in.U16(40));
   look.sex = in.U8(42);

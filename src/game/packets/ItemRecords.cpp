@@ -1,4 +1,5 @@
-// The item records of the zone packets: list entries of every size and the pick-up record, read bounds-checked.
+// The item records of the zone packets: list entries of every size and the pick-up record, read
+// bounds-checked.
 #include "game/packets/ItemRecords.h"
 
 #include "app/ErrorMsg.h"

@@ -1,4 +1,5 @@
-// The item records of the zone packets: list entries of every size and the pick-up record, read bounds-checked.
+// The item records of the zone packets: list entries of every size and the pick-up record, read
+// bounds-checked.
 #pragma once
 
 #include "session/ItemInfo.h"
@@ -13,7 +14,9 @@ constexpr size_t kStackableShort = 10, kStackableCards = 18, kStackableValue = 2
 constexpr size_t kEquipmentEntry = 20, kEquipmentValue = 24, kEquipmentColor = 26;
 
 // Types worn as ammunition.
-inline bool IsAmmunitionItemType(int32_t type) { return type == 10 || type == 16 || type == 17 || type == 19; }
+inline bool IsAmmunitionItemType(int32_t type) {
+  return type == 10 || type == 16 || type == 17 || type == 19;
+}
 
 // A stackable entry of 10, 18 or 22 bytes at the offset; false when it lies beyond the packet or is no item
 // (a negative count, traced).

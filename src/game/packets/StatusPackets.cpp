@@ -50,9 +50,9 @@ enum StatusVar : int {
   VAR_PROHIBIT_NOTICE = 60,
 };
 
-constexpr uint32_t kNoticeYellow = 0x00ffff;   // COLORREF of the prohibition and debug lines
-constexpr uint32_t kWeightWarning = 255;       // red
-constexpr uint32_t kWeightRelief = 0xffff00;   // cyan
+constexpr uint32_t kNoticeYellow = 0x00ffff;  // COLORREF of the prohibition and debug lines
+constexpr uint32_t kWeightWarning = 255;      // red
+constexpr uint32_t kWeightRelief = 0xffff00;  // cyan
 constexpr int kStatusLineKind = 7;
 constexpr int kEmotionProhibited = 34;
 // The status window's message that places its raise buttons anew.
@@ -98,7 +98,8 @@ void CGameMode::LaunchOnPlayer(int effectId) {
 }
 
 void CGameMode::PetTalk(int event) {
-  if (!m_world || !g_session.m_petId || !m_world->GetActorByAid(static_cast<uint32_t>(g_session.m_petId))) return;
+  if (!m_world || !g_session.m_petId || !m_world->GetActorByAid(static_cast<uint32_t>(g_session.m_petId)))
+    return;
   const CSession& s = g_session;
   SendMsg(MM_REQ_01A9, s.GetPetTalkId(s.m_petJob, CSession::GetPetGrade(s.m_petHunger), event), 0, 0);
   SendMsg(MM_REQ_01A9, s.GetPetEmotion(s.m_petHunger, s.m_petIntimacy, event), 0, 0);
@@ -177,7 +178,8 @@ void CGameMode::Zc_StatusValue(const uint8_t* packet, size_t length) {
         s.RefreshBasicInfo();
       }
       if (UIWindow* friends = g_windowMgr.FindWindow(WID_MESSENGER_GROUP))
-        friends->SendMsg(nullptr, UM_COMMAND, WID_MESSENGER_GROUP, static_cast<intptr_t>(s.m_accountId), 0, 0);
+        friends->SendMsg(nullptr, UM_COMMAND, WID_MESSENGER_GROUP, static_cast<intptr_t>(s.m_accountId), 0,
+                         0);
       return;
     case VAR_SP:
     case VAR_MAXSP: {
@@ -199,7 +201,8 @@ void CGameMode::Zc_StatusValue(const uint8_t* packet, size_t length) {
       const bool third = job == 23 || job == 4045 || job == 4050 || job == 4051 || job == 4052;
       LaunchOnPlayer(third ? 338 : (job >= 4046 && job <= 4049) ? 582 : 371);
       g_windowMgr.MakeWindow(WID_STATUS_LEVEL_UP);
-      if (m_world && s.m_petId && m_world->GetActorByAid(static_cast<uint32_t>(s.m_petId))) PetTalk(kPetLevelUp);
+      if (m_world && s.m_petId && m_world->GetActorByAid(static_cast<uint32_t>(s.m_petId)))
+        PetTalk(kPetLevelUp);
       return;
     }
     case VAR_SKILLPOINTS:
@@ -231,7 +234,8 @@ void CGameMode::Zc_StatusValue(const uint8_t* packet, size_t length) {
       if (value < -60) StatusLine(MsgStr(858), kNoticeYellow);
       return;
     default:
-      if (var == VAR_KEPT || (var >= VAR_STR && var <= VAR_LUK) || (var >= VAR_ATTPOWER && var <= VAR_PLUSASPD))
+      if (var == VAR_KEPT || (var >= VAR_STR && var <= VAR_LUK) ||
+          (var >= VAR_ATTPOWER && var <= VAR_PLUSASPD))
         StoreStatusValue(var, value);
       return;
   }
@@ -339,7 +343,8 @@ void CGameMode::Zc_Recovery(const uint8_t* packet, size_t length) {
   if (var != VAR_HP && var != VAR_SP) return;
   int32_t& field = var == VAR_HP ? g_session.m_hp : g_session.m_sp;
   const int32_t before = field;
-  field = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(field) + amount, INT32_MIN, INT32_MAX));
+  field =
+      static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(field) + amount, INT32_MIN, INT32_MAX));
   if (field != before) g_session.RefreshBasicInfo();
   if (CGameActor* player = LocalPlayerActor())
     player->SendMsg(nullptr, AM_NUMBER, amount, var == VAR_HP ? 0xff00ff00 : 0xff0000ff, 114);
@@ -358,18 +363,18 @@ void CGameMode::Zc_StatusDebug(const uint8_t* packet, size_t length) {
                 b(4), b(6), b(8), b(10), b(12));
   StatusLine(line, 0xffff);
   std::snprintf(line, sizeof line,
-                "standard STR=%3d      AGI=%3d      VIT=%3d      INT=%3d      DEX=%3d      LUK=%2d", b(3), b(5),
-                b(7), b(9), b(11), b(13));
+                "standard STR=%3d      AGI=%3d      VIT=%3d      INT=%3d      DEX=%3d      LUK=%2d", b(3),
+                b(5), b(7), b(9), b(11), b(13));
   StatusLine(line, 0xff37);
   std::snprintf(line, sizeof line,
-                "    attPower=%3d    refiningPow=%3d    MAXmatPow=%3d    MINmatPower=%3d       ASPD=%3d", w(14),
-                w(16), w(18), w(20), w(38));
+                "    attPower=%3d    refiningPow=%3d    MAXmatPow=%3d    MINmatPower=%3d       ASPD=%3d",
+                w(14), w(16), w(18), w(20), w(38));
   StatusLine(line, 0xffff);
   std::snprintf(line, sizeof line,
-                "itemdefPow=%3d     plusdefPow=%3d    mdefPower=%3d    plusmdefPow=%3d    plusASPD=%3d", w(22),
-                w(24), w(26), w(28), w(40));
+                "itemdefPow=%3d     plusdefPow=%3d    mdefPower=%3d    plusmdefPow=%3d    plusASPD=%3d",
+                w(22), w(24), w(26), w(28), w(40));
   StatusLine(line, 0xff37);
-  std::snprintf(line, sizeof line, "hitSuccessVal=%3d    avoidSuccessVal=%3d    plusAvoidSuccessValue=%3d", w(30),
-                w(32), w(34));
+  std::snprintf(line, sizeof line, "hitSuccessVal=%3d    avoidSuccessVal=%3d    plusAvoidSuccessValue=%3d",
+                w(30), w(32), w(34));
   StatusLine(line, 0xffff);
 }
