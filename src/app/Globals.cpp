@@ -10,5 +10,6 @@ int g_windowHeight = 480;
 char g_programFolder[128] = {};
 
 int g_loginStartState = 0;
+int g_firstMapAfterLogin = 0;
 uint8_t g_pcSwitch = 0;
 int g_nameDrawStyle = 0;

@@ -15,6 +15,7 @@ extern int g_windowWidth;     // client size: 640 x 480 at start
 extern int g_windowHeight;
 extern char g_programFolder[128];  // working folder when the window was made
 
-extern int g_loginStartState;  // sub-state the login mode starts in
-extern uint8_t g_pcSwitch;     // "pc" on the command line; moves into the session
-extern int g_nameDrawStyle;    // the session's name-display option as the name drawing takes it
+extern int g_loginStartState;     // sub-state the login mode starts in
+extern int g_firstMapAfterLogin;  // set by the login mode; the next map's set-up reads and clears it
+extern uint8_t g_pcSwitch;        // "pc" on the command line; moves into the session
+extern int g_nameDrawStyle;       // the session's name-display option as the name drawing takes it

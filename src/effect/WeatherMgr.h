@@ -48,6 +48,10 @@ class CWeatherMgr {
   // The light-map switch: set from "ISLIGHTMAP" at start-up; the ground
   // and the placed models read it.
   uint8_t m_isLightMapOn = 1;
+  // The dimmed light of the player's statuses 149 and 160.
+  void BeginDim() { m_isDimming = 1; }
+  void EndDim() { m_isDimming = 0; }
+  uint8_t m_isDimming = 0;
 
  private:
   void StartHeld(int effectId);

@@ -1,6 +1,7 @@
 // Game mode: the mode of type 1, one stay on a map, with its frame loop and keep-alive.
 #include "game/GameMode.h"
 
+#include "app/ClientInfo.h"
 #include "app/FrameTimer.h"
 #include "app/Globals.h"
 #include "app/MainWindow.h"
@@ -10,16 +11,20 @@
 #include "app/Sound.h"
 #include "effect/WeatherMgr.h"
 #include "game/ChatCommand.h"
+#include "game/ChatLog.h"
 #include "gfx/3dDevice.h"
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
 #include "net/Connection.h"
 #include "net/PacketLength.h"
+#include "net/PingLog.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "platform/Settings.h"
 #include "res/Res.h"
 #include "session/Session.h"
 #include "ui/UIWindowMgr.h"
+#include "ui/WindowIds.h"
 #include "world/GameActor.h"
 #include "world/Ground.h"
 #include "world/LocalPlayer.h"
@@ -62,6 +67,13 @@ void CGameMode::OnInit(const char* worldName) {
   m_view = std::make_unique<CView>(m_world.get());
   g_session.m_scoreA = g_session.m_scoreB = -1;
   if (g_renderer) g_renderer->ClearEx(true);
+  // The status packet sets the weights again.
+  g_session.m_weight = 0;
+  g_session.RefreshAllWindows();
+  g_session.m_maxWeight = 0;
+  g_session.RefreshAllWindows();
+  ShowLoadingScreen();
+  m_world->m_onLoadProgress = [this](int percent) { ShowLoadingProgress(percent); };
   m_view->ResetCamera();
   SetScene(m_world.get(), m_view.get());
   InstallPlayerHost(true);
@@ -92,6 +104,34 @@ void CGameMode::OnInit(const char* worldName) {
   }
   ResetFrameTimer();
   m_lastFrameTicks = 1;
+  if (g_session.m_isAutoSaveChat && g_session.IsSpecialAccount(7))
+    ShowChatLine("Now Auto chat Save System is ENABLED.", 0x0000FFFF);
+  // The guild window is made at its last tab and put away with all its tabs: none is open as the stay begins.
+  g_windowMgr.MakeWindow(WID_GUILD_TABS);
+  g_windowMgr.DeleteWindow(WID_GUILD_TABS);
+  if (!g_session.m_isMapPosScaled) g_session.m_isMapPosScaled = g_session.ScaleMapPosTable();
+}
+
+void CGameMode::ShowLoadingScreen() {
+  g_windowMgr.DeleteWallpaper();
+  g_windowMgr.DeleteAllWindows();
+  g_windowMgr.HideChatWindow();
+  g_windowMgr.MakeWindow(WID_LOADING);
+  g_windowMgr.SendMsg(kLoadingPercentMsg, 0, 0, 0, 0);
+  PresentLoadingFrame();
+}
+
+void CGameMode::ShowLoadingProgress(int percent) {
+  g_windowMgr.SendMsg(kLoadingPercentMsg, percent, 0, 0, 0);
+  PresentLoadingFrame();
+  PumpMessages();
+}
+
+void CGameMode::PresentLoadingFrame() {
+  if (!g_renderer) return;
+  g_windowMgr.RenderWallpaper();
+  g_windowMgr.Render();
+  if (g_renderer->DrawScene()) g_renderer->Flip(false);
 }
 
 void CGameMode::OnExit() {
@@ -119,6 +159,12 @@ void CGameMode::OnExit() {
   g_windowMgr.SaveShortcutItems();
   g_session.SaveSkillUseLevels();
   SaveCamera();
+  SaveNameplateStyle();
+  // The folder of the client, for the service's own tools.
+  if (g_serviceType == 15)
+    plat::Settings().SetValue(GetProductKey(), "QELPATH", plat::ValueType::String, g_programFolder,
+                              static_cast<uint32_t>(std::strlen(g_programFolder)));
+  if (g_session.m_isAutoSaveChat && g_session.IsSpecialAccount(7)) GetChatLog().Close();
 }
 
 void CGameMode::OnUpdate() {
@@ -140,6 +186,7 @@ void CGameMode::OnUpdate() {
 void CGameMode::OnUpdateEx(int flag) {
   if (flag) {
     Trace(GameFrameStep::LoopSounds);
+    PlayLoopingSounds();
     CConnection::GetInstance()->PollAndMark();
   } else if (g_quit) {
     return;
@@ -262,6 +309,10 @@ void CGameMode::SendKeepAlive() {
   for (int i = 0; i < 4; ++i) packet[4 + i] = static_cast<uint8_t>(t >> (8 * i));
   int size = GetPacketSize(0x0089);
   CConnection::GetInstance()->Send(size > 0 && size <= 8 ? size : 8, packet);
+  if (g_isPingLog) {
+    g_pingTimes.sendTimes.push_back(t);
+    if (g_pingTimes.firstSendTime == 0) g_pingTimes.firstSendTime = g_pingTimes.sendTimes.front();
+  }
 }
 
 void CGameMode::WriteFiller(uint8_t* buffer, int n) {

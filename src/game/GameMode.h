@@ -192,6 +192,14 @@ class CGameMode : public CMode {
   void ApplyStackableList(const uint8_t* packet, size_t length, size_t entrySize);
   void ApplyEquipmentList(const uint8_t* packet, size_t length, size_t entrySize);
   void ApplyUseResult(int32_t index, int32_t remaining, bool success);
+  // The loading screen while the map loads: window 7 with the percentage of the map's models.
+  static constexpr int kLoadingPercentMsg = 4;
+  void ShowLoadingScreen();
+  void ShowLoadingProgress(int percent);
+  void PresentLoadingFrame();
+  // The nameplate style of the account, kept in the settings ("POS" under "NameBaloon").
+  void ReadNameplateStyle();
+  void SaveNameplateStyle() const;
 
   // Per-map options and the reset of a stay.
   static constexpr float kMinViewDistance = 230.0f;
@@ -236,6 +244,7 @@ class CGameMode : public CMode {
   int m_chatRoomEnterPending = 0;
   uint32_t m_lastActorInfoTime = 0;
   int m_itemUsePending = 0;
+  int32_t m_statusCameraValues[2] = {};  // the camera values the player's statuses 34 and 264 set
   int m_dropPending = 0;
   int m_statRaisePending = 0;
   // When each of the three was set: an answer the server never sends frees the request after this long.
@@ -445,6 +454,8 @@ class CGameMode : public CMode {
   void ProcessInput();
   // The attribute cell under a screen point by the pick ray; false when none is hit.
   bool PickGroundCell(int screenX, int screenY, int* cellX, int* cellY) const;
+  // The attribute cell under the mouse, its colour by its type and the invalid-cell flag, for the ground.
+  void PublishHoverCell(int cellX, int cellY);
   // A pending actor-target skill used on an id chosen in a window.
   void UseSkillOnAid(uint32_t aid);
   // The local player's requests go through this mode while it runs (off: none).
@@ -601,7 +612,11 @@ class CGameMode : public CMode {
   bool TurnPlayer(int degrees, int headDir);
   void SendPlayerMsg(int message, intptr_t v1, intptr_t v2, intptr_t v3);
   void SendActorMsg(intptr_t actor, int message, intptr_t v1, intptr_t v2, intptr_t v3);
+  // The world's versus switches: either PvP flag, or the guild war.
   bool IsPvpMap() const;
+  bool IsGuildWarMap() const;
+  // Whether the map's versus rules make the player of aid a target, with the hostility mark of its pick box.
+  bool VersusForcesAttack(int hostility, uint32_t aid) const;
   // MM_RUN_CHAT_COMMAND: a command id with a pointer to its ChatArgs (or
   // null), or kind -1 with a whole typed line that the parser classifies
   // first (its chat text becomes the pending chat text).

@@ -371,8 +371,8 @@ void CGameMode::ShowSkillShout(int skillId, intptr_t actor, int id) {
   if (skillId == 389 || skillId == 2290 || skillId == 326 || skillId == 318 || skillId == 492) return;
   std::string text;
   if (skillId == 334 || skillId == 335) {
-    auto it = m_actorNames.find(static_cast<uint32_t>(id));
-    text = (it != m_actorNames.end() ? it->second.name : std::string()) + " !!  " + MsgStr(759);
+    // An unknown name is asked for, and shows on the next shout.
+    text = LookupName(static_cast<uint32_t>(id)).name + " !!  " + MsgStr(759);
   } else if (skillId == 336) {
     text = m_partnerName + " !!  " + GetSkillDisplayName(skillId) + (g_serviceType == 0 ? " ♡" : "");
   } else {

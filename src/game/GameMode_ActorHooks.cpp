@@ -69,8 +69,19 @@ void FadeOutCopy(CGameActor& owner) {
                             owner.m_curMotion, owner.m_roty);
 }
 
-void PcStood() {
+void ItemUseOver() {
   if (CGameMode* mode = Mode()) mode->m_itemUsePending = 0;
+}
+
+void EmblemBalloon(CGameActor& actor) {
+  if (CGameMode* mode = Mode())
+    mode->AttachActorBalloon(actor.m_aid, static_cast<uint32_t>(actor.m_option), &actor.m_emblemBalloon,
+                             actor.m_guildId, actor.m_emblemVersion);
+}
+
+void SetCameraValue(int index, int value) {
+  CGameMode* mode = Mode();
+  if (mode && index >= 0 && index < 2) mode->m_statusCameraValues[index] = value;
 }
 
 // The stay's side of the session's per-skill sounds and effects.
@@ -124,7 +135,9 @@ void CGameMode::InstallActorFactory(bool on) {
   g_actorFactory.attackSprite = AttackSprite;
   g_actorFactory.groundEffect = GroundEffect;
   g_actorFactory.modelObject = ModelObject;
-  g_actorFactory.pcStood = PcStood;
+  g_actorFactory.itemUseOver = ItemUseOver;
+  g_actorFactory.emblemBalloon = EmblemBalloon;
+  g_actorFactory.setCameraValue = SetCameraValue;
   g_actorFactory.fadeOutCopy = FadeOutCopy;
 }
 

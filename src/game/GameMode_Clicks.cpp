@@ -69,12 +69,28 @@ ClickKeys ReadKeys(int primary, int secondary, int skillMode, int skillId) {
           actorSkill, actorSkill && IsPlayerTargetSkill(skillId)};
 }
 
+// The local player's guild (0 without one or without a player).
+int32_t PlayerGuild(const CWorld* world) {
+  const CLocalPlayer* player = world ? world->GetPlayer() : nullptr;
+  return player ? player->m_guildId : 0;
+}
+
+// An actor of the local player's own guild.
+bool IsOwnGuild(const CGameActor* actor, const CWorld* world) {
+  return actor && actor->m_guildId != 0 && actor->m_guildId == PlayerGuild(world);
+}
+
 }  // namespace
 
-// The map's versus switches are not kept yet: ordinary maps.
-namespace {
-constexpr bool kGuildWarMap = false;
-}  // namespace
+bool CGameMode::VersusForcesAttack(int hostility, uint32_t aid) const {
+  // On a guild war every other guild is the enemy; elsewhere the hostility
+  // mark and the PvP switches make anyone outside the party one.
+  if (IsGuildWarMap()) {
+    const CGameActor* actor = FindActor(aid);
+    return (actor ? actor->m_guildId : 0) != PlayerGuild(m_world.get());
+  }
+  return (hostility || IsPvpMap()) && !g_session.IsPartyMemberAid(aid);
+}
 
 namespace {
 
@@ -98,11 +114,13 @@ void CGameMode::AttackClick(uint32_t aid, bool lockMonster) {
   m_lastAttackedAid = aid;
   if (lockMonster) m_lockedMonsterAid = aid;
   m_releasedSinceAttack = 0;
-  const bool continuous = ((g_windowMgr.GetModifiers() & kModCtrl) || g_session.m_isNoCtrl) &&
-                          !kGuildWarMap && m_skillSelectMode == 0;
+  const bool continuous =
+      ((g_windowMgr.GetModifiers() & kModCtrl) || g_session.m_isNoCtrl) && !IsGuildWarMap();
   m_isContinuousAttack = continuous ? 1 : 0;
   if (WeightRefuses()) return;
   if (m_skillSelectMode == 2 || m_skillSelectMode == 4) {
+    // A skill click with Ctrl keeps the engagement going, but the skill
+    // itself is what the player asked for: no attack order replaces it.
     SendPlayerMsg(AM_PROCEEDSKILL, aid, m_skillSelectId, m_skillSelectRange);
     SendPlayerMsg(AM_SET_SKILL_LEVEL, m_skillSelectLevel, 0, 0);
     return;
@@ -155,7 +173,7 @@ int CGameMode::PickedObject(int r, const PickBox& pick) {
   const auto [primary, secondary, mods, shift, actorSkill, playerSkill] =
       ReadKeys(PrimaryState(), SecondaryState(), m_skillSelectMode, m_skillSelectId);
   const bool pressed = IsPressed(primary), anyPress = pressed || IsPressed(secondary);
-  const bool pvp = IsPvpMap();
+  const bool versus = IsPvpMap() || IsGuildWarMap();
   const int job = pick.job;
 
   if (pick.kind == 1) {
@@ -164,9 +182,9 @@ int CGameMode::PickedObject(int r, const PickBox& pick) {
     return 1;
   }
   if (pick.kind == 2) {
-    SetCursor(m_skillSelectMode == 5                ? kCursorNoTarget
-              : IsAttackableTrap(job, kGuildWarMap) ? kCursorAttack
-                                                    : kCursorNone);
+    SetCursor(m_skillSelectMode == 5                   ? kCursorNoTarget
+              : IsAttackableTrap(job, IsGuildWarMap()) ? kCursorAttack
+                                                       : kCursorNone);
     const bool trapSkill =
         IsOpenTrap(job) ? !(m_skillSelectId >= 215 && m_skillSelectId <= 218) : m_skillSelectMode == 5;
     if (anyPress && trapSkill) {
@@ -186,9 +204,9 @@ int CGameMode::PickedObject(int r, const PickBox& pick) {
         static_cast<int32_t>(pick.id) == (IsHomunculusJob(job) ? g_session.m_homunId : g_session.m_mercId);
     bool attack;
     if (IsHomunculusJob(job))
-      attack = (pvp && !mine) || (m_skillSelectMode && m_skillSelectId == 231);
+      attack = (versus && !mine) || (m_skillSelectMode && m_skillSelectId == 231);
     else
-      attack = (shift != playerSkill) || (pvp && !mine);
+      attack = (shift != playerSkill) || (versus && !mine);
     if (attack && !dead) {
       SetCursor(actorSkill ? kCursorTarget : kCursorAttack);
       (IsHomunculusJob(job) ? m_lockedMonsterAid : m_lockedPlayerAid) = pick.id;
@@ -231,9 +249,8 @@ int CGameMode::PickedObject(int r, const PickBox& pick) {
     return 1;
   }
   if (CGameActor::IsPcJob(job)) {
-    const bool partyMember = g_session.IsPartyMemberAid(pick.id);
     bool attack = shift != playerSkill;
-    if ((pick.extra || pvp) && !partyMember) attack = true;
+    if (VersusForcesAttack(pick.extra, pick.id)) attack = true;
     if (g_session.m_isNoShift) attack = true;
     if (attack && !dead) {
       SetCursor(m_skillSelectMode ? kCursorTarget : kCursorAttack);
@@ -244,7 +261,8 @@ int CGameMode::PickedObject(int r, const PickBox& pick) {
     }
     // In the frame the cursor first reaches the player only the narrower test decides.
     const bool firstFrame = m_prevPickedId != static_cast<int>(pick.id);
-    const bool clickAttack = firstFrame ? (shift != playerSkill) || pick.extra || pvp : attack;
+    const bool clickAttack =
+        firstFrame ? (shift != playerSkill) || pick.extra || GetMapTypeFlags().IsFirstPvp() : attack;
     if (pressed && clickAttack && !dead) {
       // A pending mercenary skill aims at the local player itself.
       if (m_skillSelectId >= 8200 && m_skillSelectId <= 8240 &&
@@ -258,6 +276,8 @@ int CGameMode::PickedObject(int r, const PickBox& pick) {
   if (IsMonsterJob(job)) {
     bool attack = !shift || playerSkill;
     if (g_session.m_isNoShift) attack = true;
+    // Guild wars spare the own guild's monsters (its guardians), whatever /ns says.
+    if (IsGuildWarMap() && IsOwnGuild(actor, m_world.get())) attack = false;
     if (m_releasedSinceAttack)
       SetCursor(attack ? (m_skillSelectMode ? kCursorTarget : kCursorAttack)
                        : (m_skillSelectMode ? kCursorNoTarget : kCursorNone));
@@ -280,12 +300,16 @@ int CGameMode::MonsterLock(int r, const PickBox* pick) {
   const auto [primary, secondary, mods, shift, actorSkill, playerSkill] =
       ReadKeys(PrimaryState(), SecondaryState(), m_skillSelectMode, m_skillSelectId);
   bool attack = playerSkill ? shift : !shift;
-  if (actorSkill)
+  if (actorSkill) {
     SetCursor(kCursorTarget);
-  else if (actor->m_kindValue == 100)
+  } else if (actor->m_kindValue == 100) {
     SetCursor(kCursorNone);
-  else
+  } else if (IsGuildWarMap() && IsOwnGuild(actor, m_world.get())) {
+    attack = false;
+    SetCursor(kCursorNone);
+  } else {
     SetCursor(kCursorAttack);
+  }
   if (g_session.m_isNoShift) attack = true;
   bool clicked = false;
   if (IsPressed(primary) && (mods & kModAlt) && CompanionOrderOnActor(aid)) return 1;
@@ -317,7 +341,7 @@ int CGameMode::PlayerLock(int r, const PickBox* pick) {
   const bool dead = actor->m_stateId == CGameActor::kDead;
   bool attack = shift != playerSkill;
   // The map rules count only while some box is under the cursor, with its mark.
-  if (pick && (pick->extra || IsPvpMap()) && !g_session.IsPartyMemberAid(aid)) attack = true;
+  if (pick && VersusForcesAttack(pick->extra, aid)) attack = true;
   if (g_session.m_isNoShift) attack = true;
   if (attack && !dead) {
     SetCursor(actorSkill ? kCursorTarget : kCursorAttack);
@@ -325,7 +349,7 @@ int CGameMode::PlayerLock(int r, const PickBox* pick) {
   } else {
     SetCursor(actorSkill && !dead ? kCursorNoTarget : kCursorNone);
   }
-  if (IsPressed(primary) && (mods & kModAlt) && (attack || kGuildWarMap) && !dead && !actorSkill &&
+  if (IsPressed(primary) && (mods & kModAlt) && (attack || IsGuildWarMap()) && !dead && !actorSkill &&
       CompanionOrderOnActor(aid))
     return 1;
   if (IsPressed(primary) && CompanionSkillOnActor(aid, attack)) return 1;

@@ -26,6 +26,9 @@ constexpr uint32_t kWindowRefreshMs = 1000;
 constexpr uint32_t kWalkRepeatMs = 225;
 constexpr uint32_t kWalkHoldMs = 600;
 constexpr uint32_t kWalkUnblockMs = 5000;
+// The hover cell's colours: a walkable cell, a cell of type 5 and a blocked cell (type 1, or off the grid).
+constexpr int kBlockedCell = 1, kCliffCell = 5;
+constexpr uint32_t kHoverColor = 0x6600ffaa, kHoverCliffColor = 0xfeffff00, kHoverBlockedColor = 0xfeff0000;
 
 bool IsPressed(int state) { return state == CMouse::kPressed || state == CMouse::kDoubleClick; }
 bool IsDown(int state) { return state != CMouse::kUp && state != CMouse::kReleased; }
@@ -81,6 +84,8 @@ void CGameMode::ProcessInput() {
   if (!g_windowMgr.FindWindow(WID_EXCHANGE)) OpenActorMenu(pick, ui);
   CursorSnap(ui, pick);
 
+  // The ground click publishes the hover cell again while the mouse is over the ground.
+  if (m_view) m_view->m_hoverCell.hidden = true;
   int result = ui;
   if (!m_npcBusy1 && !m_isPlayerDead && !IsWorldClickBlocked()) {
     result = GroundClick(ObjectClicks(ui, pick));
@@ -183,6 +188,7 @@ int CGameMode::GroundClick(int r) {
     }
   }
   if ((mods & kModCtrl) || m_walkBlocked || r == 1 || m_drag.m_dragSource != DRAG_NONE) return r;
+  if (g_session.m_isCellHighlightOn) PublishHoverCell(cellX, cellY);
 
   const CLocalPlayer* player = m_world->GetPlayer();
   const int state = player ? player->m_stateId : 0;
@@ -202,6 +208,21 @@ int CGameMode::GroundClick(int r) {
   g_windowMgr.DeleteWindow(WID_POPUP_MENU);
   SendPlayerMsg(AM_CLICK_CELL, cellX, cellY, 0);
   return r;
+}
+
+void CGameMode::PublishHoverCell(int cellX, int cellY) {
+  if (!m_view) return;
+  const C3dAttr* attr = m_world->GetAttr();
+  const AttrCell* cell = attr->GetCell(cellX, cellY);
+  const int type = cell ? cell->type : C3dAttr::kOutsideType;
+  HoverCell& hover = m_view->m_hoverCell;
+  hover.x = cellX;
+  hover.y = cellY;
+  hover.hidden = false;
+  hover.invalid = type == kBlockedCell || type == kCliffCell;
+  hover.color = type == kCliffCell     ? kHoverCliffColor
+                : type == kBlockedCell ? kHoverBlockedColor
+                                       : kHoverColor;
 }
 
 void CGameMode::WorldCursor() {

@@ -209,6 +209,7 @@ void CGameMode::SetupMapOptions() {
   }
   g_session.ClearHomunOrder();
   g_session.ClearMercOrder();
+  ReadNameplateStyle();
 }
 
 void CGameMode::ResetStayState() {

@@ -1,5 +1,6 @@
 // Game mode: the name windows over actors and items, the skill-target hint, the overhead window, the map's
 // fog and small services windows use.
+#include "app/ClientInfo.h"
 #include "app/Globals.h"
 #include "app/MsgIds.h"
 #include "app/MsgStr.h"
@@ -7,6 +8,7 @@
 #include "game/GameMode.h"
 #include "gfx/Renderer.h"
 #include "platform/Clock.h"
+#include "platform/Settings.h"
 #include "session/Session.h"
 #include "session/SkillInfo.h"
 #include "ui/UIButtons.h"
@@ -19,8 +21,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 namespace {
+
+constexpr const char* kNameplateKey = "\\NameBaloon\\";
+constexpr const char* kNameplateValue = "POS";
+
+// The account's key of the nameplate style.
+std::string NameplateKey() { return std::string(GetProductKey()) + kNameplateKey + g_session.m_accountName; }
 
 constexpr uint32_t kTimedWndMs = 20000;
 constexpr uint32_t kSkillHintColor = 0x32ff32;
@@ -177,4 +186,18 @@ void CGameMode::NotifyOverheadWnd() {
         m_world && m_world->GetPlayer() ? m_world->GetPlayer()->m_aid : g_session.m_accountId;
     window->SendMsg(nullptr, UM_COMMAND, 34, static_cast<intptr_t>(aid), 0, 0);
   }
+}
+
+void CGameMode::ReadNameplateStyle() {
+  m_nameplateStyle = 0;
+  uint32_t style = 0;
+  if (!plat::Settings().QueryDword(NameplateKey(), kNameplateValue, style)) return;
+  // Only the two plain styles are kept from one stay to the next.
+  m_nameplateStyle = style == 1 ? 1 : 0;
+}
+
+void CGameMode::SaveNameplateStyle() const {
+  const std::string key = NameplateKey();
+  plat::Settings().CreateKey(key);
+  plat::Settings().SetDword(key, kNameplateValue, static_cast<uint32_t>(m_nameplateStyle));
 }

@@ -69,8 +69,8 @@ void CGameMode::InstallPlayerHost(bool on) {
   };
 }
 
-// The map's versus switches come with the per-map options.
-bool CGameMode::IsPvpMap() const { return false; }
+bool CGameMode::IsPvpMap() const { return GetMapTypeFlags().IsPvp(); }
+bool CGameMode::IsGuildWarMap() const { return GetMapTypeFlags().IsGuildWar(); }
 
 bool CGameMode::GetPlayerCell(int& x, int& y) const {
   WorldActorInfo player;

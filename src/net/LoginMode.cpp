@@ -10,6 +10,7 @@
 #include "app/Mouse.h"
 #include "app/MsgStr.h"
 #include "app/Sound.h"
+#include "gfx/3dDevice.h"
 #include "gfx/Renderer.h"
 #include "net/LoginProtocol.h"
 #include "platform/Clock.h"
@@ -129,12 +130,16 @@ void CLoginMode::OnInit(const char*) {
   m_subModeCount = 0;
   OnChangeState(m_subMode);
   g_loginStartState = kLoginWindow;
+  g_firstMapAfterLogin = 1;
   g_session.ClearCharacterLists();
   g_mapEntryCount = 0;  // the next character's first map entries bring their own status effects
   g_guildInfo.Reset();
-  PlayBgm("bgm\\01.mp3");
+  PreloadCommonSprites();
+  if (!g_session.m_bgmIsPaused) PlayBgm("bgm\\01.mp3");
   m_protocol->Data().payment = PaymentInfo{};
 }
+
+void CLoginMode::ReloadLoginConfig() { m_protocol->Config() = MakeConfig(); }
 
 void CLoginMode::OnExit() {
   StopAllSounds();
@@ -170,26 +175,39 @@ void CLoginMode::OnUpdate() {
   }
   if (g_needRestore) {
     g_needRestore = 0;
+    if (g_3dDevice.IsOpen()) g_3dDevice.RestoreSurfaces();
     g_windowMgr.InvalidateAll();
-    ShowWallpaper();
+    // The background picture stays: the warning picture of the first screen too.
+    ShowBackground();
   }
-  g_windowMgr.OnProcess();
-  if (g_renderer) {
-    g_renderer->Clear();
-    if (ShowsNoticePicture(g_serviceType)) {
-      g_windowMgr.RenderNotice();
-      if (m_subMode == kLoginWarning) g_windowMgr.RenderWallpaper();
-    } else {
-      g_windowMgr.RenderWallpaper();
-    }
-    g_windowMgr.Render();
-    DrawCursor();
-    DrawFade();
-    g_renderer->DrawScene();
-    g_renderer->Flip(false);
+  // Full screen and in the background: no frame at all.
+  if (!g_isActive && g_3dDevice.m_isFullScreen) {
+    WaitForNextFrame();
+    return;
   }
+  DrawFrame();
   TakeScreenShot();
-  // An idle login screen waits for the next tick of the frame rate.
+  WaitForNextFrame();
+}
+
+void CLoginMode::DrawFrame() {
+  if (g_renderer) g_renderer->ClearEx(true);
+  g_windowMgr.OnProcess();
+  if (!g_renderer) return;
+  if (ShowsNoticePicture(g_serviceType)) {
+    g_windowMgr.RenderNotice();
+    if (m_subMode == kLoginWarning) g_windowMgr.RenderWallpaper();
+  } else {
+    g_windowMgr.RenderWallpaper();
+  }
+  g_windowMgr.Render();
+  DrawCursor();
+  DrawFade();
+  // A scene that could not be drawn is not shown.
+  if (g_renderer->DrawScene()) g_renderer->Flip(false);
+}
+
+void CLoginMode::WaitForNextFrame() {
   const uint32_t tick = GetTickLength();
   m_nextFrameTime += tick;
   const uint32_t after = plat::TimeMs();
@@ -292,7 +310,7 @@ void CLoginMode::OnChangeState(int s) {
       ShowServerList();
       break;
     case kLoginCharSelect:
-      ResetCharacterState();
+      ResetCharacterState(true);
       ShowWallpaper();
       g_windowMgr.MakeWindow(5);
       break;
@@ -323,7 +341,7 @@ void CLoginMode::OnChangeState(int s) {
       g_zoneServerAddr = m_protocol->Data().g_zoneServerAddr;
       if (!ConnectOrFail(g_zoneServerAddr)) break;
       DebugTrace("PACKET_CZ_ENTER");
-      m_protocol->SendZoneEnter(g_session.GetServerTime());
+      m_protocol->SendZoneEnter(plat::TimeMs());
       ShowWaitBox(122);
       break;
     case kLoginSubServiceList:
@@ -334,7 +352,7 @@ void CLoginMode::OnChangeState(int s) {
       FillSelectList(g_windowMgr.MakeWindow(2), MM_LOGIN_SELECT_SUB_SERVICE, "NUMACCOUNT", m_subServices);
       break;
     case kLoginAccountMerge:
-      ResetCharacterState();
+      ResetCharacterState(false);
       ShowWallpaper();
       g_windowMgr.MakeWindow(134);
       break;
@@ -363,12 +381,15 @@ void CLoginMode::ShowPatchNotice() {
   g_windowMgr.MakeWindow(93);
 }
 
-void CLoginMode::ResetCharacterState() {
+void CLoginMode::ResetCharacterState(bool sessionValues) {
+  g_screenEffectCount = 0;
+  g_mapEntryCount = 0;
+  g_session.m_petJob = -1;
+  g_session.SetEquippedArrowIndex(0);
+  if (!sessionValues) return;
   g_session.m_cartCount = 0;
   g_session.m_cartWeight = 0;
-  g_session.m_petJob = -1;
   g_session.m_status260Active = 0;
-  g_session.SetEquippedArrowIndex(0);
   g_session.m_quests.clear();
 }
 

@@ -49,6 +49,9 @@ extern CharacterInfo g_curCharInfo;
 
 // The text of a user count band (825 few people ... 829 very many).
 const char* GetUserCountBandText(uint16_t count);
+// One row of the server list: the new-server prefix, the name (or a built-in name with its partner text) and
+// the state's suffix with the user count, cut to 60 bytes on a character boundary.
+std::string GetServerLineText(const ServerInfo& server, int serviceType);
 
 class CLoginMode : public CMode {
  public:
@@ -87,6 +90,8 @@ class CLoginMode : public CMode {
   // The terms in the dialogue window with agree and disagree buttons.
   void ShowTerms();
   void ShowPatchNotice();
+  // The login requests follow the connection the player chose.
+  void ReloadLoginConfig();
   void ApplyReply(const LoginReply& reply);
   void ShowServerList();
   void FillSelectList(UIWindow* list, int message, const char* valueName,
@@ -96,9 +101,14 @@ class CLoginMode : public CMode {
   void SelectServer(int index);
   void SelectService(int index);
   void SelectCharacter();
-  void ResetCharacterState();
+  // What a character leaves behind: the screen effect, the map-entry count and the pet and ammunition;
+  // with sessionValues also the cart, status 260 and the quest list.
+  void ResetCharacterState(bool sessionValues);
   const CharacterInfo* CharBySlot(int slot) const;
-  std::string ServerLine(const struct ServerInfo& server) const;
+  // Step 8 of a frame: windows and the background picture, drawn and shown.
+  void DrawFrame();
+  // An idle login screen waits for the next tick of the frame rate.
+  void WaitForNextFrame();
 
   int32_t m_makeParams[8] = {5, 5, 5, 5, 5, 5, 0, 1};
   char m_newCharName[64] = {};

@@ -1,11 +1,13 @@
 // Login mode messages: what the login windows ask of the mode, the service and server lists, the billing
 // text.
 #include "app/ClientInfo.h"
+#include "app/Language.h"
 #include "app/ModeMgr.h"
 #include "app/MsgStr.h"
 #include "app/XMLDocument.h"
 #include "net/LoginMode.h"
 #include "net/LoginProtocol.h"
+#include "platform/CharStep.h"
 #include "session/Session.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/windows/UISelectServerWnd.h"
@@ -141,6 +143,7 @@ intptr_t CLoginMode::SendMsg(int message, intptr_t v1, intptr_t v2, intptr_t v3)
       m_subServiceIndex = static_cast<int>(v1);
       m_subServices.clear();
       ApplySubconnection(m_serviceIndex, m_subServiceIndex);
+      ReloadLoginConfig();
       GoTo(kLoginWindow);
       return 0;
     default:
@@ -178,9 +181,15 @@ void CLoginMode::SelectServer(int index) {
 void CLoginMode::SelectService(int index) {
   m_serviceIndex = index;
   g_session.m_serviceIndex = index;
-  m_protocol->Config().serviceIndex = index;
   ApplyConnection(index);
-  m_protocol->Config().serviceType = g_serviceType;
+  if (g_serviceType == 19) {
+    // Row 1 is the Arabic service, every other row the English one.
+    const bool arabic = index == 1;
+    g_windowMgr.m_rightToLeft = arabic ? 1 : 0;
+    if (g_language) g_language->SetLanguageFolder(arabic ? "uae\\" : "english\\", arabic ? 1 : 9);
+    g_session.ReloadLocalizedTables();
+  }
+  ReloadLoginConfig();
   GoTo(g_serviceType == 5 ? kLoginSubServiceList : kLoginWindow);
 }
 
@@ -216,27 +225,48 @@ void CLoginMode::ShowServerList() {
   if (!w) return;
   w->SendMsg(nullptr, UM_SELECTLIST_SETUP, MM_LOGIN_SELECT_SERVER, reinterpret_cast<intptr_t>("NUMSERVER"), 0,
              0);
-  for (const ServerInfo& s : m_protocol->Data().servers) w->AddRow(ServerLine(s).c_str(), "");
+  for (const ServerInfo& s : m_protocol->Data().servers)
+    w->AddRow(GetServerLineText(s, g_serviceType).c_str(), "");
   w->SendMsg(nullptr, UM_LIST_SETCURSEL, 0, 0, 0, 0);
 }
 
-std::string CLoginMode::ServerLine(const ServerInfo& s) const {
+namespace {
+
+// Servers that carry the name of a partner server beside their own.
+struct ServerAlias {
+  const char* name;
+  const char* partner;
+};
+constexpr ServerAlias kServerAliases[] = {
+    {"Amber", "Topaz"},
+    {"Cobalt", "Indigo"},
+    {"Marble", "Granite"},
+    {"Willow", "Cedar"},
+};
+
+}  // namespace
+
+std::string GetServerLineText(const ServerInfo& s, int serviceType) {
   std::string line;
   if (s.isNew == 1) line += MsgStr(482);
+  const char* partner = nullptr;
+  for (const ServerAlias& alias : kServerAliases)
+    if (std::strcmp(s.name, alias.name) == 0) partner = alias.partner;
   line += s.name;
+  if (partner) line = line + " - " + partner;
   static const int kQuiet[] = {3, 8, 9, 12, 15, 19};
   bool suffix = true;
-  for (int t : kQuiet) suffix = suffix && g_serviceType != t;
-  if (suffix) {
-    static const int kStateMsgs[] = {483, 484, 609, 762, 763};
-    if (s.state < 5) {
-      LoginText t;
-      t.msgId = kStateMsgs[s.state];
-      t.numbers = {s.userCount};
-      line += FormatLoginText(t);
-    }
+  for (int t : kQuiet) suffix = suffix && serviceType != t;
+  static const int kStateMsgs[] = {483, 484, 609, 762, 763};
+  if (suffix && s.state < 5) {
+    LoginText t;
+    t.msgId = kStateMsgs[s.state];
+    t.numbers = {s.userCount};
+    line += FormatLoginText(t);
   }
-  if (line.size() > 60) line.resize(60);
+  constexpr size_t kMaxLine = 60;
+  if (line.size() > kMaxLine)
+    line.resize(plat::CutAtCharBoundary(g_codePage, line.data(), line.size(), kMaxLine));
   return line;
 }
 

@@ -4,6 +4,7 @@
 #include "app/ErrorMsg.h"
 #include "res/ByteReader.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -47,8 +48,12 @@ bool CGndRes::Parse(const char* name, const uint8_t* data, size_t size) {
   if (!r.U8(m_majorVersion) || !r.U8(m_minorVersion) || m_majorVersion != 1 || m_minorVersion < 7)
     return false;
   int32_t width, height, textureCount, nameLength;
-  if (!r.I32(width) || !r.I32(height) || !r.F32(m_cellSize) || !r.I32(textureCount) || !r.I32(nameLength))
+  float cellSize;
+  if (!r.I32(width) || !r.I32(height) || !r.F32(cellSize) || !r.I32(textureCount) || !r.I32(nameLength))
     return Refuse(name, "header cut short");
+  // The world divides by the cell size to turn positions into cells.
+  if (!std::isfinite(cellSize) || cellSize <= 0.0f) return Refuse(name, "cell size not a positive number");
+  m_cellSize = cellSize;
   if (textureCount < 0 || nameLength < 0) return Refuse(name, "negative texture count or name length");
   if (textureCount > 0 && nameLength == 0) return Refuse(name, "texture names without room for a name");
   // Every table is checked against the bytes that are left before anything

@@ -98,6 +98,12 @@ CRsmNode* CRsmRes::FindName(std::string_view name) const {
   return nullptr;
 }
 
+bool ReadModelNodeName(ByteReader& r, char* out) {
+  if (!r.Text(out, CRsmRes::kNameSize)) return false;
+  out[CRsmRes::kNameSize - 1] = 0;
+  return true;
+}
+
 bool CRsmRes::Parse(const uint8_t* data, size_t size) {
   Reset();
   // Nothing of a failed read stays, its textures included.
@@ -131,7 +137,7 @@ bool CRsmRes::ParseImage(const uint8_t* data, size_t size) {
 
   char mainName[kNameSize + 1];
   int32_t nodeCount;
-  if (!r.Text(mainName, kNameSize) || !ReadCount(r, kNodeMinSize, nodeCount)) return false;
+  if (!ReadModelNodeName(r, mainName) || !ReadCount(r, kNodeMinSize, nodeCount)) return false;
   m_nodes.reserve(static_cast<size_t>(nodeCount));
   for (int32_t n = 0; n < nodeCount; ++n) {
     if (!ReadNode(r, minor, textureNames)) {
@@ -174,7 +180,7 @@ bool CRsmRes::ReadNode(ByteReader& r, uint8_t minor,
   auto owned = std::make_unique<CRsmNode>(this, m_alpha);
   CRsmNode& node = *owned;
   int32_t textureCount;
-  if (!r.Text(node.m_name, kNameSize) || !r.Text(node.m_parentName, kNameSize) ||
+  if (!ReadModelNodeName(r, node.m_name) || !ReadModelNodeName(r, node.m_parentName) ||
       !ReadCount(r, 4, textureCount))
     return false;
   for (int32_t t = 0; t < textureCount; ++t) {

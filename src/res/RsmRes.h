@@ -106,6 +106,9 @@ void LinkNodeTree(const std::vector<std::unique_ptr<Node>>& nodes) {
   }
 }
 
+// A node name of a model file: 40 bytes, of which at most 39 characters are kept.
+bool ReadModelNodeName(ByteReader& r, char* out);
+
 class CRsmRes : public CRes {
  public:
   static constexpr int kNameSize = 40;

@@ -78,9 +78,11 @@ bool CRsxRes::ParseImage(const uint8_t* data, size_t size) {
   TextureNames names(static_cast<size_t>(textureCount));
   for (auto& name : names)
     if (!r.Text(name.data(), kNameSize)) return false;
+  // Every texture of the table is made once up front, whether or not a node uses it.
+  for (const auto& name : names) g_textureMgr.GetTexture(name.data(), false);
   char mainName[kNameSize + 1];
   int32_t nodeCount;
-  if (!r.Text(mainName, kNameSize) || !ReadCount(r, nodeCount)) return false;
+  if (!ReadModelNodeName(r, mainName) || !ReadCount(r, nodeCount)) return false;
   // A node takes at least its markers, names and four counts.
   if (!r.Fits(static_cast<uint64_t>(nodeCount), 8 + 2 * kNameSize + 20)) return false;
   for (int32_t n = 0; n < nodeCount; ++n)
@@ -95,7 +97,7 @@ bool CRsxRes::ReadNode(ByteReader& r, const TextureNames& textureNames) {
   CRsxNode& node = *owned;
   node.m_frameCount = m_frameCount;
   if (!ReadMarker(r)) return false;
-  if (!r.Text(node.m_name, kNameSize) || !r.Text(node.m_parentName, kNameSize) ||
+  if (!ReadModelNodeName(r, node.m_name) || !ReadModelNodeName(r, node.m_parentName) ||
       !ReadCount(r, node.m_textureCount) || !r.Fits(static_cast<uint64_t>(node.m_textureCount), 4))
     return false;
   for (int32_t t = 0; t < node.m_textureCount; ++t) {

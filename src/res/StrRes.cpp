@@ -45,15 +45,16 @@ bool CStrRes::Parse(const char* name, const uint8_t* data, size_t size) {
     return Trace(name, why);
   };
   ByteReader r(data, size);
-  uint32_t magic, version;
-  if (!r.U32(magic) || !r.U32(version) || !r.U32(m_header.word3) || !r.U32(m_header.word4) ||
-      !r.I32(m_header.layerCount) || !r.Skip(kHeaderReserved))
-    return Refuse(name, "header cut short");
-  if (version != kVersion) {
+  uint32_t magic = 0, version = 0;
+  // A file too short to hold the right version has a wrong one, whatever else it lacks.
+  if (!r.U32(magic) || !r.U32(version) || version != kVersion) {
     ErrorMsg("LoadAniClip: Version is incorrect");
     m_header = {};
     return false;
   }
+  if (!r.U32(m_header.word3) || !r.U32(m_header.word4) || !r.I32(m_header.layerCount) ||
+      !r.Skip(kHeaderReserved))
+    return Refuse(name, "header cut short");
   if (m_header.layerCount < 0 || m_header.layerCount > kMaxLayers)
     return Refuse(name, "layer count outside 0 to 60");
   for (int i = 0; i < m_header.layerCount; ++i) {

@@ -632,7 +632,10 @@ class CSession {
   int32_t m_isShowWhisperWnd = 0, m_isPlayWhisperOpenSound = 0, m_isShowWhisperWnd_Friend = 0;
   int32_t m_isItemSnap = 0;
   int32_t m_monsterSnapOn_Skill = 0, m_monsterSnapOn_NoSkill = 0;
-  uint8_t m_isGuildWarMap = 0;    // the current map is a guild-war map (actors' pick boxes read it)
+  // The cell-highlight switch (the ground shows the cell under the mouse) and the marked cell that the view
+  // highlights while its flag is set and both coordinates are non-zero.
+  int32_t m_isCellHighlightOn = 0;
+  int32_t m_isCellMarked = 0, m_markedCellX = 0, m_markedCellY = 0;
   uint8_t m_progressPending = 0;  // a server progress bar is up: its end is answered once
 
   std::list<uint32_t> m_pingSamples;

@@ -297,11 +297,15 @@ void UIComboListBox::OnDraw() {
   if (m_scrollShown) FillRect(m_w - 16, 0, 16, m_h, SkinColorRef(2, 2));
 }
 
+void UIListBox::SetSkinBackColor(int chipX, int chipY) {
+  int r = m_backRed, g = m_backGreen, b = m_backBlue;
+  g_skinMgr.GetSkinColor(chipX, chipY, &r, &g, &b);
+  m_backRed = r, m_backGreen = g, m_backBlue = b;
+}
+
 UITextViewer::UITextViewer() {
   m_rowHeight = 18;
-  int r = 255, g = 255, b = 255;
-  g_skinMgr.GetSkinColor(18, 2, &r, &g, &b);
-  m_backRed = r, m_backGreen = g, m_backBlue = b;
+  SetSkinBackColor(18, 2);
 }
 
 void UITextViewer::OnDraw() {

@@ -36,6 +36,8 @@ class UIListBox : public UIWindow {
   int RowAt(int x, int y) const;
   UIScrollBar* GetVBar() const { return m_vBar; }
   UIScrollBar* GetHBar() const { return m_hBar; }
+  // The back colour from the skin's colour chip at (x, y).
+  void SetSkinBackColor(int chipX, int chipY);
 
   int m_backRed = 255, m_backGreen = 255, m_backBlue = 255;
   std::vector<std::string> m_rows;

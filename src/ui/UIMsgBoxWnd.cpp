@@ -48,6 +48,8 @@ void UIMsgBoxWnd::MakeViewer(int height) {
   m_textViewer->Create(260, height);
   m_textViewer->Move(10, 22);
   m_textViewer->m_transparent = 0;
+  // The skin's text chip, under the text.
+  m_textViewer->SetSkinBackColor(2, 2);
   AddChild(m_textViewer);
   ShowText();
 }
@@ -102,15 +104,6 @@ void UICountdownMsgBoxWnd::Init(const char* text, uint32_t limitMs) {
   AddChild(m_progressBar);
   AddBoxButton(this, "btn_cancel", 234, ID_CANCEL);
   SetDefaultCommands(ID_CANCEL, 0);
-}
-
-void UIEmailInputWnd::Setup() {
-  UIMsgBoxWnd::Init("", 2, 1, 0);
-  constexpr int kEmailHeight = 48;
-  Resize(kWidth, kEmailHeight);
-  if (m_textViewer) m_textViewer->SetShow(0);
-  for (UIWindow* b : m_children)
-    if (b != m_textViewer) b->Move(b->GetX(), kEmailHeight - b->GetHeight() - 6);
 }
 
 void UIMsgBoxWnd::OnDraw() {

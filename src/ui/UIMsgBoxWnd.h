@@ -56,16 +56,3 @@ class UICountdownMsgBoxWnd : public UIMsgBoxWnd {
   void Init(const char* text, uint32_t limitMs);
   void OnProcess() override;
 };
-
-// The e-mail entry box of the character-select flow, standing in until its edit control exists.
-class UIEmailInputWnd : public UIMsgBoxWnd {
- public:
-  // A 280 x 48 box with its yes and no buttons.
-  void Setup();
-  // Its confirmation answers OK, as the e-mail check's callers expect.
-  intptr_t SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2, intptr_t val3,
-                   intptr_t val4) override {
-    if (message == UM_COMMAND && val1 == ID_YES) val1 = ID_OK;
-    return UIMsgBoxWnd::SendMsg(sender, message, val1, val2, val3, val4);
-  }
-};

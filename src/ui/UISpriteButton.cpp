@@ -95,18 +95,38 @@ void UISpriteButton::OnDraw() {
   }
 }
 
-void UISpriteButton::OnLBtnDown(int x, int y) {
-  if (!m_disabled) {
-    g_windowMgr.SetCapture(this);
-    m_state = 2;
-    Invalidate();
+template <typename F>
+void UISpriteButton::WithRootHolding(UIWindow* root, F&& f) {
+  if (g_windowMgr.GetCapture() != this) {
+    f();
+    return;
   }
-  // The window under the sprite takes the press too (it may drag itself).
+  g_windowMgr.SetCapture(root);
+  f();
+  if (g_windowMgr.GetCapture() == root || !g_windowMgr.GetCapture()) g_windowMgr.SetCapture(this);
+}
+
+void UISpriteButton::OnLBtnDown(int x, int y) {
+  // The window under the sprite takes the press too (it may drag itself); the button takes the capture
+  // after it, or a frame window would keep it and the button's release, and so its click, would never come.
   UIWindow* root = GetRoot();
   if (root != this) root->OnLBtnDown(x + m_x, y + m_y);
+  if (m_disabled) return;
+  g_windowMgr.SetCapture(this);
+  m_state = 2;
+  Invalidate();
 }
 
 void UISpriteButton::OnMouseMove(int x, int y) {
   UIWindow* root = GetRoot();
-  if (root != this) root->OnMouseMove(x + m_x, y + m_y);
+  if (root == this) return;
+  // While the button holds the press, the window moves as though it held the capture itself.
+  WithRootHolding(root, [&] { root->OnMouseMove(x + m_x, y + m_y); });
+}
+
+void UISpriteButton::OnLBtnUp(int x, int y) {
+  UIWindow* root = GetRoot();
+  // The window ends what the press began (a drag) before the button reports its click.
+  if (root != this) WithRootHolding(root, [&] { root->OnLBtnUp(x + m_x, y + m_y); });
+  UITextButton::OnLBtnUp(x, y);
 }

@@ -15,6 +15,7 @@ class UISpriteButton : public UITextButton {
   void OnLBtnDown(int x, int y) override;
   void OnLBtnDblClk(int x, int y) override { OnLBtnDown(x, y); }
   void OnMouseMove(int x, int y) override;
+  void OnLBtnUp(int x, int y) override;
 
   // The sprite file and the action file of the same name (the last three characters replaced).
   void SetSpriteName(const char* name);
@@ -30,6 +31,10 @@ class UISpriteButton : public UITextButton {
   int32_t m_animate = 0;  // 1 = the next frame at every drawing
 
  private:
+  // Runs f with the capture lent to the top-level window while this button holds it, then takes it back
+  // unless f gave it to another window.
+  template <typename F>
+  void WithRootHolding(UIWindow* root, F&& f);
   CActRes* Action() const;
   CSprRes* Sprite() const;
   const struct SprImage* FirstPicture(int action, int frame) const;

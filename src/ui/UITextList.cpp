@@ -105,6 +105,9 @@ void UITextList::AppendLine(const char* text, uint32_t color, const char* extra)
     }
     m_colors.erase(m_colors.begin(),
                    m_colors.begin() + static_cast<ptrdiff_t>(std::min(drop, m_colors.size())));
+    // A reader who scrolled up keeps the lines he was reading in view, or the oldest left.
+    m_first = std::max(0, m_first - static_cast<int>(drop));
+    if (m_vBar) m_vBar->SetPos(m_first);
   }
   std::string e, t;
   Take(e, extra);
@@ -125,7 +128,8 @@ void UITextList::AddLine(const char* text, uint32_t color, const char* extra) {
 
 void UITextList::AddWrappedText(const char* text, uint32_t color, const char* extra) {
   std::vector<std::string> pieces;
-  const int width = m_w - ((m_vBar && m_vBar->GetMax() != 0) ? 16 : 0);
+  // The width that is left beside the bar, even while the log is too short to show it.
+  const int width = m_w - (m_vBar ? 16 : 0);
   WrapText(text, &pieces, width);
   for (const std::string& piece : pieces) AddLine(piece.c_str(), color, extra);
 }

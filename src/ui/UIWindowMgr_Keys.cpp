@@ -12,6 +12,7 @@
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/UIEmailInputWnd.h"
 
 #include <cstring>
 
@@ -64,7 +65,8 @@ int UIWindowMgr::ModalLoop(UIWindow* box, bool takeFocus) {
   while (!g_quit) {
     if (m_modalResult != 0) {
       const int result = m_modalResult;
-      PostDelete(box);
+      // Deleted at once: a queued box would stay drawn under the next box, which holds the queue back.
+      RemoveWindow(box);
       m_modalBox = nullptr;
       FocusFirst();
       return result;
@@ -109,7 +111,7 @@ int UIWindowMgr::ErrorMsgCountdown(const char* text, uint32_t timeMs) {
 int UIWindowMgr::EmailInputBox() {
   if (m_modalBox || (!m_modalFrame && !g_modeMgr.GetCurMode())) return ID_CANCEL;
   auto* box = new UIEmailInputWnd();
-  box->Setup();
+  box->Create(UIEmailInputWnd::kWidth, UIEmailInputWnd::kHeight);
   box->Move(CenterX(185), CenterY(180));
   return ModalLoop(box, false);
 }

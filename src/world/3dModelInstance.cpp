@@ -6,6 +6,7 @@
 #include "gfx/Texture.h"
 #include "res/RsmRes.h"
 #include "world/Ground.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -141,7 +142,11 @@ void C3dNode::Draw(const C3dMatrix& parent, bool mirrored, bool clip) {
     r.ProjectPoint(mesh.vertices[static_cast<size_t>(i)], m, &projected[i]);
   ScreenVertex* pool = r.AllocVertices(3 * mesh.faceCount);
   const float w = static_cast<float>(r.m_width), h = static_cast<float>(r.m_height);
-  const float* light = g_weatherMgr.m_lightFactor;
+  // A blinded player sees the models in the map's base colour only; else the light-map byte chooses the
+  // colours tinted by the ground's light.
+  const bool blind = IsPlayerBlind();
+  const bool tinted = !blind && g_weatherMgr.m_isLightMapOn;
+  const float* light = blind ? g_weatherMgr.m_baseColor : g_weatherMgr.m_lightFactor;
   const uint32_t alpha = m_owner->m_alpha;
   int used = 0;
   size_t f = 0;
@@ -168,7 +173,7 @@ void C3dNode::Draw(const C3dMatrix& parent, bool mirrored, bool clip) {
         out.tu = rec.uv[c][0], out.tv = rec.uv[c][1];
         uint32_t rgb[3];
         for (int k = 0; k < 3; ++k) {
-          const float base = g_isLightMap ? static_cast<float>(m_tint[f * 9 + c * 3 + k]) : rec.rgb[c][k];
+          const float base = tinted ? static_cast<float>(m_tint[f * 9 + c * 3 + k]) : rec.rgb[c][k];
           rgb[k] = std::min(255u, static_cast<uint32_t>(base * light[k]));
         }
         out.color = alpha << 24 | rgb[0] << 16 | rgb[1] << 8 | rgb[2];

@@ -25,8 +25,12 @@ struct ActorFactory {
   void (*groundEffect)(float x, float y, float z, int effectId) = nullptr;
   // The fading model a dead skeletal-model actor leaves, turned by facing degrees.
   void (*modelObject)(const vector3d& pos, float facing, const char* modelName) = nullptr;
-  // A player character stood up: the game mode's pending item use is over.
-  void (*pcStood)() = nullptr;
+  // The game mode's pending item use is over (a player character stood up, woke, thawed or came back).
+  void (*itemUseOver)() = nullptr;
+  // The guild-emblem balloon over the actor, stored in its slot (the game mode's rules decide).
+  void (*emblemBalloon)(CGameActor& actor) = nullptr;
+  // The two camera values that the player's statuses 34 and 264 set; index 0 or 1.
+  void (*setCameraValue)(int index, int value) = nullptr;
 };
 
 extern ActorFactory g_actorFactory;

@@ -65,6 +65,16 @@ bool CCompanionAiWorld::GetPlayer(AiActorInfo* out) const {
   return true;
 }
 
+bool CCompanionAiWorld::IsPvpMap() const {
+  const CWorld* world = GetSceneWorld();
+  return world && world->m_mapTypeFlags.IsPvp();
+}
+
+bool CCompanionAiWorld::IsGuildWarMap() const {
+  const CWorld* world = GetSceneWorld();
+  return world && world->m_mapTypeFlags.IsGuildWar();
+}
+
 AiCommand* CCompanionAiWorld::GetCommand(uint32_t aid, bool reserved) {
   CGameActor* actor = WorldActor(aid);
   const int kind = CNpc::CompanionKindOf(aid);

@@ -14,9 +14,9 @@ class CCompanionAiWorld : public AiWorld {
   AiCommand* GetCommand(uint32_t aid, bool reserved) override;
   void SetState(uint32_t aid, int32_t state) override;
   void PlayAction(uint32_t aid, int32_t action, bool loop) override;
-  // The map switches of player fights are not kept by the world yet: no map is one.
-  bool IsPvpMap() const override { return false; }
-  bool IsGuildWarMap() const override { return false; }
+  // The running world's map-type flags.
+  bool IsPvpMap() const override;
+  bool IsGuildWarMap() const override;
   int32_t GetAttackRange(int kind) const override;
   uint32_t GetAttackDelay(int kind) const override;
   intptr_t SendModeMsg(int message, intptr_t val1, intptr_t val2, intptr_t val3) override;

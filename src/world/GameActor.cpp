@@ -55,6 +55,12 @@ CGameActor::~CGameActor() {
   ReleaseBalloons();
 }
 
+void CGameActor::ShowPartyMark(uint32_t aid) {
+  const CWorld* world = GetSceneWorld();
+  if (!world || !world->m_mapTypeFlags.IsPvp() || g_session.GetPartyMemberByAid(aid).m_aid == 0) return;
+  if (!HasEffect(kPartyMarkEffect)) LaunchEffect(kPartyMarkEffect, 0, 0, 0, 0);
+}
+
 bool CGameActor::IsPlayer() const {
   const CWorld* world = GetSceneWorld();
   return world && world->GetPlayer() == this;

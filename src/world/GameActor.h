@@ -40,6 +40,7 @@ class CGameActor : public CEffectHolder {
   static constexpr int32_t kNoDamage = -29999;
   static constexpr uint32_t kNoAid = 0xffffffffu;
   static constexpr int kMarkSlots = 12;
+  static constexpr int kPartyMarkEffect = 160;
   // The states of m_stateId.
   enum State : int {
     kStand = 0,
@@ -211,6 +212,14 @@ class CGameActor : public CEffectHolder {
   void ReleaseBalloons();
   // Forgets balloon windows the window manager has deleted by itself.
   void ForgetClosedBalloons();
+  // Hiding takes the emblem balloon (on guild-war maps) and the battlefield marker away; showing again
+  // brings the emblem back on guild-war maps.
+  void DropGuildBalloons();
+  void RestoreEmblemBalloon();
+  // The running world is a guild-war map.
+  static bool OnGuildWarMap();
+  // Effect 160 over a party member on PvP maps, once.
+  void ShowPartyMark(uint32_t aid);
   // The chat balloon, made and added to the window manager on first use.
   UIBalloonText* GetChatBalloon();
   // On the death of the player's own homunculus or mercenary: closes its windows, clears its order.
@@ -237,6 +246,8 @@ class CGameActor : public CEffectHolder {
   void Slide(int x, int y, int msPerCell);
   void Die();
   void EnterForcedPose(int state);
+  // The player's own pet, standing, talks now and then (state 0 of the process step).
+  void PetIdleTalk(uint32_t now);
   // Death's pose: forced animations and a frozen motion end, a frozen body breaks free, the actor lies.
   void LieDown();
   // A body frozen in ice breaks free.
@@ -254,6 +265,10 @@ class CGameActor : public CEffectHolder {
   // A sound at this actor, heard from the local player.
   void PlayHere(const char* wave) const;
   void RemoveAllEffects(int id);
+  // Stops the first effect of id; false when there is none or it would not go.
+  bool RemoveOneEffect(int id);
+  // Launches effect id and hands it the vector (x, 0, 0).
+  void LaunchWithVector(int id, float x);
 
  private:
   // The position of the actor of aid (the local player for the own id);

@@ -8,6 +8,7 @@
 #include "ui/UIButtons.h"
 #include "ui/UITitleBalloon.h"
 #include "ui/UIWindowMgr.h"
+#include "world/ActorFactory.h"
 #include "world/ActorMsgIds.h"
 #include "world/GameActor.h"
 #include "world/GroundItem.h"
@@ -50,7 +51,7 @@ void DeleteWindow(UIWindow*& window) {
 // The pick-box depth bias by job class (see UpdatePickBox).
 float PickBias(const CGameActor& actor, int job) {
   const bool oneOn = g_pickShiftHeld != g_pickDragSwitch;
-  const bool guildWar = g_session.m_isGuildWarMap != 0;
+  const bool guildWar = CGameActor::OnGuildWarMap();
   if (CGameActor::IsPcJob(job)) {
     const CWorld* world = GetSceneWorld();
     const CGameActor* player = world ? static_cast<const CGameActor*>(world->GetPlayer()) : nullptr;
@@ -85,7 +86,26 @@ void CGameActor::UpdatePickBox(const ScreenBox& box, float screenX, float screen
 }
 
 void CGameActor::ForgetClosedBalloons() {
-  for (UIWindow** slot : {&m_chatBalloon, &m_roomBalloon, &m_shopBalloon, &m_castBar}) ForgetIfClosed(*slot);
+  for (UIWindow** slot :
+       {&m_chatBalloon, &m_roomBalloon, &m_shopBalloon, &m_castBar, &m_emblemBalloon, &m_markerBalloon})
+    ForgetIfClosed(*slot);
+}
+
+bool CGameActor::OnGuildWarMap() {
+  const CWorld* world = GetSceneWorld();
+  return world && world->m_mapTypeFlags.IsGuildWar();
+}
+
+void CGameActor::DropGuildBalloons() {
+  ForgetClosedBalloons();
+  if (OnGuildWarMap()) DeleteWindow(m_emblemBalloon);
+  DeleteWindow(m_markerBalloon);
+}
+
+void CGameActor::RestoreEmblemBalloon() {
+  if (!OnGuildWarMap() || g_serviceType == 3 || g_serviceType == 8 || g_serviceType == 9) return;
+  ForgetClosedBalloons();
+  if (g_actorFactory.emblemBalloon) g_actorFactory.emblemBalloon(*this);
 }
 
 UIBalloonText* CGameActor::GetChatBalloon() {
@@ -195,6 +215,7 @@ void CGameActor::UpdateBalloons() {
 }
 
 void CGameActor::ReleaseBalloons() {
+  DropGuildBalloons();
   DeleteWindow(m_chatBalloon);
   DeleteWindow(m_roomBalloon);
   DeleteWindow(m_shopBalloon);

@@ -1,7 +1,10 @@
 // What an actor shows for its body state, option bits, health bits, status changes and level aura.
 #include "app/Sound.h"
 #include "effect/Effect.h"
+#include "effect/WeatherMgr.h"
+#include "platform/CodePage.h"
 #include "session/Session.h"
+#include "world/ActorFactory.h"
 #include "world/ActorMsgIds.h"
 #include "world/GameActor.h"
 #include "world/LocalPlayer.h"
@@ -13,6 +16,7 @@ namespace {
 bool Changed(int before, int after, int bit) { return ((before ^ after) >> bit) & 1; }
 bool On(int value, int bit) { return (value >> bit) & 1; }
 constexpr int kCartBits = 8 | 128 | 256 | 512 | 1024;
+constexpr int kPoisonEffect = 335, kBlindEffect = 334;
 
 // Status changes that replace one effect: remove every copy, show it while on.
 struct StatusEffect {
@@ -39,12 +43,22 @@ void CGameActor::PlayHere(const char* wave) const {
   PlayWave(wave, m_pos.x - px, 0, m_pos.z - pz, 250, 40, 1.0f);
 }
 
+bool CGameActor::RemoveOneEffect(int id) {
+  if (!HasEffect(id)) return false;
+  const size_t before = m_effectList.size();
+  SendMsg(this, AM_EFFECT_STOP_ID, id, 0, 0);
+  return m_effectList.size() != before;  // an effect that will not go ends any loop over it
+}
+
 void CGameActor::RemoveAllEffects(int id) {
-  while (HasEffect(id)) {
-    const size_t before = m_effectList.size();
-    SendMsg(this, AM_EFFECT_STOP_ID, id, 0, 0);
-    if (m_effectList.size() == before) break;  // never loop on an effect that will not go
+  while (RemoveOneEffect(id)) {
   }
+}
+
+void CGameActor::LaunchWithVector(int id, float x) {
+  const float vector[3] = {x, 0, 0};
+  if (CEffect* effect = LaunchEffect(id, 0, 0, 0, 0))
+    effect->SendMsg(this, AM_SET_VECTOR, reinterpret_cast<intptr_t>(vector), 0, 0);
 }
 
 void CGameActor::RemoveAura() {
@@ -83,6 +97,9 @@ void CGameActor::SetBodyState(int bodyState, int option, int healthState, bool a
   m_healthState = healthState;
   const bool player = IsPlayer();
   const bool cart = (option & kCartBits) != 0;
+  auto itemUseOver = [] {
+    if (g_actorFactory.itemUseOver) g_actorFactory.itemUseOver();
+  };
 
   if ((!On(oldOption, 0) && On(option, 0)) || (!On(oldOption, 13) && On(option, 13)))
     PlayHere("effect\\EF_Sight.wav");
@@ -104,13 +121,18 @@ void CGameActor::SetBodyState(int bodyState, int option, int healthState, bool a
       }
       if (cart) SendMsg(this, AM_CART_OFF, 0, 0, 0);
       if (On(option, 4)) SendMsg(this, AM_FALCON_OFF, 0, 0, 0);
+      DropGuildBalloons();
     } else {
-      if (bit == 1 && announce) SendMsg(this, AM_SMOKE, 0, 0, 0);
+      if (bit == 1 && announce) {
+        SendMsg(this, AM_SMOKE, 0, 0, 0);
+        itemUseOver();
+      }
       m_isBodyVisible = 1;
       if (bit == 2) m_isVisible = 1;
       if (!player) m_isShadowOn = 1;
       if (cart) SendMsg(this, AM_CART_ON, 0, 0, 0);
       if (On(option, 4)) SendMsg(this, AM_FALCON_ON, 0, 0, 0);
+      RestoreEmblemBalloon();
       if (m_auraShown) SendMsg(this, AM_AURA, 0, 0, 0);
     }
   }
@@ -133,10 +155,12 @@ void CGameActor::SetBodyState(int bodyState, int option, int healthState, bool a
       }
       SendMsg(this, AM_CART_OFF, 0, 0, 0);
       SendMsg(this, AM_FALCON_OFF, 0, 0, 0);
+      DropGuildBalloons();
     } else {
       m_isBodyVisible = m_isVisible = m_isShadowOn = 1;
       if (cart) SendMsg(this, AM_CART_ON, 0, 0, 0);
       if (On(option, 4)) SendMsg(this, AM_FALCON_ON, 0, 0, 0);
+      RestoreEmblemBalloon();
       if (m_auraShown) SendMsg(this, AM_AURA, 0, 0, 0);
     }
   }
@@ -145,6 +169,7 @@ void CGameActor::SetBodyState(int bodyState, int option, int healthState, bool a
     switch (oldBody) {
       case 1:
         PlayHere("_stone_explosion.wav");
+        itemUseOver();
         break;
       case 2:
         SendMsg(this, AM_FREEZE_OFF, 0, 0, 0);
@@ -153,12 +178,15 @@ void CGameActor::SetBodyState(int bodyState, int option, int healthState, bool a
         m_isMotionFrozen = m_isForcedColor = 0;
         m_isMotionFinished = 1;
         SetArgb(-1, 255, 255, 255);
+        itemUseOver();
         break;
       case 3:
         SendMsg(this, AM_STUN_OFF, 0, 0, 0);
+        itemUseOver();
         break;
       case 4:
         SendMsg(this, AM_SLEEP_OFF, 0, 0, 0);
+        itemUseOver();
         break;
       case 7:
         SendMsg(this, AM_BODYSTATE7_OFF, 0, 0, 0);
@@ -195,10 +223,19 @@ void CGameActor::SetBodyState(int bodyState, int option, int healthState, bool a
         break;
     }
   }
+  // The local player also shows its own poison and blindness (effects 335 and 334) and keeps flags of them.
+  CLocalPlayer* self = player ? static_cast<CLocalPlayer*>(this) : nullptr;
   if (healthState & 0x81) {
     m_isForcedColor = 1;
     SetArgb(-1, 255, (healthState & 0x80) ? 50 : 128, 255);
-    if (announce) PlayHere("_poison.wav");
+    if (self) self->m_isPoisoned = 1;
+    if (announce) {
+      PlayHere("_poison.wav");
+      if (self && !HasEffect(kPoisonEffect)) LaunchEffect(kPoisonEffect, 0, 0, 0, 0);
+    }
+  } else if (self) {
+    if (self->m_isPoisoned) SendMsg(this, AM_EFFECT_STOP_ID, kPoisonEffect, 0, 0);
+    self->m_isPoisoned = 0;
   }
   if (healthState & 0x02) {
     SendMsg(this, AM_CURSE_ON, 0, 0, 0);
@@ -216,7 +253,16 @@ void CGameActor::SetBodyState(int bodyState, int option, int healthState, bool a
   }
   SendMsg(this, (healthState & 0x20) ? AM_HEALTH20_ON : AM_HEALTH20_OFF, 0, 0, 0);
   if ((healthState & 0x08) && announce) PlayHere("_confusion.wav");
-  if ((healthState & 0x10) && announce) PlayHere("_blind.wav");
+  if (healthState & 0x10) {
+    if (self) self->m_isBlind = 1;
+    if (announce) {
+      PlayHere("_blind.wav");
+      if (self && !HasEffect(kBlindEffect)) LaunchEffect(kBlindEffect, 0, 0, 0, 0);
+    }
+  } else if (self) {
+    if (self->m_isBlind) SendMsg(this, AM_EFFECT_STOP_ID, kBlindEffect, 0, 0);
+    self->m_isBlind = 0;
+  }
   if (bodyState == 0) m_isMotionFrozen = 0;
   if (!(healthState & 0x83) && bodyState != 1 && bodyState != 2 && bodyState != 6) {
     m_isForcedColor = 0;
@@ -268,6 +314,81 @@ void CGameActor::ShowStatus(int status, int on, int level) {
       break;
     case 159:
       if (on) LaunchEffect(546, 0, 0, 0, 0);
+      break;
+    case 34:
+      if (IsPlayer() && g_actorFactory.setCameraValue) {
+        g_actorFactory.setCameraValue(0, on ? 10000 : 0);
+        if (on) g_actorFactory.setCameraValue(1, 2);
+      }
+      break;
+    case 264:
+      if (IsPlayer() && g_actorFactory.setCameraValue) {
+        g_actorFactory.setCameraValue(0, 1);
+        g_actorFactory.setCameraValue(1, 1);
+      }
+      break;
+    case 97:
+      if (on) {
+        if (!HasEffect(655)) LaunchEffect(655, 0, 0, 0, 0);
+      } else {
+        while (RemoveOneEffect(655)) LaunchEffect(656, 0, 0, 0, 0);
+      }
+      break;
+    case 105:
+      RemoveOneEffect(369);
+      if (on) LaunchEffect(369, 0, 0, 0, 0);
+      break;
+    case 121:
+      RemoveOneEffect(395);
+      RemoveAllEffects(396);
+      if (on) LaunchEffect(396, 0, 0, 0, 0);
+      break;
+    case 133:
+      if (HasEffect(442)) LaunchEffect(443, 0, 0, 0, 0);
+      RemoveOneEffect(442);
+      break;
+    case 134:
+      PlayHere(plat::Cp949("effect\\T_벽튕김.wav"));
+      LaunchEffect(426, 0, 0, 0, 0);
+      RemoveOneEffect(442);
+      break;
+    case 149:
+    case 160:
+      if (IsPlayer() && on) g_weatherMgr.BeginDim();
+      if (IsPlayer() && !on) g_weatherMgr.EndDim();
+      if (status == 149 && !on) RemoveAllEffects(424);
+      break;
+    case 152:
+      if (IsPlayer()) {
+        const int skillLevel = g_session.GetSkill(441).m_level;
+        if (skillLevel >= 1 && skillLevel <= 10 && !HasEffect(474 + skillLevel)) {
+          LaunchEffect(474 + skillLevel, 0, 0, 0, 0);
+          LaunchEffect(487, 0, 0, 0, 0);
+          PlayWave("effect\\_blind.wav", 0, -100, 0, 250, 40, 1.0f);
+        }
+      }
+      break;
+    case 350:
+      RemoveAllEffects(833);
+      if (on) LaunchWithVector(833, 2.0f);
+      break;
+    case 363:
+    case 364:
+    case 365:
+    case 366:
+    case 367:
+      if (on == 1) {
+        const int id = 735 + ((level % 4) + 4) % 4;
+        RemoveOneEffect(id);
+        LaunchWithVector(id, 1.0f);
+      } else {
+        for (int id = 735; id <= 738; ++id)
+          if (RemoveOneEffect(id)) break;
+      }
+      break;
+    case 394:
+      while (RemoveOneEffect(809)) RemoveOneEffect(819);
+      if (on) LaunchEffect(809, 0, 0, 0, 0);
       break;
     case 433:
     case 435:

@@ -361,6 +361,7 @@ int CGameActor::SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, 
       m_stateId = kStand;
       m_isLying = 0;
       m_trackScreenBox = 1;
+      if (g_actorFactory.itemUseOver) g_actorFactory.itemUseOver();
       SetState(kStand);
       return 1;
     case AM_VANISH:

@@ -274,7 +274,7 @@ void CGameActor::DoGroundSkill(const int32_t* r) {
   switch (skill) {
     case 89:
       // The guild-war maps of the main service show the storm in their own colours.
-      ground(g_serviceType == 0 && g_session.m_isGuildWarMap ? 708 : 89);
+      ground(g_serviceType == 0 && OnGuildWarMap() ? 708 : 89);
       break;
     case 130:
       if (CGameObject* bird = m_markSlots[kSlotBird]) bird->SendMsg(this, AM_MARK_GOTO, Ptr(&cell), 0, 0);

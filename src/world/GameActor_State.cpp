@@ -1,6 +1,7 @@
 // The actor state machine: entering states, the walk along timed paths, hurt slides and time-outs.
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
+#include "app/MsgIds.h"
 #include "app/Utilities.h"
 #include "platform/Clock.h"
 #include "session/Session.h"
@@ -19,6 +20,14 @@ FollowState g_follow;
 ActorFactory g_actorFactory;
 
 namespace {
+
+// The guardian job that launches its projectile on entering an attack state, and the delay it gives it.
+constexpr int kShootingGuardianJob = 1285;
+constexpr float kGuardianShotDelay = 28.0f;
+// The player's pet talks now and then after standing this long, in this many cases of 100, with talk kind 4.
+constexpr uint32_t kPetTalkDelayMs = 3000;
+constexpr int kPetTalkChance = 25;
+constexpr int kPetIdleTalk = 4;
 
 // One forced pose: a frame range, or a sequence of five (action, frame) steps.
 struct ForcedPose {
@@ -146,6 +155,8 @@ void CGameActor::SetState(int state) {
       if (state == kAttack2 && m_stateId == kSit) return;
       SetAction(state == kAttack3 ? 88 : 80, 0, kMotionOnce);
       if (m_targetAid != m_aid) FaceActor(m_targetAid);
+      // The guardian drawn as a model shoots as it swings.
+      if (m_job == kShootingGuardianJob) LaunchAttackProjectile(m_targetAid, kGuardianShotDelay);
       m_attackFrame = static_cast<float>(GetAttackFrame());
       OnStand();
       break;
@@ -197,6 +208,22 @@ void CGameActor::SetState(int state) {
   m_motionStartTime = plat::TimeMs();
 }
 
+void CGameActor::PetIdleTalk(uint32_t now) {
+  if (m_job < 1000 || m_job > 2060 || m_kindValue != 100 || m_aid != static_cast<uint32_t>(g_session.m_petId))
+    return;
+  if (!m_petTalkTime || now - m_petTalkTime <= kPetTalkDelayMs) return;
+  m_petTalkTime = 0;
+  if (std::rand() % 100 >= kPetTalkChance) return;
+  // The running game mode, or the one that owns the scene's world (a stay run without the mode manager).
+  CMode* mode = g_modeMgr.GetGameMode();
+  if (!mode && GetSceneWorld()) mode = GetSceneWorld()->m_mode;
+  if (!mode) return;
+  const int32_t hunger = CSession::GetPetGrade(g_session.m_petHunger);
+  mode->SendMsg(MM_REQ_01A9, g_session.GetPetTalkId(m_job, hunger, kPetIdleTalk), 0, 0);
+  mode->SendMsg(MM_REQ_01A9, g_session.GetPetEmotion(g_session.m_petHunger, g_session.m_petIntimacy, 2), 0,
+                0);
+}
+
 bool CGameActor::StartPath(int x0, int y0, int subX, int subY, int x1, int y1, int msPerCell) {
   if (!g_pathFinder.FindPath(m_pathStartTime, x0, y0, subX, subY, x1, y1, msPerCell, &m_path)) return false;
   const uint32_t now = g_session.GetServerTime();
@@ -226,7 +253,10 @@ bool CGameActor::ProcessState() {
   bool moved = false;
   switch (m_stateId) {
     case kStand:
-      if (m_motionType == kMotionOnce && m_isMotionFinished) SetState(kStand);
+      if (m_motionType == kMotionOnce && m_isMotionFinished)
+        SetState(kStand);
+      else
+        PetIdleTalk(now);
       ProcessMotion();
       break;
     case kWalk: {

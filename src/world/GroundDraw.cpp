@@ -5,6 +5,7 @@
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
 #include "world/Ground.h"
+#include "world/Scene.h"
 #include "world/View.h"
 
 #include <algorithm>
@@ -98,7 +99,8 @@ void CGround::DrawWater(const C3dMatrix& view, Cell& cell, int x, int y) {
   const float u = static_cast<float>(x % 4) * 0.25f, v = static_cast<float>(y % 4) * 0.25f;
   const float us[4] = {u, u + 0.25f, u, u + 0.25f}, vs[4] = {v, v, v + 0.25f, v + 0.25f};
   uint32_t colour = 0x90FFFFFFu;
-  if (m_waterType == 4) {
+  // Lava-like water glows in the map's ambient colour, but not to a blinded player.
+  if (m_waterType == 4 && !IsPlayerBlind()) {
     const float* a = g_weatherMgr.m_baseColor;
     colour = 0xFF000000u | ToByte(a[0]) << 16 | ToByte(a[1]) << 8 | ToByte(a[2]);
   }

@@ -108,6 +108,9 @@ class CLocalPlayer : public CPc {
   int32_t m_proceedCell[2] = {0, 0};
   int32_t m_deferredMoveCell[2] = {-1, -1};
   CEffect* m_buffEffect = nullptr;  // owned by the effect holder
+  // Poisoned and blinded by the health-state bits (0x81 and 0x10); the drawing of water and models reads
+  // the blindness.
+  uint8_t m_isPoisoned = 0, m_isBlind = 0;
 
  private:
   CMode* Mode() const;

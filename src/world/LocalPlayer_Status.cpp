@@ -1,8 +1,11 @@
 // The persistent effects of the local player's active status changes, shown again after a map change.
 #include "effect/Effect.h"
+#include "effect/WeatherMgr.h"
 #include "session/Session.h"
 #include "world/ActorMsgIds.h"
 #include "world/LocalPlayer.h"
+#include "world/Scene.h"
+#include "world/World.h"
 
 #include <cstring>
 
@@ -38,11 +41,9 @@ void CLocalPlayer::ReapplyStatusEffects() {
   auto preset = [](CEffect* effect, int b) {
     if (effect) effect->SendMsg(nullptr, AM_EFFECT_PRESET, 65535, b, 0);
   };
-  auto vector = [](CEffect* effect, float v) {
-    const float value[3] = {v, 0, 0};
-    if (effect) effect->SendMsg(nullptr, AM_SET_VECTOR, reinterpret_cast<intptr_t>(value), 0, 0);
-  };
+  g_weatherMgr.EndDim();
   for (const auto& [status, value] : g_statusChanges) {
+    if (status == 149 || status == 160) g_weatherMgr.BeginDim();
     bool done = false;
     for (const StatusEffects& row : kStatusEffects) {
       if (row.status != status) continue;
@@ -73,14 +74,14 @@ void CLocalPlayer::ReapplyStatusEffects() {
         break;
       case 350:
         RemoveAllEffects(833);
-        vector(launch(833), 2.0f);
+        LaunchWithVector(833, 2.0f);
         break;
       case 363:
       case 364:
       case 365:
       case 366:
       case 367:
-        if (value >= 0 && value <= 3) vector(launch(735 + value), 1.0f);
+        if (value >= 0 && value <= 3) LaunchWithVector(735 + value, 1.0f);
         break;
       default:
         break;
@@ -96,4 +97,10 @@ bool PlayerHasStatus(int32_t status) {
   for (const auto& change : g_statusChanges)
     if (change.first == status) return true;
   return false;
+}
+
+bool IsPlayerBlind() {
+  const CWorld* world = GetSceneWorld();
+  const CLocalPlayer* player = world ? world->GetPlayer() : nullptr;
+  return player && player->m_isBlind;
 }

@@ -66,21 +66,26 @@ void CMagicTarget::Render(const C3dMatrix& view) {
   if (!ground || !g_renderer) return;
   CTexture* texture = g_textureMgr.GetTexture("effect\\magic_target.tga", false);
   const int n = m_size;
-  const float h = static_cast<float>(n / 2);
-  const float sn = std::sin(m_angle), cs = std::cos(m_angle);
-  const uint32_t alpha = static_cast<uint32_t>(128 + static_cast<int>(40.0f * sn)) & 0xff;
+  const uint32_t alpha = static_cast<uint32_t>(128 + static_cast<int>(40.0f * std::sin(m_angle))) & 0xff;
   const uint32_t color = (alpha << 24) | 0xffffffu;
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
       float uv[4][2];
-      for (int k = 0; k < 4; ++k) {
-        const float a = static_cast<float>(i + (k >> 1)) - h;  // row offset of the corner
-        const float b = static_cast<float>(j + (k & 1)) - h;   // column offset
-        uv[k][0] = (h + sn * a + cs * b) / static_cast<float>(n);
-        uv[k][1] = (h + cs * a - sn * b) / static_cast<float>(n);
-      }
+      CellUv(n, m_angle, i, j, uv);
       ground->DrawCellQuad(view, m_cellX + j - n / 2, m_cellY + i - n / 2, color, texture, uv);
     }
   }
   m_angle += m_angleStep;
+}
+
+void CMagicTarget::CellUv(int n, float angle, int i, int j, float (&uv)[4][2]) {
+  // The texture turns about the circle's true centre: half the size, not the whole cells before it.
+  const float h = static_cast<float>(n) * 0.5f;
+  const float sn = std::sin(angle), cs = std::cos(angle);
+  for (int k = 0; k < 4; ++k) {
+    const float a = static_cast<float>(i + (k >> 1)) - h;  // row offset of the corner
+    const float b = static_cast<float>(j + (k & 1)) - h;   // column offset
+    uv[k][0] = (h + sn * a + cs * b) / static_cast<float>(n);
+    uv[k][1] = (h + cs * a - sn * b) / static_cast<float>(n);
+  }
 }

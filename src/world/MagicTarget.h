@@ -14,6 +14,9 @@ class CMagicTarget : public CEffectHolder {
 
   // The cells per side a skill's circle covers.
   static int SizeOfSkill(int skillId);
+  // The texture coordinates of the four corners of the cell in row i, column j of a circle n cells wide,
+  // turned by angle (radians) about the circle's centre.
+  static void CellUv(int n, float angle, int i, int j, float (&uv)[4][2]);
 
   uint32_t m_ownerId = 0;
   int32_t m_cellX = 0, m_cellY = 0;

@@ -74,6 +74,7 @@ void CPc::PcEntry(const int32_t* r, bool newEntry, bool ex, int style) {
   SetState(EntryState(r[12]));
   if (!newEntry) return;
   if (style == 2 && !(m_option & 0x40)) LaunchEffect(344, 0, 0, 0, 0);
+  ShowPartyMark(m_aid);
 }
 
 void CPc::PcMoveEntry(const int32_t* r, bool fromSubCell, bool ex) {
@@ -91,6 +92,7 @@ void CPc::PcMoveEntry(const int32_t* r, bool fromSubCell, bool ex) {
   SetGuild(r[24], r[25]);
   SetStatusValues(r[26], r[27]);
   WalkFromEntry(r, fromSubCell);
+  ShowPartyMark(m_aid);
 }
 
 void CPc::RefreshLook() {
@@ -269,7 +271,7 @@ void CPc::SetState(int state) {
       m_curMotion = m_headDir;
       if (previous == kHurt || previous == kAttack || previous == kCastFace || m_extraValue != 0)
         SetAction(32, 0, kMotionLoop);
-      if (g_actorFactory.pcStood) g_actorFactory.pcStood();
+      if (g_actorFactory.itemUseOver) g_actorFactory.itemUseOver();
       break;
     case kWalk:
       m_oneShotFlag = 0;

@@ -8,3 +8,5 @@ class CWorld;
 CWorld* GetSceneWorld();
 CView* GetSceneView();
 void SetScene(CWorld* world, CView* view);
+// Whether the scene world's local player is blinded (water and models then show in the base colour).
+bool IsPlayerBlind();

@@ -116,7 +116,9 @@ std::unique_ptr<C3dModelInstance> BuildTrapInstance(const char* file, const vect
   static const vector3d kDir{0.5f, 0.7f, 0.5f};
   static const float kDiffuse[3] = {1.0f, 1.0f, 1.0f};
   static const float kAmbient[3] = {0.5f, 0.5f, 0.5f};
-  instance->UpdateLighting(kDir, kDiffuse, kAmbient, nullptr);
+  // A trap's model takes the light of the ground it stands on, like the map's own models.
+  const CWorld* world = GetSceneWorld();
+  instance->UpdateLighting(kDir, kDiffuse, kAmbient, world ? world->GetGround() : nullptr);
   return instance;
 }
 

@@ -209,6 +209,16 @@ void CView::DrawLeaf(const CModelTree* leaf, bool clip) {
   }
 }
 
+void CView::DrawHighlights() {
+  CGround* ground = m_world ? m_world->GetGround() : nullptr;
+  if (!ground || !g_renderer) return;
+  if (!m_hoverCell.hidden)
+    ground->DrawHighlight(m_viewMatrix, m_hoverCell.x, m_hoverCell.y, m_hoverCell.color);
+  // A marked cell on the map's edge row or column (0) is taken for no mark.
+  if (g_session.m_isCellMarked && g_session.m_markedCellX != 0 && g_session.m_markedCellY != 0)
+    ground->DrawHighlight(m_viewMatrix, g_session.m_markedCellX, g_session.m_markedCellY, kMarkedCellColor);
+}
+
 void CView::Render() {
   m_shakeStepAllowed = true;
   m_modelsDrawn = 0;
@@ -219,6 +229,7 @@ void CView::Render() {
   if (m_world) CullNode(&m_world->GetModelTree(), 0, false);
   for (const CModelTree* leaf : m_crossingLeaves) DrawLeaf(leaf, true);
   for (const CModelTree* leaf : m_insideLeaves) DrawLeaf(leaf, false);
+  DrawHighlights();
   if (m_world)
     for (const auto& object : m_world->GetObjects()) object->Render(m_viewMatrix);
   m_insideLeaves.clear();

@@ -19,6 +19,15 @@ struct Plane {
   float a, b, c, d;
 };
 
+// The attribute cell under the mouse as the game mode's input publishes it for the ground: its colour, and
+// whether it is hidden or a cell the player cannot walk to.
+struct HoverCell {
+  int x = 0, y = 0;
+  uint32_t color = 0;
+  bool hidden = true;
+  bool invalid = false;
+};
+
 class CView {
  public:
   explicit CView(CWorld* world);
@@ -58,6 +67,8 @@ class CView {
   std::vector<const CModelTree*> m_crossingLeaves;
   // Counts of the last Render, for tests and benchmarks.
   int m_modelsDrawn = 0;
+  HoverCell m_hoverCell;
+  static constexpr uint32_t kMarkedCellColor = 0xFEFF0000;
 
  private:
   void BuildFrustum();
@@ -66,6 +77,8 @@ class CView {
   int ClassifyBox(const vector3d& centre, const vector3d& half) const;
   void CullNode(const CModelTree* node, int depth, bool inside);
   void DrawLeaf(const CModelTree* leaf, bool clip);
+  // The hover cell and the session's marked cell on the ground.
+  void DrawHighlights();
 
   float m_shakeLateral = 0, m_shakeDistance = 0, m_shakeLatitude = 0;
   int m_shakeActive = 0;

@@ -25,12 +25,13 @@
 #include <cmath>
 #include <cstdio>
 #include <mutex>
+#include <thread>
 
 CWorld::CWorld() = default;
 
 CWorld::~CWorld() {
   // ReleaseMap has joined the thread; a world deleted without it must not leave one running.
-  if (m_modelThread.joinable()) m_modelThread.join();
+  m_modelThread.Join();
   m_modelTree.DeleteChildren();
   m_objectList.clear();
   UnlockResources();
@@ -159,7 +160,11 @@ bool CWorld::LoadMap(const char* rswName, const vector3d& entry) {
   m_models.clear();
   m_models.reserve(records.size());
   m_deferred.clear();
+  int lastPercent = -1, number = 0;
   for (const RswModel& record : records) {
+    const int percent = static_cast<int>(++number * 100 / static_cast<int64_t>(records.size()));
+    if (percent != lastPercent && m_onLoadProgress) m_onLoadProgress(percent);
+    lastPercent = percent;
     const float dx = record.position.x - m_entryPos.x, dy = record.position.y - m_entryPos.y,
                 dz = record.position.z - m_entryPos.z;
     const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
@@ -176,7 +181,12 @@ bool CWorld::LoadMap(const char* rswName, const vector3d& entry) {
   m_ground->SetWater(water.level, water.type, water.animSpeed, static_cast<int32_t>(water.wavePitch),
                      static_cast<int32_t>(water.waveSpeed), water.waveHeight);
   m_numInsertedModels = m_models.size();
-  m_modelThread = std::thread([this] { LoadModelThread(); });
+  if (!m_modelThread.Start([this] { LoadModelThread(); })) {
+    // Without a thread the far models load now, in the thread's order; the next tick files them.
+    DebugTrace("Error Creating Thread.");
+    LoadModelThread();
+    m_deferred.clear();
+  }
   CreatePlayer();
   DebugTrace("Load Model :: Early Model Load Complete");
   return true;
@@ -332,7 +342,7 @@ void CWorld::ClearAll() {
 }
 
 void CWorld::ReleaseMap() {
-  if (m_modelThread.joinable()) m_modelThread.join();
+  m_modelThread.Join();
   m_deferred.clear();
   m_numPendingModels.store(0);
   m_modelTree.DeleteChildren();

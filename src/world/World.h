@@ -3,13 +3,14 @@
 #pragma once
 
 #include "gfx/3dMatrix.h"
+#include "platform/Thread.h"
 #include "res/ModelTree.h"
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
-#include <thread>
 #include <vector>
 
 class C3dAttr;
@@ -34,6 +35,11 @@ struct SceneLight {
 // guild-war maps, the third the battlegrounds; the first, second and fourth bar the special item.
 struct MapTypeFlags {
   uint32_t flag[4] = {};
+  // The first flag and the fourth (a fighting map without the ranking) make a PvP map; the second a guild
+  // war.
+  bool IsPvp() const { return flag[0] != 0 || flag[3] != 0; }
+  bool IsFirstPvp() const { return flag[0] != 0; }
+  bool IsGuildWar() const { return flag[1] != 0; }
 };
 
 class CWorld {
@@ -88,9 +94,12 @@ class CWorld {
   C3dModelInstance* GetModel(size_t index) const { return m_models[index].get(); }
   const std::list<std::unique_ptr<CGameObject>>& GetObjects() const { return m_objectList; }
   const std::vector<CGameActor*>& GetActors() const { return m_actorList; }
-  bool IsLoadingModels() const { return m_modelThread.joinable(); }
+  bool IsLoadingModels() const { return m_modelThread.Joinable(); }
 
   CMode* m_mode = nullptr;
+  // Told the whole percentage of the model records gone through while the map loads, each time it changes
+  // (the game mode shows it on the loading screen).
+  std::function<void(int percent)> m_onLoadProgress;
   MapTypeFlags m_mapTypeFlags;  // set by the map-type packets
   SceneLight m_sceneLight;
 
@@ -120,7 +129,7 @@ class CWorld {
   std::vector<std::unique_ptr<C3dModelInstance>> m_models;
   std::vector<std::pair<float, const RswModel*>> m_deferred;
   std::atomic<int32_t> m_numPendingModels{0};
-  std::thread m_modelThread;
+  plat::Thread m_modelThread;
 
   size_t m_numInsertedModels = 0;
   vector3d m_entryPos{0, 0, 0};

@@ -58,7 +58,7 @@ class GameStayTest : public GameModeTest {
  protected:
   void SetUp() override {
     GameModeTest::SetUp();
-    m_window = plat::CreateHiddenGlWindow(320, 240);
+    m_window = plat::CreateHiddenGlWindow(m_windowWidth, m_windowHeight);
     ASSERT_NE(m_window, nullptr);
     ASSERT_EQ(g_3dDevice.Create(m_window, nullptr, kDeviceBackBuffer), kD3dOk);
     g_renderer = g_3dDevice.CreateRenderer();
@@ -90,6 +90,7 @@ class GameStayTest : public GameModeTest {
     GameModeTest::TearDown();
   }
   plat::NativeWindow* m_window = nullptr;
+  int m_windowWidth = 320, m_windowHeight = 240;  // a fixture may ask for another size before SetUp
   TempDir m_dir;
   std::unique_ptr<ScopedChdir> m_chdir;
 };

@@ -3,6 +3,11 @@
 #include "ZoneRequestFixture.h"
 #include "app/Globals.h"
 #include "session/SkillInfo.h"
+#include "world/GameActor.h"
+#include "world/World.h"
+
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -145,6 +150,33 @@ TEST_F(GameModeActionTest, PendingSkillLevelsStayWithinTheLearnedLevel) {
   self.m_targetKind = 4;
   mode.SendMsg(MM_SKILL_FROM_SLOT, reinterpret_cast<intptr_t>(&self), 4, 0);
   EXPECT_EQ(One(), (Fields{{"id", "0438"}, {"level", "4"}, {"skill", "28"}, {"target", "2000001"}}));
+}
+
+// The lovers' skills 334 and 335 shout the partner's name from the name cache; a name not yet known is asked
+// for at once, so the shout names the partner once it has come.
+TEST_F(GameModeActionTest, TheLoversShoutNamesThePartnerAndAsksForAnUnknownName) {
+  class Caster : public CGameActor {
+   public:
+    int SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, intptr_t p3) override {
+      if (msg == 7) said = reinterpret_cast<const char*>(p1);
+      return 1;
+    }
+    std::string said;
+  };
+  mode.SetWorld(std::make_unique<CWorld>());
+  auto* shouter = new Caster;  // the world owns it
+  shouter->m_aid = 150002;
+  mode.GetWorld()->AddActor(shouter);
+  Caster& caster = *shouter;
+  const intptr_t actor = 150002;
+  const std::string love = std::string(" !!  ") + MsgStr(759);
+  mode.SendMsg(MM_SHOW_SKILL_SHOUT, 334, actor, 150001);
+  EXPECT_EQ(caster.said, love);
+  EXPECT_EQ(One(), (Fields{{"id", "008c"}, {"filler", "ok"}, {"aid", "150001"}}));
+  mode.m_actorNames[150001].name = "Juliet";
+  mode.SendMsg(MM_SHOW_SKILL_SHOUT, 335, actor, 150001);
+  EXPECT_EQ(caster.said, "Juliet" + love);
+  EXPECT_EQ(One(), (Fields{{"count", "0"}}));
 }
 
 TEST_F(GameModeActionTest, CartRevolutionNeedsSpAndACart) {

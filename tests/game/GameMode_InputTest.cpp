@@ -5,12 +5,15 @@
 #include "ZoneStayFixture.h"
 #include "app/MsgIds.h"
 #include "app/MsgStr.h"
+#include "gfx/3dDevice.h"
+#include "gfx/ImageWriters.h"
 #include "platform/MouseDevice.h"
 #include "res/3dAttr.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 #include "world/ActorFactory.h"
 #include "world/AiHost.h"
+#include "world/CompanionAi.h"
 #include "world/GameActor.h"
 #include "world/GroundItem.h"
 #include "world/LocalPlayer.h"
@@ -86,6 +89,16 @@ class MouseSessionTest : public ZoneStayTest {
     box->kind = kind;
     box->extra = extra;
     g_pickTree.Insert(std::move(box));
+  }
+  // An actor of the world standing on a cell (the world owns it).
+  static CGameActor* AddActor(CGameMode& mode, uint32_t aid, int job, int guild = 0) {
+    auto* actor = new CGameActor;
+    actor->m_aid = aid;
+    actor->m_job = job;
+    actor->m_guildId = guild;
+    mode.CellToWorld(45, 40, &actor->m_pos.x, &actor->m_pos.z);
+    mode.GetWorld()->AddActor(actor);
+    return actor;
   }
   // One press and release of the primary button at (x, y); a box, when
   // given, stays under the mouse for the press.
@@ -306,6 +319,160 @@ TEST_F(MouseSessionTest, TheObjectUnderTheCursorDecidesWhatAPressDoes) {
     g_windowMgr.DeleteWindow(WID_EXCHANGE);
   }
   CGameMode::SetRequestTrace(nullptr);
+  mode.OnExit();
+}
+
+// The map's versus switches, from the map-kind packet: who a press attacks, and whether Ctrl keeps attacking.
+TEST_F(MouseSessionTest, TheMapsVersusSwitchesDecideWhomAPressAttacks) {
+  CGameMode mode;
+  StartStay(mode);
+  CWorld* world = mode.GetWorld();
+  CLocalPlayer* player = world->GetPlayer();
+  player->m_guildId = 5;
+  int x, y;
+  ASSERT_TRUE(ScreenOf(mode, 45, 40, &x, &y));
+  g_mouse.SetPos(x, y);
+  AddActor(mode, 301, 1002);
+  AddActor(mode, 302, 0, 7);     // a stranger
+  AddActor(mode, 303, 0, 5);     // of the player's own guild
+  AddActor(mode, 304, 1002, 5);  // the own guild's monster
+  AddActor(mode, 305, 6001);     // another player's homunculus
+  AddActor(mode, 306, 6020);     // and mercenary
+  enum Kind : uint16_t { kNormal = 0, kPvp = 1, kPvpNoRank = 2, kGuildWar = 3 };
+  struct Case {
+    const char* what;
+    uint16_t kind;
+    uint32_t id;
+    int job, mods, proceed, continuous;
+  };
+  const Case cases[] = {
+      {"a stranger on a normal map", kNormal, 302, 0, 0, kProceedNone, 0},
+      {"a stranger on a PvP map", kPvp, 302, 0, 0, kProceedAttack, 0},
+      {"a stranger in a guild war", kGuildWar, 302, 0, 0, kProceedAttack, 0},
+      {"the own guild in a guild war", kGuildWar, 303, 0, 0, kProceedNone, 0},
+      {"the own guild's monster in a guild war", kGuildWar, 304, 1002, 0, kProceedNone, 0},
+      {"the own guild's monster on a normal map", kNormal, 304, 1002, 0, kProceedAttack, 0},
+      {"another's homunculus on a normal map", kNormal, 305, 6001, 0, kProceedNone, 0},
+      {"another's homunculus on a PvP map without ranking", kPvpNoRank, 305, 6001, 0, kProceedAttack, 0},
+      {"another's mercenary in a guild war", kGuildWar, 306, 6020, 0, kProceedAttack, 0},
+      {"Ctrl on a normal map keeps attacking", kNormal, 301, 1002, kModCtrl, kProceedAttack, 1},
+      {"Ctrl in a guild war attacks once", kGuildWar, 301, 1002, kModCtrl, kProceedAttack, 0},
+  };
+  auto nothing = [] {};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    world->m_mapTypeFlags = {};
+    if (c.kind != kNormal) {
+      const auto kind = testserver::reply::MapKind(0x0199, c.kind);
+      mode.DispatchPacket(kind.data(), kind.size());
+    }
+    clock.Advance(1000);
+    player->m_proceedType = kProceedNone;
+    mode.SendMsg(MM_SET_TARGET, 0, 0, 0);
+    Input(mode, false, nothing);
+    g_windowMgr.SetModifiers(c.mods);
+    // Companions' boxes are of their own kind.
+    auto box = [&] { Box(x, y, c.id, c.job, c.job >= 6001 ? 4 : 0); };
+    Input(mode, false, box);  // the cursor reaches the actor, then the press
+    Input(mode, true, box);
+    EXPECT_EQ(player->m_proceedType == kProceedAttackSlow ? kProceedAttack : player->m_proceedType,
+              c.proceed);
+    EXPECT_EQ(mode.m_isContinuousAttack, c.continuous);
+    Input(mode, false, box);
+    g_windowMgr.SetModifiers(0);
+  }
+  // The companions' scripts see the same switches.
+  world->m_mapTypeFlags = {};
+  EXPECT_FALSE(GetCompanionAiWorld().IsPvpMap());
+  const auto war = testserver::reply::MapKind(0x0199, kGuildWar);
+  mode.DispatchPacket(war.data(), war.size());
+  EXPECT_TRUE(GetCompanionAiWorld().IsGuildWarMap());
+  EXPECT_FALSE(GetCompanionAiWorld().IsPvpMap());
+
+  // /pvpinfo asks the server only on a PvP map.
+  std::vector<std::vector<uint8_t>> requests;
+  CGameMode::SetRequestTrace(&requests);
+  mode.RunChatCommand(141, nullptr);
+  EXPECT_TRUE(requests.empty());
+  const auto pvp = testserver::reply::MapKind(0x0199, kPvp);
+  mode.DispatchPacket(pvp.data(), pvp.size());
+  mode.RunChatCommand(141, nullptr);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0][0] | requests[0][1] << 8, 0x020f);
+  CGameMode::SetRequestTrace(nullptr);
+  mode.OnExit();
+}
+
+// A skill aimed at a monster with Ctrl held starts the continuous attack and still uses the skill.
+TEST_F(MouseSessionTest, ASkillClickWithCtrlKeepsTheAttackGoing) {
+  CGameMode mode;
+  StartStay(mode);
+  CWorld* world = mode.GetWorld();
+  AddActor(mode, 301, 1002);
+  int x, y;
+  ASSERT_TRUE(ScreenOf(mode, 45, 40, &x, &y));
+  g_mouse.SetPos(x, y);
+  auto box = [&] { Box(x, y, 301, 1002, 0); };
+  mode.m_skillSelectMode = 2;
+  mode.m_skillSelectId = 5;
+  mode.m_skillSelectRange = 1;
+  mode.m_skillSelectLevel = 3;
+  g_windowMgr.SetModifiers(kModCtrl);
+  Input(mode, true, box);
+  g_windowMgr.SetModifiers(0);
+  EXPECT_EQ(world->GetPlayer()->m_proceedType, kProceedSkill);
+  EXPECT_EQ(world->GetPlayer()->m_proceedSkill, 5);
+  EXPECT_EQ(mode.m_isContinuousAttack, 1);
+  Input(mode, false, box);
+  mode.OnExit();
+}
+
+// With the cell-highlight switch on the ground shows the cell under the mouse: a walkable cell in a light
+// green, a wall cell in red (and marked invalid); the session's marked cell shows in red.
+TEST_F(MouseSessionTest, TheCellUnderTheMouseAndTheMarkedCellAreHighlighted) {
+  m_dir.Write("data/texture/grid.tga", imgtest::Tga(4, 4, 32, std::vector<uint32_t>(16, 0xFFFFFFFF)));
+  CGameMode mode;
+  StartStay(mode);
+  auto pixel = [](int px, int py) {
+    const uint32_t* f = g_3dDevice.LockBackBuffer();
+    const uint32_t p = f ? f[static_cast<size_t>(py) * g_3dDevice.m_width + px] & 0xFFFFFF : 0;
+    g_3dDevice.UnlockBackBuffer(false);
+    return p;
+  };
+  auto frameAt = [&](int px, int py) {
+    g_mouse.SetPos(px, py);
+    clock.Advance(16);
+    mode.OnUpdate();
+    return pixel(px, py);
+  };
+  int gx, gy, wx, wy;
+  ASSERT_TRUE(ScreenOf(mode, 44, 41, &gx, &gy));
+  ASSERT_TRUE(ScreenOf(mode, 50, 41, &wx, &wy));  // the wall east of the centre
+  const uint32_t plainGround = frameAt(gx, gy), plainWall = frameAt(wx, wy);
+
+  g_session.m_isCellHighlightOn = 1;
+  const uint32_t ground = frameAt(gx, gy);
+  EXPECT_FALSE(mode.GetView()->m_hoverCell.hidden);
+  EXPECT_FALSE(mode.GetView()->m_hoverCell.invalid);
+  EXPECT_GT(ground >> 8 & 0xFF, plainGround >> 8 & 0xFF) << std::hex << ground << " " << plainGround;
+  const uint32_t wall = frameAt(wx, wy);
+  EXPECT_TRUE(mode.GetView()->m_hoverCell.invalid);
+  EXPECT_GT(wall >> 16, 0xE0u) << std::hex << wall << " " << plainWall;
+  EXPECT_LT(wall & 0xFF, 0x20u) << std::hex << wall;
+  g_session.m_isCellHighlightOn = 0;
+  EXPECT_EQ(frameAt(gx, gy), plainGround);
+
+  // The marked cell, wherever the mouse is; a mark on row 0 shows nothing.
+  g_session.m_isCellMarked = 1;
+  g_session.m_markedCellX = 44, g_session.m_markedCellY = 41;
+  frameAt(0, 0);
+  const uint32_t marked = pixel(gx, gy);
+  EXPECT_GT(marked >> 16, 0xE0u) << std::hex << marked;
+  g_session.m_markedCellY = 0;
+  frameAt(0, 0);
+  EXPECT_EQ(pixel(gx, gy), plainGround);
+  g_session.m_isCellMarked = 0;
+  g_session.m_markedCellX = g_session.m_markedCellY = 0;
   mode.OnExit();
 }
 

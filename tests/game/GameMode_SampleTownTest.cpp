@@ -22,6 +22,8 @@ TEST_F(GameStayTest, TheSampleRunEntersTheSampleTownAndDrawsIt) {
   mode.OnInit((std::string(testserver::kSampleMap) + ".rsw").c_str());
   ASSERT_NE(mode.GetWorld(), nullptr);
   EXPECT_EQ(g_modeMgr.GetNextWorldName()[0], '\0') << "the stay did not end";
+  // Every file the stay asked for while it loaded, its loading picture among them, was there.
+  for (const auto& box : boxes.shown) ADD_FAILURE() << box.text;
   for (int i = 0; i < 3; ++i) {
     clock.Advance(17);
     mode.OnUpdate();

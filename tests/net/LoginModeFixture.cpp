@@ -12,6 +12,19 @@
 
 namespace logintest {
 
+void FrameCentre(UIWindow* w, int i, int* x, int* y) {
+  int wx = 0, wy = 0;
+  w->GetAbsPos(wx, wy);
+  *x = wx + 56 + 163 * i + 20, *y = wy + 40 + 20;
+}
+
+std::vector<testserver::ClientPacket> Requests(testserver::TestServer& server, uint16_t id) {
+  std::vector<testserver::ClientPacket> out;
+  for (const testserver::ClientPacket& p : server.ReceivedCopy())
+    if (p.id == id) out.push_back(p);
+  return out;
+}
+
 bool DrivingEvents::Poll(plat::Message& out) {
   if (!m_stepped) {
     m_stepped = true;
@@ -121,6 +134,7 @@ void LoginModeTest::RunLogin(int startState, std::function<bool(int)> script, in
     }
   };
   g_loginStartState = startState;
+  g_quit = 0;  // the previous run ended by quitting
   g_modeMgr.Run(0, "");
   events.step = nullptr;
 }

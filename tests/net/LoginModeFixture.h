@@ -14,6 +14,7 @@
 #include "gfx/FontMgr.h"
 #include "net/Connection.h"
 #include "net/LoginMode.h"
+#include "platform/Clock.h"
 #include "platform/Events.h"
 #include "platform/Keys.h"
 #include "platform/MessageBox.h"
@@ -29,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,6 +50,33 @@ class DrivingEvents final : public plat::EventSource {
  private:
   bool m_stepped = false;
 };
+
+// The host's clock with a step the test can add, so a time-out passes without waiting for it.
+class SkippingClock final : public plat::Clock {
+ public:
+  uint32_t NowMs() override { return m_real.NowMs() + m_skip.load(); }
+  void SleepMs(uint32_t ms) override { m_real.SleepMs(ms); }
+  std::time_t NowSeconds() override { return m_real.NowSeconds(); }
+  void Skip(uint32_t ms) { m_skip += ms; }
+
+ private:
+  plat::RealClock m_real;
+  std::atomic<uint32_t> m_skip{0};
+};
+
+// The open window of a class (the manager does not keep the windows made anew at each request).
+template <class T>
+T* Open() {
+  for (UIWindow* w : g_windowMgr.GetWindows())
+    if (auto* t = dynamic_cast<T*>(w); t && g_windowMgr.IsInList(w)) return t;
+  return nullptr;
+}
+
+// The absolute centre of selection frame i of the character select window.
+void FrameCentre(UIWindow* w, int i, int* x, int* y);
+
+// The requests of an id a server received, in order.
+std::vector<testserver::ClientPacket> Requests(testserver::TestServer& server, uint16_t id);
 
 class LoginModeTest : public ::testing::Test {
  protected:

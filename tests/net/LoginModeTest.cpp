@@ -9,6 +9,7 @@
 #include "ui/UIListBox.h"
 #include "ui/UIMsgBoxWnd.h"
 #include "ui/UIStaticText.h"
+#include "ui/windows/UIEmailInputWnd.h"
 #include "ui/windows/UILoginWnd.h"
 #include "ui/windows/UIMakeCharWnd.h"
 #include "ui/windows/UISelectCharWnd.h"
@@ -19,21 +20,6 @@
 
 namespace logintest {
 namespace {
-
-// The absolute centre of selection frame i of the character select window.
-void FrameCentre(UIWindow* w, int i, int* x, int* y) {
-  int wx = 0, wy = 0;
-  w->GetAbsPos(wx, wy);
-  *x = wx + 56 + 163 * i + 20, *y = wy + 40 + 20;
-}
-
-// The open window of a class (the manager does not keep the windows made anew at each request).
-template <class T>
-T* Open() {
-  for (UIWindow* w : g_windowMgr.GetWindows())
-    if (auto* t = dynamic_cast<T*>(w); t && g_windowMgr.IsInList(w)) return t;
-  return nullptr;
-}
 
 const testserver::ClientPacket* Find(const std::vector<testserver::ClientPacket>& list, uint16_t id) {
   for (const auto& p : list)
@@ -64,6 +50,9 @@ TEST_F(LoginModeTest, WholeFlowFromServiceListToTheZoneDrivenByMouseAndKeys) {
   std::string firstName, madeName;
   uint32_t framePixel = 0;
   std::vector<uint32_t> slotPixels, previewPixels;
+  // A server clock far from the client's: the zone entry carries the client's.
+  g_session.SetServerTime(0x40000000);
+  const uint32_t startTime = plat::TimeMs();
   RunLogin(
       2,
       [&](int) {
@@ -175,9 +164,14 @@ TEST_F(LoginModeTest, WholeFlowFromServiceListToTheZoneDrivenByMouseAndKeys) {
               wait = 3;
             } else if (ModalText() == MsgStr(19)) {
               ClickControl(modal, ID_YES);
-            } else if (dynamic_cast<UIEmailInputWnd*>(modal)) {
-              ClickControl(modal, ID_YES);
-              phase = Enter;
+            } else if (auto* email = dynamic_cast<UIEmailInputWnd*>(modal)) {
+              // The confirmation the character server checks: typed, then OK.
+              if (email->GetEdit()->GetTextLen() == 0) {
+                Type("tester@example.org");
+              } else {
+                ClickControl(modal, ID_OK);
+                phase = Enter;
+              }
             }
             break;
           case Enter:
@@ -249,6 +243,7 @@ TEST_F(LoginModeTest, WholeFlowFromServiceListToTheZoneDrivenByMouseAndKeys) {
   const auto* del = Find(chars, 0x0068);
   ASSERT_NE(del, nullptr);
   EXPECT_EQ(del->U32(2), 150001u);
+  EXPECT_EQ(del->Text(6, 40), "tester@example.org");
   const auto* select = Find(chars, 0x0066);
   ASSERT_NE(select, nullptr);
   EXPECT_EQ(select->U8(2), 0u);
@@ -260,6 +255,8 @@ TEST_F(LoginModeTest, WholeFlowFromServiceListToTheZoneDrivenByMouseAndKeys) {
   EXPECT_EQ(enter->U32(6), 150000u);
   EXPECT_EQ(enter->U32(10), testserver::kSampleLoginId1);
   EXPECT_EQ(enter->U8(18), testserver::kSampleSex);
+  EXPECT_GE(enter->U32(14), startTime);
+  EXPECT_LE(enter->U32(14), plat::TimeMs()) << "the client's clock, not the server clock estimate";
   EXPECT_EQ(Find(account, 0x0436), nullptr) << "the zone entry goes to the zone server only";
 }
 
@@ -268,19 +265,6 @@ TEST_F(LoginModeTest, WholeFlowFromServiceListToTheZoneDrivenByMouseAndKeys) {
 
 namespace logintest {
 namespace {
-
-// The host's clock with a step the test can add, so a time-out passes without waiting for it.
-class SkippingClock final : public plat::Clock {
- public:
-  uint32_t NowMs() override { return m_real.NowMs() + m_skip.load(); }
-  void SleepMs(uint32_t ms) override { m_real.SleepMs(ms); }
-  std::time_t NowSeconds() override { return m_real.NowSeconds(); }
-  void Skip(uint32_t ms) { m_skip += ms; }
-
- private:
-  plat::RealClock m_real;
-  std::atomic<uint32_t> m_skip{0};
-};
 
 struct RefusalCase {
   const char* name;

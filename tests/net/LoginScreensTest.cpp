@@ -16,13 +16,6 @@
 namespace logintest {
 namespace {
 
-template <class T>
-T* Open() {
-  for (UIWindow* w : g_windowMgr.GetWindows())
-    if (auto* t = dynamic_cast<T*>(w); t && g_windowMgr.IsInList(w)) return t;
-  return nullptr;
-}
-
 class LoginScreensTest : public LoginModeTest {
  public:
   // Runs the login mode from a sub-state, clicks a control of the first window of class T once it is open
@@ -147,6 +140,70 @@ TEST_F(LoginScreensTest, AForbiddenWordInANewNameIsRefusedAndTheWindowStays) {
   ASSERT_FALSE(boxTexts.empty());
   EXPECT_EQ(boxTexts.front(), MsgStr(20));
   EXPECT_TRUE(stayed);
+}
+
+TEST_F(LoginScreensTest, TheMakeWindowsNameFieldIsDrawnOverItsPicture) {
+  StartServers(1);
+  UIBitmapEditCtrl* field = nullptr;
+  uint32_t inside = 0;
+  RunLogin(
+      kLoginCharMake,
+      [&](int) {
+        auto* w = Open<UIMakeCharWnd>();
+        if (!w) return true;
+        field = dynamic_cast<UIBitmapEditCtrl*>(w->GetNameEdit());
+        if (field) {
+          field->DoDraw(1);
+          inside = field->GetPixelRef(field->GetWidth() - 2, field->GetHeight() - 2);
+        }
+        return false;
+      },
+      400);
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(inside, 0x0060463Au) << "the picture's colour, 0x3A4660";
+}
+
+TEST(ReservedCharNameTest, TheMakersNameAndAGameMastersTagNearTheStartAreReserved) {
+  const char* reserved = "Maker";
+  struct Case {
+    const char* name;
+    bool refused;
+  } cases[] = {
+      {"xMakerx", true}, {"xmakerx", false}, {"Brisken1", true},  {"abBRISKENcd", true},
+      {"[GM]Bob", true}, {"a[gm]Bob", true}, {"ab[Gm]Bob", true}, {"abc[GM]Bob", false},
+      {"Bob[gm", false}, {"gm]Bob", false},  {"Plain", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsReservedCharName(c.name, reserved), c.refused) << c.name;
+}
+
+TEST_F(LoginScreensTest, AReservedNameIsRefusedWithoutAMessageAndAnOrdinaryOneGoesOn) {
+  StartServers(1);
+  for (const char* name : {"[GM]Bob", "abc[gm]Bob"}) {
+    SCOPED_TRACE(name);
+    int step = 0, reached = -1;
+    boxTexts.clear();
+    RunLogin(
+        kLoginCharMake,
+        [&](int) {
+          CLoginMode* mode = Mode();
+          auto* w = Open<UIMakeCharWnd>();
+          if (step == 0 && w) {
+            w->GetNameEdit()->SetText(name);
+            step = 1;
+          } else if (step == 1) {
+            ClickControl(w, ID_OK);
+            step = 2;
+          } else if (step >= 2 && ++step > 12) {
+            reached = mode->GetNextSubMode() >= 0 ? mode->GetNextSubMode() : mode->GetSubMode();
+            return false;
+          }
+          return true;
+        },
+        400);
+    const bool reserved = name[0] == '[';
+    EXPECT_EQ(reached, reserved ? kLoginCharMake : kLoginMakeRequest);
+    if (reserved) EXPECT_TRUE(boxTexts.empty());
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "res/GndRes.h"
 
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -156,7 +157,12 @@ TEST_F(GndTest, DamagedFilesFailAndPointNowhere) {
     std::memcpy(&s[at], &v, 4);
     return s;
   };
-  // Offsets: width 6, height 10, texture count 18, name length 22, names
+  auto patchedFloat = [&](size_t at, float v) {
+    std::string s = good;
+    std::memcpy(&s[at], &v, 4);
+    return s;
+  };
+  // Offsets: width 6, height 10, cell size 14, texture count 18, name length 22, names
   // 26..58, light-map count 58, channel indices 74..106, block count 106.
   const std::string cases[] = {
       good.substr(0, good.size() - 1),
@@ -171,6 +177,11 @@ TEST_F(GndTest, DamagedFilesFailAndPointNowhere) {
       patched(74, 9) /* a block that is not there */,
       patched(106, 0x7FFFFFFF),
       patched(106, -1),
+      // A cell size the world could not divide by.
+      patchedFloat(14, 0.0f),
+      patchedFloat(14, -10.0f),
+      patchedFloat(14, std::numeric_limits<float>::quiet_NaN()),
+      patchedFloat(14, std::numeric_limits<float>::infinity()),
   };
   for (const std::string& bytes : cases) {
     EXPECT_FALSE(Parse(bytes)) << &bytes - cases;

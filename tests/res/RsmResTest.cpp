@@ -85,6 +85,35 @@ TEST_F(RsmFixture, ReadsEveryVersionsLayout) {
   }
 }
 
+// Every 39-character name field of the image gets a 40th character in place of its terminator, one per
+// field in file order, as a writer that fills the whole field leaves it.
+std::string FillNameFields(std::string bytes, const std::string& name, const std::string& fortieth) {
+  size_t at = 0;
+  for (char c : fortieth) {
+    at = bytes.find(name + '\0', at);
+    if (at == std::string::npos) break;
+    bytes[at + name.size()] = c;
+    at += name.size() + 1;
+  }
+  return bytes;
+}
+
+TEST_F(RsmFixture, NodeNamesKeepThirtyNineCharacters) {
+  const std::string name(39, 'B');
+  mw::Rsm m = Sample(4);
+  m.mainNode = name;
+  m.nodes[1].name = name;    // body
+  m.nodes[0].parent = name;  // door
+  // The fields in file order: the main name, the door's parent, the body's name.
+  Put("model/long.rsm", FillNameFields(mw::WriteRsm(m), name, "XYZ"));
+  CRsmRes* rsm = Get<CRsmRes>("long.rsm");
+  ASSERT_NE(rsm, nullptr);
+  CRsmNode* body = rsm->FindName(name);
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(rsm->FindName("door")->m_parent, body) << "the parent's name is cut the same way";
+  EXPECT_EQ(body->m_posKeyTrack.GetKeys().size(), 1u) << "the main node is found by its cut name";
+}
+
 TEST_F(RsmFixture, TexturesAreGivenBackWhenTheModelIsUnloaded) {
   Put("model/a.rsm", mw::WriteRsm(Sample(5)));
   CRsmRes* rsm = Get<CRsmRes>("a.rsm");

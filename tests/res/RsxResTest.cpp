@@ -69,6 +69,26 @@ TEST_F(RsxFixture, HeaderValuesByVersionAndFrameData) {
   }
 }
 
+TEST_F(RsxFixture, TheTextureTableIsMadeUpFrontAndNodeNamesKeepThirtyNineCharacters) {
+  const std::string name(39, 'R');
+  mw::Rsx m = Sample(2, 1);
+  m.mainNode = name;
+  m.nodes[1].name = name;    // root
+  m.nodes[0].parent = name;  // leaf
+  std::string bytes = mw::WriteRsx(m);
+  // A writer that fills the whole 40-byte field leaves no terminator.
+  for (size_t at = bytes.find(name + '\0'); at != std::string::npos; at = bytes.find(name + '\0', at))
+    bytes[at + name.size()] = 'X';
+  Put("model/long.rsx", bytes);
+  const size_t before = g_textureMgr.GetCount();
+  CRsxRes* rsx = Get<CRsxRes>("long.rsx");
+  ASSERT_NE(rsx, nullptr);
+  // Both nodes use texture 1 only; texture 0 of the table is made all the same.
+  EXPECT_EQ(g_textureMgr.GetCount(), before + 2);
+  EXPECT_EQ(std::string(rsx->m_nodes[1]->m_name), name);
+  EXPECT_EQ(rsx->m_nodes[0]->m_parent, rsx->m_nodes[1].get());
+}
+
 TEST_F(RsxFixture, WrongMarkersShowDataCorruptAndDamagedFilesFail) {
   for (bool end : {false, true}) {
     mw::Rsx m = Sample(3, 1);

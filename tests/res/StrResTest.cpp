@@ -87,6 +87,9 @@ TEST_F(StrTest, VersionAndDamagedFiles) {
   s.version = 0x93;
   EXPECT_FALSE(Parse(mw::WriteStr(s)));
   EXPECT_EQ(Boxes(), std::vector<std::string>{"LoadAniClip: Version is incorrect"});
+  // Shorter than its header: the wrong version still tells.
+  EXPECT_FALSE(Parse(mw::WriteStr(s).substr(0, 12)));
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"LoadAniClip: Version is incorrect"});
   mw::Str many;
   many.layers.resize(61);
   mw::Str wide;

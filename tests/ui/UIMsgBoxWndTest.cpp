@@ -1,8 +1,13 @@
 // Modal message boxes: answers by button, Enter, Escape and countdown; refusal of a second box; quitting.
 #include "UIArtFixture.h"
+#include "app/LoginMessages.h"
 #include "platform/Keys.h"
+#include "ui/UIEditCtrl.h"
 #include "ui/UIGauge.h"
+#include "ui/UIListBox.h"
 #include "ui/UIMsgBoxWnd.h"
+#include "ui/windows/UIEmailInputWnd.h"
+#include "ui/windows/UIWaitWnd.h"
 
 namespace {
 
@@ -58,6 +63,21 @@ TEST_F(UIMsgBoxTest, ClickOnTheButtonAnswersAndWindowsBelowGetNothing) {
   };
   EXPECT_EQ(g_windowMgr.ErrorMsg("Hello", 0), 118);
   EXPECT_TRUE(log.empty());
+}
+
+TEST_F(UIMsgBoxTest, AnAnsweredBoxIsGoneBeforeTheNextBoxDraws) {
+  static std::vector<size_t> boxesSeen;
+  boxesSeen.clear();
+  g_step = [](int) {
+    size_t boxes = 0;
+    for (UIWindow* w : g_windowMgr.GetWindows()) boxes += dynamic_cast<UIMsgBoxWnd*>(w) != nullptr;
+    boxesSeen.push_back(boxes);
+    g_windowMgr.SetModalResult(ID_OK);
+  };
+  EXPECT_EQ(g_windowMgr.ErrorMsg("first", 0), ID_OK);
+  EXPECT_EQ(g_windowMgr.ErrorMsg("second", 0), ID_OK);
+  EXPECT_EQ(boxesSeen, (std::vector<size_t>{1, 1}));
+  EXPECT_TRUE(g_windowMgr.GetWindows().empty());
 }
 
 TEST_F(UIMsgBoxTest, SecondBoxIsRefusedAndMayReplaceTheText) {
@@ -117,19 +137,60 @@ TEST_F(UIMsgBoxTest, BoxesSitAtTheirPlaceAndCountTheSecondsDownIntoTheirText) {
   EXPECT_EQ(texts.front(), "100%d %s");
 }
 
-TEST_F(UIMsgBoxTest, EmailBoxIs280By48WithItsButtonsInside) {
+TEST_F(UIMsgBoxTest, TheTextSitsOnTheSkinsTextChip) {
+  // Chip (2, 2) green, the viewer's own default chip (18, 2) blue.
+  std::vector<uint32_t> chip(24 * 4, 0x808080);
+  chip[2 * 24 + 2] = 0x00C000, chip[2 * 24 + 18] = 0x0000C0;
+  m_dir.Write("data/texture/유저인터페이스/colorchip.bmp", imgtest::Bmp24(24, 4, chip));
+  static std::vector<uint32_t> under;
+  under.clear();
   g_step = [](int) {
     UIMsgBoxWnd* box = Box();
+    box->DoDraw(1);
+    // The viewer's bottom right corner, below and beside any text.
+    under.push_back(box->GetPixelRef(10 + 255, 22 + box->GetViewer()->GetHeight() - 3));
+    g_windowMgr.SetModalResult(ID_CANCEL);
+  };
+  g_windowMgr.ErrorMsg("Hi", 0);
+  g_windowMgr.ErrorMsgCountdown("Hi %d", 5000);
+  UIWaitWnd wait;
+  wait.Create(280, 120);
+  wait.OnCreate(280, 120);
+  wait.DoDraw(1);
+  under.push_back(wait.GetPixelRef(10 + 255, 22 + 65 - 3));
+  EXPECT_EQ(under, (std::vector<uint32_t>(3, 0x0000C000u)));
+}
+
+TEST_F(UIMsgBoxTest, EmailBoxTakesAMaskedTextAndHandsItToTheModeOnOk) {
+  g_step = [](int frame) {
+    auto* box = dynamic_cast<UIEmailInputWnd*>(g_windowMgr.GetModalBox());
+    ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->GetWidth(), 280);
     EXPECT_EQ(box->GetHeight(), 48);
     EXPECT_EQ(box->GetX(), g_windowMgr.CenterX(185));
     EXPECT_EQ(box->GetY(), g_windowMgr.CenterY(180));
+    UIEditCtrl* edit = box->GetEdit();
+    EXPECT_EQ(edit->GetX(), 15);
+    EXPECT_EQ(edit->GetWidth(), 280 - 77);
+    EXPECT_EQ(edit->m_maxLength, 49);
+    EXPECT_EQ(edit->m_passwordChar, '*');
+    EXPECT_EQ(g_windowMgr.GetFocus(), edit);
     for (UIWindow* b : box->GetChildren())
-      if (b->GetShow()) EXPECT_LE(b->GetY() + b->GetHeight(), 48);
-    box->SendMsg(nullptr, UM_COMMAND, ID_YES, 0, 0, 0);
+      if (b->GetId() == ID_OK) EXPECT_EQ(b->GetX(), 280 - 55);
+    if (frame == 0) box->SendMsg(nullptr, UM_ENTER, 0, 0, 0, 0);  // Enter is OK
   };
-  // Its confirmation is the OK the character delete waits for.
-  EXPECT_EQ(g_windowMgr.EmailInputBox(), ID_OK);
+  int answer = 0;
+  const auto sent = InMode([&](RecordingMode&) { answer = g_windowMgr.EmailInputBox(); });
+  EXPECT_EQ(answer, ID_OK);
+  std::vector<intptr_t> messages;
+  for (const auto& m : sent) messages.push_back(m[0]);
+  // The last confirmed text is asked for first; OK hands the text over.
+  EXPECT_EQ(messages, (std::vector<intptr_t>{MM_LOGIN_GET_DELETE_TEXT, MM_LOGIN_SET_DELETE_TEXT}));
+  g_step = [](int) { g_windowMgr.OnKeyDown(plat::VK_ESCAPE, 0, 1); };
+  const auto escaped = InMode([&](RecordingMode&) { answer = g_windowMgr.EmailInputBox(); });
+  EXPECT_EQ(answer, -1);
+  for (const auto& m : escaped)
+    EXPECT_NE(m[0], MM_LOGIN_SET_DELETE_TEXT) << "nothing is handed over without OK";
 }
 
 TEST_F(UIMsgBoxTest, NoRunningFrameMeansNoBox) {

@@ -6,6 +6,7 @@
 #include "res/Res.h"
 #include "support/TempDir.h"
 #include "ui/UIButtons.h"
+#include "ui/UIFrameWnd.h"
 #include "ui/UISpriteButton.h"
 
 namespace sw = spritewriter;
@@ -138,6 +139,43 @@ TEST_F(UISpriteButtonTest, PressesAndMovesAlsoReachTheTopLevelWindow) {
   button->OnLBtnDown(2, 3);
   EXPECT_EQ(button->GetState(), 1);
   EXPECT_EQ(log.back(), "root down 12 8");
+}
+
+// A frame window that records the commands of its controls.
+class CommandFrame : public UIFrameWnd {
+ public:
+  intptr_t SendMsg(UIWindow* sender, int message, intptr_t v1, intptr_t v2, intptr_t v3,
+                   intptr_t v4) override {
+    if (message == UM_COMMAND) commands.push_back(static_cast<int>(v1));
+    return UIFrameWnd::SendMsg(sender, message, v1, v2, v3, v4);
+  }
+  std::vector<int> commands;
+};
+
+TEST_F(UISpriteButtonTest, AButtonInAFrameWindowReportsItsClickAndTheWindowStillDrags) {
+  auto* frame = new CommandFrame;
+  frame->Create(100, 100);
+  frame->Move(50, 50);
+  g_windowMgr.AddWindow(frame);
+  auto* button = new UISpriteButton;
+  button->Create(20, 10);
+  button->Move(10, 5);
+  button->SetId(217);
+  frame->AddChild(button);
+  // As the window manager hands them on: the press to the button under the mouse, the rest to the holder of
+  // the capture, in the holder's coordinates of the frame.
+  button->OnLBtnDown(2, 3);
+  ASSERT_EQ(g_windowMgr.GetCapture(), button);
+  EXPECT_EQ(button->GetState(), 2);
+  EXPECT_EQ(frame->GetTargetAlpha(), 128u) << "the window began its drag";
+  g_windowMgr.GetCapture()->OnMouseMove(2 + 7, 3 + 4);
+  EXPECT_EQ(frame->GetX(), 57);
+  EXPECT_EQ(frame->GetY(), 54);
+  ASSERT_EQ(g_windowMgr.GetCapture(), button);
+  g_windowMgr.GetCapture()->OnLBtnUp(2, 3);
+  EXPECT_EQ(frame->commands, std::vector<int>{217});
+  EXPECT_EQ(frame->GetTargetAlpha(), 255u) << "the drag ended with the press";
+  EXPECT_EQ(g_windowMgr.GetCapture(), nullptr);
 }
 
 TEST_F(UISpriteButtonTest, TaggedBalloonDrawsItsFirstLineInColours) {

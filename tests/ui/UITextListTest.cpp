@@ -36,6 +36,35 @@ TEST_F(UITextListTest, TheLineAfterTheLimitDropsTheOlderHalf) {
   EXPECT_EQ(list->m_first, 121 - 10);  // still on the newest line
 }
 
+TEST_F(UITextListTest, AReaderScrolledUpKeepsHisLinesWhenTheOlderHalfGoes) {
+  auto* dialog = AddAt(0, 0, 300, 200, new LogWindow);
+  UITextList* list = AddTextList(dialog, 250, 140);
+  for (int i = 0; i < 240; ++i) list->AddLine(("line " + std::to_string(i)).c_str(), 0, nullptr);
+  list->SendMsg(list->GetVBar(), UM_SCROLL, 150 - list->m_first, 0, 0, 0);
+  ASSERT_EQ(list->m_first, 150);
+  list->AddLine("line 240", 0, nullptr);
+  ASSERT_EQ(list->GetCount(), 121);
+  EXPECT_EQ(list->m_rows[static_cast<size_t>(list->m_first)], "line 150");
+  EXPECT_EQ(list->GetVBar()->GetPos(), list->m_first);
+  // Lines that went are replaced by the oldest that stayed.
+  list->SendMsg(list->GetVBar(), UM_SCROLL, -1000, 0, 0, 0);
+  for (int i = 0; i < 120; ++i) list->AddLine("more", 0, nullptr);
+  EXPECT_EQ(list->m_first, 0);
+  EXPECT_EQ(list->GetVBar()->GetPos(), 0);
+}
+
+TEST_F(UITextListTest, WrappedLinesLeaveRoomForTheBarBeforeItShows) {
+  auto* dialog = AddAt(0, 0, 300, 200, new LogWindow);
+  UITextList* list = AddTextList(dialog, 100, 140);
+  // A line that fits the whole width but not the width beside the bar.
+  std::string text;
+  for (int i = 0; list->GetTextWidth(text.c_str(), static_cast<int>(text.size()), 0, 12, 0) <= 84; ++i)
+    text += std::string(i ? " " : "") + "ab";
+  ASSERT_LE(list->GetTextWidth(text.c_str(), static_cast<int>(text.size()), 0, 12, 0), 100);
+  list->AddWrappedText(text.c_str(), 0, nullptr);
+  EXPECT_EQ(list->GetCount(), 2) << "a short log wraps as a long one does";
+}
+
 TEST_F(UITextListTest, AReaderWhoScrolledUpStaysWhileTheBottomFollows) {
   auto* dialog = AddAt(0, 0, 300, 200, new LogWindow);
   UITextList* list = AddTextList(dialog, 250, 140);

@@ -143,8 +143,8 @@ TEST_F(UIWindowMgrTest, ModalBoxBlocksOthersAndDeletionsWait) {
   g_windowMgr.m_modalFrame = Driver::Frame;
   EXPECT_EQ(g_windowMgr.ErrorMsg("hello", 2), 122);
   (void)gone;
-  // The box is queued; the queued window went nowhere while it was open.
-  EXPECT_EQ(g_windowMgr.GetWindows().size(), 3u);
+  // The answered box is gone at once; the queued window went nowhere while it was open.
+  EXPECT_EQ(g_windowMgr.GetWindows().size(), 2u);
   EXPECT_EQ(Frame(50, 50), 1);
   EXPECT_EQ(g_windowMgr.GetWindows().size(), 1u);
   EXPECT_EQ(g_windowMgr.GetWindows()[0], a);

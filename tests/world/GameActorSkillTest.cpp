@@ -34,7 +34,6 @@ class GameActorSkillTest : public GameActorTest {
   }
   void TearDown() override {
     g_session.m_actorValues.clear();
-    g_session.m_isGuildWarMap = 0;
     g_ground = nullptr;
     GameActorTest::TearDown();
   }
@@ -253,7 +252,7 @@ TEST_F(GameActorSkillTest, GroundSkills) {
   g_serviceType = 0;
   for (const Case& c : cases) {
     m_ground.clear();
-    g_session.m_isGuildWarMap = c.guildWar ? 1 : 0;
+    m_world.m_mapTypeFlags.flag[1] = c.guildWar ? 1 : 0;
     CGameActor* caster = Spawn(kCaster, 1002, 10, 10);
     CastOnCell(caster, c.skill, 14, 10, c.level);
     std::vector<int> made;

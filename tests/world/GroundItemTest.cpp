@@ -262,7 +262,7 @@ TEST_F(GroundItemTest, OnGuildWarMapsThePlayersOwnGuildIsPickedBelowOthers) {
   auto* player = static_cast<CGameActor*>(m_world.GetPlayer());
   ASSERT_NE(player, nullptr);
   player->m_guildId = 12;
-  g_session.m_isGuildWarMap = 1;
+  m_world.m_mapTypeFlags.flag[1] = 1;
   CGameActor ally, enemy;
   ally.m_job = enemy.m_job = 2;
   ally.m_guildId = 12;
@@ -275,7 +275,6 @@ TEST_F(GroundItemTest, OnGuildWarMapsThePlayersOwnGuildIsPickedBelowOthers) {
   enemy.UpdatePickBox(drawn, 320, 260);
   ASSERT_NE(g_pickTree.Find(320, 230), nullptr);
   EXPECT_EQ(g_pickTree.Find(320, 230)->id, 2u);  // the enemy is found first
-  g_session.m_isGuildWarMap = 0;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "effect/WeatherMgr.h"
 #include "world/3dModelInstance.h"
 #include "world/Ground.h"
+#include "world/LocalPlayer.h"
+#include "world/Scene.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +24,16 @@ class GroundDrawTest : public WorldFixture {
     for (float& f : g_weatherMgr.m_lightFactor) f = 1.0f;
   }
   void TearDown() override {
+    SetScene(nullptr, nullptr);
     m_world.reset();
+    g_weatherMgr.m_isLightMapOn = 1;
+    for (float& c : g_weatherMgr.m_baseColor) c = 0.3f;
     WorldFixture::TearDown();
+  }
+  // The loaded world as the running scene, its local player blinded or not.
+  void BlindPlayer(bool blind) {
+    SetScene(m_world.get(), nullptr);
+    m_world->GetPlayer()->m_isBlind = blind ? 1 : 0;
   }
   CWorld& Load(const mw::MapSet& map) {
     WriteMap("flat", map);
@@ -76,12 +86,58 @@ TEST_F(GroundDrawTest, WaterCoversLowGroundAndAnimates) {
 
 TEST_F(GroundDrawTest, APlacedModelDrawsOverTheGround) {
   g_isLightMap = 0;
+  g_weatherMgr.m_isLightMapOn = 0;
   mw::MapSet map = FlatMap("flat", 8, 255, 0);
   map.rsw.objects = {PlacedModel("box", "flat\\box.rsm", 0, -20, 0)};
   CWorld& world = Load(map);
   ASSERT_EQ(world.GetModelCount(), 1u);
   // Half-range colours: the texture vertices carry a colour, so full light is 128 of 255.
   EXPECT_TRUE(ColorNear(DrawCentre(), 0x008000, 6));
+}
+
+// A white model on a ground whose light map is reddish: the weather manager's light-map byte adds the
+// ground's light to the model's colours; a blinded player sees the model only in the map's base colour.
+TEST_F(GroundDrawTest, TheLightMapByteAndBlindnessChooseAModelsColours) {
+  g_isLightMap = 1;
+  m_dir.Write("data/model/flat/white.rsm", QuadModel(6.0f, "flat\\white.bmp"));
+  m_dir.Write("data/texture/flat/white.bmp", imgtest::Bmp24(4, 4, std::vector<uint32_t>(16, 0xFFFFFF)));
+  mw::MapSet map = FlatMap("flat", 8, 255, 0x200000);  // cell light: the centre texel doubled, red 0x40
+  map.rsw.objects = {PlacedModel("box", "flat\\white.rsm", 0, -20, 0)};
+  Load(map);
+  for (float& c : g_weatherMgr.m_baseColor) c = 0.5f;
+  struct Case {
+    const char* what;
+    uint8_t lightMapByte;
+    bool blind;
+    uint32_t want;
+  } cases[] = {
+      {"the byte on: half-range light plus the ground's light", 1, false, 0xC08080},
+      {"the byte off: the model's own light", 0, false, 0x808080},
+      {"blind: the base colour whatever the byte", 1, true, 0x404040},
+  };
+  for (const Case& c : cases) {
+    g_weatherMgr.m_isLightMapOn = c.lightMapByte;
+    BlindPlayer(c.blind);
+    EXPECT_TRUE(ColorNear(DrawCentre(), c.want, 8)) << c.what;
+  }
+}
+
+// Water of type 4 glows opaque in the map's base colour, but a blinded player sees it as ordinary water.
+TEST_F(GroundDrawTest, LavaWaterGlowsUnlessThePlayerIsBlind) {
+  g_isLightMap = 0;
+  m_dir.Write("data/texture/\xec\x9b\x8c\xed\x84\xb0/water400.jpg", imgtest::Jpeg(8, 8, 0xFFFFFF));
+  mw::MapSet map = FlatMap("flat", 8, 255, 0);
+  map.rsw.waterLevel = -5.0f;
+  map.rsw.waterType = 4;
+  Load(map);
+  g_weatherMgr.m_baseColor[0] = 1.0f;
+  g_weatherMgr.m_baseColor[1] = g_weatherMgr.m_baseColor[2] = 0.0f;
+  BlindPlayer(false);
+  EXPECT_TRUE(ColorNear(DrawCentre(), 0xFF0000, 8));
+  BlindPlayer(true);
+  const uint32_t seen = DrawCentre();  // white water at 0x90 over the brown ground
+  EXPECT_GT(seen & 0xFF, 0xA0u) << std::hex << seen;
+  EXPECT_GT((seen >> 8) & 0xFF, 0xA0u) << std::hex << seen;
 }
 
 }  // namespace

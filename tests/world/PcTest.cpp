@@ -210,7 +210,7 @@ TEST_F(PcTest, AttacksCastsAndSittingChooseTheirPoses) {
   g_actorFactory.projectile = [](CGameActor&, uint32_t target, float, int) { arrows.push_back(target); };
   static int stood = 0;
   stood = 0;
-  g_actorFactory.pcStood = [] { ++stood; };
+  g_actorFactory.itemUseOver = [] { ++stood; };
 
   CPc archer;
   archer.SetAppearance(3, 1, 0, 11, 0, 0, 0, 0, 0, 0);  // a bow

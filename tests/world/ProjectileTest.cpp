@@ -195,6 +195,23 @@ TEST_F(WorldObjectTest, TargetCircleSizesAndEndTime) {
   EXPECT_FALSE(Alive(circle));
 }
 
+// The texture turns about the middle of the circle: the centre of the whole area maps to the texture's centre
+// at every angle, for odd sizes as for even ones.
+TEST_F(WorldObjectTest, TargetCircleTurnsAboutItsCentre) {
+  for (int n : {2, 5, 13}) {
+    for (float angle : {0.0f, 0.7f, 1.5707964f, 3.0f}) {
+      float uv[4][2];
+      // The centre of the area: the middle cell's centre for odd n, the corner the middle cells share for
+      // even.
+      CMagicTarget::CellUv(n, angle, n / 2, n / 2, uv);
+      const float u = n % 2 ? (uv[0][0] + uv[3][0]) * 0.5f : uv[0][0];
+      const float v = n % 2 ? (uv[0][1] + uv[3][1]) * 0.5f : uv[0][1];
+      EXPECT_NEAR(u, 0.5f, 1e-5f) << n << " " << angle;
+      EXPECT_NEAR(v, 0.5f, 1e-5f) << n << " " << angle;
+    }
+  }
+}
+
 TEST_F(WorldObjectTest, GroundCursorShowsHidesAfterTicksAndNeverTurns) {
   auto* cursor = new CMousePointer;
   m_world.AddObject(cursor);

@@ -145,6 +145,33 @@ TEST_F(SkillUnitTest, AStrangersHiddenTrapShowsOnlyWhenTriggeredWhileTheOwnersSh
   EXPECT_EQ(changing->m_effectTick, CSkillUnit::kEffectTickStart);
 }
 
+// A trap's model takes the ground's light like the map's own models: its tint is its own colour plus the
+// light of the cell it stands on, not saturated white.
+TEST_F(SkillUnitTest, ATrapModelIsTintedByTheGroundUnderIt) {
+  g_isLightMap = 1;
+  WriteMap("flat", FlatMap("flat", 8, 255, 0x200000));  // cell light: red 0x40
+  CWorld world;
+  ASSERT_TRUE(world.LoadMap("flat.rsw", {0, 0, 0}));
+  SetScene(&world, nullptr);
+  auto* trap = new CSkillUnit;
+  world.AddSkillUnit(trap);
+  SkillUnitEntry entry;
+  entry.unitId = 1, entry.creatorAid = kOwnAid, entry.kind = 144, entry.cellX = 8, entry.cellY = 8;
+  entry.visible = 1;
+  trap->SendMsg(nullptr, AM_UNIT_ENTRY, reinterpret_cast<intptr_t>(&entry), 0, 0);
+  ASSERT_NE(trap->m_trapModel, nullptr);
+  const C3dNode& node = *trap->m_trapModel->m_root;
+  ASSERT_FALSE(node.m_faces.empty());
+  for (size_t f = 0; f < node.m_faces.size(); ++f)
+    for (int c = 0; c < 3; ++c) {
+      const uint8_t* own = node.m_faces[f].rgb[c];
+      EXPECT_EQ(node.m_tint[f * 9 + c * 3 + 0], std::min(255, own[0] + 0x40));
+      EXPECT_EQ(node.m_tint[f * 9 + c * 3 + 1], own[1]);
+      EXPECT_EQ(node.m_tint[f * 9 + c * 3 + 2], own[2]);
+    }
+  world.ClearAll();
+}
+
 TEST_F(SkillUnitTest, AHitIsPassedOnAsQueuedHitsTwoHundredMillisecondsApart) {
   auto* target = new HitTarget;
   target->m_aid = 77;

@@ -1,6 +1,7 @@
 // The world: loading the sample town, its failures, the model-loading thread and releasing the map.
 #include "WorldFixture.h"
 #include "app/Sound.h"
+#include "platform/Thread.h"
 #include "res/3dAttr.h"
 #include "support/RealTimeWait.h"
 #include "world/3dModelInstance.h"
@@ -85,6 +86,27 @@ TEST_F(WorldTest, FarModelsStreamInNearestFirstAndNearOnesAtOnce) {
       if (node->GetChild(k)) stack.push_back(node->GetChild(k));
   }
   EXPECT_GE(filed, 7u);
+  world.ReleaseMap();
+}
+
+// When no thread can be had, the far models load at once on the calling thread, in the thread's order, and
+// the next tick files them; the percentages of the model records reach the loading screen once each.
+TEST_F(WorldTest, WithoutAThreadTheFarModelsLoadAtOnceAndProgressIsReported) {
+  Spread({350, 200, -250, 300, -380, 10, 201});
+  CWorld world;
+  std::vector<int> percents;
+  world.m_onLoadProgress = [&](int percent) { percents.push_back(percent); };
+  plat::Thread::RefuseStarts(1);
+  ASSERT_TRUE(world.LoadMap("spread.rsw", {0, 0, 0}));
+  plat::Thread::RefuseStarts(0);
+  EXPECT_FALSE(world.IsLoadingModels());
+  EXPECT_EQ(percents, (std::vector<int>{14, 28, 42, 57, 71, 85, 100}));
+  EXPECT_EQ(world.GetModelCount(), 2u);  // the near ones
+  world.Process();
+  ASSERT_EQ(world.GetModelCount(), 7u);
+  std::vector<float> order;
+  for (size_t i = 0; i < 7; ++i) order.push_back(world.GetModel(i)->m_pos.x);
+  EXPECT_EQ(order, (std::vector<float>{200, 10, 201, -250, 300, 350, -380}));
   world.ReleaseMap();
 }
 

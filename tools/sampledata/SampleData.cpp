@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
   WriteSampleSprites(dir);
   WriteSampleCreatures(dir);
   WriteSampleCursor(dir);
+  WriteSampleCommonSprites(dir);
   WriteSampleMessageTable(dir);
   WriteSampleImages(dir);
   WriteSampleInterface(dir);

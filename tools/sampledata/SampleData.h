@@ -35,3 +35,5 @@ void WriteSampleMap(const std::filesystem::path& dir);
 void WriteSampleFonts(const std::filesystem::path& dir);
 // The companions' AI scripts in FOLDER/AI.
 void WriteSampleAi(const std::filesystem::path& dir);
+// The sprites every login preloads: the ground shadow and the damage digits.
+void WriteSampleCommonSprites(const std::filesystem::path& dir);

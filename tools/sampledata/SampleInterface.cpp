@@ -1,6 +1,7 @@
 // Sample interface pictures: window frames, title and button bars, buttons and the skin colour chip.
 #include "LoginArt.h"
 #include "SampleData.h"
+#include "platform/Jpeg.h"
 
 #include <cstdint>
 #include <string>
@@ -119,6 +120,26 @@ Pic ItemCell() {
   return p;
 }
 
+// The loading picture behind the loading bar: a dusk sky over a dark hill line, 640 x 480.
+std::string LoadingPicture() {
+  constexpr int kW = 640, kH = 480;
+  std::vector<uint8_t> bgr(static_cast<size_t>(kW) * kH * 3);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const int hill = 330 + (x % 160 < 80 ? x % 80 : 80 - x % 80) / 2;
+      const double t = static_cast<double>(y) / kH;
+      const uint8_t r = y > hill ? 30 : static_cast<uint8_t>(40 + 180 * t);
+      const uint8_t g = y > hill ? 36 : static_cast<uint8_t>(50 + 90 * t);
+      const uint8_t b = y > hill ? 48 : static_cast<uint8_t>(110 - 40 * t);
+      uint8_t* px = &bgr[(static_cast<size_t>(y) * kW + x) * 3];
+      px[0] = b, px[1] = g, px[2] = r;
+    }
+  }
+  std::vector<uint8_t> jpeg;
+  if (!plat::EncodeJpeg(kW, kH, bgr.data(), kW * 3, &jpeg)) return {};
+  return std::string(jpeg.begin(), jpeg.end());
+}
+
 }  // namespace
 
 void WriteSampleInterface(const fs::path& dir) {
@@ -166,4 +187,6 @@ void WriteSampleInterface(const fs::path& dir) {
     out.Put(basic + "btnbar_right" + s + ".bmp", Bar(20, 21, tint[v], 0xFFFFFF, false, true, true));
   }
   out.Put(basic + "itemwin_mid.bmp", ItemCell());
+  // The map loading screen's picture (the configuration names none of its own).
+  out.PutBytes("loading00.jpg", LoadingPicture());
 }

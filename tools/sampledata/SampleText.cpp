@@ -189,6 +189,8 @@ void WriteSampleMessageTable(const fs::path& dir) {
       {270, "Defence"},
       {283, "Skills"},
       {284, "Skill points : %d"},
+      {296, "^ff0000%d^000000 seconds until the character is deleted. Press Cancel to keep it."},
+      {299, "Please enter your e-mail address."},
       {314, "Create account"},
       {407, "Name"},
       {581, "Nameless"},

@@ -4,6 +4,7 @@
 
 #include "gfx/DrawSurface.h"
 #include "net/LoginRecords.h"
+#include "platform/CodePage.h"
 #include "res/ActRes.h"
 #include "res/ImfRes.h"
 #include "res/PaletteRes.h"
@@ -60,6 +61,22 @@ bool Attach(const CMotion& a, const CMotion& b, int& dx, int& dy) {
   return true;
 }
 
+// The piece drawn once more over a headgear of layer 3 (the second headgear) or 4 (the third), or null.
+const char* HeadgearPieceSuffix(int layer, uint16_t id) {
+  if (layer == 4 && (id == 288 || id == 289)) return plat::Cp949("_딥규줍귀");
+  if (layer == 4 && (id == 292 || id == 293)) return plat::Cp949("_눈가리개");
+  if (layer == 3 && (id == 290 || id == 291)) return plat::Cp949("_헬름");
+  return nullptr;
+}
+
+// "악세사리\<sex folder>\<sex folder><suffix>.<extension>".
+std::string HeadgearPiecePath(int sex, const char* suffix, const char* extension) {
+  const auto& folders = g_session.m_sexFolderNames;
+  if (sex < 0 || static_cast<size_t>(sex) >= folders.size()) return std::string();
+  return std::string(plat::Cp949("악세사리\\")) + folders[static_cast<size_t>(sex)] + "\\" +
+         folders[static_cast<size_t>(sex)] + suffix + "." + extension;
+}
+
 }  // namespace
 
 void CharSlotView::Fill(CharacterInfo& c, int sex, bool headgears) {
@@ -76,6 +93,9 @@ void CharSlotView::Fill(CharacterInfo& c, int sex, bool headgears) {
     for (int i = 0; i < 3; ++i) {
       act[2 + i] = g_session.GetAccessoryActPath(job, hair, sex, views[i], buf);
       spr[2 + i] = g_session.GetAccessorySprPath(job, hair, sex, views[i], buf);
+      const char* piece = HeadgearPieceSuffix(2 + i, views[i]);
+      extraAct[2 + i] = piece ? HeadgearPiecePath(sex, piece, "act") : std::string();
+      extraSpr[2 + i] = piece ? HeadgearPiecePath(sex, piece, "spr") : std::string();
     }
   }
   imf = g_session.GetImfPath(job, 0, sex, buf);
@@ -85,8 +105,8 @@ void CharSlotView::Fill(CharacterInfo& c, int sex, bool headgears) {
   headPaletteName = headPalette ? g_session.GetHeadPalettePath(hair, job, sex, headPalette, buf) : "";
 }
 
-void DrawCharPreview(UIWindow& w, const CharSlotView& v, uint32_t elapsedMs, int raiseLayer3, bool imfOffsets,
-                     unsigned layers) {
+void DrawCharPreview(UIWindow& w, const CharSlotView& v, uint32_t elapsedMs, int raiseLayer3,
+                     bool imfOffsets) {
   const CActRes* bodyAct = Load<CActRes>(v.act[0]);
   const CActRes* headAct = Load<CActRes>(v.act[1]);
   const CImfRes* imf = imfOffsets ? Load<CImfRes>(v.imf) : nullptr;
@@ -95,16 +115,11 @@ void DrawCharPreview(UIWindow& w, const CharSlotView& v, uint32_t elapsedMs, int
     bodyShift = imf->GetLayerOffset(0, v.action, v.frame);
     headShift = imf->GetLayerOffset(1, v.action, v.frame);
   }
-  // The head hangs from the body's attach point; the headgears hang from the head's.
   int headDx = 0, headDy = 0;
-  if (bodyAct && headAct && Load<CSprRes>(v.spr[1]))
-    Attach(bodyAct->GetMotion(v.action, v.frame), headAct->GetMotion(v.action, v.frame), headDx, headDy);
-  headDx += headShift.x, headDy += headShift.y;
-  for (int layer = 0; layer < 5; ++layer) {
-    if (!((layers >> layer) & 1u)) continue;
-    const CActRes* act = Load<CActRes>(v.act[layer]);
-    const CSprRes* spr = Load<CSprRes>(v.spr[layer]);
-    if (!act || !spr) continue;
+  auto drawLayer = [&](int layer, const std::string& actName, const std::string& sprName) {
+    const CActRes* act = Load<CActRes>(actName);
+    const CSprRes* spr = Load<CSprRes>(sprName);
+    if (!act || !spr) return;
     int frame = v.frame;
     if (layer >= 2 && headAct) {
       const int headFrames = headAct->GetMotionCount(v.action), frames = act->GetMotionCount(v.action);
@@ -120,6 +135,8 @@ void DrawCharPreview(UIWindow& w, const CharSlotView& v, uint32_t elapsedMs, int
     if (layer == 0) {
       dx = bodyShift.x, dy = bodyShift.y;
     } else if (layer == 1) {
+      if (bodyAct) Attach(bodyAct->GetMotion(v.action, v.frame), m, headDx, headDy);
+      headDx += headShift.x, headDy += headShift.y;
       dx = headDx, dy = headDy;
     } else if (layer >= 2 && headAct) {
       Attach(headAct->GetMotion(v.action, v.frame), m, dx, dy);
@@ -134,5 +151,10 @@ void DrawCharPreview(UIWindow& w, const CharSlotView& v, uint32_t elapsedMs, int
     if (palNumber)
       if (const CPaletteRes* pal = Load<CPaletteRes>(palName)) palette = pal->m_pal;
     Blit(w, v.x + dx, v.y + dy, *spr, m.GetClip(layer == 1 ? 1 : 0), palette);
+  };
+  for (int layer = 0; layer < 5; ++layer) {
+    drawLayer(layer, v.act[layer], v.spr[layer]);
+    // A few headgears carry a piece drawn over them the same way.
+    if (!v.extraAct[layer].empty()) drawLayer(layer, v.extraAct[layer], v.extraSpr[layer]);
   }
 }

@@ -11,6 +11,8 @@ struct CharacterInfo;
 struct CharSlotView {
   int x = 0, y = 0;            // anchor in the window
   std::string act[5], spr[5];  // 0 body, 1 head, 2 to 4 the headgears
+  // A piece a few headgears draw once more after their own layer (3 or 4); empty for none.
+  std::string extraAct[5], extraSpr[5];
   std::string imf;
   int headPalette = 0, bodyPalette = 0;
   std::string headPaletteName, bodyPaletteName;
@@ -24,7 +26,6 @@ struct CharSlotView {
 
 // Draws the layers into the window's surface: the head hangs from the body's attach point, the headgears
 // from the head's; elapsed drives headgears that animate faster than the head; raise lifts layer 3. With
-// imfOffsets the body and head also move by the view's frame-layout offsets of layers 0 and 1. Only the
-// layers whose bits are set in layers are drawn (bit 0 the body); the anchors come from all of them.
+// imfOffsets the body and head also move by the view's frame-layout offsets of layers 0 and 1.
 void DrawCharPreview(UIWindow& window, const CharSlotView& view, uint32_t elapsedMs, int raiseLayer3,
-                     bool imfOffsets = false, unsigned layers = 0x1Fu);
+                     bool imfOffsets = false);

@@ -65,11 +65,13 @@ void UIMakeCharWnd::OnCreate(int, int) {
   FillHead();
   const std::string ui = plat::Cp949("유저인터페이스\\");
   const std::string login = ui + "login_interface\\";
-  m_name = new UIEditCtrl();
+  // The name field is drawn over its picture and takes the picture's size.
+  auto* name = new UIBitmapEditCtrl();
+  m_name = name;
   m_name->m_maxLength = 24;
-  int w = 100, h = 16;
-  MeasureUIPicture((login + "name-edit.bmp").c_str(), &w, &h);
-  m_name->Create(w, h);
+  name->SetBitmap((login + "name-edit.bmp").c_str());
+  m_name->Create(m_name->GetWidth() > 0 ? m_name->GetWidth() : 100,
+                 m_name->GetHeight() > 0 ? m_name->GetHeight() : 16);
   m_name->Move(62, 244);
   m_name->SetId(ID_OK);
   if (const char* remembered = reinterpret_cast<const char*>(ToMode(MM_LOGIN_GET_NEW_CHAR_NAME)))

@@ -454,7 +454,7 @@ void UISelectCharWnd::OnDraw() {
     std::snprintf(text, sizeof text, "%d / %d", g_session.m_charCount, m_usable);
     const int tw = GetTextWidth(text, 0, 0, 11, 0);
     const int tx = m_w - 10 - captionW - 10 - tw;
-    FillRect(tx - 10, 195, m_w - (tx - 10), 20, 0x00E3CFC5);
+    DrawBox(tx - 10, 195, m_w - tx, 20, 0x00E3CFC5);
     DrawTextOutline(tx, 200, text, 0, m_extended ? 0x007F3CFF : 0x00996F5A, 0x00FFFFFF, 0, 11, 0);
     std::snprintf(text, sizeof text, "%d", m_page + 1);
     char rest[32];

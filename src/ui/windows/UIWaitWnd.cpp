@@ -21,6 +21,7 @@ void UIWaitWnd::OnCreate(int w, int h) {
   m_viewer->Create(w - 20, h - 55);
   m_viewer->Move(10, 22);
   m_viewer->m_transparent = 0;
+  m_viewer->SetSkinBackColor(2, 2);
   AddChild(m_viewer);
   SetText(MsgStr(121));
 }

@@ -84,15 +84,6 @@ CharacterInfo LookRecord(bool viewing, int* sex) {
   return c;
 }
 
-// The second drawing of a headgear layer that some headgears have, with the suffix of its file; empty for
-// a headgear without one.
-std::string ExtraPiece(int sex, const char* suffix) {
-  const std::vector<const char*>& folders = g_session.m_sexFolderNames;
-  if (sex < 0 || static_cast<size_t>(sex) >= folders.size()) return {};
-  return std::string(plat::Cp949("악세사리\\")) + folders[static_cast<size_t>(sex)] + "\\" +
-         folders[static_cast<size_t>(sex)] + plat::Cp949(suffix);
-}
-
 }  // namespace
 
 UIEquipWnd::UIEquipWnd(int viewing) : m_viewing(viewing ? 1 : 0), m_animStart(plat::TimeMs()) {}
@@ -199,26 +190,8 @@ void UIEquipWnd::DrawCharacter() {
   view.Fill(look, sex, true);
   view.x = m_w / 2 + 1;
   view.y = m_h - m_extraHeight - 18;
-  const uint32_t elapsed = plat::TimeMs() - m_animStart;
   const int raise = (look.headgear2 == 181 || look.headgear2 == 197) ? 7 : 0;
-  // Some headgears draw their layer a second time from a piece of their own, right after the layer.
-  CharSlotView extra = view;
-  DrawCharPreview(*this, view, elapsed, raise, false, 0x0Fu);
-  if (look.headgear2 == 290 || look.headgear2 == 291) {
-    const std::string piece = ExtraPiece(sex, "_헬름");
-    extra.act[3] = piece + ".act", extra.spr[3] = piece + ".spr";
-    DrawCharPreview(*this, extra, elapsed, raise, false, 0x08u);
-  }
-  DrawCharPreview(*this, view, elapsed, raise, false, 0x10u);
-  const char* suffix = (look.headgear3 == 288 || look.headgear3 == 289)   ? "_딥규줍귀"
-                       : (look.headgear3 == 292 || look.headgear3 == 293) ? "_눈가리개"
-                                                                          : nullptr;
-  if (suffix) {
-    const std::string piece = ExtraPiece(sex, suffix);
-    extra = view;
-    extra.act[4] = piece + ".act", extra.spr[4] = piece + ".spr";
-    DrawCharPreview(*this, extra, elapsed, raise, false, 0x10u);
-  }
+  DrawCharPreview(*this, view, plat::TimeMs() - m_animStart, raise);
 }
 
 void UIEquipWnd::OnDraw() {

@@ -1,0 +1,169 @@
+// The start and end of a stay: the loading screen with the map's progress, the weights, the nameplate style
+// and the other settings a stay reads and writes, the auto-chat-log notice, the keep-alive's ping records and
+// the repeating sounds of the other frame.
+#include "GameFixture.h"
+#include "ZoneRequestFixture.h"
+#include "app/ClientInfo.h"
+#include "app/Globals.h"
+#include "game/ChatLog.h"
+#include "net/PingLog.h"
+#include "platform/Settings.h"
+#include "session/SessionServices.h"
+#include "ui/UIWindowMgr.h"
+#include "ui/WindowIds.h"
+#include "ui/windows/UILoadingWnd.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The loading bar's empty part, as a 16-bit frame keeps it.
+bool IsEmptyBar(uint32_t p) {
+  for (int shift : {0, 8, 16})
+    if (((p >> shift) & 0xFF) < 0x88 || ((p >> shift) & 0xFF) > 0x90) return false;
+  return true;
+}
+
+class StayTest : public GameStayTest {
+ protected:
+  StayTest() { m_windowWidth = 640, m_windowHeight = 480; }
+  void SetUp() override {
+    GameStayTest::SetUp();
+    m_account = g_session.m_accountName;
+    g_session.m_accountName = "tester";
+  }
+  void TearDown() override {
+    g_session.m_accountName = m_account;
+    g_session.m_isAutoSaveChat = 0;
+    g_isPingLog = false;
+    g_pingTimes = {};
+    ResetClientInfo();
+    GameStayTest::TearDown();
+  }
+  // The frame pixel as 0xRRGGBB.
+  static uint32_t Pixel(int x, int y) {
+    const uint32_t* f = g_3dDevice.LockBackBuffer();
+    const uint32_t p = f ? f[static_cast<size_t>(y) * g_3dDevice.m_width + x] & 0xFFFFFF : 0xDEADBEEF;
+    g_3dDevice.UnlockBackBuffer(false);
+    return p;
+  }
+  // The loading window's bar lies centred 160 below the middle of the 640 x 480 screen, 240 wide.
+  static uint32_t BarLeft() { return Pixel(224, 407); }
+  static uint32_t BarRight() { return Pixel(455, 407); }
+  static std::string NameplateKey() { return std::string(GetProductKey()) + "\\NameBaloon\\tester"; }
+
+  std::string m_account;
+};
+
+TEST_F(StayTest, TheLoadingScreenShowsTheMapsProgressWhileItLoads) {
+  CGameMode mode;
+  mode.ShowLoadingScreen();
+  ASSERT_NE(g_windowMgr.FindWindow(WID_LOADING), nullptr);
+  EXPECT_TRUE(IsEmptyBar(BarRight())) << "nothing loaded yet";
+  mode.ShowLoadingProgress(50);
+  EXPECT_FALSE(IsEmptyBar(BarLeft()));
+  EXPECT_TRUE(IsEmptyBar(BarRight()));
+
+  // A real stay: the town's models carry the bar to its end before the stay begins.
+  CGameMode stay;
+  stay.OnInit("prontera.rsw");
+  EXPECT_EQ(g_windowMgr.FindWindow(WID_LOADING), nullptr) << "the stay's windows replace it";
+  EXPECT_FALSE(IsEmptyBar(BarRight()));
+  EXPECT_EQ(BarRight(), BarLeft());
+  stay.OnExit();
+}
+
+TEST_F(StayTest, AStayReadsAndWritesItsSettingsAndStartsWithItsSmallSteps) {
+  Connect();
+  plat::Settings().SetDword(NameplateKey(), "POS", 1);
+  g_session.m_weight = 500;
+  g_session.m_maxWeight = 900;
+  g_session.m_isMapPosScaled = 0;
+  ApplyBuiltInConnection();  // the player's account is among the admins
+  g_session.m_accountId = 2000001;
+  const auto wasAdmin = g_sessionServices.isAdminId;
+  g_sessionServices.isAdminId = IsAdminId;
+  g_session.m_isAutoSaveChat = 1;
+  auto* chat = new ChatLineRecorder;  // the window manager owns it
+  chat->Create(10, 10);
+  g_windowMgr.AdoptWindow(WID_CHAT, chat);
+  ASSERT_TRUE(GetChatLog().Start(m_dir.Path()));
+  // The guild window is made and put away again: a saved place off the screen is mended on the way.
+  UIWndInfo& guild = *g_windowMgr.GetWndInfo(WI_GUILD);
+  guild.x = 100000;
+
+  CGameMode mode;
+  mode.OnInit("prontera.rsw");
+  EXPECT_EQ(g_session.m_weight, 0);
+  EXPECT_EQ(g_session.m_maxWeight, 0);
+  EXPECT_EQ(mode.m_nameplateStyle, 1);
+  EXPECT_EQ(g_session.m_isMapPosScaled, 1);
+  EXPECT_LT(guild.x, 640);
+  EXPECT_EQ(g_windowMgr.FindWindow(WID_GUILD_INFO), nullptr);
+  ASSERT_FALSE(chat->lines.empty());
+  EXPECT_EQ(chat->lines.back(), (RecordedLine{"Now Auto chat Save System is ENABLED.", 0x0000FFFF}));
+  mode.m_nameplateStyle = 0;
+  mode.OnExit();
+  uint32_t saved = 9;
+  EXPECT_TRUE(plat::Settings().QueryDword(NameplateKey(), "POS", saved));
+  EXPECT_EQ(saved, 0u);
+  EXPECT_FALSE(GetChatLog().IsStarted()) << "the automatic log ends with the stay";
+  EXPECT_FALSE(plat::Settings().QueryDword(GetProductKey(), "QELPATH", saved)) << "service type 15 only";
+
+  // A style the stays never keep reads as the plain one; service type 15 leaves the client's folder.
+  plat::Settings().SetDword(NameplateKey(), "POS", 7);
+  g_serviceType = 15;
+  const std::string programFolder = g_programFolder;
+  std::snprintf(g_programFolder, sizeof g_programFolder, "%s", "/opt/client");
+  CGameMode next;
+  next.m_nameplateStyle = 3;
+  next.OnInit("prontera.rsw");
+  EXPECT_EQ(next.m_nameplateStyle, 0);
+  next.OnExit();
+  char folder[64] = {};
+  uint32_t size = sizeof folder;
+  plat::ValueType type = plat::ValueType::Binary;
+  ASSERT_TRUE(plat::Settings().QueryValue(GetProductKey(), "QELPATH", folder, size, &type));
+  EXPECT_EQ(type, plat::ValueType::String);
+  EXPECT_EQ(std::string(folder, size), "/opt/client") << "the text without its terminating zero";
+  g_serviceType = 0;
+  std::snprintf(g_programFolder, sizeof g_programFolder, "%s", programFolder.c_str());
+  g_sessionServices.isAdminId = wasAdmin;
+}
+
+TEST_F(StayTest, KeepAlivesRecordTheirSendTimesWhilePingsAreLogged) {
+  Connect();
+  CGameMode quiet;
+  quiet.OnInit("prontera.rsw");  // the stay's first keep-alive
+  EXPECT_TRUE(g_pingTimes.sendTimes.empty()) << "the log is off";
+  quiet.OnExit();
+
+  g_isPingLog = true;
+  CGameMode mode;
+  const uint32_t start = clock.NowMs();
+  mode.OnInit("prontera.rsw");
+  ASSERT_EQ(g_pingTimes.sendTimes.size(), 1u);
+  EXPECT_EQ(g_pingTimes.firstSendTime, start);
+  clock.Advance(CGameMode::kKeepAliveMs + 1);
+  const uint32_t due = clock.NowMs();
+  mode.OnUpdate();
+  ASSERT_EQ(g_pingTimes.sendTimes.size(), 2u);
+  EXPECT_GE(g_pingTimes.sendTimes.back(), due);
+  EXPECT_EQ(g_pingTimes.firstSendTime, start) << "counted from the first send";
+  mode.OnExit();
+}
+
+// The other frame (OnUpdateEx) plays the repeating sounds before it polls the connection.
+TEST_F(StayTest, TheOtherFramePlaysTheRepeatingSounds) {
+  Connect();
+  CGameMode mode;
+  mode.OnInit("prontera.rsw");
+  const uint32_t now = clock.NowMs();
+  mode.AddLoopingSound({"wind.wav", 0, 1000, now});
+  mode.OnUpdateEx(1);
+  EXPECT_EQ(mode.GetLoopingSounds()[0].nextMs, now + 1000);
+  mode.OnExit();
+}
+
+}  // namespace

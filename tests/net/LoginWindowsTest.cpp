@@ -1,0 +1,330 @@
+// The login windows' remembered values and refusals in the real frame loop against the test servers: the
+// hidden service list, the saved account name, the remembered server row and slot, the keep-alive of the
+// character screens, the payment button, and the extended and blocked slots.
+#include "LoginModeFixture.h"
+#include "app/MsgStr.h"
+#include "ui/UIButtons.h"
+#include "ui/UIEditCtrl.h"
+#include "ui/UIListBox.h"
+#include "ui/UIMsgBoxWnd.h"
+#include "ui/windows/UILoginWnd.h"
+#include "ui/windows/UISelectCharWnd.h"
+#include "ui/windows/UISelectServerWnd.h"
+
+#include <cstdio>
+
+namespace logintest {
+namespace {
+
+class LoginWindowsTest : public LoginModeTest {
+ protected:
+  void SetUp() override {
+    LoginModeTest::SetUp();
+    plat::SetClock(&clock);
+  }
+  void TearDown() override {
+    LoginModeTest::TearDown();
+    plat::SetClock(nullptr);
+  }
+  // Every message string names its id, so a box tells which message it shows.
+  void NumberedMessages() {
+    std::string table;
+    for (int i = 0; i < 1548; ++i) table += "m" + std::to_string(i) + (i == 823 ? " until %s" : "") + "#\n";
+    dir.Write("data/msgStringTable.txt", table);
+    InitMsgStringTable();
+  }
+  // Logs in and picks the first server; true once the character select window is open.
+  bool ReachCharacterSelect() {
+    CLoginMode* mode = Mode();
+    if (!mode || g_windowMgr.IsModalOpen()) return false;
+    const int s = mode->GetSubMode();
+    if (auto* login = Open<UILoginWnd>(); login && s == kLoginWindow && !typed) {
+      login->GetAccountEdit()->SetText("tester1");
+      login->GetPasswordEdit()->SetText("secret12");
+      Key(plat::VK_RETURN);
+      typed = true;
+    } else if (auto* list = Open<UISelectServerWnd>(); list && s == kLoginServerList && !picked) {
+      picked = ClickControl(list, ID_OK);
+    }
+    return s == kLoginCharSelect && Open<UISelectCharWnd>() != nullptr;
+  }
+  // Answers the open box with its first button and notes its text.
+  bool AnswerBox() {
+    UIWindow* modal = g_windowMgr.GetModalBox();
+    if (!modal) return false;
+    if (!ClickControl(modal, ID_OK) && !ClickControl(modal, ID_YES)) Key(plat::VK_RETURN);
+    return true;
+  }
+  bool Seen(const std::string& text) const {
+    return std::find(boxTexts.begin(), boxTexts.end(), text) != boxTexts.end();
+  }
+
+  SkippingClock clock;
+  bool typed = false, picked = false;
+};
+
+TEST_F(LoginWindowsTest, AHiddenAccountListGoesStraightToTheLoginWindowWhoseCancelStaysOut) {
+  StartServers(1);
+  for (bool hidden : {false, true}) {
+    SCOPED_TRACE(hidden);
+    char xml[1024];
+    std::snprintf(xml, sizeof xml,
+                  "<clientinfo><servicetype>america</servicetype><servertype>primary</servertype>%s"
+                  "<connection><display>Only</display><address>127.0.0.1</address><port>%u</port>"
+                  "<version>7</version><langtype>1</langtype></connection></clientinfo>",
+                  hidden ? "<hideaccountlist/>" : "", servers.account.Port());
+    dir.Write("data/sclientinfo.xml", xml);
+    ResetClientInfo();
+    LoadClientInfo("sclientinfo.xml");
+    bool listShown = false, clicked = false;
+    int cancelX = -1;
+    RunLogin(kLoginServiceList, [&](int) {
+      if (auto* list = Open<UISelectServerWnd>()) {
+        listShown = true;
+        if (!clicked) clicked = ClickControl(list, ID_OK);
+      }
+      if (auto* login = Open<UILoginWnd>()) {
+        cancelX = login->GetCancel()->GetX();
+        return false;
+      }
+      return true;
+    });
+    EXPECT_EQ(listShown, !hidden);
+    EXPECT_EQ(cancelX, hidden ? 434 : 234);
+  }
+}
+
+TEST_F(LoginWindowsTest, TheAccountNameIsKeptWhileTheSaveBoxIsTicked) {
+  StartServers(1);
+  const std::string key = GetProductKey();
+  std::string id = "?";
+  uint32_t checked = 9;
+  bool clicked = false;
+  RunLogin(kLoginWindow, [&](int) {
+    auto* login = Open<UILoginWnd>();
+    if (!login) return true;
+    if (!clicked) {
+      login->GetAccountEdit()->SetText("keeper1");
+      clicked = ClickControl(login, 147);
+      return true;
+    }
+    if (login->GetSaveFlag() == 0) return true;
+    // Written at once, before any login.
+    plat::Settings().QueryString(key, "ID", id, 25);
+    plat::Settings().QueryDword(key, "CHECKSAVE", checked);
+    return false;
+  });
+  EXPECT_EQ(id, "keeper1");
+  EXPECT_EQ(checked, 1u);
+
+  std::string account;
+  bool passwordFocused = false;
+  clicked = false;
+  RunLogin(kLoginWindow, [&](int) {
+    auto* login = Open<UILoginWnd>();
+    if (!login) return true;
+    if (!clicked) {
+      account = login->GetAccountEdit()->GetText();
+      passwordFocused = g_windowMgr.GetFocus() == login->GetPasswordEdit();
+      EXPECT_EQ(login->GetSaveFlag(), 1);
+      clicked = ClickControl(login, 147);  // untick
+      return true;
+    }
+    if (login->GetSaveFlag() == 1) return true;
+    plat::Settings().QueryString(key, "ID", id, 25);
+    plat::Settings().QueryDword(key, "CHECKSAVE", checked);
+    return false;
+  });
+  EXPECT_EQ(account, "keeper1");
+  EXPECT_TRUE(passwordFocused);
+  EXPECT_EQ(id, "");
+  EXPECT_EQ(checked, 0u);
+
+  RunLogin(kLoginWindow, [&](int) {
+    if (auto* login = Open<UILoginWnd>()) {
+      account = login->GetAccountEdit()->GetText();
+      return false;
+    }
+    return true;
+  });
+  EXPECT_EQ(account, "");
+}
+
+TEST_F(LoginWindowsTest, TheKeepAliveLeavesEveryTwelveSecondsOnTheCharacterScreensOnly) {
+  StartServers(1);
+  auto keepAlives = [&] {
+    size_t n = 0;
+    for (testserver::TestServer* s : {&servers.account, &servers.character, &servers.zone})
+      n += Requests(*s, 0x0187).size();
+    return n;
+  };
+  enum { ToServers, OnServers, ToSelect, FirstSent, Quiet, Second } phase = ToServers;
+  int quietFrames = 0;
+  size_t onServerList = 99, afterQuiet = 99;
+  RunLogin(kLoginWindow, [&](int) {
+    CLoginMode* mode = Mode();
+    if (!mode) return false;
+    switch (phase) {
+      case ToServers:
+        if (mode->GetSubMode() == kLoginServerList && Open<UISelectServerWnd>()) {
+          clock.Skip(CLoginMode::kKeepAliveMs + 1000);
+          phase = OnServers;
+        } else {
+          ReachCharacterSelect();
+        }
+        break;
+      case OnServers:
+        onServerList = keepAlives();
+        phase = ToSelect;
+        break;
+      case ToSelect:
+        if (ReachCharacterSelect()) phase = FirstSent;
+        break;
+      case FirstSent:
+        // Overdue on entering: it leaves at once.
+        if (keepAlives() == 1) phase = Quiet;
+        servers.character.Wait(5);
+        break;
+      case Quiet:
+        if (++quietFrames == 20) {
+          afterQuiet = keepAlives();
+          clock.Skip(CLoginMode::kKeepAliveMs + 1);
+          phase = Second;
+        }
+        break;
+      case Second:
+        if (keepAlives() == 2) return false;
+        servers.character.Wait(5);
+        break;
+    }
+    return true;
+  });
+  EXPECT_EQ(onServerList, 0u) << "none on the server list";
+  EXPECT_EQ(afterQuiet, 1u) << "not before the twelve seconds";
+  const auto sent = Requests(servers.character, 0x0187);
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[1].U32(2), testserver::kSampleAccountId);
+  uint32_t row = 99;
+  EXPECT_TRUE(plat::Settings().QueryDword(GetProductKey(), "NUMSERVER", row));
+  EXPECT_EQ(row, 0u);
+}
+
+TEST_F(LoginWindowsTest, TheRememberedSlotOpensItsPageAndThePaymentButtonShowsTheBillingText) {
+  StartServers(2);
+  NumberedMessages();
+  plat::Settings().SetDword(GetProductKey(), "CURSLOT", 7);
+  int opened = -1, page = -1;
+  uint32_t written = 99;
+  bool charged = false;
+  RunLogin(kLoginWindow, [&](int) {
+    if (AnswerBox()) return true;
+    if (!ReachCharacterSelect()) return true;
+    auto* w = Open<UISelectCharWnd>();
+    if (opened < 0) {
+      opened = w->GetSelectedSlot();
+      int x = 0, y = 0;
+      FrameCentre(w, 0, &x, &y);
+      ClickAt(x, y);
+      return true;
+    }
+    if (page < 0 && w->GetSelectedSlot() == 6) {
+      page = w->GetSelectedSlot() / 3;
+      plat::Settings().QueryDword(GetProductKey(), "CURSLOT", written);
+      charged = ClickControl(w, 218);
+      return true;
+    }
+    return !Seen("m100");
+  });
+  EXPECT_EQ(opened, 7) << "page 2, second frame";
+  EXPECT_EQ(page, 2);
+  EXPECT_EQ(written, 6u) << "written as soon as the frame is pressed";
+  EXPECT_TRUE(charged);
+  EXPECT_TRUE(Seen("m100")) << "the sample list's payment kind 0";
+}
+
+TEST_F(LoginWindowsTest, ABlockedCharacterCanNeitherEnterNorBeDeleted) {
+  StartServers(2);
+  NumberedMessages();
+  const std::string until = "m823 until 2099-12-31";
+  enum { Select, Enter, Delete, Done } phase = Select;
+  RunLogin(kLoginWindow, [&](int) {
+    if (AnswerBox()) return true;
+    if (!ReachCharacterSelect()) return true;
+    auto* w = Open<UISelectCharWnd>();
+    switch (phase) {
+      case Select:
+        servers.character.Script(testserver::reply::Blocked({{150000, "2099-12-31"}}));
+        phase = Enter;
+        break;
+      case Enter:
+        if (g_session.m_blockedChars[0].m_gid == 150000 && w->GetSelectedSlot() == 0) {
+          ClickControl(w, ID_OK);
+          phase = Delete;
+        }
+        break;
+      case Delete:
+        if (Seen(until)) {
+          boxTexts.clear();
+          Key(plat::VK_DELETE);
+          phase = Done;
+        }
+        break;
+      case Done:
+        return !Seen(until);
+    }
+    return true;
+  });
+  EXPECT_EQ(phase, Done);
+  EXPECT_TRUE(Seen(until)) << "the delete is refused the same way";
+  EXPECT_TRUE(Requests(servers.character, 0x0066).empty());
+  EXPECT_TRUE(Requests(servers.character, 0x0068).empty());
+  for (BlockedCharInfo& b : g_session.m_blockedChars) b = BlockedCharInfo{};
+}
+
+TEST_F(LoginWindowsTest, TheKoreanServiceRefusesToEnterFromAnExtendedList) {
+  StartServers(2);
+  {
+    std::lock_guard<std::mutex> hold(servers.store->lock);
+    servers.store->chars[1].slot = 10;  // past the nine standard slots
+  }
+  char xml[1024];
+  std::snprintf(xml, sizeof xml,
+                "<clientinfo><servicetype>korea</servicetype><servertype>primary</servertype>"
+                "<connection><display>Korea</display><address>127.0.0.1</address><port>%u</port>"
+                "<version>7</version><langtype>0</langtype></connection></clientinfo>",
+                servers.account.Port());
+  dir.Write("data/sclientinfo.xml", xml);
+  ResetClientInfo();
+  LoadClientInfo("sclientinfo.xml");
+  InitMsgStringTable();
+  std::string refusal = MsgStr(1429);
+  refusal.replace(refusal.find("%d"), 2, "9");
+  // The Korean service's account server is built in: the flow starts at the character server, with what the
+  // account server would have handed out.
+  g_session.m_accountId = testserver::kSampleAccountId;
+  g_session.m_loginId1 = static_cast<int32_t>(testserver::kSampleLoginId1);
+  g_session.m_loginId2 = static_cast<int32_t>(testserver::kSampleLoginId2);
+  g_session.SetSex(testserver::kSampleSex);
+  g_charServerAddr = ServerAddr{};
+  std::snprintf(g_charServerAddr.ip, sizeof g_charServerAddr.ip, "127.0.0.1");
+  g_charServerAddr.port = servers.character.Port();
+  int pages = 0;
+  bool extended = false, asked = false;
+  RunLogin(kLoginCharServer, [&](int) {
+    if (AnswerBox()) return true;
+    auto* w = Open<UISelectCharWnd>();
+    if (!w || Mode()->GetSubMode() != kLoginCharSelect) return true;
+    pages = w->GetPageCount();
+    extended = w->IsExtended();
+
+    if (!asked) asked = ClickControl(w, ID_OK);
+    return !Seen(refusal);
+  });
+  EXPECT_EQ(pages, 4);
+  EXPECT_TRUE(extended);
+  EXPECT_TRUE(Seen(refusal));
+  EXPECT_TRUE(Requests(servers.character, 0x0066).empty());
+}
+
+}  // namespace
+}  // namespace logintest
