@@ -28,6 +28,8 @@ const uint8_t* Glyph(char c) {
       {'R', {6, 5, 6, 5, 5}}, {'S', {3, 4, 2, 1, 6}}, {'T', {7, 2, 2, 2, 2}}, {'U', {5, 5, 5, 5, 7}},
       {'X', {5, 5, 2, 5, 5}}, {'Y', {5, 5, 2, 2, 2}}, {'W', {5, 5, 7, 7, 5}}, {'<', {1, 2, 4, 2, 1}},
       {'>', {4, 2, 1, 2, 4}}, {'^', {2, 5, 0, 0, 0}}, {'+', {0, 2, 7, 2, 0}}, {'-', {0, 0, 7, 0, 0}},
+      {'B', {6, 5, 6, 5, 6}}, {'F', {7, 4, 6, 4, 4}}, {'H', {5, 5, 7, 5, 5}}, {'Q', {2, 5, 5, 6, 3}},
+      {'V', {5, 5, 5, 5, 2}}, {'Z', {7, 1, 2, 4, 7}},
   };
   for (const auto& g : kGlyphs)
     if (g.c == c) return g.rows;
@@ -250,6 +252,13 @@ std::string Encode(const Picture& p) {
       put(54 + static_cast<size_t>(p.h - 1 - y) * pitch + static_cast<size_t>(x) * 3,
           p.rgb[static_cast<size_t>(y) * p.w + x], 3);
   return bytes;
+}
+
+Picture Label(const std::string& name, int w, int h, uint32_t fill, const char* caption) {
+  Canvas c(name, w, h, fill);
+  c.Box(0, 0, w, h, kEdge);
+  c.Caption(caption, kEdge);
+  return c;
 }
 
 }  // namespace loginart
