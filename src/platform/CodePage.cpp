@@ -4,7 +4,9 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <functional>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
 
 namespace plat {
@@ -125,11 +127,16 @@ std::string ToUtf8(std::string_view text, int codePage) {
 }
 
 const char* Cp949(const char* utf8) {
+  // Looked up by view, so that a name already converted costs no allocation.
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
   static std::mutex lock;
-  static std::unordered_map<std::string, std::string> cache;
+  static std::unordered_map<std::string, std::string, Hash, std::equal_to<>> cache;
   if (!utf8) return "";
   std::lock_guard guard(lock);
-  auto it = cache.find(utf8);
+  auto it = cache.find(std::string_view(utf8));
   if (it == cache.end()) it = cache.emplace(utf8, FromUtf8(utf8, 949)).first;
   return it->second.c_str();
 }

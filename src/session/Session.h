@@ -268,8 +268,9 @@ class CSession {
   ItemInfo GetInventoryItemById(int32_t id) const;
   bool AddInventoryItem(const ItemInfo& item);
   void UpdateInventoryItem(const ItemInfo& item);
-  // UpdateInventoryItem for each item in order, with one refresh of the item windows.
-  void UpdateInventoryItems(const std::vector<ItemInfo>& items);
+  // UpdateInventoryItem for each item in order, with one refresh of the item windows; the items are moved
+  // in.
+  void UpdateInventoryItems(std::vector<ItemInfo> items);
   void DecItem(int32_t index, int32_t count);
   void ClearInventory();
   void ClearStackableItems();

@@ -14,6 +14,7 @@
 #include "world/ActorMsgIds.h"
 #include "world/GameActor.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -91,7 +92,7 @@ void CGameMode::ApplyStackableList(const uint8_t* packet, size_t length, size_t 
     ItemInfo item;
     if (ReadStackableEntry(in, 4 + i * entrySize, entrySize, &item)) items.push_back(std::move(item));
   }
-  g_session.UpdateInventoryItems(items);
+  g_session.UpdateInventoryItems(std::move(items));
 }
 
 void CGameMode::Zc_StackableItemList(const uint8_t* packet, size_t length) {
@@ -131,7 +132,7 @@ void CGameMode::ApplyEquipmentList(const uint8_t* packet, size_t length, size_t 
       carried.push_back(std::move(item));
     }
   }
-  g_session.UpdateInventoryItems(carried);
+  g_session.UpdateInventoryItems(std::move(carried));
 }
 
 void CGameMode::Zc_EquipmentItemList(const uint8_t* packet, size_t length) {

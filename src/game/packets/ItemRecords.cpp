@@ -5,6 +5,8 @@
 #include "app/ErrorMsg.h"
 #include "net/PacketReader.h"
 
+#include <utility>
+
 namespace {
 
 void ReadCards(PacketReader& in, size_t offset, ItemInfo* out) {
@@ -29,7 +31,7 @@ bool ReadStackableEntry(PacketReader& in, size_t offset, size_t size, ItemInfo* 
                item.m_itemIndex);
     return false;
   }
-  *out = item;
+  *out = std::move(item);
   return true;
 }
 
@@ -48,7 +50,7 @@ bool ReadEquipmentEntry(PacketReader& in, size_t offset, size_t size, ItemInfo* 
   if (size >= kEquipmentColor) item.m_bindKind = in.U16(offset + 24);
   item.m_num = 1;
   if (!in.Ok()) return false;
-  *out = item;
+  *out = std::move(item);
   return true;
 }
 
