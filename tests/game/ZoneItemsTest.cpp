@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using testserver::ClientPacket;
@@ -61,6 +63,58 @@ TEST(ZoneItems, TheSampleInventoryAnswersItsRequests) {
   EXPECT_EQ(answers[0][4], 1);
   EXPECT_EQ(answers[0][5], 6);
   EXPECT_TRUE(items.Answer(Request(Wire().U16(0x0437).U32(1).U8(0).Bytes()), kAid, 40, 40).empty());
+}
+
+TEST(ZoneItems, ADroppedStackLiesOnTheGroundAndComesBackToItsStackWhenPickedUp) {
+  ZoneInventory items;
+  testserver::ZonePlayer player;
+  player.Place(41, 42);
+  auto answers =
+      items.Answer(Request(Wire().U16(0x0116).Zeros(3).U16(kPotion).Zeros(1).U16(5).Bytes()), kAid, 41, 42);
+  ASSERT_EQ(answers.size(), 2u);
+  const std::vector<testserver::ZoneGroundItem> dropped = items.TakeDropped();
+  ASSERT_EQ(dropped.size(), 1u);
+  EXPECT_EQ(dropped[0].itemId, 545);
+  EXPECT_EQ(dropped[0].count, 5);
+  EXPECT_EQ(dropped[0].x, 41);
+  EXPECT_EQ(answers[1][2] | answers[1][3] << 8 | answers[1][4] << 16 | answers[1][5] << 24,
+            static_cast<int>(dropped[0].objectId));
+  EXPECT_TRUE(items.TakeDropped().empty());
+  EXPECT_EQ(items.Items()[0].count, 20);
+  for (const auto& g : dropped) player.AddGroundItem(g);
+  // The pick-up answer keeps the potion's index and type, and the stack grows back.
+  answers = player.Answer(Request(Wire().U16(0x00f5).U16(0).U32(dropped[0].objectId).Bytes()), kAid, 1000);
+  items.KeepPickedUp(&answers);
+  const std::vector<uint8_t>* ack = nullptr;
+  for (const auto& a : answers)
+    if (IdOf(a) == 0x00a0) ack = &a;
+  ASSERT_NE(ack, nullptr);
+  EXPECT_EQ(U16At(*ack, 2), kPotion);
+  EXPECT_EQ(U16At(*ack, 4), 5u);
+  EXPECT_EQ((*ack)[21], 0) << "a usable item";
+  EXPECT_EQ((*ack)[22], 0);
+  EXPECT_EQ(items.Items()[0].count, 25);
+  // An item the character did not carry takes an index of its own, which the inventory then answers for.
+  player.AddGroundItem({150123, 909, 41, 42, 2});
+  answers = player.Answer(Request(Wire().U16(0x00f5).U16(0).U32(150123).Bytes()), kAid, 1000);
+  items.KeepPickedUp(&answers);
+  const auto jellopy = std::find_if(items.Items().begin(), items.Items().end(),
+                                    [](const testserver::ZoneItem& i) { return i.itemId == 909; });
+  ASSERT_NE(jellopy, items.Items().end());
+  EXPECT_EQ(jellopy->count, 17) << "it stacks on the sample jellopies";
+  player.AddGroundItem({150124, 1101, 41, 42, 1});
+  answers = player.Answer(Request(Wire().U16(0x00f5).U16(0).U32(150124).Bytes()), kAid, 1000);
+  items.KeepPickedUp(&answers);
+  const uint16_t second = static_cast<uint16_t>(ZoneInventory::kFirstIndex + 20);
+  for (const auto& a : answers)
+    if (IdOf(a) == 0x00a0) EXPECT_EQ(U16At(a, 2), second) << "a second sword of its own";
+  answers = items.Answer(Request(Wire().U16(0x00a9).U16(second).U16(2).Bytes()), kAid, 40, 40);
+  EXPECT_EQ(answers[0][6], 1) << "worn";
+  // A refused pick-up stays as it is.
+  answers = player.Answer(Request(Wire().U16(0x00f5).U16(0).U32(999).Bytes()), kAid, 1000);
+  const auto before = answers;
+  items.KeepPickedUp(&answers);
+  EXPECT_EQ(answers, before);
 }
 
 TEST(ZoneItems, EveryPlayedPacketHasTheLengthOfTheProtocolsTable) {

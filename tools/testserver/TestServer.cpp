@@ -371,7 +371,10 @@ void TestServer::AnswerSample(const ClientPacket& p) {
     std::vector<std::vector<uint8_t>> answers;
     {
       std::lock_guard<std::mutex> lock(m_commandLock);
-      if (m_inventory) answers = m_inventory->Answer(p, kSampleAccountId, m_zonePlayer.X(), m_zonePlayer.Y());
+      if (m_inventory) {
+        answers = m_inventory->Answer(p, kSampleAccountId, m_zonePlayer.X(), m_zonePlayer.Y());
+        for (const ZoneGroundItem& dropped : m_inventory->TakeDropped()) m_zonePlayer.AddGroundItem(dropped);
+      }
     }
     for (const auto& bytes : answers) Send(bytes);
     if (!answers.empty()) return;
@@ -500,6 +503,8 @@ void TestServer::AnswerSample(const ClientPacket& p) {
         std::lock_guard<std::mutex> lock(m_commandLock);
         answers = m_zonePlayer.Answer(p, kSampleAccountId, plat::TimeMs());
       }
+      // A picked-up item joins the carried ones when the inventory is kept.
+      if (std::lock_guard<std::mutex> lock(m_commandLock); m_inventory) m_inventory->KeepPickedUp(&answers);
       for (const auto& bytes : answers) Send(bytes);
       break;
     }

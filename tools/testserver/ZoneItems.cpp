@@ -287,9 +287,11 @@ std::vector<std::vector<uint8_t>> ZoneInventory::Answer(const ClientPacket& p, u
       const uint16_t itemId = item->itemId;
       item->count = static_cast<int16_t>(item->count - count);
       if (item->count == 0) m_items.erase(m_items.begin() + (item - m_items.data()));
+      const uint32_t object = m_nextGroundId++;
+      m_dropped.push_back({object, itemId, cellX, cellY, static_cast<int16_t>(count)});
       return {reply::ItemThrowAck(index, count),
-              reply::GroundItemEntry(m_nextGroundId++, itemId, true, cellX, cellY,
-                                     static_cast<int16_t>(count), 4, 4, true)};
+              reply::GroundItemEntry(object, itemId, true, cellX, cellY, static_cast<int16_t>(count), 4, 4,
+                                     true)};
     }
     case 0x00bb: {  // raise a parameter
       const uint16_t var = static_cast<uint16_t>(p.U16(2));
@@ -306,6 +308,39 @@ std::vector<std::vector<uint8_t>> ZoneInventory::Answer(const ClientPacket& p, u
     }
     default:
       return {};
+  }
+}
+
+std::vector<ZoneGroundItem> ZoneInventory::TakeDropped() {
+  std::vector<ZoneGroundItem> out;
+  out.swap(m_dropped);
+  return out;
+}
+
+void ZoneInventory::KeepPickedUp(std::vector<std::vector<uint8_t>>* answers) {
+  constexpr size_t kAckSize = 23, kResult = 22;
+  for (std::vector<uint8_t>& bytes : *answers) {
+    if (bytes.size() != kAckSize || bytes[0] != 0xa0 || bytes[1] != 0x00 || bytes[kResult] != 0) continue;
+    const uint16_t count = static_cast<uint16_t>(bytes[4] | bytes[5] << 8);
+    const uint16_t itemId = static_cast<uint16_t>(bytes[6] | bytes[7] << 8);
+    // The type the sample table gives the id (the ground knows none), else the answer's.
+    uint8_t type = bytes[21];
+    uint16_t wearMask = 0;
+    static const ZoneInventory kSample;
+    for (const ZoneItem& known : kSample.Items())
+      if (known.itemId == itemId) type = known.type, wearMask = known.wearMask;
+    ZoneItem gained = Make(0, itemId, type, static_cast<int16_t>(count), wearMask);
+    auto stack = std::find_if(m_items.begin(), m_items.end(), [&](const ZoneItem& item) {
+      return item.itemId == itemId && !item.IsEquipment();
+    });
+    if (stack != m_items.end() && !gained.IsEquipment()) {
+      stack->count = static_cast<int16_t>(std::min(30000, stack->count + count));
+      gained.index = stack->index;
+    } else {
+      gained.index = m_nextIndex++;
+      m_items.push_back(gained);
+    }
+    bytes = reply::ItemPickup(0x00a0, gained, 0);
   }
 }
 

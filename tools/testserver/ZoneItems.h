@@ -2,6 +2,8 @@
 // carry them, and the answers to its use, wear, take-off, drop and parameter-raise requests.
 #pragma once
 
+#include "ZonePlayer.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -92,6 +94,11 @@ class ZoneInventory {
   // The answers to a use (0x0439), wear (0x00a9), take-off (0x00ab), drop (0x0116) or raise (0x00bb)
   // request; none for other requests. A drop also puts the items on the ground at the cell.
   std::vector<std::vector<uint8_t>> Answer(const ClientPacket& p, uint32_t aid, int cellX, int cellY);
+  // The items the drops put on the ground since the last call, for the zone side's ground.
+  std::vector<ZoneGroundItem> TakeDropped();
+  // Makes the granted pick-up answers (0x00a0) among the answers keep the item: it joins its stack (or
+  // takes an index of its own), and the answer carries that index and the item's type.
+  void KeepPickedUp(std::vector<std::vector<uint8_t>>* answers);
   // A base and job level gained, with their status points and skill points.
   std::vector<std::vector<uint8_t>> LevelUp();
   // Every packet of the status, inventory and later item-list families once, the lists in the layout.
@@ -103,6 +110,8 @@ class ZoneInventory {
   std::vector<ZoneItem> m_items;
   ZoneStats m_stats;
   uint32_t m_nextGroundId = 190000;
+  uint16_t m_nextIndex = kFirstIndex + 20;  // of a picked-up item that does not stack
+  std::vector<ZoneGroundItem> m_dropped;
 };
 
 }  // namespace testserver
