@@ -73,6 +73,14 @@ int Percent(int32_t value, int32_t maximum) {
   return static_cast<int>(static_cast<int64_t>(value) * 100 / (maximum < 1 ? 1 : maximum));
 }
 
+// The variable and value of a 0x00b0 or 0x00b1 packet; false when it is too short.
+bool ReadVarValue(const uint8_t* packet, size_t length, int* var, int32_t* value) {
+  PacketReader in(packet, length);
+  *var = in.U16(2);
+  *value = static_cast<int32_t>(in.U32(4));
+  return in.Ok();
+}
+
 // The weight notices of a change from (weight, maximum) before to after.
 void WeightNotices(int before, int after) {
   auto line = [](int msg, uint32_t color) {
@@ -136,10 +144,9 @@ void CGameMode::StoreStatusValue(int var, int32_t value) {
 }
 
 void CGameMode::Zc_StatusValue(const uint8_t* packet, size_t length) {
-  PacketReader in(packet, length);
-  const int var = in.U16(2);
-  const auto value = static_cast<int32_t>(in.U32(4));
-  if (!in.Ok()) return;
+  int var = 0;
+  int32_t value = 0;
+  if (!ReadVarValue(packet, length, &var, &value)) return;
   CSession& s = g_session;
   switch (var) {
     case VAR_SPEED:
@@ -242,10 +249,9 @@ void CGameMode::Zc_StatusValue(const uint8_t* packet, size_t length) {
 }
 
 void CGameMode::Zc_ExpMoneyValue(const uint8_t* packet, size_t length) {
-  PacketReader in(packet, length);
-  const int var = in.U16(2);
-  const auto value = static_cast<int32_t>(in.U32(4));
-  if (!in.Ok()) return;
+  int var = 0;
+  int32_t value = 0;
+  if (!ReadVarValue(packet, length, &var, &value)) return;
   CSession& s = g_session;
   switch (var) {
     case VAR_EXP:

@@ -9,6 +9,7 @@
 #include "ui/UIButtons.h"
 #include "ui/UISnapGroupMgr.h"
 #include "ui/UIWindowMgr.h"
+#include "ui/UIWndInfo.h"
 
 #include <string>
 
@@ -79,4 +80,12 @@ void ToggleCollapsed(UIWindow* window, int32_t* fullHeight) {
   g_windowMgr.BringToFront(window);
   const int change = window->GetHeight() - before;
   if (change != 0) g_snapGroupMgr.OnWindowResized(window, 0, change, 3);
+}
+
+void StoreWindowRect(const UIWindow& window, UIWndInfo* record) {
+  if (!record) return;
+  record->x = window.GetX();
+  record->y = window.GetY();
+  record->w = window.GetWidth();
+  record->h = window.GetHeight();
 }

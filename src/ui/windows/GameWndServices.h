@@ -7,6 +7,7 @@
 class UIWindow;
 class UIBitmapButton;
 struct DragRecord;
+struct UIWndInfo;
 
 // A mode message to the game mode while it runs; 0 otherwise.
 intptr_t SendGameMsg(int message, intptr_t val1 = 0, intptr_t val2 = 0, intptr_t val3 = 0);
@@ -23,6 +24,8 @@ void ShowChatNotice(const char* text, uint32_t color);
 UIBitmapButton* AddSysButton(UIWindow* parent, const char* name, int x, int y, int id, const char* toolTip);
 // The same for "basic_interface\<name>_off.bmp" and "_on.bmp".
 UIBitmapButton* AddOffOnButton(UIWindow* parent, const char* name, int x, int y, int id, const char* toolTip);
+// Keeps the window's place and size in its saved record (none when null).
+void StoreWindowRect(const UIWindow& window, UIWndInfo* record);
 // The one-line switch of a collapsible window: back to its full height from 17, else down to its title strip
 // (the full height kept); then it snaps, comes to the front, and the windows snapped below it follow.
 void ToggleCollapsed(UIWindow* window, int32_t* fullHeight);

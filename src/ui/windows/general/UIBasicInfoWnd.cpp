@@ -122,13 +122,7 @@ void UIBasicInfoWnd::ApplyLayout(int height) {
     if (m_buttons[i]) m_buttons[i]->Move(ButtonX(i), gridY + 24 * (i / 2));
 }
 
-void UIBasicInfoWnd::StoreInfo() {
-  if (!m_record) return;
-  m_record->x = m_x;
-  m_record->y = m_y;
-  m_record->w = m_w;
-  m_record->h = m_h;
-}
+void UIBasicInfoWnd::StoreInfo() { StoreWindowRect(*this, m_record); }
 
 void UIBasicInfoWnd::DrawFull() {
   DrawBitmap(0, 0, LoadUIBitmap(plat::Cp949("유저인터페이스\\basic_interface\\basewin_bg.bmp")), false);

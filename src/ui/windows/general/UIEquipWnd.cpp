@@ -125,10 +125,7 @@ void UIEquipWnd::PlaceButtons() {
 
 void UIEquipWnd::StoreInfo() {
   if (!m_record) return;
-  m_record->x = m_x;
-  m_record->y = m_y;
-  m_record->w = m_w;
-  m_record->h = m_h;
+  StoreWindowRect(*this, m_record);
   m_record->orgHeight = m_fullHeight;
 }
 

@@ -7,6 +7,7 @@
 #include "session/Session.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/UIWndInfo.h"
+#include "ui/windows/GameWndServices.h"
 
 #include <cstdio>
 
@@ -55,13 +56,7 @@ ParamComparison UIItemParamChangeDisplayWnd::Compare(int32_t candidateId) {
 
 void UIItemParamChangeDisplayWnd::OnCreate(int, int) { SendMsg(this, UM_REFRESH, 0, 0, 0, 0); }
 
-void UIItemParamChangeDisplayWnd::StoreInfo() {
-  if (!m_record) return;
-  m_record->x = m_x;
-  m_record->y = m_y;
-  m_record->w = m_w;
-  m_record->h = m_h;
-}
+void UIItemParamChangeDisplayWnd::StoreInfo() { StoreWindowRect(*this, m_record); }
 
 void UIItemParamChangeDisplayWnd::DrawMark(int x, int32_t before, int32_t after) {
   if (after > before)

@@ -118,10 +118,7 @@ void UIItemWnd::ResizeInventory(int width, int height) {
 
 void UIItemWnd::StoreInfo() {
   if (!m_record) return;
-  m_record->x = m_x;
-  m_record->y = m_y;
-  m_record->w = m_w;
-  m_record->h = m_h;
+  StoreWindowRect(*this, m_record);
   m_record->orgHeight = m_orgHeight;
   m_record->curTab = m_tab;
   m_record->curRadio1 = m_subFilter[0];
