@@ -42,6 +42,10 @@ export QEL_HEADLESS_BOXES=1
 # The software GL driver draws on the calling thread: its worker threads, still busy when a test
 # process ends, made the leak checker report (or crash on) memory they were holding.
 export LP_NUM_THREADS=0
+# The software GL driver without its LLVM code generator: the leak checker of this toolchain reads the
+# thread-local data LLVM keeps on the drawing thread as a range at a bogus address and crashes on it at
+# exit, in some runs only (the address layout decides).
+export GALLIUM_DRIVER=softpipe
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -49,6 +53,12 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 JOBS=${QEL_TEST_JOBS:-$(nproc)}
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 300
+
+# The README's run, end to end: the sample data, the test server and the client driven by its input script.
+# A failure fails the run at its end, after the other checks have had their say.
+smoke_failed=0
+xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/smoke.sh "$BUILD" || smoke_failed=1
+smoke_count=1
 
 # The world's model-loading thread, the effect launch queue and the music fades' threads once more under
 # ThreadSanitizer: a separate build of those two test binaries only, to keep the run cheap.
@@ -80,6 +90,10 @@ for f in $fuzzers; do
   }
 done
 fuzz_count=$(echo "$fuzzers" | grep -c . || true)
+if [ "$smoke_failed" = 1 ]; then
+  echo "smoke: the README run failed (its lines above)"
+  exit 1
+fi
 test_count=$(ctest --test-dir "$BUILD" -N | sed -n 's/^Total Tests: //p')
 echo "fuzz: $fuzz_count targets passed"
-echo "all: $((test_count + fuzz_count + tsan_count)) passed, 0 failed"
+echo "all: $((test_count + fuzz_count + tsan_count + smoke_count)) passed, 0 failed"

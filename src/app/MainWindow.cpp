@@ -5,6 +5,7 @@
 #include "app/ErrorMsg.h"
 #include "app/FrameTimer.h"
 #include "app/Globals.h"
+#include "app/InputScript.h"
 #include "app/Language.h"
 #include "app/Mouse.h"
 #include "app/RegistrySettings.h"
@@ -251,12 +252,9 @@ intptr_t WndProc(Window* window, uint32_t message, uintptr_t wParam, intptr_t lP
 
   switch (message) {
     case WM_CREATE:
-      // Error boxes belong to this window.
-      SetMessageBoxOwner(window ? window->NativeHandle() : nullptr);
       SetErrorMsgPrepare(ShowFrameForBox);
       return 0;
     case WM_DESTROY:
-      SetMessageBoxOwner(nullptr);
       SetErrorMsgPrepare(nullptr);
       return 0;
     case WM_MOVE:
@@ -338,6 +336,7 @@ intptr_t WndProc(Window* window, uint32_t message, uintptr_t wParam, intptr_t lP
 }
 
 int PumpMessages() {
+  TickInputScript();
   Message msg;
   while (PollMessage(msg)) {
     if (msg.message == WM_KEYDOWN && msg.wParam == static_cast<uintptr_t>(kVkProcessKey) && g_language)

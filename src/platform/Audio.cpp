@@ -1,6 +1,8 @@
 // Sound output on OpenAL Soft: the device, buffers, voices, music and sound queues.
 #include "platform/Audio.h"
 
+#include "platform/Log.h"
+
 #define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -114,20 +116,26 @@ std::unique_ptr<AudioOutput> AudioOutput::Open(const AudioFormat& format, std::s
   std::vector<ALCint> attrs;
   // The head-related filters exist for 44100 Hz: headphone output mixes at that rate.
   if (format.speakers == SpeakerLayout::Headphones && format.channels == 2) out->m_format.rate = 44100;
-  if (format.loopback) {
-    auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+  auto openLoopback = [&]() -> ALCdevice* {
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
         alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-    if (!openLoopback) {
+    if (!open) {
       if (error) *error = "loopback output not supported";
       return nullptr;
     }
-    device = openLoopback(nullptr);
     const ALCint channels = LoopbackChannels(format);
     out->m_format.channels = ChannelCount(channels);
     attrs = {ALC_FORMAT_CHANNELS_SOFT, channels, ALC_FORMAT_TYPE_SOFT,
              format.bits == 8 ? ALC_UNSIGNED_BYTE_SOFT : ALC_SHORT_SOFT};
+    return open(nullptr);
+  };
+  bool silent = false;
+  if (format.loopback) {
+    device = openLoopback();
   } else {
     device = alcOpenDevice(nullptr);
+    // No device at all: the library's loopback output, rendered into nothing, stands in for it.
+    if (!device && (device = openLoopback()) != nullptr) silent = true;
   }
   attrs.insert(attrs.end(), {ALC_FREQUENCY, out->m_format.rate, ALC_MAX_AUXILIARY_SENDS, 1});
   if (format.speakers == SpeakerLayout::Headphones || format.speakers == SpeakerLayout::Stereo)
@@ -135,7 +143,7 @@ std::unique_ptr<AudioOutput> AudioOutput::Open(const AudioFormat& format, std::s
                  {ALC_HRTF_SOFT, format.speakers == SpeakerLayout::Headphones ? ALC_TRUE : ALC_FALSE});
   attrs.push_back(0);
   if (!device) {
-    if (error) *error = "no sound output device";
+    if (error && error->empty()) *error = "no sound output device";
     return nullptr;
   }
   ALCcontext* context = alcCreateContext(device, attrs.data());
@@ -153,7 +161,31 @@ std::unique_ptr<AudioOutput> AudioOutput::Open(const AudioFormat& format, std::s
   out->CreateRoom();
   ++g_generation;
   g_outputOpen = true;
+  if (silent) {
+    out->StartPacer();
+    static std::once_flag told;
+    std::call_once(told,
+                   [] { LogWarning("No sound device can be opened: sound plays to a silent output."); });
+  }
   return out;
+}
+
+void AudioOutput::StartPacer() {
+  auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
+      alcGetProcAddress(reinterpret_cast<ALCdevice*>(m_device), "alcRenderSamplesSOFT"));
+  if (!render) return;
+  m_pacing = true;
+  m_pacer = std::thread([this, render] {
+    constexpr auto kStep = std::chrono::milliseconds(20);
+    const int frames = m_format.rate / 50;
+    std::vector<uint8_t> sink(static_cast<size_t>(frames) * static_cast<size_t>(m_format.channels) * 4);
+    auto next = std::chrono::steady_clock::now();
+    while (m_pacing.load()) {
+      render(reinterpret_cast<ALCdevice*>(m_device), sink.data(), frames);
+      next += kStep;
+      std::this_thread::sleep_until(next);
+    }
+  });
 }
 
 // The reverb slot rooms play in; without the effects extension there is none.
@@ -192,6 +224,8 @@ bool AudioOutput::HeadphoneFilters() const {
 }
 
 AudioOutput::~AudioOutput() {
+  m_pacing = false;
+  if (m_pacer.joinable()) m_pacer.join();
   g_outputOpen = false;
   g_roomSlot = 0;
   if (m_roomSlot) {

@@ -3,10 +3,12 @@
 
 #include "platform/ContextHandle.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace plat {
@@ -50,6 +52,9 @@ constexpr int kRoomTypeCount = 26;
 // buffers can be made; closing it invalidates all of them.
 class AudioOutput {
  public:
+  // Opens the system's output device. Where no device can be opened at all (a machine without sound), the
+  // output is a silent one that plays at the real pace; it is said once in the log. A device that opens
+  // but cannot take the format fails.
   static std::unique_ptr<AudioOutput> Open(const AudioFormat& format, std::string* error);
   ~AudioOutput();
   AudioOutput(const AudioOutput&) = delete;
@@ -72,10 +77,14 @@ class AudioOutput {
   bool SetRoom(int roomType);
   // Whether an output is open now (voices check it before touching AL).
   static bool IsOpen();
+  // Whether the output is the silent one that stands in for a missing device.
+  bool IsSilent() const { return m_pacer.joinable(); }
 
  private:
   AudioOutput() = default;
   void CreateRoom();
+  // Renders the silent output into nothing at the real pace until the output closes.
+  void StartPacer();
   // The library's device and context, opaque outside Audio.cpp.
   struct NativeDevice;
   struct NativeContext;
@@ -84,6 +93,10 @@ class AudioOutput {
   AudioFormat m_format;
   unsigned m_roomEffect = 0;
   unsigned m_roomSlot = 0;
+  // The silent output's pacing thread reads the device and the format, which stay as they are while it
+  // runs, and the flag that stops it.
+  std::thread m_pacer;
+  std::atomic<bool> m_pacing{false};
 };
 
 // A sound uploaded to the output. Move-only.

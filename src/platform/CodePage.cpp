@@ -126,6 +126,37 @@ std::string ToUtf8(std::string_view text, int codePage) {
   return Convert(text, "UTF-8", CodePageCharset(codePage), "\xEF\xBF\xBD");
 }
 
+namespace {
+
+// True when every byte of 0x80 and above is part of a Hangul syllable of code page 949's common set (lead
+// 0xB0 to 0xC8, trail 0xA1 to 0xFE) and two such syllables stand side by side somewhere: a Korean word.
+bool IsHangulText(std::string_view s) {
+  bool word = false;
+  int run = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    if (lead < 0x80) {
+      run = 0;
+      continue;
+    }
+    if (lead < 0xB0 || lead > 0xC8 || i + 1 >= s.size()) return false;
+    const auto trail = static_cast<unsigned char>(s[++i]);
+    if (trail < 0xA1 || trail > 0xFE) return false;
+    word = word || ++run >= 2;
+  }
+  return word;
+}
+
+}  // namespace
+
+std::string DisplayTextToUtf8(std::string_view text) {
+  const int codePage = GetCodePage();
+  // The Western code page gives such byte pairs letters that hardly ever stand side by side, so a
+  // text made only of them is the program's Korean.
+  if ((codePage == 0 || codePage == 1252) && IsHangulText(text)) return ToUtf8(text, 949);
+  return ToUtf8(text, codePage);
+}
+
 const char* Cp949(const char* utf8) {
   // Looked up by view, so that a name already converted costs no allocation.
   struct Hash {

@@ -22,6 +22,13 @@ int CodePageFromCharset(int charset);
 // the text is still converted.
 std::string ToUtf8(std::string_view text, int codePage);
 
+// A text the program shows in a system dialog or writes to the log, as UTF-8: text of the configured code
+// page, but the data's file names and the program's own Korean texts are code page 949 whatever the
+// service, and a text whose only non-ASCII bytes are Hangul of code page 949, a word of two syllables at
+// least among them, is read as such under the Western code page (there the same bytes would read as runs
+// of accented capitals and signs).
+std::string DisplayTextToUtf8(std::string_view text);
+
 // The program's own Korean texts (file names, built-in messages) are written
 // in the source as UTF-8; this gives their code page 949 bytes, converted
 // once and kept for the whole run.

@@ -4,6 +4,7 @@
 #include "platform/CodePage.h"
 #include "platform/Log.h"
 
+#include <atomic>
 #include <cstdio>
 
 namespace plat {
@@ -11,7 +12,7 @@ namespace plat {
 BoxAnswer ScriptedMessageBoxes::Show(std::string_view text, std::string_view caption, BoxButtons buttons) {
   shown.push_back({std::string(text), std::string(caption), buttons});
   if (!quiet) {
-    std::string t = ToUtf8(text, GetCodePage()), c = ToUtf8(caption, GetCodePage());
+    std::string t = DisplayTextToUtf8(text), c = DisplayTextToUtf8(caption);
     LogWarning("[%s] %s", c.c_str(), t.c_str());
   }
   if (!answers.empty()) {
@@ -25,11 +26,11 @@ BoxAnswer ScriptedMessageBoxes::Show(std::string_view text, std::string_view cap
 namespace {
 ScriptedMessageBoxes g_headless;
 MessageBoxBackend* g_backend = nullptr;
-NativeWindow* g_owner = nullptr;
+std::atomic<int> g_shown{0};
 }  // namespace
 
-void SetMessageBoxOwner(NativeWindow* nativeWindow) { g_owner = nativeWindow; }
-NativeWindow* MessageBoxOwner() { return g_owner; }
+int MessageBoxesShown() { return g_shown.load(); }
+void NoteMessageBoxShown() { ++g_shown; }
 
 MessageBoxBackend& MessageBoxes() {
   if (g_backend) return *g_backend;

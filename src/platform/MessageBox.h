@@ -7,8 +7,6 @@
 
 namespace plat {
 
-struct NativeWindow;
-
 enum class BoxButtons { Ok, OkCancel, YesNo };
 // Answers with the numbers the program knows them by.
 enum class BoxAnswer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
@@ -36,21 +34,27 @@ class ScriptedMessageBoxes final : public MessageBoxBackend {
 };
 
 // The system dialog, or null when there is no display or the environment
-// asks for headless boxes (QEL_HEADLESS_BOXES=1).
+// asks for headless boxes (QEL_HEADLESS_BOXES=1). The dialog runs in a process
+// of its own: the program started again with the arguments RunSystemBox takes.
 MessageBoxBackend* SystemMessageBoxes();
+
+// The dialog's own process: when the arguments ask for a box, shows it, writes
+// the pressed button's id to standard output and ends (it never returns);
+// otherwise -1. It ends with the program that started it, whatever ends that.
+int RunSystemBox(int argc, char** argv);
 
 // The backend in use: the system dialog when a display is there, else a
 // headless one. Tests install their own (not owned); null restores the default.
 MessageBoxBackend& MessageBoxes();
 void SetMessageBoxBackend(MessageBoxBackend* backend);
 
-// The window system boxes belong to (the main window's native handle; null:
-// none): an owned box stays above its window, also in full screen.
-void SetMessageBoxOwner(NativeWindow* nativeWindow);
-NativeWindow* MessageBoxOwner();
+// Boxes shown so far in this process (the input script's run reports them).
+int MessageBoxesShown();
+void NoteMessageBoxShown();
 
 inline BoxAnswer ShowMessageBox(std::string_view text, std::string_view caption,
                                 BoxButtons buttons = BoxButtons::Ok) {
+  NoteMessageBoxShown();
   return MessageBoxes().Show(text, caption, buttons);
 }
 

@@ -2,6 +2,7 @@
 #include "platform/MouseDevice.h"
 
 #include "platform/Events.h"
+#include "platform/InputInject.h"
 
 #include <SDL.h>
 
@@ -15,6 +16,9 @@ class SdlMouse final : public MouseDevice {
     if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0) return false;
     if (!m_acquired) {
       SDL_GetRelativeMouseState(nullptr, nullptr);  // drop motion from before
+      int32_t dx = 0, dy = 0;
+      uint8_t held = 0;
+      TakeInjectedMouse(dx, dy, held);
       OpenWheel(true);
     }
     m_acquired = true;
@@ -31,15 +35,20 @@ class SdlMouse final : public MouseDevice {
     SDL_PumpEvents();
     int dx = 0, dy = 0;
     Uint32 b = SDL_GetRelativeMouseState(&dx, &dy);
-    out.dx = dx;
-    out.dy = dy;
+    // The input script's motion and buttons come on top of the system's.
+    int32_t scriptDx = 0, scriptDy = 0;
+    uint8_t scriptHeld = 0;
+    TakeInjectedMouse(scriptDx, scriptDy, scriptHeld);
+    out.dx = dx + scriptDx;
+    out.dy = dy + scriptDy;
     out.dz = TakeWheel();
     // A button pressed since the last read counts as down in this read even
     // when it is already up again: the next read then sees the release, so a
     // click shorter than a frame is never lost.
     const uint8_t presses = TakeButtonPresses();
     const Uint32 masks[4] = {SDL_BUTTON_LMASK, SDL_BUTTON_RMASK, SDL_BUTTON_MMASK, SDL_BUTTON_X1MASK};
-    for (int i = 0; i < 4; ++i) out.buttons[i] = ((b & masks[i]) || (presses & (1u << i))) ? 0x80 : 0;
+    for (int i = 0; i < 4; ++i)
+      out.buttons[i] = ((b & masks[i]) || (presses & (1u << i)) || (scriptHeld & (1u << i))) ? 0x80 : 0;
     return true;
   }
 

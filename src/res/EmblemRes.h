@@ -14,7 +14,7 @@ class CEmblemRes : public CRes {
   // Decodes an emblem file image; a damaged one becomes opaque white.
   void LoadFromFileImage(const uint8_t* data, uint32_t size);
   void Reset() override { m_bitmap.Reset(); }
-  void OnLoadError(const char*) override {}
+  bool OnLoadError(const char*) override { return false; }
 
   const CBitmapRes& GetBitmap() const { return m_bitmap; }
   CBitmapRes& GetBitmap() { return m_bitmap; }

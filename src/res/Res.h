@@ -26,8 +26,8 @@ class CRes {
   virtual bool Load(const char* path) = 0;
   // Frees what the object loaded; called just before the manager deletes it.
   virtual void Reset() {}
-  // Reports a name that cannot be loaded.
-  virtual void OnLoadError(const char* name);
+  // Reports a name that cannot be loaded; false for a kind whose files may be missing (nothing is said).
+  virtual bool OnLoadError(const char* name);
 
   int Lock() { return ++m_lockCount; }
   void Unlock();
@@ -81,6 +81,8 @@ class CResMgr {
   void UnloadAll();
   void LoadNameTable(const char* tableName);
   std::string GetAlias(const std::string& name) const;
+  // The names reported missing so far, each once, in the order they were asked for.
+  std::vector<std::string> GetMissingReported() const;
   // The re-entrant lock of every cache operation; the texture manager shares it.
   std::recursive_mutex& GetLock() const { return m_lock; }
 
@@ -114,6 +116,7 @@ class CResMgr {
   std::vector<Kind> m_kinds;
   std::map<std::string, std::string> m_aliases;
   std::set<std::string> m_reported;
+  std::vector<std::string> m_missingReported;
   mutable std::recursive_mutex m_lock;
 };
 

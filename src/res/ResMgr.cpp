@@ -21,10 +21,11 @@ bool LowerName(const char* name, char (&out)[CResMgr::kMaxNameLength + 1]) {
 
 }  // namespace
 
-void CRes::OnLoadError(const char* name) {
+bool CRes::OnLoadError(const char* name) {
   char buf[512];
   std::snprintf(buf, sizeof buf, "ResourceError : Can't find file %s\n", name);
   ErrorMsg(buf);
+  return true;
 }
 
 void CRes::Unlock() {
@@ -149,7 +150,8 @@ CRes* CResMgr::LoadNew(Kind& kind, int index, const char* lowerName, const NameK
     }
   }
   kind.missing.insert_or_assign(key, GetFileWriteCount());
-  if (m_reported.insert(lowerName).second) res->OnLoadError(lowerName);
+  if (m_reported.insert(lowerName).second && res->OnLoadError(lowerName))
+    m_missingReported.emplace_back(lowerName);
   return nullptr;
 }
 
@@ -244,6 +246,11 @@ void CResMgr::LoadNameTable(const char* tableName) {
       start = i + 1;
     }
   }
+}
+
+std::vector<std::string> CResMgr::GetMissingReported() const {
+  std::lock_guard lock(m_lock);
+  return m_missingReported;
 }
 
 std::string CResMgr::GetAlias(const std::string& name) const {

@@ -326,10 +326,23 @@ void UITextViewer::OnDraw() {
     const int y = (row - m_first) * 18 + 4;
     if (text.empty()) continue;
     if (m_outline)
-      DrawTextOutline(3, y, text.c_str(), static_cast<int>(text.size()), 0, 0xFFFFFF, 0, 12, 0);
+      DrawTextOutline(kTextLeft, y, text.c_str(), static_cast<int>(text.size()), 0, 0xFFFFFF, 0, 12, 0);
     else
-      DrawRow(3, y, text, &color);
+      DrawRow(kTextLeft, y, text, &color);
   }
+}
+
+void UITextViewer::AddFittingRows(const std::string& line) {
+  // Rows are cut by a count of bytes; letters wider than the count allows for, or a long word such as a
+  // file name, would run past the right edge: such a row is wrapped again by its drawn width.
+  const int room = m_w - kTextLeft - 2;
+  if (room <= 0 || GetTextWidth(line.c_str(), static_cast<int>(line.size()), 0, 12, 0) <= room) {
+    AddRow(line.c_str());
+    return;
+  }
+  std::vector<std::string> rows;
+  WrapText(line.c_str(), &rows, room);
+  for (const std::string& row : rows) AddRow(row.c_str());
 }
 
 intptr_t UITextViewer::SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2, intptr_t val3,
@@ -348,7 +361,7 @@ intptr_t UITextViewer::SendMsg(UIWindow* sender, int message, intptr_t val1, int
           SplitTextLinesTagged(text, &pieces, val2 ? static_cast<int>(val2) : 35, static_cast<int>(val3));
         m_outline = 0;
       }
-      for (const std::string& piece : pieces) AddRow(piece.c_str());
+      for (const std::string& piece : pieces) AddFittingRows(piece);
       Invalidate();
       return 0;
     }

@@ -102,6 +102,12 @@ class UITextViewer : public UIListBox {
                    intptr_t val4) override;
 
   uint8_t m_outline = 0;
+
+ private:
+  // Where the rows' text starts.
+  static constexpr int kTextLeft = 3;
+  // Adds a row, or several when the line is wider than the viewer.
+  void AddFittingRows(const std::string& line);
 };
 
 // The server list, with a balloon of the server's description while the mouse rests on a row.

@@ -31,11 +31,13 @@ UIWindowMgr::UIWindowMgr() = default;
 UIWindowMgr::~UIWindowMgr() {
   RemoveAllWindows();
   m_wallpaper.reset();
+  m_screenBitmaps.clear();
 }
 
 void UIWindowMgr::Reset() {
   RemoveAllWindows();
   m_wallpaper.reset();
+  m_screenBitmaps.clear();
   m_notice = NoticeLayout{};
   m_redrawList.clear();
   m_chatWndX = m_chatWndY = 0;
@@ -432,7 +434,10 @@ void UIWindowMgr::SetWallpaper(const CBitmapRes* bitmap) {
   m_wallpaper->PutPixels(0, 0, bitmap->GetWidth(), bitmap->GetHeight(), bitmap->GetPixels(), false);
 }
 
-void UIWindowMgr::DeleteWallpaper() { m_wallpaper.reset(); }
+void UIWindowMgr::DeleteWallpaper() {
+  m_wallpaper.reset();
+  m_screenBitmaps.clear();
+}
 
 void UIWindowMgr::RenderWallpaper() {
   m_refreshDone = 0;
@@ -443,9 +448,11 @@ void UIWindowMgr::RenderWallpaper() {
 
 void UIWindowMgr::DrawBitmapToScreen(int x, int y, const CBitmapRes* bitmap) {
   if (!bitmap || !bitmap->GetPixels()) return;
-  CDibSurface s(bitmap->GetWidth(), bitmap->GetHeight());
-  s.PutPixels(0, 0, bitmap->GetWidth(), bitmap->GetHeight(), bitmap->GetPixels(), false);
-  s.Draw(x, y, bitmap->GetWidth(), bitmap->GetHeight(), 0xFFFFFFFFu);
+  std::unique_ptr<CDibSurface>& s = m_screenBitmaps[bitmap];
+  if (!s || s->GetWidth() != bitmap->GetWidth() || s->GetHeight() != bitmap->GetHeight())
+    s = std::make_unique<CDibSurface>(bitmap->GetWidth(), bitmap->GetHeight());
+  s->PutPixels(0, 0, bitmap->GetWidth(), bitmap->GetHeight(), bitmap->GetPixels(), false);
+  s->Draw(x, y, bitmap->GetWidth(), bitmap->GetHeight(), 0xFFFFFFFFu);
 }
 
 bool UIWindowMgr::IsFriendName(const char* name) const { return name && g_session.IsFriendName(name); }

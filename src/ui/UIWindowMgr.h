@@ -241,6 +241,9 @@ class UIWindowMgr {
   int m_lastMouseX = -1, m_lastMouseY = -1;
   int m_modalResult = 0;
   std::unique_ptr<CDibSurface> m_wallpaper;
+  // The surfaces DrawBitmapToScreen draws through, by picture: a draw is queued until the frame is drawn,
+  // so its surface must outlive the call. Freed with the wallpaper.
+  std::map<const CBitmapRes*, std::unique_ptr<CDibSurface>> m_screenBitmaps;
   int m_screenW = 0, m_screenH = 0;
   std::string m_outgoingChat;
   int m_refreshDone = 0;

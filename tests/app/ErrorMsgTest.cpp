@@ -1,9 +1,12 @@
 // The error box: caption, text and the number form; the debug trace.
 #include "app/ErrorMsg.h"
+#include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "support/ScopedGlobals.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -27,6 +30,35 @@ TEST(ErrorMsg, DebugTraceReachesTheLogOnlyAtTheDebugLevel) {
   DebugTrace("packet 0x%04x dropped", 0x69);
   ASSERT_EQ(capture.lines().size(), 1u);
   EXPECT_EQ(capture.lines()[0], "packet 0x0069 dropped");
+}
+
+TEST(ErrorMsg, TheBoxLineReadsKoreanFileNamesWhateverTheServicesWesternCodePage) {
+  struct Case {
+    int codePage;
+    std::string text;      // as the program holds it
+    std::string expected;  // the log line's text, UTF-8
+  };
+  const Case cases[] = {
+      // A file name of the data: Korean whatever the service.
+      {0, std::string("ResourceError : Can't find file ") + plat::Cp949("유저인터페이스\\scroll0mid.bmp"),
+       "ResourceError : Can't find file 유저인터페이스\\scroll0mid.bmp"},
+      {949, plat::Cp949("텍스처 없음"), "텍스처 없음"},
+      // Western texts stay Western, Chinese stays Chinese.
+      {1252, plat::FromUtf8("Fichier déjà ouvert", 1252), "Fichier déjà ouvert"},
+      {1252, plat::FromUtf8("ÄÖ ist kein Name", 1252), "ÄÖ ist kein Name"},
+      {936, plat::FromUtf8("找不到文件", 936), "找不到文件"},
+  };
+  for (const Case& c : cases) {
+    plat::SetCodePage(c.codePage);
+    plat::ScriptedMessageBoxes boxes;
+    qeltest::ScopedMessageBoxes useBoxes(boxes);
+    qeltest::LogCapture capture(plat::LogLevel::Warning);
+    ErrorMsg(c.text.c_str());
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_EQ(capture.lines()[0], "[Error] " + c.expected) << c.codePage;
+    EXPECT_EQ(boxes.shown[0].text, c.text) << "the box keeps the program's bytes";
+  }
+  plat::SetCodePage(0);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Message strings: built-in and translated tables, charset tags, UI image paths and the text substitution.
+#include "SampleText.h"
 #include "app/ClientInfo.h"
 #include "app/Language.h"
 #include "app/MsgStr.h"
+#include "app/MsgStrTexts.h"
 #include "platform/CodePage.h"
 #include "platform/TextInput.h"
 #include "res/Res.h"
@@ -9,6 +11,10 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -159,6 +165,34 @@ TEST(ScrambleText, IsItsOwnInverseAndOnlyOnTheKoreanService) {
   ScrambleText(text.data());
   g_serviceType = 0;
   EXPECT_EQ(text, all);
+}
+
+// The printf conversions of a format in order ("%s", "%d", ...), "%%" left out.
+std::string Conversions(const char* format) {
+  std::string out;
+  for (const char* p = format; *p; ++p) {
+    if (*p != '%') continue;
+    if (p[1] == '%') {
+      ++p;
+      continue;
+    }
+    const char* q = p + 1;
+    while (*q && std::strchr("-+ #0123456789.l", *q)) ++q;
+    if (*q) out += *q;
+    p = q;
+  }
+  return out;
+}
+
+TEST(SampleMessageTable, HasATextForEveryBuiltInMessageWithTheSameConversions) {
+  const std::map<int, const char*>& sample = SampleMessageTexts();
+  for (size_t i = 0; i < kBuiltinMsgCount; ++i) {
+    const BuiltinMsg& m = kBuiltinMsgs[i];
+    const auto it = sample.find(m.id);
+    ASSERT_NE(it, sample.end()) << "message " << m.id << " has no sample text";
+    // The callers pass the arguments of the built-in text: the sample text must take the same.
+    EXPECT_EQ(Conversions(it->second), Conversions(m.text)) << "message " << m.id;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "support/RealTimeWait.h"
 #include "support/TempDir.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -108,9 +109,11 @@ TEST_F(LauncherReplacement, AFileOthersCouldWriteIsNotStarted) {
 // The built client, run as a process in a temporary folder.
 class ClientProcess : public ::testing::Test {
  protected:
-  // Starts the client with SIGTERM blocked: the signal sent right away waits
-  // until the client's handler is in place, then asks for an orderly close.
-  pid_t Start(const std::vector<std::string>& args) {
+  // Starts the client (in the folder given, else the test's own) with SIGTERM blocked: the signal sent
+  // right away waits until the client's handler is in place, then asks for an orderly close. Its stderr goes
+  // to the file given.
+  pid_t Start(const std::vector<std::string>& args, const std::string& stderrFile = "",
+              const std::string& folder = "") {
     std::vector<std::string> all = {QEL_CLIENT_BINARY};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -125,7 +128,9 @@ class ClientProcess : public ::testing::Test {
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addchdir_np(&fa, dir.Path().c_str());
+    posix_spawn_file_actions_addchdir_np(&fa, folder.empty() ? dir.Path().c_str() : folder.c_str());
+    if (!stderrFile.empty())
+      posix_spawn_file_actions_addopen(&fa, 2, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = -1;
     setenv("QEL_HEADLESS_BOXES", headlessBoxes ? "1" : "0", 1);
     int rc = posix_spawn(&pid, argv[0], &fa, &attr, argv.data(), environ);
@@ -155,38 +160,109 @@ TEST_F(ClientProcess, SigtermLeavesTheLoopAndWritesSettings) {
   EXPECT_NE(text.find("\"BITPERPIXEL\"=dword:00000020"), std::string::npos);
 }
 
-TEST_F(ClientProcess, SigtermEndsTheProgramWhileASystemBoxWaits) {
-  // A system dialog that never answers by itself; it notes that it is up.
+// The live (not zombie) processes whose parent, or else whose process group, is the one given.
+std::vector<pid_t> LiveProcesses(pid_t parent, pid_t group) {
+  std::vector<pid_t> found;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    // "pid (name) state ppid pgrp ...": the name may hold anything but ends at the last ')'.
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 1));
+    char state = 0;
+    long ppid = 0, pgrp = 0;
+    if (!(rest >> state >> ppid >> pgrp) || state == 'Z') continue;
+    if ((parent > 0 && ppid == parent) || (group > 0 && pgrp == group)) found.push_back(std::stoi(name));
+  }
+  return found;
+}
+
+// Whatever ends the program while a system box waits (a quit signal, a kill), the box and every process the
+// windowing library started for it end too: none may hold the test's output open or stay on screen.
+TEST_F(ClientProcess, WhateverEndsTheProgramEndsTheSystemBoxItWaitsFor) {
+  // A dialog program that never answers, for the library that runs one; another shows its own box.
   const std::string bin = dir.Path() + "/bin";
-  const std::string marker = dir.Path() + "/box-up";
-  dir.Write("bin/zenity", "#!/bin/sh\necho $$ > '" + marker + "'\nexec sleep 600\n");
+  dir.Write("bin/zenity", "#!/bin/sh\nexec sleep 600\n");
   ASSERT_EQ(chmod((bin + "/zenity").c_str(), 0700), 0);
   const char* oldPath = std::getenv("PATH");
   const std::string savedPath = oldPath ? oldPath : "";
-  setenv("PATH", (bin + ":" + savedPath).c_str(), 1);
   headlessBoxes = false;
-  // Started without data, the client shows its map-table error box.
-  pid_t pid = Start({"1qel1", "--settings", Settings()});
-  setenv("PATH", savedPath.c_str(), 1);
-  setenv("QEL_HEADLESS_BOXES", "1", 1);
   const auto ms20 = std::chrono::milliseconds(20);
-  if (!qeltest::StepUntil([] {}, [&] { return std::filesystem::exists(marker); }, ms20)) {
-    kill(pid, SIGKILL);
-    Wait(pid);
-    GTEST_SKIP() << "the system box does not run the dialog program here";
+  for (int signal : {SIGTERM, SIGKILL}) {
+    setenv("PATH", (bin + ":" + savedPath).c_str(), 1);
+    // Started without data, the client shows its map-table error box.
+    pid_t pid = Start({"1qel1", "--settings", Settings()});
+    setenv("PATH", savedPath.c_str(), 1);
+    // The box's process leads a group of its own; the dialog's processes join it.
+    pid_t box = 0;
+    int status = 0;
+    pid_t ended = 0;
+    qeltest::StepUntil(
+        [&] {
+          ended = waitpid(pid, &status, WNOHANG);
+          for (pid_t child : LiveProcesses(pid, 0))
+            if (getpgid(child) == child) box = child;
+        },
+        [&] { return box != 0 && LiveProcesses(0, box).size() >= 2; }, ms20);
+    if (box == 0 || ended != 0) {
+      if (ended == 0) {
+        kill(pid, SIGKILL);
+        Wait(pid);
+      }
+      setenv("QEL_HEADLESS_BOXES", "1", 1);
+      GTEST_SKIP() << "no system box can be shown here";
+    }
+    kill(pid, signal);
+    qeltest::StepUntil([&] { ended = waitpid(pid, &status, WNOHANG); }, [&] { return ended != 0; }, ms20);
+    if (ended == 0) {
+      kill(pid, SIGKILL);
+      Wait(pid);
+    }
+    ASSERT_EQ(ended, pid) << "the program did not end while the box waited";
+    if (signal == SIGTERM) EXPECT_TRUE(WIFEXITED(status)) << "ended in order, not by the signal";
+    EXPECT_TRUE(qeltest::StepUntil([] {}, [&] { return LiveProcesses(0, box).empty(); }, ms20))
+        << "the box outlived the program ended by signal " << signal;
+    for (pid_t left : LiveProcesses(0, box)) kill(left, SIGKILL);
   }
-  kill(pid, SIGTERM);
+  setenv("QEL_HEADLESS_BOXES", "1", 1);
+}
+
+TEST_F(ClientProcess, WithoutAnySoundDeviceTheSoundPlaysToASilentOutputAndSaysSoOnce) {
+  // A list of sound back ends that names none the library has: no device can be opened, whatever the
+  // machine has. The settings the set-up writes switch sound on.
+  const char* oldDrivers = std::getenv("ALSOFT_DRIVERS");
+  const std::string savedDrivers = oldDrivers ? oldDrivers : "";
+  // The sample folder: the program gets as far as the sound only with its fonts and tables.
+  const std::string sample = dir.Path() + "/sample";
+  ASSERT_EQ(
+      std::system(("\"" + std::string(QEL_SAMPLEDATA) + "\" \"" + sample + "\" >/dev/null 2>&1").c_str()), 0);
+  setenv("ALSOFT_DRIVERS", "no-such-back-end", 1);
+  const std::string log = dir.Path() + "/stderr.txt";
+  pid_t pid = Start({"1qel1", "--settings", sample + "/settings.reg"}, log, sample);
+  if (oldDrivers)
+    setenv("ALSOFT_DRIVERS", savedDrivers.c_str(), 1);
+  else
+    unsetenv("ALSOFT_DRIVERS");
+  const std::string silent = "No sound device can be opened: sound plays to a silent output.";
   int status = 0;
   pid_t ended = 0;
-  qeltest::StepUntil([&] { ended = waitpid(pid, &status, WNOHANG); }, [&] { return ended != 0; }, ms20);
+  qeltest::StepUntil([&] { ended = waitpid(pid, &status, WNOHANG); },
+                     [&] { return ended != 0 || dir.Read("stderr.txt").find(silent) != std::string::npos; },
+                     std::chrono::milliseconds(20));
   if (ended == 0) {
-    kill(pid, SIGKILL);
-    Wait(pid);
+    kill(pid, SIGTERM);
+    EXPECT_EQ(Wait(pid), 0) << dir.Read("stderr.txt");
   }
-  ASSERT_EQ(ended, pid) << "the quit signal was ignored while the box waited";
-  EXPECT_TRUE(WIFEXITED(status)) << "ended in order, not by a signal";
-  const std::string boxPid = dir.Read("box-up");
-  EXPECT_NE(kill(std::atoi(boxPid.c_str()), 0), 0) << "the dialog went with the program";
+  const std::string text = dir.Read("stderr.txt");
+  EXPECT_EQ(text.find("Audio System Init Failed"), std::string::npos) << text;
+  const size_t first = text.find(silent);
+  ASSERT_NE(first, std::string::npos) << text;
+  EXPECT_EQ(text.find(silent, first + 1), std::string::npos) << "said once";
 }
 
 TEST_F(ClientProcess, GarbageSettingsAreSetAsideAndStartUpGoesOn) {

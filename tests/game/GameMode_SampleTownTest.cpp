@@ -1,25 +1,117 @@
 // The end of the sample run: the sample data's town loads in a stay, with its models, and its ground is
-// drawn.
+// drawn; the sample server's people stand where they can be walked to.
 #include "GameFixture.h"
+#include "ZoneResidents.h"
+#include "ZoneScene.h"
 #include "game/GameMode.h"
+#include "res/3dAttr.h"
 #include "res/File.h"
+#include "world/GameActor.h"
+#include "world/GroundItem.h"
+#include "world/PathFinder.h"
 #include "world/View.h"
 #include "world/World.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
-TEST_F(GameStayTest, TheSampleRunEntersTheSampleTownAndDrawsIt) {
-  const std::string folder = m_dir.Path() + "/sample";
-  const std::string command = std::string("\"") + QEL_SAMPLEDATA + "\" \"" + folder + "\" >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  ScopedChdir inSample(folder);
-  ASSERT_TRUE(g_fileMgr.AddArchive("sdata.kbf"));
-  g_session.SetStartPos(testserver::kSampleStartX, testserver::kSampleStartY, 0);
+namespace ts = testserver;
+
+class SampleTownTest : public GameStayTest {
+ protected:
+  // Generates the sample folder and works in it, reading its archive.
+  void SetUp() override {
+    GameStayTest::SetUp();
+    const std::string folder = m_dir.Path() + "/sample";
+    const std::string command = std::string("\"") + QEL_SAMPLEDATA + "\" \"" + folder + "\" >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    m_inSample = std::make_unique<ScopedChdir>(folder);
+    ASSERT_TRUE(g_fileMgr.AddArchive("sdata.kbf"));
+    g_session.SetStartPos(ts::kSampleStartX, ts::kSampleStartY, 0);
+    // The name, sound and item tables the client builds at start-up give the sprites' and sounds' names.
+    g_session.InitTables();
+  }
+  void TearDown() override {
+    g_fileMgr.RemoveAllArchives();
+    m_inSample.reset();
+    GameStayTest::TearDown();
+  }
+  // Enters the sample town with the sample server and its residents, and waits until the people and the
+  // item are there.
+  void EnterWithThePeople(CGameMode& mode) {
+    Connect();
+    server.EnableResidents(true);
+    server.StartSample();
+    mode.OnInit((std::string(ts::kSampleMap) + ".rsw").c_str());
+    CWorld* world = mode.GetWorld();
+    ASSERT_NE(world, nullptr);
+    ASSERT_TRUE(PumpUntil(mode, [&] {
+      for (uint32_t aid : kPeople)
+        if (!world->GetActorByAid(aid)) return false;
+      return world->GetGroundItemById(ts::kResidentGroundItem) != nullptr;
+    }));
+  }
+  static constexpr uint32_t kPeople[] = {ts::kResidentNpc,   ts::kResidentMonster, ts::kResidentModel,
+                                         ts::kResidentHomun, ts::kSceneSwordsman,  ts::kSceneNovice};
+  std::unique_ptr<ScopedChdir> m_inSample;
+};
+
+TEST_F(SampleTownTest, ThePeopleAndTheItemOfTheSampleServerStandOnCellsTheEntryCellReaches) {
   CGameMode mode;
-  mode.OnInit((std::string(testserver::kSampleMap) + ".rsw").c_str());
+  ASSERT_NO_FATAL_FAILURE(EnterWithThePeople(mode));
+  CWorld* world = mode.GetWorld();
+  // The generated attribute grid, as the stay read it.
+  ASSERT_NE(world->GetAttr(), nullptr);
+  CPathFinder finder;
+  finder.SetAttr(world->GetAttr());
+  auto cellOf = [&](const CRenderObject* o) {
+    int x = 0, y = 0;
+    mode.WorldToCell(o->m_pos.x, o->m_pos.z, &x, &y);
+    return std::make_pair(x, y);
+  };
+  ASSERT_TRUE(finder.IsWalkable(ts::kSampleStartX, ts::kSampleStartY)) << "the entry cell";
+  for (uint32_t aid : kPeople) {
+    const auto [x, y] = cellOf(world->GetActorByAid(aid));
+    EXPECT_TRUE(finder.IsWalkable(x, y)) << "actor " << aid << " at " << x << "," << y;
+  }
+  // The player walks from the entry cell to the monster and to the item.
+  for (const CRenderObject* goal :
+       {static_cast<const CRenderObject*>(world->GetActorByAid(ts::kResidentMonster)),
+        static_cast<const CRenderObject*>(world->GetGroundItemById(ts::kResidentGroundItem))}) {
+    const auto [x, y] = cellOf(goal);
+    EXPECT_TRUE(finder.IsWalkable(x, y)) << x << "," << y;
+    CPathInfo path;
+    EXPECT_TRUE(finder.FindPath(0, ts::kSampleStartX, ts::kSampleStartY, 8, 8, x, y, 150, &path))
+        << "no path to " << x << "," << y;
+  }
+  mode.OnExit();
+}
+
+// Every file the stay asks for is in the sample folder: the people's sprites under the names the job tables
+// give, their shadow, the item, the companion's gauge, the town's water frames. A missing one shows a box.
+TEST_F(SampleTownTest, TheStayWithTheSampleServersPeopleAsksForNoFileTheSampleLacks) {
+  CGameMode mode;
+  ASSERT_NO_FATAL_FAILURE(EnterWithThePeople(mode));
+  for (int i = 0; i < 40; ++i) {
+    clock.Advance(50);
+    mode.OnUpdate();
+    g_renderer->Clear();
+    mode.GetView()->Render();
+    g_renderer->DrawScene();
+  }
+  std::string texts;
+  for (const auto& box : boxes.shown) texts += box.text + "\n";
+  EXPECT_TRUE(boxes.shown.empty()) << texts;
+  mode.OnExit();
+}
+
+TEST_F(SampleTownTest, TheSampleRunEntersTheSampleTownAndDrawsIt) {
+  CGameMode mode;
+  mode.OnInit((std::string(ts::kSampleMap) + ".rsw").c_str());
   ASSERT_NE(mode.GetWorld(), nullptr);
   EXPECT_EQ(g_modeMgr.GetNextWorldName()[0], '\0') << "the stay did not end";
   // Every file the stay asked for while it loaded, its loading picture among them, was there.
@@ -41,7 +133,6 @@ TEST_F(GameStayTest, TheSampleRunEntersTheSampleTownAndDrawsIt) {
   g_3dDevice.UnlockBackBuffer(false);
   EXPECT_NE(centre, 0u);
   mode.OnExit();
-  g_fileMgr.RemoveAllArchives();
 }
 
 }  // namespace

@@ -193,6 +193,33 @@ TEST_F(UIMsgBoxTest, EmailBoxTakesAMaskedTextAndHandsItToTheModeOnOk) {
     EXPECT_NE(m[0], MM_LOGIN_SET_DELETE_TEXT) << "nothing is handed over without OK";
 }
 
+TEST_F(UIMsgBoxTest, ALongFileNameAndWideLettersWrapInsideTheBox) {
+  static std::vector<std::string> rows;
+  static std::vector<int> widths;
+  static int room;
+  g_step = [](int) {
+    const UITextViewer* viewer = Box()->GetViewer();
+    rows = viewer->m_rows;
+    widths.clear();
+    for (const std::string& row : rows)
+      widths.push_back(viewer->GetTextWidth(row.c_str(), static_cast<int>(row.size()), 0, 12, 0));
+    room = viewer->GetWidth() - 3;  // the rows start 3 pixels in
+    g_windowMgr.SetModalResult(ID_OK);
+  };
+  const std::string name = "data\\texture\\interface\\basic_interface\\gauge_background_of_the_bars.bmp";
+  for (const std::string& text :
+       {"ResourceError : Can't find file " + name, std::string(30, 'W') + " MMMMMMMMMM"}) {
+    EXPECT_EQ(g_windowMgr.ErrorMsg(text.c_str(), 0), ID_OK);
+    ASSERT_GE(rows.size(), 2u) << text;
+    std::string joined;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      EXPECT_LE(widths[i], room) << rows[i];
+      joined += rows[i];
+    }
+    EXPECT_EQ(joined, text) << "every letter is shown once";
+  }
+}
+
 TEST_F(UIMsgBoxTest, NoRunningFrameMeansNoBox) {
   g_windowMgr.m_modalFrame = nullptr;
   EXPECT_EQ(g_windowMgr.ErrorMsg("nobody answers"), 119);

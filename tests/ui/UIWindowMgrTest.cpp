@@ -4,9 +4,11 @@
 #include "UITestFixture.h"
 #include "gfx/3dDevice.h"
 #include "gfx/DrawSurface.h"
+#include "gfx/ImageWriters.h"
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
 #include "platform/GpuDevice.h"
+#include "res/BitmapRes.h"
 #include "ui/UIWindowMgr.h"
 
 namespace {
@@ -211,6 +213,23 @@ class UIRenderTest : public UITest {
   HeadlessFrame frame;
 };
 
+TEST_F(UIRenderTest, APictureDrawnStraightToTheScreenShowsWhenTheFrameIsDrawnAfterTheCall) {
+  CBitmapRes picture;
+  picture.Create(8, 4);
+  for (int i = 0; i < 8 * 4; ++i) picture.GetPixels()[i] = 0xFF20C040u;
+  g_renderer->Clear();
+  g_windowMgr.DrawBitmapToScreen(100, 50, &picture);
+  g_windowMgr.DrawBitmapToScreen(200, 50, &picture);  // the same picture twice in a frame
+  g_renderer->DrawScene();
+  // The surface keeps colours in fewer bits: near the picture's, far from the cleared frame's.
+  for (const uint32_t c : {Pixel(103, 51), Pixel(207, 53)}) {
+    EXPECT_NEAR(static_cast<int>((c >> 16) & 0xFF), 0x20, 8) << std::hex << c;
+    EXPECT_NEAR(static_cast<int>((c >> 8) & 0xFF), 0xC0, 8) << std::hex << c;
+    EXPECT_NEAR(static_cast<int>(c & 0xFF), 0x40, 8) << std::hex << c;
+  }
+  g_windowMgr.DeleteWallpaper();
+}
+
 TEST_F(UIRenderTest, WindowsAppearInZOrderAndIdleOnesAreNotRedrawn) {
   std::vector<std::string> log;
   auto* a = AddAt(10, 10, 100, 100, new LogFrame(&log, "a"));
@@ -233,6 +252,20 @@ TEST_F(UIRenderTest, WindowsAppearInZOrderAndIdleOnesAreNotRedrawn) {
   a->SetShow(0);
   DrawFrame();
   EXPECT_NE(Pixel(20, 20), 0xFF0000u);
+}
+
+TEST_F(UIRenderTest, APictureDrawnStraightToTheScreenLastsUntilTheFrameIsDrawn) {
+  // The fade-out's logo: drawn, then the scene is drawn a moment later.
+  const std::string bmp = imgtest::Bmp24(40, 20, std::vector<uint32_t>(800, 0x20C040));
+  CBitmapRes logo;
+  ASSERT_TRUE(logo.LoadFromBuffer("logo.bmp", reinterpret_cast<const uint8_t*>(bmp.data()),
+                                  static_cast<uint32_t>(bmp.size())));
+  g_renderer->Clear();
+  g_windowMgr.DrawBitmapToScreen(100, 50, &logo);
+  ASSERT_TRUE(g_renderer->DrawScene());
+  const uint32_t p = Pixel(110, 60);
+  for (int shift : {16, 8, 0})  // a texture of fewer bits a channel rounds it
+    EXPECT_NEAR(static_cast<int>((p >> shift) & 255), (0x20C040 >> shift) & 255, 8) << std::hex << p;
 }
 
 TEST_F(UIRenderTest, LayoutIsCentredAndScaledOnALargerScreen) {

@@ -36,18 +36,7 @@ sw::Palette CharacterPalette(uint32_t hair, uint32_t tunic = kTunicColor) {
   return p;
 }
 
-struct Canvas {
-  sw::PalImage image;
-  Canvas(int w, int h)
-      : image{static_cast<int16_t>(w), static_cast<int16_t>(h),
-              std::vector<uint8_t>(static_cast<size_t>(w) * h, 0)} {}
-  void Fill(int x, int y, int w, int h, uint8_t c) {
-    for (int j = y; j < y + h; ++j)
-      for (int i = x; i < x + w; ++i)
-        if (i >= 0 && j >= 0 && i < image.width && j < image.height)
-          image.pixels[static_cast<size_t>(j) * image.width + i] = c;
-  }
-};
+using Canvas = sw::PalCanvas;
 
 // An act of every action kind in eight directions, one motion each: the image's clip and one attach
 // point. A mirrored clip turns to the other side in directions 5 to 7.

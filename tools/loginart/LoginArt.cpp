@@ -1,68 +1,34 @@
 // Pictures of the login screens for the sample data and the tests: window backgrounds, buttons, check boxes.
 #include "LoginArt.h"
 
-#include <cstring>
+#include "Canvas.h"
 
 namespace loginart {
 
-namespace {
-
-constexpr uint32_t kKey = 0xFF00FF;
-constexpr uint32_t kBody = 0xF1EEE6;
-constexpr uint32_t kEdge = 0x56637E;
-constexpr uint32_t kTitle = 0x93A9C9;
-constexpr uint32_t kField = 0x3A4660;
-constexpr uint32_t kButton = 0xD9D4C8;
-constexpr uint32_t kButtonHover = 0xEFE6CF;
-constexpr uint32_t kButtonDown = 0xB9B3A5;
-
-// A 3 x 5 pixel letter for the button captions; rows top first, bit 2 the left column.
 const uint8_t* Glyph(char c) {
   static const struct {
     char c;
     uint8_t rows[5];
   } kGlyphs[] = {
-      {'A', {2, 5, 7, 5, 5}}, {'C', {3, 4, 4, 4, 3}}, {'D', {6, 5, 5, 5, 6}}, {'E', {7, 4, 6, 4, 7}},
-      {'G', {3, 4, 5, 5, 3}}, {'I', {7, 2, 2, 2, 7}}, {'K', {5, 5, 6, 5, 5}}, {'L', {4, 4, 4, 4, 7}},
+      {'A', {2, 5, 7, 5, 5}}, {'B', {6, 5, 6, 5, 6}}, {'C', {3, 4, 4, 4, 3}}, {'D', {6, 5, 5, 5, 6}},
+      {'E', {7, 4, 6, 4, 7}}, {'F', {7, 4, 6, 4, 4}}, {'G', {3, 4, 5, 5, 3}}, {'H', {5, 5, 7, 5, 5}},
+      {'I', {7, 2, 2, 2, 7}}, {'J', {1, 1, 1, 5, 2}}, {'K', {5, 5, 6, 5, 5}}, {'L', {4, 4, 4, 4, 7}},
       {'M', {5, 7, 7, 5, 5}}, {'N', {6, 5, 5, 5, 5}}, {'O', {2, 5, 5, 5, 2}}, {'P', {6, 5, 6, 4, 4}},
-      {'R', {6, 5, 6, 5, 5}}, {'S', {3, 4, 2, 1, 6}}, {'T', {7, 2, 2, 2, 2}}, {'U', {5, 5, 5, 5, 7}},
-      {'X', {5, 5, 2, 5, 5}}, {'Y', {5, 5, 2, 2, 2}}, {'W', {5, 5, 7, 7, 5}}, {'<', {1, 2, 4, 2, 1}},
-      {'>', {4, 2, 1, 2, 4}}, {'^', {2, 5, 0, 0, 0}}, {'+', {0, 2, 7, 2, 0}}, {'-', {0, 0, 7, 0, 0}},
-      {'B', {6, 5, 6, 5, 6}}, {'F', {7, 4, 6, 4, 4}}, {'H', {5, 5, 7, 5, 5}}, {'Q', {2, 5, 5, 6, 3}},
-      {'V', {5, 5, 5, 5, 2}}, {'Z', {7, 1, 2, 4, 7}},
+      {'Q', {2, 5, 5, 6, 3}}, {'R', {6, 5, 6, 5, 5}}, {'S', {3, 4, 2, 1, 6}}, {'T', {7, 2, 2, 2, 2}},
+      {'U', {5, 5, 5, 5, 7}}, {'V', {5, 5, 5, 5, 2}}, {'W', {5, 5, 7, 7, 5}}, {'X', {5, 5, 2, 5, 5}},
+      {'Y', {5, 5, 2, 2, 2}}, {'Z', {7, 1, 2, 4, 7}}, {'0', {7, 5, 5, 5, 7}}, {'1', {2, 6, 2, 2, 7}},
+      {'2', {6, 1, 2, 4, 7}}, {'3', {6, 1, 2, 1, 6}}, {'4', {5, 5, 7, 1, 1}}, {'5', {7, 4, 6, 1, 6}},
+      {'6', {3, 4, 7, 5, 7}}, {'7', {7, 1, 1, 2, 2}}, {'8', {7, 5, 7, 5, 7}}, {'9', {7, 5, 7, 1, 6}},
+      {'<', {1, 2, 4, 2, 1}}, {'>', {4, 2, 1, 2, 4}}, {'^', {2, 5, 0, 0, 0}}, {'v', {0, 0, 5, 5, 2}},
+      {'+', {0, 2, 7, 2, 0}}, {'-', {0, 0, 7, 0, 0}}, {'.', {0, 0, 0, 0, 2}}, {'!', {2, 2, 2, 0, 2}},
+      {'?', {6, 1, 2, 0, 2}}, {':', {0, 2, 0, 2, 0}}, {'/', {1, 1, 2, 4, 4}},
   };
   for (const auto& g : kGlyphs)
     if (g.c == c) return g.rows;
   return nullptr;
 }
 
-struct Canvas : Picture {
-  Canvas(const std::string& n, int width, int height, uint32_t fill) {
-    name = n, w = width, h = height;
-    rgb.assign(static_cast<size_t>(w) * h, fill);
-  }
-  void Set(int x, int y, uint32_t c) {
-    if (x >= 0 && y >= 0 && x < w && y < h) rgb[static_cast<size_t>(y) * w + x] = c;
-  }
-  void Fill(int x, int y, int fw, int fh, uint32_t c) {
-    for (int j = y; j < y + fh; ++j)
-      for (int i = x; i < x + fw; ++i) Set(i, j, c);
-  }
-  void Box(int x, int y, int bw, int bh, uint32_t c) {
-    Fill(x, y, bw, 1, c), Fill(x, y + bh - 1, bw, 1, c), Fill(x, y, 1, bh, c), Fill(x + bw - 1, y, 1, bh, c);
-  }
-  // Text in 3 x 5 letters at scale 1, centred in the picture.
-  void Caption(const char* text, uint32_t c) {
-    const int tw = static_cast<int>(std::strlen(text)) * 4 - 1;
-    int x = (w - tw) / 2;
-    const int y = (h - 5) / 2;
-    for (const char* p = text; *p; ++p, x += 4)
-      if (const uint8_t* g = Glyph(*p))
-        for (int r = 0; r < 5; ++r)
-          for (int b = 0; b < 3; ++b)
-            if (g[r] & (4 >> b)) Set(x + b, y + r, c);
-  }
-};
+namespace {
 
 Canvas Window(const std::string& name, int w, int h) {
   Canvas c(name, w, h, kBody);
@@ -106,6 +72,7 @@ std::vector<Picture> LoginPictures() {
   out.push_back(loginWnd);
 
   out.push_back(Window(login + "win_service.bmp", 280, 200));
+  out.push_back(Window(login + "win_service_ph.bmp", 280, 200));
   out.push_back(Window(login + "selCharForIntergration.bmp", 540, 400));
   out.push_back(Window(login + "selCharForIntergration2.bmp", 783, 400));
   Canvas checked("checkbox_1.bmp", 10, 10, 0xFFFFFF);

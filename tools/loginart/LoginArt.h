@@ -18,6 +18,9 @@ std::vector<Picture> LoginPictures();
 // The notice picture behind the login windows: background tiles of both sets, tape, age badge, adult
 // notice and ratings (names in UTF-8 as the client spells them).
 std::vector<Picture> NoticePictures();
+// The pictures of the common controls: scroll bars, gauges, list corners, radio buttons, the edit frame and
+// the title balloons' icons.
+std::vector<Picture> ControlPictures();
 // A framed picture of one colour with a caption in capitals (the buttons of the game windows).
 Picture Label(const std::string& name, int w, int h, uint32_t fill, const char* caption);
 // The file bytes of a picture: a 32-bit TGA (see-through pixels with alpha 0) for a ".tga" name, else a

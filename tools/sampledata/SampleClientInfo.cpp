@@ -6,7 +6,8 @@
 namespace fs = std::filesystem;
 
 // The client configuration and "etcinfo.txt" (data folder): the America
-// service against the local test server.
+// service against the local test server. No account is an operator: the
+// sample character looks as its job and the character select show it.
 void WriteSampleClientInfo(const fs::path& dir) {
   WriteFile(dir / "data" / "sclientinfo.xml",
             "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n"
@@ -24,9 +25,6 @@ void WriteSampleClientInfo(const fs::path& dir) {
             "    <version>1</version>\n"
             "    <langtype>1</langtype>\n"
             "    <registrationweb>http://127.0.0.1/register?lang=en&service=sample</registrationweb>\n"
-            "    <aid>\n"
-            "      <admin>2000001</admin>\n"
-            "    </aid>\n"
             "  </connection>\n"
             "</clientinfo>\n");
   WriteFile(dir / "data" / "etcinfo.txt",

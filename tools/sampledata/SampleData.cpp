@@ -70,7 +70,6 @@ int main(int argc, char** argv) {
   WriteSampleSprites(dir);
   WriteSampleCreatures(dir);
   WriteSampleCursor(dir);
-  WriteSampleCommonSprites(dir);
   WriteSampleMessageTable(dir);
   WriteSampleImages(dir);
   WriteSampleInterface(dir);
@@ -78,6 +77,10 @@ int main(int argc, char** argv) {
   WriteSampleFonts(dir);
   WriteSampleMap(dir);
   WriteSampleAi(dir);
+  std::vector<std::string> itemResNames;
+  for (int i = 0; i < SessionTableSizes().items; ++i)
+    for (bool identified : {true, false}) itemResNames.push_back(ItemResName(i, identified));
+  WriteSampleEffects(dir, itemResNames);
   AddResourceSamples();
   AddSampleModels();
   if (!WriteSessionTables(dir / "data", SessionTableSizes())) {

@@ -33,7 +33,8 @@ std::string ToneWav(int channels, int rate, double seconds, double frequency);
 // effect animation and the sample character's image layout.
 void WriteSampleMap(const std::filesystem::path& dir);
 void WriteSampleFonts(const std::filesystem::path& dir);
+// The actors' shadow, the damage digits, the water frames, the items' sprites and pictures (by resource
+// name), the loading picture and the hit sounds.
+void WriteSampleEffects(const std::filesystem::path& dir, const std::vector<std::string>& itemResNames);
 // The companions' AI scripts in FOLDER/AI.
 void WriteSampleAi(const std::filesystem::path& dir);
-// The sprites every login preloads: the ground shadow and the damage digits.
-void WriteSampleCommonSprites(const std::filesystem::path& dir);

@@ -54,6 +54,6 @@ void WriteSampleImages(const fs::path& dir) {
   std::string notice =
       "Welcome to the sample service.\n\nThis notice has two pages; Next shows the second.\n";
   for (int i = 1; i <= 24; ++i) notice += "Line " + std::to_string(i) + " of the first page.\n";
-  notice += "^\nSecond page: OK closes the notice; read to its end, it stays closed until it changes.\n";
+  notice += "^\nSecond page: OK closes the notice.\nRead to its end, it stays closed until it changes.\n";
   WriteFile(dir / "notice_patch.txt", notice);
 }

@@ -1,4 +1,5 @@
 // Sample interface pictures: window frames, title and button bars, buttons and the skin colour chip.
+#include "Canvas.h"
 #include "LoginArt.h"
 #include "SampleData.h"
 #include "SampleItems.h"
@@ -12,40 +13,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One quiet palette for every piece, 0xRRGGBB.
-constexpr uint32_t kKey = 0xFF00FF;        // drawn as see-through
-constexpr uint32_t kBody = 0xF1EEE6;       // window body
-constexpr uint32_t kEdge = 0x56637E;       // outer frame line
+// The pictures' palette (see-through key, window body, frame line, title bar) and a few more, 0xRRGGBB.
+using loginart::kBody;
+using loginart::kEdge;
+using loginart::kKey;
+using loginart::kTitle;
 constexpr uint32_t kEdgeLight = 0xFFFFFF;  // inner highlight line
-constexpr uint32_t kTitle = 0x93A9C9;      // title bar
 constexpr uint32_t kTitleHigh = 0xB9CAE1;  // title bar top shine
 constexpr uint32_t kBar = 0xD9D4C8;        // button bar
 constexpr uint32_t kSlot = 0xE3DED3;       // item cell
 
-struct Pic {
-  int w, h;
-  std::vector<uint32_t> px;
-  Pic(int width, int height, uint32_t fill)
-      : w(width), h(height), px(static_cast<size_t>(width) * height, fill) {}
-  void Set(int x, int y, uint32_t c) {
-    if (x >= 0 && y >= 0 && x < w && y < h) px[static_cast<size_t>(y) * w + x] = c;
-  }
-  void Fill(int x, int y, int fw, int fh, uint32_t c) {
-    for (int j = y; j < y + fh; ++j)
-      for (int i = x; i < x + fw; ++i) Set(i, j, c);
-  }
-  void Box(int x, int y, int bw, int bh, uint32_t c) {
-    Fill(x, y, bw, 1, c);
-    Fill(x, y + bh - 1, bw, 1, c);
-    Fill(x, y, 1, bh, c);
-    Fill(x + bw - 1, y, 1, bh, c);
-  }
-};
+using Pic = loginart::Canvas;
 
 class Writer {
  public:
   explicit Writer(const fs::path& dir) : m_root(dir / "data" / "texture" / "유저인터페이스") {}
-  void Put(const std::string& name, const Pic& p) { WriteFile(m_root / name, MakeBmp24(p.w, p.h, p.px)); }
+  void Put(const std::string& name, const Pic& p) { WriteFile(m_root / name, MakeBmp24(p.w, p.h, p.rgb)); }
   void PutBytes(const std::string& name, const std::string& bytes) { WriteFile(m_root / name, bytes); }
 
  private:
@@ -106,10 +89,24 @@ Pic TextButton(int state) {
   return p;
 }
 
-// The skin colour chip: (2, 2) is the window body, (14, 6) the frame line.
+// The skin colour chip: 4 x 4 blocks of the named colours the windows read at the blocks' centres.
 Pic ColorChip() {
-  Pic p(16, 16, kBody);
-  p.Fill(8, 0, 8, 16, kEdge);
+  Pic p(32, 8, kBody);
+  const struct {
+    int x, y;
+    uint32_t colour;
+  } kChips[] = {
+      {0, 0, kBody},      // (2, 2) window and list body
+      {4, 0, 0xC9D6EC},   // (6, 2) selected row and text
+      {16, 0, 0xFAF8F2},  // (18, 2) text viewer and progress bar ground
+      {20, 0, 0x4A78C8},  // (22, 2) progress bar fill
+      {24, 0, 0x202830},  // (26, 2) health bar frame
+      {28, 0, 0x5A6068},  // (30, 2) health bar ground
+      {0, 4, 0x3CB043},   // (2, 6) health bar fill
+      {4, 4, kEdge},      // (6, 6) list frame
+      {12, 4, kEdge},     // (14, 6) window frame line
+  };
+  for (const auto& c : kChips) p.Fill(c.x, c.y, 4, 4, c.colour);
   return p;
 }
 
@@ -147,6 +144,7 @@ void WriteSampleInterface(const fs::path& dir) {
   Writer out(dir);
   std::vector<loginart::Picture> pictures = loginart::LoginPictures();
   for (loginart::Picture& p : loginart::NoticePictures()) pictures.push_back(std::move(p));
+  for (loginart::Picture& p : loginart::ControlPictures()) pictures.push_back(std::move(p));
   for (const loginart::Picture& p : pictures) {
     std::string path = p.name;
     for (char& c : path)
@@ -214,12 +212,13 @@ Pic Panel(int w, int h, uint32_t fill) {
   return p;
 }
 
-// Capitals written on a picture, their top left corner at (x, y), without the label's frame.
-void Write(Pic* p, int x, int y, const char* caption, uint32_t fill) {
-  const int w = static_cast<int>(std::string(caption).size()) * 4 + 3, h = 7;
-  const loginart::Picture text = loginart::Label("", w, h, fill, caption);
-  for (int j = 1; j < h - 1; ++j)
-    for (int i = 1; i < w - 1; ++i) p->Set(x + i - 2, y + j - 1, text.rgb[static_cast<size_t>(j) * w + i]);
+// Capitals written on a picture in the frame line's colour, their top left corner at (x, y).
+void Write(Pic* p, int x, int y, const char* caption) {
+  for (const char* c = caption; *c; ++c, x += 4)
+    if (const uint8_t* g = loginart::Glyph(*c))
+      for (int r = 0; r < 5; ++r)
+        for (int b = 0; b < 3; ++b)
+          if (g[r] & (4 >> b)) p->Set(x + b, y + r, kEdge);
 }
 
 void PutLabel(Writer& out, const std::string& name, int w, int h, uint32_t fill, const char* caption) {
@@ -238,8 +237,8 @@ void WriteSampleItemPictures(const fs::path& dir) {
     const Pic big = ItemIcon(s.color, 60);
     for (int y = 0; y < 60; ++y)
       for (int x = 0; x < 60; ++x)
-        if (big.px[static_cast<size_t>(y) * 60 + x] != kKey)
-          detail.Set(7 + x, 20 + y, big.px[static_cast<size_t>(y) * 60 + x]);
+        if (big.rgb[static_cast<size_t>(y) * 60 + x] != kKey)
+          detail.Set(7 + x, 20 + y, big.rgb[static_cast<size_t>(y) * 60 + x]);
     out.Put(std::string("collection/") + s.res + ".bmp", detail);
   }
   // The unknown item stands for every id the tables do not know.
@@ -251,8 +250,8 @@ void WriteSampleItemPictures(const fs::path& dir) {
       const Pic blob = ItemIcon(s.color, 200);
       for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 200; ++x)
-          if (blob.px[static_cast<size_t>(y) * 200 + x] != kKey)
-            art.Set(50 + x, 100 + y, blob.px[static_cast<size_t>(y) * 200 + x]);
+          if (blob.rgb[static_cast<size_t>(y) * 200 + x] != kKey)
+            art.Set(50 + x, 100 + y, blob.rgb[static_cast<size_t>(y) * 200 + x]);
     }
   out.Put(std::string("cardBmp/") + kSampleCardArt + ".bmp", art);
 }
@@ -295,9 +294,9 @@ void WriteSampleGameWindows(const fs::path& dir) {
   const char* const kLeft[4] = {"ATK", "MATK", "HIT", "CRIT"};
   const char* const kRight[5] = {"DEF", "MDEF", "FLEE", "ASPD", "PTS"};
   for (int r = 0; r < 6; ++r) {
-    Write(&stat, 2, 6 + 16 * r, kStats[r], 0xDCD6C8);
-    if (r < 4) Write(&stat, 120, 6 + 16 * r, kLeft[r], kBody);
-    if (r < 5) Write(&stat, 198, 6 + 16 * r, kRight[r], kBody);
+    Write(&stat, 2, 6 + 16 * r, kStats[r]);
+    if (r < 4) Write(&stat, 120, 6 + 16 * r, kLeft[r]);
+    if (r < 5) Write(&stat, 198, 6 + 16 * r, kRight[r]);
   }
   out.Put(basic + "statwin0_bg.bmp", stat);
   out.Put(basic + "statwin2_bg.bmp", Panel(280, 103, 0xECE7DC));
@@ -307,8 +306,7 @@ void WriteSampleGameWindows(const fs::path& dir) {
     tabs.Box(0, 0, 20, 82, kEdge);
     tabs.Fill(1, 1 + 27 * (i - 1), 18, 26, kBody);
     const char* const kTabs[3] = {"USE", "EQ", "ETC"};
-    for (int t = 0; t < 3; ++t)
-      Write(&tabs, t == 1 ? 5 : 3, 12 + 27 * t, kTabs[t], t == i - 1 ? kBody : 0xD9D4C8);
+    for (int t = 0; t < 3; ++t) Write(&tabs, t == 1 ? 5 : 3, 12 + 27 * t, kTabs[t]);
     out.Put(basic + "tab_itm_0" + std::to_string(i) + ".bmp", tabs);
   }
   PutLabel(out, basic + "btn_off.bmp", 36, 20, 0xE6E1D6, "OFF");

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 
 // A small animated character and a monster under "data\sprite\sample\", a
 // palette variant of the monster under "data\palette\sample\".
@@ -12,3 +13,5 @@ void WriteSampleCreatures(const std::filesystem::path& dir);
 void WriteSampleMessageTable(const std::filesystem::path& dir);
 // "data\\sprite\\cursors.spr" and ".act": the mouse cursor of every kind.
 void WriteSampleCursor(const std::filesystem::path& dir);
+// The English texts of the sample message table by id (ids without a text read "NO MSG").
+const std::map<int, const char*>& SampleMessageTexts();

@@ -49,6 +49,14 @@ int ItemId(int i) {
   }
 }
 
+}  // namespace
+
+std::string ItemResName(int i, bool identified) {
+  return (identified ? "item_" : "thing_") + std::to_string(i);
+}
+
+namespace {
+
 bool WriteItems(const fs::path& dir, int count) {
   TableText item, slots, wear, params, res, idRes, cards, prefix, postfix, illust, books, metal;
   for (int i = 0; i < count; ++i) {
@@ -60,8 +68,8 @@ bool WriteItems(const fs::path& dir, int count) {
     } else {
       item.Row({"Unknown_Thing_" + n}).Row({"Not yet identified."});
     }
-    res.Row({std::to_string(id), "thing_" + n});
-    idRes.Row({std::to_string(id), "item_" + n});
+    res.Row({std::to_string(id), ItemResName(i, false)});
+    idRes.Row({std::to_string(id), ItemResName(i, true)});
     if (i % 4 < 2) {
       slots.Row({std::to_string(id), std::to_string(i % 4)});
       wear.Row({std::to_string(id), i % 4 == 0 ? "2" : "16"});

@@ -3,6 +3,7 @@
 
 #include "LeBytes.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace spritewriter {
@@ -139,12 +140,48 @@ std::string WriteAct(const Act& act) {
   return out;
 }
 
+Motion ImageMotion(int index, const PalImage& image, int y) {
+  Motion m;
+  Clip c;
+  c.index = index;
+  c.y = y;
+  c.width = image.width;
+  c.height = image.height;
+  m.clips = {c};
+  return m;
+}
+
 Palette SamplePalette() {
   Palette p{};
   p[0] = 0xFF00FF;
   for (uint32_t i = 1; i < 256; ++i)
     p[i] = ((i * 37) & 0xFF) << 16 | ((i * 91) & 0xFF) << 8 | ((i * 151) & 0xFF);
   return p;
+}
+
+PalCanvas::PalCanvas(int w, int h)
+    : image{static_cast<int16_t>(w), static_cast<int16_t>(h),
+            std::vector<uint8_t>(static_cast<size_t>(w) * h, 0)} {}
+
+void PalCanvas::Set(int x, int y, uint8_t index) {
+  if (x >= 0 && y >= 0 && x < image.width && y < image.height)
+    image.pixels[static_cast<size_t>(y) * image.width + x] = index;
+}
+
+void PalCanvas::Fill(int x, int y, int w, int h, uint8_t index) {
+  for (int j = y; j < y + h; ++j)
+    for (int i = x; i < x + w; ++i) Set(i, j, index);
+}
+
+void PalCanvas::Ellipse(int x, int y, int w, int h, uint8_t fill, uint8_t rim) {
+  const double cx = x + (w - 1) / 2.0, cy = y + (h - 1) / 2.0, rx = w / 2.0, ry = h / 2.0;
+  // The rim is about one pixel wide whatever the size.
+  const double inner = (1.0 - 1.2 / std::min(rx, ry)) * (1.0 - 1.2 / std::min(rx, ry));
+  for (int j = y; j < y + h; ++j)
+    for (int i = x; i < x + w; ++i) {
+      const double d = (i - cx) * (i - cx) / (rx * rx) + (j - cy) * (j - cy) / (ry * ry);
+      if (d <= 1.0) Set(i, j, rim && d > inner ? rim : fill);
+    }
 }
 
 }  // namespace spritewriter

@@ -72,7 +72,21 @@ struct Act {
 
 std::string WriteAct(const Act& act);
 
+// A motion of one clip that draws palette image `index` centred on the anchor, moved y pixels, stored with
+// the image's size.
+Motion ImageMotion(int index, const PalImage& image, int y = 0);
+
 // A small palette of distinct colours; index 0 is magenta (transparent).
 Palette SamplePalette();
+
+// A palette image to draw on; pixels outside it are ignored and index 0 is see-through.
+struct PalCanvas {
+  PalImage image;
+  PalCanvas(int w, int h);
+  void Set(int x, int y, uint8_t index);
+  void Fill(int x, int y, int w, int h, uint8_t index);
+  // A filled ellipse inside the box; with a rim index, its outer band is drawn in that.
+  void Ellipse(int x, int y, int w, int h, uint8_t fill, uint8_t rim = 0);
+};
 
 }  // namespace spritewriter

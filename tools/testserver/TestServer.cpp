@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -485,6 +486,15 @@ void TestServer::AnswerSample(const ClientPacket& p) {
         if (m_inventory) carried = m_inventory->EntryPackets(m_inventoryLayout);
       }
       for (const auto& packet : carried) Send(packet);
+      if (m_residents) {
+        // With the residents, an item lies beside the entry cell to be picked up.
+        const ZoneGroundItem item = ZoneResidents::GroundItem(kSampleStartX, kSampleStartY);
+        {
+          std::lock_guard<std::mutex> lock(m_commandLock);
+          m_zonePlayer.AddGroundItem(item);
+        }
+        Send(reply::GroundItemEntry(item));
+      }
       break;
     }
     case 0x0089:
@@ -502,9 +512,13 @@ void TestServer::AnswerSample(const ClientPacket& p) {
       {
         std::lock_guard<std::mutex> lock(m_commandLock);
         answers = m_zonePlayer.Answer(p, kSampleAccountId, plat::TimeMs());
+        const std::vector<ZoneEvent>& events = m_zonePlayer.Events();
+        for (; m_eventsLogged < events.size(); ++m_eventsLogged)
+          if (m_logEvents) std::printf("testserver: %s\n", events[m_eventsLogged].Line().c_str());
+        std::fflush(stdout);
+        // A picked-up item joins the carried ones when the inventory is kept.
+        if (m_inventory) m_inventory->KeepPickedUp(&answers);
       }
-      // A picked-up item joins the carried ones when the inventory is kept.
-      if (std::lock_guard<std::mutex> lock(m_commandLock); m_inventory) m_inventory->KeepPickedUp(&answers);
       for (const auto& bytes : answers) Send(bytes);
       break;
     }
@@ -526,6 +540,11 @@ void TestServer::PlaceGroundItem(const ZoneGroundItem& item) {
 std::pair<int, int> TestServer::ZonePlayerCell() {
   std::lock_guard<std::mutex> lock(m_commandLock);
   return {m_zonePlayer.X(), m_zonePlayer.Y()};
+}
+
+std::vector<ZoneEvent> TestServer::ZoneEvents() {
+  std::lock_guard<std::mutex> lock(m_commandLock);
+  return m_zonePlayer.Events();
 }
 
 void TestServer::Script(std::vector<uint8_t> bytes) {
@@ -552,6 +571,8 @@ void TestServer::SampleStep(int timeoutMs) {
     } else {
       m_inbox.clear();
     }
+    // A new client: the residents come again when its map is loaded, not into its login.
+    if (m_residents) m_residents->Leave();
   }
   if (m_residents && m_client.IsOpen())
     for (const auto& bytes : m_residents->Tick(plat::TimeMs())) Send(bytes);

@@ -116,9 +116,10 @@ constexpr uint32_t kSampleLoginId1 = 0x1111;
 constexpr uint32_t kSampleAccountId = 2000001;
 constexpr uint32_t kSampleLoginId2 = 0x2222;
 constexpr uint8_t kSampleSex = 1;
-// Where the sample character enters: the town the sample data generates.
+// Where the sample character enters: the town the sample data generates, on the square beside the fountain's
+// pool (the pool's bottom around cell (40, 40) is not walkable).
 constexpr const char* kSampleMap = "sample_town";
-constexpr int kSampleStartX = 40, kSampleStartY = 40;
+constexpr int kSampleStartX = 40, kSampleStartY = 45;
 
 // The characters of the sample account, shared by the servers of one deployment (each runs its own thread).
 struct CharacterStore {
@@ -195,6 +196,10 @@ class TestServer {
   void PlaceGroundItem(const ZoneGroundItem& item);
   // The cell where the zone side has the sample character now.
   std::pair<int, int> ZonePlayerCell();
+  // A copy of the walk, attack and pick-up requests the zone side answered so far.
+  std::vector<ZoneEvent> ZoneEvents();
+  // Prints each answered walk, attack and pick-up as "testserver: " and its event line (the command).
+  void SetLogEvents(bool on) { m_logEvents = on; }
   // The names the zone side answers name requests with (shared with the sample thread).
   NameBook& Names() { return *m_names; }
   // The map-type packets the zone side sends after the entry.
@@ -235,7 +240,9 @@ class TestServer {
   std::unique_ptr<ZoneResidents> m_residents;  // used by the sample thread only
   std::unique_ptr<ZoneInventory> m_inventory;  // guarded by m_commandLock
   int m_inventoryLayout = 0;
-  ZonePlayer m_zonePlayer;  // guarded by m_commandLock
+  ZonePlayer m_zonePlayer;    // guarded by m_commandLock
+  size_t m_eventsLogged = 0;  // guarded by m_commandLock
+  std::atomic<bool> m_logEvents{false};
   std::unique_ptr<NameBook> m_names = std::make_unique<NameBook>();
 };
 

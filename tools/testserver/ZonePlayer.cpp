@@ -7,6 +7,7 @@
 #include "ZoneScene.h"
 
 #include <algorithm>
+#include <string>
 
 namespace testserver {
 namespace reply {
@@ -28,12 +29,32 @@ std::vector<uint8_t> ItemPickupAck(uint16_t index, const ZoneGroundItem& item, u
 
 }  // namespace reply
 
+std::string ZoneEvent::Line() const {
+  switch (kind) {
+    case Kind::Walk:
+      return "walk " + std::to_string(fromX) + "," + std::to_string(fromY) + " -> " + std::to_string(toX) +
+             "," + std::to_string(toY);
+    case Kind::Attack:
+      return "attack " + std::to_string(target);
+    case Kind::PickUp:
+      return "pickup " + std::to_string(target) + (granted ? " granted" : " refused");
+  }
+  return {};
+}
+
 namespace {
 
 // The action types of the action packet.
 constexpr uint8_t kActionHit = 0, kActionPickUp = 1, kActionSit = 2, kActionStand = 3;
 
 }  // namespace
+
+void ZonePlayer::AddGroundItem(const ZoneGroundItem& item) {
+  m_items.erase(std::remove_if(m_items.begin(), m_items.end(),
+                               [&item](const ZoneGroundItem& old) { return old.objectId == item.objectId; }),
+                m_items.end());
+  m_items.push_back(item);
+}
 
 std::vector<std::vector<uint8_t>> ZonePlayer::Answer(const ClientPacket& p, uint32_t accountId,
                                                      uint32_t now) {
@@ -45,6 +66,7 @@ std::vector<std::vector<uint8_t>> ZonePlayer::Answer(const ClientPacket& p, uint
       const int x0 = m_x, y0 = m_y;
       m_x = x;
       m_y = y;
+      m_events.push_back({ZoneEvent::Kind::Walk, x0, y0, x, y});
       return {reply::PlayerMove(now, x0, y0, x, y)};
     }
     case 0x0437: {
@@ -52,6 +74,7 @@ std::vector<std::vector<uint8_t>> ZonePlayer::Answer(const ClientPacket& p, uint
       switch (p.U8(6)) {
         case 0:
         case 7:
+          m_events.push_back({ZoneEvent::Kind::Attack, 0, 0, 0, 0, target});
           return {reply::ActorAction(accountId, target, now, 400, 300, kAttackDamage, 1, kActionHit)};
         case 2:
           return {reply::ActorAction(accountId, 0, now, 0, 0, 0, 0, kActionSit)};
@@ -65,7 +88,11 @@ std::vector<std::vector<uint8_t>> ZonePlayer::Answer(const ClientPacket& p, uint
       const uint32_t objectId = p.U32(4);
       auto it = std::find_if(m_items.begin(), m_items.end(),
                              [objectId](const ZoneGroundItem& item) { return item.objectId == objectId; });
-      if (it == m_items.end()) return {reply::ItemPickupAck(0, ZoneGroundItem(), 1)};
+      if (it == m_items.end()) {
+        m_events.push_back({ZoneEvent::Kind::PickUp, 0, 0, 0, 0, objectId, false});
+        return {reply::ItemPickupAck(0, ZoneGroundItem(), 1)};
+      }
+      m_events.push_back({ZoneEvent::Kind::PickUp, 0, 0, 0, 0, objectId, true});
       const ZoneGroundItem item = *it;
       m_items.erase(it);
       return {reply::ActorAction(accountId, 0, now, 0, 0, 0, 0, kActionPickUp),

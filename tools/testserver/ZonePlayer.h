@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace testserver {
@@ -24,6 +25,18 @@ std::vector<uint8_t> GroundItemEntry(const ZoneGroundItem& item);               
 std::vector<uint8_t> ItemPickupAck(uint16_t index, const ZoneGroundItem& item, uint8_t result);
 }  // namespace reply
 
+// One request of the sample character the zone side answered, for the smoke test's checks.
+struct ZoneEvent {
+  enum class Kind : uint8_t { Walk, Attack, PickUp };
+  Kind kind = Kind::Walk;
+  int fromX = 0, fromY = 0, toX = 0, toY = 0;  // a walk's cells
+  uint32_t target = 0;                         // the attacked actor or the picked-up item
+  bool granted = true;                         // a pick-up of an item that lay there
+  // The event's log line in its stable format: "walk 40,40 -> 43,40", "attack 120002",
+  // "pickup 130010 granted" (or "refused").
+  std::string Line() const;
+};
+
 class ZonePlayer {
  public:
   // Damage every attack of the sample character deals.
@@ -35,12 +48,16 @@ class ZonePlayer {
   }
   int X() const { return m_x; }
   int Y() const { return m_y; }
-  void AddGroundItem(const ZoneGroundItem& item) { m_items.push_back(item); }
+  // Puts the item on the ground, in place of one of the same object id.
+  void AddGroundItem(const ZoneGroundItem& item);
   // The packets that answer a walk (0x00a7), an action (0x0437) or a
   // pick-up (0x00f5) request at server time now; none for other requests.
   std::vector<std::vector<uint8_t>> Answer(const ClientPacket& p, uint32_t accountId, uint32_t now);
+  // Every request answered so far, in order.
+  const std::vector<ZoneEvent>& Events() const { return m_events; }
 
  private:
+  std::vector<ZoneEvent> m_events;
   int m_x = 0, m_y = 0;
   uint16_t m_nextIndex = 2;
   std::vector<ZoneGroundItem> m_items;

@@ -3,6 +3,7 @@
 #include "ZoneResidents.h"
 
 #include "TestServer.h"
+#include "ZonePlayer.h"
 #include "ZoneScene.h"
 
 #include <cstdlib>
@@ -45,6 +46,7 @@ ZoneResidents::Packets ZoneResidents::Enter(uint32_t serverTime) {
   npc.aid = kResidentNpc;
   npc.job = kResidentNpcJob;
   npc.objectType = 6;
+  npc.dir = 4;  // facing the way the camera looks from, like every resident
   npc.x = m_ownerX - 3, npc.y = m_ownerY + 3;
   ZoneActor monster = npc;
   monster.aid = kResidentMonster;
@@ -65,6 +67,15 @@ ZoneResidents::Packets ZoneResidents::Enter(uint32_t serverTime) {
           reply::ActorStandEntry(homun),
           reply::HomunChange(0, kResidentHomun, 0),
           reply::HomunInfo("Bup", 120, 150, 1, 600)};
+}
+
+ZoneGroundItem ZoneResidents::GroundItem(int px, int py) {
+  ZoneGroundItem item;
+  item.objectId = kResidentGroundItem;
+  item.itemId = kResidentGroundItemId;
+  item.x = px - 2, item.y = py - 1;
+  item.count = 3;
+  return item;
 }
 
 std::vector<uint8_t> ZoneResidents::MoveHomun(uint32_t serverTime, int x, int y) {

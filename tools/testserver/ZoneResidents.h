@@ -8,11 +8,15 @@
 namespace testserver {
 
 struct ClientPacket;
+struct ZoneGroundItem;
 
 constexpr uint32_t kResidentNpc = 120001;
 constexpr uint32_t kResidentMonster = 120002;
 constexpr uint32_t kResidentModel = 120003;
 constexpr uint32_t kResidentHomun = 120004;
+// The item lying near the entry cell for the player to pick up.
+constexpr uint32_t kResidentGroundItem = 120005;
+constexpr uint16_t kResidentGroundItemId = 501;
 constexpr int kResidentNpcJob = 53, kResidentMonsterJob = 1002, kResidentModelJob = 1288,
               kResidentHomunJob = 6001;
 
@@ -33,6 +37,10 @@ class ZoneResidents {
   // The skeletal monster's round, one step every few seconds once the
   // residents are there: walk, attack the homunculus, take a hit, die, return.
   Packets Tick(uint32_t serverTime);
+  // The player left the zone: no more steps until the residents enter again.
+  void Leave() { m_present = false; }
+  // The item that lies beside the player's entry cell (px, py) when the residents come.
+  static ZoneGroundItem GroundItem(int px, int py);
 
  private:
   Packets Enter(uint32_t serverTime);

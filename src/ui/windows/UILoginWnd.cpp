@@ -25,6 +25,8 @@ namespace {
 
 constexpr int kConnect = 120, kExit = 155, kSave = 147, kRequest = 201, kIntro = 219;
 constexpr int kMaxField = 24;
+// The back colour of the account and password fields.
+constexpr int kFieldRed = 58, kFieldGreen = 70, kFieldBlue = 96;
 
 intptr_t ToMode(int message, intptr_t v1 = 0, intptr_t v2 = 0) {
   CMode* mode = g_modeMgr.GetCurMode();
@@ -37,6 +39,8 @@ UIEditCtrl* MakeEdit(UIWindow* parent, int x, int y) {
   e->Create(100, 16);
   e->Move(x, y);
   e->SetForeColor(242, 242, 242);
+  // The light text cannot be read on the edit's white default: the fields are dark.
+  e->SetBackColor(kFieldRed, kFieldGreen, kFieldBlue);
   parent->AddChild(e);
   return e;
 }

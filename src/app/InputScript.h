@@ -1,0 +1,159 @@
+// The input script of the smoke test: a file of lines that drive the running program through the
+// system's input queue, wait on its state and check its frames.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// One line per step; blank lines and lines starting with "#" are skipped. Every wait ends in failure
+// after its SECONDS (default 60) of real time. Cells and screen points are whole numbers; a cell
+// written with a sign ("+3", "-2", "+0") counts from the local player's cell when the line runs.
+//   wait window NAME open|closed [SECONDS]   NAME: a window id's name (LOGIN, NOTICE, ESC_MENU, ...),
+//                                            or MODAL: the message box that waits for an answer
+//   wait mode login|game [SECONDS]           game: the map loaded and the local player placed
+//   wait player idle [SECONDS]               standing, no walk, attack or pick-up under way
+//   wait player arrived [SECONDS]            idle on the cell the last "click cell" aimed at
+//   wait object ID shown|gone [SECONDS]      an actor or a ground item of that id in the world
+//   wait ms N                                N milliseconds pass
+//   key NAME [down|up]                       SDL's key name ("Return", "Escape", "Tab", "Left_Ctrl": "_"
+//                                            for a blank); without down/up: pressed and released
+//   type TEXT                                the rest of the line typed as text
+//   move X Y                                 the mouse to a point of the window
+//   click [right] X Y                        a click at a point of the window
+//   click [right] window NAME DX DY          at a point of an open window
+//   click [right] control NAME ID            at the middle of the window's control of that id
+//   click [right] cell X Y                   at the middle of a map cell, wherever the camera is
+//   click [right] object ID                  at an actor or a ground item, wherever it stands
+//   check player-body RRGGBB [TOL] [COUNT]   a frame within 15 s shows at least COUNT (default 20)
+//                                            pixels within TOL (default 48) per channel of the colour
+//                                            in the body's box above the local player's feet
+//   server COMMAND...                        printed as "smoke: server COMMAND..." for the smoke
+//                                            driver, which hands it to the test server
+// A failed wait or check prints one line "smoke: FAILED line N: ..." and ends the program; at its end
+// the program prints the counts of missing files and error boxes (see ReportInputScriptEnd).
+
+enum class ScriptOp : uint8_t {
+  WaitWindow,
+  WaitMode,
+  WaitPlayerIdle,
+  WaitPlayerArrived,
+  WaitObject,
+  WaitMs,
+  Key,
+  Type,
+  Move,
+  Click,
+  CheckBody,
+  Server,
+};
+
+// Where a click lands.
+enum class ClickTarget : uint8_t { Point, Window, Control, Cell, Object };
+
+struct ScriptCoord {
+  int value = 0;
+  bool relative = false;  // from the local player's cell
+};
+
+struct ScriptStep {
+  int line = 0;        // in the file, from 1
+  std::string source;  // the line as written
+  ScriptOp op = ScriptOp::WaitMs;
+  ClickTarget target = ClickTarget::Point;
+  int windowId = -1;
+  bool flag = false;  // open / game / shown / key down / right button
+  bool keyBoth = true;
+  ScriptCoord x, y;
+  uint32_t id = 0;   // control, object or colour
+  int a = 0, b = 0;  // tolerance and count of a check
+  std::string text;  // key name, typed text, server command
+  uint32_t timeoutMs = 60000;
+};
+
+// Parses the whole script; on a bad line returns false with "line N: why" in error.
+bool ParseInputScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error);
+// The window id of a name from the window table ("LOGIN", "ESC_MENU") or a number, kModalWindow for
+// "MODAL"; -1 when unknown.
+constexpr int kModalWindow = -2;
+int WindowIdByName(const std::string& name);
+
+// What the script asks of the running program. The game's probe answers from the current mode.
+class ScriptProbe {
+ public:
+  virtual ~ScriptProbe() = default;
+  virtual bool IsWindowOpen(int windowId) const = 0;
+  // The screen rectangle of an open window, or of its control (controlId >= 0).
+  virtual bool GetWindowRect(int windowId, int controlId, int& x, int& y, int& w, int& h) const = 0;
+  // 0 login, 1 game; -1 none.
+  virtual int GetModeType() const = 0;
+  virtual bool IsMapReady() const = 0;
+  virtual bool GetPlayerCell(int& x, int& y) const = 0;
+  virtual bool IsPlayerIdle() const = 0;
+  virtual bool HasObject(uint32_t id) const = 0;
+  // Screen points of the last frame: a cell's middle (on the ground), an object's and the player's feet.
+  virtual bool CellToScreen(int x, int y, int& sx, int& sy) const = 0;
+  virtual bool ObjectToScreen(uint32_t id, int& sx, int& sy) const = 0;
+  virtual bool PlayerToScreen(int& sx, int& sy) const = 0;
+  virtual void GetMouse(int& x, int& y) const = 0;
+  virtual int GetScreenWidth() const = 0;
+  virtual int GetScreenHeight() const = 0;
+  // Pixels of the last frame in the rectangle within tolerance per channel of 0xRRGGBB.
+  virtual int CountPixels(int x, int y, int w, int h, uint32_t rgb, int tolerance) const = 0;
+  // The most frequent colours of the rectangle in the last frame in words ("RRGGBB x count", ...).
+  virtual std::string DescribePixels(int x, int y, int w, int h) const = 0;
+  // The mode, the open windows and the player's cell in words, for a failure's line.
+  virtual std::string DescribeState() const = 0;
+};
+
+// The probe of the running program, answered from the current mode (game/GameScriptProbe.cpp).
+std::unique_ptr<ScriptProbe> MakeGameScriptProbe();
+
+// Runs the steps, a little on every pump of the program's messages.
+class InputScriptRunner {
+ public:
+  InputScriptRunner(std::vector<ScriptStep> steps, std::unique_ptr<ScriptProbe> probe);
+  ~InputScriptRunner();
+  // Runs lines until one has to wait; now is the real-time clock in ms.
+  void Tick(uint32_t now);
+  bool IsFinished() const { return m_next >= m_steps.size(); }
+  bool HasFailed() const { return m_failed; }
+  // The line the script stands at (from 1), for the end report.
+  int CurrentLine() const;
+
+ private:
+  enum class Phase : uint8_t { Start, Moving, Pressed };
+  // True when the step is done; false while it waits.
+  bool Run(const ScriptStep& s, uint32_t now);
+  bool RunClick(const ScriptStep& s, uint32_t now);
+  bool RunKey(const ScriptStep& s);
+  bool Wait(const ScriptStep& s, bool done, uint32_t now, const char* what);
+  bool ClickPoint(const ScriptStep& s, int& x, int& y);
+  bool ResolveCell(const ScriptStep& s, int& x, int& y) const;
+  bool CheckBody(const ScriptStep& s, uint32_t now);
+  void Fail(const ScriptStep& s, const std::string& why);
+
+  std::vector<ScriptStep> m_steps;
+  std::unique_ptr<ScriptProbe> m_probe;
+  size_t m_next = 0;
+  bool m_failed = false;
+  bool m_stepStarted = false;
+  uint32_t m_stepStart = 0;
+  Phase m_phase = Phase::Start;
+  int m_ticksInPhase = 0;
+  uint32_t m_phaseStart = 0;
+  int m_aimX = 0, m_aimY = 0;
+  int m_targetCellX = -1, m_targetCellY = -1;
+};
+
+// Loads the script file and runs it from the message pump; false (after a log line) when the file
+// cannot be read or parsed.
+bool StartInputScript(const std::string& path);
+// Whether a script runs in this process.
+bool HasInputScript();
+// Runs the script's next lines; the message pump calls it before it reads the queue.
+void TickInputScript();
+// At the program's end: prints the counts of missing files and error boxes, and returns the program's
+// exit code: 0 when the script ran to its end, else 1.
+int ReportInputScriptEnd();

@@ -1,0 +1,109 @@
+// Input put into the system's event queue by the input script: keys, typed text, mouse motion and buttons.
+#include "platform/InputInject.h"
+
+#include <SDL.h>
+
+#include <string>
+
+namespace plat {
+
+namespace {
+
+int32_t g_dx = 0, g_dy = 0;
+uint8_t g_held = 0;
+uint16_t g_mods = KMOD_NONE;
+
+uint16_t ModifierOf(SDL_Scancode sc) {
+  switch (sc) {
+    case SDL_SCANCODE_LCTRL:
+      return KMOD_LCTRL;
+    case SDL_SCANCODE_RCTRL:
+      return KMOD_RCTRL;
+    case SDL_SCANCODE_LSHIFT:
+      return KMOD_LSHIFT;
+    case SDL_SCANCODE_RSHIFT:
+      return KMOD_RSHIFT;
+    case SDL_SCANCODE_LALT:
+      return KMOD_LALT;
+    case SDL_SCANCODE_RALT:
+      return KMOD_RALT;
+    default:
+      return KMOD_NONE;
+  }
+}
+
+Uint32 WindowId() {
+  SDL_Window* w = SDL_GetKeyboardFocus();
+  if (!w) w = SDL_GetMouseFocus();
+  return w ? SDL_GetWindowID(w) : 0;
+}
+
+}  // namespace
+
+bool InjectKey(std::string_view name, bool down) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+  const SDL_Scancode sc = SDL_GetScancodeFromName(std::string(name).c_str());
+  if (sc == SDL_SCANCODE_UNKNOWN) return false;
+  const uint16_t mod = ModifierOf(sc);
+  if (down) g_mods = static_cast<uint16_t>(g_mods | mod);
+  SDL_Event e = {};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.windowID = WindowId();
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.scancode = sc;
+  e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
+  e.key.keysym.mod = g_mods;
+  if (!down) g_mods = static_cast<uint16_t>(g_mods & ~mod);
+  return SDL_PushEvent(&e) == 1;
+}
+
+bool InjectText(std::string_view utf8) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+  SDL_Event e = {};
+  if (utf8.size() >= sizeof e.text.text) return false;
+  e.type = SDL_TEXTINPUT;
+  e.text.windowID = WindowId();
+  utf8.copy(e.text.text, utf8.size());
+  return SDL_PushEvent(&e) == 1;
+}
+
+bool InjectMouseMove(int x, int y, int dx, int dy) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+  g_dx += dx;
+  g_dy += dy;
+  SDL_Event e = {};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.windowID = WindowId();
+  e.motion.x = x;
+  e.motion.y = y;
+  e.motion.xrel = dx;
+  e.motion.yrel = dy;
+  return SDL_PushEvent(&e) == 1;
+}
+
+bool InjectMouseButton(int button, bool down, int x, int y) {
+  static const Uint8 kButtons[3] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE};
+  if (!SDL_WasInit(SDL_INIT_VIDEO) || button < 0 || button > 2) return false;
+  const auto bit = static_cast<uint8_t>(1u << button);
+  g_held = static_cast<uint8_t>(down ? g_held | bit : g_held & ~bit);
+  SDL_Event e = {};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.windowID = WindowId();
+  e.button.button = kButtons[button];
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.clicks = 1;
+  e.button.x = x;
+  e.button.y = y;
+  return SDL_PushEvent(&e) == 1;
+}
+
+bool InjectedMotionPending() { return g_dx != 0 || g_dy != 0; }
+
+void TakeInjectedMouse(int32_t& dx, int32_t& dy, uint8_t& held) {
+  dx = g_dx;
+  dy = g_dy;
+  held = g_held;
+  g_dx = g_dy = 0;
+}
+
+}  // namespace plat

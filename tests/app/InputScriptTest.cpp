@@ -1,0 +1,107 @@
+// The input script's lines: each form read into its step, and the bad ones refused with their line.
+#include "app/InputScript.h"
+#include "ui/WindowIds.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<ScriptStep> Parse(const std::string& text) {
+  std::vector<ScriptStep> steps;
+  std::string error;
+  EXPECT_TRUE(ParseInputScript(text, steps, error)) << error;
+  return steps;
+}
+
+TEST(InputScriptTest, EachFormBecomesItsStep) {
+  const auto steps = Parse(
+      "# the service list\n"
+      "\n"
+      "  wait window SELECT_SERVER open 180\r\n"
+      "wait window MODAL closed\n"
+      "wait mode game\n"
+      "wait player arrived 5\n"
+      "wait object 120002 gone\n"
+      "wait ms 250\n"
+      "key Left_Ctrl down\n"
+      "key Return\n"
+      "type  tester 1  \n"
+      "click right window LOGIN 142 38\n"
+      "click control ESC_MENU 155\n"
+      "click cell +3 -2\n"
+      "click cell 40 41\n"
+      "click object 130100\n"
+      "move 10 20\n"
+      "check player-body 3060C0 30 12\n"
+      "server item 130100 512 +1 +1\n");
+  ASSERT_EQ(steps.size(), 17u);
+  EXPECT_EQ(steps[0].line, 3);
+  EXPECT_EQ(steps[0].source, "wait window SELECT_SERVER open 180");
+  EXPECT_EQ(steps[0].op, ScriptOp::WaitWindow);
+  EXPECT_EQ(steps[0].windowId, WID_SELECT_SERVER);
+  EXPECT_TRUE(steps[0].flag);
+  EXPECT_EQ(steps[0].timeoutMs, 180000u);
+  EXPECT_EQ(steps[1].windowId, kModalWindow);
+  EXPECT_FALSE(steps[1].flag);
+  EXPECT_EQ(steps[1].timeoutMs, 60000u);  // the default limit
+  EXPECT_TRUE(steps[2].op == ScriptOp::WaitMode && steps[2].flag);
+  EXPECT_TRUE(steps[3].op == ScriptOp::WaitPlayerArrived && steps[3].timeoutMs == 5000u);
+  EXPECT_TRUE(steps[4].op == ScriptOp::WaitObject && steps[4].id == 120002u && !steps[4].flag);
+  EXPECT_TRUE(steps[5].op == ScriptOp::WaitMs && steps[5].timeoutMs == 250u);
+  EXPECT_EQ(steps[6].text, "Left Ctrl");
+  EXPECT_TRUE(!steps[6].keyBoth && steps[6].flag);
+  EXPECT_TRUE(steps[7].keyBoth);
+  EXPECT_EQ(steps[8].text, "tester 1");  // inner blanks kept, outer ones not
+  EXPECT_TRUE(steps[9].target == ClickTarget::Window && steps[9].flag && steps[9].windowId == WID_LOGIN);
+  EXPECT_TRUE(steps[9].x.value == 142 && steps[9].y.value == 38);
+  EXPECT_TRUE(steps[10].target == ClickTarget::Control && steps[10].id == 155u && !steps[10].flag);
+  EXPECT_TRUE(steps[11].target == ClickTarget::Cell && steps[11].x.relative && steps[11].y.relative);
+  EXPECT_TRUE(steps[11].x.value == 3 && steps[11].y.value == -2);
+  EXPECT_TRUE(!steps[12].x.relative && steps[12].x.value == 40 && steps[12].y.value == 41);
+  EXPECT_TRUE(steps[13].target == ClickTarget::Object && steps[13].id == 130100u);
+  EXPECT_TRUE(steps[14].op == ScriptOp::Move && steps[14].x.value == 10 && steps[14].y.value == 20);
+  EXPECT_TRUE(steps[15].op == ScriptOp::CheckBody && steps[15].id == 0x3060C0u);
+  EXPECT_TRUE(steps[15].a == 30 && steps[15].b == 12);
+  EXPECT_EQ(steps[16].text, "item 130100 512 +1 +1");
+}
+
+TEST(InputScriptTest, ABadLineIsRefusedWithItsNumber) {
+  const char* bad[] = {
+      "wait window NO_SUCH_WINDOW open",
+      "wait window LOGIN ajar",
+      "wait mode game 0",
+      "wait mode game 5 6",
+      "wait object 0 shown",
+      "wait player somewhere",
+      "key Return sideways",
+      "click 10",
+      "click +10 20",  // a point of the window is never relative
+      "click cell 4",
+      "click object -3",
+      "click control LOGIN x",
+      "check player-body 3060C",
+      "check player-body +060C0",
+      "check player-body 3060C0 10 0",
+      "server",
+      "jump 3",
+  };
+  for (const char* line : bad) {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    EXPECT_FALSE(ParseInputScript(std::string("key Return\n") + line + "\n", steps, error)) << line;
+    EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << error;
+  }
+}
+
+TEST(InputScriptTest, WindowNamesComeFromTheWindowTable) {
+  EXPECT_EQ(WindowIdByName("ESC_MENU"), WID_ESC_MENU);
+  EXPECT_EQ(WindowIdByName("93"), WID_NOTICE);
+  EXPECT_EQ(WindowIdByName("MODAL"), kModalWindow);
+  EXPECT_EQ(WindowIdByName("esc_menu"), -1);
+  EXPECT_EQ(WindowIdByName("100000"), -1);
+}
+
+}  // namespace

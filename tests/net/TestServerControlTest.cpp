@@ -1,0 +1,89 @@
+// The test server's control commands: the expectations the smoke test checks on the zone side.
+#include "ControlCommands.h"
+#include "TestServer.h"
+#include "net/Connection.h"
+#include "support/RealTimeWait.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A walk request to a cell, packed as the zone's walk layout has it.
+void SendWalk(CConnection& conn, int x, int y) {
+  const uint8_t packet[8] = {0xa7,
+                             0x00,
+                             '0',
+                             '0',
+                             0,
+                             static_cast<uint8_t>(x >> 2),
+                             static_cast<uint8_t>(((x & 3) << 6) | (y >> 4)),
+                             static_cast<uint8_t>((y & 0xF) << 4)};
+  ASSERT_TRUE(conn.Send(8, packet));
+}
+
+class TestServerControlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(servers.Start(0, 0, 0, 1));
+    ASSERT_TRUE(conn.Connect("127.0.0.1", servers.zone.Port()));
+  }
+  void TearDown() override {
+    conn.Disconnect();
+    servers.Stop();
+  }
+  // Waits until the zone has answered n walk, attack or pick-up requests.
+  bool EventsReach(size_t n) {
+    return qeltest::StepUntil([&] { conn.Poll(); }, [&] { return servers.zone.ZoneEvents().size() >= n; });
+  }
+  std::string Run(const std::string& line) { return testserver::RunControlLine(servers, state, line); }
+
+  testserver::Deployment servers;
+  testserver::ControlState state;
+  CConnection conn;
+};
+
+TEST_F(TestServerControlTest, EachExpectedWalkMustMoveTheCharacterAndIsCountedOnce) {
+  const auto [x, y] = servers.zone.ZonePlayerCell();
+  SendWalk(conn, x, y);  // to the cell it stands on: no move
+  SendWalk(conn, x + 3, y + 1);
+  ASSERT_TRUE(EventsReach(2));
+  const std::string first = Run("expect-walk 5");
+  EXPECT_EQ(first.rfind("expect walk: ok", 0), 0u) << first;
+  EXPECT_NE(first.find("-> " + std::to_string(x + 3) + "," + std::to_string(y + 1)), std::string::npos);
+  // The walk that was checked does not count again.
+  const std::string second = Run("expect-walk 1");
+  EXPECT_EQ(second.rfind("FAILED", 0), 0u) << second;
+  SendWalk(conn, x + 3, y + 1);  // stays: passed over and named in the failure
+  ASSERT_TRUE(EventsReach(3));
+  const std::string third = Run("expect-walk 1");
+  EXPECT_EQ(third.rfind("FAILED", 0), 0u) << third;
+  EXPECT_NE(third.find("passed over"), std::string::npos) << third;
+}
+
+TEST_F(TestServerControlTest, ItemsLieBesideTheCharacterAndOnlyAGrantedPickUpOfTheObjectIsExpected) {
+  const auto [x, y] = servers.zone.ZonePlayerCell();
+  EXPECT_EQ(Run("item 130100 512 +1 -2"),
+            "item 130100 placed at " + std::to_string(x + 1) + "," + std::to_string(y - 2));
+  // A pick-up of an object that does not lie there (130101) is refused and passed over.
+  const uint8_t missing[8] = {0xf5, 0x00, '0', 0, 0x35, 0xfc, 0x01, 0x00};
+  const uint8_t placed[8] = {0xf5, 0x00, '0', 0, 0x34, 0xfc, 0x01, 0x00};
+  ASSERT_TRUE(conn.Send(8, missing));
+  ASSERT_TRUE(EventsReach(1));
+  EXPECT_EQ(Run("expect-pickup 130100 1").rfind("FAILED", 0), 0u);
+  ASSERT_TRUE(conn.Send(8, placed));
+  ASSERT_TRUE(EventsReach(2));
+  EXPECT_EQ(Run("expect-pickup 130100 5"), "expect pickup: ok (pickup 130100 granted)");
+}
+
+TEST_F(TestServerControlTest, UnknownCommandsAndBadArgumentsFailWithTheUsage) {
+  EXPECT_EQ(Run("fly 3"), "FAILED unknown command: fly 3");
+  EXPECT_EQ(Run("item 1 2"), "FAILED bad arguments: item 1 2 (usage: item OBJECT ITEM DX DY)");
+  EXPECT_EQ(Run("expect-attack"),
+            "FAILED bad arguments: expect-attack (usage: expect-attack ACTOR [SECONDS])");
+  EXPECT_EQ(Run("expect-walk 0").rfind("FAILED bad arguments", 0), 0u);
+  EXPECT_EQ(Run("sync"), "sync");
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+// The test server's control channel: commands the smoke driver gives the running servers, one line each.
+#include "ControlCommands.h"
+
+#include "TestServer.h"
+#include "platform/Clock.h"
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace testserver {
+namespace {
+
+// Expectations wait this long by default for the client's request to arrive (generous: a loaded
+// machine runs the sanitized client slowly).
+constexpr int kDefaultWaitSeconds = 60;
+
+bool ToInt(const std::string& word, int& out) {
+  const char* first = word.data();
+  const char* last = first + word.size();
+  if (first != last && *first == '+') ++first;
+  auto [end, ec] = std::from_chars(first, last, out);
+  return ec == std::errc() && end == last && first != last;
+}
+
+// The optional last argument: seconds to wait.
+bool WaitSeconds(const std::vector<std::string>& args, size_t at, int& seconds) {
+  seconds = kDefaultWaitSeconds;
+  if (args.size() == at) return true;
+  return args.size() == at + 1 && ToInt(args[at], seconds) && seconds > 0;
+}
+
+// Waits until the zone has an event of the kind past the cursor for which match holds; moves the cursor
+// past it. Events of the kind that do not match are passed over (and named in the failure).
+template <typename Match>
+std::string Expect(Deployment& servers, ZoneEvent::Kind kind, size_t& cursor, int seconds, const char* what,
+                   Match match) {
+  const uint32_t start = plat::TimeMs();
+  std::string passed;
+  for (;;) {
+    const std::vector<ZoneEvent> events = servers.zone.ZoneEvents();
+    for (; cursor < events.size(); ++cursor) {
+      const ZoneEvent& e = events[cursor];
+      if (e.kind != kind) continue;
+      if (match(e)) {
+        ++cursor;
+        return "expect " + std::string(what) + ": ok (" + e.Line() + ")";
+      }
+      passed += " [" + e.Line() + "]";
+    }
+    if (plat::TimeMs() - start >= static_cast<uint32_t>(seconds) * 1000u)
+      return "FAILED expect " + std::string(what) + ": none within " + std::to_string(seconds) + " s" +
+             (passed.empty() ? "" : "; passed over:" + passed);
+    plat::SleepMs(20);
+  }
+}
+
+std::string ExpectWalk(Deployment& servers, ControlState& state, const std::vector<std::string>& args) {
+  int seconds = 0;
+  if (!WaitSeconds(args, 0, seconds)) return {};
+  return Expect(servers, ZoneEvent::Kind::Walk, state.walksChecked, seconds, "walk",
+                [](const ZoneEvent& e) { return e.fromX != e.toX || e.fromY != e.toY; });
+}
+
+std::string ExpectAttack(Deployment& servers, ControlState& state, const std::vector<std::string>& args) {
+  int target = 0, seconds = 0;
+  if (args.empty() || !ToInt(args[0], target) || !WaitSeconds(args, 1, seconds)) return {};
+  return Expect(servers, ZoneEvent::Kind::Attack, state.attacksChecked, seconds, "attack",
+                [target](const ZoneEvent& e) { return e.target == static_cast<uint32_t>(target); });
+}
+
+std::string ExpectPickUp(Deployment& servers, ControlState& state, const std::vector<std::string>& args) {
+  int object = 0, seconds = 0;
+  if (args.empty() || !ToInt(args[0], object) || !WaitSeconds(args, 1, seconds)) return {};
+  return Expect(
+      servers, ZoneEvent::Kind::PickUp, state.pickUpsChecked, seconds, "pickup",
+      [object](const ZoneEvent& e) { return e.granted && e.target == static_cast<uint32_t>(object); });
+}
+
+std::string PlaceItem(Deployment& servers, ControlState&, const std::vector<std::string>& args) {
+  int object = 0, item = 0, dx = 0, dy = 0;
+  if (args.size() != 4 || !ToInt(args[0], object) || object <= 0 || !ToInt(args[1], item) || item <= 0 ||
+      item > 0xFFFF || !ToInt(args[2], dx) || !ToInt(args[3], dy))
+    return {};
+  const auto [px, py] = servers.zone.ZonePlayerCell();
+  ZoneGroundItem ground;
+  ground.objectId = static_cast<uint32_t>(object);
+  ground.itemId = static_cast<uint16_t>(item);
+  ground.x = px + dx, ground.y = py + dy;
+  servers.zone.PlaceGroundItem(ground);
+  return "item " + std::to_string(object) + " placed at " + std::to_string(ground.x) + "," +
+         std::to_string(ground.y);
+}
+
+std::string Sync(Deployment&, ControlState&, const std::vector<std::string>& args) {
+  return args.empty() ? "sync" : "";
+}
+
+}  // namespace
+
+const std::vector<ControlCommand>& ControlCommands() {
+  static const std::vector<ControlCommand> commands = {
+      // The next walk the zone answered moved the character (old cell != new cell).
+      {"expect-walk", "[SECONDS]", ExpectWalk},
+      // The zone answered an attack on the actor.
+      {"expect-attack", "ACTOR [SECONDS]", ExpectAttack},
+      // The zone gave the item lying at the object id to a pick-up.
+      {"expect-pickup", "OBJECT [SECONDS]", ExpectPickUp},
+      // An item (OBJECT id, ITEM id) lies on the cell DX, DY from the character's cell on the zone side.
+      {"item", "OBJECT ITEM DX DY", PlaceItem},
+      // Answers "sync" once every command before it is done (the driver's last line).
+      {"sync", "", Sync},
+  };
+  return commands;
+}
+
+std::string RunControlLine(Deployment& servers, ControlState& state, const std::string& line) {
+  std::istringstream in(line);
+  std::string name;
+  in >> name;
+  std::vector<std::string> args;
+  for (std::string word; in >> word;) args.push_back(word);
+  for (const ControlCommand& c : ControlCommands()) {
+    if (name != c.name) continue;
+    std::string result = c.run(servers, state, args);
+    if (result.empty()) return "FAILED bad arguments: " + line + " (usage: " + c.name + " " + c.usage + ")";
+    return result;
+  }
+  return "FAILED unknown command: " + line;
+}
+
+void ServeControl(Deployment& servers, const std::string& path) {
+  std::ifstream in(path);
+  if (!in.is_open()) {
+    std::printf("testserver: FAILED cannot open the control channel %s\n", path.c_str());
+    std::fflush(stdout);
+    return;
+  }
+  ControlState state;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty()) continue;
+    std::printf("testserver: control> %s\n", line.c_str());
+    std::fflush(stdout);
+    std::printf("testserver: %s\n", RunControlLine(servers, state, line).c_str());
+    std::fflush(stdout);
+  }
+}
+
+}  // namespace testserver
