@@ -1,57 +1,242 @@
-// Effect object: binding to its owner, following it, counting its life and the messages holders send it.
+// Effect object: launch binding, the per-frame step with its dispatch by id, the messages, spawning, and
+// the owner and primitives told when it goes.
 #include "effect/Effect.h"
 
+#include "app/ErrorMsg.h"
+#include "effect/EffectDuration.h"
+#include "effect/catalogue/EffectSetups.h"
+#include "effect/primitives/EffectPrimitive.h"
+#include "platform/Rand.h"
+#include "res/Res.h"
+#include "session/Session.h"
 #include "world/ActorMsgIds.h"
 #include "world/EffectHolder.h"
+#include "world/Scene.h"
+#include "world/World.h"
 
 #include <algorithm>
+#include <bitset>
+#include <cstdio>
+#include <cstring>
 
-CEffect::~CEffect() {
-  // Leaving before the owner: the owner's list must not keep a dead pointer.
-  if (m_owner) m_owner->SendMsg(this, AM_EFFECT_DONE, 0, 0, 0);
+extern int g_frameTicks;
+int32_t& g_isReducedEffect = g_session.m_isReducedEffect;
+
+namespace {
+
+// Effects that advance in every world step, also in one without a whole logic tick.
+constexpr int kTickFreeIds[] = {25,  37,  49,  51,  52,  53,  147, 152, 200, 201, 202, 203, 228, 254, 312,
+                                313, 320, 325, 328, 362, 397, 398, 418, 436, 437, 438, 441, 454, 467, 468,
+                                469, 470, 471, 472, 473, 488, 489, 490, 503, 504, 506, 523, 524, 525, 526,
+                                527, 528, 529, 530, 531, 532, 533, 534, 535, 536, 590, 603, 629, 678, 679,
+                                680, 755, 757, 788, 789, 790, 826, 832, 833, 837, 850, 861};
+
+// Ids that no case of the dispatch knows: their step shows the error box.
+constexpr int kInvalidIds[] = {19, 243};
+
+// The colours that AM_EFFECT_PARAM with 0xffff writes into m_pos, by value2.
+struct ParamColor {
+  int value;
+  float red, green, blue;
+};
+constexpr ParamColor kParamColors[] = {{128, 250, 150, 150}, {130, 200, 200, 0},   {250, 200, 200, 0},
+                                       {169, 180, 180, 250}, {243, 250, 250, 250}, {792, 250, 250, 250},
+                                       {824, 250, 250, 250}};
+constexpr intptr_t kParamColorPreset = 0xffff;
+constexpr intptr_t kParamMarkPreset = 0xfffe;
+// The preset that also sets the effect's life to value3.
+constexpr int kParamColorWithLife = 243;
+
+bool AdvancesWithoutTicks(int id) {
+  static const std::bitset<CEffect::kLastEffectId + 1> set = [] {
+    std::bitset<CEffect::kLastEffectId + 1> s;
+    for (int i : kTickFreeIds) s.set(static_cast<size_t>(i));
+    return s;
+  }();
+  return id >= 0 && id <= CEffect::kLastEffectId && set[static_cast<size_t>(id)];
 }
 
-void CEffect::Init(CEffectHolder* owner, int id, float x, float y, float z) {
-  m_owner = owner;
-  m_effectId = id;
-  m_offset = {x, y, z};
-  if (owner) m_pos = {owner->m_pos.x + x, owner->m_pos.y + y, owner->m_pos.z + z};
-}
-
-bool CEffect::OnProcess() {
-  if (m_stopped || !m_owner) return EndLife();
-  m_pos = {m_owner->m_pos.x + m_offset.x, m_owner->m_pos.y + m_offset.y, m_owner->m_pos.z + m_offset.z};
-  if (++m_frame >= m_duration) return EndLife();
+// True the first time an id is asked for, so that each case is traced once.
+bool FirstTime(int id) {
+  static std::bitset<CEffectHolder::kMaxEffectId + 1> seen;
+  if (id < 0 || id > CEffectHolder::kMaxEffectId || seen[static_cast<size_t>(id)]) return false;
+  seen.set(static_cast<size_t>(id));
   return true;
 }
 
-bool CEffect::EndLife() {
-  if (m_owner) {
-    CEffectHolder* owner = m_owner;
+}  // namespace
+
+CEffect::~CEffect() {
+  std::vector<CEffectPrimitive*> prims;
+  prims.swap(m_primList);
+  for (CEffectPrimitive* p : prims) p->SendMsg(nullptr, AM_EFFECT_STOP, 0, 0, 0);
+  if (CEffectHolder* owner = m_owner) {
     m_owner = nullptr;
     owner->SendMsg(this, AM_EFFECT_DONE, 0, 0, 0);
   }
-  return false;
+  ReleaseAniClip();
 }
 
-int CEffect::SendMsg(CGameObject*, int msg, intptr_t p1, intptr_t p2, intptr_t) {
+void CEffect::Init(CEffectHolder* owner, int id, float x, float y, float z) {
+  m_effectId = id;
+  m_owner = owner;
+  if (owner) {
+    m_pos = owner->m_pos;
+    m_angle = owner->m_roty;
+  }
+  m_duration = id >= 0 && id <= kLastEffectId ? g_effectDuration[id] : 0;
+  m_launchOffset = {x, y, z};
+  int variants = 0;
+  const char* name = GetEffectStrName(id, g_isReducedEffect != 0, &variants);
+  if (!*name) return;
+  char numbered[96];
+  if (variants > 0) {
+    // The table's names hold one "%d" where the variant number goes.
+    const char* mark = std::strstr(name, "%d");
+    if (!mark) return;
+    std::snprintf(numbered, sizeof numbered, "%.*s%d%s", static_cast<int>(mark - name), name,
+                  1 + plat::Rand() % variants, mark + 2);
+    name = numbered;
+  }
+  SetAniClip(name);
+}
+
+int32_t CEffect::LayersToFinish() const {
+  if (!m_aniRes) return 0;
+  const int32_t layers = std::min<int32_t>(m_aniRes->GetClipHeader().layerCount, kMaxAniLayers);
+  const StrLayer* first = m_aniRes->GetLayer(0);
+  // A layer without keys never finishes.
+  return first && first->keyCount <= 0 ? layers - 1 : layers;
+}
+
+void CEffect::SetAniClip(const char* name) {
+  SetAniClip(dynamic_cast<CStrRes*>(CResMgr::GetInstance().Get(name)));
+}
+
+void CEffect::ReleaseAniClip() {
+  if (m_aniRes) m_aniRes->Unlock();
+  m_aniRes = nullptr;
+}
+
+bool CEffect::OnProcess() {
+  if (!m_owner) return false;
+  if (g_frameTicks == 0 && !AdvancesWithoutTicks(m_effectId)) return true;
+  // The owner's draw modifiers last until it has been drawn once after a
+  // step with ticks; setup code sets them again in this step to keep them.
+  if (g_frameTicks > 0 && m_owner->m_isDrawn) {
+    m_owner->m_effectState = 0;
+    m_owner->m_isDrawn = 0;
+  }
+  if (std::find(std::begin(kInvalidIds), std::end(kInvalidIds), m_effectId) != std::end(kInvalidIds)) {
+    char text[64];
+    std::snprintf(text, sizeof text, "Invalid Effect Id %d", m_effectId);
+    ErrorMsg(text);
+    return false;
+  }
+  if (m_effectId < 0 || m_effectId > kLastEffectId) {
+    // Accepted by the launcher, but no id above the table has a life.
+    if (FirstTime(m_effectId)) DebugTrace("effect %d has no life: it ends in its first step\n", m_effectId);
+    return false;
+  }
+  if (m_effectId >= 300 && m_effectId <= 373) {
+    ProcessRange300();
+  } else if (m_effectId >= 491) {
+    ProcessRange491();
+  } else {
+    bool endNow = false;
+    RunSetup(true, &endNow);
+    if (endNow) return false;
+  }
+  ++m_frame;
+  return m_frame < m_duration;
+}
+
+void CEffect::RunSetup(bool useResult, bool* endNow) {
+  const EffectSetup* setup = FindEffectSetup(m_effectId);
+  if (!setup) {
+    if (FirstTime(m_effectId))
+      DebugTrace("effect %d: no setup code yet; it only lives its life\n", m_effectId);
+    return;
+  }
+  const bool alive = setup->run(*this);
+  if (useResult && setup->endsOnFalse && !alive) *endNow = true;
+}
+
+bool CEffect::ProcessRange300() {
+  bool ignored = false;
+  RunSetup(false, &ignored);
+  return true;
+}
+
+bool CEffect::ProcessRange491() {
+  bool ignored = false;
+  RunSetup(false, &ignored);
+  return true;
+}
+
+int CEffect::SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, intptr_t p3) {
   switch (msg) {
-    case AM_SET_VECTOR:
-      if (const auto* v = reinterpret_cast<const float*>(p1)) m_offset = {v[0], v[1], v[2]};
-      if (const auto* v = reinterpret_cast<const float*>(p2)) m_secondVector = {v[0], v[1], v[2]};
+    case AM_EFFECT_SETVECTORS:
+      if (const auto* v = reinterpret_cast<const float*>(p1)) m_launchOffset = {v[0], v[1], v[2]};
+      if (const auto* v = reinterpret_cast<const float*>(p2)) m_vec2 = {v[0], v[1], v[2]};
       break;
     case AM_EFFECT_STOP:
       m_owner = nullptr;
-      m_stopped = true;
       break;
-    case AM_PERSIST_PARAM:
-      m_duration = static_cast<uint32_t>(p1);
+    case AM_EFFECT_DETACHPRIM:
+      if (p1) {
+        std::vector<CEffectPrimitive*> prims;
+        prims.swap(m_primList);
+        for (CEffectPrimitive* p : prims) p->SendMsg(nullptr, AM_EFFECT_STOP, 0, 0, 0);
+      } else if (sender) {
+        auto it = std::find_if(m_primList.begin(), m_primList.end(),
+                               [sender](const CEffectPrimitive* p) { return p == sender; });
+        if (it != m_primList.end()) m_primList.erase(it);
+      }
       break;
-    case AM_EFFECT_PRESET:
-      m_count = static_cast<int32_t>(std::clamp<intptr_t>(p1, 0, kMaxCount));
+    case AM_EFFECT_PARAM:
+      if (p1 == kParamColorPreset) {
+        for (const ParamColor& c : kParamColors) {
+          if (c.value != p2) continue;
+          m_pos = {c.red, c.green, c.blue};
+          if (c.value == kParamColorWithLife) m_duration = static_cast<int32_t>(p3);
+          break;
+        }
+      } else if (p1 == kParamMarkPreset) {
+        if (p2 == 128) m_pos = {-1, -1, -1};
+        if (p2 == 130) m_pos = {-2, -2, -2};
+      } else {
+        m_count = static_cast<int32_t>(std::min<intptr_t>(p1, kMaxCount));
+      }
+      break;
+    case AM_EFFECT_EXTPARAM:
+      // Four raw 32-bit words; map sources hand floats through them.
+      if (p1) std::memcpy(m_extParam, reinterpret_cast<const void*>(p1), sizeof m_extParam);
+      break;
+    case AM_EFFECT_SETDURATION:
+      m_duration = static_cast<int32_t>(p1);
       break;
     default:
       break;
   }
   return 0;
+}
+
+CEffectPrimitive* CEffect::SpawnPrimitive(int primId, float x, float y, float z) {
+  CWorld* world = GetSceneWorld();
+  if (!world) return nullptr;
+  auto* prim = new CEffectPrimitive;
+  prim->Init(this, primId, x, y, z);
+  m_primList.push_back(prim);
+  world->AddObject(prim);
+  g_newEffectPrim = prim;
+  return prim;
+}
+
+void CEffect::Render(const C3dMatrix& view) {
+  if (!m_aniRes) return;
+  const int layers = std::min<int>(m_aniRes->GetClipHeader().layerCount, kMaxAniLayers);
+  // Layer 0 is the clip's frame of reference and never drawn.
+  for (int i = 1; i < layers; ++i)
+    if (m_aniLayerShown[i]) RenderAniClipLayer(i, m_aniLayerState[i], view);
 }

@@ -1,43 +1,114 @@
-// Effect object: one visual effect of an id on an owner, living in the world's object list until its life
-// ends.
+// Effect object: one visual effect of an id on its owner: its life in logic frames, its messages, the
+// primitives it spawns and its ".str" animation.
 #pragma once
 
+#include "res/StrRes.h"
 #include "world/RenderObject.h"
 
 #include <cstdint>
+#include <vector>
 
 class CEffectHolder;
+class CEffectPrimitive;
+struct ScreenVertex;
 
-// Until the effect engine draws them, an effect is the record of its launch:
-// id, owner, offset and life; it follows its owner, counts its frames and
-// ends when stopped or when its life runs out.
+// Where a ".str" layer quad goes: pixels per clip unit, the screen anchor,
+// its 1/z and the share of the texture surface the image covers.
+struct AniQuadPlace {
+  float scale = 1.0f;
+  float anchorX = 0, anchorY = 0;
+  float oow = 1.0f;
+  float uScale = 1.0f, vScale = 1.0f;
+};
+// The four vertices (strip order) of a layer in that state.
+void BuildAniClipQuad(const StrKey& state, const AniQuadPlace& place, ScreenVertex* out);
+
 class CEffect : public CRenderObject {
  public:
-  // Life in logic ticks of an effect id that has no entry: until stopped.
-  static constexpr uint32_t kUntilStopped = 99999999;
+  // The life of an effect that ends only when its owner goes or its life is shortened.
+  static constexpr int32_t kUntilStopped = 99999999;
+  // The frame at which long-lived setup code starts its effect over.
+  static constexpr int32_t kRestartFrame = 99999998;
+  // Effect ids with a life; the launcher accepts ids up to CEffectHolder::kMaxEffectId.
+  static constexpr int kLastEffectId = 865;
+  static constexpr int32_t kMaxCount = 50;
+  static constexpr int kMaxAniLayers = 128;
+  // Frames a stopped weather or an effect stopped from outside still lives to fade.
+  static constexpr int32_t kFadeFrames = 300;
 
   CEffect() = default;
   ~CEffect() override;
 
+  // Binds the effect to its owner; only the launcher calls it, before the
+  // effect enters the world.
   void Init(CEffectHolder* owner, int id, float x, float y, float z);
   bool OnProcess() override;
   int SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, intptr_t p3) override;
-  void Render(const C3dMatrix&) override {}
+  // Draws the shown ".str" layers; primitives draw themselves.
+  void Render(const C3dMatrix& view) override;
+  // The steps of ids 300 to 373 and 491 and up; their results are not used.
+  virtual bool ProcessRange300();
+  virtual bool ProcessRange491();
+
+  // A new primitive of the kind at the effect's position plus the offset,
+  // in the effect's list and the world's; null without a world.
+  CEffectPrimitive* SpawnPrimitive(int primId, float x, float y, float z);
+
+  // The ".str" player: one logic frame of every layer, the anchor placed
+  // over the owner on screen moved by (dx, dy, dz); false without a clip or
+  // once it has ended.
+  bool UpdateAniClip(float dx, float dy, float dz);
+  void RewindAniClip();
+  // Loads a ".str" animation in place of the one the id gave (none when the
+  // file is missing).
+  void SetAniClip(const char* name);
+  // Plays a clip the caller keeps alive (locked while the effect holds it).
+  void SetAniClip(CStrRes* clip);
+  void RenderAniClipLayer(int layer, const StrKey& state, const C3dMatrix& view);
 
   int GetEffectId() const { return m_effectId; }
   CEffectHolder* GetOwner() const { return m_owner; }
 
-  int m_effectId = -1;
   CEffectHolder* m_owner = nullptr;  // not owned; cleared by AM_EFFECT_STOP
-  vector3d m_offset{0, 0, 0};
-  vector3d m_secondVector{0, 0, 0};
-  uint32_t m_duration = kUntilStopped;  // logic ticks
-  uint32_t m_frame = 0;
-  int32_t m_count = 0;  // the hit count a skill gives the effect, capped at kMaxCount
-  bool m_stopped = false;
-  static constexpr int32_t kMaxCount = 50;
+  int32_t m_extParam[4] = {};
+  float m_angle = 0;  // the owner's facing at launch, degrees
+  float m_pitch = 0;
+  vector3d m_screenPos{0, 0, 0};  // the ".str" anchor: screen x, y and depth
+  int32_t m_effectId = -1;
+  int32_t m_level = 1;
+  int32_t m_state = 0;
+  int32_t m_count = 0;  // set by AM_EFFECT_PARAM, at most kMaxCount
+  int32_t m_frame = 0;  // logic frames since launch
+  int32_t m_duration = 0;
+  vector3d m_launchOffset{0, 0, 0};
+  vector3d m_vec2{0, 0, 0};
+  vector3d m_vec3{0, 0, 0};
+  // The primitives spawned and still alive, in spawn order; not owned.
+  std::vector<CEffectPrimitive*> m_primList;
+
+  // ".str" playback (the clip is shared; the state is the effect's own).
+  CStrRes* m_aniRes = nullptr;  // locked while held
+  StrKey m_aniLayerState[kMaxAniLayers] = {};
+  int32_t m_aniLayersDone = 0;
+  int32_t m_aniLayersToFinish = 0;
+  uint8_t m_aniLayerShown[kMaxAniLayers] = {};
+  int32_t m_aniKeyIndex[kMaxAniLayers] = {};
 
  private:
-  // Tells the owner the effect is gone; returns false for the world list.
-  bool EndLife();
+  // The id's setup code for this step (none while its code is not built).
+  void RunSetup(bool useResult, bool* endNow);
+  void ReleaseAniClip();
+  int32_t LayersToFinish() const;
+  void RewindLayers();
+  void StepAniLayer(int layer);
 };
+
+// The ".str" file of an effect id ("" for none), with "%d" still in it where
+// the id picks a variant; reduced: the reduced-effects variant where there is one.
+const char* GetEffectStrName(int effectId, bool reduced, int* variants);
+// Calls back with every ".str" file name the effects can ask for (variants
+// and reduced names spelled out), each once.
+void ForEachEffectStrName(void (*callback)(const char* name, void* context), void* context);
+
+// The effects switch's reduced-effects flag (the session's; guild-war maps set it).
+extern int32_t& g_isReducedEffect;

@@ -179,6 +179,7 @@ void CGameMode::OnUpdate() {
     g_windowMgr.InvalidateAll();
   }
   Trace(GameFrameStep::WeatherLight);
+  g_weatherMgr.UpdateLight();  // once a frame, after the logic steps and before drawing
   if (!g_isActive && g_3dDevice.m_isFullScreen) return;
   FrameDraw();
 }
@@ -196,6 +197,7 @@ void CGameMode::OnUpdateEx(int flag) {
   ProcessPackets();
   FrameLogic(false);
   Trace(GameFrameStep::WeatherLight);
+  g_weatherMgr.UpdateLight();  // once a frame, after the logic steps and before drawing
   if (!g_isActive && g_3dDevice.m_isFullScreen) {
     plat::SleepMs(10);
     return;

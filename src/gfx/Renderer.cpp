@@ -168,6 +168,11 @@ RenderQuad* CRenderer::AllocQuad() {
   return &m_quadPool[m_quadPos++];
 }
 
+RenderTriangle* CRenderer::AllocTriangle() {
+  if (m_trianglePos == m_trianglePool.size()) m_trianglePool.emplace_back();
+  return &m_trianglePool[m_trianglePos++];
+}
+
 GroundPrim* CRenderer::AllocGroundQuad() {
   if (m_groundPos == m_groundPool.size()) m_groundPool.emplace_back();
   return &m_groundPool[m_groundPos++];
@@ -211,16 +216,16 @@ void CRenderer::AddPrimitive(RenderPrim* p, uint32_t flags) {
   } else if (flags & kPrimCustomBlend) {
     m_custom.push_back(p);
   } else if (flags & kPrimDepthWrite) {
-    (flags & kPrimAdditive ? m_additiveDepth : m_alphaDepth).emplace_back(KeyOfMean(p), p);
+    Queue(flags & kPrimAdditive ? m_additiveDepth : m_alphaDepth, KeyOfMean(p), p);
   } else if (flags & kPrim2D) {
     if (flags & kPrimAdditive)
-      m_additive2D.emplace_back(KeyOfMean(p), p);
+      Queue(m_additive2D, KeyOfMean(p), p);
     else
       m_alpha2D.push_back(p);
   } else if (flags & kPrimAdditive) {
-    m_additive.emplace_back(KeyOfMean(p), p);
+    Queue(m_additive, KeyOfMean(p), p);
   } else {
-    m_alpha.emplace_back(KeyOfFirst(p), p);
+    Queue(m_alpha, KeyOfFirst(p), p);
   }
 }
 
@@ -231,8 +236,8 @@ void CRenderer::AddTriangle(RenderTriangle* tri, uint32_t flags) {
   p->numVerts = 3;
   p->numIndices = 0;
   p->texture = tri->texture;
-  p->srcBlend = tri->blendPair ? tri->blendPair[0] : static_cast<uint32_t>(plat::kBlendSrcAlpha);
-  p->destBlend = tri->blendPair ? tri->blendPair[1] : static_cast<uint32_t>(plat::kBlendInvSrcAlpha);
+  p->srcBlend = tri->srcBlend;
+  p->destBlend = tri->destBlend;
   p->blendKind = 0;
   AddPrimitive(p, flags);
 }
@@ -272,7 +277,7 @@ void CRenderer::ClearRenderLists() {
   for (auto* l : {&m_alphaDepth, &m_alpha, &m_additiveDepth, &m_additive, &m_additive2D}) l->clear();
   m_ground.clear();
   m_ground2.clear();
-  m_triPos = m_quadPos = m_groundPos = 0;
+  m_triPos = m_quadPos = m_groundPos = m_trianglePos = 0;
   m_vertexCount = 0;
 }
 
@@ -311,12 +316,12 @@ void CRenderer::DrawList(std::vector<RenderPrim*>& list, bool sort) {
 
 void CRenderer::DrawKeyed(std::vector<Keyed>& list) {
   std::sort(list.begin(), list.end(), [](const Keyed& a, const Keyed& b) {
-    if (a.first != b.first) return a.first < b.first;
-    return std::less<const RenderPrim*>()(a.second, b.second);
+    if (a.key != b.key) return a.key < b.key;
+    return a.order < b.order;
   });
-  for (auto& [key, p] : list) {
-    SetTexture(p->texture);
-    Draw(p);
+  for (const Keyed& k : list) {
+    SetTexture(k.prim->texture);
+    Draw(k.prim);
   }
 }
 

@@ -90,11 +90,13 @@ class CTriBuffer : public RenderPrim {
   std::unique_ptr<ScreenVertex[]> m_storage;
 };
 
-// An effect triangle: three vertices, a texture and a blend pair.
+// An effect triangle: three vertices, a texture and a blend pair (used
+// where the renderer flags ask for the record's own blending).
 struct RenderTriangle {
   ScreenVertex v[3];
-  CTexture* texture;
-  const uint32_t* blendPair;  // source, destination
+  CTexture* texture = nullptr;
+  uint32_t srcBlend = plat::kBlendSrcAlpha;
+  uint32_t destBlend = plat::kBlendInvSrcAlpha;
 };
 
 // Flag bits of CRenderer::AddPrimitive.
@@ -154,6 +156,13 @@ class CRenderer {
 
   RenderPrim* AllocTriList();
   RenderQuad* AllocQuad();
+  // A triangle record of the current frame, valid until the lists are cleared.
+  RenderTriangle* AllocTriangle();
+  // The records and quads taken this frame, in order (for tests and measurements).
+  size_t GetTriangleCount() const { return m_trianglePos; }
+  const RenderTriangle& GetTriangle(size_t index) const { return m_trianglePool[index]; }
+  size_t GetQuadCount() const { return m_quadPos; }
+  const RenderQuad& GetQuad(size_t index) const { return m_quadPool[index]; }
   GroundPrim* AllocGroundQuad();
   ScreenVertex* AllocVertices(int n);
   void AddPrimitive(RenderPrim* prim, uint32_t flags);
@@ -216,7 +225,15 @@ class CRenderer {
   int m_backBitCount = 32;
 
  private:
-  using Keyed = std::pair<float, RenderPrim*>;
+  // A depth-sorted entry; equal depths keep the order they were queued in.
+  struct Keyed {
+    float key;
+    uint32_t order;
+    RenderPrim* prim;
+  };
+  static void Queue(std::vector<Keyed>& list, float key, RenderPrim* prim) {
+    list.push_back({key, static_cast<uint32_t>(list.size()), prim});
+  }
   void Draw(const RenderPrim* prim);
   void DrawList(std::vector<RenderPrim*>& list, bool sort);
   void DrawKeyed(std::vector<Keyed>& list);
@@ -231,7 +248,8 @@ class CRenderer {
   std::deque<RenderPrim> m_triPool;
   std::deque<RenderQuad> m_quadPool;
   std::deque<GroundPrim> m_groundPool;
-  size_t m_triPos = 0, m_quadPos = 0, m_groundPos = 0;
+  std::deque<RenderTriangle> m_trianglePool;
+  size_t m_triPos = 0, m_quadPos = 0, m_groundPos = 0, m_trianglePos = 0;
   std::unique_ptr<ScreenVertex[]> m_vertexPool;
   size_t m_vertexCount = 0, m_vertexCapacity = 0;
   vector3d m_lightDir{0, 0, 0};

@@ -19,6 +19,19 @@ bool Trace(const char* name, const char* why) {
   return false;
 }
 
+// The leading keys whose frames never go back: the player steps through
+// keys in frame order, so a layer keeps only those.
+int32_t OrderedKeys(const uint8_t* keys, int32_t count) {
+  auto frameOf = [keys](int32_t k) {
+    int32_t frame;
+    std::memcpy(&frame, keys + static_cast<size_t>(k) * CStrRes::kKeySize, sizeof frame);
+    return frame;
+  };
+  int32_t ordered = 1;
+  while (ordered < count && frameOf(ordered) >= frameOf(ordered - 1)) ++ordered;
+  return ordered;
+}
+
 }  // namespace
 
 CStrRes::~CStrRes() { ReleaseTextures(); }
@@ -77,7 +90,9 @@ bool CStrRes::Parse(const char* name, const uint8_t* data, size_t size) {
     if (keys > 0) {
       layer.keys = r.TakeRecords(static_cast<uint64_t>(keys), kKeySize);
       if (!layer.keys) return Refuse(name, "keys run past the end");
-      layer.keyCount = keys;
+      layer.keyCount = OrderedKeys(layer.keys, keys);
+      if (layer.keyCount < keys)
+        DebugTrace("%s: layer %d: its keys go back in time at key %d\n", name, i, layer.keyCount);
     }
   }
   return true;

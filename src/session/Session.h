@@ -701,6 +701,7 @@ class CSession {
   int32_t m_gameModeSwitch = 0;
   int32_t m_isNoTalkMsg = 0, m_isNoTalkMsg2 = 0, m_isNoTrade = 0;
   int32_t m_isEffectOn = 0;
+  int32_t m_isReducedEffect = 0;  // effects load their reduced ".str" variants
   int32_t m_status260Active = 0;
   int32_t m_bgmIsPaused = 0;
   int32_t m_isMinEffect = 0, m_minEffectDefault = 0;

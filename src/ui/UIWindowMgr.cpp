@@ -63,6 +63,7 @@ void UIWindowMgr::Reset() {
   for (UIWndInfo& info : m_wndInfo) info = UIWndInfo{};
   m_defaultsPending = true;
   m_modifiers = 0;
+  m_statusIcons.clear();
   g_snapGroupMgr.DeleteAll();
 }
 

@@ -19,6 +19,15 @@ constexpr int kWindowIdCount = 151;
 // Modifier keys as the key handling sees them.
 enum : int { kModShift = 1, kModCtrl = 2, kModAlt = 4 };
 
+// One status shown on the player: its end time is on the multimedia timer
+// (milliseconds; kNoEnd and 0 mean no known end).
+struct StatusIconInfo {
+  static constexpr uint32_t kNoEnd = 999999;
+  int32_t statusId = 0;
+  uint32_t endTime = 0;
+  int32_t value = 0;
+};
+
 class UIWindowMgr {
  public:
   UIWindowMgr();
@@ -172,6 +181,9 @@ class UIWindowMgr {
   int m_shortcutRow = 0;  // the shortcut bar's row selector, 0 to 2
   // What the game tells the key handling about the player.
   int m_playerInGuild = 0, m_playerDead = 0, m_deathMenuEx = 0;
+  // The player's own statuses in arrival order, one record per status id;
+  // the status icons read their countdowns from it every frame.
+  std::vector<StatusIconInfo> m_statusIcons;
   // One frame of the running mode while a modal box waits; null uses the
   // current mode's update (tests and tools set their own).
   void (*m_modalFrame)() = nullptr;

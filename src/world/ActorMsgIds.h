@@ -27,7 +27,7 @@ enum ActorMsgId : int {
   AM_SET_KIND = 22,
   AM_EFFECT_DONE = 23,
   AM_EFFECT_STOP = 24,
-  AM_DETACH_PRIMITIVES = 25,
+  AM_EFFECT_DETACHPRIM = 25,
   AM_HIT = 26,
   AM_QUEUE_HIT = 27,
   AM_DIE = 28,
@@ -48,7 +48,7 @@ enum ActorMsgId : int {
   AM_STATECHANGE = 43,
   AM_EFFECT_PRESET = 44,
   AM_UNIT_ENTRY = 45,
-  AM_46 = 46,
+  AM_EFFECT_EXTPARAM = 46,
   AM_UNIT_KIND = 47,
   AM_DETACH = 48,
   AM_OWNER_GONE = 49,
@@ -118,6 +118,10 @@ enum ActorMsgId : int {
   AM_CART_OFF2 = 139,
   AM_BODYSTATE7_ON = 140,
   AM_BODYSTATE7_OFF = 141,
+  // What the vector, preset and life messages mean to an effect.
+  AM_EFFECT_SETVECTORS = AM_SET_VECTOR,
+  AM_EFFECT_PARAM = AM_EFFECT_PRESET,
+  AM_EFFECT_SETDURATION = AM_PERSIST_PARAM,
   // The marks and mounts an actor sends itself.
   AM_MARK2_ON = 56,
   AM_MARK2_OFF = 57,

@@ -1,6 +1,7 @@
 // Effect holder: launching effects, the effect messages, and the launch queue other threads post to.
 #include "world/EffectHolder.h"
 
+#include "app/ErrorMsg.h"
 #include "effect/Effect.h"
 #include "gfx/3dMatrix.h"
 #include "session/Session.h"
@@ -44,7 +45,11 @@ bool IsAlwaysShownEffect(int id) {
 CEffectHolder::~CEffectHolder() { StopAllEffects(); }
 
 CEffect* CEffectHolder::LaunchEffect(int id, float x, float y, float z, float angle) {
-  if (!IsAlwaysShownEffect(id) && (!g_isEffectOn || id < 0 || id > kMaxEffectId)) return nullptr;
+  if (id < 0 || id > kMaxEffectId) {
+    DebugTrace("effect %d refused: ids run from 0 to %d\n", id, kMaxEffectId);
+    return nullptr;
+  }
+  if (!IsAlwaysShownEffect(id) && !g_isEffectOn) return nullptr;
   std::copy_backward(g_lastEffectIds, g_lastEffectIds + 7, g_lastEffectIds + 8);
   g_lastEffectIds[0] = id;
   if (id == kPcOnlyEffect && !m_isPc) return nullptr;

@@ -68,7 +68,7 @@ bool CMapEffect::OnProcess() {
   if (player && GetDistance(player->m_pos.x, player->m_pos.z) < kEmitRange && m_emitTick >= m_emitInterval) {
     m_emitTick = 0;
     if (CEffect* effect = LaunchEffect(m_effectId, 0, 0, 0, 0))
-      effect->SendMsg(this, AM_46, reinterpret_cast<intptr_t>(m_params), 0, 0);
+      effect->SendMsg(this, AM_EFFECT_EXTPARAM, reinterpret_cast<intptr_t>(m_params), 0, 0);
   }
   ++m_emitTick;
   return true;

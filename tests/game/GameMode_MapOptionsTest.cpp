@@ -1,6 +1,7 @@
 // Per-map options: background colours and weather kinds by name, camera limits, and the clean start of every
 // stay.
 #include "GameFixture.h"
+#include "effect/Effect.h"
 #include "effect/WeatherMgr.h"
 #include "game/GameMode.h"
 #include "world/LocalPlayer.h"
@@ -9,6 +10,7 @@
 #include "world/World.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,17 +55,10 @@ class MapOptionsTest : public GameStayTest {
     m_dir.Write("data/ViewPointTable.txt", "far.rsw#1#2#500#4#5#90#7#8#-30#\r\n");
     ASSERT_TRUE(g_session.LoadIndoorRswTable());
     ASSERT_TRUE(g_session.LoadViewPointTable());
-    g_weatherMgr.m_launchOnPlayer = [this](int id) {
-      launched.push_back(id);
-      return true;
-    };
-    g_weatherMgr.m_fadeHeld = [this] { ++faded; };
     m_savedCamera = {g_indoorViewLatitude, g_indoorViewDistance, g_outdoorViewLatitude,
                      g_outdoorViewDistance};
   }
   void TearDown() override {
-    g_weatherMgr.m_launchOnPlayer = nullptr;
-    g_weatherMgr.m_fadeHeld = nullptr;
     g_weatherMgr.ForgetWeather();
     g_indoorViewLatitude = m_savedCamera[0];
     g_indoorViewDistance = m_savedCamera[1];
@@ -72,8 +67,23 @@ class MapOptionsTest : public GameStayTest {
     g_session.m_isEffectOn = 0;
     GameStayTest::TearDown();
   }
-  std::vector<int> launched;
-  int faded = 0;
+  // The weather effects running on the stay's player, in launch order.
+  static std::vector<int> Weather(const CGameMode& mode) {
+    static constexpr int kWeatherIds[] = {162, 163, 229, 230, 233, 297, 301, 515, 516, 592, 697, 698};
+    std::vector<int> ids;
+    const CLocalPlayer* player = mode.GetWorld() ? mode.GetWorld()->GetPlayer() : nullptr;
+    if (!player) return ids;
+    for (const CEffect* e : player->m_effectList)
+      if (std::find(std::begin(kWeatherIds), std::end(kWeatherIds), e->GetEffectId()) !=
+          std::end(kWeatherIds))
+        ids.push_back(e->GetEffectId());
+    return ids;
+  }
+  // Whether the held weather is fading: stopped, it has its last frames left.
+  static bool Fading() {
+    const CEffect* held = g_weatherMgr.HeldEffect();
+    return held && held->m_duration - held->m_frame == CEffect::kFadeFrames;
+  }
   std::array<float, 4> m_savedCamera{};
 };
 
@@ -116,7 +126,7 @@ TEST_F(MapOptionsTest, EachStayStartsCleanWithReadyKeepAliveWeatherAndBackground
   mode.QueueStatusPoint(2);
   mode.OnInit("agege_boss.rsw");
   EXPECT_EQ(g_renderer->m_clearColor, 0xFFE0D5C2u);
-  EXPECT_EQ(launched, std::vector<int>{592});
+  EXPECT_EQ(Weather(mode), std::vector<int>{592});
   EXPECT_TRUE(g_weatherMgr.HasWeather());
   EXPECT_EQ(mode.GetBgmName(), "bgm\\01.mp3");
   // Nothing is drawn yet: the pick tree holds no box.
@@ -131,11 +141,10 @@ TEST_F(MapOptionsTest, EachStayStartsCleanWithReadyKeepAliveWeatherAndBackground
 
   // A move within the map forgets the weather and starts the stay again:
   // ready and keep-alive once more, kind 5 launched again.
-  launched.clear();
   auto move = testserver::reply::MapMove("agege_boss.gat", 20, 22);
   std::snprintf(g_session.m_curMap, sizeof g_session.m_curMap, "%s", "agege_boss");
   mode.DispatchPacket(move.data(), move.size());
-  EXPECT_EQ(launched, std::vector<int>{592});
+  EXPECT_EQ(Weather(mode), std::vector<int>{592});
   EXPECT_EQ(mode.GetKeepAliveCount(), 0u);
   CConnection::GetInstance()->Flush();
   ids.clear();
@@ -145,19 +154,19 @@ TEST_F(MapOptionsTest, EachStayStartsCleanWithReadyKeepAliveWeatherAndBackground
   mode.OnExit();
 
   // Effects off: no weather starts, and on a snow map the running one fades.
-  launched.clear();
   g_session.m_isEffectOn = 0;
   CGameMode snow;
   snow.OnInit("xmas.rsw");
-  EXPECT_TRUE(launched.empty());
+  EXPECT_TRUE(Weather(snow).empty());
+  EXPECT_FALSE(g_weatherMgr.HasWeather());
   EXPECT_EQ(g_renderer->m_clearColor, 0u);
   snow.OnExit();
   g_session.m_isEffectOn = 1;
   CGameMode snowOn;
   snowOn.OnInit("xmas.rsw");
-  EXPECT_EQ(launched, std::vector<int>{CWeatherMgr::kSnowEffect});
+  EXPECT_EQ(Weather(snowOn), std::vector<int>{CWeatherMgr::kSnowEffect});
+  EXPECT_FALSE(Fading());
   snowOn.OnExit();
-  EXPECT_EQ(faded, 0);
 }
 
 TEST_F(MapOptionsTest, AMoveWithinTheMapStartsTheStayAfreshButKeepsTheGuildMarksAndTheTarget) {
@@ -234,17 +243,16 @@ TEST_F(MapOptionsTest, TheEffectCommandStartsAndStopsOnlyTheChristmasSnow) {
   Connect();
   g_session.m_isEffectOn = 0;
   for (const char* map : {"xmas.rsw", "field.rsw"}) {
-    launched.clear();
-    faded = 0;
     CGameMode mode;
     mode.OnInit(map);
     const bool snowMap = std::string(map) == "xmas.rsw";
     mode.RunChatCommand(8, nullptr);
     EXPECT_EQ(g_session.m_isEffectOn, 1);
-    EXPECT_EQ(launched, snowMap ? std::vector<int>{CWeatherMgr::kSnowEffect} : std::vector<int>{}) << map;
+    EXPECT_EQ(Weather(mode), snowMap ? std::vector<int>{CWeatherMgr::kSnowEffect} : std::vector<int>{})
+        << map;
     mode.RunChatCommand(8, nullptr);
     EXPECT_EQ(g_session.m_isEffectOn, 0);
-    EXPECT_EQ(faded, snowMap ? 1 : 0) << map;
+    EXPECT_EQ(Fading(), snowMap) << map;
     mode.OnExit();
   }
 }

@@ -3,19 +3,26 @@
 #include "GameFixture.h"
 #include "ZoneResidents.h"
 #include "ZoneScene.h"
+#include "app/ClientInfo.h"
+#include "effect/Effect.h"
+#include "effect/WeatherMgr.h"
 #include "game/GameMode.h"
+#include "platform/CodePage.h"
 #include "res/3dAttr.h"
 #include "res/File.h"
 #include "world/GameActor.h"
 #include "world/GroundItem.h"
+#include "world/LocalPlayer.h"
 #include "world/PathFinder.h"
 #include "world/View.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -133,6 +140,44 @@ TEST_F(SampleTownTest, TheSampleRunEntersTheSampleTownAndDrawsIt) {
   g_3dDevice.UnlockBackBuffer(false);
   EXPECT_NE(centre, 0u);
   mode.OnExit();
+}
+
+TEST_F(SampleTownTest, TheSampleTownSnowsAndItsTorchBurnsWithEffectsOn) {
+  LoadClientInfo(nullptr);  // the weather of "etcinfo.txt"
+  g_session.m_isEffectOn = 1;
+  CGameMode mode;
+  mode.OnInit((std::string(ts::kSampleMap) + ".rsw").c_str());
+  ASSERT_NE(mode.GetWorld(), nullptr);
+  ASSERT_NE(g_weatherMgr.HeldEffect(), nullptr);
+  EXPECT_EQ(g_weatherMgr.HeldEffect()->GetEffectId(), CWeatherMgr::kSnowEffect);
+  // The player next to the torch: its sources burn, a flame sprite and a flame animation.
+  CLocalPlayer* player = mode.GetWorld()->GetPlayer();
+  ASSERT_NE(player, nullptr);
+  player->m_pos = {0, 0, -90};
+  std::vector<int> shown;
+  for (int i = 0; i < 120; ++i) {
+    clock.Advance(17);
+    mode.OnUpdate();
+    for (const auto& object : mode.GetWorld()->GetObjects())
+      if (const auto* effect = dynamic_cast<const CEffect*>(object.get())) {
+        if (effect->GetEffectId() == 25) EXPECT_NE(effect->m_aniRes, nullptr);
+        if (std::find(shown.begin(), shown.end(), effect->GetEffectId()) == shown.end())
+          shown.push_back(effect->GetEffectId());
+      }
+  }
+  for (int id : {CWeatherMgr::kSnowEffect, 25, 47})
+    EXPECT_NE(std::find(shown.begin(), shown.end(), id), shown.end()) << id;
+  EXPECT_GT(g_weatherMgr.HeldEffect()->m_primList.size(), 100u);  // snowflakes
+  // Every file the effects asked for was there: no box names one.
+  for (const auto& box : boxes.shown) {
+    const std::string text = plat::ToUtf8(box.text, 949);
+    EXPECT_EQ(text.find(".str"), std::string::npos) << text;
+    EXPECT_EQ(text.find("effect"), std::string::npos) << text;
+    EXPECT_EQ(text.find("이팩트"), std::string::npos) << text;
+  }
+  mode.OnExit();
+  g_weatherMgr.ClearMapWeathers();
+  ResetClientInfo();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Ground items, skill units and ground text from the test server's packets, bad packets of their families,
 // the vanish reasons' follow-ups, and the chat balloon and cast bar over an actor by pixels.
 #include "GameDrawFixture.h"
+#include "MapWriter.h"
 #include "ZoneGround.h"
 #include "ZoneScene.h"
 #include "ZoneStayFixture.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 namespace ts = testserver;
 
@@ -49,6 +51,15 @@ class GroundSceneTest : public ZoneStayTest {
 };
 
 TEST_F(GroundSceneTest, ItemsDropAndUnitsAppearShowAndGoByTheServersPackets) {
+  // The fire wall's flames live as long as their animation: one of 60 frames.
+  mapwriter::Str flame;
+  mapwriter::StrLayer layer;
+  mapwriter::StrKey first, last;
+  last.frame = 59;
+  layer.keys = {first, last};
+  flame.layers = {layer, layer};
+  for (const char* name : {"Firewall1.str", "Firewall2.str"})
+    m_dir.Write(std::string("data/texture/effect/") + name, mapwriter::WriteStr(flame));
   CGameMode mode;
   mode.OnInit("prontera.rsw");
   ASSERT_TRUE(PumpUntil(mode, [&] { return mode.GetKeepAliveCount() > 0; }));

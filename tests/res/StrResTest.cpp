@@ -5,6 +5,7 @@
 #include "res/StrRes.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -113,6 +114,24 @@ TEST_F(StrTest, VersionAndDamagedFiles) {
   limits.layers.resize(60);
   limits.layers[59].textures.resize(110, "x.bmp");
   EXPECT_TRUE(Parse(mw::WriteStr(limits)));
+}
+
+TEST_F(StrTest, KeysThatGoBackInTimeAndUnterminatedNamesAreCut) {
+  mw::Str s;
+  mw::StrLayer layer;
+  mw::StrKey a, b, c, d;
+  b.frame = 10;
+  c.frame = 10;  // the same frame is still in order
+  d.frame = 5;   // back in time: the layer ends before it
+  layer.keys = {a, b, c, d};
+  layer.textures = {std::string(128, 'n')};
+  s.layers = {layer};
+  ASSERT_TRUE(Parse(mw::WriteStr(s)));
+  EXPECT_EQ(m_str.GetLayer(0)->keyCount, 3);
+  StrKey key;
+  EXPECT_FALSE(m_str.GetKey(0, 3, &key));
+  // A name that fills its 128 bytes without a terminator ends there.
+  EXPECT_EQ(m_str.GetLayer(0)->textureNames[0], std::string(128, 'n'));
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+extern int g_frameTicks;
+
 namespace {
 
 class EffectHolderTest : public ::testing::Test {
@@ -22,10 +24,12 @@ class EffectHolderTest : public ::testing::Test {
   void SetUp() override {
     SetScene(&m_world, nullptr);
     g_isEffectOn = 1;
+    g_frameTicks = 1;  // every world step counts a logic frame
   }
   void TearDown() override {
     SetScene(nullptr, nullptr);
     g_isEffectOn = 1;
+    g_frameTicks = 0;
   }
   // A holder the world owns, as actors are.
   CGameActor* AddHolder() {
@@ -55,20 +59,20 @@ TEST_F(EffectHolderTest, SwitchRangeAndPlayerOnlyRules) {
   EXPECT_EQ(holder->m_effectList.size(), 3u);
 }
 
-TEST_F(EffectHolderTest, OffsetTurnsWithTheAngleAndTheEffectFollowsItsHolder) {
+TEST_F(EffectHolderTest, OffsetTurnsWithTheAngleAndTheEffectStartsAtItsHolder) {
   CGameActor* holder = AddHolder();
   holder->m_pos = {100, 0, 100};
+  holder->m_roty = 45;
   CEffect* effect = holder->LaunchEffect(10, 10, -3, 0, 90);
   ASSERT_NE(effect, nullptr);
-  EXPECT_NEAR(effect->m_offset.x, 0, 1e-4);
-  EXPECT_FLOAT_EQ(effect->m_offset.y, -3);
-  EXPECT_NEAR(effect->m_offset.z, 10, 1e-4);
+  EXPECT_NEAR(effect->m_launchOffset.x, 0, 1e-4);
+  EXPECT_FLOAT_EQ(effect->m_launchOffset.y, -3);
+  EXPECT_NEAR(effect->m_launchOffset.z, 10, 1e-4);
   EXPECT_EQ(effect->GetOwner(), holder);
+  EXPECT_FLOAT_EQ(effect->m_pos.x, 100);
+  EXPECT_FLOAT_EQ(effect->m_angle, 45);
+  EXPECT_EQ(effect->m_duration, 100);
   EXPECT_EQ(m_world.GetObjects().back().get(), effect);
-  holder->m_pos = {200, 0, 0};
-  m_world.Process();
-  EXPECT_NEAR(effect->m_pos.x, 200, 1e-4);
-  EXPECT_NEAR(effect->m_pos.z, 10, 1e-4);
 }
 
 TEST_F(EffectHolderTest, LoopSlotsStopAndQueryMessages) {
@@ -78,7 +82,7 @@ TEST_F(EffectHolderTest, LoopSlotsStopAndQueryMessages) {
   ASSERT_NE(b, nullptr);
   holder->SendMsg(nullptr, AM_LOOP_EFFECT_B_START, 50, 40, 0);
   EXPECT_EQ(holder->m_loopEffectB, b);  // launched once, its life set twice
-  EXPECT_EQ(b->m_duration, 40u);
+  EXPECT_EQ(b->m_duration, 40);
   EXPECT_EQ(holder->m_effectList.size(), 1u);
 
   holder->LaunchEffect(61, 0, 0, 0, 0);

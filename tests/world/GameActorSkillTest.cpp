@@ -200,8 +200,8 @@ TEST_F(GameActorSkillTest, CastAndShotEffectsAndTheSkillsOwnEffects) {
   for (const CEffect* effect : caster->m_effectList) {
     if (effect->m_effectId != 93) continue;
     ++shots;
-    EXPECT_FLOAT_EQ(effect->m_offset.x, target->m_pos.x);
-    EXPECT_FLOAT_EQ(effect->m_offset.z, target->m_pos.z);
+    EXPECT_FLOAT_EQ(effect->m_launchOffset.x, target->m_pos.x);
+    EXPECT_FLOAT_EQ(effect->m_launchOffset.z, target->m_pos.z);
   }
   EXPECT_EQ(shots, 2);
   m_world.ClearAll();
@@ -294,8 +294,8 @@ TEST_F(GameActorSkillTest, GroundSkillsThatMoveOrAimTheCaster) {
   ASSERT_NE(effect, nullptr);
   float x, z;
   CellGrid{}.CellToWorld(14, 12, &x, &z);
-  EXPECT_FLOAT_EQ(effect->m_offset.x, x);
-  EXPECT_FLOAT_EQ(effect->m_offset.z, z);
+  EXPECT_FLOAT_EQ(effect->m_launchOffset.x, x);
+  EXPECT_FLOAT_EQ(effect->m_launchOffset.z, z);
 }
 
 namespace {
@@ -336,8 +336,8 @@ TEST_F(GameActorSkillTest, MissesGuardsAndEffectsAimedBack) {
   target->SendMsg(nullptr, AM_HIT, reinterpret_cast<intptr_t>(&hit), 0, 0);
   const CEffect* back = FindEffect(*target, 216);
   ASSERT_NE(back, nullptr);
-  EXPECT_FLOAT_EQ(back->m_offset.x, mob->m_pos.x);
-  EXPECT_FLOAT_EQ(back->m_offset.z, mob->m_pos.z);
+  EXPECT_FLOAT_EQ(back->m_launchOffset.x, mob->m_pos.x);
+  EXPECT_FLOAT_EQ(back->m_launchOffset.z, mob->m_pos.z);
   g_missColors = nullptr;
   g_session.m_bMakeMissEffect = 0;
 }

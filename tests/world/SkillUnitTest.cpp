@@ -114,7 +114,7 @@ TEST_F(SkillUnitTest, AKeptEffectIsLaunchedOnceAndLivesAsLongAsTheUnit) {
   song->m_keptEffect->m_duration = 100;
   Tick(*song, 3);
   EXPECT_EQ(Count(*song, 319), 1u);
-  EXPECT_EQ(song->m_keptEffect->m_duration, 100u + 3 * CSkillUnit::kKeptGrowth);
+  EXPECT_EQ(song->m_keptEffect->m_duration, static_cast<int32_t>(100 + 3 * CSkillUnit::kKeptGrowth));
   // Kind 148 shows its effect once, however often it is placed.
   CSkillUnit* trap = Place(2, 148);
   Place(2, 148);

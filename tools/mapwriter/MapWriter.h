@@ -122,7 +122,8 @@ struct StrKey {
   float x = 320, y = 240;
   float texLeft = 0, texTop = 0, texWidth = 1, texHeight = 1;
   float unused[4] = {};
-  float cornerX[4] = {-16, 16, -16, 16};
+  // Corners 0 top left, 1 top right, 2 bottom right, 3 bottom left.
+  float cornerX[4] = {-16, 16, 16, -16};
   float cornerY[4] = {-16, -16, 16, 16};
   float textureIndex = 0;
   int32_t textureIndexMode = 0;

@@ -76,11 +76,14 @@ int main(int argc, char** argv) {
   WriteSampleSound(dir);
   WriteSampleFonts(dir);
   WriteSampleMap(dir);
+  WriteSampleEffects(dir);
   WriteSampleAi(dir);
   std::vector<std::string> itemResNames;
   for (int i = 0; i < SessionTableSizes().items; ++i)
     for (bool identified : {true, false}) itemResNames.push_back(ItemResName(i, identified));
-  WriteSampleEffects(dir, itemResNames);
+  // An item the tables do not know is drawn with the apple's sprite and picture.
+  itemResNames.push_back("사과");
+  WriteSampleZoneArt(dir, itemResNames);
   AddResourceSamples();
   AddSampleModels();
   if (!WriteSessionTables(dir / "data", SessionTableSizes())) {

@@ -35,6 +35,8 @@ void WriteSampleMap(const std::filesystem::path& dir);
 void WriteSampleFonts(const std::filesystem::path& dir);
 // The actors' shadow, the damage digits, the water frames, the items' sprites and pictures (by resource
 // name), the loading picture and the hit sounds.
-void WriteSampleEffects(const std::filesystem::path& dir, const std::vector<std::string>& itemResNames);
+void WriteSampleZoneArt(const std::filesystem::path& dir, const std::vector<std::string>& itemResNames);
 // The companions' AI scripts in FOLDER/AI.
 void WriteSampleAi(const std::filesystem::path& dir);
+// The effects' animations, ring textures, status icons, sprites and sounds.
+void WriteSampleEffects(const std::filesystem::path& dir);

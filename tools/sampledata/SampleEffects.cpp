@@ -1,164 +1,278 @@
-// Sample pieces of the zone's look and sound: the actors' shadow, the damage digits, the water frames, the
-// items' ground sprites and pictures, the loading picture and the hit sounds.
-#include "Canvas.h"
-#include "LoginArt.h"
+// Sample effect data: every ".str" animation the effects load, the cast circles' ring textures, the status
+// icons, the snow and torch flame sprites, the effect sounds, and flames over the town's torch.
+#include "MapWriter.h"
 #include "SampleData.h"
 #include "SpriteWriter.h"
-#include "platform/Jpeg.h"
+#include "effect/Effect.h"
+#include "platform/CodePage.h"
+#include "session/StatusIcons.h"
 
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
+namespace mw = mapwriter;
 namespace sw = spritewriter;
 
 namespace {
 
-// A JPEG of 0xRRGGBB pixels, top row first.
-std::string Jpeg(int w, int h, const std::vector<uint32_t>& rgb) {
-  std::vector<uint8_t> bgr(static_cast<size_t>(w) * h * 3);
-  for (size_t i = 0; i < rgb.size() && i * 3 + 2 < bgr.size(); ++i) {
-    bgr[i * 3] = static_cast<uint8_t>(rgb[i] & 255);
-    bgr[i * 3 + 1] = static_cast<uint8_t>((rgb[i] >> 8) & 255);
-    bgr[i * 3 + 2] = static_cast<uint8_t>((rgb[i] >> 16) & 255);
+constexpr int kSize = 64;
+
+// A 32-bit TGA of 0xAARRGGBB pixels, top row first.
+std::string Tga32(int w, int h, const std::vector<uint32_t>& argb) {
+  std::string s(18, '\0');
+  s[2] = 2;
+  s[12] = static_cast<char>(w & 255), s[13] = static_cast<char>(w >> 8);
+  s[14] = static_cast<char>(h & 255), s[15] = static_cast<char>(h >> 8);
+  s[16] = 32;
+  s[17] = 8;  // alpha bits; rows stored bottom up
+  for (int y = h - 1; y >= 0; --y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t p = argb[static_cast<size_t>(y * w + x)];
+      for (int b = 0; b < 4; ++b) s += static_cast<char>((p >> (8 * b)) & 255);
+    }
+  return s;
+}
+
+// A colour of the hue wheel (0 to 359), bright.
+uint32_t Hue(int hue) {
+  const double h = (hue % 360) / 60.0;
+  const double x = 1 - std::fabs(std::fmod(h, 2.0) - 1);
+  double r = 0, g = 0, b = 0;
+  switch (static_cast<int>(h)) {
+    case 0:
+      r = 1, g = x;
+      break;
+    case 1:
+      r = x, g = 1;
+      break;
+    case 2:
+      g = 1, b = x;
+      break;
+    case 3:
+      g = x, b = 1;
+      break;
+    case 4:
+      r = x, b = 1;
+      break;
+    default:
+      r = 1, b = x;
+      break;
   }
-  std::vector<uint8_t> out;
-  if (!plat::EncodeJpeg(w, h, bgr.data(), w * 3, &out, 90)) return {};
-  return std::string(out.begin(), out.end());
+  auto c = [](double v) { return static_cast<uint32_t>(80 + 175 * v); };
+  return c(r) << 16 | c(g) << 8 | c(b);
 }
 
-void WriteSprite(const fs::path& stem, const sw::Sprite& spr, const sw::Act& act) {
-  WriteFile(stem.string() + ".spr", sw::WriteSpr(spr));
-  WriteFile(stem.string() + ".act", sw::WriteAct(act));
+uint32_t Scaled(uint32_t rgb, double k) {
+  auto c = [k](uint32_t v) { return static_cast<uint32_t>(std::lround(std::fmin(255.0, v * k))); };
+  return c(rgb >> 16 & 255) << 16 | c(rgb >> 8 & 255) << 8 | c(rgb & 255);
 }
 
-// The shadow under every actor: a dark ellipse the drawing makes half see-through.
-void WriteShadow(const fs::path& sprite) {
-  sw::Sprite spr;
-  spr.palette = sw::SamplePalette();
-  spr.palette[1] = 0x000000;
-  sw::PalCanvas oval(24, 10);
-  oval.Ellipse(0, 0, 24, 10, 1);
-  spr.palImages = {oval.image};
-  sw::Act act;
-  act.actions.resize(1);
-  act.actions[0].motions = {sw::ImageMotion(0, oval.image, 0)};
-  act.actions[0].motions[0].clips[0].color[3] = 128;
-  WriteSprite(sprite / "shadow", spr, act);
+uint32_t NameHash(const std::string& name) {
+  uint32_t h = 2166136261u;
+  for (unsigned char c : name) h = (h ^ c) * 16777619u;
+  return h;
 }
 
-// The digits that rise over a hit actor: frame n of action 0 shows the digit n, white with a dark rim so
-// that the drawing can tint them.
-void WriteDigits(const fs::path& sprite) {
-  sw::Sprite spr;
-  spr.palette = sw::SamplePalette();
-  spr.palette[1] = 0xFFFFFF;
-  spr.palette[2] = 0x202020;
-  sw::Act act;
-  act.actions.resize(1);
-  act.actions[0].delay = 4.0f;
-  for (char d = '0'; d <= '9'; ++d) {
-    // The 3 x 5 caption letter at twice its size, with a one-pixel rim.
-    sw::PalCanvas c(10, 14);
-    const uint8_t* rows = loginart::Glyph(d);
-    for (int pass = 0; pass < 2; ++pass)
-      for (int r = 0; r < 5; ++r)
-        for (int b = 0; b < 3; ++b)
-          if (rows && rows[r] & (4 >> b)) {
-            if (pass == 0)
-              c.Fill(b * 2 + 1 - 1, r * 2 + 2 - 1, 4, 4, 2);
-            else
-              c.Fill(b * 2 + 1, r * 2 + 2, 2, 2, 1);
-          }
-    act.actions[0].motions.push_back(sw::ImageMotion(static_cast<int>(d - '0'), c.image, 0));
-    spr.palImages.push_back(c.image);
-  }
-  WriteSprite(sprite / "이팩트" / "숫자", spr, act);
+// Three white shapes on black for the animations (drawn additively, tinted by their keys).
+void WriteShapes(const fs::path& effect) {
+  std::vector<uint32_t> glow(kSize * kSize), ring(kSize * kSize), star(kSize * kSize);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const double dx = (x - 31.5) / 32.0, dy = (y - 31.5) / 32.0, d = std::hypot(dx, dy);
+      const size_t i = static_cast<size_t>(y * kSize + x);
+      glow[i] = Scaled(0xFFFFFF, d >= 1 ? 0 : (1 - d) * (1 - d));
+      ring[i] = Scaled(0xFFFFFF, std::fmax(0.0, 1 - std::fabs(d - 0.75) * 8));
+      const double arm =
+          std::fmin(std::fabs(dx), std::fabs(dy)) + std::fabs(std::fabs(dx) - std::fabs(dy)) * 0.3;
+      star[i] = Scaled(0xFFFFFF, d >= 1 ? 0 : std::fmax(0.0, 1 - arm * 6) * (1 - d));
+    }
+  WriteFile(effect / "str" / "glow.bmp", MakeBmp24(kSize, kSize, glow));
+  WriteFile(effect / "str" / "ring.bmp", MakeBmp24(kSize, kSize, ring));
+  WriteFile(effect / "str" / "star.bmp", MakeBmp24(kSize, kSize, star));
 }
 
-// The 32 frames of water type 0 that the town's pool shows: ripples that travel across 64 x 64 tiles.
-void WriteWater(const fs::path& texture) {
-  const int n = 64;
-  for (int frame = 0; frame < 32; ++frame) {
-    std::vector<uint32_t> rgb(static_cast<size_t>(n) * n);
-    const double phase = frame * 2.0 * 3.14159265358979 / 32.0;
-    for (int y = 0; y < n; ++y)
-      for (int x = 0; x < n; ++x) {
-        const double wave = std::sin(x * 0.196 + phase) + std::sin((x + y) * 0.098 - phase * 2.0) +
-                            0.5 * std::sin(y * 0.294 + phase);
-        const int v = static_cast<int>(wave * 14.0);
-        const int r = 40 + v / 2, g = 110 + v, b = 200 + v;
-        auto clamp = [](int c) { return static_cast<uint32_t>(c < 0 ? 0 : c > 255 ? 255 : c); };
-        rgb[static_cast<size_t>(y) * n + x] = clamp(r) << 16 | clamp(g) << 8 | clamp(b);
-      }
-    char name[32];
-    std::snprintf(name, sizeof name, "water0%02d.jpg", frame);
-    WriteFile(texture / "워터" / name, Jpeg(n, n, rgb));
-  }
+mw::StrKey Key(int frame, uint32_t rgb, float half) {
+  mw::StrKey k;
+  k.frame = frame;
+  k.color[0] = static_cast<float>(rgb >> 16 & 255);
+  k.color[1] = static_cast<float>(rgb >> 8 & 255);
+  k.color[2] = static_cast<float>(rgb & 255);
+  k.color[3] = 255;
+  const float xs[4] = {-half, half, half, -half}, ys[4] = {-half, -half, half, half};
+  for (int c = 0; c < 4; ++c) k.cornerX[c] = xs[c], k.cornerY[c] = ys[c];
+  return k;
 }
 
-// The sample items as they lie on the ground and as pictures in the item windows, for both their
-// identified and unidentified names: a small bag tied with a coloured band.
-void WriteItemArt(const fs::path& dir, const std::vector<std::string>& resNames) {
-  const fs::path sprite = dir / "data" / "sprite" / "아이템";
-  const fs::path pictures = dir / "data" / "texture" / "유저인터페이스" / "item";
-  for (size_t i = 0; i < resNames.size(); ++i) {
-    const uint32_t band = 0x3060C0 + static_cast<uint32_t>(i % 6) * 0x201800;
-    sw::Sprite spr;
-    spr.palette = sw::SamplePalette();
-    spr.palette[1] = 0xC09050, spr.palette[2] = 0x402010, spr.palette[3] = band;
-    sw::PalCanvas bag(14, 14);
-    bag.Ellipse(1, 3, 12, 11, 1, 2);
-    bag.Fill(4, 0, 6, 4, 1), bag.Fill(3, 3, 8, 2, 3);
-    spr.palImages = {bag.image};
-    sw::Act act;
-    act.actions.resize(1);
-    act.actions[0].motions = {sw::ImageMotion(0, bag.image, 0)};
-    WriteSprite(sprite / resNames[i], spr, act);
-
-    loginart::Canvas icon("", 24, 24, loginart::kKey);
-    for (int y = 0; y < 24; ++y)
-      for (int x = 0; x < 24; ++x)
-        if ((x - 11.5) * (x - 11.5) / 100.0 + (y - 14.0) * (y - 14.0) / 81.0 <= 1.0) icon.Set(x, y, 0xC09050);
-    icon.Fill(8, 1, 8, 5, 0xC09050), icon.Fill(6, 5, 12, 3, band);
-    WriteFile(pictures / (resNames[i] + ".bmp"), loginart::Encode(icon));
-  }
+// A key that adds per frame: growth, spin and fading.
+mw::StrKey Drift(int frame, float grow, float spin, float fade) {
+  mw::StrKey k;
+  k.frame = frame;
+  k.kind = 1;
+  k.x = k.y = 0;
+  k.texWidth = k.texHeight = 0;
+  const float xs[4] = {-grow, grow, grow, -grow}, ys[4] = {-grow, -grow, grow, grow};
+  for (int c = 0; c < 4; ++c) k.cornerX[c] = xs[c], k.cornerY[c] = ys[c];
+  for (float& c : k.color) c = 0;
+  k.color[3] = -fade;
+  k.angle = spin;
+  return k;
 }
 
-// The loading window's picture behind every window while a map loads.
-void WriteLoadingPicture(const fs::path& dir) {
-  const int w = 640, h = 480;
-  std::vector<uint32_t> rgb(static_cast<size_t>(w) * h);
+// One layer: a shape that appears at start, grows, spins and fades until end.
+mw::StrLayer Burst(const char* shape, uint32_t rgb, int start, int end, float half, float grow, float spin) {
+  mw::StrLayer layer;
+  layer.textures = {std::string("str\\") + shape};
+  const float fade = 255.0f / static_cast<float>(end - start + 1);
+  mw::StrKey last = Key(end, rgb, half + grow * static_cast<float>(end - start));
+  last.color[3] = 0;
+  layer.keys = {Key(start, rgb, half), Drift(start + 1, grow, spin, fade), last};
+  return layer;
+}
+
+// The look of a name: its colour and shapes from a hash, so each file is
+// recognisable and the same on every run.
+mw::Str AnimationFor(const std::string& name) {
+  static const char* const kShapes[3] = {"glow", "ring", "star"};
+  const uint32_t h = NameHash(name);
+  const uint32_t rgb = Hue(static_cast<int>(h % 360));
+  mw::Str str;
+  str.word4 = 40;
+  str.layers = {mw::StrLayer{},  // the frame of reference, never drawn
+                Burst(kShapes[h % 3], rgb, 0, 40, 24, 0.6f, 6),
+                Burst(kShapes[(h / 3) % 3], Scaled(rgb, 0.8), 6, 36, 8, 1.4f, -10)};
+  return str;
+}
+
+// Flames rising from a torch: the town's torch shows them over and over.
+mw::Str FlameAnimation() {
+  mw::Str str;
+  str.word4 = 40;
+  mw::StrLayer flame;
+  flame.textures = {"torch\\flame01", "torch\\flame02"};
+  mw::StrKey start = Key(0, 0xFFC040, 18);
+  start.y = 250;
+  mw::StrKey rise = Drift(1, 0.1f, 0, 4);
+  rise.y = -0.8f;
+  rise.textureIndexMode = 3;  // flickers through both pictures
+  rise.textureIndexStep = 0.25f;
+  mw::StrKey end = start;
+  end.frame = 39;
+  end.color[3] = 0;
+  flame.keys = {start, rise, end};
+  mw::StrLayer glow = Burst("glow", 0xFF8020, 0, 39, 26, 0.2f, 0);
+  str.layers = {mw::StrLayer{}, glow, flame};
+  return str;
+}
+
+void WriteAnimations(const fs::path& effect) {
+  struct Context {
+    fs::path folder;
+  } context{effect};
+  ForEachEffectStrName(
+      [](const char* cp949, void* data) {
+        const auto& folder = static_cast<Context*>(data)->folder;
+        const std::string name = plat::ToUtf8(cp949, 949);
+        const bool flames = name.rfind("Firewall", 0) == 0;
+        WriteFile(folder / name, mw::WriteStr(flames ? FlameAnimation() : AnimationFor(name)));
+      },
+      &context);
+}
+
+// A band texture: 21 columns across, bright at the base (v 1), fading to nothing at the top.
+std::string BandTexture(uint32_t rgb) {
+  const int w = 64, h = 64;
+  std::vector<uint32_t> px(static_cast<size_t>(w * h));
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      const int band = (x + y) / 40 % 2;
-      rgb[static_cast<size_t>(y) * w + x] = band ? 0x283C5A : 0x304868;
+      const double up = 1.0 - (y + 0.5) / h;  // file row 0 is the top of the picture
+      const double stripe = 0.75 + 0.25 * std::cos(x * 0.6);
+      const auto alpha = static_cast<uint32_t>(255 * (1 - up) * stripe);
+      px[static_cast<size_t>(y * w + x)] = alpha << 24 | Scaled(rgb, 0.6 + 0.4 * (1 - up));
     }
-  for (int y = 200; y < 280; ++y)
-    for (int x = 0; x < w; ++x) rgb[static_cast<size_t>(y) * w + x] = 0xE8C040;
-  WriteFile(dir / "data" / "texture" / "유저인터페이스" / "loading00.jpg", Jpeg(w, h, rgb));
+  return Tga32(w, h, px);
 }
 
-// Hit sounds: bare hands, the monsters' normal hits; numbered variants are chosen at random.
-void WriteHitSounds(const fs::path& dir) {
-  const fs::path wav = dir / "data" / "wav";
-  for (int i = 1; i <= 4; ++i) {
-    WriteFile(wav / ("_enemy_hit_normal" + std::to_string(i) + ".wav"),
-              ToneWav(1, 22050, 0.12, 180 + 40 * i));
-    WriteFile(wav / ("_hit_fist" + std::to_string(i) + ".wav"), ToneWav(1, 22050, 0.1, 260 + 30 * i));
+void WriteRingTextures(const fs::path& effect) {
+  const struct {
+    const char* name;
+    uint32_t rgb;
+  } rings[] = {{"ring_blue", 0x4080FF},   {"ring_yellow", 0xFFE040}, {"ring_black", 0x303040},
+               {"ring_red", 0xFF4030},    {"ring_jadu", 0xC060FF},   {"ring_brown", 0xA06030},
+               {"ring_white", 0xFFFFFF},  {"ring_purple", 0x9040E0}, {"Magic_Green", 0x40FF60},
+               {"Magic_Violet", 0xC040FF}};
+  for (const auto& r : rings) WriteFile(effect / (std::string(r.name) + ".tga"), BandTexture(r.rgb));
+  WriteFile(effect / "white02.bmp", MakeBmp24(8, 8, std::vector<uint32_t>(64, 0xFFFFFF)));
+}
+
+// A status icon: a rounded tile of the status's colour with a light rim.
+std::string IconTexture(const std::string& stem) {
+  const int n = 32;
+  const uint32_t rgb = Hue(static_cast<int>(NameHash(stem) % 360));
+  std::vector<uint32_t> px(static_cast<size_t>(n * n));
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const double dx = std::fabs(x - 15.5) - 11, dy = std::fabs(y - 15.5) - 11;
+      const double d = std::hypot(std::fmax(dx, 0.0), std::fmax(dy, 0.0));
+      uint32_t c = 0;
+      if (d <= 4) c = 0xFF000000u | (d > 2.5 ? 0xF0F0F0 : Scaled(rgb, 0.7 + 0.3 * (y < 16)));
+      px[static_cast<size_t>(y * n + x)] = c;
+    }
+  return Tga32(n, n, px);
+}
+
+void WriteStatusIcons(const fs::path& effect) {
+  for (size_t i = 0; i < kStatusIconCount; ++i) {
+    const std::string stem = kStatusIcons[i].stem;
+    WriteFile(effect / (stem + ".tga"), IconTexture(stem));
   }
+  for (const char* stem : {"i_p_FIRE", "i_p_WATER", "i_p_WIND", "i_p_EARTH", "i_p_SAINT"})
+    WriteFile(effect / (std::string(stem) + ".tga"), IconTexture(stem));
+}
+
+// One sprite of a few motions, each a round blob of the palette's colour 1
+// that grows by a pixel a motion; true-colour clips when tinted.
+void WriteBlobSprite(const fs::path& stem, uint32_t rgb, int size, int motions) {
+  sw::Sprite spr;
+  spr.palette = sw::SamplePalette();
+  spr.palette[1] = rgb;
+  spr.palette[2] = Scaled(rgb, 0.6);
+  for (int m = 0; m < motions; ++m) {
+    const int w = size + m, h = size + 2 * m;
+    sw::PalImage img{static_cast<int16_t>(w), static_cast<int16_t>(h),
+                     std::vector<uint8_t>(static_cast<size_t>(w * h), 0)};
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const double dx = (x - (w - 1) / 2.0) / (w / 2.0), dy = (y - (h - 1) / 2.0) / (h / 2.0);
+        const double d = dx * dx + dy * dy;
+        if (d <= 1) img.pixels[static_cast<size_t>(y * w + x)] = d > 0.5 ? 2 : 1;
+      }
+    spr.palImages.push_back(img);
+  }
+  WriteFile(stem.string() + ".spr", sw::WriteSpr(spr));
+  WriteFile(stem.string() + ".act", sw::WriteAct(sw::FlipBookAct(spr.palImages, 3.0f)));
+}
+
+void WriteEffectSounds(const fs::path& dir) {
+  const fs::path wav = dir / "data" / "wav" / "effect";
+  WriteFile(wav / "EF_BeginSpell.wav", ToneWav(1, 22050, 0.6, 660));
+  WriteFile(wav / "EF_FireWall.wav", ToneWav(1, 22050, 0.8, 180));
+  for (int i = 1; i <= 3; ++i)
+    WriteFile(wav / ("EF_Coin" + std::to_string(i) + ".wav"), ToneWav(1, 22050, 0.2, 1200.0 + 150 * i));
 }
 
 }  // namespace
 
-void WriteSampleEffects(const fs::path& dir, const std::vector<std::string>& itemResNames) {
-  const fs::path sprite = dir / "data" / "sprite";
-  WriteShadow(sprite);
-  WriteDigits(sprite);
-  WriteWater(dir / "data" / "texture");
-  WriteItemArt(dir, itemResNames);
-  WriteLoadingPicture(dir);
-  WriteHitSounds(dir);
+void WriteSampleEffects(const fs::path& dir) {
+  const fs::path effect = dir / "data" / "texture" / "effect";
+  WriteShapes(effect);
+  WriteAnimations(effect);
+  WriteRingTextures(effect);
+  WriteStatusIcons(effect);
+  const fs::path sprites = dir / "data" / "sprite" / "이팩트";
+  WriteBlobSprite(sprites / "ef_snow", 0xF0F8FF, 5, 1);
+  WriteBlobSprite(sprites / "torch_01", 0xFFA030, 6, 4);
+  WriteEffectSounds(dir);
 }

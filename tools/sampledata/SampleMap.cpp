@@ -144,10 +144,25 @@ void WriteMinimapImages(const fs::path& dir, const mw::Gat& gat) {
   WriteFile(folder / "bossmonster.bmp", MakeBmp24(m, m, boss));
 }
 
+// A second effect source at the torch: flames that are an effect animation.
+void AddTorchFlames(mw::MapSet& town) {
+  auto& objects = town.rsw.objects;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    if (objects[i].type != 4 || objects[i].effect.name != "torch") continue;
+    mw::RswObject flames = objects[i];
+    flames.effect.name = "torch flames";
+    flames.effect.effectId = 25;     // its life is its animation
+    flames.effect.interval = 40.0f;  // a new one as the last ends
+    objects.push_back(flames);
+    return;
+  }
+}
+
 }  // namespace
 
 void WriteSampleMap(const fs::path& dir) {
-  const mw::MapSet town = mw::MakeTownMap(kTownName);
+  mw::MapSet town = mw::MakeTownMap(kTownName);
+  AddTorchFlames(town);
   const std::string base = kTownName;
   // The map files go into the archive: maps are read through it.
   AddToSampleArchive(base + ".rsw", mw::WriteRsw(town.rsw));

@@ -184,4 +184,21 @@ void PalCanvas::Ellipse(int x, int y, int w, int h, uint8_t fill, uint8_t rim) {
     }
 }
 
+Act FlipBookAct(const std::vector<PalImage>& images, float delay) {
+  Action action;
+  action.delay = delay;
+  for (size_t i = 0; i < images.size(); ++i) {
+    Clip clip;
+    clip.index = static_cast<int32_t>(i);
+    clip.width = images[i].width;
+    clip.height = images[i].height;
+    Motion motion;
+    motion.clips = {clip};
+    action.motions.push_back(motion);
+  }
+  Act act;
+  act.actions = {action};
+  return act;
+}
+
 }  // namespace spritewriter

@@ -89,4 +89,7 @@ struct PalCanvas {
   void Ellipse(int x, int y, int w, int h, uint8_t fill, uint8_t rim = 0);
 };
 
+// One action whose motions show the images in order, one centred clip each.
+Act FlipBookAct(const std::vector<PalImage>& images, float delay);
+
 }  // namespace spritewriter

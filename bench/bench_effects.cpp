@@ -1,0 +1,318 @@
+// Effect engine frame cost on the headless GL device: 300 running effects with 5,000 live primitives (ring
+// bands, flat rings, wedges, screen quads and sprite particles) stepped and emitted, then flushed, against
+// the raw draw of the same triangles.
+#include "AllocationCounter.h"
+#include "SpriteWriter.h"
+#include "effect/Effect.h"
+#include "effect/primitives/EffectPrimitive.h"
+#include "gfx/3dDevice.h"
+#include "gfx/Renderer.h"
+#include "gfx/Texture.h"
+#include "platform/GpuDevice.h"
+#include "platform/Rand.h"
+#include "res/Res.h"
+#include "world/EffectHolder.h"
+#include "world/Scene.h"
+#include "world/View.h"
+#include "world/World.h"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+extern int g_frameTicks;
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace sw = spritewriter;
+
+constexpr int kEffects = 300;
+constexpr int kBands = 60, kFlatRings = 200, kWedges = 740, kScreenQuads = 1000, kSprites = 3000;
+constexpr int kPrimitives = kBands + kFlatRings + kWedges + kScreenQuads + kSprites;
+static_assert(kPrimitives == 5000);
+constexpr int kRingTextures = 4;
+constexpr float kDepth = 300.0f;
+
+// An owner that only stands there.
+class Owner : public CEffectHolder {
+ public:
+  bool OnProcess() override { return true; }
+  void Render(const C3dMatrix&) override {}
+};
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A 24-bit BMP of one colour with a lighter middle.
+std::string Bmp(int n, uint32_t rgb) {
+  const int pitch = (n * 3 + 3) & ~3;
+  std::string s(54 + static_cast<size_t>(pitch) * n, '\0');
+  auto put32 = [&s](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (8 * i));
+  };
+  s[0] = 'B', s[1] = 'M';
+  put32(2, static_cast<uint32_t>(s.size()));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, static_cast<uint32_t>(n));
+  put32(22, static_cast<uint32_t>(n));
+  s[26] = 1, s[28] = 24;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const uint32_t c = (x > n / 4 && x < 3 * n / 4) ? rgb | 0x404040 : rgb;
+      const size_t at = 54 + static_cast<size_t>(y) * pitch + static_cast<size_t>(x) * 3;
+      s[at] = static_cast<char>(c), s[at + 1] = static_cast<char>(c >> 8),
+      s[at + 2] = static_cast<char>(c >> 16);
+    }
+  return s;
+}
+
+struct Scene {
+  plat::NativeWindow* window = nullptr;
+  std::string folder;
+  std::unique_ptr<CWorld> world;
+  std::unique_ptr<CView> view;
+
+  bool Open() {
+    window = plat::CreateHiddenGlWindow(800, 600);
+    if (!window || g_3dDevice.Create(window, nullptr, kDeviceBackBuffer) != kD3dOk) return false;
+    g_renderer = g_3dDevice.CreateRenderer();
+    g_renderer->SetSize(800, 600);
+    char dir[] = "/tmp/bench_effects.XXXXXX";
+    if (!mkdtemp(dir)) return false;
+    folder = dir;
+    WriteData();
+    if (chdir(folder.c_str()) != 0) return false;
+    world = std::make_unique<CWorld>();
+    view = std::make_unique<CView>(world.get());
+    view->m_viewMatrix.MakeIdentity();
+    SetScene(world.get(), view.get());
+    g_frameTicks = 1;
+    g_isEffectOn = 1;
+    plat::SRand(1);
+    Populate();
+    for (int i = 0; i < 8; ++i) Frame(true);  // pools, lists and the sprite cache warm
+    return true;
+  }
+  void WriteData() {
+    const fs::path data = fs::path(folder) / "data";
+    const uint32_t colours[kRingTextures] = {0x3060C0, 0xC0A020, 0x30A040, 0xA03090};
+    for (int t = 0; t < kRingTextures; ++t)
+      WriteFile(data / "texture" / "effect" / ("bench" + std::to_string(t) + ".bmp"), Bmp(32, colours[t]));
+    sw::Sprite spr;
+    spr.palette = sw::SamplePalette();
+    for (int m = 0; m < 4; ++m) {
+      sw::PalImage img{static_cast<int16_t>(10 + m), 12, {}};
+      img.pixels.assign(static_cast<size_t>(img.width) * img.height, static_cast<uint8_t>(1 + m));
+      spr.palImages.push_back(img);
+    }
+    const sw::Act act = sw::FlipBookAct(spr.palImages, 4.0f);
+    WriteFile(data / "sprite" / "bench" / "spark.spr", sw::WriteSpr(spr));
+    WriteFile(data / "sprite" / "bench" / "spark.act", sw::WriteAct(act));
+  }
+  void Populate() {
+    std::vector<CEffect*> effects;
+    for (int i = 0; i < kEffects; ++i) {
+      auto* owner = new Owner;
+      owner->m_pos = {static_cast<float>(i % 20) * 3.6f - 34, static_cast<float>(i / 20) * 3.2f - 20, kDepth};
+      world->AddObject(owner);
+      CEffect* effect = owner->LaunchEffect(20, 0, 0, 0, 0);
+      effect->m_duration = CEffect::kUntilStopped;
+      float oow = 0;
+      g_renderer->ProjectVertex(owner->m_pos, view->m_viewMatrix, &effect->m_screenPos.x,
+                                &effect->m_screenPos.y, &oow);
+      effects.push_back(effect);
+    }
+    int k = 0;
+    auto next = [&]() -> CEffect& { return *effects[static_cast<size_t>(k++ % kEffects)]; };
+    for (int i = 0; i < kBands; ++i) Band(next(), i);
+    for (int i = 0; i < kFlatRings; ++i) {
+      CEffectPrimitive* p = Spawn(next(), 4);
+      p->m_radius = 20;
+      p->m_outerRadius = 6;
+      p->m_radiusSpeed = 0;
+      p->m_arcAngle = 36;
+    }
+    for (int i = 0; i < kWedges; ++i) {
+      CEffectPrimitive* p = Spawn(next(), 3);
+      p->m_heightSize = 30;
+      p->m_arcAngle = 10;
+      p->m_headingSpeed = 3;
+    }
+    for (int i = 0; i < kScreenQuads; ++i) {
+      CEffectPrimitive* p = Spawn(next(), 0);
+      p->m_widthSize = p->m_heightSize = 6;
+      p->m_rotationSpeed = 2;
+      p->m_anchorOffset = {static_cast<float>(i % 7) * 9 - 27, static_cast<float>(i % 5) * 9 - 40, 0};
+    }
+    for (int i = 0; i < kSprites; ++i) {
+      CEffectPrimitive* p = Spawn(next(), 7);
+      p->m_radius = 2 + static_cast<float>(i % 3);
+      p->m_headingSpeed = 3;
+      p->m_scale = 0.5f;
+      p->SetSpr("bench\\spark.spr");
+      p->SetAct("bench\\spark.act");
+      p->ResetTrail();
+    }
+  }
+  static CEffectPrimitive* Spawn(CEffect& e, int kind) {
+    CEffectPrimitive* p = e.SpawnPrimitive(kind, 0, 0, 0);
+    p->m_duration = CEffect::kUntilStopped;
+    return p;
+  }
+  // A cast circle's band: three petals and a column.
+  static void Band(CEffect& e, int i) {
+    CEffectPrimitive* p = Spawn(e, 23);
+    p->m_renderFlag = 5;
+    p->m_scale = static_cast<float>(i % 3);
+    p->SetTextureSlots(1);
+    p->LoadTexture(0, ("effect\\bench" + std::to_string(i % kRingTextures) + ".bmp").c_str());
+    const int16_t arcs[4] = {315, 315, 315, 360}, tilts[4] = {70, 57, 45, 89};
+    const float widths[4] = {25, 22, 19, 60}, radii[4] = {4.5f, 5, 5.5f, 4};
+    for (int b = 0; b < 4; ++b) {
+      PrimElement& el = p->m_element[b];
+      el.active = 1;
+      el.alpha = 150;
+      el.mode = 1;  // no fade-in
+      el.arc = arcs[b];
+      el.tilt = tilts[b];
+      el.width = widths[b];
+      el.radius = radii[b];
+      el.angle = static_cast<int16_t>(90 * b);
+    }
+  }
+  // One frame: every object stepped, then queued for drawing; flush or not.
+  void Frame(bool flush) {
+    world->Process();
+    for (const auto& object : world->GetObjects()) object->Render(view->m_viewMatrix);
+    if (flush)
+      g_renderer->DrawScene();
+    else
+      g_renderer->ClearRenderLists();
+  }
+};
+
+// Kept to the end of the process: the run ends without tearing the scene down.
+Scene* TheScene() {
+  static Scene* scene = new Scene;
+  static bool ok = scene->Open();
+  if (!ok) std::fprintf(stderr, "bench_effects: no GL window\n");
+  return ok ? scene : nullptr;
+}
+
+Scene* SceneOrSkip(benchmark::State& state) {
+  Scene* s = TheScene();
+  if (!s) state.SkipWithError("no device");
+  return s;
+}
+
+// Steps and emission: the effects' CPU cost per frame, no flush.
+void BM_EffectsStepAndEmit(benchmark::State& state) {
+  Scene* s = SceneOrSkip(state);
+  if (!s) return;
+  uint64_t allocs = 0, frames = 0, triangles = 0, quads = 0;
+  for (auto _ : state) {
+    const uint64_t before = g_allocations.load();
+    s->world->Process();
+    for (const auto& object : s->world->GetObjects()) object->Render(s->view->m_viewMatrix);
+    allocs += g_allocations.load() - before;
+    triangles += g_renderer->GetTriangleCount();
+    quads += g_renderer->GetQuadCount();
+    ++frames;
+    state.PauseTiming();
+    g_renderer->ClearRenderLists();
+    state.ResumeTiming();
+  }
+  state.counters["primitives"] = static_cast<double>(s->world->GetObjects().size() - 2 * kEffects);
+  state.counters["triangles"] = static_cast<double>(triangles) / frames;
+  state.counters["quads"] = static_cast<double>(quads) / frames;
+  state.counters["allocs_per_frame"] = static_cast<double>(allocs) / frames;
+}
+BENCHMARK(BM_EffectsStepAndEmit)->Unit(benchmark::kMillisecond);
+
+// The flush of one frame's effect triangles and quads through the renderer's lists.
+void BM_EffectsFlush(benchmark::State& state) {
+  Scene* s = SceneOrSkip(state);
+  if (!s) return;
+  plat::GpuDevice& gpu = g_3dDevice.Gpu();
+  uint64_t draws = 0, binds = 0, frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    s->world->Process();
+    for (const auto& object : s->world->GetObjects()) object->Render(s->view->m_viewMatrix);
+    gpu.Finish();
+    state.ResumeTiming();
+    gpu.ResetStats();
+    g_renderer->ClearEx(true);
+    g_renderer->DrawScene();
+    gpu.Finish();
+    draws += gpu.Stats().drawCalls;
+    binds += gpu.Stats().textureBinds;
+    ++frames;
+  }
+  state.counters["draw_calls"] = static_cast<double>(draws) / frames;
+  state.counters["texture_binds"] = static_cast<double>(binds) / frames;
+}
+BENCHMARK(BM_EffectsFlush)->Unit(benchmark::kMillisecond);
+
+// The same triangles drawn raw: one triangle list per texture.
+void BM_EffectsRawDraw(benchmark::State& state) {
+  Scene* s = SceneOrSkip(state);
+  if (!s) return;
+  s->world->Process();
+  for (const auto& object : s->world->GetObjects()) object->Render(s->view->m_viewMatrix);
+  std::map<CTexture*, std::vector<ScreenVertex>> byTexture;
+  for (size_t i = 0; i < g_renderer->GetTriangleCount(); ++i) {
+    const RenderTriangle& t = g_renderer->GetTriangle(i);
+    auto& v = byTexture[t.texture];
+    v.insert(v.end(), t.v, t.v + 3);
+  }
+  for (size_t i = 0; i < g_renderer->GetQuadCount(); ++i) {
+    const RenderQuad& q = g_renderer->GetQuad(i);
+    auto& v = byTexture[q.texture];
+    for (int k : {0, 1, 2, 2, 1, 3}) v.push_back(q.quad[k]);
+  }
+  g_renderer->ClearRenderLists();
+  std::vector<std::pair<unsigned, std::vector<ScreenVertex>>> lists;
+  for (auto& [texture, verts] : byTexture) lists.emplace_back(texture ? texture->PrepareForDraw() : 0, verts);
+  plat::GpuDevice& gpu = g_3dDevice.Gpu();
+  // Drawn as the renderer draws blended lists: blended, depth tested but not
+  // written (overlapping effects all show), trilinear, alpha test at 1.
+  plat::GpuState st;
+  st.blend = 1;
+  st.zWrite = 0;
+  st.mipFilter = 1;
+  st.alphaTest = 1;
+  st.alphaRef = 1;
+  uint64_t draws = 0, frames = 0;
+  for (auto _ : state) {
+    gpu.ResetStats();
+    gpu.Clear(0xFF000000, true, true);
+    for (auto& [id, verts] : lists) {
+      gpu.SetState(st);
+      gpu.SetTexture(0, id);
+      gpu.Draw(plat::kPrimTriangleList, verts.data(), static_cast<int>(verts.size()), sizeof(ScreenVertex),
+               nullptr, 0);
+      gpu.FlushBatch();
+    }
+    gpu.Finish();
+    draws += gpu.Stats().drawCalls;
+    ++frames;
+  }
+  state.counters["draw_calls"] = static_cast<double>(draws) / frames;
+}
+BENCHMARK(BM_EffectsRawDraw)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,24 @@
+// What every effect's setup code relies on: following the owner, sounds at the effect, the local player,
+// the screen anchor and random numbers.
+#pragma once
+
+#include <cstdint>
+
+class CEffect;
+class CLocalPlayer;
+struct vector3d;
+
+// The effect's position becomes its owner's (nothing without an owner).
+void FollowOwner(CEffect& effect);
+// Plays a sound at the effect relative to the local player, height y; at
+// the listener without a local player.
+void PlaySoundAtEffect(const CEffect& effect, const char* name, float y = 0);
+// The local player of the running stay, or null.
+CLocalPlayer* GetEffectPlayer();
+// The owner projected through the running view into m_screenPos x and y
+// (z untouched); nothing without a view.
+void UpdateScreenAnchor(CEffect& effect);
+// A pseudo-random integer in [low, high] from the one generator.
+int RandomIn(int low, int high);
+// Korean file names are written here in UTF-8: their code-page bytes.
+const char* EffectFileName(const char* utf8);

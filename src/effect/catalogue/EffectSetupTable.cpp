@@ -1,0 +1,118 @@
+// The setup code of each effect id: the one table through which the effect's step reaches it. An id's code
+// is one row here and its routine in the file of its family.
+#include "effect/Effect.h"
+#include "effect/catalogue/AniClipEffects.h"
+#include "effect/catalogue/CastCircles.h"
+#include "effect/catalogue/EffectSetups.h"
+#include "effect/catalogue/MapAmbience.h"
+#include "effect/catalogue/StatusIcons.h"
+
+#include <array>
+
+namespace {
+
+struct SetupRow {
+  int effectId;
+  EffectSetup setup;
+};
+
+constexpr bool kEndsOnFalse = true;
+constexpr bool kLivesItsLife = false;
+
+// Rows: effect id, {routine, whether a false result ends the effect}.
+constexpr SetupRow kSetupRows[] = {
+    // The ".str" animation alone; the effect ends with it.
+    {23, {&StepAniClip, kEndsOnFalse}},
+    {25, {&StepAniClip, kEndsOnFalse}},
+    {29, {&StepAniClip, kEndsOnFalse}},
+    {52, {&StepAniClip, kEndsOnFalse}},
+    {64, {&StepAniClip, kEndsOnFalse}},
+    {70, {&StepAniClip, kEndsOnFalse}},
+    {109, {&StepAniClip, kEndsOnFalse}},
+    {110, {&StepAniClip, kEndsOnFalse}},
+    {126, {&StepAniClip, kEndsOnFalse}},
+    {133, {&StepAniClip, kEndsOnFalse}},
+    {134, {&StepAniClip, kEndsOnFalse}},
+    {135, {&StepAniClip, kEndsOnFalse}},
+    {139, {&StepAniClip, kEndsOnFalse}},
+    {141, {&StepAniClip, kEndsOnFalse}},
+    {143, {&StepAniClip, kEndsOnFalse}},
+    {144, {&StepAniClip, kEndsOnFalse}},
+    {146, {&StepAniClip, kEndsOnFalse}},
+    {147, {&StepAniClip, kEndsOnFalse}},
+    {148, {&StepAniClip, kEndsOnFalse}},
+    {149, {&StepAniClip, kEndsOnFalse}},
+    {150, {&StepAniClip, kEndsOnFalse}},
+    {151, {&StepAniClip, kEndsOnFalse}},
+    {152, {&StepAniClip, kEndsOnFalse}},
+    {156, {&StepAniClip, kEndsOnFalse}},
+    {157, {&StepAniClip, kEndsOnFalse}},
+    {158, {&StepAniClip, kEndsOnFalse}},
+    {167, {&StepAniClip, kEndsOnFalse}},
+    {168, {&StepAniClip, kEndsOnFalse}},
+    {169, {&StepAniClip, kEndsOnFalse}},
+    {181, {&StepAniClip, kEndsOnFalse}},
+    {182, {&StepAniClip, kEndsOnFalse}},
+    {186, {&StepAniClip, kEndsOnFalse}},
+    {187, {&StepAniClip, kEndsOnFalse}},
+    {188, {&StepAniClip, kEndsOnFalse}},
+    {189, {&StepAniClip, kEndsOnFalse}},
+    {190, {&StepAniClip, kEndsOnFalse}},
+    {191, {&StepAniClip, kEndsOnFalse}},
+    {192, {&StepAniClip, kEndsOnFalse}},
+    {193, {&StepAniClip, kEndsOnFalse}},
+    {194, {&StepAniClip, kEndsOnFalse}},
+    {195, {&StepAniClip, kEndsOnFalse}},
+    {197, {&StepAniClip, kEndsOnFalse}},
+    {199, {&StepAniClip, kEndsOnFalse}},
+    {213, {&StepAniClip, kEndsOnFalse}},
+    {214, {&StepAniClip, kEndsOnFalse}},
+    {235, {&StepAniClip, kEndsOnFalse}},
+    {251, {&StepAniClipLow, kEndsOnFalse}},
+    {268, {&StepAniClip, kEndsOnFalse}},
+    // The ".str" animation alone; the effect lives its duration.
+    {136, {&StepAniClip, kLivesItsLife}},
+    {406, {&StepAniClip, kLivesItsLife}},
+    {407, {&StepAniClip, kLivesItsLife}},
+    // Nothing but the frame count.
+    {105, {&CountFrameOnly, kLivesItsLife}},
+    {161, {&CountFrameOnly, kLivesItsLife}},
+    {198, {&CountFrameOnly, kLivesItsLife}},
+    {443, {&CountFrameOnly, kLivesItsLife}},
+    {489, {&CountFrameOnly, kLivesItsLife}},
+    {490, {&CountFrameOnly, kLivesItsLife}},
+    // Cast circles.
+    {54, {[](CEffect& e) { return CastCircleCase(e, "effect\\ring_blue.tga", 2); }, kLivesItsLife}},
+    {55, {[](CEffect& e) { return CastCircleCase(e, "effect\\ring_yellow.tga", 1); }, kLivesItsLife}},
+    {56, {[](CEffect& e) { return CastCircleCase(e, "effect\\Magic_Green.tga", '!'); }, kLivesItsLife}},
+    {57, {[](CEffect& e) { return CastCircleCase(e, "effect\\ring_yellow.tga", 0); }, kLivesItsLife}},
+    {59, {[](CEffect& e) { return CastCircleCase(e, "effect\\Magic_Violet.tga", '!'); }, kLivesItsLife}},
+    {172, {[](CEffect& e) { return ColumnCircleCase(e, "effect\\ring_black.tga"); }, kLivesItsLife}},
+    {173, {[](CEffect& e) { return ColumnCircleCase(e, "effect\\ring_red.tga"); }, kLivesItsLife}},
+    {174, {[](CEffect& e) { return ColumnCircleCase(e, "effect\\ring_blue.tga"); }, kLivesItsLife}},
+    {175, {[](CEffect& e) { return ColumnCircleCase(e, "effect\\ring_yellow.tga"); }, kLivesItsLife}},
+    {176, {[](CEffect& e) { return ColumnCircleCase(e, "effect\\ring_jadu.tga"); }, kLivesItsLife}},
+    {177, {[](CEffect& e) { return ColumnCircleCase(e, "effect\\ring_brown.tga"); }, kLivesItsLife}},
+    {178, {[](CEffect& e) { return ColumnCircleCase(e, "effect\\ring_white.tga"); }, kLivesItsLife}},
+    {179, {[](CEffect& e) { return ColumnCircleCase(e, "effect\\ring_purple.tga"); }, kLivesItsLife}},
+    // Map ambience and the status icon column.
+    {47, {&SetupTorchFlame, kLivesItsLife}},
+    {162, {&SetupSnowfall, kLivesItsLife}},
+    {164, {&SetupStatusIcons, kLivesItsLife}},
+};
+
+using SetupTable = std::array<const EffectSetup*, CEffect::kLastEffectId + 1>;
+
+SetupTable BuildTable() {
+  SetupTable table{};
+  for (const SetupRow& row : kSetupRows) table[static_cast<size_t>(row.effectId)] = &row.setup;
+  return table;
+}
+
+}  // namespace
+
+const EffectSetup* FindEffectSetup(int effectId) {
+  static const SetupTable table = BuildTable();
+  if (effectId < 0 || effectId > CEffect::kLastEffectId) return nullptr;
+  return table[static_cast<size_t>(effectId)];
+}

@@ -1,0 +1,19 @@
+// The setup code of each effect id: the one table through which the effect's step reaches it.
+#pragma once
+
+class CEffect;
+
+// One call per counted step of the effect; the result counts only where the
+// id's row says so.
+using EffectSetupFn = bool (*)(CEffect& effect);
+
+struct EffectSetup {
+  EffectSetupFn run = nullptr;
+  // A false result ends the effect at once, without counting the frame (ids
+  // whose life follows their ".str" animation or their routine).
+  bool endsOnFalse = false;
+};
+
+// The setup of an effect id 0 to 865; null while the id's code is not built
+// (such an effect lives its life and draws nothing).
+const EffectSetup* FindEffectSetup(int effectId);

@@ -1,0 +1,173 @@
+// Effect primitive: one drawable piece of an effect (screen quad, sprite particle or projected geometry)
+// with its motion, colour, life, trail and the triangle emitters its kinds draw with.
+#pragma once
+
+#include "gfx/3dMatrix.h"
+#include "world/RenderObject.h"
+
+#include <cstdint>
+#include <vector>
+
+class CEffect;
+class CTexture;
+
+// The per-kind state of the special kinds: four of them per primitive.
+struct PrimElement {
+  uint8_t active = 0;
+  int16_t alpha = 0;
+  int16_t mode = 0;
+  int16_t arc = 0;
+  float width = 0;
+  int32_t frame = 0;
+  int16_t angle = 0;
+  float value[21] = {};
+  uint8_t flag[21] = {};
+  int16_t tilt = 0;
+  float radius = 0;
+  vector3d pos{0, 0, 0};
+  vector3d aux[3] = {};
+};
+
+// One past state of the primitive, newest first.
+struct TrailRecord {
+  vector3d pos{0, 0, 0};
+  vector3d corner[4] = {};
+  float radius = 0;
+  float scale = 0;
+  float heading = 0;
+  C3dMatrix matrix{};
+  int32_t red = 0, green = 0, blue = 0;
+  float alpha = 0;
+  uint32_t argb = 0;
+};
+
+class CEffectPrimitive : public CRenderObject {
+ public:
+  // The kinds run from 0 to this id; 83 has no routine.
+  static constexpr int kLastPrimId = 157;
+  static constexpr int kMaxTrail = 50;
+  // Triangle records one primitive may queue in one frame.
+  static constexpr int kMaxTriangles = 512;
+  // A "next" value that keeps the current one.
+  static constexpr float kKeep = 0.0001f;
+
+  CEffectPrimitive();
+  ~CEffectPrimitive() override;
+
+  // Binds the primitive to its effect; only CEffect::SpawnPrimitive calls it.
+  void Init(CEffect* effect, int primId, float x, float y, float z);
+  bool OnProcess() override;
+  // AM_EFFECT_STOP forgets the effect; every other message is ignored.
+  int SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, intptr_t p3) override;
+  void Render(const C3dMatrix& view) override;
+
+  // One frame of alpha (key table, oscillation, fading with the effect) and
+  // the colour rebuilt into m_argb.
+  void UpdateAlpha();
+  // False once a non-looping flip-book or sprite animation has ended.
+  bool AdvanceTextureFrame();
+  bool AdvanceSpriteFrame();
+  void ResetTrail();
+  void PushTrail();
+
+  // The texture slots: the spawning code sizes them, then fills them by
+  // name; each texture stays locked while the primitive holds it.
+  void SetTextureSlots(int count);
+  void LoadTexture(int slot, const char* name);
+  // The texture of a slot; the default texture for an empty or missing slot.
+  CTexture* GetTexture(int slot) const;
+
+  // Triangle emitters: one quad (corners 1 to 4) as two triangles queued on
+  // the renderer; count is the render call's record counter (nothing is
+  // queued at kMaxTriangles - 2 or more).
+  void EmitTriangle(int& count, int16_t alpha, const vector3d& c1, const vector3d& c2, const vector3d& c3,
+                    const vector3d& c4, const C3dMatrix& view, int16_t blend, int8_t slot, uint8_t absolute,
+                    int32_t red, int32_t green, int32_t blue, float vBottom, float vTop, float uLeft,
+                    float uRight, uint8_t onTop);
+  void EmitPresetTriangle(int& count, int32_t column, int16_t alpha, const vector3d& c1, const vector3d& c2,
+                          const vector3d& c3, const vector3d& c4, const C3dMatrix& view, int8_t slot);
+  void EmitRowTriangle(int& count, int32_t row, int16_t alpha, const vector3d& c1, const vector3d& c2,
+                       const vector3d& c3, const vector3d& c4, const C3dMatrix& view, uint8_t blend,
+                       int32_t red, int32_t green, int32_t blue);
+  // Turns the four vectors about X by pitch, then about Y by yaw (whole degrees 0 to 360).
+  static void RotateVectors(vector3d (&v)[4], int16_t yaw, int16_t pitch);
+
+  // The packed colour of an alpha (its low byte) and the current components.
+  uint32_t PackColor(float alpha) const;
+
+  int32_t m_isChanged = 0;
+  CEffect* m_ownerEffect = nullptr;  // not owned; cleared by AM_EFFECT_STOP
+  int32_t m_isAlphaSpeedKey = 0;
+  int32_t m_isAlphaKey = 0;
+  int32_t m_isRadiusKey = 0;
+  int32_t m_isFadingOut = 0;
+  C3dMatrix m_matrix{};
+  C3dMatrix m_matrix2{};
+  uint32_t m_argb = 0xFFFFFFFFu;
+  int32_t m_renderFlag = 1;
+  int32_t m_heightFlipInterval = 0;
+  int32_t m_primId = 0;
+  int32_t m_changeInterval = 0;
+  int32_t m_alphaKeyIndex = 0;
+  uint32_t m_flags = 0;
+  int32_t m_frame = 0;
+  int32_t m_duration = 100;
+  int32_t m_texFrameInterval = 4;
+  int32_t m_moveStartFrame = -1;
+  int32_t m_fadeOutFrame = -1;
+  int32_t m_numTrail = 1;
+  int32_t m_colorHoldCount = 0;
+  int32_t m_changeFrame = -1;
+  int32_t m_numTexture = 1;
+  int32_t m_bounceSound = 0;
+  int32_t m_colorHold = 0;
+  int32_t m_red = 255, m_green = 255, m_blue = 255;
+  int32_t m_redSpeed = 0, m_greenSpeed = 0, m_blueSpeed = 0;
+  bool m_isLoop = true;
+  std::vector<float> m_alphaKeyFrame;
+  std::vector<float> m_alphaKeyValue;
+  std::vector<float> m_alphaKeyMax;
+  float m_arcAngle = 36.0f;
+  vector3d m_rotAxis{0, 0, 0};
+  float m_nextSpeed = kKeep, m_nextAccel = kKeep;
+  vector3d m_nextVelocity{0, 0, 0}, m_nextAcceleration{0, 0, 0};
+  float m_speed = 0, m_accel = 0;
+  float m_nextWidthAccel = kKeep, m_nextWidthSpeed = kKeep, m_nextHeightSpeed = kKeep,
+        m_nextHeightAccel = kKeep;
+  float m_maxAlpha = 254.0f, m_minAlpha = 0;
+  float m_texV0 = 0, m_texV1 = 1.0f;
+  float m_fallSpeed = 0, m_fallAccel = 0;
+  float m_outerRadius = 0, m_innerRadius = 0;
+  float m_outerRadiusSpeed = 0, m_innerRadiusSpeed = 0, m_outerRadiusAccel = 0, m_innerRadiusAccel = 0;
+  float m_heading = 0, m_pitch = 0, m_rotation = 0;
+  float m_scale = 1.0f, m_scaleSpeed = 0, m_scaleAccel = 0;
+  float m_alpha = 254.0f, m_alphaSpeed = 0;
+  float m_fadeOutFactor = 1.0f;
+  float m_headingSpeed = 0, m_pitchSpeed = 0, m_rotationSpeed = 0;
+  float m_headingAccel = 0, m_pitchAccel = 0, m_rotationAccel = 0;
+  float m_radius = 0, m_radiusSpeed = 0, m_radiusAccel = 0;
+  float m_widthSize = 0, m_widthSpeed = 0, m_widthAccel = 0;
+  float m_heightSize = 0, m_heightSpeed = 0, m_heightAccel = 0;
+  float m_maxHeight = 100.0f;
+  vector3d m_velocity{0, 0, 0};
+  vector3d m_origin{0, 0, 0};
+  vector3d m_offset{0, 0, 0};
+  vector3d m_anchorOffset{0, 0, 0};
+  vector3d m_wobble{0, 0, 0};
+  vector3d m_acceleration{0, 0, 0};
+  vector3d m_corner[4] = {};
+  PrimElement m_element[4];
+  TrailRecord m_trail[kMaxTrail];
+
+ private:
+  // The current state into a trail record (its colour components aside).
+  void StoreState(TrailRecord& record) const;
+  // Fills one triangle record from three corners and queues it.
+  void QueueTriangle(const vector3d& a, const vector3d& b, const vector3d& c, const C3dMatrix& view,
+                     uint32_t color, const float (&uv)[6], CTexture* texture, uint32_t destBlend, bool onTop);
+
+  std::vector<CTexture*> m_texture;  // locked entries; null slots draw the default texture
+};
+
+// The primitive that setup code has just spawned and is filling in.
+extern CEffectPrimitive* g_newEffectPrim;

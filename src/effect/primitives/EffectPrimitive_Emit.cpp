@@ -1,0 +1,141 @@
+// Triangle emitters of effect primitives: a quad of four corners projected into two triangle records with
+// an explicit colour, a colour preset or a strip-texture row, and the yaw-and-pitch turn of corner sets.
+#include "effect/primitives/EffectAngles.h"
+#include "effect/primitives/EffectPrimitive.h"
+#include "gfx/Renderer.h"
+
+#include <cstdint>
+
+namespace {
+
+// A render call fills at most this many records; a quad needs two.
+constexpr int kLastQuadStart = CEffectPrimitive::kMaxTriangles - 2;
+// Columns and rows of a strip texture.
+constexpr float kStrips = 21.0f;
+constexpr uint32_t kBlendAdditive = plat::kBlendOne;
+constexpr uint32_t kBlendAlpha = plat::kBlendInvSrcAlpha;
+
+struct Preset {
+  int32_t red, green, blue;
+  uint32_t destBlend;
+};
+
+// The colour and blending of a preset number (the whole part of m_scale).
+Preset PresetOf(int p) {
+  static constexpr Preset kPresets[23] = {
+      {255, 255, 255, kBlendAlpha},    {255, 175, 175, kBlendAdditive}, {195, 195, 255, kBlendAlpha},
+      {255, 255, 255, kBlendAlpha},    {100, 100, 255, kBlendAdditive}, {255, 255, 255, kBlendAdditive},
+      {255, 100, 100, kBlendAdditive}, {100, 255, 100, kBlendAdditive}, {255, 255, 170, kBlendAdditive},
+      {140, 210, 140, kBlendAdditive}, {255, 89, 182, kBlendAdditive},  {170, 170, 255, kBlendAdditive},
+      {50, 50, 50, kBlendAlpha},       {255, 50, 255, kBlendAlpha},     {120, 120, 255, kBlendAlpha},
+      {10, 255, 10, kBlendAdditive},   {20, 255, 20, kBlendAdditive},   {0, 0, 255, kBlendAdditive},
+      {255, 0, 0, kBlendAdditive},     {0, 255, 0, kBlendAdditive},     {255, 255, 0, kBlendAdditive},
+      {255, 0, 255, kBlendAdditive},   {0, 255, 255, kBlendAdditive}};
+  if (p >= 0 && p <= 22) return kPresets[p];
+  if (p == 100) return {250, 250, 255, kBlendAlpha};
+  return {255, 255, 255, kBlendAdditive};
+}
+constexpr int kPresetFixedAlpha = 3;  // always drawn with alpha 80
+constexpr int16_t kFixedAlpha = 80;
+constexpr int kPresetShortTop = 100;  // its top edge reads v 0.9
+
+uint32_t Pack(int32_t alpha, int32_t red, int32_t green, int32_t blue) {
+  return (static_cast<uint32_t>(alpha) & 0xFFu) << 24 | (static_cast<uint32_t>(red) & 0xFFu) << 16 |
+         (static_cast<uint32_t>(green) & 0xFFu) << 8 | (static_cast<uint32_t>(blue) & 0xFFu);
+}
+
+vector3d Add(const vector3d& a, const vector3d& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+
+}  // namespace
+
+void CEffectPrimitive::QueueTriangle(const vector3d& a, const vector3d& b, const vector3d& c,
+                                     const C3dMatrix& view, uint32_t color, const float (&uv)[6],
+                                     CTexture* texture, uint32_t destBlend, bool onTop) {
+  RenderTriangle* t = g_renderer->AllocTriangle();
+  const vector3d* corners[3] = {&a, &b, &c};
+  for (int i = 0; i < 3; ++i) {
+    ScreenVertex& v = t->v[i];
+    g_renderer->ProjectPoint(*corners[i], view, &v);
+    v.color = color;
+    v.specular = 0xFF000000u;
+    v.tu = uv[2 * i];
+    v.tv = uv[2 * i + 1];
+    if (onTop) {
+      v.z = 1e-9f;  // in front of everything
+      v.oow = 1.0f;
+    }
+  }
+  t->texture = texture;
+  t->srcBlend = plat::kBlendSrcAlpha;
+  t->destBlend = destBlend;
+  g_renderer->AddTriangle(t, static_cast<uint32_t>(m_renderFlag));
+}
+
+void CEffectPrimitive::EmitTriangle(int& count, int16_t alpha, const vector3d& c1, const vector3d& c2,
+                                    const vector3d& c3, const vector3d& c4, const C3dMatrix& view,
+                                    int16_t blend, int8_t slot, uint8_t absolute, int32_t red, int32_t green,
+                                    int32_t blue, float vBottom, float vTop, float uLeft, float uRight,
+                                    uint8_t onTop) {
+  if (count >= kLastQuadStart || !g_renderer) return;
+  const vector3d p1 = absolute ? c1 : Add(c1, m_pos), p2 = absolute ? c2 : Add(c2, m_pos);
+  const vector3d p3 = absolute ? c3 : Add(c3, m_pos), p4 = absolute ? c4 : Add(c4, m_pos);
+  const uint32_t color = Pack(alpha, red, green, blue);
+  const uint32_t dest = blend == 0 ? kBlendAdditive : kBlendAlpha;
+  CTexture* texture = GetTexture(slot);
+  const bool top = onTop == 1;
+  QueueTriangle(p1, p2, p3, view, color, {uLeft, vTop, uRight, vTop, uRight, vBottom}, texture, dest, top);
+  QueueTriangle(p4, p3, p1, view, color, {uLeft, vBottom, uRight, vBottom, uLeft, vTop}, texture, dest, top);
+  count += 2;
+}
+
+void CEffectPrimitive::EmitPresetTriangle(int& count, int32_t column, int16_t alpha, const vector3d& c1,
+                                          const vector3d& c2, const vector3d& c3, const vector3d& c4,
+                                          const C3dMatrix& view, int8_t slot) {
+  if (count >= kLastQuadStart || !g_renderer) return;
+  const int preset = TruncToInt(m_scale);
+  const Preset p = PresetOf(preset);
+  if (preset == kPresetFixedAlpha) alpha = kFixedAlpha;
+  const float vTop = preset == kPresetShortTop ? 0.9f : 1.0f;
+  float u0, u1;
+  if (column < 100) {
+    u0 = static_cast<float>(column) / kStrips;
+    u1 = static_cast<float>(column + 1) / kStrips;
+  } else if (column == 100) {
+    u0 = 0.35f, u1 = 0.45f;
+  } else if (column == 101) {
+    u0 = 0.45f, u1 = 0.55f;
+  } else {
+    u0 = 0.55f, u1 = 0.65f;
+  }
+  const uint32_t color = Pack(alpha, p.red, p.green, p.blue);
+  const vector3d p1 = Add(c1, m_pos), p2 = Add(c2, m_pos), p3 = Add(c3, m_pos), p4 = Add(c4, m_pos);
+  CTexture* texture = GetTexture(slot);
+  QueueTriangle(p1, p2, p3, view, color, {u0, vTop, u1, vTop, u1, 0.0f}, texture, p.destBlend, false);
+  QueueTriangle(p4, p3, p1, view, color, {u0, 0.0f, u1, 0.0f, u0, vTop}, texture, p.destBlend, false);
+  count += 2;
+}
+
+void CEffectPrimitive::EmitRowTriangle(int& count, int32_t row, int16_t alpha, const vector3d& c1,
+                                       const vector3d& c2, const vector3d& c3, const vector3d& c4,
+                                       const C3dMatrix& view, uint8_t blend, int32_t red, int32_t green,
+                                       int32_t blue) {
+  if (count >= kLastQuadStart || !g_renderer) return;
+  const float vFrom = static_cast<float>(row) / kStrips, vTo = static_cast<float>(row + 1) / kStrips;
+  const uint32_t color = Pack(alpha, red, green, blue);
+  const uint32_t dest = blend == 0 ? kBlendAdditive : kBlendAlpha;
+  const vector3d p1 = Add(c1, m_pos), p2 = Add(c2, m_pos), p3 = Add(c3, m_pos), p4 = Add(c4, m_pos);
+  CTexture* texture = GetTexture(0);
+  QueueTriangle(p1, p2, p3, view, color, {1.0f, vFrom, 1.0f, vTo, 0.0f, vTo}, texture, dest, false);
+  QueueTriangle(p4, p3, p1, view, color, {0.0f, vFrom, 0.0f, vTo, 1.0f, vFrom}, texture, dest, false);
+  count += 2;
+}
+
+void CEffectPrimitive::RotateVectors(vector3d (&v)[4], int16_t yaw, int16_t pitch) {
+  const float cp = GetCos(pitch), sp = GetSin(pitch), cy = GetCos(yaw), sy = GetSin(yaw);
+  for (vector3d& p : v) {
+    const float y = p.y * cp + p.z * sp;
+    const float z = p.z * cp - p.y * sp;
+    const float x = p.x * cy - z * sy;
+    p = {x, y, p.x * sy + z * cy};
+  }
+}

@@ -1,0 +1,210 @@
+// The effect object: lifetimes in logic frames, the tick gate, invalid and lifeless ids, its messages, and
+// owners and primitives that go first.
+#include "EffectFixture.h"
+#include "support/ScopedGlobals.h"
+#include "world/ActorMsgIds.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using EffectObjectTest = EffectLogicTest;
+
+// Counted steps until the world deletes the effect.
+int StepsToEnd(EffectWorld& w, CEffect* effect, int limit = 2000) {
+  for (int steps = 1; steps <= limit; ++steps) {
+    w.Step();
+    if (!w.Alive(effect)) return steps;
+  }
+  return -1;
+}
+
+TEST_F(EffectObjectTest, EffectsLiveTheirDurationInLogicFrames) {
+  struct Case {
+    int id;
+    int steps;  // counted steps until the effect is gone
+  } cases[] = {
+      {20, 100},   // no setup code yet: it lives its life drawing nothing
+      {161, 1},    // duration 0: processed once
+      {105, 250},  // nothing but the frame count
+      {17, 30},
+  };
+  for (const Case& c : cases) {
+    CGameActor* owner = AddOwner();
+    CEffect* effect = owner->LaunchEffect(c.id, 0, 0, 0, 0);
+    ASSERT_NE(effect, nullptr) << c.id;
+    EXPECT_EQ(StepsToEnd(*this, effect), c.steps) << c.id;
+    EXPECT_FALSE(owner->OwnsEffect(effect)) << c.id;
+  }
+  // A life set before the first step counts from there.
+  CEffect* shortened = AddOwner()->LaunchEffect(20, 0, 0, 0, 0);
+  shortened->SendMsg(nullptr, AM_EFFECT_SETDURATION, 3, 0, 0);
+  EXPECT_EQ(StepsToEnd(*this, shortened), 3);
+}
+
+TEST_F(EffectObjectTest, WithoutALogicTickOnlyTheTickFreeIdsAdvance) {
+  CGameActor* owner = AddOwner();
+  CEffect* gated = owner->LaunchEffect(20, 0, 0, 0, 0);
+  CEffect* free = owner->LaunchEffect(37, 0, 0, 0, 0);
+  g_frameTicks = 0;
+  Step(5);
+  EXPECT_EQ(gated->m_frame, 0);
+  EXPECT_EQ(free->m_frame, 5);
+  g_frameTicks = 1;
+  Step();
+  EXPECT_EQ(gated->m_frame, 1);
+  EXPECT_EQ(free->m_frame, 6);
+}
+
+TEST_F(EffectObjectTest, InvalidAndLifelessIdsEndInTheirFirstStep) {
+  qeltest::LogCapture log;
+  CGameActor* owner = AddOwner();
+  CEffect* invalid = owner->LaunchEffect(243, 0, 0, 0, 0);
+  CEffect* lifeless = owner->LaunchEffect(5000, 0, 0, 0, 0);
+  CEffect* lifeless2 = owner->LaunchEffect(5000, 0, 0, 0, 0);
+  ASSERT_NE(invalid, nullptr);
+  ASSERT_NE(lifeless, nullptr);
+  Step();
+  EXPECT_FALSE(Alive(invalid));
+  EXPECT_FALSE(Alive(lifeless));
+  EXPECT_FALSE(Alive(lifeless2));
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Invalid Effect Id 243"});
+  // Ids above the table are traced once, however often they come.
+  int traces = 0;
+  for (const std::string& line : log.lines()) traces += line.find("effect 5000") != std::string::npos;
+  EXPECT_EQ(traces, 1);
+  // Outside 0 to 60000 the launcher refuses.
+  EXPECT_EQ(owner->LaunchEffect(60001, 0, 0, 0, 0), nullptr);
+  EXPECT_EQ(owner->LaunchEffect(-5, 0, 0, 0, 0), nullptr);
+}
+
+TEST_F(EffectObjectTest, UnbuiltSetupCodeIsTracedOnceNotEveryFrame) {
+  qeltest::LogCapture log;
+  CGameActor* owner = AddOwner();
+  owner->LaunchEffect(21, 0, 0, 0, 0);
+  owner->LaunchEffect(21, 0, 0, 0, 0);
+  Step(50);
+  int traces = 0;
+  for (const std::string& line : log.lines()) traces += line.find("effect 21:") != std::string::npos;
+  EXPECT_EQ(traces, 1);
+}
+
+TEST_F(EffectObjectTest, ParamAndVectorMessages) {
+  CEffect* effect = AddOwner()->LaunchEffect(166 - 1, 0, 0, 0, 0);
+  ASSERT_NE(effect, nullptr);
+  struct Case {
+    intptr_t v1, v2, v3;
+    vector3d pos;
+    int32_t count, duration;
+  } cases[] = {
+      {60, 0, 0, {0, 0, 300}, 50, 1000},  // a count, at most 50
+      {0xffff, 128, 0, {250, 150, 150}, 50, 1000}, {0xffff, 250, 0, {200, 200, 0}, 50, 1000},
+      {0xffff, 243, 77, {250, 250, 250}, 50, 77},  // and the life
+      {0xffff, 999, 0, {250, 250, 250}, 50, 77},   // unknown: nothing
+      {0xfffe, 130, 0, {-2, -2, -2}, 50, 77},      {7, 0, 0, {-2, -2, -2}, 7, 77},
+  };
+  for (const Case& c : cases) {
+    effect->SendMsg(nullptr, AM_EFFECT_PARAM, c.v1, c.v2, c.v3);
+    EXPECT_FLOAT_EQ(effect->m_pos.x, c.pos.x) << c.v1 << " " << c.v2;
+    EXPECT_FLOAT_EQ(effect->m_pos.z, c.pos.z) << c.v1 << " " << c.v2;
+    EXPECT_EQ(effect->m_count, c.count) << c.v1;
+    EXPECT_EQ(effect->m_duration, c.duration) << c.v1;
+  }
+  const float first[3] = {1, 2, 3}, second[3] = {4, 5, 6};
+  effect->SendMsg(nullptr, AM_EFFECT_SETVECTORS, reinterpret_cast<intptr_t>(first),
+                  reinterpret_cast<intptr_t>(second), 0);
+  EXPECT_FLOAT_EQ(effect->m_launchOffset.z, 3);
+  EXPECT_FLOAT_EQ(effect->m_vec2.x, 4);
+  const int32_t words[4] = {1, 2, 3, 4};
+  effect->SendMsg(nullptr, AM_EFFECT_EXTPARAM, reinterpret_cast<intptr_t>(words), 0, 0);
+  EXPECT_EQ(effect->m_extParam[3], 4);
+}
+
+TEST_F(EffectObjectTest, AnOwnerThatVanishesMidEffectTakesItsEffectAndPrimitivesWithIt) {
+  CGameActor* owner = AddOwner();
+  owner->m_aid = 7;
+  CEffect* effect = owner->LaunchEffect(20, 0, 0, 0, 0);
+  CEffectPrimitive* a = effect->SpawnPrimitive(0, 0, 0, 0);
+  CEffectPrimitive* b = effect->SpawnPrimitive(5, 0, 0, 0);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(g_newEffectPrim, b);
+  Step(3);
+  ASSERT_TRUE(m_world.RemoveActor(7));
+  EXPECT_EQ(effect->m_owner, nullptr);
+  // The effect ends in its next step, even one without a tick; its
+  // primitives, after it in the world's list, end in the same step, and
+  // nothing reaches back to the owner.
+  g_frameTicks = 0;
+  Step();
+  EXPECT_FALSE(Alive(effect));
+  EXPECT_FALSE(Alive(a));
+  EXPECT_FALSE(Alive(b));
+  EXPECT_TRUE(m_world.GetObjects().empty());
+  EXPECT_EQ(g_newEffectPrim, nullptr);
+}
+
+TEST_F(EffectObjectTest, APrimitiveThatEndsFirstLeavesItsEffectsList) {
+  CGameActor* owner = AddOwner();
+  CEffect* effect = owner->LaunchEffect(20, 0, 0, 0, 0);
+  CEffectPrimitive* brief = effect->SpawnPrimitive(3, 0, 0, 0);
+  CEffectPrimitive* kept = effect->SpawnPrimitive(3, 0, 0, 0);
+  brief->m_duration = 0;
+  kept->m_duration = 1000;
+  Step();
+  EXPECT_FALSE(Alive(brief));
+  EXPECT_EQ(effect->m_primList, std::vector<CEffectPrimitive*>{kept});
+  // The effect's end stops the rest in the same step; deleting it touches
+  // no freed primitive.
+  effect->SendMsg(nullptr, AM_EFFECT_SETDURATION, 0, 0, 0);
+  Step();
+  EXPECT_FALSE(Alive(effect));
+  EXPECT_FALSE(Alive(kept));
+  // A world cleared at once deletes effects and primitives in any order.
+  CEffect* other = AddOwner()->LaunchEffect(20, 0, 0, 0, 0);
+  other->SpawnPrimitive(3, 0, 0, 0);
+  other->SpawnPrimitive(5, 0, 0, 0);
+  m_world.ClearAll();
+}
+
+TEST_F(EffectObjectTest, DetachWithAValueStopsEveryPrimitive) {
+  CEffect* effect = AddOwner()->LaunchEffect(20, 0, 0, 0, 0);
+  CEffectPrimitive* p = effect->SpawnPrimitive(3, 0, 0, 0);
+  effect->SendMsg(effect, AM_EFFECT_DETACHPRIM, 100, 0, 0);
+  EXPECT_TRUE(effect->m_primList.empty());
+  EXPECT_EQ(p->m_ownerEffect, nullptr);
+  Step();
+  EXPECT_FALSE(Alive(p));
+  EXPECT_TRUE(Alive(effect));
+}
+
+TEST_F(EffectObjectTest, ReducedEffectsPickTheReducedAnimation) {
+  struct Case {
+    int id;
+    bool reduced;
+    const char* name;
+  } cases[] = {{66, false, "Cure.str"},
+               {66, true, "cure_min.str"},
+               {67, true, "Provoke.str"},
+               {25, false, "Firewall%d.str"},
+               {20, false, ""}};
+  for (const Case& c : cases) {
+    int variants = -1;
+    EXPECT_STREQ(GetEffectStrName(c.id, c.reduced, &variants), c.name) << c.id;
+    EXPECT_EQ(variants, c.id == 25 ? 2 : 0) << c.id;
+  }
+  // Init loads the reduced one while the session's flag is set.
+  mapwriter::Str clip;
+  clip.layers.resize(2);
+  WriteStr("cure_min.str", clip);
+  g_isReducedEffect = 1;
+  CEffect* cure = AddOwner()->LaunchEffect(66, 0, 0, 0, 0);
+  ASSERT_NE(cure->m_aniRes, nullptr);
+  EXPECT_STREQ(cure->m_aniRes->GetName(), "texture\\effect\\cure_min.str");
+  EXPECT_EQ(cure->m_aniRes->GetLockCount(), 1);
+  g_isReducedEffect = 0;
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// Sample pieces of the zone's look and sound: the actors' shadow, the damage digits, the water frames, the
+#include "Canvas.h"
+#include "LoginArt.h"
+#include "SampleData.h"
+#include "SpriteWriter.h"
+#include "platform/Jpeg.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+namespace sw = spritewriter;
+
+namespace {
+
+// A JPEG of 0xRRGGBB pixels, top row first.
+std::string Jpeg(int w, int h, const std::vector<uint32_t>& rgb) {
+  std::vector<uint8_t> bgr(static_cast<size_t>(w) * h * 3);
+  for (size_t i = 0; i < rgb.size() && i * 3 + 2 < bgr.size(); ++i) {
+    bgr[i * 3] = static_cast<uint8_t>(rgb[i] & 255);
+    bgr[i * 3 + 1] = static_cast<uint8_t>((rgb[i] >> 8) & 255);
+    bgr[i * 3 + 2] = static_cast<uint8_t>((rgb[i] >> 16) & 255);
+  }
+  std::vector<uint8_t> out;
+  if (!plat::EncodeJpeg(w, h, bgr.data(), w * 3, &out, 90)) return {};
+  return std::string(out.begin(), out.end());
+}
+
+void WriteSprite(const fs::path& stem, const sw::Sprite& spr, const sw::Act& act) {
+  WriteFile(stem.string() + ".spr", sw::WriteSpr(spr));
+  WriteFile(stem.string() + ".act", sw::WriteAct(act));
+}
+
+// The shadow under every actor: a dark ellipse the drawing makes half see-through.
+void WriteShadow(const fs::path& sprite) {
+  sw::Sprite spr;
+  spr.palette = sw::SamplePalette();
+  spr.palette[1] = 0x000000;
+  sw::PalCanvas oval(24, 10);
+  oval.Ellipse(0, 0, 24, 10, 1);
+  spr.palImages = {oval.image};
+  sw::Act act;
+  act.actions.resize(1);
+  act.actions[0].motions = {sw::ImageMotion(0, oval.image, 0)};
+  act.actions[0].motions[0].clips[0].color[3] = 128;
+  WriteSprite(sprite / "shadow", spr, act);
+}
+
+// The digits that rise over a hit actor: frame n of action 0 shows the digit n, white with a dark rim so
+// that the drawing can tint them.
+void WriteDigits(const fs::path& sprite) {
+  sw::Sprite spr;
+  spr.palette = sw::SamplePalette();
+  spr.palette[1] = 0xFFFFFF;
+  spr.palette[2] = 0x202020;
+  sw::Act act;
+  act.actions.resize(1);
+  act.actions[0].delay = 4.0f;
+  for (char d = '0'; d <= '9'; ++d) {
+    // The 3 x 5 caption letter at twice its size, with a one-pixel rim.
+    sw::PalCanvas c(10, 14);
+    const uint8_t* rows = loginart::Glyph(d);
+    for (int pass = 0; pass < 2; ++pass)
+      for (int r = 0; r < 5; ++r)
+        for (int b = 0; b < 3; ++b)
+          if (rows && rows[r] & (4 >> b)) {
+            if (pass == 0)
+              c.Fill(b * 2 + 1 - 1, r * 2 + 2 - 1, 4, 4, 2);
+            else
+              c.Fill(b * 2 + 1, r * 2 + 2, 2, 2, 1);
+          }
+    act.actions[0].motions.push_back(sw::ImageMotion(static_cast<int>(d - '0'), c.image, 0));
+    spr.palImages.push_back(c.image);
+  }
+  WriteSprite(sprite / "이팩트" / "숫자", spr, act);
+}
+
+// The 32 frames of water type 0 that the town's pool shows: ripples that travel across 64 x 64 tiles.
+void WriteWater(const fs::path& texture) {
+  const int n = 64;
+  for (int frame = 0; frame < 32; ++frame) {
+    std::vector<uint32_t> rgb(static_cast<size_t>(n) * n);
+    const double phase = frame * 2.0 * 3.14159265358979 / 32.0;
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        const double wave = std::sin(x * 0.196 + phase) + std::sin((x + y) * 0.098 - phase * 2.0) +
+                            0.5 * std::sin(y * 0.294 + phase);
+        const int v = static_cast<int>(wave * 14.0);
+        const int r = 40 + v / 2, g = 110 + v, b = 200 + v;
+        auto clamp = [](int c) { return static_cast<uint32_t>(c < 0 ? 0 : c > 255 ? 255 : c); };
+        rgb[static_cast<size_t>(y) * n + x] = clamp(r) << 16 | clamp(g) << 8 | clamp(b);
+      }
+    char name[32];
+    std::snprintf(name, sizeof name, "water0%02d.jpg", frame);
+    WriteFile(texture / "워터" / name, Jpeg(n, n, rgb));
+  }
+}
+
+// The sample items as they lie on the ground and as pictures in the item windows, for both their
+// identified and unidentified names: a small bag tied with a coloured band.
+void WriteItemArt(const fs::path& dir, const std::vector<std::string>& resNames) {
+  const fs::path sprite = dir / "data" / "sprite" / "아이템";
+  const fs::path pictures = dir / "data" / "texture" / "유저인터페이스" / "item";
+  for (size_t i = 0; i < resNames.size(); ++i) {
+    const uint32_t band = 0x3060C0 + static_cast<uint32_t>(i % 6) * 0x201800;
+    sw::Sprite spr;
+    spr.palette = sw::SamplePalette();
+    spr.palette[1] = 0xC09050, spr.palette[2] = 0x402010, spr.palette[3] = band;
+    sw::PalCanvas bag(14, 14);
+    bag.Ellipse(1, 3, 12, 11, 1, 2);
+    bag.Fill(4, 0, 6, 4, 1), bag.Fill(3, 3, 8, 2, 3);
+    spr.palImages = {bag.image};
+    sw::Act act;
+    act.actions.resize(1);
+    act.actions[0].motions = {sw::ImageMotion(0, bag.image, 0)};
+    WriteSprite(sprite / resNames[i], spr, act);
+
+    loginart::Canvas icon("", 24, 24, loginart::kKey);
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 24; ++x)
+        if ((x - 11.5) * (x - 11.5) / 100.0 + (y - 14.0) * (y - 14.0) / 81.0 <= 1.0) icon.Set(x, y, 0xC09050);
+    icon.Fill(8, 1, 8, 5, 0xC09050), icon.Fill(6, 5, 12, 3, band);
+    WriteFile(pictures / (resNames[i] + ".bmp"), loginart::Encode(icon));
+  }
+}
+
+// The loading window's picture behind every window while a map loads.
+void WriteLoadingPicture(const fs::path& dir) {
+  const int w = 640, h = 480;
+  std::vector<uint32_t> rgb(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int band = (x + y) / 40 % 2;
+      rgb[static_cast<size_t>(y) * w + x] = band ? 0x283C5A : 0x304868;
+    }
+  for (int y = 200; y < 280; ++y)
+    for (int x = 0; x < w; ++x) rgb[static_cast<size_t>(y) * w + x] = 0xE8C040;
+  WriteFile(dir / "data" / "texture" / "유저인터페이스" / "loading00.jpg", Jpeg(w, h, rgb));
+}
+
+// Hit sounds: bare hands, the monsters' normal hits; numbered variants are chosen at random.
+void WriteHitSounds(const fs::path& dir) {
+  const fs::path wav = dir / "data" / "wav";
+  for (int i = 1; i <= 4; ++i) {
+    WriteFile(wav / ("_enemy_hit_normal" + std::to_string(i) + ".wav"),
+              ToneWav(1, 22050, 0.12, 180 + 40 * i));
+    WriteFile(wav / ("_hit_fist" + std::to_string(i) + ".wav"), ToneWav(1, 22050, 0.1, 260 + 30 * i));
+  }
+}
+
+}  // namespace
+
+void WriteSampleZoneArt(const fs::path& dir, const std::vector<std::string>& itemResNames) {
+  const fs::path sprite = dir / "data" / "sprite";
+  WriteShadow(sprite);
+  WriteDigits(sprite);
+  WriteWater(dir / "data" / "texture");
+  WriteItemArt(dir, itemResNames);
+  WriteLoadingPicture(dir);
+  WriteHitSounds(dir);
+}
