@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -168,7 +169,16 @@ bool ParseLine(const std::string& line, ScriptStep& s) {
   if (op == "click" && w.size() >= 3) {
     s.op = ScriptOp::Click;
     s.flag = w[1] == "right";
-    return ParseClick(w, s.flag ? 2 : 1, s);
+    size_t at = s.flag ? 2 : 1;
+    static const std::pair<const char*, ClickKind> kKinds[] = {
+        {"double", ClickKind::Double}, {"down", ClickKind::Down}, {"up", ClickKind::Up}};
+    for (const auto& [word, kind] : kKinds)
+      if (w[at] == word) {
+        s.click = kind;
+        ++at;
+        break;
+      }
+    return at < w.size() && ParseClick(w, at, s);
   }
   if (op == "check" && w.size() >= 3 && w.size() <= 5 && w[1] == "player-body") {
     s.op = ScriptOp::CheckBody;
@@ -245,6 +255,7 @@ void InputScriptRunner::Tick(uint32_t now) {
       m_stepStart = now;
       m_phase = Phase::Start;
       m_ticksInPhase = 0;
+      m_secondPress = false;
     }
     if (!Run(s, now)) {
       ++m_ticksInPhase;
@@ -374,9 +385,23 @@ bool InputScriptRunner::RunClick(const ScriptStep& s, uint32_t now) {
   int mx = 0, my = 0;
   p.GetMouse(mx, my);
   if (m_phase == Phase::Pressed) {
-    if (m_ticksInPhase < 2 || now - m_phaseStart < kPressMs) return false;
+    // A double click's presses are held only as long as the program needs to see them, so that the
+    // pair stays within the double-click time on a slow frame.
+    if (m_ticksInPhase < 2 || (s.click != ClickKind::Double && now - m_phaseStart < kPressMs)) return false;
     plat::InjectMouseButton(button, false, mx, my);
-    return true;
+    if (s.click != ClickKind::Double || m_secondPress) return true;
+    m_phase = Phase::Released;
+    m_ticksInPhase = 0;
+    return false;
+  }
+  if (m_phase == Phase::Released) {
+    if (m_ticksInPhase < 2) return false;
+    plat::InjectMouseButton(button, true, mx, my);
+    m_phase = Phase::Pressed;
+    m_phaseStart = now;
+    m_ticksInPhase = 0;
+    m_secondPress = true;
+    return false;
   }
   int x = 0, y = 0;
   if (!ClickPoint(s, x, y)) return Wait(s, false, now, "the click's target");
@@ -401,6 +426,12 @@ bool InputScriptRunner::RunClick(const ScriptStep& s, uint32_t now) {
   }
   if (!atAim) return Wait(s, false, now, "the mouse at its target");
   if (s.op == ScriptOp::Move) return true;
+  if (s.click == ClickKind::Up || s.click == ClickKind::Down) {
+    // Half a click: the button goes down (or up) here and stays so for the next line.
+    if (m_ticksInPhase < 2) return false;
+    plat::InjectMouseButton(button, s.click == ClickKind::Down, mx, my);
+    return true;
+  }
   plat::InjectMouseButton(button, true, mx, my);
   m_phase = Phase::Pressed;
   m_phaseStart = now;

@@ -36,8 +36,11 @@ TEST(InputScriptTest, EachFormBecomesItsStep) {
       "click object 130100\n"
       "move 10 20\n"
       "check player-body 3060C0 30 12\n"
-      "server item 130100 512 +1 +1\n");
-  ASSERT_EQ(steps.size(), 17u);
+      "server item 130100 512 +1 +1\n"
+      "click double window ITEM 40 60\n"
+      "click right down control EQUIP 134\n"
+      "click up cell +1 +1\n");
+  ASSERT_EQ(steps.size(), 20u);
   EXPECT_EQ(steps[0].line, 3);
   EXPECT_EQ(steps[0].source, "wait window SELECT_SERVER open 180");
   EXPECT_EQ(steps[0].op, ScriptOp::WaitWindow);
@@ -66,6 +69,10 @@ TEST(InputScriptTest, EachFormBecomesItsStep) {
   EXPECT_TRUE(steps[15].op == ScriptOp::CheckBody && steps[15].id == 0x3060C0u);
   EXPECT_TRUE(steps[15].a == 30 && steps[15].b == 12);
   EXPECT_EQ(steps[16].text, "item 130100 512 +1 +1");
+  EXPECT_EQ(steps[9].click, ClickKind::Single);
+  EXPECT_TRUE(steps[17].click == ClickKind::Double && steps[17].windowId == WID_ITEM && !steps[17].flag);
+  EXPECT_TRUE(steps[18].click == ClickKind::Down && steps[18].flag && steps[18].id == 134u);
+  EXPECT_TRUE(steps[19].click == ClickKind::Up && steps[19].target == ClickTarget::Cell);
 }
 
 TEST(InputScriptTest, ABadLineIsRefusedWithItsNumber) {
@@ -82,6 +89,10 @@ TEST(InputScriptTest, ABadLineIsRefusedWithItsNumber) {
       "click cell 4",
       "click object -3",
       "click control LOGIN x",
+      "click double",
+      "click up down 10 20",
+      "click down up 10 20",
+      "click double right 10 20",  // the button comes first
       "check player-body 3060C",
       "check player-body +060C0",
       "check player-body 3060C0 10 0",

@@ -77,6 +77,26 @@ TEST_F(TestServerControlTest, ItemsLieBesideTheCharacterAndOnlyAGrantedPickUpOfT
   EXPECT_EQ(Run("expect-pickup 130100 5"), "expect pickup: ok (pickup 130100 granted)");
 }
 
+TEST_F(TestServerControlTest, OnlyAGrantedItemRequestOfTheKindAndIndexIsExpected) {
+  servers.zone.EnableInventory(true);
+  // The sword (index 102) worn where it does not go is refused, then worn in the right hand.
+  const uint8_t wrongPlace[6] = {0xa9, 0x00, 102, 0, 0x00, 0x01};
+  const uint8_t rightHand[6] = {0xa9, 0x00, 102, 0, 0x02, 0x00};
+  ASSERT_TRUE(conn.Send(6, wrongPlace));
+  ASSERT_TRUE(EventsReach(1));
+  const std::string refused = Run("expect-item wear 102 1");
+  EXPECT_EQ(refused.rfind("FAILED", 0), 0u) << refused;
+  EXPECT_NE(refused.find("[wear 102 refused]"), std::string::npos) << refused;
+  ASSERT_TRUE(conn.Send(6, rightHand));
+  ASSERT_TRUE(EventsReach(2));
+  EXPECT_EQ(Run("expect-item wear 102 5"), "expect item wear: ok (wear 102 granted)");
+  EXPECT_EQ(Run("expect-item takeoff 102 1").rfind("FAILED", 0), 0u) << "none taken off";
+  EXPECT_EQ(Run("levelup"), "level up sent");
+  EXPECT_EQ(Run("play-items color"), "item packets sent in the color layout");
+  EXPECT_EQ(Run("expect-item sell 102").rfind("FAILED bad arguments", 0), 0u);
+  EXPECT_EQ(Run("play-items wide").rfind("FAILED bad arguments", 0), 0u);
+}
+
 TEST_F(TestServerControlTest, UnknownCommandsAndBadArgumentsFailWithTheUsage) {
   EXPECT_EQ(Run("fly 3"), "FAILED unknown command: fly 3");
   EXPECT_EQ(Run("item 1 2"), "FAILED bad arguments: item 1 2 (usage: item OBJECT ITEM DX DY)");

@@ -347,6 +347,13 @@ void TestServer::EnableInventory(bool on, int layout) {
   m_inventoryLayout = layout;
 }
 
+void TestServer::LogZoneEvents() {
+  const std::vector<ZoneEvent>& events = m_zonePlayer.Events();
+  for (; m_eventsLogged < events.size(); ++m_eventsLogged)
+    if (m_logEvents) std::printf("testserver: %s\n", events[m_eventsLogged].Line().c_str());
+  std::fflush(stdout);
+}
+
 void TestServer::LevelUp() {
   std::lock_guard<std::mutex> lock(m_commandLock);
   if (!m_inventory) return;
@@ -375,6 +382,8 @@ void TestServer::AnswerSample(const ClientPacket& p) {
       if (m_inventory) {
         answers = m_inventory->Answer(p, kSampleAccountId, m_zonePlayer.X(), m_zonePlayer.Y());
         for (const ZoneGroundItem& dropped : m_inventory->TakeDropped()) m_zonePlayer.AddGroundItem(dropped);
+        for (ZoneEvent& event : m_inventory->TakeEvents()) m_zonePlayer.Record(std::move(event));
+        LogZoneEvents();
       }
     }
     for (const auto& bytes : answers) Send(bytes);
@@ -512,10 +521,7 @@ void TestServer::AnswerSample(const ClientPacket& p) {
       {
         std::lock_guard<std::mutex> lock(m_commandLock);
         answers = m_zonePlayer.Answer(p, kSampleAccountId, plat::TimeMs());
-        const std::vector<ZoneEvent>& events = m_zonePlayer.Events();
-        for (; m_eventsLogged < events.size(); ++m_eventsLogged)
-          if (m_logEvents) std::printf("testserver: %s\n", events[m_eventsLogged].Line().c_str());
-        std::fflush(stdout);
+        LogZoneEvents();
         // A picked-up item joins the carried ones when the inventory is kept.
         if (m_inventory) m_inventory->KeepPickedUp(&answers);
       }

@@ -221,6 +221,8 @@ class TestServer {
 
  private:
   bool FillBuffer(int timeoutMs);
+  // Prints the zone events not yet printed when the control channel asked for them; m_commandLock held.
+  void LogZoneEvents();
   void AnswerSample(const ClientPacket& p);
 
   plat::TcpListener m_listener;

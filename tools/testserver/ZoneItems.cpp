@@ -6,6 +6,7 @@
 #include "ZoneGround.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace testserver {
 namespace reply {
@@ -254,6 +255,7 @@ std::vector<std::vector<uint8_t>> ZoneInventory::Answer(const ClientPacket& p, u
   switch (p.id) {
     case 0x0439: {  // use
       ZoneItem* item = Find(static_cast<uint16_t>(p.U16(2)));
+      Note("use", p.U16(2), item && item->count > 0 && p.U32(4) == aid);
       if (!item || item->count <= 0 || p.U32(4) != aid)
         return {reply::UseItemAck(static_cast<uint16_t>(p.U16(2)), 0, 0)};
       --item->count;
@@ -266,6 +268,7 @@ std::vector<std::vector<uint8_t>> ZoneInventory::Answer(const ClientPacket& p, u
     case 0x00a9: {  // wear
       ZoneItem* item = Find(static_cast<uint16_t>(p.U16(2)));
       const uint16_t location = static_cast<uint16_t>(p.U16(4));
+      Note("wear", p.U16(2), item && (item->wearMask & location) && item->worn == 0);
       if (!item || !(item->wearMask & location) || item->worn != 0)
         return {reply::EquipAck(static_cast<uint16_t>(p.U16(2)), 0, 0)};
       item->worn = item->wearMask;
@@ -274,6 +277,7 @@ std::vector<std::vector<uint8_t>> ZoneInventory::Answer(const ClientPacket& p, u
     }
     case 0x00ab: {  // take off
       ZoneItem* item = Find(static_cast<uint16_t>(p.U16(2)));
+      Note("takeoff", p.U16(2), item && item->worn != 0);
       if (!item || item->worn == 0) return {reply::TakeoffAck(static_cast<uint16_t>(p.U16(2)), 0, 0)};
       const uint16_t location = item->worn;
       item->worn = 0;
@@ -282,6 +286,7 @@ std::vector<std::vector<uint8_t>> ZoneInventory::Answer(const ClientPacket& p, u
     case 0x0116: {  // drop
       const uint16_t index = static_cast<uint16_t>(p.U16(5)), count = static_cast<uint16_t>(p.U16(8));
       ZoneItem* item = Find(index);
+      Note("drop", index, item && count != 0 && count <= item->count && item->worn == 0);
       if (!item || count == 0 || count > item->count || item->worn != 0)
         return {reply::ItemThrowAck(index, 0)};
       const uint16_t itemId = item->itemId;
@@ -295,8 +300,12 @@ std::vector<std::vector<uint8_t>> ZoneInventory::Answer(const ClientPacket& p, u
     }
     case 0x00bb: {  // raise a parameter
       const uint16_t var = static_cast<uint16_t>(p.U16(2));
-      if (var < kVarStr || var > kVarStr + 5) return {reply::StatusRaiseResult(var, 0, 0)};
+      if (var < kVarStr || var > kVarStr + 5) {
+        Note("raise", var, false);
+        return {reply::StatusRaiseResult(var, 0, 0)};
+      }
       const int k = var - kVarStr;
+      Note("raise", var, m_stats.costs[k] <= m_stats.points && m_stats.stats[k] < 99);
       if (m_stats.costs[k] > m_stats.points || m_stats.stats[k] >= 99)
         return {reply::StatusRaiseResult(var, 0, m_stats.stats[k])};
       m_stats.points = static_cast<int16_t>(m_stats.points - m_stats.costs[k]);
@@ -343,6 +352,17 @@ void ZoneInventory::KeepPickedUp(std::vector<std::vector<uint8_t>>* answers) {
     bytes = reply::ItemPickup(0x00a0, gained, 0);
   }
 }
+
+void ZoneInventory::Note(const char* request, uint32_t target, bool granted) {
+  ZoneEvent event;
+  event.kind = ZoneEvent::Kind::Item;
+  event.request = request;
+  event.target = target;
+  event.granted = granted;
+  m_events.push_back(std::move(event));
+}
+
+std::vector<ZoneEvent> ZoneInventory::TakeEvents() { return std::exchange(m_events, {}); }
 
 std::vector<std::vector<uint8_t>> ZoneInventory::LevelUp() {
   ++m_stats.baseLevel;

@@ -96,6 +96,8 @@ class ZoneInventory {
   std::vector<std::vector<uint8_t>> Answer(const ClientPacket& p, uint32_t aid, int cellX, int cellY);
   // The items the drops put on the ground since the last call, for the zone side's ground.
   std::vector<ZoneGroundItem> TakeDropped();
+  // The requests answered since the last call, granted or not, for the zone side's events.
+  std::vector<ZoneEvent> TakeEvents();
   // Makes the granted pick-up answers (0x00a0) among the answers keep the item: it joins its stack (or
   // takes an index of its own), and the answer carries that index and the item's type.
   void KeepPickedUp(std::vector<std::vector<uint8_t>>* answers);
@@ -106,12 +108,14 @@ class ZoneInventory {
 
  private:
   ZoneItem* Find(uint16_t index);
+  void Note(const char* request, uint32_t target, bool granted);
 
   std::vector<ZoneItem> m_items;
   ZoneStats m_stats;
   uint32_t m_nextGroundId = 190000;
   uint16_t m_nextIndex = kFirstIndex + 20;  // of a picked-up item that does not stack
   std::vector<ZoneGroundItem> m_dropped;
+  std::vector<ZoneEvent> m_events;
 };
 
 }  // namespace testserver

@@ -38,6 +38,8 @@ std::string ZoneEvent::Line() const {
       return "attack " + std::to_string(target);
     case Kind::PickUp:
       return "pickup " + std::to_string(target) + (granted ? " granted" : " refused");
+    case Kind::Item:
+      return request + " " + std::to_string(target) + (granted ? " granted" : " refused");
   }
   return {};
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testserver {
@@ -27,13 +28,14 @@ std::vector<uint8_t> ItemPickupAck(uint16_t index, const ZoneGroundItem& item, u
 
 // One request of the sample character the zone side answered, for the smoke test's checks.
 struct ZoneEvent {
-  enum class Kind : uint8_t { Walk, Attack, PickUp };
+  enum class Kind : uint8_t { Walk, Attack, PickUp, Item };
   Kind kind = Kind::Walk;
   int fromX = 0, fromY = 0, toX = 0, toY = 0;  // a walk's cells
-  uint32_t target = 0;                         // the attacked actor or the picked-up item
-  bool granted = true;                         // a pick-up of an item that lay there
+  uint32_t target = 0;                         // the attacked actor, the picked-up item or the item's index
+  bool granted = true;                         // a pick-up of an item that lay there, an item request met
+  std::string request;                         // an item request: "use", "wear", "takeoff", "drop", "raise"
   // The event's log line in its stable format: "walk 40,40 -> 43,40", "attack 120002",
-  // "pickup 130010 granted" (or "refused").
+  // "pickup 130010 granted" (or "refused"), "wear 103 granted" (the index; a raise names its variable).
   std::string Line() const;
 };
 
@@ -55,6 +57,8 @@ class ZonePlayer {
   std::vector<std::vector<uint8_t>> Answer(const ClientPacket& p, uint32_t accountId, uint32_t now);
   // Every request answered so far, in order.
   const std::vector<ZoneEvent>& Events() const { return m_events; }
+  // Adds a request another part of the zone side answered.
+  void Record(ZoneEvent event) { m_events.push_back(std::move(event)); }
 
  private:
   std::vector<ZoneEvent> m_events;
