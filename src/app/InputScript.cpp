@@ -170,8 +170,8 @@ bool ParseLine(const std::string& line, ScriptStep& s) {
     s.op = ScriptOp::Click;
     s.flag = w[1] == "right";
     size_t at = s.flag ? 2 : 1;
-    static const std::pair<const char*, ClickKind> kKinds[] = {
-        {"double", ClickKind::Double}, {"down", ClickKind::Down}, {"up", ClickKind::Up}};
+    static const std::pair<const char*, ClickKind> kKinds[] = {{"down", ClickKind::Down},
+                                                               {"up", ClickKind::Up}};
     for (const auto& [word, kind] : kKinds)
       if (w[at] == word) {
         s.click = kind;
@@ -255,7 +255,6 @@ void InputScriptRunner::Tick(uint32_t now) {
       m_stepStart = now;
       m_phase = Phase::Start;
       m_ticksInPhase = 0;
-      m_secondPress = false;
     }
     if (!Run(s, now)) {
       ++m_ticksInPhase;
@@ -385,23 +384,10 @@ bool InputScriptRunner::RunClick(const ScriptStep& s, uint32_t now) {
   int mx = 0, my = 0;
   p.GetMouse(mx, my);
   if (m_phase == Phase::Pressed) {
-    // A double click's presses are held only as long as the program needs to see them, so that the
-    // pair stays within the double-click time on a slow frame.
-    if (m_ticksInPhase < 2 || (s.click != ClickKind::Double && now - m_phaseStart < kPressMs)) return false;
-    plat::InjectMouseButton(button, false, mx, my);
-    if (s.click != ClickKind::Double || m_secondPress) return true;
-    m_phase = Phase::Released;
-    m_ticksInPhase = 0;
-    return false;
-  }
-  if (m_phase == Phase::Released) {
-    if (m_ticksInPhase < 2) return false;
-    plat::InjectMouseButton(button, true, mx, my);
-    m_phase = Phase::Pressed;
-    m_phaseStart = now;
-    m_ticksInPhase = 0;
-    m_secondPress = true;
-    return false;
+    // The button stays as it was set until the program has seen it, then a click releases it.
+    if (m_ticksInPhase < 2 || now - m_phaseStart < kPressMs) return false;
+    if (s.click == ClickKind::Single) plat::InjectMouseButton(button, false, mx, my);
+    return true;
   }
   int x = 0, y = 0;
   if (!ClickPoint(s, x, y)) return Wait(s, false, now, "the click's target");
@@ -426,13 +412,9 @@ bool InputScriptRunner::RunClick(const ScriptStep& s, uint32_t now) {
   }
   if (!atAim) return Wait(s, false, now, "the mouse at its target");
   if (s.op == ScriptOp::Move) return true;
-  if (s.click == ClickKind::Up || s.click == ClickKind::Down) {
-    // Half a click: the button goes down (or up) here and stays so for the next line.
-    if (m_ticksInPhase < 2) return false;
-    plat::InjectMouseButton(button, s.click == ClickKind::Down, mx, my);
-    return true;
-  }
-  plat::InjectMouseButton(button, true, mx, my);
+  // A click and the start of a drag press the button here, the end of a drag releases it; a drag's end
+  // leaves it so for the next line.
+  plat::InjectMouseButton(button, s.click != ClickKind::Up, mx, my);
   m_phase = Phase::Pressed;
   m_phaseStart = now;
   m_ticksInPhase = 0;

@@ -21,9 +21,8 @@
 //                                            for a blank); without down/up: pressed and released
 //   type TEXT                                the rest of the line typed as text
 //   move X Y                                 the mouse to a point of the window
-//   click [right] [double|down|up] X Y       a click at a point of the window; double: two clicks in
-//                                            quick succession; down or up: only the press or the
-//                                            release there (a drag between the two lines)
+//   click [right] [down|up] X Y              a click at a point of the window; down or up: only the
+//                                            press or the release there (a drag between two lines)
 //   click [right] window NAME DX DY          at a point of an open window
 //   click [right] control NAME ID            at the middle of the window's control of that id
 //   click [right] cell X Y                   at the middle of a map cell, wherever the camera is
@@ -53,8 +52,8 @@ enum class ScriptOp : uint8_t {
 
 // Where a click lands.
 enum class ClickTarget : uint8_t { Point, Window, Control, Cell, Object };
-// What a click does at its target: a press and a release, two of them, or only one half (a drag).
-enum class ClickKind : uint8_t { Single, Double, Down, Up };
+// What a click does at its target: a press and a release, or only one of them (the ends of a drag).
+enum class ClickKind : uint8_t { Single, Down, Up };
 
 struct ScriptCoord {
   int value = 0;
@@ -128,7 +127,7 @@ class InputScriptRunner {
   int CurrentLine() const;
 
  private:
-  enum class Phase : uint8_t { Start, Moving, Pressed, Released };
+  enum class Phase : uint8_t { Start, Moving, Pressed };
   // True when the step is done; false while it waits.
   bool Run(const ScriptStep& s, uint32_t now);
   bool RunClick(const ScriptStep& s, uint32_t now);
@@ -147,7 +146,6 @@ class InputScriptRunner {
   uint32_t m_stepStart = 0;
   Phase m_phase = Phase::Start;
   int m_ticksInPhase = 0;
-  bool m_secondPress = false;  // a double click's second press is down
   uint32_t m_phaseStart = 0;
   int m_aimX = 0, m_aimY = 0;
   int m_targetCellX = -1, m_targetCellY = -1;

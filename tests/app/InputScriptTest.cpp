@@ -37,10 +37,9 @@ TEST(InputScriptTest, EachFormBecomesItsStep) {
       "move 10 20\n"
       "check player-body 3060C0 30 12\n"
       "server item 130100 512 +1 +1\n"
-      "click double window ITEM 40 60\n"
       "click right down control EQUIP 134\n"
       "click up cell +1 +1\n");
-  ASSERT_EQ(steps.size(), 20u);
+  ASSERT_EQ(steps.size(), 19u);
   EXPECT_EQ(steps[0].line, 3);
   EXPECT_EQ(steps[0].source, "wait window SELECT_SERVER open 180");
   EXPECT_EQ(steps[0].op, ScriptOp::WaitWindow);
@@ -70,9 +69,8 @@ TEST(InputScriptTest, EachFormBecomesItsStep) {
   EXPECT_TRUE(steps[15].a == 30 && steps[15].b == 12);
   EXPECT_EQ(steps[16].text, "item 130100 512 +1 +1");
   EXPECT_EQ(steps[9].click, ClickKind::Single);
-  EXPECT_TRUE(steps[17].click == ClickKind::Double && steps[17].windowId == WID_ITEM && !steps[17].flag);
-  EXPECT_TRUE(steps[18].click == ClickKind::Down && steps[18].flag && steps[18].id == 134u);
-  EXPECT_TRUE(steps[19].click == ClickKind::Up && steps[19].target == ClickTarget::Cell);
+  EXPECT_TRUE(steps[17].click == ClickKind::Down && steps[17].flag && steps[17].id == 134u);
+  EXPECT_TRUE(steps[18].click == ClickKind::Up && steps[18].target == ClickTarget::Cell);
 }
 
 TEST(InputScriptTest, ABadLineIsRefusedWithItsNumber) {
@@ -89,10 +87,10 @@ TEST(InputScriptTest, ABadLineIsRefusedWithItsNumber) {
       "click cell 4",
       "click object -3",
       "click control LOGIN x",
-      "click double",
+      "click up",
       "click up down 10 20",
       "click down up 10 20",
-      "click double right 10 20",  // the button comes first
+      "click down right 10 20",  // the button comes first
       "check player-body 3060C",
       "check player-body +060C0",
       "check player-body 3060C0 10 0",

@@ -121,4 +121,6 @@ void WriteSampleItemSprites(const fs::path& dir) {
     text += "Line " + std::to_string(i) + " of the town's short story, read page by page.\r\n";
   text += "^c03030The end.^000000\r\n";
   WriteFile(dir / "data" / "book" / (std::to_string(kSampleBookId) + ".txt"), text);
+  // The sound of a base level gained.
+  WriteFile(dir / "data" / "wav" / "levelup.wav", ToneWav(1, 22050, 0.5, 990));
 }
