@@ -77,8 +77,8 @@ std::vector<uint8_t> LargestList(size_t entrySize, uint8_t type, Encode encode) 
   return encode(items);
 }
 
-void ListPacket(benchmark::State& state, uint16_t id, size_t entrySize, bool equipment,
-                void (CGameMode::*handler)(const uint8_t*, size_t)) {
+// Through the game mode's dispatch, as the packet loop hands it on.
+void ListPacket(benchmark::State& state, uint16_t id, size_t entrySize, bool equipment) {
   Setup();
   LoadItemTables();
   CGameMode mode;
@@ -87,9 +87,9 @@ void ListPacket(benchmark::State& state, uint16_t id, size_t entrySize, bool equ
         return equipment ? testserver::reply::EquipmentList(id, items)
                          : testserver::reply::StackableList(id, items);
       });
-  (mode.*handler)(packet.data(), packet.size());
+  mode.DispatchPacket(packet.data(), packet.size());
   for (auto _ : state) {
-    (mode.*handler)(packet.data(), packet.size());
+    mode.DispatchPacket(packet.data(), packet.size());
     benchmark::DoNotOptimize(g_session.GetInventoryItemCount());
   }
   state.counters["entries"] = static_cast<double>((packet.size() - 4) / entrySize);
@@ -97,15 +97,9 @@ void ListPacket(benchmark::State& state, uint16_t id, size_t entrySize, bool equ
   g_session.ClearInventory();
 }
 
-void BM_StackableListPacketLargest(benchmark::State& state) {
-  ListPacket(state, 0x00a3, 10, false, &CGameMode::Zc_StackableItemList);
-}
-void BM_StackableValueListPacketLargest(benchmark::State& state) {
-  ListPacket(state, 0x02e8, 22, false, &CGameMode::Zc_StackableItemListValue);
-}
-void BM_EquipmentListPacketLargest(benchmark::State& state) {
-  ListPacket(state, 0x00a4, 20, true, &CGameMode::Zc_EquipmentItemList);
-}
+void BM_StackableListPacketLargest(benchmark::State& state) { ListPacket(state, 0x00a3, 10, false); }
+void BM_StackableValueListPacketLargest(benchmark::State& state) { ListPacket(state, 0x02e8, 22, false); }
+void BM_EquipmentListPacketLargest(benchmark::State& state) { ListPacket(state, 0x00a4, 20, true); }
 
 }  // namespace
 

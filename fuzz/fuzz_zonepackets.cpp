@@ -1,6 +1,9 @@
 // Fuzz target: a byte stream from a hostile zone server, cut and dispatched by the game mode's packet loop.
+#include "FuzzBoxes.h"
 #include "TestServer.h"
 #include "ZoneGround.h"
+#include "ZoneItems.h"
+#include "ZonePackets.h"
 #include "ZoneScene.h"
 #include "game/GameMode.h"
 #include "net/Connection.h"
@@ -13,6 +16,7 @@
 #include "world/Scene.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -46,24 +50,22 @@ std::vector<uint8_t> SetUpPackets() {
   return s;
 }
 
-// Every id the game mode's dispatch handles, each once at its table length; the packets that may end the
-// stay come last so that the rest runs first.
-// clang-format off
-constexpr uint16_t kDispatchIds[] = {
-    // actor entries of every layout, moves, vanish, slide, direction, look, action, option, delay
-    0x0078, 0x0079, 0x007c, 0x01d8, 0x01d9, 0x022a, 0x022b, 0x02ee, 0x02ed, 0x007b, 0x01da, 0x022c, 0x02ec,
-    0x0086, 0x0087, 0x0088, 0x009c, 0x00c3, 0x01d7, 0x008a, 0x02e1, 0x0148, 0x01ff, 0x0119, 0x0229, 0x01d2,
-    // companions and names
-    0x022e, 0x0230, 0x0095, 0x0195, 0x0194, 0x0220, 0x01e0,
-    // ground items, skill units, traps, chat, chat-room and shop titles, progress bar
-    0x009d, 0x009e, 0x00a1, 0x011f, 0x01c9, 0x0120, 0x01ac, 0x008d, 0x008e, 0x00d7, 0x00d8, 0x0131, 0x0132,
-    0x02f0, 0x02f2,
-    // entry, clock, map kind and battlefield score
-    0x0073, 0x02eb, 0x007f, 0x0199, 0x01d6, 0x02de, 0x0080,
-    // the ends of the stay
-    0x0091, 0x0092, 0x00b3, 0x018b,
-};
-// clang-format on
+// Every id the game mode's dispatch table hands to a handler, each once at its table length; the packets
+// that may end the stay come last so that the rest runs first.
+std::vector<uint16_t> DispatchIds() {
+  static constexpr uint16_t kEnds[] = {0x0081, 0x0091, 0x0092, 0x00b3, 0x018b};
+  std::vector<uint16_t> ids, ends;
+  auto add = [&](uint16_t id) {
+    (std::find(std::begin(kEnds), std::end(kEnds), id) != std::end(kEnds) ? ends : ids).push_back(id);
+  };
+#define FUZZ_HANDLED(n, h, l) add(PACKET_##n);
+#define FUZZ_OTHER(n)
+  QEL_ZONE_PACKETS(FUZZ_HANDLED, FUZZ_HANDLED, FUZZ_OTHER, FUZZ_OTHER)
+#undef FUZZ_HANDLED
+#undef FUZZ_OTHER
+  ids.insert(ids.end(), ends.begin(), ends.end());
+  return ids;
+}
 
 // The ids the packets' id fields name in turn: actors of the set-up, the player and the skill unit.
 constexpr uint32_t kTargets[] = {testserver::kSceneMonsterA, testserver::kSceneSwordsman, kPlayer,
@@ -75,7 +77,7 @@ std::vector<uint8_t> Body() {
   InitPacketLengthTable();
   std::vector<uint8_t> s;
   size_t n = 0;
-  for (uint16_t id : kDispatchIds) {
+  for (uint16_t id : DispatchIds()) {
     const int table = g_packetLengths.Get(id);
     const size_t length = table == PacketLengthTable::kVariableLength ? 40 : static_cast<size_t>(table);
     std::vector<uint8_t> p(length);
@@ -114,6 +116,45 @@ std::vector<uint8_t> Body() {
   Append(s, reply::ProgressCancel());
   for (const auto& step : testserver::GroundScene(kCellX, kCellY))
     for (const auto& packet : step) Append(s, packet);
+  // Every entry layout, for a newcomer and for a known actor; turns, looks, names, actions and notices.
+  testserver::ZoneActor pc;
+  pc.aid = testserver::kSceneNovice + 50;
+  pc.job = 4002;
+  pc.x = kCellX + 2, pc.y = kCellY + 2;
+  pc.stateFlags = 0xffff;
+  pc.guildId = 9;
+  for (uint16_t id : {0x0078, 0x0079, 0x007c, 0x01d8, 0x01d9, 0x022a, 0x022b, 0x02ee, 0x02ed, 0x007b, 0x01da,
+                      0x022c, 0x02ec}) {
+    Append(s, reply::ActorEntry(id, pc, 1500, kCellX + 5, kCellY + 2));
+    ++pc.aid;
+    Append(s, reply::ActorEntry(id, pc, 1500, kCellX - 5, kCellY));
+  }
+  Append(s, reply::ActorDirection(testserver::kSceneSwordsman, 1, 3));
+  Append(s, reply::ActorLookChange2(testserver::kSceneSwordsman, 2, 0x00010002));
+  Append(s, reply::ActorLookChange2(kPlayer, 0, 4005));
+  Append(s, reply::ResolvedName(2000001, "carol"));
+  Append(s, reply::ActorActionWide(testserver::kSceneMonsterA, kPlayer, 1700, 0, 0, 70000, 3, 8, 5));
+  Append(s, reply::ActorActionFixed(testserver::kSceneSwordsman, testserver::kSceneMonsterA, 1800, 1, 2, 30,
+                                    2, 0));
+  Append(s,
+         reply::AttackFailureForDistance(testserver::kSceneMonsterA, kCellX + 3, kCellY, kCellX, kCellY, 2));
+  Append(s, reply::ActionFailure(3));
+  Append(s, reply::ActorPairLock(testserver::kSceneSwordsman, kPlayer, 1));
+  Append(s, reply::ActorPairLock(testserver::kSceneSwordsman, kPlayer, 0));
+  Append(s, reply::ActorSetCell(testserver::kSceneNovice, kCellX + 1, kCellY + 1));
+  Append(s, reply::UserCount(4321));
+  Append(s, reply::SkillNotice(21));
+  Append(s, reply::AdoptionNotice(1));
+  Append(s, reply::Clock(1, 30));
+  Append(s, reply::WarpLockRelease());
+  // The character's items and numbers in every list layout, every item and status packet in both later
+  // layouts, and a level gained.
+  testserver::ZoneInventory inventory;
+  for (int layout = 0; layout < 3; ++layout)
+    for (const auto& packet : inventory.EntryPackets(layout)) Append(s, packet);
+  for (auto layout : {testserver::ListLayout::Value, testserver::ListLayout::Color})
+    for (const auto& packet : inventory.AllPackets(layout, kPlayer)) Append(s, packet);
+  for (const auto& packet : inventory.LevelUp()) Append(s, packet);
   Append(s, reply::ActorVanish(testserver::kSceneMonsterB, 1));
   Append(s, reply::ActorVanish(testserver::kSceneWalker, 0));
   Append(s, reply::ActorVanish(testserver::kSceneMonsterA, 3));
@@ -123,6 +164,7 @@ std::vector<uint8_t> Body() {
   Append(s, reply::Code8(0x00b3, 0));
   Append(s, reply::Code16(0x018b, 1));
   Append(s, reply::ServerMove("geffen.gat", 1, 2, ip, 1));
+  Append(s, reply::DisconnectNotice(2));
   return s;
 }
 
@@ -154,6 +196,7 @@ std::vector<uint8_t> KeepMovesLocal(const std::vector<uint8_t>& bytes) {
 // One stay on a scripted clock: a world without a map (every cell counts as on it, so the handlers run to
 // the end) with the local player, the set-up's objects, then the bytes and a few seconds of the world.
 void Run(const std::vector<uint8_t>& setUp, const std::vector<uint8_t>& bytes) {
+  UseQuietBoxes();
   static plat::ScriptedClock clock;
   clock.Set(100000);
   plat::SetClock(&clock);

@@ -45,6 +45,7 @@ constexpr int kMaxLoadingImages = 1000;
 //   "YellowIds"                               "2000001 2000002 2000003"
 //   "NameColorIds"                            "2000101 2000102"
 //   "StaffIds"                                "2000201 ... 2000208" (eight ids)
+//   "DeveloperIds"                            "" (none)
 std::string BuiltInText(const char* name, const char* fallback) {
   std::string value;
   if (!plat::Settings().QueryString(kBuiltInSettingsKey, name, value, 1024)) return fallback;
@@ -95,6 +96,8 @@ struct ClientInfo {
   std::vector<uint32_t> nameColorIds;
   bool staffIdsRead = false;
   std::vector<uint32_t> staffIds;
+  bool developerIdsRead = false;
+  std::vector<uint32_t> developerIds;
 };
 
 ClientInfo s_info;
@@ -488,6 +491,14 @@ bool IsStaffId(uint32_t accountId) {
         BuiltInIds("StaffIds", "2000201 2000202 2000203 2000204 2000205 2000206 2000207 2000208");
   }
   return std::binary_search(s_info.staffIds.begin(), s_info.staffIds.end(), accountId);
+}
+
+bool IsDeveloperId(uint32_t accountId) {
+  if (!s_info.developerIdsRead) {
+    s_info.developerIdsRead = true;
+    s_info.developerIds = BuiltInIds("DeveloperIds", "");
+  }
+  return std::binary_search(s_info.developerIds.begin(), s_info.developerIds.end(), accountId);
 }
 
 void SetBalloonSwitches(uint8_t switch1, uint8_t switch2) {

@@ -48,6 +48,9 @@ bool IsYellowId(uint32_t accountId);
 int GetServiceNameColor(uint32_t accountId);
 // The staff accounts whose names one service draws in its own two colours (a setting of the deployment).
 bool IsStaffId(uint32_t accountId);
+// The developer accounts that see the code names of forced disconnects instead of their texts (a setting of
+// the deployment; none by default).
+bool IsDeveloperId(uint32_t accountId);
 void SetBalloonSwitches(uint8_t switch1, uint8_t switch2);
 const char* GetLicenceText();
 

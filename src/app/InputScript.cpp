@@ -401,7 +401,7 @@ bool InputScriptRunner::RunClick(const ScriptStep& s, uint32_t now) {
   const bool read = !plat::InjectedMotionPending();
   const bool atAim = mx == m_aimX && my == m_aimY;
   const bool movedOn = std::abs(x - m_aimX) > kAimSlack || std::abs(y - m_aimY) > kAimSlack;
-  const bool again = m_phase == Phase::Moving && read &&
+  const bool again = m_phase != Phase::Start && read &&
                      ((!atAim && now - m_phaseStart >= kMoveRetryMs) || (atAim && movedOn));
   if (m_phase == Phase::Start || again) {
     plat::InjectMouseMove(x, y, x - mx, y - my);
@@ -412,8 +412,17 @@ bool InputScriptRunner::RunClick(const ScriptStep& s, uint32_t now) {
   }
   if (!atAim) return Wait(s, false, now, "the mouse at its target");
   if (s.op == ScriptOp::Move) return true;
-  // A click and the start of a drag press the button here, the end of a drag releases it; a drag's end
-  // leaves it so for the next line.
+  // A hand rests on the target for a moment before it presses: the frames see the mouse there with the
+  // button up first (what it hovers, what it leaves), as they do a user's.
+  if (m_phase == Phase::Moving) {
+    m_phase = Phase::Hovering;
+    m_phaseStart = now;
+    m_ticksInPhase = 0;
+    return false;
+  }
+  if (m_ticksInPhase < 2 || now - m_phaseStart < kPressMs) return false;
+  // A click and the start of a drag press the button here (a drag's start leaves it down for the next
+  // line); the end of a drag releases it.
   plat::InjectMouseButton(button, s.click != ClickKind::Up, mx, my);
   m_phase = Phase::Pressed;
   m_phaseStart = now;

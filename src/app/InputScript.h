@@ -127,7 +127,7 @@ class InputScriptRunner {
   int CurrentLine() const;
 
  private:
-  enum class Phase : uint8_t { Start, Moving, Pressed };
+  enum class Phase : uint8_t { Start, Moving, Hovering, Pressed };
   // True when the step is done; false while it waits.
   bool Run(const ScriptStep& s, uint32_t now);
   bool RunClick(const ScriptStep& s, uint32_t now);

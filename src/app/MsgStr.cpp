@@ -69,6 +69,14 @@ void InitMsgStringTable() {
 
 const char* MsgStrRaw(int id) { return InRange(id) ? g_table[id] : kNoMsg; }
 
+const char* GetLevelBandMessage(int number) {
+  if (number <= 1000) return MsgStr(825);
+  if (number <= 3000) return MsgStr(826);
+  if (number <= 6000) return MsgStr(827);
+  if (number <= 10000) return MsgStr(828);
+  return MsgStr(829);
+}
+
 const char* MsgStr(int id) {
   if (!InRange(id)) return kNoMsg;
   const char* entry = g_table[id];

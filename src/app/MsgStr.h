@@ -12,6 +12,8 @@ void InitMsgStringTable();
 const char* MsgStr(int id);
 // The table entry without a tag.
 const char* MsgStrRaw(int id);
+// The message that tells a count of players by its band: up to 1000, 3000, 6000, 10000, above.
+const char* GetLevelBandMessage(int number);
 
 // The path to load an interface picture from: the current skin's copy while
 // the game mode runs, else a translated copy, else the path itself. The

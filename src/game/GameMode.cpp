@@ -135,6 +135,7 @@ void CGameMode::PresentLoadingFrame() {
 }
 
 void CGameMode::OnExit() {
+  ExpireNoticeBalloon(true);
   StopAllSounds();
   if (m_world) m_world->ReleaseMap();
   InstallActorFactory(false);
@@ -213,6 +214,7 @@ void CGameMode::OnUpdateEx(int flag) {
 
 void CGameMode::FrameLogic(bool playSounds) {
   if (m_loopFlag != 1) return;
+  ExpireNoticeBalloon(false);
   Trace(GameFrameStep::Scheduler);
   GetScheduler().Tick();
   Trace(GameFrameStep::Input);
@@ -305,6 +307,11 @@ void CGameMode::KeepAlive() {
 void CGameMode::SendKeepAlive() {
   Trace(GameFrameStep::KeepAlive);
   m_keepAliveTime = plat::TimeMs();
+  m_tickAnswered = 0;
+  if (g_pingLog) {
+    g_pingSendTimes.push_back(m_keepAliveTime);
+    if (g_pingBaseTime == 0) g_pingBaseTime = g_pingSendTimes.front();
+  }
   uint8_t packet[8] = {0x89, 0x00};
   WriteFiller(packet + 2, 2);
   uint32_t t = plat::TimeMs();

@@ -3,11 +3,13 @@
 
 #include "app/Mode.h"
 #include "game/RequestRecords.h"
+#include "game/packets/ZonePacketTable.h"
 #include "net/PacketWriter.h"
 #include "ui/UINameBalloon.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,6 +26,7 @@ class CMinimapGeometry;
 class CScheduler;
 struct ItemInfo;
 class UIWindow;
+class UIBalloonText;
 class CView;
 class CWorld;
 struct vector3d;
@@ -112,10 +115,17 @@ class CGameMode : public CMode {
   void OnUpdateEx(int flag) override;
   void OnChangeState(int) override {}
 
-  // Every complete zone packet is read and dispatched.
+  // The network step of a frame: the play-time notice, the poll, then every complete zone packet is
+  // dispatched (packets/ZoneLoop.cpp).
   void ProcessPackets();
-  // Handles one whole packet; unknown ids drop everything received.
+  // Hands one whole packet to the handler of its id (after the length check); an id outside the table
+  // drops everything received.
   void DispatchPacket(const uint8_t* packet, size_t length);
+  // The hourly play-time notice of the services that show one (the loop's first step).
+  void ShowPlayTimeNotice();
+  // The notice balloon goes 20000 ms after it was last filled (now: at once); once per frame.
+  void ExpireNoticeBalloon(bool now);
+  UIBalloonText* GetNoticeBalloon() const { return m_noticeBalloon; }
 
   // Filler bytes of a zone request derived from the clock (n = 0 means 4).
   static void WriteFiller(uint8_t* buffer, int n);
@@ -135,54 +145,15 @@ class CGameMode : public CMode {
   void SetFrameTrace(std::vector<GameFrameStep>* trace) { m_trace = trace; }
   static CScheduler& GetScheduler();
 
-  // The zone packets this mode handles so far.
-  void Zc_EnterAccepted(const uint8_t* packet, size_t length);
-  void Zc_EnterAccepted2(const uint8_t* packet, size_t length);
-  void Zc_ServerTick(const uint8_t* packet, size_t length);
-  void Zc_MapMove(const uint8_t* packet, size_t length);
-  void Zc_MapKind(const uint8_t* packet, size_t length);
-  void Zc_MapType(const uint8_t* packet, size_t length);
-  void Zc_ServerMove(const uint8_t* packet, size_t length);
-  void Zc_RestartAck(const uint8_t* packet, size_t length);
-  void Zc_QuitAck(const uint8_t* packet, size_t length);
-  void Zc_BattlefieldScore(const uint8_t* packet, size_t length);
+  // One handler per zone packet id, declared by the dispatch table's rows (packets/ZonePacketTable.h);
+  // each takes the whole packet, id included, and lives in its family's file under packets/.
+#define QEL_ZONE_DECLARE_HANDLER(name, handler, size) void handler(const uint8_t* packet, size_t length);
+#define QEL_ZONE_NO_DECLARATION(...)
+  QEL_ZONE_PACKETS(QEL_ZONE_DECLARE_HANDLER, QEL_ZONE_NO_DECLARATION, QEL_ZONE_NO_DECLARATION,
+                   QEL_ZONE_NO_DECLARATION)
+#undef QEL_ZONE_DECLARE_HANDLER
+#undef QEL_ZONE_NO_DECLARATION
 
-  // Status, level and parameter packets (packets/StatusPackets.cpp).
-  void Zc_StatusValue(const uint8_t* packet, size_t length);
-  void Zc_ExpMoneyValue(const uint8_t* packet, size_t length);
-  void Zc_StatusRaiseResult(const uint8_t* packet, size_t length);
-  void Zc_StatusBlock(const uint8_t* packet, size_t length);
-  void Zc_StatusRaiseCost(const uint8_t* packet, size_t length);
-  void Zc_StatWithBonus(const uint8_t* packet, size_t length);
-  void Zc_Recovery(const uint8_t* packet, size_t length);
-  void Zc_StatusDebug(const uint8_t* packet, size_t length);
-  // Inventory and equipment packets (packets/InventoryPackets.cpp).
-  void Zc_ItemPickupAck(const uint8_t* packet, size_t length);
-  void Zc_StackableItemList(const uint8_t* packet, size_t length);
-  void Zc_StackableItemListCards(const uint8_t* packet, size_t length);
-  void Zc_StackableItemListValue(const uint8_t* packet, size_t length);
-  void Zc_EquipmentItemList(const uint8_t* packet, size_t length);
-  void Zc_UseItemAck(const uint8_t* packet, size_t length);
-  void Zc_UseItemAckActor(const uint8_t* packet, size_t length);
-  void Zc_EquipAck(const uint8_t* packet, size_t length);
-  void Zc_TakeoffAck(const uint8_t* packet, size_t length);
-  void Zc_ItemThrowAck(const uint8_t* packet, size_t length);
-  void Zc_EquipArrowIndex(const uint8_t* packet, size_t length);
-  // Item list variants, item time notices and cash shop packets (packets/ItemListPackets.cpp).
-  void Zc_EquipmentItemList2(const uint8_t* packet, size_t length);
-  void Zc_EquipmentItemList3(const uint8_t* packet, size_t length);
-  void Zc_CartEquipList2(const uint8_t* packet, size_t length);
-  void Zc_CartEquipList3(const uint8_t* packet, size_t length);
-  void Zc_StorageEquipList3(const uint8_t* packet, size_t length);
-  void Zc_ItemPickupAck2(const uint8_t* packet, size_t length);
-  void Zc_ItemPickupAck3(const uint8_t* packet, size_t length);
-  void Zc_ItemTimeLeft(const uint8_t* packet, size_t length);
-  void Zc_ItemTimeExpired(const uint8_t* packet, size_t length);
-  void Zc_ItemBound(const uint8_t* packet, size_t length);
-  void Zc_EquipDamaged(const uint8_t* packet, size_t length);
-  void Zc_EquipView(const uint8_t* packet, size_t length);
-  void Zc_CashShopList(const uint8_t* packet, size_t length);
-  void Zc_CashBuyResult(const uint8_t* packet, size_t length);
   // Steps the item and status packets share.
   CGameActor* LocalPlayerActor() const;
   void LaunchOnPlayer(int effectId);
@@ -345,21 +316,17 @@ class CGameMode : public CMode {
   // Each time is stored unless it is -1.
   static void SetFollowTimes(int lastMoveTime, int missingTime);
 
-  // Actors of the zone packets (packets/ActorPackets.cpp).
+  // Actors of the zone packets (packets/ActorEntry.cpp).
   CGameActor* CreateActor(int job);
-  void OnActorEntry(const uint8_t* packet, size_t length);
-  void OnActorMove(const uint8_t* packet, size_t length);
-  void OnPlayerMove(const uint8_t* packet, size_t length);
-  void OnActorVanish(const uint8_t* packet, size_t length);
-  void OnActorSlide(const uint8_t* packet, size_t length);
-  void OnActorDirection(const uint8_t* packet, size_t length);
-  void OnLookChange(const uint8_t* packet, size_t length);
-  void OnActorAction(const uint8_t* packet, size_t length);
-  void OnResurrection(const uint8_t* packet, size_t length);
-  void OnActorSetCell(const uint8_t* packet, size_t length);
-  void OnChangeOption(const uint8_t* packet, size_t length);
-  // The delay before an actor's next combo step: kept by the session, it also ends the actor's held pose.
-  void OnActorDelay(const uint8_t* packet, size_t length);
+  // The entry handlers' common steps, by the layout of the packet's id.
+  void ActorEntry(const uint8_t* packet, size_t length);
+  // The look changes of both layouts (wide: the second, with a 32-bit value).
+  void ChangeLook(uint32_t aid, int type, int32_t value, bool wide);
+  // Steps that two layouts or two packets of a family share.
+  void PlaceGroundItem(const uint8_t* packet, size_t length, bool falling);
+  void VendingSign(const uint8_t* packet, size_t length, bool show);
+  void ProgressBar(const uint8_t* packet, size_t length, bool start);
+  void ChangeOption(const uint8_t* packet, size_t length, bool wide);
   // Permanent-state effects of the entry and status packets' state flags.
   void ApplyActorStateBits(uint32_t aid, int32_t optionBits, int level, uint32_t flags);
   // Hands the mode's factory to the actors for the stay (off: none).
@@ -370,25 +337,11 @@ class CGameMode : public CMode {
   void InstallSessionQueries(bool on);
   // The actor of an id: the local player for the own account id.
   CGameActor* FindActor(uint32_t aid) const;
-  // Whether the actor packets handle this id (DispatchPacket asks first).
-  bool DispatchActorPacket(uint16_t id, const uint8_t* packet, size_t length);
-  // Ground items, skill units, chat over actors and their title balloons (packets/GroundPackets.cpp).
-  bool DispatchGroundPacket(uint16_t id, const uint8_t* packet, size_t length);
-  void Zc_GroundItemEntry(const uint8_t* packet, size_t length, bool falling);
-  void Zc_GroundItemVanish(const uint8_t* packet, size_t length);
-  void Zc_SkillUnitEntry(const uint8_t* packet, size_t length);
-  void Zc_SkillUnitMessageEntry(const uint8_t* packet, size_t length);
-  void Zc_SkillUnitVanish(const uint8_t* packet, size_t length);
-  void Zc_TrapTrigger(const uint8_t* packet, size_t length);
-  void Zc_ActorChat(const uint8_t* packet, size_t length);
-  void Zc_OwnChat(const uint8_t* packet, size_t length);
-  void Zc_ChatroomEntry(const uint8_t* packet, size_t length);
-  void Zc_ChatroomDestroy(const uint8_t* packet, size_t length);
-  void Zc_VendingSign(const uint8_t* packet, size_t length, bool show);
-  void Zc_ProgressBar(const uint8_t* packet, size_t length, bool start);
+  // Whether a cell the server names lies on the map (every cell does while no map is loaded).
+  bool IsCellOnMap(int x, int y) const;
   std::vector<uint32_t> m_seenUnits;             // skill units announced once by another's hand
   std::map<int32_t, uint32_t> m_chatRoomOwners;  // chat-room id -> owner's account id
-  // What follows a vanish (packets/ActorVanish.cpp): the player's own death, the effect a logged-out or
+  // What follows a vanish (packets/ActorChanges.cpp): the player's own death, the effect a logged-out or
   // teleported actor leaves, the party window's note.
   void OnPlayerDeath();
   void LeaveVanishMark(const CGameActor& actor, int reason);
@@ -444,10 +397,6 @@ class CGameMode : public CMode {
   void MakeModelObject(float x, float y, float z, float facing, const char* modelName);
   // The companion's AI script gets the standby message (kind 0 homunculus, 1 mercenary).
   void SendCompanionStandby(int kind);
-  // The homunculus's identity and values (packets/CompanionPackets.cpp).
-  void Zc_HomunInfo(const uint8_t* packet, size_t length);
-  void Zc_HomunChange(const uint8_t* packet, size_t length);
-  bool DispatchCompanionPacket(uint16_t id, const uint8_t* packet, size_t length);
 
   // ---- Mouse input, picking and clicks (GameMode_Input.cpp, GameMode_Clicks.cpp).
   // Once per frame while a map is loaded: windows, camera, cursor and the clicks on the world.
@@ -496,7 +445,7 @@ class CGameMode : public CMode {
   uint32_t m_chatLineCount = 0;
 
   // ---- Actor names and name windows (GameMode_Names.cpp, GameMode_NameWnd.cpp,
-  // packets/ZonePackets_Names.cpp).
+  // packets/ActorChanges.cpp).
   static constexpr uint32_t kNameRequestMs = 2500;
   const ActorNameRecord& LookupName(uint32_t aid);
   void RequestName(uint32_t aid);
@@ -519,11 +468,6 @@ class CGameMode : public CMode {
   // The dragged item's name text (null without one); valid until the next call.
   const char* GetDraggedItemName();
   void NotifyOverheadWnd();
-  void Zc_ActorName(const uint8_t* packet, size_t length);
-  void Zc_ActorNameFull(const uint8_t* packet, size_t length);
-  void Zc_CharName(const uint8_t* packet, size_t length);
-  void Zc_MarkedId(const uint8_t* packet, size_t length);
-  bool DispatchNamePacket(uint16_t id, const uint8_t* packet, size_t length);
   std::map<uint32_t, uint32_t> m_nameRequests;      // account id -> time of the last request
   std::map<uint32_t, ActorNameRecord> m_charNames;  // character id -> name (first text only)
   std::map<uint32_t, uint32_t> m_charNameRequests;  // character id -> time of the last request
@@ -631,11 +575,16 @@ class CGameMode : public CMode {
 
   std::unique_ptr<CWorld> m_world;
   std::unique_ptr<CView> m_view;
+  // The packet loop's one buffer, reused for every packet.
+  std::unique_ptr<uint8_t[]> m_packetBuffer = std::make_unique<uint8_t[]>(kPacketBuffer);
+  UIBalloonText* m_noticeBalloon = nullptr;  // the top-of-screen notice; the window manager owns it
+  uint32_t m_noticeTime = 0;
   std::string m_worldName;
   std::string m_minimapName;
   std::string m_bgmName;
   uint32_t m_keepAliveTime = 0;
-  uint32_t m_keepAliveAnswers = 0;
+  uint32_t m_keepAliveAnswers = 0;  // server ticks of this stay (since the last map start or jump)
+  int m_tickAnswered = 0;           // the last keep-alive has its tick
   uint32_t m_nextPurgeTime = 0;
   int m_lastFrameTicks = 1;
   int m_frameTicks = 0;
@@ -706,5 +655,18 @@ extern int g_skillTargetsPlayer;
 extern int g_frameTicks;
 // The action of the emotion sprite that shows an emotion number.
 int EmotionAction(int emotion);
-// Splits a 3-byte packed cell position.
+// Splits a 3-byte packed cell position: x and y (10 bits each) and a direction (4 bits).
 void DecodePosDir(const uint8_t* src, int* x, int* y, int* dir);
+// Splits a 6-byte packed move: start cell, destination cell and the start's sub-cell (0 to 15 each way).
+void DecodeMoveData(const uint8_t* src, int* x0, int* y0, int* x1, int* y1, int* subX, int* subY);
+// The packet table's name of a zone id the game mode knows (null for any other id), and whether it has a
+// handler; both from the loop's dispatch table.
+const char* GetZonePacketName(uint16_t id);
+bool HasZoneHandler(uint16_t id);
+// The last whole hour of play the notice announced (process-wide).
+extern uint32_t g_lastPlayTimeHour;
+// The ping log "PingLog.txt" of zone entries and server ticks: the switch (no setting turns it on), the send
+// times of the keep-alives not yet answered (oldest first) and the first send time of the current block.
+extern int g_pingLog;
+extern std::deque<uint32_t> g_pingSendTimes;
+extern uint32_t g_pingBaseTime;

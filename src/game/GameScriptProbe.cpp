@@ -133,10 +133,13 @@ class GameScriptProbe final : public ScriptProbe {
     const CRenderObject* object = world->GetActorByAid(id);
     if (!object) object = world->GetGroundItemById(id);
     if (!object) return false;
-    // The frame's pick boxes: a point over the object that picks it, from a little above its feet.
+    // The frame's pick boxes: a point over the object that picks it, from a little above its feet, and
+    // that picks the ground too (a portal's click walks onto the cell under the mouse, and a picking ray
+    // straight along a node's edge meets no ground).
     return SearchAround(object->m_screenX, object->m_screenY - 8, sx, sy, [&](int px, int py) {
       const PickBox* box = g_pickTree.Find(static_cast<float>(px), static_cast<float>(py));
-      return OnScreen(px, py) && box && box->id == id;
+      int cx = -1, cy = -1;
+      return OnScreen(px, py) && box && box->id == id && game->PickGroundCell(px, py, &cx, &cy);
     });
   }
 

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <memory>
 
+int g_expectRawAccountId = 0;
+
 namespace {
 std::unique_ptr<CConnection> g_connection;
 }  // namespace

@@ -91,6 +91,10 @@ class CConnection : public CTcpSocket {
   bool ConnectTo(uint32_t addressNet, uint16_t port);
 };
 
+// Set while the next four bytes of the stream are the account id the character server sends raw (without
+// a packet id); the packet loop that reads them clears it.
+extern int g_expectRawAccountId;
+
 // Network start-up and shut-down around the program's life: StartNetwork
 // before the first mode (false ends the program), StopNetwork last, after
 // CConnection::Disconnect.

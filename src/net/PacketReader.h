@@ -59,6 +59,12 @@ class PacketReader {
     size_t n = zero ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - p) : width;
     return std::string(reinterpret_cast<const char*>(p), n);
   }
+  // The text of a variable-length packet: the bytes from offset to its end, up to the first zero; empty
+  // (and no failure) when the packet ends at or before offset.
+  std::string TextToEnd(size_t offset) {
+    if (m_size <= offset) return {};
+    return Text(offset, m_size - offset);
+  }
   const uint8_t* Data() const { return m_data; }
 
  private:

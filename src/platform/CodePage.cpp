@@ -157,14 +157,15 @@ std::string DisplayTextToUtf8(std::string_view text) {
   return ToUtf8(text, codePage);
 }
 
+// Hashes texts and views alike, so that a lookup makes no string of its key.
+struct TextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
 const char* Cp949(const char* utf8) {
-  // Looked up by view, so that a name already converted costs no allocation.
-  struct Hash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
-  };
   static std::mutex lock;
-  static std::unordered_map<std::string, std::string, Hash, std::equal_to<>> cache;
+  static std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> cache;
   if (!utf8) return "";
   std::lock_guard guard(lock);
   auto it = cache.find(std::string_view(utf8));

@@ -540,6 +540,8 @@ class CSession {
   // The sprite job of any actor from its job and option bit word.
   static int32_t GetEffectiveJob(int32_t job, uint32_t option);
   static bool IsNewJob(int32_t job) { return job >= 4054 && job <= 4095; }
+  // Homunculus and mercenary jobs.
+  static bool IsCompanionJob(int32_t job) { return job >= 6001 && job <= 6047; }
   float GetJobSpriteScale(int32_t job) const;
   // The job's entry of the sprite-name table (CP949), the default entry for an unknown job.
   const char* GetJobSpriteName(int32_t job) const { return JobTableEntry(m_jobSpriteNames, job); }

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -37,8 +38,16 @@ std::string Unscrambled(const std::string& text) { return Scrambled(text); }
 
 std::string Lower(const char* text) { return plat::AsciiLowerCopy(text ? text : ""); }
 
-XMLElement* Child(XMLElement* parent, const std::string& name) {
-  return parent ? parent->FindChild(Scrambled(name).c_str()) : nullptr;
+// The element of that name under parent; the stored spelling is made in a buffer of the stack, since the
+// monsters' lines are looked up on every attack.
+XMLElement* Child(XMLElement* parent, std::string_view name) {
+  if (!parent) return nullptr;
+  char stored[128];
+  if (name.size() >= sizeof stored) return parent->FindChild(Scrambled(std::string(name)).c_str());
+  std::memcpy(stored, name.data(), name.size());
+  stored[name.size()] = '\0';
+  if (g_sessionServices.scrambleText && !name.empty()) g_sessionServices.scrambleText(stored);
+  return parent->FindChild(stored);
 }
 
 // The element and its following siblings of the same name.
@@ -91,7 +100,11 @@ void CSession::GetMonsterTalk(int32_t job, int32_t event, int32_t skillId, char*
   CopyOut(out, size, "");
   if (event < 0 || event > 6) return;
   XMLElement* root = Child(const_cast<XMLDocument*>(&m_monsterTalkTable), "enemy_monster_talk_table");
-  XMLElement* monster = Child(root, Lower(GetJobDisplayName(job)));
+  // The monster's name lower-cased in a buffer that keeps its room: asked on every attack.
+  static std::string name;
+  name = GetJobDisplayName(job) ? GetJobDisplayName(job) : "";
+  plat::AsciiLowerInPlace(name);
+  XMLElement* monster = Child(root, name);
   XMLElement* eventElement = Child(monster, kMonsterEvents[event]);
   if (!eventElement) return;
   std::vector<XMLElement*> candidates;

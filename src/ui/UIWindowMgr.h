@@ -19,6 +19,14 @@ constexpr int kWindowIdCount = 151;
 // Modifier keys as the key handling sees them.
 enum : int { kModShift = 1, kModCtrl = 2, kModAlt = 4 };
 
+// Messages of the window manager itself (UIWindowMgr::SendMsg) that the zone packets send.
+enum UIWindowMgrMsg : int {
+  UIWM_CHAT_ADDLINE = 1,         // text, colour 0x00BBGGRR (0 white), line kind, sender name or none
+  UIWM_CHAT_SHOW = 3,            // the chat window is made and shown
+  UIWM_CHATROOM_ADDLINE = 5,     // text and colour, for the chat-room window while it is open
+  UIWM_CHAT_ADDLINE_BATTLE = 20  // as UIWM_CHAT_ADDLINE, into the battle-message list
+};
+
 // One status shown on the player: its end time is on the multimedia timer
 // (milliseconds; kNoEnd and 0 mean no known end).
 struct StatusIconInfo {

@@ -38,6 +38,8 @@ constexpr MountRow kMountRows[] = {
 
 CGameActor::CGameActor() {
   const uint32_t now = plat::TimeMs();
+  // Room for the hits a fight queues at once, so that the action packets do not allocate.
+  m_hitQueue.reserve(kReservedHits);
   m_isVisible = 1;
   m_trackScreenBox = 1;
   m_isShadowOn = 1;

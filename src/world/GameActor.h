@@ -40,6 +40,7 @@ class CGameActor : public CEffectHolder {
   static constexpr int32_t kNoDamage = -29999;
   static constexpr uint32_t kNoAid = 0xffffffffu;
   static constexpr int kMarkSlots = 12;
+  static constexpr size_t kReservedHits = 16;
   static constexpr int kPartyMarkEffect = 160;
   // The states of m_stateId.
   enum State : int {
@@ -230,6 +231,12 @@ class CGameActor : public CEffectHolder {
   UIWindow* m_castBar = nullptr;
   int32_t m_chatBalloonWidth = 0, m_chatBalloonHeight = 0;
   int16_t m_balloonStyle = 0;  // colour style of the chat balloon for actors other than the player
+  // Set by the zone handlers: the base level of the later entry layouts, the darkening of the state flags,
+  // the second actor of a pair lock, and the switch that keeps an actor's attacks from talking.
+  int16_t m_level = 0;
+  uint8_t m_isDarkened = 0;
+  uint8_t m_isHeld = 0;
+  uint8_t m_isTalkSuppressed = 0;
 
  protected:
   // Ground height at a world point, 0 without a map.

@@ -21,7 +21,10 @@ extern const int kDirDy[8];
 
 class CPathInfo {
  public:
-  CPathInfo() = default;
+  // Room for the steps of a usual walk, so that walking, which the zone packets start thousands of times a
+  // frame, does not allocate.
+  static constexpr size_t kReservedSteps = 32;
+  CPathInfo() { m_steps.reserve(kReservedSteps); }
 
   // The step the walker heads for at `time`: writes that step's arrival time
   // and cell and returns the index of the step it comes from; -1 once the

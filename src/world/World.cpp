@@ -242,7 +242,10 @@ void CWorld::Process() {
       continue;
     }
     auto actor = std::find(m_actorList.begin(), m_actorList.end(), object);
-    if (actor != m_actorList.end()) m_actorList.erase(actor);
+    if (actor != m_actorList.end()) {
+      Unindex(*actor);
+      m_actorList.erase(actor);
+    }
     if (object == m_player) m_player = nullptr;
     it = m_objectList.erase(it);
   }
@@ -285,9 +288,31 @@ void CWorld::AddSkillUnit(CSkillUnit* unit) {
 }
 
 CGameActor* CWorld::GetActorByAid(uint32_t aid) const {
-  for (CGameActor* a : m_actorList)
-    if (a->m_aid == aid) return a;
+  auto it = m_actorIndex.find(aid);
+  if (it != m_actorIndex.end()) {
+    if (it->second->m_aid == aid) return it->second;
+    Unindex(it->second);
+  }
+  for (CGameActor* a : m_actorList) {
+    if (a->m_aid != aid) continue;
+    IndexActor(a);
+    return a;
+  }
   return nullptr;
+}
+
+void CWorld::IndexActor(CGameActor* actor) const {
+  Unindex(actor);
+  m_actorIndex[actor->m_aid] = actor;
+  m_actorIndexKey[actor] = actor->m_aid;
+}
+
+void CWorld::Unindex(const CGameActor* actor) const {
+  auto key = m_actorIndexKey.find(actor);
+  if (key == m_actorIndexKey.end()) return;
+  auto it = m_actorIndex.find(key->second);
+  if (it != m_actorIndex.end() && it->second == actor) m_actorIndex.erase(it);
+  m_actorIndexKey.erase(key);
 }
 
 CGroundItem* CWorld::GetGroundItemById(uint32_t id) const {
@@ -318,7 +343,10 @@ bool RemoveFrom(std::vector<T*>& list, std::list<std::unique_ptr<CGameObject>>& 
 }  // namespace
 
 bool CWorld::RemoveActor(uint32_t aid) {
-  return RemoveFrom(m_actorList, m_objectList, [aid](const CGameActor* a) { return a->m_aid == aid; });
+  CGameActor* actor = GetActorByAid(aid);
+  if (!actor) return false;
+  Unindex(actor);
+  return RemoveFrom(m_actorList, m_objectList, [actor](const CGameActor* a) { return a == actor; });
 }
 bool CWorld::RemoveGroundItem(uint32_t id) {
   return RemoveFrom(m_itemList, m_objectList, [id](const CGroundItem* a) { return a->m_itemAid == id; });
@@ -337,6 +365,8 @@ void CWorld::ClearAll() {
   m_objectList.clear();
   m_player = nullptr;
   m_actorList.clear();
+  m_actorIndex.clear();
+  m_actorIndexKey.clear();
   m_itemList.clear();
   m_skillUnitList.clear();
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class C3dAttr;
@@ -67,6 +68,8 @@ class CWorld {
   // One logic tick: files the models the thread finished, runs the objects.
   void Process();
   CGameActor* GetActorByAid(uint32_t aid) const;
+  // Files an actor under its current account id for GetActorByAid (done by the lookup itself otherwise).
+  void IndexActor(CGameActor* actor) const;
   CGroundItem* GetGroundItemById(uint32_t id) const;
   CSkillUnit* GetSkillUnitById(uint32_t id) const;
   bool RemoveActor(uint32_t aid);
@@ -111,6 +114,12 @@ class CWorld {
 
   std::list<std::unique_ptr<CGameObject>> m_objectList;
   std::vector<CGameActor*> m_actorList;
+  // The zone packets look actors up by account id many thousand times a frame: the last actor found under
+  // each id, checked against its current id on every use (actors change their ids themselves), with the id
+  // each actor is filed under, so that it leaves the index when it leaves the list.
+  mutable std::unordered_map<uint32_t, CGameActor*> m_actorIndex;
+  mutable std::unordered_map<const CGameActor*, uint32_t> m_actorIndexKey;
+  void Unindex(const CGameActor* actor) const;
   std::vector<CGroundItem*> m_itemList;
   std::vector<CSkillUnit*> m_skillUnitList;
   std::unique_ptr<CGround> m_ground;

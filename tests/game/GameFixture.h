@@ -19,6 +19,7 @@
 #include "support/TempDir.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <iterator>
@@ -78,6 +79,16 @@ class GameStayTest : public GameModeTest {
   // Frames without moving the clock until the condition holds (packets come from the server's thread).
   bool PumpUntil(CGameMode& mode, const std::function<bool()>& done) {
     return qeltest::StepUntil([&] { mode.OnUpdate(); }, done);
+  }
+  // Frames of 16 ms on the scripted clock until the condition holds. The server answers on its thread, so
+  // the bound is real time: a busy machine runs many frames before the server gets the CPU.
+  bool RunUntil(CGameMode& mode, const std::function<bool()>& done) {
+    return qeltest::StepUntil(
+        [&] {
+          clock.Advance(16);
+          mode.OnUpdate();
+        },
+        done, std::chrono::microseconds(200));
   }
   void TearDown() override {
     CResMgr::GetInstance().UnloadAll();

@@ -238,7 +238,7 @@ TEST_F(ItemWindowsTest, WearingAndTakingOffGoThroughTheServerBetweenTheWindows) 
     // Nothing changes before the answer.
     EXPECT_TRUE(g_session.HasInventoryItem(3));
     auto ack = rp::EquipAck(3, 2, 1);
-    mode.Zc_EquipAck(ack.data(), ack.size());
+    mode.DispatchPacket(ack.data(), ack.size());
     EXPECT_FALSE(g_session.HasInventoryItem(3));
     EXPECT_EQ(g_session.GetEquipSlotItem(1).GetItemId(), 1101);
     EXPECT_EQ(inventory->GetItems().size(), 1u) << "the inventory refreshed without the sword";
@@ -252,7 +252,7 @@ TEST_F(ItemWindowsTest, WearingAndTakingOffGoThroughTheServerBetweenTheWindows) 
     EXPECT_EQ(sent[0].id, 0x00ab);
     EXPECT_EQ(sent[0].U16(2), 3u);
     auto off = rp::TakeoffAck(3, 2, 1);
-    mode.Zc_TakeoffAck(off.data(), off.size());
+    mode.DispatchPacket(off.data(), off.size());
     EXPECT_TRUE(g_session.HasInventoryItem(3));
     // A double click on the potion asks to use it.
     clock.Advance(100);
@@ -278,7 +278,7 @@ TEST_F(ItemWindowsTest, RaisingAParameterSendsTheRaiseAndTheAnswerFreesTheNext) 
     EXPECT_EQ(f.at("stat"), "17");
     EXPECT_EQ(f.at("amount"), "1");
     auto answer = rp::StatusRaiseResult(17, 1, 6);
-    mode.Zc_StatusRaiseResult(answer.data(), answer.size());
+    mode.DispatchPacket(answer.data(), answer.size());
     status->SendMsg(nullptr, UM_COMMAND, UIStatusWnd::kFirstRaise, 0, 0, 0);
     sent = Drain();
     ASSERT_EQ(sent.size(), 1u);
@@ -306,7 +306,7 @@ TEST_F(ItemWindowsTest, ALostAnswerBlocksTheNextDropUseOrRaiseOnlyForAWhile) {
     EXPECT_EQ(sent[1].id, 0x00bb);
     // The throw answer frees the next drop at once.
     auto thrown = rp::ItemThrowAck(2, 1);
-    mode.Zc_ItemThrowAck(thrown.data(), thrown.size());
+    mode.DispatchPacket(thrown.data(), thrown.size());
     clock.Advance(2100);
     mode.SendMsg(MM_REQ_DROP_ITEM, 2, 1, 0);
     EXPECT_EQ(Drain().size(), 1u);
@@ -327,7 +327,7 @@ TEST_F(ItemWindowsTest, AFullInventoryScrollsAndRefusesMorePickUps) {
     more.index = 300, more.itemId = 512, more.count = 1;
     for (uint8_t result : {4, 2}) {
       auto refused = rp::ItemPickup(0x00a0, more, result);
-      mode.Zc_ItemPickupAck(refused.data(), refused.size());
+      mode.DispatchPacket(refused.data(), refused.size());
     }
     EXPECT_FALSE(g_session.HasInventoryItem(300));
     ASSERT_GE(chat->lines.size(), 2u);

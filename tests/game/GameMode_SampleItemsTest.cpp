@@ -48,12 +48,12 @@ TEST_F(SampleItemsTest, TheSampleItemsShowInEveryItemWindowWithoutAMissingFile) 
   testserver::ZoneInventory inventory;
   auto worn = [&](uint16_t index, uint16_t location) {
     auto wear = rp::EquipAck(index, location, 1);
-    mode.Zc_EquipAck(wear.data(), wear.size());
+    mode.DispatchPacket(wear.data(), wear.size());
   };
   const auto entry = inventory.EntryPackets(2);
-  mode.Zc_StackableItemListValue(entry[0].data(), entry[0].size());
-  mode.Zc_EquipmentItemList3(entry[1].data(), entry[1].size());
-  mode.Zc_StatusBlock(entry[2].data(), entry[2].size());
+  mode.DispatchPacket(entry[0].data(), entry[0].size());
+  mode.DispatchPacket(entry[1].data(), entry[1].size());
+  mode.DispatchPacket(entry[2].data(), entry[2].size());
   EXPECT_EQ(g_session.GetInventoryItemCount(), 12);
   worn(testserver::ZoneInventory::kFirstIndex + 2, 2);
   worn(testserver::ZoneInventory::kFirstIndex + 3, 16);
@@ -87,11 +87,11 @@ TEST_F(SampleItemsTest, TheSampleItemsShowInEveryItemWindowWithoutAMissingFile) 
   for (const testserver::ZoneItem& item : inventory.Items()) {
     auto fall = testserver::reply::GroundItemEntry(object++, item.itemId, true, testserver::kSampleStartX + 1,
                                                    testserver::kSampleStartY, 1, 4, 4, true);
-    mode.Zc_GroundItemEntry(fall.data(), fall.size(), true);
+    mode.DispatchPacket(fall.data(), fall.size());
   }
   auto unknown = testserver::reply::GroundItemEntry(object, 65000, true, testserver::kSampleStartX,
                                                     testserver::kSampleStartY + 1, 1, 4, 4, false);
-  mode.Zc_GroundItemEntry(unknown.data(), unknown.size(), false);
+  mode.DispatchPacket(unknown.data(), unknown.size());
   for (int tab = 0; tab < 3; ++tab) {
     g_windowMgr.FindWindow(WID_ITEM)->SendMsg(nullptr, UM_TAB_SELECTED, tab, 0, 0, 0);
     for (int i = 0; i < 3; ++i) {

@@ -1,8 +1,11 @@
 // The end of the sample run: the sample data's town loads in a stay, with its models, and its ground is
 // drawn; the sample server's people stand where they can be walked to.
 #include "GameFixture.h"
+#include "ZoneCommands.h"
 #include "ZoneResidents.h"
 #include "ZoneScene.h"
+#include "ZoneVisitor.h"
+#include "ZoneWarps.h"
 #include "app/ClientInfo.h"
 #include "effect/Effect.h"
 #include "effect/WeatherMgr.h"
@@ -140,6 +143,35 @@ TEST_F(SampleTownTest, TheSampleRunEntersTheSampleTownAndDrawsIt) {
   g_3dDevice.UnlockBackBuffer(false);
   EXPECT_NE(centre, 0u);
   mode.OnExit();
+}
+
+// The sample run's second map and the actors the zone commands bring: the field loads with its portal,
+// and in the town the portal, the visitor and the entry command's actors find every file they ask for.
+TEST_F(SampleTownTest, TheSampleFieldAndTheCommandsActorsFindEveryFileTheyAskFor) {
+  auto stay = [&](const char* map, const std::vector<std::vector<uint8_t>>& packets) {
+    g_session.SetStartPos(30, 34, 0);
+    CGameMode mode;
+    mode.OnInit((std::string(map) + ".rsw").c_str());
+    ASSERT_NE(mode.GetWorld(), nullptr);
+    EXPECT_EQ(g_modeMgr.GetNextWorldName()[0], '\0') << "the stay did not end";
+    for (const auto& p : packets) CConnection::GetInstance()->InjectReceived(p.data(), p.size());
+    for (int i = 0; i < 30; ++i) {
+      clock.Advance(17);
+      mode.OnUpdate();
+    }
+    EXPECT_GE(mode.GetWorld()->GetActors().size(), packets.size()) << map;
+    mode.OnExit();
+  };
+  stay(ts::kSampleField, ts::WarpEntries(ts::kSampleField));
+  ts::ZoneVisitor visitor;
+  visitor.Start(0);
+  std::vector<std::vector<uint8_t>> town = ts::WarpEntries(ts::kSampleMap);
+  for (const auto& p : visitor.Tick(0)) town.push_back(p);
+  for (const auto& p : ts::EntriesAround(30, 34, 0)) town.push_back(p);
+  stay(ts::kSampleMap, town);
+  std::string texts;
+  for (const auto& box : boxes.shown) texts += box.text + "\n";
+  EXPECT_TRUE(boxes.shown.empty()) << texts;
 }
 
 TEST_F(SampleTownTest, TheSampleTownSnowsAndItsTorchBurnsWithEffectsOn) {

@@ -40,16 +40,6 @@ class ZoneResidentsTest : public GameStayTest {
     g_actorFactory = {};
     GameStayTest::TearDown();
   }
-  // Frames of 16 ms on the scripted clock until the condition holds. The server answers on its thread, so the
-  // bound is real time: a busy machine runs many frames before the server gets the CPU.
-  bool RunUntil(CGameMode& mode, const std::function<bool()>& done) {
-    return qeltest::StepUntil(
-        [&] {
-          clock.Advance(16);
-          mode.OnUpdate();
-        },
-        done, std::chrono::microseconds(200));
-  }
 };
 
 TEST_F(ZoneResidentsTest, TheHomunculusFollowsThePlayerAndTheModelMonsterFightsAndFalls) {

@@ -5,6 +5,7 @@
 #include "res/3dAttr.h"
 #include "support/RealTimeWait.h"
 #include "world/3dModelInstance.h"
+#include "world/GameActor.h"
 #include "world/GameObject.h"
 #include "world/Ground.h"
 #include "world/LocalPlayer.h"
@@ -247,6 +248,47 @@ TEST_F(WorldTest, TheMapsSoundSourcesJoinTheObjectsWhileSoundIsOn) {
   EXPECT_TRUE(sources(quiet).empty());
   quiet.ReleaseMap();
   g_soundOptions.soundOn = 1;
+}
+
+}  // namespace
+
+namespace {
+
+// An actor that leaves the world at its next step when told to.
+class LeavingActor : public CGameActor {
+ public:
+  bool OnProcess() override { return !leave; }
+  bool leave = false;
+};
+
+TEST(WorldActors, LookupsByIdFollowActorsThatChangeTheirIdsOrLeave) {
+  CWorld world;
+  LeavingActor* actors[3];
+  for (uint32_t i = 0; i < 3; ++i) {
+    actors[i] = new LeavingActor;
+    actors[i]->m_aid = 100 + i;
+    world.AddActor(actors[i]);
+  }
+  for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(world.GetActorByAid(100 + i), actors[i]);
+  // An actor that takes another id is found under the new one only.
+  actors[0]->m_aid = 500;
+  EXPECT_EQ(world.GetActorByAid(100), nullptr);
+  EXPECT_EQ(world.GetActorByAid(500), actors[0]);
+  // One filed before it took the id of another: the lookup finds the one that holds the id now.
+  actors[1]->m_aid = 102;
+  actors[2]->m_aid = 7;
+  EXPECT_EQ(world.GetActorByAid(102), actors[1]);
+  EXPECT_EQ(world.GetActorByAid(7), actors[2]);
+  // Removal and the world's own deletion take them out of the lookups.
+  EXPECT_TRUE(world.RemoveActor(500));
+  EXPECT_FALSE(world.RemoveActor(500));
+  actors[1]->leave = true;
+  world.Process();
+  EXPECT_EQ(world.GetActorByAid(102), nullptr);
+  EXPECT_EQ(world.GetActorByAid(7), actors[2]);
+  EXPECT_EQ(world.GetActors().size(), 1u);
+  world.ClearAll();
+  EXPECT_EQ(world.GetActorByAid(7), nullptr);
 }
 
 }  // namespace

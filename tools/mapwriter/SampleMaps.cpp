@@ -122,6 +122,12 @@ int TownTexture(int i, int j, float h) {
   return 0;                                                                           // grass
 }
 
+float FieldHeight(float x, float z) {
+  return -3.0f * std::sin(x * 0.02f) * std::cos(z * 0.03f) - 2.0f * std::sin((x + z) * 0.01f);
+}
+
+int FieldTexture(int i, int j, float) { return std::abs(i - 15) <= 1 || std::abs(j - 15) <= 1 ? 2 : 0; }
+
 float RollingHeight(float x, float z) {
   return -10.0f * std::sin(x * 0.011f) * std::cos(z * 0.013f) - 4.0f * std::sin(z * 0.05f);
 }
@@ -202,6 +208,26 @@ MapSet MakeTownMap(const std::string& baseName) {
   torch.effect.effectId = 47;
   torch.effect.interval = 60.0f;
   rsw.objects.push_back(torch);
+  return set;
+}
+
+MapSet MakeFieldMap(const std::string& baseName) {
+  MapSet set;
+  set.gnd.textures = {"sample\\grass.bmp", "sample\\stone.bmp", "sample\\sand.bmp"};
+  BuildTerrain(set, 30, FieldHeight, FieldTexture, 81 * 4);
+  Rsw& rsw = set.rsw;
+  rsw.groundName = baseName + ".gnd";
+  rsw.attrName = baseName + ".gat";
+  rsw.waterLevel = 50.0f;  // below every hill: no water
+  rsw.longitude = 100;
+  rsw.latitude = 60;
+  rsw.diffuse[0] = 0.95f, rsw.diffuse[1] = 1.0f, rsw.diffuse[2] = 0.9f;
+  rsw.ambient[0] = 0.4f, rsw.ambient[1] = 0.4f, rsw.ambient[2] = 0.4f;
+  const float trees[][2] = {{-50, -40}, {45, -55}, {-35, 50}, {55, 35}, {0, 60}};
+  int n = 0;
+  for (const auto& t : trees)
+    rsw.objects.push_back(Model("tree" + std::to_string(n++), "town\\tree.rsm", t[0], t[1],
+                                FieldHeight(t[0], t[1]), static_cast<float>(n * 50), 0.9f));
   return set;
 }
 

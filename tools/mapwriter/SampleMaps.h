@@ -18,6 +18,10 @@ struct MapSet {
 // are named, not written; ground textures are named below "texture\".
 MapSet MakeTownMap(const std::string& baseName);
 
+// A small meadow of 60 x 60 attribute cells beside the town: low hills, a sandy path across it, a few
+// trees, no water. Model files are named, not written.
+MapSet MakeFieldMap(const std::string& baseName);
+
 // A rolling landscape of size x size attribute cells (and ground cells),
 // every top lit by its own light map, with the given number of placed model
 // instances cycling through distinctModels model names.

@@ -109,6 +109,14 @@ sw::PalCanvas Winged(Pose pose, View view) {
   return c;
 }
 
+// The warp portal's figure: a ring of light on the ground, the same in every pose.
+sw::PalCanvas Portal(Pose, View) {
+  sw::PalCanvas c(28, 12);
+  c.Ellipse(0, 0, 28, 12, kSecond, kMain);
+  c.Ellipse(6, 3, 16, 6, kEyeWhite);
+  return c;
+}
+
 // The sprite and actions of a creature: images by pose and view, and actions in groups of eight
 // directions: 0 stand, 8 walk, 16 attack (the hit on its second frame), 24 hurt, 32 dead, then 40 to 64 as
 // standing poses. Directions 3 to 5 show the back, 2 and 6 the side (6 mirrored), the rest the front.
@@ -175,4 +183,6 @@ void WriteSampleCreatures(const fs::path& dir) {
   WriteCreature(sprite / "NPC" / "1_M_INNKEEPER", Innkeeper, CreaturePalette(0xA06030, 0xF0F0E8, 0xC04040));
   WriteCreature(sprite / "몬스터" / "Bigasa", Blob, CreaturePalette(0xE060A0, 0xF8B0D0, 0x802040));
   WriteCreature(sprite / "homun" / "BUP", Winged, CreaturePalette(0x4090E0, 0xB0E0FF, 0xF0D040));
+  // Job 45, the warp portals.
+  WriteCreature(sprite / "NPC" / "1_ETC_01", Portal, CreaturePalette(0x60C0FF, 0x2060C0, 0xFFFFFF));
 }

@@ -16,6 +16,7 @@ namespace mw = mapwriter;
 namespace {
 
 constexpr const char* kTownName = "sample_town";
+constexpr const char* kFieldName = "sample_field";
 
 uint32_t Rgb(int r, int g, int b) {
   auto clamp = [](int v) { return static_cast<uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
@@ -113,10 +114,9 @@ void AddHeroLayout() {
   AddToSampleArchive("imf\\hero.imf", mw::WriteImf(imf));
 }
 
-// The minimap pictures: the town's overview from its attribute grid (north
-// up), the player's arrow and the boss mark on the colour key.
-void WriteMinimapImages(const fs::path& dir, const mw::Gat& gat) {
-  const fs::path folder = dir / "data" / "texture" / "유저인터페이스" / "map";
+// A map's overview picture from its attribute grid (north up): walkable cells green, water blue, the rest
+// grey.
+void WriteMinimapPicture(const fs::path& folder, const std::string& name, const mw::Gat& gat) {
   const int n = 128;
   std::vector<uint32_t> map(static_cast<size_t>(n * n));
   for (int y = 0; y < n; ++y)
@@ -128,7 +128,13 @@ void WriteMinimapImages(const fs::path& dir, const mw::Gat& gat) {
                                             : type == 5 ? Rgb(60, 110, 200)
                                                         : Rgb(70, 64, 60);
     }
-  WriteFile(folder / (std::string(kTownName) + ".bmp"), MakeBmp24(n, n, map));
+  WriteFile(folder / (name + ".bmp"), MakeBmp24(n, n, map));
+}
+
+// The minimap pictures: the town's overview, the player's arrow and the boss mark on the colour key.
+void WriteMinimapImages(const fs::path& dir, const mw::Gat& gat) {
+  const fs::path folder = dir / "data" / "texture" / "유저인터페이스" / "map";
+  WriteMinimapPicture(folder, kTownName, gat);
   const int m = 16;
   std::vector<uint32_t> arrow(static_cast<size_t>(m * m), 0xFF00FF), boss(arrow);
   for (int y = 0; y < m; ++y)
@@ -160,6 +166,20 @@ void AddTorchFlames(mw::MapSet& town) {
 
 }  // namespace
 
+namespace {
+
+// The meadow beside the town, which the town's warp portal leads to.
+void WriteSampleField(const fs::path& dir) {
+  const mw::MapSet field = mw::MakeFieldMap(kFieldName);
+  const std::string base = kFieldName;
+  AddToSampleArchive(base + ".rsw", mw::WriteRsw(field.rsw));
+  AddToSampleArchive(base + ".gnd", mw::WriteGnd(field.gnd));
+  AddToSampleArchive(base + ".gat", mw::WriteGat(field.gat));
+  WriteMinimapPicture(dir / "data" / "texture" / "유저인터페이스" / "map", kFieldName, field.gat);
+}
+
+}  // namespace
+
 void WriteSampleMap(const fs::path& dir) {
   mw::MapSet town = mw::MakeTownMap(kTownName);
   AddTorchFlames(town);
@@ -173,4 +193,5 @@ void WriteSampleMap(const fs::path& dir) {
   WriteFile(dir / "data" / "wav" / "town" / "fountain.wav", ToneWav(1, 22050, 1.5, 330));
   AddTorchAnimation();
   AddHeroLayout();
+  WriteSampleField(dir);
 }

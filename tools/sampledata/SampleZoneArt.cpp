@@ -1,4 +1,5 @@
 // Sample pieces of the zone's look and sound: the actors' shadow, the damage digits, the water frames, the
+// items' pictures, the loading picture and the hit sounds.
 #include "Canvas.h"
 #include "LoginArt.h"
 #include "SampleData.h"
@@ -140,13 +141,24 @@ void WriteLoadingPicture(const fs::path& dir) {
   WriteFile(dir / "data" / "texture" / "유저인터페이스" / "loading00.jpg", Jpeg(w, h, rgb));
 }
 
-// Hit sounds: bare hands, the monsters' normal hits; numbered variants are chosen at random.
+// Hit sounds: bare hands, the monsters' normal hits (numbered variants are chosen at random), every
+// weapon kind's hit and the sound of a player struck in each kind of armour.
 void WriteHitSounds(const fs::path& dir) {
   const fs::path wav = dir / "data" / "wav";
   for (int i = 1; i <= 4; ++i) {
     WriteFile(wav / ("_enemy_hit_normal" + std::to_string(i) + ".wav"),
               ToneWav(1, 22050, 0.12, 180 + 40 * i));
     WriteFile(wav / ("_hit_fist" + std::to_string(i) + ".wav"), ToneWav(1, 22050, 0.1, 260 + 30 * i));
+  }
+  const char* const weapons[] = {"sword", "spear", "axe", "rod", "arrow", "mace", "권총", "라이플"};
+  double pitch = 300;
+  for (const char* weapon : weapons) {
+    WriteFile(wav / ("_hit_" + std::string(weapon) + ".wav"), ToneWav(1, 22050, 0.1, pitch));
+    pitch += 45;
+  }
+  for (const char* armour : {"player_clothes.wav", "player_metal.wav", "player_wooden_male.wav"}) {
+    WriteFile(wav / armour, ToneWav(1, 22050, 0.12, pitch));
+    pitch += 60;
   }
 }
 

@@ -2,6 +2,7 @@
 #include "ControlCommands.h"
 
 #include "TestServer.h"
+#include "ZoneCommands.h"
 #include "platform/Clock.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace testserver {
 namespace {
@@ -124,37 +126,51 @@ std::string Sync(Deployment&, ControlState&, const std::vector<std::string>& arg
   return args.empty() ? "sync" : "";
 }
 
+// A zone command as a control command: the row of the zone's table runs on the deployment's zone server.
+template <size_t Row>
+std::string ZoneRow(Deployment& servers, ControlState&, const std::vector<std::string>& args) {
+  return RunZoneCommandAt(Row, servers.zone, args);
+}
+
+template <size_t... Rows>
+void AddZoneRows(std::vector<ControlCommand>& commands, std::index_sequence<Rows...>) {
+  (commands.push_back({ZoneCommands()[Rows].name, ZoneCommands()[Rows].usage, ZoneRow<Rows>}), ...);
+}
+
 }  // namespace
 
 const std::vector<ControlCommand>& ControlCommands() {
-  static const std::vector<ControlCommand> commands = {
-      // The next walk the zone answered moved the character (old cell != new cell).
-      {"expect-walk", "[SECONDS]", ExpectWalk},
-      // The zone answered an attack on the actor.
-      {"expect-attack", "ACTOR [SECONDS]", ExpectAttack},
-      // The zone gave the item lying at the object id to a pick-up.
-      {"expect-pickup", "OBJECT [SECONDS]", ExpectPickUp},
-      // The zone granted the item request (use, wear, takeoff, drop of the inventory INDEX; raise of the
-      // status variable).
-      {"expect-item", "use|wear|takeoff|drop|raise INDEX [SECONDS]", ExpectItem},
-      // The character gains a base and a job level (with status and skill points).
-      {"levelup", "", LevelUp},
-      // Every status, inventory and later item-list packet once, the later lists in the layout.
-      {"play-items", "value|color", PlayItems},
-      // An item (OBJECT id, ITEM id) lies on the cell DX, DY from the character's cell on the zone side.
-      {"item", "OBJECT ITEM DX DY", PlaceItem},
-      // Answers "sync" once every command before it is done (the driver's last line).
-      {"sync", "", Sync},
-  };
+  static const std::vector<ControlCommand> commands = [] {
+    std::vector<ControlCommand> rows = {
+        // The next walk the zone answered moved the character (old cell != new cell).
+        {"expect-walk", "[SECONDS]", ExpectWalk},
+        // The zone answered an attack on the actor.
+        {"expect-attack", "ACTOR [SECONDS]", ExpectAttack},
+        // The zone gave the item lying at the object id to a pick-up.
+        {"expect-pickup", "OBJECT [SECONDS]", ExpectPickUp},
+        // The zone granted the item request (use, wear, takeoff, drop of the inventory INDEX; raise of the
+        // status variable).
+        {"expect-item", "use|wear|takeoff|drop|raise INDEX [SECONDS]", ExpectItem},
+        // The character gains a base and a job level (with status and skill points).
+        {"levelup", "", LevelUp},
+        // Every status, inventory and later item-list packet once, the later lists in the layout.
+        {"play-items", "value|color", PlayItems},
+        // An item (OBJECT id, ITEM id) lies on the cell DX, DY from the character's cell on the zone side.
+        {"item", "OBJECT ITEM DX DY", PlaceItem},
+        // Answers "sync" once every command before it is done (the driver's last line).
+        {"sync", "", Sync},
+    };
+    // Then the zone server's packet commands (ZoneCommands.cpp).
+    AddZoneRows(rows, std::make_index_sequence<kZoneCommandCount>());
+    return rows;
+  }();
   return commands;
 }
 
 std::string RunControlLine(Deployment& servers, ControlState& state, const std::string& line) {
-  std::istringstream in(line);
   std::string name;
-  in >> name;
   std::vector<std::string> args;
-  for (std::string word; in >> word;) args.push_back(word);
+  SplitCommandLine(line, name, args);
   for (const ControlCommand& c : ControlCommands()) {
     if (name != c.name) continue;
     std::string result = c.run(servers, state, args);

@@ -3,10 +3,12 @@
 
 #include "ZoneRequests.h"
 #include "ZoneScene.h"
+#include "ZoneWarps.h"
 #include "platform/Clock.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -373,8 +375,10 @@ void TestServer::AnswerSample(const ClientPacket& p) {
     CloseClient();
     return;
   }
-  if (m_residents)
+  // The residents live in the town.
+  if (m_residents && (p.id != 0x007d || ZoneMap() == kSampleMap))
     for (const auto& bytes : m_residents->Answer(p, plat::TimeMs())) Send(bytes);
+  AnswerWarps(p);
   {
     std::vector<std::vector<uint8_t>> answers;
     {
@@ -480,6 +484,7 @@ void TestServer::AnswerSample(const ClientPacket& p) {
       {
         std::lock_guard<std::mutex> lock(m_commandLock);
         m_zonePlayer.Place(kSampleStartX, kSampleStartY);
+        m_zoneMap = kSampleMap;
       }
       Send(reply::ZoneAccepted(plat::TimeMs(), kSampleStartX, kSampleStartY, 0));
       Send(reply::MapKind(0x0199, m_mapKind));
@@ -487,23 +492,28 @@ void TestServer::AnswerSample(const ClientPacket& p) {
       break;
     }
     case 0x007d: {
-      // The sample town has people in it: two dressed characters near the entry cell.
-      for (const auto& packet : Townsfolk(kSampleStartX, kSampleStartY)) Send(packet);
+      // The sample town has people in it: two dressed characters near the entry cell, and with the residents
+      // an item beside the entry cell to be picked up; each map shows its portals.
+      const std::string map = ZoneMap();
+      if (map == kSampleMap) {
+        for (const auto& packet : Townsfolk(kSampleStartX, kSampleStartY)) Send(packet);
+        if (m_residents) {
+          const ZoneGroundItem item = ZoneResidents::GroundItem(kSampleStartX, kSampleStartY);
+          {
+            std::lock_guard<std::mutex> lock(m_commandLock);
+            m_zonePlayer.AddGroundItem(item);
+          }
+          Send(reply::GroundItemEntry(item));
+        }
+      }
+      for (const auto& packet : WarpEntries(map)) Send(packet);
+      // The character's items and numbers come with every map.
       std::vector<std::vector<uint8_t>> carried;
       {
         std::lock_guard<std::mutex> lock(m_commandLock);
         if (m_inventory) carried = m_inventory->EntryPackets(m_inventoryLayout);
       }
       for (const auto& packet : carried) Send(packet);
-      if (m_residents) {
-        // With the residents, an item lies beside the entry cell to be picked up.
-        const ZoneGroundItem item = ZoneResidents::GroundItem(kSampleStartX, kSampleStartY);
-        {
-          std::lock_guard<std::mutex> lock(m_commandLock);
-          m_zonePlayer.AddGroundItem(item);
-        }
-        Send(reply::GroundItemEntry(item));
-      }
       break;
     }
     case 0x0089:
@@ -535,6 +545,40 @@ void TestServer::MoveCharacter(const std::string& map, int x, int y) {
   std::lock_guard<std::mutex> lock(m_commandLock);
   m_commands.push_back(reply::MapMove(map, x, y));
   m_zonePlayer.Place(x, y);
+  m_zoneMap =
+      map.size() > 4 && map.compare(map.size() - 4, 4, ".gat") == 0 ? map.substr(0, map.size() - 4) : map;
+}
+
+void TestServer::Warp(const std::string& map, int x, int y) {
+  if (map != kSampleMap && m_residents) m_residents->Leave();
+  MoveCharacter(map + ".gat", x, y);
+}
+
+void TestServer::AnswerWarps(const ClientPacket& p) {
+  if (p.id == 0x0090) {
+    // A click on a portal: the server moves the character at once.
+    if (const WarpPortal* portal = WarpOfAid(p.U32(2))) Warp(portal->toMap, portal->toX, portal->toY);
+    return;
+  }
+  if (p.id != 0x00a7) return;
+  const int x = static_cast<int>((p.U8(5) << 2) | (p.U8(6) >> 6));
+  const int y = static_cast<int>(((p.U8(6) & 0x3f) << 4) | (p.U8(7) >> 4));
+  const WarpPortal* portal = WarpNear(ZoneMap(), x, y);
+  if (!portal) return;
+  // The character steps onto the portal at the end of its walk (150 ms a cell from where it stands).
+  const auto [px, py] = ZonePlayerCell();
+  const uint32_t cells = static_cast<uint32_t>(std::max(std::abs(px - x), std::abs(py - y)));
+  m_pendingWarp = PendingWarp{plat::TimeMs() + cells * 150 + 300, portal->toMap, portal->toX, portal->toY};
+}
+
+std::string TestServer::ZoneMap() {
+  std::lock_guard<std::mutex> lock(m_commandLock);
+  return m_zoneMap;
+}
+
+void TestServer::StartVisitor() {
+  std::lock_guard<std::mutex> lock(m_commandLock);
+  m_visitorAsked = true;
 }
 
 void TestServer::PlaceGroundItem(const ZoneGroundItem& item) {
@@ -582,6 +626,18 @@ void TestServer::SampleStep(int timeoutMs) {
   }
   if (m_residents && m_client.IsOpen())
     for (const auto& bytes : m_residents->Tick(plat::TimeMs())) Send(bytes);
+  bool startVisitor = false;
+  {
+    std::lock_guard<std::mutex> lock(m_commandLock);
+    std::swap(startVisitor, m_visitorAsked);
+  }
+  if (startVisitor) m_visitor.Start(plat::TimeMs());
+  if (m_client.IsOpen())
+    for (const auto& bytes : m_visitor.Tick(plat::TimeMs())) Send(bytes);
+  if (m_pendingWarp && static_cast<int32_t>(plat::TimeMs() - m_pendingWarp->due) >= 0) {
+    Warp(m_pendingWarp->map, m_pendingWarp->x, m_pendingWarp->y);
+    m_pendingWarp.reset();
+  }
   ClientPacket p;
   if (ReadPacket(p, timeoutMs)) {
     AnswerSample(p);
@@ -600,6 +656,11 @@ void TestServer::SampleStep(int timeoutMs) {
 void TestServer::StartSample(uint8_t charCount) {
   Stop();
   SetSampleCharacters(charCount);
+  {
+    // The character stands on the sample map's entry cell until the zone entry places it.
+    std::lock_guard<std::mutex> lock(m_commandLock);
+    m_zonePlayer.Place(kSampleStartX, kSampleStartY);
+  }
   m_stop = false;
   m_thread = std::thread([this] {
     while (!m_stop) SampleStep(50);

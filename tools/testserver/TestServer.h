@@ -5,12 +5,14 @@
 #include "ZoneNames.h"
 #include "ZonePlayer.h"
 #include "ZoneResidents.h"
+#include "ZoneVisitor.h"
 #include "platform/Socket.h"
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -218,6 +220,10 @@ class TestServer {
   void LevelUp();
   // Scripted: every status, inventory and later item-list packet once, the later lists in the layout.
   void PlayItemPackets(ListLayout layout);
+  // The second player of the town starts its walk at the sample thread's next step.
+  void StartVisitor();
+  // The map the zone side has the sample character on (without extension).
+  std::string ZoneMap();
 
  private:
   bool FillBuffer(int timeoutMs);
@@ -245,6 +251,20 @@ class TestServer {
   ZonePlayer m_zonePlayer;    // guarded by m_commandLock
   size_t m_eventsLogged = 0;  // guarded by m_commandLock
   std::atomic<bool> m_logEvents{false};
+  std::string m_zoneMap = kSampleMap;  // guarded by m_commandLock
+  bool m_visitorAsked = false;         // guarded by m_commandLock
+  ZoneVisitor m_visitor;               // used by the sample thread only
+  // A portal the character walks onto takes it to its map once the walk is over (sample thread only).
+  struct PendingWarp {
+    uint32_t due = 0;
+    std::string map;
+    int x = 0, y = 0;
+  };
+  std::optional<PendingWarp> m_pendingWarp;
+  // Moves the character to the map at the cell: the map move and the zone side's record.
+  void Warp(const std::string& map, int x, int y);
+  // The warps of a walk request and of a contact with a portal.
+  void AnswerWarps(const ClientPacket& p);
   std::unique_ptr<NameBook> m_names = std::make_unique<NameBook>();
 };
 

@@ -21,6 +21,12 @@ struct ZoneActor {
   int16_t weapon = 0, lowerHeadgear = 0, upperHeadgear = 0, middleHeadgear = 0, shield = 0;
   int16_t hairColor = 0, clothesColor = 0, headDir = 0;
   uint8_t action = 0;
+  // The fields the later layouts widen or add: option bits and state flags of 32 bits, the guild and its
+  // emblem, manners, the stand state (0 standing, 1 dead, 2 sitting), size, level and balloon font.
+  uint32_t optionWide = 0, stateFlags = 0, guildId = 0;
+  int16_t emblem = 0, manner = 0;
+  uint8_t stand = 0, xSize = 5, ySize = 5;
+  int16_t level = 1, font = 0;
 };
 
 namespace reply {

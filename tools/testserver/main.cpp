@@ -3,6 +3,7 @@
 #include "ControlCommands.h"
 #include "TestServer.h"
 #include "ZoneScene.h"
+#include "ZoneVisitor.h"
 
 #include <chrono>
 #include <cstdio>
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
   servers.zone.Names().SetActor(testserver::kResidentMonster, {"Pink Blob"});
   servers.zone.Names().SetActor(testserver::kResidentModel, {"Bone Walker"});
   servers.zone.Names().SetActor(testserver::kResidentHomun, {"Bup"});
+  servers.zone.Names().SetActor(testserver::kSceneVisitor, {"Visitor", "Travellers"});
   std::printf("qel_testserver: account server 127.0.0.1:%u, character server :%u, zone server :%u\n",
               servers.account.Port(), servers.character.Port(), servers.zone.Port());
   std::fflush(stdout);

@@ -1,19 +1,11 @@
-// The zone packets that name the player's homunculus and tell its values.
+// Pet, homunculus and mercenary packets: the player's homunculus, its name and values.
 #include "game/GameMode.h"
-#include "net/PacketLength.h"
 #include "net/PacketReader.h"
 #include "session/Session.h"
 #include "world/GameActor.h"
 #include "world/World.h"
 
 #include <cstdio>
-
-namespace {
-
-constexpr uint16_t kHomunInfo = 0x022e;
-constexpr uint16_t kHomunChange = 0x0230;
-
-}  // namespace
 
 void CGameMode::Zc_HomunInfo(const uint8_t* packet, size_t length) {
   PacketReader in(packet, length);
@@ -69,18 +61,5 @@ void CGameMode::Zc_HomunChange(const uint8_t* packet, size_t length) {
       break;
     default:
       break;
-  }
-}
-
-bool CGameMode::DispatchCompanionPacket(uint16_t id, const uint8_t* packet, size_t length) {
-  switch (id) {
-    case kHomunInfo:
-      Zc_HomunInfo(packet, length);
-      return true;
-    case kHomunChange:
-      Zc_HomunChange(packet, length);
-      return true;
-    default:
-      return false;
   }
 }

@@ -69,50 +69,9 @@ class PacketEffectTest : public ShellTest {
     m_chdir.reset();
     ShellTest::TearDown();
   }
-  // Hands the packet to its handler.
+  // Hands the packet to the game mode's dispatch, as the packet loop does.
   void Play(const std::vector<uint8_t>& packet) { Play(packet.data(), packet.size()); }
-  void Play(const uint8_t* p, size_t n) {
-    if (n < 2) return;
-    using Handler = void (CGameMode::*)(const uint8_t*, size_t);
-    static const std::pair<uint16_t, Handler> kHandlers[] = {
-        {0x00b0, &CGameMode::Zc_StatusValue},
-        {0x00b1, &CGameMode::Zc_ExpMoneyValue},
-        {0x00bc, &CGameMode::Zc_StatusRaiseResult},
-        {0x00bd, &CGameMode::Zc_StatusBlock},
-        {0x00be, &CGameMode::Zc_StatusRaiseCost},
-        {0x0141, &CGameMode::Zc_StatWithBonus},
-        {0x013d, &CGameMode::Zc_Recovery},
-        {0x0214, &CGameMode::Zc_StatusDebug},
-        {0x00a0, &CGameMode::Zc_ItemPickupAck},
-        {0x00a3, &CGameMode::Zc_StackableItemList},
-        {0x01ee, &CGameMode::Zc_StackableItemListCards},
-        {0x02e8, &CGameMode::Zc_StackableItemListValue},
-        {0x00a4, &CGameMode::Zc_EquipmentItemList},
-        {0x00a8, &CGameMode::Zc_UseItemAck},
-        {0x01c8, &CGameMode::Zc_UseItemAckActor},
-        {0x00aa, &CGameMode::Zc_EquipAck},
-        {0x00ac, &CGameMode::Zc_TakeoffAck},
-        {0x00af, &CGameMode::Zc_ItemThrowAck},
-        {0x013c, &CGameMode::Zc_EquipArrowIndex},
-        {0x0295, &CGameMode::Zc_EquipmentItemList2},
-        {0x02d0, &CGameMode::Zc_EquipmentItemList3},
-        {0x0297, &CGameMode::Zc_CartEquipList2},
-        {0x02d2, &CGameMode::Zc_CartEquipList3},
-        {0x02d1, &CGameMode::Zc_StorageEquipList3},
-        {0x029a, &CGameMode::Zc_ItemPickupAck2},
-        {0x02d4, &CGameMode::Zc_ItemPickupAck3},
-        {0x0298, &CGameMode::Zc_ItemTimeLeft},
-        {0x0299, &CGameMode::Zc_ItemTimeExpired},
-        {0x02d3, &CGameMode::Zc_ItemBound},
-        {0x02bb, &CGameMode::Zc_EquipDamaged},
-        {0x02d7, &CGameMode::Zc_EquipView},
-        {0x0287, &CGameMode::Zc_CashShopList},
-        {0x0289, &CGameMode::Zc_CashBuyResult},
-    };
-    const uint16_t id = static_cast<uint16_t>(p[0] | (p[1] << 8));
-    for (const auto& [known, handler] : kHandlers)
-      if (known == id) (mode.*handler)(p, n);
-  }
+  void Play(const uint8_t* p, size_t n) { mode.DispatchPacket(p, n); }
   // The chat lines printed since the last call.
   std::vector<std::string> Lines() {
     std::vector<std::string> out;

@@ -1,14 +1,20 @@
-// Zone packets that leave the zone server: the move to another zone server, the restart answer, and the
-// world's map flags the session reads.
+// Zone entry, server ticks, map moves on the same server, the move to another zone server, the restart
+// answer, the ping log, and the world's map flags the session reads.
 #include "GameFixture.h"
+#include "ZonePacketFixture.h"
 #include "app/Globals.h"
 #include "app/Services.h"
 #include "game/GameMode.h"
 #include "net/LoginMode.h"
 #include "platform/Keys.h"
+#include "ui/UIListBox.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/UIWaitWnd.h"
+#include "world/View.h"
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -188,6 +194,108 @@ TEST_F(GameStayTest, EscapeMenuLeadsBackToCharacterSelection) {
   const std::vector<std::string> expected = {"menu", "restart 1", "menu closed", "login 5"};
   EXPECT_EQ(log, expected);
   EXPECT_FALSE(CConnection::GetInstance()->IsOpen());
+}
+
+using ZoneEntryTest = zonetest::ZonePacketTest;
+namespace reply = testserver::reply;
+
+TEST_F(ZoneEntryTest, TheAcceptedEntrySetsClockAndCellOpensTheMapAndReleasesHeldRequestsInBothLayouts) {
+  struct Case {
+    std::vector<uint8_t> packet;
+    int font;  // the balloon font afterwards
+  };
+  g_session.m_balloonFont = 3;
+  for (const Case& c : {Case{reply::ZoneAccepted(70000, 33, 44, 2), 3},
+                        Case{reply::ZoneAccepted2(80000, 12, 900, 7, 5), 5}}) {
+    g_modeMgr.Reset();
+    CConnection::GetInstance()->SetHold(true);
+    Play(c.packet);
+    const uint32_t tick = c.packet[2] | c.packet[3] << 8 | c.packet[4] << 16 | c.packet[5] << 24;
+    EXPECT_EQ(g_session.GetServerTime() + 72, tick);
+    int x, y, dir;
+    DecodePosDir(&c.packet[6], &x, &y, &dir);
+    EXPECT_EQ(std::vector<int>({g_session.m_startX, g_session.m_startY, g_session.m_startDir}),
+              std::vector<int>({x, y, dir}));
+    EXPECT_EQ(g_modeMgr.GetNextModeType(), 1);
+    EXPECT_STREQ(g_modeMgr.GetNextWorldName(), "prontera.rsw");
+    EXPECT_FALSE(CConnection::GetInstance()->IsHeld());
+    EXPECT_EQ(g_session.m_balloonFont, c.font);
+  }
+}
+
+TEST_F(ZoneEntryTest, TheFirstServerTickSetsTheClockAndLaterOnesOnlyAdjustIt) {
+  Play(reply::ServerTick(10000));  // far behind the session's clock: set outright
+  EXPECT_EQ(g_session.GetServerTime() + 72, 10000u);
+  EXPECT_EQ(mode->GetKeepAliveCount(), 1u);
+  Play(reply::ServerTick(30000));  // ahead: the clock jumps forward
+  EXPECT_EQ(g_session.GetServerTime() + 72, 30000u);
+  // Behind by more than 144 ms: pulled back only on the fourth tick in a row.
+  for (int i = 1; i <= 4; ++i) {
+    Play(reply::ServerTick(29000));
+    EXPECT_EQ(g_session.GetServerTime() + 72 == 30000u, i < 4) << i;
+  }
+  EXPECT_EQ(mode->GetKeepAliveCount(), 6u);
+}
+
+TEST_F(ZoneEntryTest, AMapMoveToAnotherMapStartsAStayThereAndASecondComparesWithTheNewName) {
+  Play(reply::MapMove("izlude.gat", 33, 44));
+  EXPECT_STREQ(g_session.m_curMap, "izlude");
+  EXPECT_EQ(std::make_pair(g_session.m_startX, g_session.m_startY), std::make_pair(33, 44));
+  EXPECT_STREQ(g_modeMgr.GetNextWorldName(), "izlude.rsw");
+  UIWaitWnd* wait = nullptr;
+  for (UIWindow* w : g_windowMgr.GetWindows())
+    if (auto* box = dynamic_cast<UIWaitWnd*>(w)) wait = box;
+  ASSERT_NE(wait, nullptr);
+  ASSERT_NE(wait->GetViewer(), nullptr);
+  std::string shown;
+  for (const std::string& row : wait->GetViewer()->m_rows) shown += row;
+  EXPECT_EQ(shown, "m121");
+  // Back to the first map in the same frame: another change, not a jump.
+  Play({reply::MapMove("prontera.gat", 1, 2), reply::MapMove("prontera.gat", 3, 4)});
+  EXPECT_STREQ(g_session.m_curMap, "prontera");
+  EXPECT_STREQ(g_modeMgr.GetNextWorldName(), "prontera.rsw");
+}
+
+TEST_F(ZoneEntryTest, AMapMoveWithinTheMapEmptiesTheWorldAndPlacesANewPlayerWithoutANewStay) {
+  EnterMonster(110001, 1002);
+  CLocalPlayer* before = Player();
+  Play(reply::MapMove("prontera.gat", 45, 46));
+  EXPECT_EQ(g_modeMgr.GetNextWorldName()[0], '\0');
+  EXPECT_EQ(Actor(110001), nullptr);
+  ASSERT_NE(Player(), nullptr);
+  EXPECT_NE(Player(), before);
+  EXPECT_EQ(std::make_pair(g_session.m_startX, g_session.m_startY), std::make_pair(45, 46));
+  EXPECT_EQ(mode->GetKeepAliveCount(), 0u);  // the next tick sets the clock outright
+}
+
+TEST_F(ZoneEntryTest, MapNamesShorterThanTheirExtensionOrWithoutATerminatorAreTakenAsTheyStand) {
+  Play(reply::MapMove("ab", 1, 1));
+  EXPECT_STREQ(g_session.m_curMap, "ab");
+  Play(reply::MapMove("abcdefghijklmnop", 1, 1));  // all 16 bytes, no zero: the last four go
+  EXPECT_STREQ(g_session.m_curMap, "abcdefghijkl");
+}
+
+TEST_F(ZoneEntryTest, ThePingLogTellsEachEntryAndTheRoundTripOfEachAnsweredKeepAlive) {
+  g_pingLog = 1;
+  g_session.m_serverName = "Sample";
+  std::snprintf(g_zoneServerAddr.ip, sizeof g_zoneServerAddr.ip, "%s", "127.0.0.1");
+  g_pingSendTimes = {1};
+  Play(reply::ZoneAccepted(70000, 33, 44, 2));
+  EXPECT_TRUE(g_pingSendTimes.empty());
+  Play(reply::ServerTick(70000));  // nothing pending: no line
+  const uint32_t now = plat::TimeMs();
+  g_pingBaseTime = now - 2500;
+  g_pingSendTimes = {now - 250, now - 100};
+  Play(reply::ServerTick(70100));
+  g_pingLog = 0;
+  EXPECT_EQ(g_pingSendTimes.size(), 1u);
+  std::ifstream file("PingLog.txt");
+  std::stringstream text;
+  text << file.rdbuf();
+  const std::string log = text.str();
+  EXPECT_EQ(log.rfind("\nserver:Sample\nip:127.0.0.1\nmap:prontera.gat\ntime:", 0), 0u) << log;
+  EXPECT_NE(log.find("\n\n\n"), std::string::npos);
+  EXPECT_EQ(log.substr(log.size() - 22), "      2.25\t       250\n");
 }
 
 }  // namespace

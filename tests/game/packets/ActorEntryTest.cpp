@@ -1,0 +1,244 @@
+// Actor entries in every layout: new and known actors, their kind, cell, level and font, the spawn effect,
+// pets, monster guilds, marks and guild balloons, and the effects of the permanent state flags.
+#include "ZonePacketFixture.h"
+#include "net/PacketLength.h"
+#include "world/Npc.h"
+#include "world/Pc.h"
+
+namespace {
+
+using namespace zonetest;
+namespace reply = testserver::reply;
+using testserver::ZoneActor;
+
+using ActorEntryTest = ZonePacketTest;
+
+constexpr uint32_t kAid = 2000150;
+
+ZoneActor Dressed(uint32_t aid = kAid, int job = 7) {
+  ZoneActor a;
+  a.aid = aid;
+  a.job = static_cast<uint16_t>(job);
+  a.sex = 1;
+  a.head = 6;
+  a.hairColor = 3;
+  a.weapon = 2;
+  a.shield = 1;
+  a.x = kCellX + 3, a.y = kCellY - 2, a.dir = 4;
+  a.level = 55;
+  a.font = 3;
+  return a;
+}
+
+struct LayoutCase {
+  uint16_t id;
+  bool move, later;  // move entry; a layout of the player characters' later records
+  bool level, font;  // the known actor takes the packet's level, font
+  bool pc;           // a player character is made for a player job
+};
+
+constexpr LayoutCase kLayouts[] = {
+    {0x0078, false, false, false, false, true},  {0x0079, false, false, false, false, true},
+    {0x007c, false, false, false, false, false}, {0x01d8, false, true, false, false, true},
+    {0x01d9, false, true, false, false, true},   {0x022a, false, true, false, false, true},
+    {0x022b, false, true, true, false, true},    {0x02ee, false, true, false, true, true},
+    {0x02ed, false, true, true, true, true},     {0x007b, true, false, false, false, true},
+    {0x01da, true, true, false, false, true},    {0x022c, true, true, true, false, true},
+    {0x02ec, true, true, true, true, true},
+};
+
+TEST_F(ActorEntryTest, EveryLayoutMakesItsActorOnItsCellAndASecondEntryRefreshesIt) {
+  uint32_t aid = kAid;
+  for (const LayoutCase& c : kLayouts) {
+    SCOPED_TRACE(GetPacketName(c.id));
+    ZoneActor a = Dressed(++aid);
+    Play(reply::ActorEntry(c.id, a, g_session.GetServerTime(), a.x + 4, a.y));
+    CGameActor* actor = Actor(aid);
+    ASSERT_NE(actor, nullptr);
+    EXPECT_EQ(dynamic_cast<CPc*>(actor) != nullptr, c.pc);
+    EXPECT_EQ(actor->m_job, 7);
+    EXPECT_EQ(std::make_pair(actor->m_cellX, actor->m_cellY),
+              c.move ? std::make_pair(a.x + 4, a.y) : std::make_pair(a.x, a.y));
+    if (c.move) EXPECT_EQ(actor->m_stateId, CGameActor::kWalk);
+    if (auto* pc = dynamic_cast<CPc*>(actor)) EXPECT_EQ(pc->m_head, 6);
+    EXPECT_EQ(actor->m_level, c.level ? 55 : 0);
+    EXPECT_EQ(actor->m_balloonStyle, c.font ? 3 : 0);
+    // Again, elsewhere: the same actor moves; no second one is made.
+    const size_t count = World()->GetActors().size();
+    a.x -= 2;
+    a.level = 60;
+    Play(reply::ActorEntry(c.id, a, g_session.GetServerTime(), a.x + 4, a.y));
+    EXPECT_EQ(World()->GetActors().size(), count);
+    EXPECT_EQ(Actor(aid), actor);
+    if (!c.move) EXPECT_EQ(actor->m_cellX, a.x);
+    EXPECT_EQ(actor->m_level, c.level ? 60 : 0);
+  }
+}
+
+TEST_F(ActorEntryTest, MonstersNpcsAndCompanionsAreMadeByTheFactoryWithoutASex) {
+  struct Case {
+    int job;
+    uint8_t objectType;
+    bool npc;
+  };
+  uint32_t aid = 110100;
+  for (const Case& c : {Case{1002, 5, true}, Case{45, 6, true}, Case{44, 9, true}, Case{6001, 5, true},
+                        Case{30, 0, false}, Case{4001, 0, false}}) {
+    ZoneActor a = Dressed(++aid, c.job);
+    a.objectType = c.objectType;
+    Play(reply::ActorStandEntry(a));
+    CGameActor* actor = Actor(aid);
+    ASSERT_NE(actor, nullptr) << c.job;
+    EXPECT_EQ(dynamic_cast<CNpc*>(actor) != nullptr, c.npc) << c.job;
+    if (c.npc) EXPECT_EQ(actor->m_sex, 0) << c.job;
+    EXPECT_EQ(actor->m_objectType == 9, c.objectType == 9) << c.job;
+  }
+  // The player's own companions are marked present when they enter.
+  g_session.m_homunId = static_cast<int32_t>(aid + 1);
+  g_session.m_mercId = static_cast<int32_t>(aid + 2);
+  Play({reply::ActorStandEntry(Dressed(aid + 1, 6001)), reply::ActorStandEntry(Dressed(aid + 2, 6020))});
+  EXPECT_EQ(g_session.m_homunActive, 1);
+  EXPECT_EQ(g_session.m_hasMercenary, 1);
+}
+
+TEST_F(ActorEntryTest, ASpawningPlayerShowsTheSpawnEffectTwiceUnlessHidden) {
+  struct Case {
+    uint32_t aid;
+    uint16_t option;
+    int effects;
+  };
+  for (const Case& c : {Case{2000160, 0, 2}, Case{2000161, 0x40, 0}}) {
+    ZoneActor a = Dressed(c.aid);
+    a.option = static_cast<int16_t>(c.option);
+    Play(reply::ActorSpawnEntry(a));
+    ASSERT_NE(Actor(c.aid), nullptr);
+    EXPECT_EQ(CountEffects(Actor(c.aid), 344), c.effects) << c.aid;
+  }
+  // A standing entry shows none.
+  Play(reply::ActorStandEntry(Dressed(2000162)));
+  EXPECT_EQ(CountEffects(Actor(2000162), 344), 0);
+}
+
+TEST_F(ActorEntryTest, ThePlayersPetTakesItsAccessoryEvenWhenItIsNone) {
+  g_session.m_petId = 110200;
+  g_session.m_petAccessory = 10013;
+  ZoneActor pet = Dressed(110200, 1002);
+  pet.head = 100;
+  pet.lowerHeadgear = 0;
+  Play(reply::ActorStandEntry(pet));
+  EXPECT_EQ(g_session.m_petAccessory, 0);
+  pet.lowerHeadgear = 10013;
+  Play(reply::ActorStandEntry(pet));
+  EXPECT_EQ(g_session.m_petAccessory, 10013);
+  // Another's pet leaves the player's record alone.
+  pet.aid = 110201;
+  pet.lowerHeadgear = 10001;
+  Play(reply::ActorStandEntry(pet));
+  EXPECT_EQ(g_session.m_petAccessory, 10013);
+}
+
+TEST_F(ActorEntryTest, AFirstLayoutMonsterCarriesItsGuildInItsAccessoryFields) {
+  ZoneActor m = Dressed(110300, 1002);
+  m.upperHeadgear = 0x0001;   // accessory 2: the high half
+  m.middleHeadgear = 0x0002;  // accessory 3: the low half
+  m.shield = 7;               // the emblem version
+  Play(reply::ActorStandEntry(m));
+  CGameActor* monster = Actor(110300);
+  ASSERT_NE(monster, nullptr);
+  EXPECT_EQ(monster->GetGuildId(), 0x00010002);
+  // A stand entry keeps a guild it has; a move entry takes the new one.
+  m.middleHeadgear = 0x0003;
+  Play(reply::ActorStandEntry(m));
+  EXPECT_EQ(monster->GetGuildId(), 0x00010002);
+  Play(reply::ActorMoveEntry(m, g_session.GetServerTime(), m.x + 1, m.y));
+  EXPECT_EQ(monster->GetGuildId(), 0x00010003);
+  // The later layouts carry no guild there.
+  ZoneActor later = Dressed(110301, 1002);
+  later.upperHeadgear = 1, later.middleHeadgear = 2;
+  Play(reply::ActorEntry(0x022a, later));
+  EXPECT_EQ(Actor(110301)->GetGuildId(), 0);
+}
+
+TEST_F(ActorEntryTest, PartyAndGuildMarksFollowTheirMembers) {
+  mode->m_memberMarks[2000170] = MinimapMark{1, 1, 0xff, true, 0};
+  mode->m_memberMarks2[2000171] = MinimapMark{1, 1, 0xff, true, 0};
+  for (uint32_t aid : {2000170u, 2000171u}) {
+    ZoneActor a = Dressed(aid);
+    Play(reply::ActorEntry(0x01d8, a));
+    EXPECT_EQ(Actor(aid)->m_hasMemberMark, 1) << aid;
+    Play(reply::ActorEntry(0x01da, a, g_session.GetServerTime(), a.x + 5, a.y + 1));
+  }
+  EXPECT_EQ(std::make_pair(mode->m_memberMarks[2000170].x, mode->m_memberMarks[2000170].y),
+            std::make_pair(kCellX + 8, kCellY - 1));
+  EXPECT_EQ(mode->m_memberMarks2[2000171].x, kCellX + 8);
+  // The first layout knows no marks.
+  mode->m_memberMarks[2000172] = MinimapMark{};
+  Play(reply::ActorStandEntry(Dressed(2000172)));
+  EXPECT_EQ(Actor(2000172)->m_hasMemberMark, 0);
+}
+
+TEST_F(ActorEntryTest, OnAGuildWarMapPlayersOfAGuildShowItsEmblem) {
+  ZoneActor a = Dressed(2000180);
+  a.guildId = 77;
+  a.emblem = 2;
+  Play(reply::ActorEntry(0x022a, a));
+  EXPECT_EQ(Actor(2000180)->m_emblemBalloon, nullptr);
+  World()->m_mapTypeFlags.flag[1] = 1;
+  Play(reply::ActorEntry(0x022a, a));
+  EXPECT_NE(Actor(2000180)->m_emblemBalloon, nullptr);
+  // Not for a pet, nor in the faded entry, nor without a guild.
+  ZoneActor pet = a;
+  pet.aid = 2000181;
+  pet.head = 100;
+  ZoneActor none = a;
+  none.aid = 2000182;
+  none.guildId = 0;
+  Play({reply::ActorEntry(0x022a, pet), reply::ActorEntry(0x022a, none)});
+  EXPECT_EQ(Actor(2000181)->m_emblemBalloon, nullptr);
+  EXPECT_EQ(Actor(2000182)->m_emblemBalloon, nullptr);
+}
+
+TEST_F(ActorEntryTest, StateFlagsLaunchTheEffectsOfPermanentStatesOnce) {
+  ZoneActor a = Dressed(2000190);
+  a.stateFlags = 0x0003 | 0x0008 | 0x1000;
+  Play(reply::ActorEntry(0x022a, a));
+  CGameActor* pc = Actor(2000190);
+  // The chain's first flag wins: one effect 166; 418 brings 544 along.
+  EXPECT_EQ(CountEffects(pc, 166), 1);
+  EXPECT_EQ(CountEffects(pc, 203), 1);
+  EXPECT_EQ(CountEffects(pc, 418), 1);
+  EXPECT_EQ(CountEffects(pc, 544), 1);
+  Play(reply::ActorEntry(0x022a, a));
+  EXPECT_EQ(CountEffects(pc, 166), 1);
+  EXPECT_EQ(CountEffects(pc, 203), 1);
+  // Hidden: the state effects go and none come.
+  a.optionWide = 0x02;
+  Play(reply::ActorEntry(0x022a, a));
+  EXPECT_EQ(CountEffects(pc, 203), 0);
+  EXPECT_EQ(CountEffects(pc, 418), 0);
+  // A monster's flags toggle theirs: set shows, clear ends with a closing effect.
+  ZoneActor m = Dressed(110400, 1002);
+  m.stateFlags = 0x0002 | 0x0020;
+  Play(reply::ActorEntry(0x022a, m));
+  CGameActor* monster = Actor(110400);
+  EXPECT_EQ(CountEffects(monster, 420), 1);
+  EXPECT_EQ(monster->m_isDarkened, 1);
+  m.stateFlags = 0;
+  Play(reply::ActorEntry(0x022a, m));
+  EXPECT_EQ(CountEffects(monster, 420), 0);
+  EXPECT_EQ(CountEffects(monster, 540), 1);
+  // The faded entry applies no flags.
+  ZoneActor faded = Dressed(2000191);
+  faded.stateFlags = 0x0008;
+  Play(reply::ActorEntry(0x007c, faded));
+  EXPECT_EQ(CountEffects(Actor(2000191), 203), 0);
+}
+
+TEST_F(ActorEntryTest, EntriesNoServerSendsAreDropped) {
+  ZoneActor a = Dressed(2000195);
+  a.speed = -1;
+  Play(reply::ActorStandEntry(a));
+  EXPECT_EQ(Actor(2000195), nullptr);
+}
+
+}  // namespace

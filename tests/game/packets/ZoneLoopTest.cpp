@@ -1,0 +1,227 @@
+// The zone packet loop: the dispatch table, the length check, unknown and unhandled ids, the raw account id,
+// the packed positions and moves, the moves the loop serves and the play-time notice.
+#include "ZonePacketFixture.h"
+#include "app/ClientInfo.h"
+#include "app/ModeMgr.h"
+#include "game/RequestRecords.h"
+#include "net/PacketLength.h"
+#include "platform/CodePage.h"
+#include "ui/UIButtons.h"
+
+#include <cctype>
+
+namespace {
+
+using namespace zonetest;
+namespace reply = testserver::reply;
+
+TEST(ZonePacketTable, EveryHandlerIsNamedAfterItsPacketAndEveryIdAfterTheOnePacketTable) {
+  struct Row {
+    uint16_t id;
+    const char* packet;
+    const char* handler;
+    bool own;  // the row declares its handler
+  };
+  std::vector<Row> rows;
+#define ZONE_Z(n, h, l) rows.push_back({PACKET_##n, #n, #h, true});
+#define ZONE_S(n, h, l) rows.push_back({PACKET_##n, #n, #h, false});
+#define ZONE_P(n) rows.push_back({PACKET_##n, #n, nullptr, false});
+#define ZONE_K(n) rows.push_back({PACKET_##n, #n, nullptr, false});
+  QEL_ZONE_PACKETS(ZONE_Z, ZONE_S, ZONE_P, ZONE_K)
+#undef ZONE_Z
+#undef ZONE_S
+#undef ZONE_P
+#undef ZONE_K
+  for (const Row& row : rows) {
+    ASSERT_NE(GetZonePacketName(row.id), nullptr) << row.packet;
+    EXPECT_EQ(std::string(GetZonePacketName(row.id)), std::string("PACKET_") + row.packet);
+    EXPECT_EQ(HasZoneHandler(row.id), row.handler != nullptr) << row.packet;
+    if (!row.own) continue;
+    // ZC_ACTOR_LOOK_CHANGE2 -> Zc_ActorLookChange2: each word's first character kept, the rest lower case.
+    std::string expected = "Zc_";
+    const std::string name = row.packet;
+    for (size_t i = 3; i < name.size(); ++i) {
+      const bool first = name[i - 1] == '_';
+      if (name[i] != '_') expected += first ? name[i] : static_cast<char>(std::tolower(name[i]));
+    }
+    EXPECT_EQ(row.handler, expected);
+  }
+  // Every id of the loop's range without a row, and the ids around it, have no name here.
+  EXPECT_EQ(GetZonePacketName(0x0072), nullptr);
+  EXPECT_EQ(GetZonePacketName(0x07dc), nullptr);
+  EXPECT_EQ(GetZonePacketName(0x0074), nullptr);
+}
+
+TEST(ZonePositions, PackedPositionsAndMovesUnpackAtTheFieldLimits) {
+  struct PosCase {
+    uint8_t b[3];
+    int x, y, dir;
+  };
+  for (const PosCase& c : {PosCase{{0xff, 0xff, 0xff}, 1023, 1023, 15}, PosCase{{0x00, 0x40, 0x10}, 1, 1, 0},
+                           PosCase{{0x00, 0x00, 0x00}, 0, 0, 0}, PosCase{{0xff, 0xc0, 0x07}, 1023, 0, 7},
+                           PosCase{{0x00, 0x3f, 0xf8}, 0, 1023, 8}}) {
+    int x, y, dir;
+    DecodePosDir(c.b, &x, &y, &dir);
+    EXPECT_EQ(std::vector<int>({x, y, dir}), std::vector<int>({c.x, c.y, c.dir}));
+  }
+  struct MoveCase {
+    uint8_t b[6];
+    int values[6];  // start x, start y, destination x, destination y, sub-cell x, sub-cell y
+  };
+  for (const MoveCase& c : {MoveCase{{0x00, 0x40, 0x10, 0x04, 0x01, 0x88}, {1, 1, 1, 1, 8, 8}},
+                            MoveCase{{0xff, 0xff, 0xff, 0xff, 0xff, 0xff}, {1023, 1023, 1023, 1023, 15, 15}},
+                            MoveCase{{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}}}) {
+    int v[6];
+    DecodeMoveData(c.b, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
+    EXPECT_EQ(std::vector<int>(v, v + 6), std::vector<int>(c.values, c.values + 6));
+  }
+  // The server's packing meets the client's unpacking at every corner of the field.
+  for (int x0 : {0, 1, 511, 1023})
+    for (int y1 : {0, 512, 1023})
+      for (int sub : {0, 8, 15}) {
+        const auto packed = reply::PackMove(x0, 1023 - x0, 1023 - y1, y1, sub, 15 - sub);
+        int v[6];
+        DecodeMoveData(packed.data(), &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
+        EXPECT_EQ(std::vector<int>(v, v + 6),
+                  std::vector<int>({x0, 1023 - x0, 1023 - y1, y1, sub, 15 - sub}));
+      }
+}
+
+using ZoneLoopTest = ZonePacketTest;
+
+TEST_F(ZoneLoopTest, AnActorWalksFromItsMoveAndTheServerClockFollowsEvenForAnUnknownActor) {
+  EnterMonster(110001, 1002, 42, 40);
+  CGameActor* monster = Actor(110001);
+  ASSERT_NE(monster, nullptr);
+  Play(reply::ActorMove(110001, 60000, 42, 40, 45, 40));
+  EXPECT_EQ(monster->m_stateId, CGameActor::kWalk);
+  EXPECT_EQ(std::make_pair(monster->m_cellX, monster->m_cellY), std::make_pair(45, 40));
+  // A move of an actor nobody knows still moves the clock up to its time.
+  Play(reply::ActorMove(999999, 90000, 1, 1, 2, 2));
+  EXPECT_GT(g_session.GetServerTime(), 89000u);
+  EXPECT_EQ(Actor(999999), nullptr);
+  Play(reply::PlayerMove(91000, kCellX, kCellY, kCellX + 4, kCellY));
+  EXPECT_EQ(Player()->m_stateId, CGameActor::kWalk);
+}
+
+TEST_F(ZoneLoopTest, AnIdTheGameModeDoesNotKnowDropsEverythingReceived) {
+  for (uint16_t id : {0x0072, 0x07dc, 0x0074, 0x0064}) {
+    chat->lines.clear();
+    // Ids outside the loop's range, and ids inside it without a row (0x0074 answers the zone entry only).
+    Play({reply::IdOnly(id, static_cast<size_t>(GetPacketSize(id))), reply::UserCount(5)});
+    EXPECT_TRUE(chat->lines.empty()) << std::hex << id;
+    EXPECT_EQ(CConnection::GetInstance()->ReceiveQueueSize(), 0u);
+  }
+}
+
+TEST_F(ZoneLoopTest, AnIdWithoutAHandlerYetIsSkippedWholeAndTheNextPacketRuns) {
+  // A fixed-length and a variable-length id of the table that no handler serves yet.
+  std::vector<uint8_t> whisper =
+      testserver::Wire().U16(0x0097).U16(0).Text("Bob", 24).Text("hi", 3).PatchLength().Bytes();
+  Play({reply::IdOnly(0x00b0, 8), whisper, reply::Skipped(0x0075), reply::Skipped(0x0076),
+        reply::Skipped(0x0077), reply::Skipped(0x007a), reply::Skipped(0x0083), reply::Skipped(0x0084),
+        reply::Skipped(0x0187), reply::UserCount(5)});
+  ASSERT_EQ(chat->lines.size(), 1u);
+  EXPECT_EQ(CConnection::GetInstance()->ReceiveQueueSize(), 0u);
+}
+
+TEST_F(ZoneLoopTest, APacketShorterThanItsLayoutNeverReachesItsHandler) {
+  // A chat line whose total length leaves no room for the speaker's id.
+  auto cut = testserver::Wire().U16(0x008d).U16(6).U16(0).Bytes();
+  Play({cut, reply::UserCount(5)});
+  ASSERT_EQ(chat->lines.size(), 1u);  // the count's line only
+  EnterMonster(110001, 1002);
+  // A vanish cut by a caller that hands the loop a short buffer.
+  const auto vanish = reply::ActorVanish(110001, 0);
+  mode->DispatchPacket(vanish.data(), vanish.size() - 1);
+  EXPECT_NE(Actor(110001), nullptr);
+}
+
+TEST_F(ZoneLoopTest, TheRawAccountIdIsTakenWholeBeforeAnyPacket) {
+  g_expectRawAccountId = 1;
+  const uint8_t aid[4] = {1, 2, 3, 4};
+  CConnection* conn = CConnection::GetInstance();
+  conn->InjectReceived(aid, 3);
+  mode->ProcessPackets();
+  EXPECT_EQ(conn->ReceiveQueueSize(), 3u);
+  EXPECT_EQ(g_expectRawAccountId, 1);
+  conn->InjectReceived(aid + 3, 1);
+  Play(reply::UserCount(5));
+  // The four bytes went and the flag cleared; the packet waits for the next frame.
+  EXPECT_EQ(g_expectRawAccountId, 0);
+  EXPECT_TRUE(chat->lines.empty());
+  mode->ProcessPackets();
+  EXPECT_EQ(chat->lines.size(), 1u);
+}
+
+TEST_F(ZoneLoopTest, PacketsAfterAMapChangeAreStillDispatchedByTheSameMode) {
+  Play({reply::MapMove("izlude.gat", 5, 6), reply::UserCount(7)});
+  EXPECT_STREQ(g_modeMgr.GetNextWorldName(), "izlude.rsw");
+  EXPECT_EQ(chat->lines.size(), 1u);
+}
+
+TEST_F(ZoneLoopTest, TheWarpLockHoldsBackAPortalContactUntilItsRelease) {
+  NpcContactInfo portal{120009, 45, 1};
+  auto contact = [&] {
+    mode->SendMsg(MM_CONTACTNPC, reinterpret_cast<intptr_t>(&portal), 0, 0);
+    return SentIds();
+  };
+  // A release while nothing is locked leaves it open.
+  Play(reply::WarpLockRelease());
+  EXPECT_EQ(contact(), std::vector<uint16_t>({0x0090}));
+  EXPECT_TRUE(contact().empty());
+  Play(reply::WarpLockRelease());
+  EXPECT_EQ(contact(), std::vector<uint16_t>({0x0090}));
+}
+
+TEST_F(ZoneLoopTest, ThePlayTimeNoticeTellsEveryWholeHourOnTheKoreanService) {
+  g_session.m_loginTick = plat::TimeMs();
+  g_lastPlayTimeHour = 0;
+  mode->ProcessPackets();
+  EXPECT_EQ(mode->GetNoticeBalloon(), nullptr);
+  struct Step {
+    uint32_t advanceMs;
+    const char* text;
+  };
+  for (const Step& s : {Step{3600000, "1 시간이 경과했습니다."}, Step{3600000, "2 시간이 경과했습니다."},
+                        Step{3600000, "3 시간이 경과했습니다. 잠시 쉬었다 하시기 바랍니다."}}) {
+    clock.Advance(s.advanceMs);
+    mode->ProcessPackets();
+    UIBalloonText* notice = mode->GetNoticeBalloon();
+    ASSERT_NE(notice, nullptr);
+    std::string shown;
+    for (const std::string& line : notice->GetLines()) shown += line;
+    EXPECT_EQ(shown, plat::Cp949(s.text));
+    EXPECT_EQ(notice->GetY(), 51);
+    EXPECT_EQ(notice->GetTextColor(), 0x62B0FFu);
+  }
+  // The same hour is told once; the balloon goes 20000 ms after it was last filled.
+  clock.Advance(20001);
+  mode->ProcessPackets();
+  mode->ExpireNoticeBalloon(false);
+  EXPECT_EQ(mode->GetNoticeBalloon(), nullptr);
+}
+
+TEST_F(ZoneLoopTest, ThePlayTimeNoticeOfTheVietnameseServiceStaysThroughTheThirdAndFifthHour) {
+  g_serviceType = 15;
+  g_session.m_loginTick = plat::TimeMs();
+  for (uint32_t hour = 1; hour <= 6; ++hour) {
+    clock.Advance(3600000);
+    mode->ExpireNoticeBalloon(true);
+    mode->ProcessPackets();
+    const bool shown = mode->GetNoticeBalloon() != nullptr;
+    EXPECT_EQ(shown, hour == 3 || hour == 5) << hour;
+    if (!shown) continue;
+    std::string text;
+    for (const std::string& line : mode->GetNoticeBalloon()->GetLines()) text += line;
+    EXPECT_EQ(text, std::to_string(hour) + " " + MsgStr(hour == 3 ? 1403 : 1404));
+  }
+  // Other services show none.
+  g_serviceType = 1;
+  mode->ExpireNoticeBalloon(true);
+  clock.Advance(3600000);
+  mode->ProcessPackets();
+  EXPECT_EQ(mode->GetNoticeBalloon(), nullptr);
+}
+
+}  // namespace
