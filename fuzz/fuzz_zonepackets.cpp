@@ -5,6 +5,7 @@
 #include "ZoneItems.h"
 #include "ZonePackets.h"
 #include "ZoneScene.h"
+#include "ZoneSkills.h"
 #include "game/GameMode.h"
 #include "net/Connection.h"
 #include "net/PacketLength.h"
@@ -142,6 +143,12 @@ std::vector<uint8_t> Body() {
   Append(s, reply::ActorPairLock(testserver::kSceneSwordsman, kPlayer, 1));
   Append(s, reply::ActorPairLock(testserver::kSceneSwordsman, kPlayer, 0));
   Append(s, reply::ActorSetCell(testserver::kSceneNovice, kCellX + 1, kCellY + 1));
+  // Every skill, skill-use, status-change and actor-effect packet, with a skill list longer than its entries.
+  for (const auto& packet :
+       testserver::ZoneSkillBook::AllPackets(kPlayer, testserver::kSceneMonsterA, kCellX, kCellY, 1900))
+    Append(s, packet);
+  Append(s, reply::SkillList(0x010f, testserver::SampleSkills(), 11));
+  Append(s, testserver::SampleShortcuts());
   Append(s, reply::UserCount(4321));
   Append(s, reply::SkillNotice(21));
   Append(s, reply::AdoptionNotice(1));

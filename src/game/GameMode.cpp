@@ -13,6 +13,7 @@
 #include "game/ChatCommand.h"
 #include "game/ChatLog.h"
 #include "gfx/3dDevice.h"
+#include "gfx/DrawSurface.h"
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
 #include "net/Connection.h"

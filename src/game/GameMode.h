@@ -153,6 +153,35 @@ class CGameMode : public CMode {
                    QEL_ZONE_NO_DECLARATION)
 #undef QEL_ZONE_DECLARE_HANDLER
 #undef QEL_ZONE_NO_DECLARATION
+  // The three orb notices: the actor's id, the orb count and the flag of the third layout.
+  struct OrbNotice {
+    uint32_t aid = 0;
+    int count = 0;
+    uint16_t flag = 0;
+  };
+  // The actor of an orb notice, null when the packet is short, effects are off or the actor is absent.
+  CGameActor* ReadOrbNotice(const uint8_t* packet, size_t length, OrbNotice& out);
+  // The three layouts of a skill with damage: the plain one, the one with a cell, the wide one.
+  enum class SkillDamageLayout { kPlain, kCell, kWide };
+  // The skill action record (eleven words) to the user or the skill unit, then the layout's extras and
+  // the shout or the monster's action.
+  void PassSkillDamage(const int32_t* record, uint32_t sourceId, SkillDamageLayout layout);
+  void WideSkillDamageExtras(int skill, int level, CGameActor* source, CGameActor* target);
+  // The sounds and effects of a skill without damage, by its id.
+  void PlaySkillNoticeSteps(int skill, int amount, uint32_t sourceId, uint32_t targetId, CGameActor* source,
+                            CGameActor* target);
+  // A monster plays the action its skill table names for the skill; false when it is no monster or the
+  // table names none.
+  bool PlayMonsterSkillAction(CGameActor& actor, int skillId);
+  // The skill targeting of the capture, proposal and adoption notices.
+  void EnterTargetingMode(int pseudoSkill);
+  // Both layouts of a status change; remaining (ms) and value only in the timed one.
+  void ChangeStatus(int32_t statusId, uint32_t aid, uint8_t state, uint32_t remaining, int32_t value,
+                    bool timed);
+  // What a few statuses do to the own character beyond their icon; removedValue is the value word of the
+  // icon an untimed end removed (-1 for none).
+  void RunOwnStatusWork(class CLocalPlayer& player, int32_t statusId, bool begins, bool timed, int32_t value,
+                        int32_t removedValue);
 
   // Steps the item and status packets share.
   CGameActor* LocalPlayerActor() const;
@@ -242,6 +271,9 @@ class CGameMode : public CMode {
   std::string m_menuTargetName;
   int32_t m_kept017aValue = 0;
   const DragRecord& GetDragRecord() const { return m_drag; }
+  // The picture of a dragged skill (an interface bitmap, not a sprite) and the name it was made from.
+  std::unique_ptr<class CDibSurface> m_dragIconSurface;
+  std::string m_dragIconName;
   // Records the chat lines and boxes the request messages show (null stops recording).
   void SetNoticeTrace(std::vector<std::string>* trace) { m_noticeTrace = trace; }
   // A request of a variable-length id with its size written into bytes 2-3.
@@ -374,6 +406,7 @@ class CGameMode : public CMode {
   void DrawTimeAttack();
   void DrawTimer(uint32_t value, int kind);
   void DrawDragIcon();
+  void DrawDragBitmap();
   void ClearDragRecord();
   void PlayLoopingSounds();
   void AddLoopingSound(const LoopingSound& sound) { m_loopingSounds.push_back(sound); }
@@ -439,9 +472,6 @@ class CGameMode : public CMode {
   bool m_isBossShown = false;
   OverlayState m_overlay;
   uint32_t m_timerStart = 0;
-  // Launches an effect on an actor; the effect engine plugs in here.
-  // stopRunning: a running effect of that id is stopped first.
-  std::function<void(CGameActor* target, int effectId, bool stopRunning)> m_launchActorEffect;
   uint32_t m_chatLineCount = 0;
 
   // ---- Actor names and name windows (GameMode_Names.cpp, GameMode_NameWnd.cpp,

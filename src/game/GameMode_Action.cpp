@@ -17,6 +17,7 @@
 #include "ui/WindowIds.h"
 #include "world/View.h"
 
+#include <cstdio>
 #include <cstring>
 
 int g_skillTargetsPlayer = 0;
@@ -369,16 +370,19 @@ void CGameMode::StepSkillLevel(int step) {
 void CGameMode::ShowSkillShout(int skillId, intptr_t actor, int id) {
   if (!actor || skillId < 0 || id < 0) return;
   if (skillId == 389 || skillId == 2290 || skillId == 326 || skillId == 318 || skillId == 492) return;
-  std::string text;
+  // On the stack: a fight shouts a skill name with every use.
+  char text[256];
   if (skillId == 334 || skillId == 335) {
     // An unknown name is asked for, and shows on the next shout.
-    text = LookupName(static_cast<uint32_t>(id)).name + " !!  " + MsgStr(759);
+    std::snprintf(text, sizeof text, "%s !!  %s", LookupName(static_cast<uint32_t>(id)).name.c_str(),
+                  MsgStr(759));
   } else if (skillId == 336) {
-    text = m_partnerName + " !!  " + GetSkillDisplayName(skillId) + (g_serviceType == 0 ? " ♡" : "");
+    std::snprintf(text, sizeof text, "%s !!  %s%s", m_partnerName.c_str(), GetSkillDisplayName(skillId),
+                  g_serviceType == 0 ? " ♡" : "");
   } else {
-    text = std::string(GetSkillDisplayName(skillId)) + " !!";
+    std::snprintf(text, sizeof text, "%s !!", GetSkillDisplayName(skillId));
   }
-  SendActorMsg(actor, 7, reinterpret_cast<intptr_t>(text.c_str()), 0, 0);
+  SendActorMsg(actor, 7, reinterpret_cast<intptr_t>(text), 0, 0);
 }
 
 void CGameMode::ToggleOverheadWnd() {

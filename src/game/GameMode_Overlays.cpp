@@ -4,13 +4,16 @@
 #include "app/Mouse.h"
 #include "app/MsgIds.h"
 #include "game/GameMode.h"
+#include "gfx/DrawSurface.h"
 #include "gfx/Renderer.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "res/ActRes.h"
+#include "res/BitmapRes.h"
 #include "res/Res.h"
 #include "res/SprRes.h"
 #include "session/Session.h"
+#include "ui/UIFrameWnd.h"
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
@@ -234,6 +237,27 @@ void CGameMode::DrawDragIcon() {
     ClearDragRecord();
     return;
   }
+  const int32_t source = m_drag.m_dragSource;
+  if (source == DRAG_SKILL || source == DRAG_HOMUN_SKILL || source == DRAG_MERC_SKILL) {
+    DrawDragBitmap();
+    return;
+  }
   DrawSprite(LoadSprite(m_drag.m_dragSpritePath), static_cast<float>(g_mouse.GetX()),
              static_cast<float>(g_mouse.GetY()), 0, 0, 1.0f, 0xFAFFFFFF);
+}
+
+void CGameMode::DrawDragBitmap() {
+  // A skill's picture is its interface icon: drawn centred on the mouse from a surface kept while the
+  // same skill is dragged.
+  if (m_dragIconName != m_drag.m_dragSpritePath || !m_dragIconSurface) {
+    m_dragIconName = m_drag.m_dragSpritePath;
+    m_dragIconSurface.reset();
+    const CBitmapRes* icon = LoadUIBitmap(m_dragIconName.c_str());
+    if (!icon || !icon->GetPixels()) return;
+    m_dragIconSurface = std::make_unique<CDibSurface>(icon->GetWidth(), icon->GetHeight());
+    m_dragIconSurface->Fill(nullptr, kUIColorKey);
+    m_dragIconSurface->PutPixels(0, 0, icon->GetWidth(), icon->GetHeight(), icon->GetPixels(), true);
+  }
+  const int w = m_dragIconSurface->GetWidth(), h = m_dragIconSurface->GetHeight();
+  m_dragIconSurface->Draw(g_mouse.GetX() - w / 2, g_mouse.GetY() - h / 2, w, h, 0xFAFFFFFF);
 }

@@ -10,6 +10,7 @@
 #include "session/Session.h"
 #include "ui/UIEmblemBalloon.h"
 #include "ui/UIWindowMgr.h"
+#include "world/ActorMsgIds.h"
 #include "world/ActorOption.h"
 #include "world/GameActor.h"
 #include "world/GameObject.h"
@@ -69,11 +70,14 @@ void CGameMode::ShowItemUseEffect(int32_t itemId, uint32_t aid) {
   }
   const ItemUseEffect use = FindItemUseEffect(itemId);
   if (use.sound) PlayWave(use.sound, 0, 0, 0, kSoundMaxDistance, kSoundFullDistance, 1.0f);
-  if (!m_launchActorEffect) return;
-  if (use.firstEffect >= 0) m_launchActorEffect(target, use.firstEffect, false);
-  if (use.effect >= 0) m_launchActorEffect(target, use.effect, true);
+  // The item's own effect replaces a running one of its id; the others join whatever runs.
+  if (use.firstEffect >= 0) target->LaunchEffect(use.firstEffect, 0, 0, 0, 0);
+  if (use.effect >= 0) {
+    target->SendMsg(nullptr, AM_EFFECT_STOP_ID, use.effect, 0, 0);
+    target->LaunchEffect(use.effect, 0, 0, 0, 0);
+  }
   for (int32_t extra : use.extra) {
-    if (extra >= 0) m_launchActorEffect(target, extra, false);
+    if (extra >= 0) target->LaunchEffect(extra, 0, 0, 0, 0);
   }
 }
 

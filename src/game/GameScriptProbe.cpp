@@ -136,11 +136,19 @@ class GameScriptProbe final : public ScriptProbe {
     // The frame's pick boxes: a point over the object that picks it, from a little above its feet, and
     // that picks the ground too (a portal's click walks onto the cell under the mouse, and a picking ray
     // straight along a node's edge meets no ground).
-    return SearchAround(object->m_screenX, object->m_screenY - 8, sx, sy, [&](int px, int py) {
+    auto accept = [&](int px, int py) {
       const PickBox* box = g_pickTree.Find(static_cast<float>(px), static_cast<float>(py));
       int cx = -1, cy = -1;
       return OnScreen(px, py) && box && box->id == id && game->PickGroundCell(px, py, &cx, &cy);
-    });
+    };
+    if (!SearchAround(object->m_screenX, object->m_screenY - 8, sx, sy, accept)) return false;
+    // The middle of that box where it still picks the object: a neighbour's box that grows by a frame of
+    // its animation does not take the press from there.
+    const PickBox* box = g_pickTree.Find(static_cast<float>(sx), static_cast<float>(sy));
+    const int mx = static_cast<int>((box->left + box->right) / 2),
+              my = static_cast<int>((box->top + box->bottom) / 2);
+    if (accept(mx, my)) sx = mx, sy = my;
+    return true;
   }
 
   bool PlayerToScreen(int& sx, int& sy) const override {

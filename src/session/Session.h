@@ -586,6 +586,8 @@ class CSession {
   int32_t m_bShowSkillDescript = 0;
   std::list<QuestInfo> m_quests;
   std::list<SkillInfo> m_itemSkills;
+  // The player knows the call of the partner and no skill that replaces it.
+  int32_t m_canCallPartner = 0;
 
   // Shortcut bar.
   uint8_t m_shortcutPage = 0;

@@ -35,6 +35,12 @@ void UITextTabCtrl::AddTab(const char* text) {
     Resize(across, along);
 }
 
+void UITextTabCtrl::SetSelected(int tab) {
+  if (tab < 0 || tab >= m_count || tab == m_selected) return;
+  m_selected = tab;
+  Invalidate();
+}
+
 void UITextTabCtrl::Fill(int along, int across, int length, int thickness, uint32_t color) {
   if (Horizontal())
     FillRect(along, across, length, thickness, color);

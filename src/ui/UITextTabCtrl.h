@@ -22,6 +22,8 @@ class UITextTabCtrl : public UIWindow {
   void AddTab(const char* text);
 
   int GetSelected() const { return m_selected; }
+  // Marks a tab as chosen without reporting it (an owner putting the strip back); ignored out of range.
+  void SetSelected(int tab);
   int GetCount() const { return m_count; }
   int GetTabLength() const { return m_tabLength; }
   const std::vector<std::string>& GetLabels() const { return m_labels; }

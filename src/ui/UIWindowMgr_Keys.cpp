@@ -462,7 +462,9 @@ bool UIWindowMgr::OnF10Key(const KeyPress& k) {
 
 bool UIWindowMgr::OnF12Key(const KeyPress& k) {
   if (!k.basic) return false;
-  m_shortcutRow = (m_shortcutRow + 1) % 3;
+  // The row selector is the session's page, which the bar shows and uses.
+  m_shortcutRow = (g_session.m_shortcutPage + 1) % 3;
+  g_session.m_shortcutPage = static_cast<uint8_t>(m_shortcutRow);
   ToggleWindow(WID_SHORT_CUT, 0);
   ToggleWindow(WID_SHORT_CUT, 1);
   return false;

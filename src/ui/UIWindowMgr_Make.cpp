@@ -31,6 +31,7 @@
 #include "ui/windows/general/UISkillNameChangeWnd.h"
 #include "ui/windows/general/UIStatusLevelUpWnd.h"
 #include "ui/windows/general/UIStatusWnd.h"
+#include "ui/windows/items/SkillWindows.h"
 #include "ui/windows/items/UIItemDropCntWnd.h"
 #include "ui/windows/items/UIItemWnd.h"
 #include "ui/windows/social/UIBookWnd.h"
@@ -375,6 +376,7 @@ UIWindow* UIWindowMgr::MakeNew(int id) {
   if (id == WID_PARTY_SETTING && g_session.GetPartyMemberCount() > 0) h = 245;
   if (id == WID_WORLD_MAP) w = W, h = H;
   UIWindow* wnd = MakeClassWindow(id);
+  if (!wnd) wnd = MakeSkillWindow(id);
   if (!wnd) {
     auto* placeholder = new UIPlaceholderWnd(row.name, row.record);
     if (id == WID_HOMUN_SKILL_LIST) placeholder->SetKind(1);

@@ -116,6 +116,9 @@ void CEffectHolder::StopFirstWithId(int id) {
     if ((*it)->GetEffectId() == id) {
       CEffect* e = *it;
       m_effectList.erase(it);
+      // A loop slot must not keep an effect that is gone: its next start would write to it.
+      if (m_loopEffectA == e) m_loopEffectA = nullptr;
+      if (m_loopEffectB == e) m_loopEffectB = nullptr;
       e->SendMsg(this, AM_EFFECT_STOP, 0, 0, 0);
       return;
     }
@@ -127,13 +130,11 @@ int CEffectHolder::SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p
   switch (msg) {
     case AM_EFFECT_DONE: {
       auto* effect = static_cast<CEffect*>(sender);
+      // The slots forget an ending effect whether or not the list still holds it.
+      if (effect && m_loopEffectA == effect) m_loopEffectA = nullptr;
+      if (effect && m_loopEffectB == effect) m_loopEffectB = nullptr;
       auto it = std::find(m_effectList.begin(), m_effectList.end(), effect);
-      if (it == m_effectList.end()) break;
-      m_effectList.erase(it);
-      if (m_loopEffectA == effect)
-        m_loopEffectA = nullptr;
-      else if (m_loopEffectB == effect)
-        m_loopEffectB = nullptr;
+      if (it != m_effectList.end()) m_effectList.erase(it);
       break;
     }
     case AM_LOOP_EFFECT_A_STOP:

@@ -89,6 +89,8 @@ class CGameActor : public CEffectHolder {
   virtual void OnStand();
   virtual void OnLeaveCell();
   virtual void SetJobAndSex(int job, int sex, int flag) {}
+  // The server's job change of an actor; only NPCs and monsters take it.
+  virtual void ChangeJob(int job, int flag) {}
   virtual void SetJobAppearance(int effectiveJob) {}
   // One piece of the look by the look types of the look-change packets: the
   // job (type 0) for every actor; the rest only player characters draw.
@@ -128,6 +130,12 @@ class CGameActor : public CEffectHolder {
   bool UpdateFade();
   void Vanish();
   void SetBodyState(int bodyState, int option, int healthState, bool announce);
+
+  // Effects by id: every one stopped, the first one stopped (false when there is none or it would not go),
+  // and a launch that hands the new effect the vector (x, 0, 0).
+  void RemoveAllEffects(int id);
+  bool RemoveOneEffect(int id);
+  void LaunchWithVector(int id, float x);
 
   // Hits.
   void DoAction(const int32_t* record);
@@ -171,6 +179,7 @@ class CGameActor : public CEffectHolder {
   uint32_t m_frozenUntil = 0;
   uint32_t m_petTalkTime = 0;
   uint32_t m_castEndTime = 0, m_castStartTime = 0;
+  int32_t m_isCasting = 0;  // a skill's cast runs (set by the casting notice, cleared by a failure)
   int32_t m_xSize = 0, m_ySize = 0;
   int32_t m_kindValue = 0;
   std::vector<HitRecord> m_hitQueue;  // in arrival order; keeps its capacity
@@ -271,11 +280,6 @@ class CGameActor : public CEffectHolder {
   void ShowSkillPose(int skill, CGameObject* target, const vector3d& targetPos);
   // A sound at this actor, heard from the local player.
   void PlayHere(const char* wave) const;
-  void RemoveAllEffects(int id);
-  // Stops the first effect of id; false when there is none or it would not go.
-  bool RemoveOneEffect(int id);
-  // Launches effect id and hands it the vector (x, 0, 0).
-  void LaunchWithVector(int id, float x);
 
  private:
   // The position of the actor of aid (the local player for the own id);

@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr int kMsgEndTime = 115;
-constexpr int kMsgSkill = 117;
-
 struct SkillSize {
   int size;
   int skills[14];

@@ -7,6 +7,10 @@
 
 class CMagicTarget : public CEffectHolder {
  public:
+  // The circle's own messages: its end time and its skill.
+  static constexpr int kMsgEndTime = 115;
+  static constexpr int kMsgSkill = 117;
+
   bool OnProcess() override;
   // 14 (p1 cell x, p2 cell y), 22 (p1 owner id), 115 (p1 end time), 117 (p1 skill id); others to the holder.
   int SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, intptr_t p3) override;

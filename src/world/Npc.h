@@ -28,6 +28,7 @@ class CNpc : public CGameActor {
   void OnStand() override;
   void OnLeaveCell() override;
   void SetJobAndSex(int job, int sex, int flag) override;
+  void ChangeJob(int job, int) override { SetJob(job); }
   void SetJobAppearance(int effectiveJob) override;
 
   static bool IsHomunculusJob(int job) { return job >= 6001 && job <= 6016; }

@@ -3,6 +3,7 @@
 #include "GameDrawFixture.h"
 #include "SpriteWriter.h"
 #include "app/Mouse.h"
+#include "gfx/ImageWriters.h"
 #include "session/Session.h"
 #include "ui/UIWindow.h"
 #include "ui/WindowIds.h"
@@ -155,6 +156,24 @@ TEST_F(GameModeOverlaysTest, SkillLevelAndDraggedItemFollowTheMouse) {
   EXPECT_EQ(0, mode.m_drag.m_dragCount);
   EXPECT_EQ(-1, mode.m_drag.m_dragSlot);
   EXPECT_EQ(70, mode.m_drag.m_dragPrice2) << "the second price is kept";
+}
+
+TEST_F(GameModeOverlaysTest, ADraggedSkillShowsItsInterfaceIconAtTheMouse) {
+  dir.Write("data/texture/유저인터페이스/item/skill_icon.bmp",
+            imgtest::Bmp24(24, 24, std::vector<uint32_t>(24 * 24, 0x20C040)));
+  g_mouse.SetPos(100, 80);
+  mode.SendMsg(MM_DRAG_SKILL, 5, reinterpret_cast<intptr_t>("skill_icon"), 1);
+  ASSERT_EQ(mode.m_drag.m_dragSource, DRAG_SKILL);
+  Draw([&] { mode.DrawDragIcon(); });
+  EXPECT_TRUE(ColorNear(Pixel(100, 80), 0x20C040, 8));
+  EXPECT_TRUE(ColorNear(Pixel(89, 69), 0x20C040, 8)) << "centred on the mouse";
+  EXPECT_FALSE(ColorNear(Pixel(89 + 24, 69), 0x20C040, 8));
+  EXPECT_EQ(mode.m_drag.m_dragSource, DRAG_SKILL) << "the drag goes on";
+  // A companion's skill the same way; a skill without a picture draws nothing and keeps the drag.
+  mode.SendMsg(MM_DRAG_SKILL2, 8001, reinterpret_cast<intptr_t>("no_such_icon"), 1);
+  Draw([&] { mode.DrawDragIcon(); });
+  EXPECT_FALSE(ColorNear(Pixel(100, 80), 0x20C040, 8));
+  EXPECT_EQ(mode.m_drag.m_dragSource, DRAG_HOMUN_SKILL);
 }
 
 TEST_F(GameModeOverlaysTest, IllustrationIsPlacedTwiceThenLeftAlone) {

@@ -2,6 +2,7 @@
 // emblem balloons.
 #include "ZoneGround.h"
 #include "app/ClientInfo.h"
+#include "effect/Effect.h"
 #include "game/ChatLog.h"
 #include "game/GameMode.h"
 #include "game/ItemUseEffects.h"
@@ -14,6 +15,7 @@
 #include "world/GameActor.h"
 #include "world/GameObject.h"
 #include "world/LocalPlayer.h"
+#include "world/Scene.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
@@ -57,27 +59,26 @@ class GameModeServicesTest : public ::testing::Test {
     actor->m_pos = {30, 0, 40};
     world->AddActor(actor);
     mode.SetWorld(std::move(world));
-    mode.m_launchActorEffect = [this](CGameActor* target, int effect, bool stop) {
-      launches.push_back({target ? target->m_aid : 0, effect, stop});
-    };
+    SetScene(mode.GetWorld(), nullptr);
   }
   void TearDown() override {
     g_windowMgr.Reset();
     g_session.m_accountId = 0;
     g_session.m_inventoryItems.clear();
+    g_session.m_isEffectOn = 0;
+    SetScene(nullptr, nullptr);
   }
-  struct Launch {
-    uint32_t aid;
-    int effect;
-    bool stop;
-    bool operator==(const Launch& o) const { return aid == o.aid && effect == o.effect && stop == o.stop; }
-  };
+  // The ids of the effects an actor holds, in launch order.
+  static std::vector<int> Effects(const CGameActor* actor) {
+    std::vector<int> ids;
+    for (const CEffect* e : actor->m_effectList) ids.push_back(e->GetEffectId());
+    return ids;
+  }
   static constexpr uint32_t kPlayer = 2000001, kOther = 2000002;
 
   plat::ScriptedClock clock{5000};
   qeltest::ScopedClock clockGuard{clock};
   CGameMode mode;
-  std::vector<Launch> launches;
 };
 
 TEST_F(GameModeServicesTest, ItemUseLaunchesTheItemsEffects) {
@@ -99,17 +100,18 @@ TEST_F(GameModeServicesTest, ItemUseLaunchesTheItemsEffects) {
     EXPECT_EQ(c.effect, use.effect) << c.item;
     EXPECT_STREQ(c.sound ? c.sound : "", use.sound ? use.sound : "") << c.item;
   }
+  g_session.m_isEffectOn = 1;
+  CGameActor* other = mode.GetWorld()->GetActorByAid(kOther);
+  CGameActor* player = mode.GetWorld()->GetPlayer();
+  player->m_effectList.clear();  // the player's own placement effect
   mode.ShowItemUseEffect(501, kOther);
   mode.ShowItemUseEffect(12218, kOther);  // two extra effects, nothing stopped
+  mode.ShowItemUseEffect(501, kOther);    // the potion's effect replaces its running one
   mode.ShowItemUseEffect(684, 0);         // the player's own use needs its own account id
   mode.ShowItemUseEffect(684, kPlayer);
   mode.ShowItemUseEffect(501, 77);  // not in the world
-  const std::vector<Launch> want = {{kOther, 204, true},
-                                    {kOther, 375, false},
-                                    {kOther, 440, false},
-                                    {kPlayer, 261, false},
-                                    {kPlayer, 220, true}};
-  EXPECT_EQ(want, launches);
+  EXPECT_EQ(Effects(other), (std::vector<int>{375, 440, 204}));
+  EXPECT_EQ(Effects(player), (std::vector<int>{261, 220}));
   EXPECT_EQ(1249, ItemUseMessageId(12208));
   EXPECT_EQ(0, ItemUseMessageId(501));
 }

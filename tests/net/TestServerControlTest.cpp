@@ -97,6 +97,22 @@ TEST_F(TestServerControlTest, OnlyAGrantedItemRequestOfTheKindAndIndexIsExpected
   EXPECT_EQ(Run("play-items wide").rfind("FAILED bad arguments", 0), 0u);
 }
 
+TEST_F(TestServerControlTest, OnlyAKnownSkillUseOfTheSkillIsExpectedAndTheRoundOfSkillPacketsIsQueued) {
+  // A skill use on an actor: level 3 of skill 7 (unknown to the sample character), then of skill 19.
+  const uint8_t unknown[10] = {0x38, 0x04, 3, 0, 7, 0, 0xc2, 0xd4, 0x01, 0x00};
+  const uint8_t known[10] = {0x38, 0x04, 3, 0, 19, 0, 0xc2, 0xd4, 0x01, 0x00};
+  ASSERT_TRUE(conn.Send(10, unknown));
+  ASSERT_TRUE(EventsReach(1));
+  const std::string refused = Run("expect-skill 7 1");
+  EXPECT_EQ(refused.rfind("FAILED", 0), 0u) << refused;
+  EXPECT_NE(refused.find("[skill 7 refused]"), std::string::npos) << refused;
+  ASSERT_TRUE(conn.Send(10, known));
+  ASSERT_TRUE(EventsReach(2));
+  EXPECT_EQ(Run("expect-skill 19 5"), "expect skill: ok (skill 19 on 120002)");
+  EXPECT_EQ(Run("skills").rfind("skills: ", 0), 0u);
+  EXPECT_EQ(Run("skills 1").rfind("FAILED bad arguments", 0), 0u);
+}
+
 TEST_F(TestServerControlTest, UnknownCommandsAndBadArgumentsFailWithTheUsage) {
   EXPECT_EQ(Run("fly 3"), "FAILED unknown command: fly 3");
   EXPECT_EQ(Run("item 1 2"), "FAILED bad arguments: item 1 2 (usage: item OBJECT ITEM DX DY)");

@@ -5,6 +5,7 @@
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 #include "ui/windows/UIPlaceholderWnd.h"
+#include "ui/windows/items/UIHomunSkillListWnd.h"
 
 namespace {
 
@@ -35,9 +36,8 @@ TEST_F(UIMakeTest, EveryIdGivesItsClassOrNothing) {
     int id;
     const char* name;
   };
-  for (Case c : {Case{13, "UIOptionWnd"}, Case{116, "UIAutoReplyWnd"}, Case{133, "UIHomunSkillListWnd"},
-                 Case{54, nullptr}, Case{149, nullptr}, Case{-1, nullptr}, Case{151, nullptr},
-                 Case{100000, nullptr}}) {
+  for (Case c : {Case{13, "UIOptionWnd"}, Case{116, "UIAutoReplyWnd"}, Case{54, nullptr}, Case{149, nullptr},
+                 Case{-1, nullptr}, Case{151, nullptr}, Case{100000, nullptr}}) {
     auto* w = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.MakeWindow(c.id));
     if (!c.name) {
       EXPECT_EQ(w, nullptr) << c.id;
@@ -72,7 +72,9 @@ TEST_F(UIMakeTest, SizesAndStateTheSessionDecides) {
   g_windowMgr.MakeWindow(5);
   EXPECT_TRUE(g_session.m_activeStatusEffects.empty());
   EXPECT_TRUE(g_session.m_skillDelays.empty());
-  EXPECT_EQ(dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.MakeWindow(133))->GetKind(), 2);
+  auto* mercSkills = dynamic_cast<UIHomunSkillListWnd*>(g_windowMgr.MakeWindow(133));
+  ASSERT_NE(mercSkills, nullptr);
+  EXPECT_EQ(mercSkills->GetKind(), UIHomunSkillListWnd::kMercenary);
 }
 
 TEST_F(UIMakeTest, MemorialWindowLivesOnTheSessionsNameAndPlace) {

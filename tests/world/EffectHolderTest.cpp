@@ -105,6 +105,33 @@ TEST_F(EffectHolderTest, LoopSlotsStopAndQueryMessages) {
   EXPECT_TRUE(holder->HasEffect(62));
 }
 
+TEST_F(EffectHolderTest, AnEffectStoppedByIdLeavesItsLoopSlotSoTheNextStartLaunchesAnew) {
+  CGameActor* holder = AddHolder();
+  for (int slot : {AM_LOOP_EFFECT_A_START, AM_LOOP_EFFECT_B_START}) {
+    holder->SendMsg(nullptr, slot, 70, 30, 0);  // a cast circle, say
+    CEffect*& loop = slot == AM_LOOP_EFFECT_A_START ? holder->m_loopEffectA : holder->m_loopEffectB;
+    ASSERT_NE(loop, nullptr);
+    holder->SendMsg(nullptr, AM_EFFECT_STOP_ID, 70, 0, 0);  // the server's removal of that id
+    EXPECT_EQ(loop, nullptr);
+    m_world.Process();  // the stopped effect leaves the world
+    // A later start with no id, or with the same id, touches only a live effect.
+    holder->SendMsg(nullptr, slot, slot == AM_LOOP_EFFECT_A_START ? 0 : 70, 50, 0);
+    if (slot == AM_LOOP_EFFECT_B_START) {
+      ASSERT_NE(loop, nullptr);
+      EXPECT_TRUE(holder->OwnsEffect(loop));
+      EXPECT_EQ(loop->m_duration, 50u);
+    }
+    holder->SendMsg(nullptr, slot == AM_LOOP_EFFECT_A_START ? AM_LOOP_EFFECT_A_STOP : AM_LOOP_EFFECT_B_STOP,
+                    0, 0, 0);
+  }
+  // An effect in a slot that ends its own life leaves the slot.
+  holder->SendMsg(nullptr, AM_LOOP_EFFECT_B_START, 71, 2, 0);
+  ASSERT_NE(holder->m_loopEffectB, nullptr);
+  m_world.Process();
+  m_world.Process();
+  EXPECT_EQ(holder->m_loopEffectB, nullptr);
+}
+
 TEST_F(EffectHolderTest, EndingEffectsAndHoldersForgetEachOther) {
   CGameActor* holder = AddHolder();
   CEffect* effect = holder->LaunchEffect(20, 0, 0, 0, 0);

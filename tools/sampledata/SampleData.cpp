@@ -3,6 +3,7 @@
 
 #include "ArchiveWriter.h"
 #include "SampleItems.h"
+#include "SampleSkills.h"
 #include "SampleText.h"
 #include "SessionTables.h"
 #include "app/RegistrySettings.h"
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
   WriteSampleZoneArt(dir, itemResNames);
   AddResourceSamples();
   AddSampleModels();
-  if (!WriteSessionTables(dir / "data", SessionTableSizes())) {
+  if (!WriteSessionTables(dir / "data", SessionTableSizes(), SampleSkillTexts())) {
     std::fprintf(stderr, "qel_sampledata: cannot write the game tables under %s\n", (dir / "data").c_str());
     return 1;
   }
@@ -99,5 +100,6 @@ int main(int argc, char** argv) {
   WriteSampleItemSprites(dir);
   WriteSampleItemPictures(dir);
   WriteSampleGameWindows(dir);
+  WriteSampleSkillPictures(dir);
   return WriteSampleArchive(dir) ? 0 : 1;
 }

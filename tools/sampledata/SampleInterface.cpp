@@ -169,7 +169,7 @@ void WriteSampleInterface(const fs::path& dir) {
   const std::string basic = "basic_interface/";
   // The title bar is 17 pixels high; the body starts right under it.
   out.Put(basic + "titlebar_left.bmp", Bar(20, 17, kTitle, kTitleHigh, true, false, true));
-  out.Put(basic + "titlebar_mid.bmp", Bar(8, 17, kTitle, kTitleHigh, false, false, true));
+  out.Put(basic + "titlebar_mid.bmp", Bar(12, 17, kTitle, kTitleHigh, false, false, true));
   out.Put(basic + "titlebar_right.bmp", Bar(20, 17, kTitle, kTitleHigh, false, true, true));
   out.Put(basic + "sys_base_off.bmp", SysIcon(false));
   out.Put(basic + "sys_base_on.bmp", SysIcon(true));

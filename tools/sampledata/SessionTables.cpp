@@ -113,21 +113,39 @@ std::vector<std::string> KnownSkillNames() {
   return names;
 }
 
-bool WriteSkills(const fs::path& dir, int count) {
+const NamedSkill* FindNamed(const std::vector<NamedSkill>& named, const std::string& idName) {
+  for (const NamedSkill& n : named)
+    if (n.idName == idName) return &n;
+  return nullptr;
+}
+
+// One skill's rows: its name, its description and its SP costs (none for an empty list).
+void SkillRows(TableText& names, TableText& desc, TableText& sp, const std::string& idName,
+               const std::string& name, const std::vector<std::string>& description,
+               const std::vector<int>& costs) {
+  names.Row({idName, name});
+  desc.Row({idName});
+  for (const std::string& line : description) desc.Line(line);
+  std::string line = idName + "#";
+  for (int cost : costs) line += std::to_string(cost) + "#";
+  sp.Line(line);
+}
+
+bool WriteSkills(const fs::path& dir, int count, const std::vector<NamedSkill>& named) {
   const std::vector<std::string> names = KnownSkillNames();
   TableText nameTable, desc, sp;
   for (int i = 0; i < count; ++i) {
     const std::string& idName = names[static_cast<size_t>(i) % names.size()];
-    nameTable.Row({idName, "Skill_Number_" + std::to_string(i)});
-    desc.Row({idName}).Line("Max Level: 10").Line("A sample skill description.");
-    std::vector<std::string> fields = {idName};
+    if (FindNamed(named, idName)) continue;
+    std::vector<int> costs;
     if (i % 3 != 2) {
-      for (int level = 1; level <= 10; ++level) fields.push_back(std::to_string(8 + 2 * level));
+      for (int level = 1; level <= 10; ++level) costs.push_back(8 + 2 * level);
     }
-    std::string line;
-    for (const std::string& f : fields) line += f + "#";
-    sp.Line(line);
+    SkillRows(nameTable, desc, sp, idName, "Skill_Number_" + std::to_string(i),
+              {"Max Level: 10", "A sample skill description."}, costs);
   }
+  for (const NamedSkill& n : named)
+    SkillRows(nameTable, desc, sp, n.idName, n.name, n.description, n.spByLevel);
   return nameTable.WriteTo(dir / "skillnametable.txt") && desc.WriteTo(dir / "skilldesctable2.txt") &&
          sp.WriteTo(dir / "leveluseskillspamount.txt");
 }
@@ -168,10 +186,14 @@ namespace {
 
 // The skill tree of the novice (job 0), a first job (1) and its second job
 // (7), and the job inheritance between them.
-bool WriteSkillTree(const fs::path& dataDir) {
+bool WriteSkillTree(const fs::path& dataDir, const std::vector<NamedSkill>& named) {
   auto name = [](int id) { return std::string(GetSkillIdName(id)); };
   TableText tree;
-  tree.Line("0").Line("{").Line(name(1) + "#0#9@");
+  tree.Line("0").Line("{");
+  if (!FindNamed(named, name(1))) tree.Line(name(1) + "#0#9@");
+  for (const NamedSkill& n : named)
+    if (n.treePosition >= 0)
+      tree.Line(n.idName + "#" + std::to_string(n.treePosition) + "#" + std::to_string(n.maxLevel) + "@");
   tree.Line("}").Line("1").Line("{");
   for (int i = 0; i < 6; ++i)
     tree.Line(name(2 + i) + "#" + std::to_string(i + 1) + "#" + std::to_string(i) + "#10@");
@@ -212,9 +234,10 @@ bool WriteTalkTables(const fs::path& dataDir) {
 
 }  // namespace
 
-bool WriteSessionTables(const fs::path& dataDir, const SessionTableSizes& sizes) {
+bool WriteSessionTables(const fs::path& dataDir, const SessionTableSizes& sizes,
+                        const std::vector<NamedSkill>& named) {
   std::error_code ec;
   fs::create_directories(dataDir, ec);
-  return WriteItems(dataDir, sizes.items) && WriteSkills(dataDir, sizes.skills) &&
-         WriteMaps(dataDir, sizes.maps) && WriteSkillTree(dataDir) && WriteTalkTables(dataDir);
+  return WriteItems(dataDir, sizes.items) && WriteSkills(dataDir, sizes.skills, named) &&
+         WriteMaps(dataDir, sizes.maps) && WriteSkillTree(dataDir, named) && WriteTalkTables(dataDir);
 }

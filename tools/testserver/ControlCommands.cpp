@@ -107,6 +107,13 @@ std::string PlayItems(Deployment& servers, ControlState&, const std::vector<std:
   return "item packets sent in the " + args[0] + " layout";
 }
 
+std::string ExpectSkill(Deployment& servers, ControlState& state, const std::vector<std::string>& args) {
+  int skill = 0, seconds = 0;
+  if (args.empty() || !ToInt(args[0], skill) || !WaitSeconds(args, 1, seconds)) return {};
+  return Expect(servers, ZoneEvent::Kind::Skill, state.skillsChecked, seconds, "skill",
+                [skill](const ZoneEvent& e) { return e.granted && e.skill == skill; });
+}
+
 std::string PlaceItem(Deployment& servers, ControlState&, const std::vector<std::string>& args) {
   int object = 0, item = 0, dx = 0, dy = 0;
   if (args.size() != 4 || !ToInt(args[0], object) || object <= 0 || !ToInt(args[1], item) || item <= 0 ||
@@ -155,6 +162,8 @@ const std::vector<ControlCommand>& ControlCommands() {
         {"levelup", "", LevelUp},
         // Every status, inventory and later item-list packet once, the later lists in the layout.
         {"play-items", "value|color", PlayItems},
+        // The zone answered a use of the skill (known to the sample character).
+        {"expect-skill", "SKILL [SECONDS]", ExpectSkill},
         // An item (OBJECT id, ITEM id) lies on the cell DX, DY from the character's cell on the zone side.
         {"item", "OBJECT ITEM DX DY", PlaceItem},
         // Answers "sync" once every command before it is done (the driver's last line).

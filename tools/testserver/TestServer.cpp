@@ -397,6 +397,9 @@ void TestServer::AnswerSample(const ClientPacket& p) {
     Send(*name);
     return;
   }
+  // With the residents the sample character knows its skills, and they sit on its shortcut bar.
+  if (p.id == 0x007d && m_residents)
+    for (const auto& bytes : ZoneSkillBook().EntryPackets()) Send(bytes);
   std::lock_guard<std::mutex> hold(m_store->lock);
   std::vector<Character>& chars = m_store->chars;
   switch (p.id) {

@@ -7,6 +7,7 @@
 #include "ZoneNames.h"
 #include "ZonePackets.h"
 #include "ZoneScene.h"
+#include "ZoneSkills.h"
 #include "platform/Assert.h"
 #include "platform/Clock.h"
 
@@ -180,6 +181,15 @@ std::string Restart(TestServer& zone, const std::vector<std::string>& args) {
   return "back to character selection";
 }
 
+std::string Skills(TestServer& zone, const std::vector<std::string>& args) {
+  if (!args.empty()) return {};
+  const auto [px, py] = zone.ZonePlayerCell();
+  const Packets packets =
+      ZoneSkillBook::AllPackets(kSampleAccountId, kResidentMonster, px, py, plat::TimeMs());
+  Play(zone, packets);
+  return "skills: " + std::to_string(packets.size()) + " packets";
+}
+
 }  // namespace
 
 std::vector<std::vector<uint8_t>> EntriesAround(int px, int py, uint32_t time) {
@@ -221,6 +231,9 @@ const std::vector<ZoneCommand>& ZoneCommands() {
       {"servermove", "MAP X Y", ServerMove},
       // Back to character selection.
       {"restart", "", Restart},
+      // Every skill, skill-use, status-change and actor-effect packet once, around the character with the
+      // town's monster as the other actor.
+      {"skills", "", Skills},
   };
   QEL_ASSERT(commands.size() == kZoneCommandCount, "kZoneCommandCount counts the rows of the table");
   return commands;

@@ -38,6 +38,8 @@ std::string ZoneEvent::Line() const {
       return "attack " + std::to_string(target);
     case Kind::PickUp:
       return "pickup " + std::to_string(target) + (granted ? " granted" : " refused");
+    case Kind::Skill:
+      return SkillUse{skill, target, toX, toY, granted}.Line();
     case Kind::Item:
       return request + " " + std::to_string(target) + (granted ? " granted" : " refused");
   }
@@ -99,6 +101,15 @@ std::vector<std::vector<uint8_t>> ZonePlayer::Answer(const ClientPacket& p, uint
       m_items.erase(it);
       return {reply::ActorAction(accountId, 0, now, 0, 0, 0, 0, kActionPickUp),
               reply::ItemPickupAck(m_nextIndex++, item, 0), reply::GroundItemVanish(objectId)};
+    }
+    case 0x0438:
+    case 0x0113: {
+      std::vector<std::vector<uint8_t>> answers = m_skills.Answer(p, accountId, now);
+      const SkillUse& use = m_skills.Uses().back();
+      ZoneEvent e{ZoneEvent::Kind::Skill, 0, 0, use.x, use.y, use.target, use.known};
+      e.skill = use.skill;
+      m_events.push_back(e);
+      return answers;
     }
     default:
       return {};

@@ -1,6 +1,8 @@
 // The zone side of the sample character: where it stands, the items on the ground and the answers to its
-// walk, attack and pick-up requests.
+// walk, attack, pick-up and skill-use requests.
 #pragma once
+
+#include "ZoneSkills.h"
 
 #include <cstdint>
 #include <string>
@@ -28,14 +30,16 @@ std::vector<uint8_t> ItemPickupAck(uint16_t index, const ZoneGroundItem& item, u
 
 // One request of the sample character the zone side answered, for the smoke test's checks.
 struct ZoneEvent {
-  enum class Kind : uint8_t { Walk, Attack, PickUp, Item };
+  enum class Kind : uint8_t { Walk, Attack, PickUp, Skill, Item };
   Kind kind = Kind::Walk;
   int fromX = 0, fromY = 0, toX = 0, toY = 0;  // a walk's cells
-  uint32_t target = 0;                         // the attacked actor, the picked-up item or the item's index
-  bool granted = true;                         // a pick-up of an item that lay there, an item request met
-  std::string request;                         // an item request: "use", "wear", "takeoff", "drop", "raise"
+  uint32_t target = 0;  // the attacked actor, the picked-up item, a skill's target or an item's index
+  bool granted = true;  // a pick-up of an item that lay there, a known skill used, an item request met
+  uint16_t skill = 0;   // a skill use's skill; its cell in toX, toY
+  std::string request;  // an item request: "use", "wear", "takeoff", "drop", "raise"
   // The event's log line in its stable format: "walk 40,40 -> 43,40", "attack 120002",
-  // "pickup 130010 granted" (or "refused"), "wear 103 granted" (the index; a raise names its variable).
+  // "pickup 130010 granted" (or "refused"), "skill 19 on 120002" ("at 43,40" for a cell, "refused"),
+  // "wear 103 granted" (the index; a raise names its variable).
   std::string Line() const;
 };
 
@@ -52,8 +56,8 @@ class ZonePlayer {
   int Y() const { return m_y; }
   // Puts the item on the ground, in place of one of the same object id.
   void AddGroundItem(const ZoneGroundItem& item);
-  // The packets that answer a walk (0x00a7), an action (0x0437) or a
-  // pick-up (0x00f5) request at server time now; none for other requests.
+  // The packets that answer a walk (0x00a7), an action (0x0437), a pick-up (0x00f5) or a skill use
+  // (0x0438, 0x0113) request at server time now; none for other requests.
   std::vector<std::vector<uint8_t>> Answer(const ClientPacket& p, uint32_t accountId, uint32_t now);
   // Every request answered so far, in order.
   const std::vector<ZoneEvent>& Events() const { return m_events; }
@@ -62,6 +66,7 @@ class ZonePlayer {
 
  private:
   std::vector<ZoneEvent> m_events;
+  ZoneSkillBook m_skills;
   int m_x = 0, m_y = 0;
   uint16_t m_nextIndex = 2;
   std::vector<ZoneGroundItem> m_items;

@@ -101,8 +101,7 @@ void WeightNotices(int before, int after) {
 CGameActor* CGameMode::LocalPlayerActor() const { return m_world ? m_world->GetPlayer() : nullptr; }
 
 void CGameMode::LaunchOnPlayer(int effectId) {
-  if (CGameActor* player = LocalPlayerActor(); player && m_launchActorEffect)
-    m_launchActorEffect(player, effectId, false);
+  if (CGameActor* player = LocalPlayerActor()) player->LaunchEffect(effectId, 0, 0, 0, 0);
 }
 
 void CGameMode::PetTalk(int event) {

@@ -131,57 +131,57 @@
   P(ZC_ILLUSTRATION_LONG) \
   P(ZC_NPC_INPUT_TEXT) \
   /* Skill list, casting, skill failure and skill-unit packets: SkillPackets.cpp */ \
-  P(ZC_SKILL_UPDATE) \
-  P(ZC_SKILL_LIST) \
-  P(ZC_SKILL_FAILURE) \
-  P(ZC_SKILL_ADD) \
-  P(ZC_WARP_LIST) \
-  P(ZC_MEMO_RESULT) \
+  Z(ZC_SKILL_UPDATE, Zc_SkillUpdate, 11) \
+  Z(ZC_SKILL_LIST, Zc_SkillList, 4) \
+  Z(ZC_SKILL_FAILURE, Zc_SkillFailure, 10) \
+  Z(ZC_SKILL_ADD, Zc_SkillAdd, 39) \
+  Z(ZC_WARP_LIST, Zc_WarpList, 68) \
+  Z(ZC_MEMO_RESULT, Zc_MemoResult, 3) \
   Z(ZC_SKILL_UNIT_ENTRY, Zc_SkillUnitEntry, 16) \
   Z(ZC_SKILL_UNIT_VANISH, Zc_SkillUnitVanish, 6) \
-  P(ZC_SKILL_CASTING) \
-  P(ZC_ITEM_SKILL) \
-  P(ZC_TARGET_CAPTURE) \
+  Z(ZC_SKILL_CASTING, Zc_SkillCasting, 24) \
+  Z(ZC_ITEM_SKILL, Zc_ItemSkill, 39) \
+  Z(ZC_TARGET_CAPTURE, Zc_TargetCapture, 2) \
   Z(ZC_TRAP_TRIGGER, Zc_TrapTrigger, 6) \
-  P(ZC_ITEM_LIST_CHOICE) \
-  P(ZC_CASTING_CANCEL) \
+  Z(ZC_ITEM_LIST_CHOICE, Zc_ItemListChoice, 4) \
+  Z(ZC_CASTING_CANCEL, Zc_CastingCancel, 6) \
   Z(ZC_SKILL_UNIT_MESSAGE_ENTRY, Zc_SkillUnitMessageEntry, 97) \
-  P(ZC_SPELL_LIST) \
-  P(ZC_TARGET_PROPOSE) \
-  P(ZC_TARGET_ADOPT) \
-  P(ZC_HOMUN_SKILL_LIST) \
-  P(ZC_HOMUN_SKILL_UPDATE) \
-  P(ZC_ITEM_LIST_CHOICE_KIND) \
-  P(ZC_MERC_SKILL_LIST) \
-  P(ZC_MERC_SKILL_UPDATE) \
-  P(ZC_SPELL_LIST_KIND) \
+  Z(ZC_SPELL_LIST, Zc_SpellList, 30) \
+  Z(ZC_TARGET_PROPOSE, Zc_TargetPropose, 2) \
+  Z(ZC_TARGET_ADOPT, Zc_TargetAdopt, 2) \
+  S(ZC_HOMUN_SKILL_LIST, Zc_SkillList, 4) \
+  S(ZC_HOMUN_SKILL_UPDATE, Zc_SkillUpdate, 11) \
+  Z(ZC_ITEM_LIST_CHOICE_KIND, Zc_ItemListChoiceKind, 6) \
+  S(ZC_MERC_SKILL_LIST, Zc_SkillList, 4) \
+  S(ZC_MERC_SKILL_UPDATE, Zc_SkillUpdate, 11) \
+  Z(ZC_SPELL_LIST_KIND, Zc_SpellListKind, 8) \
   /* Skill-use notices: SkillNotices.cpp */ \
-  P(ZC_SKILL_DAMAGE) \
-  P(ZC_SKILL_DAMAGE_POS) \
-  P(ZC_GROUND_SKILL) \
-  P(ZC_SKILL_NO_DAMAGE) \
-  P(ZC_SKILL_DAMAGE_WIDE) \
+  Z(ZC_SKILL_DAMAGE, Zc_SkillDamage, 31) \
+  Z(ZC_SKILL_DAMAGE_POS, Zc_SkillDamagePos, 35) \
+  Z(ZC_GROUND_SKILL, Zc_GroundSkill, 18) \
+  Z(ZC_SKILL_NO_DAMAGE, Zc_SkillNoDamage, 15) \
+  Z(ZC_SKILL_DAMAGE_WIDE, Zc_SkillDamageWide, 33) \
   /* Status-change, state-bit and option packets: StatusChangePackets.cpp */ \
   Z(ZC_CHANGE_OPTION, Zc_ChangeOption, 13) \
-  P(ZC_STATUS_CHANGE) \
+  Z(ZC_STATUS_CHANGE, Zc_StatusChange, 9) \
   Z(ZC_ACTOR_DELAY, Zc_ActorDelay, 10) \
   Z(ZC_CHANGE_OPTION_WIDE, Zc_ChangeOptionWide, 15) \
-  P(ZC_ACTOR_STATE_BITS) \
-  P(ZC_STATUS_CHANGE_TIMED) \
+  Z(ZC_ACTOR_STATE_BITS, Zc_ActorStateBits, 18) \
+  Z(ZC_STATUS_CHANGE_TIMED, Zc_StatusChangeTimed, 25) \
   /* Effect, orb, look and sound notices on actors: ActorEffectNotices.cpp */ \
-  P(ZC_ACTOR_EFFECT_KIND) \
-  P(ZC_CAPTURE_RESULT) \
-  P(ZC_ACTOR_VALUE_CHANGE) \
-  P(ZC_ACTOR_CHANGE_JOB) \
-  P(ZC_ACTOR_GUILD_CHANGE) \
-  P(ZC_ACTOR_LINKS) \
-  P(ZC_ACTOR_ORB_COUNT) \
-  P(ZC_SOUND) \
-  P(ZC_ACTOR_ORB_COUNT_KEEP) \
-  P(ZC_ACTOR_WHITE_EFFECT) \
-  P(ZC_ACTOR_EFFECT) \
-  P(ZC_ACTOR_EFFECT_NUMBER) \
-  P(ZC_ACTOR_ORB_COUNT_FLAG) \
+  Z(ZC_ACTOR_EFFECT_KIND, Zc_ActorEffectKind, 10) \
+  Z(ZC_CAPTURE_RESULT, Zc_CaptureResult, 3) \
+  Z(ZC_ACTOR_VALUE_CHANGE, Zc_ActorValueChange, 12) \
+  Z(ZC_ACTOR_CHANGE_JOB, Zc_ActorChangeJob, 11) \
+  Z(ZC_ACTOR_GUILD_CHANGE, Zc_ActorGuildChange, 12) \
+  Z(ZC_ACTOR_LINKS, Zc_ActorLinks, 28) \
+  Z(ZC_ACTOR_ORB_COUNT, Zc_ActorOrbCount, 8) \
+  Z(ZC_SOUND, Zc_Sound, 35) \
+  Z(ZC_ACTOR_ORB_COUNT_KEEP, Zc_ActorOrbCountKeep, 8) \
+  Z(ZC_ACTOR_WHITE_EFFECT, Zc_ActorWhiteEffect, 6) \
+  Z(ZC_ACTOR_EFFECT, Zc_ActorEffect, 10) \
+  Z(ZC_ACTOR_EFFECT_NUMBER, Zc_ActorEffectNumber, 14) \
+  Z(ZC_ACTOR_ORB_COUNT_FLAG, Zc_ActorOrbCountFlag, 10) \
   /* Quest packets: QuestPackets.cpp */ \
   P(ZC_QUEST_LIST) \
   P(ZC_QUEST_DETAILS) \
@@ -395,10 +395,10 @@
   P(ZC_ADOPTION_REQUEST) \
   P(ZC_TYPED_CONFIRM) \
   P(ZC_BOOK_OPEN) \
-  P(ZC_SHORTCUT_LIST) \
+  Z(ZC_SHORTCUT_LIST, Zc_ShortcutList, 191) \
   P(ZC_EQUIP_OPEN_SETTING) \
   P(ZC_EQUIP_OPEN_SETTING2) \
-  P(ZC_SHORTCUT_LIST2) \
+  S(ZC_SHORTCUT_LIST2, Zc_ShortcutList, 268) \
   /* Map properties, battlefield, skill delays and memorial dungeon packets: MapPropertyPackets.cpp */ \
   P(ZC_CELL_TYPE) \
   Z(ZC_MAP_KIND, Zc_MapKind, 4) \

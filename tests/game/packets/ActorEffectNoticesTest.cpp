@@ -1,0 +1,166 @@
+// Effect, orb, look and sound notices through the real loop: effects by kind and id with their numbers, the
+// orbs of visible and hidden actors, links, the effect switch, job, manner and guild changes, sounds and the
+// capture result.
+#include "ZonePacketFixture.h"
+#include "ZoneSkills.h"
+#include "ui/WindowIds.h"
+#include "world/Npc.h"
+#include "world/Pc.h"
+
+namespace {
+
+using namespace zonetest;
+namespace reply = testserver::reply;
+using testserver::ZoneActor;
+
+constexpr uint32_t kMonster = 110001, kOther = 2000150;
+
+class ActorEffectNoticesTest : public ZonePacketTest {
+ protected:
+  // The digits of the numbers come from the mode's actor factory, as in a running game.
+  void SetUp() override {
+    ZonePacketTest::SetUp();
+    CGameMode::InstallActorFactory(true);
+  }
+  void TearDown() override {
+    CGameMode::InstallActorFactory(false);
+    ZonePacketTest::TearDown();
+  }
+  void EnterPc(uint32_t aid, int16_t option = 0) {
+    ZoneActor a;
+    a.aid = aid;
+    a.job = 1;
+    a.option = option;
+    a.x = kCellX + 1, a.y = kCellY;
+    Play(reply::ActorStandEntry(a));
+  }
+  // The vector an effect of the id got last, or nothing when none.
+  static const CEffect* Last(const CGameActor* actor, int id) {
+    const CEffect* found = nullptr;
+    for (const CEffect* e : actor->m_effectList)
+      if (e && e->GetEffectId() == id) found = e;
+    return found;
+  }
+};
+
+TEST_F(ActorEffectNoticesTest, EffectsByKindAndIdAndTheNumberedOnesRaiseTheOwnHpAndSp) {
+  EnterMonster(kMonster, 1002);
+  Play({reply::ActorEffectKind(kMonster, 0), reply::ActorEffectKind(kMonster, 4),
+        reply::ActorEffectKind(kMonster, 9), reply::ActorEffectKind(kMonster, 10),
+        reply::ActorEffectKind(kPlayer, 0)});
+  EXPECT_EQ(CountEffects(Actor(kMonster), 371), 1);
+  EXPECT_EQ(CountEffects(Actor(kMonster), 582), 1);
+  EXPECT_EQ(CountEffects(Player(), 371), 0) << "the kind notice looks among the other actors only";
+  Play({reply::ActorEffect(kPlayer, 90), reply::ActorEffect(kMonster, 91), reply::ActorEffect(55, 92)});
+  EXPECT_EQ(CountEffects(Player(), 90), 1);
+  EXPECT_EQ(CountEffects(Actor(kMonster), 91), 1);
+  g_session.m_hp = 100, g_session.m_sp = 20;
+  Play({reply::ActorEffectNumber(kPlayer, 331, 150), reply::ActorEffectNumber(kPlayer, 332, -5),
+        reply::ActorEffectNumber(kMonster, 331, 70), reply::ActorEffectNumber(kMonster, 700, 3)});
+  EXPECT_EQ(g_session.m_hp, 250);
+  EXPECT_EQ(g_session.m_sp, 15);
+  EXPECT_EQ(CountEffects(Player(), 331), 1);
+  EXPECT_EQ(CountEffects(Actor(kMonster), 331), 1);
+  EXPECT_EQ(CountEffects(Actor(kMonster), 700), 1);
+  // The numbers float over the actors in the effect's colour.
+  EXPECT_FALSE(Player()->m_numberKinds.empty());
+  EXPECT_FALSE(Actor(kMonster)->m_numberKinds.empty());
+}
+
+TEST_F(ActorEffectNoticesTest, OrbsFollowTheCountHideWithTheActorAndStayWithTheKeepingLayout) {
+  EnterPc(kOther);
+  Play(reply::ActorOrbCount(0x01d0, kOther, 3));
+  ASSERT_NE(Last(Actor(kOther), 228), nullptr);
+  EXPECT_EQ(Last(Actor(kOther), 228)->m_launchOffset.x, 3.0f);
+  Play(reply::ActorOrbCount(0x01e1, kOther, 5));
+  EXPECT_EQ(CountEffects(Actor(kOther), 228), 1) << "kept while shown";
+  EXPECT_EQ(Last(Actor(kOther), 228)->m_launchOffset.x, 3.0f);
+  Play(reply::ActorOrbCount(0x01d0, kOther, 5));
+  EXPECT_EQ(CountEffects(Actor(kOther), 228), 1);
+  EXPECT_EQ(Last(Actor(kOther), 228)->m_launchOffset.x, 5.0f) << "replaced";
+  // Hidden: removed, none launched; visible again, shown again.
+  Actor(kOther)->m_option = 0x02;
+  Play(reply::ActorOrbCount(0x01d0, kOther, 2));
+  EXPECT_EQ(CountEffects(Actor(kOther), 228), 0);
+  Actor(kOther)->m_option = 0;
+  Play(reply::ActorOrbCountFlag(kOther, 4, 1));
+  EXPECT_EQ(CountEffects(Actor(kOther), 228), 1);
+  // The notice removes the shown one first, so a flag finds none and launches anew.
+  Play(reply::ActorOrbCountFlag(kOther, 6, 1));
+  EXPECT_EQ(CountEffects(Actor(kOther), 228), 1);
+  EXPECT_EQ(Last(Actor(kOther), 228)->m_launchOffset.x, 6.0f);
+  Play(reply::ActorOrbCountFlag(kOther, 7, 0));
+  EXPECT_EQ(Last(Actor(kOther), 228)->m_launchOffset.x, 7.0f);
+  // A monk of job 24 circles its own orbs.
+  Actor(kOther)->m_job = 24;
+  Play(reply::ActorOrbCount(0x01d0, kOther, 1));
+  EXPECT_EQ(CountEffects(Actor(kOther), 629), 1);
+}
+
+TEST_F(ActorEffectNoticesTest, WithTheEffectsOffOrbsLinksAndWhiteChangeNothing) {
+  EnterPc(kOther);
+  Play(reply::ActorOrbCount(0x01d0, kOther, 3));
+  g_session.m_isEffectOn = 0;
+  Play({reply::ActorOrbCount(0x01d0, kOther, 0), reply::ActorLinks(kOther, {7}),
+        reply::ActorWhiteEffect(kOther)});
+  EXPECT_EQ(CountEffects(Actor(kOther), 228), 1) << "not even removed";
+  g_session.m_isEffectOn = 1;
+  Play({reply::ActorLinks(kOther, {7, 0, 9, 0, 0}), reply::ActorWhiteEffect(kOther)});
+  EXPECT_EQ(CountEffects(Actor(kOther), 232), 2);
+  EXPECT_EQ(CountEffects(Actor(kOther), 347), 1);
+  const CEffect* link = Last(Actor(kOther), 232);
+  EXPECT_EQ(link->m_launchOffset.x, static_cast<float>(kOther));
+  EXPECT_EQ(link->m_launchOffset.y, 9.0f);
+  Play(reply::ActorLinks(kOther, {}));
+  EXPECT_EQ(CountEffects(Actor(kOther), 232), 0) << "five removals take every link";
+}
+
+TEST_F(ActorEffectNoticesTest, JobMannerAndGuildChangesGoOnlyToTheActorsThatTakeThem) {
+  EnterMonster(kMonster, 1002);
+  EnterPc(kOther);
+  Play({reply::ActorChangeJob(kMonster, 1031), reply::ActorChangeJob(kOther, 1031),
+        reply::ActorChangeJob(kPlayer, 1031)});
+  EXPECT_EQ(Actor(kMonster)->m_job, 1031);
+  EXPECT_EQ(Actor(kOther)->m_job, 1) << "a player character ignores it";
+  EXPECT_NE(Player()->m_job, 1031);
+  Play({reply::ActorValueChange(kOther, 4, -30), reply::ActorValueChange(kMonster, 4, -30),
+        reply::ActorValueChange(kOther, 3, 5)});
+  EXPECT_EQ(dynamic_cast<CPc*>(Actor(kOther))->m_mannerValue, -30);
+  Play(reply::ActorValueChange(kOther, 4, 0));
+  EXPECT_EQ(dynamic_cast<CPc*>(Actor(kOther))->m_mannerValue, 0);
+  Play(reply::ActorGuildChange(kOther, 77, 2));
+  EXPECT_EQ(Actor(kOther)->GetGuildId(), 77);
+}
+
+TEST_F(ActorEffectNoticesTest, RepeatingSoundsAreKeptByNameAndAStopEndsTheFirst) {
+  Play({reply::Sound("bell.wav", 1, 700, 0), reply::Sound("bell.wav", 1, 900, kMonster),
+        reply::Sound("wind.wav", 0, 0, 0)});
+  ASSERT_EQ(mode->GetLoopingSounds().size(), 2u);
+  EXPECT_EQ(mode->GetLoopingSounds()[0].periodMs, 700u);
+  EXPECT_EQ(mode->GetLoopingSounds()[1].aid, kMonster);
+  Play(reply::Sound("bell.wav", 2, 0, 0));
+  ASSERT_EQ(mode->GetLoopingSounds().size(), 1u);
+  EXPECT_EQ(mode->GetLoopingSounds()[0].periodMs, 900u);
+  // A name that would leave the sound folder is no sound.
+  Play({reply::Sound("..\\..\\secret.wav", 1, 500, 0), reply::Sound("c:\\x.wav", 1, 500, 0)});
+  EXPECT_EQ(mode->GetLoopingSounds().size(), 1u);
+}
+
+TEST_F(ActorEffectNoticesTest, TheCaptureResultStopsTheSlotMachineOnItsAction) {
+  class Slots : public UIWindow {
+   public:
+    intptr_t SendMsg(UIWindow*, int message, intptr_t v1, intptr_t v2, intptr_t, intptr_t) override {
+      if (message == 80) stops.push_back({v1, v2});
+      return 0;
+    }
+    std::vector<std::pair<intptr_t, intptr_t>> stops;
+  };
+  Play(reply::CaptureResult(1));  // no machine: nothing
+  auto* slots = new Slots;
+  slots->Create(10, 10);
+  g_windowMgr.AdoptWindow(WID_SLOT_MACHINE, slots);
+  Play({reply::CaptureResult(1), reply::CaptureResult(0)});
+  EXPECT_EQ(slots->stops, (std::vector<std::pair<intptr_t, intptr_t>>{{1, 7}, {1, 3}}));
+}
+
+}  // namespace
