@@ -1,19 +1,28 @@
 // Window manager frame cost: 40 open windows, 20 of them repainting text every frame, on the headless GL
 // device; the controls' own frame costs: a long list scrolling with a growing chat log, and typing into an
-// edit box.
+// edit box; the character's windows over the sample data: the inventory with 100 items and the item detail
+// open while the basic info panel follows a changing HP every frame.
 #include "AllocationCounter.h"
 #include "app/ClientInfo.h"
 #include "app/Language.h"
+#include "app/MsgIds.h"
+#include "app/MsgStr.h"
+#include "app/Services.h"
 #include "gfx/3dDevice.h"
 #include "gfx/DrawSurface.h"
 #include "gfx/FontMgr.h"
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
 #include "platform/GpuDevice.h"
+#include "platform/MessageBox.h"
+#include "res/File.h"
+#include "session/ItemInfo.h"
 #include "session/Session.h"
+#include "session/SessionServices.h"
 #include "ui/UIEditCtrl.h"
 #include "ui/UIFrameWnd.h"
 #include "ui/UIListBox.h"
+#include "ui/UIResizeGrip.h"
 #include "ui/UIScrollBar.h"
 #include "ui/UITextList.h"
 #include "ui/UIWindowMgr.h"
@@ -23,9 +32,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -59,11 +71,16 @@ class TextPanel : public UIFrameWnd {
 struct Scene {
   plat::NativeWindow* window = nullptr;
   TextPanel* idle = nullptr;
-  bool Open() {
+  // The device and the renderer without windows.
+  bool OpenEmpty() {
     window = plat::CreateHiddenGlWindow(800, 600);
     if (!window || g_3dDevice.Create(window, nullptr, kDeviceBackBuffer) != kD3dOk) return false;
     g_renderer = g_3dDevice.CreateRenderer();
     g_windowMgr.SetScreenSize(800, 600);
+    return true;
+  }
+  bool Open() {
+    if (!OpenEmpty()) return false;
     for (int i = 0; i < 40; ++i) {
       auto* w = new TextPanel(i % 2 == 0);
       w->Create(200, 80);
@@ -251,6 +268,116 @@ void BM_ChatWindowFrame(benchmark::State& state) {
   g_fontMgr.Clear();
 }
 BENCHMARK(BM_ChatWindowFrame)->Unit(benchmark::kMicrosecond);
+// The inventory with 100 items on its open tab (resized to show as many cells as it can), the item detail
+// window on the sword, and the full basic info panel, over the sample data; every frame the HP changes and
+// the panel repaints as the status packets make it.
+void BM_ItemWindowsFrame(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / "qel_bench_ui_items";
+  const fs::path before = fs::current_path();
+  const std::string command =
+      std::string("\"") + QEL_SAMPLEDATA + "\" \"" + folder.string() + "\" >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) {
+    state.SkipWithError("the sample data could not be written");
+    return;
+  }
+  fs::current_path(folder);
+  plat::ScriptedMessageBoxes boxes;
+  boxes.quiet = true;
+  plat::SetMessageBoxBackend(&boxes);
+  Scene scene;
+  if (!g_fileMgr.AddArchive("sdata.kbf") || !scene.OpenEmpty()) {
+    state.SkipWithError("no sample archive or no GL window");
+    return;
+  }
+  g_session.InitTables();
+  InitMsgStringTable();
+  ConnectWindowRefreshes();
+  g_sessionServices.isGameModeRunning = [] { return true; };
+  g_windowMgr.SetDefaultWndInfo();
+  // A hundred items of the first tab: the sample potions and apples, then other usable ids.
+  std::vector<ItemInfo> items;
+  for (int i = 0; i < 100; ++i) {
+    ItemInfo item;
+    item.SetItemId(i % 3 == 0 ? 545 : i % 3 == 1 ? 512 : 20000 + i);  // the last kind unknown to the tables
+    item.m_itemIndex = 2 + i;
+    item.m_num = 1 + i * 7;
+    item.m_itemType = 0;
+    item.m_isIdentified = 1;
+    items.push_back(item);
+  }
+  g_session.UpdateInventoryItems(items);
+  ItemInfo sword;
+  sword.SetItemId(1101);
+  sword.m_itemIndex = 200;
+  sword.m_num = 1;
+  sword.m_itemType = 4;
+  sword.m_isIdentified = 1;
+  sword.m_slot[0] = 4010;
+  g_session.m_hp = 100, g_session.m_maxHp = 3000, g_session.m_sp = 50, g_session.m_maxSp = 400;
+  g_session.m_baseLevel = 50, g_session.m_jobLevel = 30, g_session.m_money = 1234567;
+  g_session.m_weight = 8000, g_session.m_maxWeight = 24000;
+  UIWindow* basic = g_windowMgr.MakeWindow(WID_BASIC_INFO);
+  if (basic && basic->GetHeight() != 120) basic->SendMsg(nullptr, UM_COMMAND, 136, 0, 0, 0);
+  UIWindow* inventory = g_windowMgr.MakeWindow(WID_ITEM);
+  UIWindow* detail = g_windowMgr.MakeWindow(WID_ITEM_COLLECTION);
+  if (!basic || !inventory || !detail) {
+    state.SkipWithError("a window is missing");
+    return;
+  }
+  inventory->SendMsg(nullptr, UM_RESIZE, UIResizeGrip::kBottomRight, 540, 460, 0);
+  inventory->Move(0, 130);
+  detail->SendMsg(nullptr, UM_SET_ITEMINFO, reinterpret_cast<intptr_t>(&sword), 0, 0, 0);
+  detail->Move(500, 130);
+  auto frame = [&](int n) {
+    g_session.m_hp = 100 + n % 2900;
+    g_session.m_sp = 50 + n % 350;
+    g_session.RefreshBasicInfo();
+    g_windowMgr.ProcessInput();
+    g_windowMgr.OnProcess();
+    g_renderer->Clear();
+    g_windowMgr.Render();
+  };
+  int n = 0;
+  for (; n < 200; ++n) {  // every picture and glyph loaded, every buffer grown
+    frame(n);
+    g_renderer->DrawScene();
+  }
+  uint64_t allocs = 0;
+  double cpu = 0;
+  int frames = 0;
+  for (auto _ : state) {
+    const uint64_t count = g_allocations.load();
+    const double start = CpuMs();
+    frame(n++);
+    cpu += CpuMs() - start;
+    allocs += g_allocations.load() - count;
+    g_renderer->DrawScene();
+    ++frames;
+  }
+  state.counters["ui_cpu_ms_per_frame"] = frames ? cpu / frames : 0;
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / frames : 0;
+  state.counters["boxes"] = static_cast<double>(boxes.shown.size());
+  // Apart: one whole repaint of the inventory and of the detail window (a count or a list changed).
+  const uint64_t count = g_allocations.load();
+  const double start = CpuMs();
+  constexpr int kRepaints = 100;
+  for (int i = 0; i < kRepaints; ++i) {
+    inventory->InvalidateAll();
+    detail->InvalidateAll();
+    frame(n++);
+  }
+  state.counters["repaint_cpu_ms"] = (CpuMs() - start) / kRepaints;
+  state.counters["repaint_allocs"] = static_cast<double>(g_allocations.load() - count) / kRepaints;
+  g_session.ClearInventory();
+  g_sessionServices = SessionServices();
+  scene.Close();
+  g_fileMgr.RemoveAllArchives();
+  plat::SetMessageBoxBackend(nullptr);
+  fs::current_path(before);
+  fs::remove_all(folder);
+}
+BENCHMARK(BM_ItemWindowsFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

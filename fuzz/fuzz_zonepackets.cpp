@@ -2,6 +2,7 @@
 #include "FuzzBoxes.h"
 #include "TestServer.h"
 #include "ZoneGround.h"
+#include "ZoneItems.h"
 #include "ZonePackets.h"
 #include "ZoneScene.h"
 #include "ZoneSkills.h"
@@ -153,6 +154,14 @@ std::vector<uint8_t> Body() {
   Append(s, reply::AdoptionNotice(1));
   Append(s, reply::Clock(1, 30));
   Append(s, reply::WarpLockRelease());
+  // The character's items and numbers in every list layout, every item and status packet in both later
+  // layouts, and a level gained.
+  testserver::ZoneInventory inventory;
+  for (int layout = 0; layout < 3; ++layout)
+    for (const auto& packet : inventory.EntryPackets(layout)) Append(s, packet);
+  for (auto layout : {testserver::ListLayout::Value, testserver::ListLayout::Color})
+    for (const auto& packet : inventory.AllPackets(layout, kPlayer)) Append(s, packet);
+  for (const auto& packet : inventory.LevelUp()) Append(s, packet);
   Append(s, reply::ActorVanish(testserver::kSceneMonsterB, 1));
   Append(s, reply::ActorVanish(testserver::kSceneWalker, 0));
   Append(s, reply::ActorVanish(testserver::kSceneMonsterA, 3));

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -179,11 +180,20 @@ bool ParseLine(const std::string& line, ScriptStep& s) {
   if (op == "click" && w.size() >= 3) {
     s.op = ScriptOp::Click;
     s.flag = w[1] == "right";
-    return ParseClick(w, s.flag ? 2 : 1, s);
+    size_t at = s.flag ? 2 : 1;
+    static const std::pair<const char*, ClickKind> kKinds[] = {{"down", ClickKind::Down},
+                                                               {"up", ClickKind::Up}};
+    for (const auto& [word, kind] : kKinds)
+      if (w[at] == word) {
+        s.click = kind;
+        ++at;
+        break;
+      }
+    return at < w.size() && ParseClick(w, at, s);
   }
   if ((op == "press" || op == "release") && w.size() >= 3) {
     s.op = ScriptOp::Click;
-    s.half = op == "press" ? 1 : 2;
+    s.click = op == "press" ? ClickKind::Down : ClickKind::Up;
     s.flag = w[1] == "right";
     return ParseClick(w, s.flag ? 2 : 1, s);
   }
@@ -395,8 +405,9 @@ bool InputScriptRunner::RunClick(const ScriptStep& s, uint32_t now) {
   int mx = 0, my = 0;
   p.GetMouse(mx, my);
   if (m_phase == Phase::Pressed) {
+    // The button stays as it was set until the program has seen it, then a click releases it.
     if (m_ticksInPhase < 2 || now - m_phaseStart < kPressMs) return false;
-    plat::InjectMouseButton(button, false, mx, my);
+    if (s.click == ClickKind::Single) plat::InjectMouseButton(button, false, mx, my);
     return true;
   }
   int x = 0, y = 0;
@@ -431,12 +442,9 @@ bool InputScriptRunner::RunClick(const ScriptStep& s, uint32_t now) {
     return false;
   }
   if (m_ticksInPhase < 2 || now - m_phaseStart < kPressMs) return false;
-  // A drag's halves: the button goes down at one target and up at another.
-  if (s.half != 0) {
-    plat::InjectMouseButton(button, s.half == 1, mx, my);
-    return true;
-  }
-  plat::InjectMouseButton(button, true, mx, my);
+  // A click and the start of a drag press the button here (a drag's start leaves it down for the next
+  // line); the end of a drag releases it.
+  plat::InjectMouseButton(button, s.click != ClickKind::Up, mx, my);
   m_phase = Phase::Pressed;
   m_phaseStart = now;
   m_ticksInPhase = 0;

@@ -24,14 +24,14 @@
 //                                            for a blank); without down/up: pressed and released
 //   type TEXT                                the rest of the line typed as text
 //   move X Y                                 the mouse to a point of the window
-//   click [right] X Y                        a click at a point of the window
+//   click [right] [down|up] X Y              a click at a point of the window; down or up: only the
+//                                            press or the release there (a drag between two lines)
 //   click [right] window NAME DX DY          at a point of an open window
 //   click [right] control NAME ID            at the middle of the window's control of that id
 //   click [right] cell X Y                   at the middle of a map cell, wherever the camera is
 //   click [right] object ID                  at an actor or a ground item, wherever it stands
 //   press [right] TARGET, release [right] TARGET
-//                                            the button only pressed, or only released, at any target
-//                                            of a click: a drag from one to the other
+//                                            the same as click [right] down|up TARGET
 //   check player-body RRGGBB [TOL] [COUNT]   a frame within 15 s shows at least COUNT (default 20)
 //                                            pixels within TOL (default 48) per channel of the colour
 //                                            in the body's box above the local player's feet
@@ -59,6 +59,8 @@ enum class ScriptOp : uint8_t {
 
 // Where a click lands.
 enum class ClickTarget : uint8_t { Point, Window, Control, Cell, Object };
+// What a click does at its target: a press and a release, or only one of them (the ends of a drag).
+enum class ClickKind : uint8_t { Single, Down, Up };
 
 struct ScriptCoord {
   int value = 0;
@@ -70,13 +72,13 @@ struct ScriptStep {
   std::string source;  // the line as written
   ScriptOp op = ScriptOp::WaitMs;
   ClickTarget target = ClickTarget::Point;
+  ClickKind click = ClickKind::Single;
   int windowId = -1;
   bool flag = false;  // open / game / shown / key down / right button
   bool keyBoth = true;
   ScriptCoord x, y;
   uint32_t id = 0;   // control, object or colour
   int a = 0, b = 0;  // tolerance and count of a check
-  int half = 0;      // a click's press alone (1) or release alone (2)
   std::string text;  // key name, typed text, server command
   uint32_t timeoutMs = 60000;
 };

@@ -20,6 +20,8 @@
 #include "ui/SkinMgr.h"
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
+#include "ui/WindowIds.h"
+#include "ui/windows/general/UIBasicInfoWnd.h"
 #include "world/World.h"
 
 void ConnectSessionServices() {
@@ -95,5 +97,21 @@ void ConnectSessionServices() {
   };
   g_sessionServices.notifyOverheadWnd = [] {
     if (auto* game = static_cast<CGameMode*>(g_modeMgr.GetGameMode())) game->NotifyOverheadWnd();
+  };
+  ConnectWindowRefreshes();
+}
+
+void ConnectWindowRefreshes() {
+  g_sessionServices.invalidateFrameWnds = [] { g_windowMgr.RefreshDataWindows(); };
+  g_sessionServices.isGameModeRunning = [] { return g_modeMgr.GetGameMode() != nullptr; };
+  g_sessionServices.invalidateWindow = [](int windowId) {
+    if (UIWindow* w = g_windowMgr.FindWindow(windowId)) w->InvalidateAll();
+  };
+  g_sessionServices.reapplyBasicInfoLayout = [] {
+    if (auto* panel = dynamic_cast<UIBasicInfoWnd*>(g_windowMgr.FindWindow(WID_BASIC_INFO)))
+      panel->ApplyLayout(panel->GetHeight());
+  };
+  g_sessionServices.notifyWindow = [](int windowId, int message) {
+    if (UIWindow* w = g_windowMgr.FindWindow(windowId)) w->SendMsg(nullptr, message, 0, 0, 0, 0);
   };
 }

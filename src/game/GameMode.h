@@ -199,6 +199,15 @@ class CGameMode : public CMode {
   void StorageOrCartItemRemoved(const uint8_t* packet, size_t length, bool storage);
   void StorageOrCartList(const uint8_t* packet, size_t length, bool storage, size_t entry, bool equipment);
 
+  // Steps the item and status packets share.
+  CGameActor* LocalPlayerActor() const;
+  void LaunchOnPlayer(int effectId);
+  void PetTalk(int event);
+  void StoreStatusValue(int var, int32_t value);
+  void OnItemPickup(ItemInfo item, int result, int lastResult);
+  void ApplyStackableList(const uint8_t* packet, size_t length, size_t entrySize);
+  void ApplyEquipmentList(const uint8_t* packet, size_t length, size_t entrySize);
+  void ApplyUseResult(int32_t index, int32_t remaining, bool success);
   // The loading screen while the map loads: window 7 with the percentage of the map's models.
   static constexpr int kLoadingPercentMsg = 4;
   void ShowLoadingScreen();
@@ -256,6 +265,12 @@ class CGameMode : public CMode {
   int32_t m_statusCameraValues[2] = {};  // the camera values the player's statuses 34 and 264 set
   int m_dropPending = 0;
   int m_statRaisePending = 0;
+  // When each of the three was set: an answer the server never sends frees the request after this long.
+  static constexpr uint32_t kPendingAnswerMs = 10000;
+  uint32_t m_itemUsePendingTime = 0, m_dropPendingTime = 0, m_statRaisePendingTime = 0;
+  void ExpirePendingAnswers();
+  // A trade runs (set by the trade packets); the inventory and money answers end it.
+  int m_isExchanging = 0;
   int m_skillUpPending = 0;
   int m_exchangeAddPending = 0;
   int m_exchangeAddCount = 0;
@@ -637,6 +652,7 @@ class CGameMode : public CMode {
   bool HasActor(uint32_t aid) const;
   std::string CachedActorName(uint32_t aid) const;
   void BeginDrag();
+  void HideCountDialog();
   void FillDragFromItem(int32_t source, const ItemInfo& item);
   void DropDraggedItem(int x, int y);
   void SendDropItem(int32_t index, int32_t count);

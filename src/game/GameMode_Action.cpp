@@ -87,8 +87,10 @@ intptr_t CGameMode::OnActionMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3) 
       break;
     case MM_REQ_00BA:
     case MM_REQ_STATUS_UP: {
+      ExpirePendingAnswers();
       if (m_statRaisePending) break;
       m_statRaisePending = 1;
+      m_statRaisePendingTime = plat::TimeMs();
       if (m_isPlayerDead) break;
       if (msg == MM_REQ_00BA) {
         SendFields(0x00ba, {});

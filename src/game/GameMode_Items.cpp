@@ -144,7 +144,7 @@ intptr_t CGameMode::OnItemMsg(int message, intptr_t val1, intptr_t val2, intptr_
       m_drag.m_dragSource = DRAG_NONE;
       m_drag.m_dragIndex = 0;
       m_drag.m_dragCount = 0;
-      g_windowMgr.DeleteWindow(WID_ITEM_DROP_CNT);
+      HideCountDialog();
       return 0;
     case MM_DROP_DRAGGED_ITEM:
       DropDraggedItem(v1, v2);
@@ -214,9 +214,21 @@ intptr_t CGameMode::OnItemMsg(int message, intptr_t val1, intptr_t val2, intptr_
   }
 }
 
+void CGameMode::HideCountDialog() {
+  // The dialog is made once and kept; a drag only hides it.
+  if (g_windowMgr.FindWindow(WID_ITEM_DROP_CNT)) g_windowMgr.ToggleWindow(WID_ITEM_DROP_CNT, 0);
+}
+
 void CGameMode::BeginDrag() {
-  g_windowMgr.DeleteWindow(WID_ITEM_DROP_CNT);
+  HideCountDialog();
   ClearDragRecord();
+}
+
+void CGameMode::ExpirePendingAnswers() {
+  const uint32_t now = plat::TimeMs();
+  if (m_itemUsePending && now - m_itemUsePendingTime >= kPendingAnswerMs) m_itemUsePending = 0;
+  if (m_dropPending && now - m_dropPendingTime >= kPendingAnswerMs) m_dropPending = 0;
+  if (m_statRaisePending && now - m_statRaisePendingTime >= kPendingAnswerMs) m_statRaisePending = 0;
 }
 
 void CGameMode::FillDragFromItem(int32_t source, const ItemInfo& item) {
@@ -262,8 +274,10 @@ void CGameMode::DropDraggedItem(int x, int y) {
       BoxNotice(MsgStr(657));
     } else if (m_drag.m_dragCount == 1) {
       SendMsg(MM_REQ_DROP_ITEM, index, 1, 0);
-    } else if (UIWindow* count = g_windowMgr.MakeWindow(WID_ITEM_DROP_CNT)) {
-      count->SendMsg(nullptr, UM_SETSTATE, 0, 0, 0, 0);
+    } else {
+      g_windowMgr.ToggleWindow(WID_ITEM_DROP_CNT, 1);
+      if (UIWindow* count = g_windowMgr.FindWindow(WID_ITEM_DROP_CNT))
+        count->SendMsg(nullptr, UM_SETSTATE, 0, 0, 0, 0);
     }
     return;
   }
@@ -275,9 +289,11 @@ void CGameMode::DropDraggedItem(int x, int y) {
 }
 
 void CGameMode::SendDropItem(int32_t index, int32_t count) {
+  ExpirePendingAnswers();
   if (Elapsed(m_lastEquipTime, kEquipThrottleMs) && !m_itemUsePending && !m_dropPending && index != 0 &&
       !m_isPlayerDead) {
     m_dropPending = 1;
+    m_dropPendingTime = plat::TimeMs();
     PacketWriter p = MakeRequest(PACKET_CZ_ITEM_THROW);
     WriteFiller(p.Buffer().data() + 2, 3);
     p.U16(5, static_cast<uint16_t>(index));
@@ -323,6 +339,7 @@ intptr_t CGameMode::TakeOffEquip(int32_t slot) {
 }
 
 void CGameMode::UseItem(int32_t index) {
+  ExpirePendingAnswers();
   if (m_itemUsePending || m_dropPending || index == 0 || m_isPlayerDead) return;
   WorldActorInfo player;
   if (g_session.GetLocalPlayerInWorld(player)) {
@@ -333,6 +350,7 @@ void CGameMode::UseItem(int32_t index) {
     }
   }
   m_itemUsePending = 1;
+  m_itemUsePendingTime = plat::TimeMs();
   PacketWriter p = MakeRequest(PACKET_CZ_USE_ITEM);
   p.U16(2, static_cast<uint16_t>(index));
   p.U32(4, g_session.m_accountId);

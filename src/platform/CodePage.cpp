@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <functional>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
 
 namespace plat {

@@ -268,6 +268,9 @@ class CSession {
   ItemInfo GetInventoryItemById(int32_t id) const;
   bool AddInventoryItem(const ItemInfo& item);
   void UpdateInventoryItem(const ItemInfo& item);
+  // UpdateInventoryItem for each item in order, with one refresh of the item windows; the items are moved
+  // in.
+  void UpdateInventoryItems(std::vector<ItemInfo> items);
   void DecItem(int32_t index, int32_t count);
   void ClearInventory();
   void ClearStackableItems();
@@ -783,6 +786,17 @@ class CSession {
   int32_t m_isNoPartyMap = 0;
   // The last accepted click of the NPC dialogue buttons (ms); clicks within 300 ms of it are ignored.
   uint32_t m_lastDialogClick = 0;
+  // The look and name of the player whose equipment the server showed last (its items are
+  // m_viewedEquipItems).
+  struct ViewedLook {
+    int32_t job = 0, head = 0, accessory[3] = {}, hairColor = 0, clothesColor = 0, sex = 0;
+    char name[25] = {};
+  };
+  ViewedLook m_viewedLook;
+  // The cash-shop balances.
+  int32_t m_cashPoint = 0, m_freeCashPoint = 0;
+  // The status variable the server sends without a use of its own.
+  int32_t m_keptStatusValue = 0;
 
  private:
   const char* JobTableEntry(const std::vector<const char*>& table, int32_t job) const;

@@ -115,7 +115,7 @@ void CSession::InitPetEmotionTable() {
 }
 
 int32_t CSession::GetPetEmotion(int32_t hunger, int32_t intimacy, int32_t situation) const {
-  if (situation < 0 || situation > 4) return -1;
+  if (situation < 0 || situation > 6) return -1;  // the seven events of the table
   return m_petEmotion[GetPetGrade(hunger)][GetPetGradeDiv10(intimacy)][situation];
 }
 

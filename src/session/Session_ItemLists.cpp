@@ -3,10 +3,13 @@
 #include "session/Session.h"
 #include "session/SessionServices.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <list>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -134,6 +137,40 @@ void CSession::UpdateInventoryItem(const ItemInfo& item) {
     m_inventoryItems.erase(it);
   else
     *it = item;
+  RefreshItemWnds();
+}
+
+void CSession::UpdateInventoryItems(std::vector<ItemInfo> items) {
+  // One pass over the inventory however long the list: the records found by index in a table as long as
+  // the highest index (the packets' indices are 16-bit; any other is looked for in the list), then one
+  // refresh.
+  constexpr int32_t kTableTop = 0xFFFF;
+  using Place = std::list<ItemInfo>::iterator;
+  const Place none = m_inventoryItems.end();
+  int32_t top = -1;
+  for (const ItemInfo& item : m_inventoryItems)
+    if (item.m_itemIndex <= kTableTop) top = std::max(top, item.m_itemIndex);
+  for (const ItemInfo& item : items)
+    if (item.m_itemIndex <= kTableTop) top = std::max(top, item.m_itemIndex);
+  std::vector<Place> byIndex(static_cast<size_t>(top + 1), none);
+  auto slot = [&](int32_t index) {
+    return index >= 0 && index <= top ? &byIndex[static_cast<size_t>(index)] : nullptr;
+  };
+  for (auto it = m_inventoryItems.begin(); it != none; ++it)
+    if (Place* s = slot(it->m_itemIndex); s && *s == none) *s = it;
+  for (ItemInfo& item : items) {
+    Place* s = slot(item.m_itemIndex);
+    const Place found = s ? *s : FindByIndex(m_inventoryItems, item.m_itemIndex);
+    if (found == none) {
+      const Place added = m_inventoryItems.insert(none, std::move(item));
+      if (s) *s = added;
+    } else if (item.m_num == 0) {
+      m_inventoryItems.erase(found);
+      if (s) *s = none;
+    } else {
+      *found = std::move(item);
+    }
+  }
   RefreshItemWnds();
 }
 

@@ -15,6 +15,11 @@
 
 namespace {
 
+// A part of a gauge picture of a colour: "gzeblue_left.bmp" and so on.
+std::string GaugePicture(const char* color, const char* part) {
+  return std::string(plat::Cp949("유저인터페이스\\basic_interface\\gze")) + color + part + ".bmp";
+}
+
 // A bar's filled width, cut toward zero; never beyond the control (values may be far out of range).
 int FillWidth(float w, int limit) {
   if (!(w < static_cast<float>(limit))) return limit;
@@ -62,17 +67,20 @@ void UIProgressBar::OnDraw() {
 void UIHpGauge::DrawGauge(int32_t current, int32_t maximum) {
   // A current value above its maximum keeps the last picture.
   if (maximum < current) return;
+  // The picture names, built once: the gauge repaints whenever the values change.
+  static const std::string kNames[2][3] = {
+      {GaugePicture("blue", "_left"), GaugePicture("blue", "_mid"), GaugePicture("blue", "_right")},
+      {GaugePicture("red", "_left"), GaugePicture("red", "_mid"), GaugePicture("red", "_right")}};
   DrawBitmap(0, 0, LoadUIBitmap(plat::Cp949("유저인터페이스\\basic_interface\\gze_bg.bmp")), false);
   if (maximum == 0) return;
   const double p = current * 100.0 / maximum;
   if (p == 0.0) return;
-  const std::string prefix =
-      std::string(plat::Cp949("유저인터페이스\\basic_interface\\gze")) + (p >= 25.0 ? "blue" : "red");
+  const std::string* names = kNames[p >= 25.0 ? 0 : 1];
   const int n = (m_w - 8) * static_cast<int>(p) / 100;
-  DrawBitmap(0, 0, LoadUIBitmap((prefix + "_left.bmp").c_str()), true);
-  const CBitmapRes* mid = LoadUIBitmap((prefix + "_mid.bmp").c_str());
+  DrawBitmap(0, 0, LoadUIBitmap(names[0].c_str()), true);
+  const CBitmapRes* mid = LoadUIBitmap(names[1].c_str());
   for (int i = 0; i < n; ++i) DrawBitmap(4 + i, 0, mid, true);
-  DrawBitmap(n + 4, 0, LoadUIBitmap((prefix + "_right.bmp").c_str()), true);
+  DrawBitmap(n + 4, 0, LoadUIBitmap(names[2].c_str()), true);
 }
 
 void UIHpGauge::OnDraw() {

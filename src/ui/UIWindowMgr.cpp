@@ -399,13 +399,19 @@ int UIWindowMgr::ProcessInput() {
 }
 
 void UIWindowMgr::OnProcess() {
-  // A window may add windows while it processes; walk a copy.
-  const std::vector<UIWindow*> list = m_windows;
+  // A window may add windows while it processes; walk a copy (kept between frames, so that a frame does
+  // not allocate; a nested call starts from an empty one).
+  std::vector<UIWindow*> list;
+  list.swap(m_processList);
+  list.assign(m_windows.begin(), m_windows.end());
   for (UIWindow* w : list)
     if (IsInList(w)) w->OnProcess();
+  list.swap(m_processList);
 }
 
 void UIWindowMgr::Render() {
+  // The session's redraw of its windows is taken once per frame drawn.
+  m_refreshDone = 0;
   for (UIWindow* w : m_windows) {
     if (!w->GetShow()) continue;
     w->DoDraw(0);

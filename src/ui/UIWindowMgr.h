@@ -251,7 +251,8 @@ class UIWindowMgr {
   UIWindow* MakeNew(int id);
   void AfterMake(int id, UIWindow* w, bool fresh);
 
-  std::vector<UIWindow*> m_windows;  // owned; back is the top
+  std::vector<UIWindow*> m_windows;      // owned; back is the top
+  std::vector<UIWindow*> m_processList;  // OnProcess's copy of m_windows
   std::vector<UIWindow*> m_deleteQueue;
   std::vector<UIWindow*> m_redrawList;
   std::map<UIWindow*, UIRectEdges> m_snapMap;

@@ -19,22 +19,36 @@
 #include "ui/windows/UISelectCharWnd.h"
 #include "ui/windows/UISelectServerWnd.h"
 #include "ui/windows/UIWaitWnd.h"
+#include "ui/windows/general/UIAcquireItemWnd.h"
+#include "ui/windows/general/UIBasicInfoWnd.h"
 #include "ui/windows/general/UIBuySellSelectWnd.h"
+#include "ui/windows/general/UICardItemIllustWnd.h"
 #include "ui/windows/general/UIChatRoomMakeWnd.h"
+#include "ui/windows/general/UIChatRoomPasswordWnd.h"
 #include "ui/windows/general/UIChatRoomWnd.h"
 #include "ui/windows/general/UIChooseWnd.h"
+#include "ui/windows/general/UIEquipWnd.h"
 #include "ui/windows/general/UIExchangeAcceptWnd.h"
+#include "ui/windows/general/UIItemCollectionWnd.h"
 #include "ui/windows/general/UIItemIdentifyWnd.h"
+#include "ui/windows/general/UIItemParamChangeDisplayWnd.h"
+#include "ui/windows/general/UIMinimapZoomWnd.h"
 #include "ui/windows/general/UINpcInputNumberWnd.h"
 #include "ui/windows/general/UISayDialogWnd.h"
+#include "ui/windows/general/UISkillNameChangeWnd.h"
+#include "ui/windows/general/UIStatusLevelUpWnd.h"
+#include "ui/windows/general/UIStatusWnd.h"
 #include "ui/windows/general/UITalkieBoxWnd.h"
 #include "ui/windows/general/UIWarpSelectWnd.h"
 #include "ui/windows/items/SkillWindows.h"
 #include "ui/windows/items/UIExchangeWnd.h"
+#include "ui/windows/items/UIItemDropCntWnd.h"
+#include "ui/windows/items/UIItemWnd.h"
 #include "ui/windows/items/UIMerchantShopMakeWnd.h"
+#include "ui/windows/social/SocialWindows.h"
+#include "ui/windows/social/UIBookWnd.h"
 #include "ui/windows/social/UICartListWnd.h"
 #include "ui/windows/social/UIListSelectWnd.h"
-#include "ui/windows/social/SocialWindows.h"
 
 namespace {
 
@@ -375,6 +389,40 @@ UIWindow* MakeClassWindow(int id) {
       return new UISelCharForIntegrationWnd();
     case 135:
       return new UIChangeNameWnd();
+    case WID_BASIC_INFO:
+      return new UIBasicInfoWnd();
+    case WID_ITEM:
+      return new UIItemWnd();
+    case WID_EQUIP:
+      return new UIEquipWnd(0);
+    case WID_EQUIP_SECOND:
+      return new UIEquipWnd(1);
+    case WID_STATUS:
+      return new UIStatusWnd();
+    case WID_ITEM_COLLECTION:
+      return new UIItemCollectionWnd();
+    case WID_COMBINED_CARD_ITEM_COLLECTION:
+      return new UICombinedCardItemCollectionWnd();
+    case WID_CARD_ITEM_ILLUST:
+      return new UICardItemIllustWnd();
+    case WID_MINIMAP_ZOOM:
+      return new UIMinimapZoomWnd();
+    case WID_ITEM_DROP_CNT:
+      return new UIItemDropCntWnd();
+    case WID_STATUS_LEVEL_UP:
+      return new UIStatusLevelUpWnd();
+    case WID_SKILL_LEVEL_UP:
+      return new UISkillLevelUpWnd();
+    case WID_CHAT_ROOM_PASSWORD:
+      return new UIChatRoomPasswordWnd();
+    case WID_ITEM_PARAM_CHANGE_DISPLAY:
+      return new UIItemParamChangeDisplayWnd();
+    case WID_SKILL_NAME_CHANGE:
+      return new UISkillNameChangeWnd();
+    case WID_ACQUIRE_ITEM:
+      return new UIAcquireItemWnd();
+    case WID_BOOK:
+      return new UIBookWnd();
     default:
       return nullptr;
   }
@@ -398,7 +446,6 @@ UIWindow* UIWindowMgr::MakeNew(int id) {
     auto* placeholder = new UIPlaceholderWnd(row.name, row.record);
     if (id == WID_HOMUN_SKILL_LIST) placeholder->SetKind(1);
     if (id == WID_MERC_SKILL_LIST) placeholder->SetKind(2);
-    if (id == WID_EQUIP_SECOND) placeholder->SetKind(1);
     wnd = placeholder;
   }
   if (row.made != kNew) m_members[id] = wnd;

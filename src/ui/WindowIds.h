@@ -54,6 +54,7 @@
   X(CARD_ITEM_ILLUST, 47, "UICardItemIllustWnd") \
   X(ESC_MENU, 48, "UIEscMenuWnd") \
   X(SKILL_LEVEL_UP, 49, "UISkillLevelUpWnd") \
+  X(ITEM_PARAM_CHANGE_DISPLAY, 50, "UIItemParamChangeDisplayWnd") \
   X(IME_CANDIDATE, 51, "UIImeCandidateWnd") \
   X(IME_STRING, 52, "UIImeStringWnd") \
   X(PARTY_SETTING, 53, "UIPartySettingWnd") \
@@ -82,6 +83,7 @@
   X(MAKE_ITEM_LIST, 79, "UIMakeItemListWnd") \
   X(MAKE_ITEM_MATERIAL, 80, "UIMakeItemMaterialWnd") \
   X(MAKE_ITEM_RESULT, 81, "UIMakeItemResultWnd") \
+  X(COMBINED_CARD_ITEM_COLLECTION, 82, "UICombinedCardItemCollectionWnd") \
   X(TALKIE_BOX, 84, "UITalkieBoxWnd") \
   X(IME_COMPOSITION, 85, "UIImeCompositionWnd") \
   X(CHAT_MACRO, 86, "UIChatMacroWnd") \

@@ -38,8 +38,10 @@ TEST(InputScriptTest, EachFormBecomesItsStep) {
       "check player-body 3060C0 30 12\n"
       "server item 130100 512 +1 +1\n"
       "wait chat  Hello, town : 3 ! \n"
-      "wait emotion 2000101 5\n");
-  ASSERT_EQ(steps.size(), 19u);
+      "wait emotion 2000101 5\n"
+      "click right down control EQUIP 134\n"
+      "click up cell +1 +1\n");
+  ASSERT_EQ(steps.size(), 21u);
   EXPECT_EQ(steps[0].line, 3);
   EXPECT_EQ(steps[0].source, "wait window SELECT_SERVER open 180");
   EXPECT_EQ(steps[0].op, ScriptOp::WaitWindow);
@@ -72,6 +74,9 @@ TEST(InputScriptTest, EachFormBecomesItsStep) {
   EXPECT_EQ(steps[17].text, "Hello, town : 3 !");
   EXPECT_TRUE(steps[18].op == ScriptOp::WaitEmotion && steps[18].id == 2000101u);
   EXPECT_EQ(steps[18].timeoutMs, 5000u);
+  EXPECT_EQ(steps[9].click, ClickKind::Single);
+  EXPECT_TRUE(steps[19].click == ClickKind::Down && steps[19].flag && steps[19].id == 134u);
+  EXPECT_TRUE(steps[20].click == ClickKind::Up && steps[20].target == ClickTarget::Cell);
 }
 
 TEST(InputScriptTest, APressAndAReleaseAreTheHalvesOfAClickAtAnyOfItsTargets) {
@@ -82,11 +87,12 @@ TEST(InputScriptTest, APressAndAReleaseAreTheHalvesOfAClickAtAnyOfItsTargets) {
       "release right cell +1 +1\n");
   ASSERT_EQ(steps.size(), 4u);
   for (const ScriptStep& s : steps) EXPECT_EQ(s.op, ScriptOp::Click) << s.source;
-  EXPECT_TRUE(steps[0].half == 1 && !steps[0].flag && steps[0].windowId == WID_ITEM_SHOP);
-  EXPECT_TRUE(steps[1].half == 2 && steps[1].target == ClickTarget::Window && steps[1].x.value == 150);
-  EXPECT_TRUE(steps[2].half == 1 && steps[2].flag && steps[2].target == ClickTarget::Object);
-  EXPECT_TRUE(steps[3].half == 2 && steps[3].flag && steps[3].target == ClickTarget::Cell);
-  EXPECT_EQ(Parse("click 10 20\n")[0].half, 0);
+  EXPECT_TRUE(steps[0].click == ClickKind::Down && !steps[0].flag && steps[0].windowId == WID_ITEM_SHOP);
+  EXPECT_TRUE(steps[1].click == ClickKind::Up && steps[1].target == ClickTarget::Window &&
+              steps[1].x.value == 150);
+  EXPECT_TRUE(steps[2].click == ClickKind::Down && steps[2].flag && steps[2].target == ClickTarget::Object);
+  EXPECT_TRUE(steps[3].click == ClickKind::Up && steps[3].flag && steps[3].target == ClickTarget::Cell);
+  EXPECT_EQ(Parse("click 10 20\n")[0].click, ClickKind::Single);
   std::vector<ScriptStep> bad;
   std::string error;
   EXPECT_FALSE(ParseInputScript("press window ITEM_SHOP 50\n", bad, error));
@@ -110,6 +116,10 @@ TEST(InputScriptTest, ABadLineIsRefusedWithItsNumber) {
       "click cell 4",
       "click object -3",
       "click control LOGIN x",
+      "click up",
+      "click up down 10 20",
+      "click down up 10 20",
+      "click down right 10 20",  // the button comes first
       "check player-body 3060C",
       "check player-body +060C0",
       "check player-body 3060C0 10 0",

@@ -200,7 +200,8 @@ TEST_F(ItemRequestTest, DragRecordsTakeTheirItemAndCancelEmptiesThem) {
   Msg(MM_CANCEL_DRAG);
   EXPECT_EQ(d.m_dragSource, DRAG_NONE);
   EXPECT_EQ(d.m_dragCount, 0);
-  EXPECT_EQ(g_windowMgr.FindWindow(WID_ITEM_DROP_CNT), nullptr);
+  ASSERT_NE(g_windowMgr.FindWindow(WID_ITEM_DROP_CNT), nullptr);  // kept, only hidden
+  EXPECT_EQ(g_windowMgr.FindWindow(WID_ITEM_DROP_CNT)->GetShow(), 0);
 }
 
 TEST_F(ItemRequestTest, DropsOnTheWorldAskForACountSendAtOnceOrRefuse) {

@@ -95,6 +95,26 @@ TEST_F(TestServerControlTest, APlayOfTheDealingsReachesTheClientAndAnUnknownOneF
   EXPECT_EQ(head[0] | (head[1] << 8), 0x00b4);
 }
 
+TEST_F(TestServerControlTest, OnlyAGrantedItemRequestOfTheKindAndIndexIsExpected) {
+  servers.zone.EnableInventory(true);
+  // The sword (index 102) worn where it does not go is refused, then worn in the right hand.
+  const uint8_t wrongPlace[6] = {0xa9, 0x00, 102, 0, 0x00, 0x01};
+  const uint8_t rightHand[6] = {0xa9, 0x00, 102, 0, 0x02, 0x00};
+  ASSERT_TRUE(conn.Send(6, wrongPlace));
+  ASSERT_TRUE(EventsReach(1));
+  const std::string refused = Run("expect-item wear 102 1");
+  EXPECT_EQ(refused.rfind("FAILED", 0), 0u) << refused;
+  EXPECT_NE(refused.find("[wear 102 refused]"), std::string::npos) << refused;
+  ASSERT_TRUE(conn.Send(6, rightHand));
+  ASSERT_TRUE(EventsReach(2));
+  EXPECT_EQ(Run("expect-item wear 102 5"), "expect item wear: ok (wear 102 granted)");
+  EXPECT_EQ(Run("expect-item takeoff 102 1").rfind("FAILED", 0), 0u) << "none taken off";
+  EXPECT_EQ(Run("levelup"), "level up sent");
+  EXPECT_EQ(Run("play-items color"), "item packets sent in the color layout");
+  EXPECT_EQ(Run("expect-item sell 102").rfind("FAILED bad arguments", 0), 0u);
+  EXPECT_EQ(Run("play-items wide").rfind("FAILED bad arguments", 0), 0u);
+}
+
 TEST_F(TestServerControlTest, OnlyAKnownSkillUseOfTheSkillIsExpectedAndTheRoundOfSkillPacketsIsQueued) {
   // A skill use on an actor: level 3 of skill 7 (unknown to the sample character), then of skill 19.
   const uint8_t unknown[10] = {0x38, 0x04, 3, 0, 7, 0, 0xc2, 0xd4, 0x01, 0x00};

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -70,6 +71,40 @@ TEST_F(ItemListsTest, InventoryMergesByIndexAndRefreshes) {
   EXPECT_EQ(m_session->GetInventoryItem(9).m_num, 2);
   EXPECT_EQ(m_session->GetInventoryItemAt(7), ItemInfo());
   EXPECT_EQ(m_session->GetInventoryItemAt(-1), ItemInfo());
+}
+
+TEST_F(ItemListsTest, ABatchUpdateActsAsEachUpdateInOrderWithOneRefresh) {
+  m_session->UpdateInventoryItem(Item(4, 1, "909"));
+  m_session->UpdateInventoryItem(Item(7, 3, "512"));
+  m_session->UpdateInventoryItem(Item(90000, 1, "713"));  // beyond the packets' 16-bit indices
+  std::vector<ItemInfo> batch = {
+      Item(7, 5, "512"),      // updates the held stack
+      Item(4, 0),             // a zero count removes
+      Item(12, 2, "545"),     // added
+      Item(12, 6, "545"),     // the same index again: the later one stays
+      Item(4, 1, "603"),      // added again after its removal
+      Item(90000, 9, "713"),  // found outside the table
+      Item(-3, 1, "501"),     // a negative index is kept as given
+  };
+  std::vector<ItemInfo> oneByOne = batch;
+  CSession single;
+  single.UpdateInventoryItem(Item(4, 1, "909"));
+  single.UpdateInventoryItem(Item(7, 3, "512"));
+  single.UpdateInventoryItem(Item(90000, 1, "713"));
+  for (const ItemInfo& item : oneByOne) single.UpdateInventoryItem(item);
+  g_notes.clear();
+  m_session->UpdateInventoryItems(std::move(batch));
+  EXPECT_EQ(std::count(g_notes.begin(), g_notes.end(), std::make_pair(8, static_cast<int>(UM_REFRESHITEM))),
+            1)
+      << "one refresh";
+  ASSERT_EQ(m_session->GetInventoryItemCount(), single.GetInventoryItemCount());
+  for (int i = 0; i < single.GetInventoryItemCount(); ++i)
+    EXPECT_EQ(m_session->GetInventoryItemAt(i), single.GetInventoryItemAt(i)) << i;
+  EXPECT_EQ(m_session->GetInventoryItem(7).m_num, 5);
+  EXPECT_EQ(m_session->GetInventoryItem(12).m_num, 6);
+  EXPECT_EQ(m_session->GetInventoryItem(4).m_itemName, "603");
+  EXPECT_EQ(m_session->GetInventoryItem(90000).m_num, 9);
+  EXPECT_TRUE(m_session->HasInventoryItem(-3));
 }
 
 TEST_F(ItemListsTest, DecItemSubtractsRemovesAndRefusesNegativeCounts) {

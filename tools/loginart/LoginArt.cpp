@@ -262,4 +262,11 @@ std::string Encode(const Picture& p) {
   return bytes;
 }
 
+Picture Label(const std::string& name, int w, int h, uint32_t fill, const char* caption) {
+  Canvas c(name, w, h, fill);
+  c.Box(0, 0, w, h, kEdge);
+  c.Caption(caption, kEdge);
+  return c;
+}
+
 }  // namespace loginart

@@ -23,6 +23,8 @@ std::vector<Picture> DealPictures();
 // The pictures of the common controls: scroll bars, gauges, list corners, radio buttons, the edit frame and
 // the title balloons' icons.
 std::vector<Picture> ControlPictures();
+// A framed picture of one colour with a caption in capitals (the buttons of the game windows).
+Picture Label(const std::string& name, int w, int h, uint32_t fill, const char* caption);
 // The file bytes of a picture: a 32-bit TGA (see-through pixels with alpha 0) for a ".tga" name, else a
 // 24-bit BMP.
 std::string Encode(const Picture& picture);

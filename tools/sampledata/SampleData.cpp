@@ -2,6 +2,7 @@
 #include "SampleData.h"
 
 #include "ArchiveWriter.h"
+#include "SampleItems.h"
 #include "SampleSkills.h"
 #include "SampleText.h"
 #include "SessionTables.h"
@@ -91,6 +92,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "qel_sampledata: cannot write the game tables under %s\n", (dir / "data").c_str());
     return 1;
   }
+  // The sample character's items, with everything the item windows show of them.
+  if (!AppendSampleItemTables(dir / "data")) {
+    std::fprintf(stderr, "qel_sampledata: cannot add the sample items to the tables under %s\n",
+                 (dir / "data").c_str());
+    return 1;
+  }
+  WriteSampleItemSprites(dir);
+  WriteSampleItemPictures(dir);
+  WriteSampleGameWindows(dir);
   WriteSampleSkillPictures(dir);
   return WriteSampleArchive(dir) ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 #include "Canvas.h"
 #include "LoginArt.h"
 #include "SampleData.h"
+#include "SampleItems.h"
 #include "platform/Jpeg.h"
 
 #include <cstdint>
@@ -188,4 +189,154 @@ void WriteSampleInterface(const fs::path& dir) {
   out.Put(basic + "itemwin_mid.bmp", ItemCell());
   // The map loading screen's picture (the configuration names none of its own).
   out.PutBytes("loading00.jpg", LoadingPicture());
+}
+
+namespace {
+
+// An item's icon: a framed blob of its colour on see-through ground.
+Pic ItemIcon(uint32_t color, int size) {
+  Pic p(size, size, kKey);
+  const float c = (size - 1) / 2.0f;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float dx = (x - c) / c, dy = (y - c) / c, d = dx * dx + dy * dy;
+      if (d <= 0.9f) p.Set(x, y, d > 0.65f ? 0x303030 : color);
+    }
+  p.Fill(size / 3, size / 4, 2, 2, 0xFFFFFF);  // a shine
+  return p;
+}
+
+// A picture framed in the window's edge colour with a lighter inside.
+Pic Panel(int w, int h, uint32_t fill) {
+  Pic p(w, h, fill);
+  p.Box(0, 0, w, h, kEdge);
+  return p;
+}
+
+// Capitals written on a picture in the frame line's colour, their top left corner at (x, y).
+void Write(Pic* p, int x, int y, const char* caption) {
+  for (const char* c = caption; *c; ++c, x += 4)
+    if (const uint8_t* g = loginart::Glyph(*c))
+      for (int r = 0; r < 5; ++r)
+        for (int b = 0; b < 3; ++b)
+          if (g[r] & (4 >> b)) p->Set(x + b, y + r, kEdge);
+}
+
+void PutLabel(Writer& out, const std::string& name, int w, int h, uint32_t fill, const char* caption) {
+  const loginart::Picture p = loginart::Label(name, w, h, fill, caption);
+  out.PutBytes(name, loginart::Encode(p));
+}
+
+}  // namespace
+
+void WriteSampleItemPictures(const fs::path& dir) {
+  Writer out(dir);
+  for (const SampleItem& s : SampleItems()) {
+    out.Put(std::string("item/") + s.res + ".bmp", ItemIcon(s.color, 24));
+    Pic detail(75, 100, kBody);
+    detail.Box(0, 0, 75, 100, kEdge);
+    const Pic big = ItemIcon(s.color, 60);
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 60; ++x)
+        if (big.rgb[static_cast<size_t>(y) * 60 + x] != kKey)
+          detail.Set(7 + x, 20 + y, big.rgb[static_cast<size_t>(y) * 60 + x]);
+    out.Put(std::string("collection/") + s.res + ".bmp", detail);
+  }
+  // The unknown item stands for every id the tables do not know.
+  out.Put("item/사과.bmp", ItemIcon(0xC02020, 24));
+  out.Put("collection/사과.bmp", Panel(75, 100, 0xC02020));
+  Pic art = Panel(300, 400, 0xF8E0EA);
+  for (const SampleItem& s : SampleItems())
+    if (s.id == kSampleCardId) {
+      const Pic blob = ItemIcon(s.color, 200);
+      for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+          if (blob.rgb[static_cast<size_t>(y) * 200 + x] != kKey)
+            art.Set(50 + x, 100 + y, blob.rgb[static_cast<size_t>(y) * 200 + x]);
+    }
+  out.Put(std::string("cardBmp/") + kSampleCardArt + ".bmp", art);
+}
+
+void WriteSampleGameWindows(const fs::path& dir) {
+  Writer out(dir);
+  const std::string basic = "basic_interface/";
+  Pic base = Panel(280, 120, kBody);
+  base.Fill(84, 76, 104, 18, 0xE6E1D6);
+  out.Put(basic + "basewin_bg.bmp", base);
+  out.Put(basic + "basewin_mini.bmp", Panel(280, 34, kBody));
+  struct Named {
+    const char* name;
+    const char* caption;
+  };
+  for (Named b :
+       {Named{"status", "STAT"}, Named{"option", "OPT"}, Named{"items", "ITEM"}, Named{"equip", "EQ"},
+        Named{"skill", "SKL"}, Named{"map", "MAP"}, Named{"comm", "CHAT"}, Named{"friend", "FRND"}}) {
+    PutLabel(out, basic + "btn_" + b.name + "_off.bmp", 34, 22, 0xE6E1D6, b.caption);
+    PutLabel(out, basic + "btn_" + b.name + "_on.bmp", 34, 22, 0xF3EEE2, b.caption);
+  }
+  PutLabel(out, basic + "sys_mini_off.bmp", 11, 11, kBody, "-");
+  PutLabel(out, basic + "sys_mini_on.bmp", 11, 11, 0xFFF6D8, "-");
+  out.Put(basic + "titlebar_fix.bmp", Bar(280, 17, kTitle, kTitleHigh, true, true, true));
+  Pic equip = Panel(280, 150, kBody);
+  for (int i = 0; i < 5; ++i) {
+    equip.Box(5, 1 + 26 * i, 26, 26, 0xB8B2A4);
+    equip.Box(250, 1 + 26 * i, 26, 26, 0xB8B2A4);
+  }
+  equip.Fill(100, 10, 80, 110, 0xE6E1D6);
+  out.Put(basic + "equipwin_bg2.bmp", equip);
+  out.Put(basic + "equipwin_bg.bmp", Panel(280, 130, kBody));
+  Pic invert(26, 26, kKey);
+  invert.Box(0, 0, 26, 26, 0xE08020);
+  invert.Box(1, 1, 24, 24, 0xE08020);
+  out.Put(basic + "item_invert.bmp", invert);
+  Pic stat = Panel(280, 103, kBody);
+  stat.Fill(0, 0, 20, 103, 0xDCD6C8);
+  const char* const kStats[6] = {"STR", "AGI", "VIT", "INT", "DEX", "LUK"};
+  const char* const kLeft[4] = {"ATK", "MATK", "HIT", "CRIT"};
+  const char* const kRight[5] = {"DEF", "MDEF", "FLEE", "ASPD", "PTS"};
+  for (int r = 0; r < 6; ++r) {
+    Write(&stat, 2, 6 + 16 * r, kStats[r]);
+    if (r < 4) Write(&stat, 120, 6 + 16 * r, kLeft[r]);
+    if (r < 5) Write(&stat, 198, 6 + 16 * r, kRight[r]);
+  }
+  out.Put(basic + "statwin0_bg.bmp", stat);
+  out.Put(basic + "statwin2_bg.bmp", Panel(280, 103, 0xECE7DC));
+  PutLabel(out, basic + "arw_right.bmp", 11, 11, 0xFFF6D8, "+");
+  for (int i = 1; i <= 3; ++i) {
+    Pic tabs(20, 82, 0xD9D4C8);
+    tabs.Box(0, 0, 20, 82, kEdge);
+    tabs.Fill(1, 1 + 27 * (i - 1), 18, 26, kBody);
+    const char* const kTabs[3] = {"USE", "EQ", "ETC"};
+    for (int t = 0; t < 3; ++t) Write(&tabs, t == 1 ? 5 : 3, 12 + 27 * t, kTabs[t]);
+    out.Put(basic + "tab_itm_0" + std::to_string(i) + ".bmp", tabs);
+  }
+  PutLabel(out, basic + "btn_off.bmp", 36, 20, 0xE6E1D6, "OFF");
+  PutLabel(out, basic + "lv_up_off.bmp", 43, 43, 0xFFE080, "UP");
+  PutLabel(out, basic + "lv_up_on.bmp", 43, 43, 0xFFC040, "UP");
+  Pic collection = Panel(280, 120, kBody);
+  collection.Box(9, 10, 77, 102, 0xB8B2A4);
+  out.Put(basic + "collection_bg.bmp", collection);
+  out.Put(basic + "gze_bg.bmp", Panel(85, 9, 0x404040));
+  for (const char* tint : {"blue", "red"}) {
+    const uint32_t c = std::string(tint) == "blue" ? 0x3060E0 : 0xE03030;
+    out.Put(basic + "gze" + tint + "_left.bmp", Pic(4, 9, c));
+    out.Put(basic + "gze" + tint + "_mid.bmp", Pic(1, 9, c));
+    out.Put(basic + "gze" + tint + "_right.bmp", Pic(4, 9, c));
+  }
+  Pic grip(16, 16, kKey);
+  for (int i = 0; i < 16; ++i) grip.Set(15 - i, i, kEdge), grip.Set(15 - i / 2, 8 + i / 2, kEdge);
+  out.Put("btn_resize.bmp", grip);
+  for (const char* suffix : {"", "_a", "_b"})
+    PutLabel(out, std::string("btn_view") + suffix + ".bmp", 30, 16, 0xE6E1D6, "VIEW");
+  Pic slot = Panel(22, 22, 0xE3DED3);
+  out.Put("empty_card_slot.bmp", slot);
+  Pic disabled = Panel(22, 22, 0x9A958A);
+  for (int i = 2; i < 20; ++i) disabled.Set(i, i, kEdge);
+  out.Put("disable_card_slot.bmp", disabled);
+  for (const char* sign : {"plus", "minus"}) {
+    PutLabel(out, std::string("map/map_") + sign + "0.bmp", 12, 12, 0xE6E1D6,
+             std::string(sign) == "plus" ? "+" : "-");
+    PutLabel(out, std::string("map/map_") + sign + "1.bmp", 12, 12, 0xF3EEE2,
+             std::string(sign) == "plus" ? "+" : "-");
+  }
 }

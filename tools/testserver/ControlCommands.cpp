@@ -5,6 +5,7 @@
 #include "ZoneCommands.h"
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -103,6 +104,32 @@ std::string Greet(Deployment& servers, ControlState&, const std::vector<std::str
   return "greeting started";
 }
 
+std::string ExpectItem(Deployment& servers, ControlState& state, const std::vector<std::string>& args) {
+  static const char* const kRequests[] = {"use", "wear", "takeoff", "drop", "raise"};
+  int target = 0, seconds = 0;
+  if (args.size() < 2 ||
+      std::find(std::begin(kRequests), std::end(kRequests), args[0]) == std::end(kRequests) ||
+      !ToInt(args[1], target) || !WaitSeconds(args, 2, seconds))
+    return {};
+  const std::string what = "item " + args[0];
+  return Expect(servers, ZoneEvent::Kind::Item, state.itemsChecked, seconds, what.c_str(),
+                [&](const ZoneEvent& e) {
+                  return e.granted && e.request == args[0] && e.target == static_cast<uint32_t>(target);
+                });
+}
+
+std::string LevelUp(Deployment& servers, ControlState&, const std::vector<std::string>& args) {
+  if (!args.empty()) return {};
+  servers.zone.LevelUp();
+  return "level up sent";
+}
+
+std::string PlayItems(Deployment& servers, ControlState&, const std::vector<std::string>& args) {
+  if (args.size() != 1 || (args[0] != "value" && args[0] != "color")) return {};
+  servers.zone.PlayItemPackets(args[0] == "value" ? ListLayout::Value : ListLayout::Color);
+  return "item packets sent in the " + args[0] + " layout";
+}
+
 std::string ExpectSkill(Deployment& servers, ControlState& state, const std::vector<std::string>& args) {
   int skill = 0, seconds = 0;
   if (args.empty() || !ToInt(args[0], skill) || !WaitSeconds(args, 1, seconds)) return {};
@@ -165,6 +192,13 @@ const std::vector<ControlCommand>& ControlCommands() {
         {"expect-whisper", "WORD [SECONDS]", ExpectWhisper},
         // The town's second player greets again: a public line, a broadcast, a whisper and an emotion.
         {"greet", "", Greet},
+        // The zone granted the item request (use, wear, takeoff, drop of the inventory INDEX; raise of the
+        // status variable).
+        {"expect-item", "use|wear|takeoff|drop|raise INDEX [SECONDS]", ExpectItem},
+        // The character gains a base and a job level (with status and skill points).
+        {"levelup", "", LevelUp},
+        // Every status, inventory and later item-list packet once, the later lists in the layout.
+        {"play-items", "value|color", PlayItems},
         // The zone answered a use of the skill (known to the sample character).
         {"expect-skill", "SKILL [SECONDS]", ExpectSkill},
         // An item (OBJECT id, ITEM id) lies on the cell DX, DY from the character's cell on the zone side.

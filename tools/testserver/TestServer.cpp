@@ -351,11 +351,29 @@ void TestServer::StartGreeting() {
   m_greetingAsked = true;
 }
 
-void TestServer::LogNewEvents() {
+void TestServer::EnableInventory(bool on, int layout) {
+  std::lock_guard<std::mutex> lock(m_commandLock);
+  m_inventory = on ? std::make_unique<ZoneInventory>() : nullptr;
+  m_inventoryLayout = layout;
+}
+
+void TestServer::LogZoneEvents() {
   const std::vector<ZoneEvent>& events = m_zonePlayer.Events();
   for (; m_eventsLogged < events.size(); ++m_eventsLogged)
     if (m_logEvents) std::printf("testserver: %s\n", events[m_eventsLogged].Line().c_str());
   std::fflush(stdout);
+}
+
+void TestServer::LevelUp() {
+  std::lock_guard<std::mutex> lock(m_commandLock);
+  if (!m_inventory) return;
+  for (auto& bytes : m_inventory->LevelUp()) m_commands.push_back(std::move(bytes));
+}
+
+void TestServer::PlayItemPackets(ListLayout layout) {
+  std::lock_guard<std::mutex> lock(m_commandLock);
+  const ZoneInventory items = m_inventory ? *m_inventory : ZoneInventory();
+  for (auto& bytes : items.AllPackets(layout, kSampleAccountId)) m_commands.push_back(std::move(bytes));
 }
 
 void TestServer::AnswerSample(const ClientPacket& p) {
@@ -374,10 +392,24 @@ void TestServer::AnswerSample(const ClientPacket& p) {
     for (const auto& bytes : m_chat->Answer(p, kSampleAccountId, *m_names, plat::TimeMs(), &events))
       Send(bytes);
     std::lock_guard<std::mutex> lock(m_commandLock);
-    for (ZoneEvent& e : events) m_zonePlayer.AddEvent(std::move(e));
-    LogNewEvents();
+    for (ZoneEvent& e : events) m_zonePlayer.Record(std::move(e));
+    LogZoneEvents();
   }
   AnswerWarps(p);
+  {
+    std::vector<std::vector<uint8_t>> answers;
+    {
+      std::lock_guard<std::mutex> lock(m_commandLock);
+      if (m_inventory) {
+        answers = m_inventory->Answer(p, kSampleAccountId, m_zonePlayer.X(), m_zonePlayer.Y());
+        for (const ZoneGroundItem& dropped : m_inventory->TakeDropped()) m_zonePlayer.AddGroundItem(dropped);
+        for (ZoneEvent& event : m_inventory->TakeEvents()) m_zonePlayer.Record(std::move(event));
+        LogZoneEvents();
+      }
+    }
+    for (const auto& bytes : answers) Send(bytes);
+    if (!answers.empty()) return;
+  }
   if (auto name = AnswerNameRequest(p, *m_names)) {
     Send(*name);
     return;
@@ -495,6 +527,13 @@ void TestServer::AnswerSample(const ClientPacket& p) {
         }
       }
       for (const auto& packet : WarpEntries(map)) Send(packet);
+      // The character's items and numbers come with every map.
+      std::vector<std::vector<uint8_t>> carried;
+      {
+        std::lock_guard<std::mutex> lock(m_commandLock);
+        if (m_inventory) carried = m_inventory->EntryPackets(m_inventoryLayout);
+      }
+      for (const auto& packet : carried) Send(packet);
       break;
     }
     case 0x0089:
@@ -512,7 +551,9 @@ void TestServer::AnswerSample(const ClientPacket& p) {
       {
         std::lock_guard<std::mutex> lock(m_commandLock);
         answers = m_zonePlayer.Answer(p, kSampleAccountId, plat::TimeMs());
-        LogNewEvents();
+        LogZoneEvents();
+        // A picked-up item joins the carried ones when the inventory is kept.
+        if (m_inventory) m_inventory->KeepPickedUp(&answers);
       }
       for (const auto& bytes : answers) Send(bytes);
       break;

@@ -1,8 +1,9 @@
 // Scripted account, character and zone server on loopback for tests and the sample run.
 #pragma once
 
-#include "ZoneDealer.h"
 #include "ZoneChat.h"
+#include "ZoneDealer.h"
+#include "ZoneItems.h"
 #include "ZoneNames.h"
 #include "ZonePlayer.h"
 #include "ZoneResidents.h"
@@ -224,6 +225,14 @@ class TestServer {
   void EnableChat(bool on);
   // The town's greeting starts again at the sample thread's next step.
   void StartGreeting();
+  // The sample character carries its items and numbers: the zone sends them when the map is loaded (the
+  // lists in layout 0 to 2, oldest first) and answers item use, wear, take-off, drop and parameter raises.
+  // Set before StartSample.
+  void EnableInventory(bool on, int layout = 0);
+  // Scripted: a base and job level gained, sent at the next step.
+  void LevelUp();
+  // Scripted: every status, inventory and later item-list packet once, the later lists in the layout.
+  void PlayItemPackets(ListLayout layout);
   // The second player of the town starts its walk at the sample thread's next step.
   void StartVisitor();
   // The map the zone side has the sample character on (without extension).
@@ -231,9 +240,9 @@ class TestServer {
 
  private:
   bool FillBuffer(int timeoutMs);
+  // Prints the zone events not yet printed when the control channel asked for them; m_commandLock held.
+  void LogZoneEvents();
   void AnswerSample(const ClientPacket& p);
-  // Prints the zone's events not logged yet while the log is on; called with m_commandLock held.
-  void LogNewEvents();
 
   plat::TcpListener m_listener;
   plat::TcpSocket m_client;
@@ -253,8 +262,10 @@ class TestServer {
   std::unique_ptr<ZoneDealer> m_dealer;        // used by the sample thread only
   std::unique_ptr<ZoneChat> m_chat;            // used by the sample thread only
   bool m_greetingAsked = false;                // guarded by m_commandLock
-  ZonePlayer m_zonePlayer;                     // guarded by m_commandLock
-  size_t m_eventsLogged = 0;                   // guarded by m_commandLock
+  std::unique_ptr<ZoneInventory> m_inventory;  // guarded by m_commandLock
+  int m_inventoryLayout = 0;
+  ZonePlayer m_zonePlayer;    // guarded by m_commandLock
+  size_t m_eventsLogged = 0;  // guarded by m_commandLock
   std::atomic<bool> m_logEvents{false};
   std::string m_zoneMap = kSampleMap;  // guarded by m_commandLock
   bool m_visitorAsked = false;         // guarded by m_commandLock

@@ -44,6 +44,8 @@ std::string ZoneEvent::Line() const {
       return "chat " + text;
     case Kind::Whisper:
       return "whisper " + text + (granted ? " delivered" : " refused");
+    case Kind::Item:
+      return request + " " + std::to_string(target) + (granted ? " granted" : " refused");
   }
   return {};
 }

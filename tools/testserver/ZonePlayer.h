@@ -30,16 +30,19 @@ std::vector<uint8_t> ItemPickupAck(uint16_t index, const ZoneGroundItem& item, u
 
 // One request of the sample character the zone side answered, for the smoke test's checks.
 struct ZoneEvent {
-  enum class Kind : uint8_t { Walk, Attack, PickUp, Skill, Chat, Whisper };
+  enum class Kind : uint8_t { Walk, Attack, PickUp, Skill, Chat, Whisper, Item };
   Kind kind = Kind::Walk;
   int fromX = 0, fromY = 0, toX = 0, toY = 0;  // a walk's cells
-  uint32_t target = 0;                         // the attacked actor or the picked-up item
-  bool granted = true;  // a pick-up of an item that lay there, a known skill used, a whisper delivered
+  uint32_t target = 0;  // the attacked actor, the picked-up item, a skill's target or an item's index
+  // A pick-up of an item that lay there, a known skill used, a whisper delivered, an item request met.
+  bool granted = true;
   uint16_t skill = 0;   // a skill use's skill; its cell in toX, toY
   std::string text;     // a chat line, or a whisper's partner " : " text
+  std::string request;  // an item request: "use", "wear", "takeoff", "drop", "raise"
   // The event's log line in its stable format: "walk 40,40 -> 43,40", "attack 120002",
   // "pickup 130010 granted" (or "refused"), "skill 19 on 120002" ("at 43,40" for a cell, "refused"),
-  // "chat Hero : hi", "whisper Ann : hi delivered" (or "refused").
+  // "chat Hero : hi", "whisper Ann : hi delivered" (or "refused"), "wear 103 granted" (the index; a raise
+  // names its variable).
   std::string Line() const;
 };
 
@@ -61,8 +64,8 @@ class ZonePlayer {
   std::vector<std::vector<uint8_t>> Answer(const ClientPacket& p, uint32_t accountId, uint32_t now);
   // Every request answered so far, in order.
   const std::vector<ZoneEvent>& Events() const { return m_events; }
-  // A request another part of the zone answered (chat and whispers).
-  void AddEvent(ZoneEvent event) { m_events.push_back(std::move(event)); }
+  // Adds a request another part of the zone side answered.
+  void Record(ZoneEvent event) { m_events.push_back(std::move(event)); }
 
  private:
   std::vector<ZoneEvent> m_events;

@@ -72,29 +72,29 @@
   Z(ZC_ACTOR_SET_CELL, Zc_ActorSetCell, 10) \
   S(ZC_ACTOR_ACTION_WIDE, Zc_ActorAction, 33) \
   /* Status, level and parameter packets: StatusPackets.cpp */ \
-  P(ZC_STATUS_VALUE) \
-  P(ZC_EXP_MONEY_VALUE) \
-  P(ZC_STATUS_RAISE_RESULT) \
-  P(ZC_STATUS_BLOCK) \
-  P(ZC_STATUS_RAISE_COST) \
-  P(ZC_RECOVERY) \
-  P(ZC_STAT_WITH_BONUS) \
-  P(ZC_STATUS_DEBUG) \
+  Z(ZC_STATUS_VALUE, Zc_StatusValue, 8) \
+  Z(ZC_EXP_MONEY_VALUE, Zc_ExpMoneyValue, 8) \
+  Z(ZC_STATUS_RAISE_RESULT, Zc_StatusRaiseResult, 6) \
+  Z(ZC_STATUS_BLOCK, Zc_StatusBlock, 44) \
+  Z(ZC_STATUS_RAISE_COST, Zc_StatusRaiseCost, 5) \
+  Z(ZC_RECOVERY, Zc_Recovery, 6) \
+  Z(ZC_STAT_WITH_BONUS, Zc_StatWithBonus, 14) \
+  Z(ZC_STATUS_DEBUG, Zc_StatusDebug, 42) \
   /* Inventory, ground item and equipment packets: ItemPackets.cpp */ \
   Z(ZC_GROUND_ITEM_ENTRY, Zc_GroundItemEntry, 17) \
   Z(ZC_ITEM_FALL_ENTRY, Zc_ItemFallEntry, 17) \
-  P(ZC_ITEM_PICKUP_ACK) \
+  Z(ZC_ITEM_PICKUP_ACK, Zc_ItemPickupAck, 23) \
   Z(ZC_GROUND_ITEM_VANISH, Zc_GroundItemVanish, 6) \
-  P(ZC_STACKABLE_ITEM_LIST) \
-  P(ZC_EQUIPMENT_ITEM_LIST) \
-  P(ZC_USE_ITEM_ACK) \
-  P(ZC_EQUIP_ACK) \
-  P(ZC_TAKEOFF_ACK) \
-  P(ZC_ITEM_THROW_ACK) \
-  P(ZC_EQUIP_ARROW_INDEX) \
-  P(ZC_USE_ITEM_ACK_ACTOR) \
-  P(ZC_STACKABLE_ITEM_LIST_CARDS) \
-  P(ZC_STACKABLE_ITEM_LIST_VALUE) \
+  Z(ZC_STACKABLE_ITEM_LIST, Zc_StackableItemList, 4) \
+  Z(ZC_EQUIPMENT_ITEM_LIST, Zc_EquipmentItemList, 4) \
+  Z(ZC_USE_ITEM_ACK, Zc_UseItemAck, 7) \
+  Z(ZC_EQUIP_ACK, Zc_EquipAck, 7) \
+  Z(ZC_TAKEOFF_ACK, Zc_TakeoffAck, 7) \
+  Z(ZC_ITEM_THROW_ACK, Zc_ItemThrowAck, 6) \
+  Z(ZC_EQUIP_ARROW_INDEX, Zc_EquipArrowIndex, 4) \
+  Z(ZC_USE_ITEM_ACK_ACTOR, Zc_UseItemAckActor, 13) \
+  Z(ZC_STACKABLE_ITEM_LIST_CARDS, Zc_StackableItemListCards, 4) \
+  Z(ZC_STACKABLE_ITEM_LIST_VALUE, Zc_StackableItemListValue, 4) \
   /* Chat, whisper and broadcast packets: ChatPackets.cpp */ \
   Z(ZC_ACTOR_CHAT, Zc_ActorChat, 8) \
   Z(ZC_OWN_CHAT, Zc_OwnChat, 4) \
@@ -364,20 +364,20 @@
   P(ZC_MAIL_WINDOW) \
   P(ZC_MAIL_RETURN_RESULT) \
   /* Item list variants, item time notices and cash shop packets: ItemListPackets.cpp */ \
-  P(ZC_CASH_SHOP_LIST) \
-  P(ZC_CASH_BUY_RESULT) \
-  P(ZC_EQUIPMENT_ITEM_LIST2) \
-  P(ZC_CART_EQUIP_LIST2) \
-  P(ZC_ITEM_TIME_LEFT) \
-  P(ZC_ITEM_TIME_EXPIRED) \
-  P(ZC_ITEM_PICKUP_ACK2) \
-  P(ZC_EQUIP_DAMAGED) \
-  P(ZC_EQUIPMENT_ITEM_LIST3) \
-  P(ZC_STORAGE_EQUIP_LIST3) \
-  P(ZC_CART_EQUIP_LIST3) \
-  P(ZC_ITEM_BOUND) \
-  P(ZC_ITEM_PICKUP_ACK3) \
-  P(ZC_EQUIP_VIEW) \
+  Z(ZC_CASH_SHOP_LIST, Zc_CashShopList, 12) \
+  Z(ZC_CASH_BUY_RESULT, Zc_CashBuyResult, 12) \
+  Z(ZC_EQUIPMENT_ITEM_LIST2, Zc_EquipmentItemList2, 4) \
+  Z(ZC_CART_EQUIP_LIST2, Zc_CartEquipList2, 4) \
+  Z(ZC_ITEM_TIME_LEFT, Zc_ItemTimeLeft, 8) \
+  Z(ZC_ITEM_TIME_EXPIRED, Zc_ItemTimeExpired, 6) \
+  Z(ZC_ITEM_PICKUP_ACK2, Zc_ItemPickupAck2, 27) \
+  Z(ZC_EQUIP_DAMAGED, Zc_EquipDamaged, 8) \
+  Z(ZC_EQUIPMENT_ITEM_LIST3, Zc_EquipmentItemList3, 4) \
+  Z(ZC_STORAGE_EQUIP_LIST3, Zc_StorageEquipList3, 4) \
+  Z(ZC_CART_EQUIP_LIST3, Zc_CartEquipList3, 4) \
+  Z(ZC_ITEM_BOUND, Zc_ItemBound, 4) \
+  Z(ZC_ITEM_PICKUP_ACK3, Zc_ItemPickupAck3, 29) \
+  Z(ZC_EQUIP_VIEW, Zc_EquipView, 43) \
   /* Notice balloon, billing and server message packets: NoticeBillingPackets.cpp */ \
   P(ZC_NOT_ALLOWED_HERE) \
   Z(ZC_QUIT_ACK, Zc_QuitAck, 4) \

@@ -1,0 +1,91 @@
+// What the game windows share: mode messages to the game mode, the help balloon, chat lines, the title-bar
+// system buttons and the one-line collapse.
+#include "ui/windows/GameWndServices.h"
+
+#include "app/Mode.h"
+#include "app/ModeMgr.h"
+#include "game/GameMode.h"
+#include "platform/CodePage.h"
+#include "ui/UIButtons.h"
+#include "ui/UISnapGroupMgr.h"
+#include "ui/UIWindowMgr.h"
+#include "ui/UIWndInfo.h"
+
+#include <string>
+
+namespace {
+
+constexpr int kCollapsedHeight = 17;
+
+UIBitmapButton* AddPairButton(UIWindow* parent, const std::string& stem, int x, int y, int id,
+                              const char* toolTip) {
+  auto* b = new UIBitmapButton();
+  b->SetBitmapName((stem + "_off.bmp").c_str(), 0);
+  b->SetBitmapName((stem + "_on.bmp").c_str(), 1);
+  b->SetBitmapName((stem + "_on.bmp").c_str(), 2);
+  b->Create(b->GetUpWidth(), b->GetUpHeight());
+  b->Move(x, y);
+  b->SetId(id);
+  if (toolTip) b->SetToolTip(toolTip);
+  parent->AddChild(b);
+  return b;
+}
+
+}  // namespace
+
+intptr_t SendGameMsg(int message, intptr_t val1, intptr_t val2, intptr_t val3) {
+  CMode* mode = g_modeMgr.GetGameMode();
+  return mode ? mode->SendMsg(message, val1, val2, val3) : 0;
+}
+
+intptr_t SendCurModeMsg(int message, intptr_t val1, intptr_t val2, intptr_t val3) {
+  CMode* mode = g_modeMgr.GetCurMode();
+  return mode ? mode->SendMsg(message, val1, val2, val3) : 0;
+}
+
+DragRecord* GetGameDragRecord() {
+  auto* mode = dynamic_cast<CGameMode*>(g_modeMgr.GetGameMode());
+  return mode ? &mode->m_drag : nullptr;
+}
+
+void ShowWindowBalloon(const char* text, int screenX, int screenY, uint32_t rgb) {
+  if (CMode* mode = g_modeMgr.GetCurMode()) mode->ShowHelpBalloon(text, screenX, screenY, rgb);
+}
+
+void ShowChatNotice(const char* text, uint32_t color) {
+  g_windowMgr.SendMsg(3, 0, 0, 0, 0);
+  g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text), color, 0, 0);
+}
+
+UIBitmapButton* AddSysButton(UIWindow* parent, const char* name, int x, int y, int id, const char* toolTip) {
+  return AddPairButton(parent, plat::Cp949("유저인터페이스\\basic_interface\\sys_") + std::string(name), x, y,
+                       id, toolTip);
+}
+
+UIBitmapButton* AddOffOnButton(UIWindow* parent, const char* name, int x, int y, int id,
+                               const char* toolTip) {
+  return AddPairButton(parent, plat::Cp949("유저인터페이스\\basic_interface\\") + std::string(name), x, y, id,
+                       toolTip);
+}
+
+void ToggleCollapsed(UIWindow* window, int32_t* fullHeight) {
+  const int before = window->GetHeight();
+  if (before == kCollapsedHeight) {
+    window->Resize(window->GetWidth(), *fullHeight);
+  } else {
+    *fullHeight = before;
+    window->Resize(window->GetWidth(), kCollapsedHeight);
+  }
+  g_windowMgr.RegisterSnapRect(window);
+  g_windowMgr.BringToFront(window);
+  const int change = window->GetHeight() - before;
+  if (change != 0) g_snapGroupMgr.OnWindowResized(window, 0, change, 3);
+}
+
+void StoreWindowRect(const UIWindow& window, UIWndInfo* record) {
+  if (!record) return;
+  record->x = window.GetX();
+  record->y = window.GetY();
+  record->w = window.GetWidth();
+  record->h = window.GetHeight();
+}

@@ -1,0 +1,31 @@
+// What the game windows share: mode messages to the game mode, the help balloon, chat lines, the title-bar
+// system buttons and the one-line collapse.
+#pragma once
+
+#include <cstdint>
+
+class UIWindow;
+class UIBitmapButton;
+struct DragRecord;
+struct UIWndInfo;
+
+// A mode message to the game mode while it runs; 0 otherwise.
+intptr_t SendGameMsg(int message, intptr_t val1 = 0, intptr_t val2 = 0, intptr_t val3 = 0);
+// A mode message to the current mode, whichever runs; 0 without one.
+intptr_t SendCurModeMsg(int message, intptr_t val1 = 0, intptr_t val2 = 0, intptr_t val3 = 0);
+// The game mode's drag record while the game mode runs; null otherwise.
+DragRecord* GetGameDragRecord();
+// The current mode's help balloon at a screen point, colour 0x00RRGGBB (0xFFFFFFFF the default).
+void ShowWindowBalloon(const char* text, int screenX, int screenY, uint32_t rgb = 0xFFFFFFFFu);
+// A chat line after making sure the chat window is shown; colour 0x00BBGGRR.
+void ShowChatNotice(const char* text, uint32_t color);
+// A title-bar button "basic_interface\sys_<name>_off.bmp" (normal) and "_on.bmp" (hover and pressed) at
+// (x, y) with its id and hover text (none when null), added to the parent.
+UIBitmapButton* AddSysButton(UIWindow* parent, const char* name, int x, int y, int id, const char* toolTip);
+// The same for "basic_interface\<name>_off.bmp" and "_on.bmp".
+UIBitmapButton* AddOffOnButton(UIWindow* parent, const char* name, int x, int y, int id, const char* toolTip);
+// Keeps the window's place and size in its saved record (none when null).
+void StoreWindowRect(const UIWindow& window, UIWndInfo* record);
+// The one-line switch of a collapsible window: back to its full height from 17, else down to its title strip
+// (the full height kept); then it snaps, comes to the front, and the windows snapped below it follow.
+void ToggleCollapsed(UIWindow* window, int32_t* fullHeight);

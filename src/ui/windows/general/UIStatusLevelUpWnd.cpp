@@ -1,0 +1,41 @@
+// The level-up notice buttons at the screen's lower corners: window 21 opens the status window after a base
+// level rose, window 49 the skill window after a job level rose or skill points came.
+#include "ui/windows/general/UIStatusLevelUpWnd.h"
+
+#include "platform/CodePage.h"
+#include "ui/UIButtons.h"
+#include "ui/UIWindowMgr.h"
+#include "ui/WindowIds.h"
+#include "ui/windows/general/UIStatusWnd.h"
+
+void UIStatusLevelUpWnd::OnCreate(int, int) {
+  auto* b = new UIBitmapButton();
+  const char* up = plat::Cp949("유저인터페이스\\basic_interface\\lv_up_off.bmp");
+  b->SetBitmapName(up, 0);
+  b->SetBitmapName(up, 1);
+  b->SetBitmapName(plat::Cp949("유저인터페이스\\basic_interface\\lv_up_on.bmp"), 2);
+  b->Create(b->GetUpWidth(), b->GetUpHeight());
+  b->SetId(kButton);
+  AddChild(b);
+}
+
+void UIStatusLevelUpWnd::Open() {
+  UIWindow* status = g_windowMgr.MakeWindow(WID_STATUS);
+  if (!status) return;
+  // A status window folded to its title strip unfolds.
+  if (status->GetHeight() == 17) status->SendMsg(this, UM_COMMAND, UIStatusWnd::kLayout, 0, 0, 0);
+  g_windowMgr.BringToFront(status);
+}
+
+void UISkillLevelUpWnd::Open() {
+  if (UIWindow* skills = g_windowMgr.MakeWindow(WID_SKILL_LIST)) g_windowMgr.BringToFront(skills);
+}
+
+intptr_t UIStatusLevelUpWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2,
+                                     intptr_t val3, intptr_t val4) {
+  if (message == UM_COMMAND) {
+    if (val1 == kButton) Open();
+    return 0;
+  }
+  return UIWindow::SendMsg(sender, message, val1, val2, val3, val4);
+}

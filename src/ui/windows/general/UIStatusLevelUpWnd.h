@@ -1,0 +1,24 @@
+// The level-up notice buttons at the screen's lower corners: window 21 opens the status window after a base
+// level rose, window 49 the skill window after a job level rose or skill points came.
+#pragma once
+
+#include "ui/UIWindow.h"
+
+class UIStatusLevelUpWnd : public UIWindow {
+ public:
+  static constexpr int kSize = 43;
+  static constexpr int kButton = 126;
+
+  void OnCreate(int width, int height) override;
+  intptr_t SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2, intptr_t val3,
+                   intptr_t val4) override;
+
+ protected:
+  // What the button opens.
+  virtual void Open();
+};
+
+class UISkillLevelUpWnd : public UIStatusLevelUpWnd {
+ protected:
+  void Open() override;
+};
