@@ -192,7 +192,8 @@ class CGameMode : public CMode {
   // (packets/ChatRoomTradePackets.cpp).
   void ExchangeRequested(const std::string& name, uint32_t charId, int level);
   void ExchangeStarted(uint8_t result, uint32_t charId, int level);
-  int m_isExchanging = 0;  // a trade is open
+  int m_isExchanging =
+      0;  // a trade is open (set by the trade packets; the inventory and money answers end it)
 
   // The steps the storage and cart forms of the item changes share (packets/StorageVendingPackets.cpp).
   void StorageOrCartItemAdded(const uint8_t* packet, size_t length, bool storage, bool withType);
@@ -269,8 +270,6 @@ class CGameMode : public CMode {
   static constexpr uint32_t kPendingAnswerMs = 10000;
   uint32_t m_itemUsePendingTime = 0, m_dropPendingTime = 0, m_statRaisePendingTime = 0;
   void ExpirePendingAnswers();
-  // A trade runs (set by the trade packets); the inventory and money answers end it.
-  int m_isExchanging = 0;
   int m_skillUpPending = 0;
   int m_exchangeAddPending = 0;
   int m_exchangeAddCount = 0;

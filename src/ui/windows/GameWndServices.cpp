@@ -53,8 +53,8 @@ void ShowWindowBalloon(const char* text, int screenX, int screenY, uint32_t rgb)
 }
 
 void ShowChatNotice(const char* text, uint32_t color) {
-  g_windowMgr.SendMsg(3, 0, 0, 0, 0);
-  g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text), color, 0, 0);
+  g_windowMgr.SendMsg(UIWM_CHAT_SHOW, 0, 0, 0, 0);
+  g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE, reinterpret_cast<intptr_t>(text), color, 0, 0);
 }
 
 UIBitmapButton* AddSysButton(UIWindow* parent, const char* name, int x, int y, int id, const char* toolTip) {

@@ -14,12 +14,10 @@
 #include "ui/UITextList.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/UIWndInfo.h"
+#include "ui/windows/GameWndServices.h"
 
 namespace {
 
-// The manager's chat messages: add a line, show the chat window.
-constexpr int kAddChatLine = 1;
-constexpr int kShowChat = 3;
 // "Only English can be typed." on the America service.
 constexpr int kMsgAsciiOnly = 190;
 
@@ -65,11 +63,6 @@ void PageList(UIListBox* list, int message) {
 int ChatTabWidth() {
   if (g_serviceType == 1 || g_serviceType == 7 || g_serviceType == 11) return 110;
   return g_serviceType == 18 ? 90 : 71;
-}
-
-void ShowChatNotice(const char* text, uint32_t color) {
-  g_windowMgr.SendMsg(kShowChat, 0, 0, 0, 0);
-  g_windowMgr.SendMsg(kAddChatLine, reinterpret_cast<intptr_t>(text), static_cast<intptr_t>(color), 0, 0);
 }
 
 bool ChatTextAllowed(const std::string& text) {

@@ -36,8 +36,6 @@ void PageList(UIListBox* list, int message);
 
 // The width of a chat window's tab for the service.
 int ChatTabWidth();
-// Shows the main chat window and adds a line to it (kind 0).
-void ShowChatNotice(const char* text, uint32_t color);
 
 // Whether a line may be sent on this service: the America service takes ASCII only and says so in red.
 bool ChatTextAllowed(const std::string& text);

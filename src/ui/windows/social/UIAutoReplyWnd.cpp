@@ -7,6 +7,7 @@
 #include "ui/UIEditCtrl.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/GameWndServices.h"
 #include "ui/windows/social/ChatWndParts.h"
 
 namespace {

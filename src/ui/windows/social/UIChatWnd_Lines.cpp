@@ -9,6 +9,7 @@
 #include "ui/UITextList.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/GameWndServices.h"
 #include "ui/windows/social/ChatWndParts.h"
 #include "ui/windows/social/UIChatWnd.h"
 
