@@ -122,11 +122,11 @@ class GameScriptProbe final : public ScriptProbe {
     float x = 0, y = 0;
     if (!Project(p, x, y)) return false;
     // The projection of the middle may pick a neighbour on a slope or behind a model: the nearest point
-    // that picks the cell itself.
+    // that picks the cell itself, where no window (the shortcut bar, a gauge, a balloon) takes the press.
     return SearchAround(static_cast<int>(x), static_cast<int>(y), sx, sy, [&](int px, int py) {
       int cx = -1, cy = -1;
-      return OnScreen(px, py) && game->PickGroundCell(px, py, &cx, &cy) && cx == cellX && cy == cellY &&
-             !g_pickTree.Find(static_cast<float>(px), static_cast<float>(py));
+      return OnScreen(px, py) && !UnderWindow(px, py) && game->PickGroundCell(px, py, &cx, &cy) &&
+             cx == cellX && cy == cellY && !g_pickTree.Find(static_cast<float>(px), static_cast<float>(py));
     });
   }
 
@@ -139,11 +139,12 @@ class GameScriptProbe final : public ScriptProbe {
     if (!object) return false;
     // The frame's pick boxes: a point over the object that picks it, from a little above its feet, and
     // that picks the ground too (a portal's click walks onto the cell under the mouse, and a picking ray
-    // straight along a node's edge meets no ground).
+    // straight along a node's edge meets no ground); no window lies over it.
     auto accept = [&](int px, int py) {
       const PickBox* box = g_pickTree.Find(static_cast<float>(px), static_cast<float>(py));
       int cx = -1, cy = -1;
-      return OnScreen(px, py) && box && box->id == id && game->PickGroundCell(px, py, &cx, &cy);
+      return OnScreen(px, py) && !UnderWindow(px, py) && box && box->id == id &&
+             game->PickGroundCell(px, py, &cx, &cy);
     };
     if (!SearchAround(object->m_screenX, object->m_screenY - 8, sx, sy, accept)) return false;
     // The middle of that box where it still picks the object: a neighbour's box that grows by a frame of
@@ -243,6 +244,13 @@ class GameScriptProbe final : public ScriptProbe {
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
       if ((*it)->GetId() == windowId) return *it;
     return nullptr;
+  }
+  // Whether a shown window lies over the point: the window manager gives a press there to the window, and
+  // the world does not see it.
+  static bool UnderWindow(int x, int y) {
+    for (UIWindow* w : g_windowMgr.GetWindows())
+      if (w->HitTest(x, y)) return true;
+    return false;
   }
   bool OnScreen(int x, int y) const {
     return x >= 0 && y >= 0 && x < GetScreenWidth() && y < GetScreenHeight();

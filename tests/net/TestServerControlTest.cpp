@@ -107,6 +107,14 @@ TEST_F(TestServerControlTest, OnlyAKnownSkillUseOfTheSkillIsExpectedAndTheRoundO
   ASSERT_TRUE(conn.Send(10, known));
   ASSERT_TRUE(EventsReach(2));
   EXPECT_EQ(Run("expect-skill 19 5"), "expect skill: ok (skill 19 on 120002)");
+  // A failed expectation leaves what it passed over to the next: one missing use fails one check.
+  const uint8_t self[10] = {0x38, 0x04, 2, 0, 29, 0, 0x81, 0x84, 0x1e, 0x00};
+  ASSERT_TRUE(conn.Send(10, self));
+  ASSERT_TRUE(EventsReach(3));
+  const std::string missing = Run("expect-skill 21 1");
+  EXPECT_EQ(missing.rfind("FAILED", 0), 0u) << missing;
+  EXPECT_NE(missing.find("[skill 29 on 2000001]"), std::string::npos) << missing;
+  EXPECT_EQ(Run("expect-skill 29 5"), "expect skill: ok (skill 29 on 2000001)");
   EXPECT_EQ(Run("skills").rfind("skills: ", 0), 0u);
   EXPECT_EQ(Run("skills 1").rfind("FAILED bad arguments", 0), 0u);
 }

@@ -34,11 +34,14 @@ bool WaitSeconds(const std::vector<std::string>& args, size_t at, int& seconds) 
 }
 
 // Waits until the zone has an event of the kind past the cursor for which match holds; moves the cursor
-// past it. Events of the kind that do not match are passed over (and named in the failure).
+// past it. Events of the kind that do not match are passed over (and named in the failure). A failed
+// expectation consumes nothing: the next one still sees what this one passed over, so one missing request
+// fails one check.
 template <typename Match>
 std::string Expect(Deployment& servers, ZoneEvent::Kind kind, size_t& cursor, int seconds, const char* what,
                    Match match) {
   const uint32_t start = plat::TimeMs();
+  const size_t from = cursor;
   std::string passed;
   for (;;) {
     const std::vector<ZoneEvent> events = servers.zone.ZoneEvents();
@@ -51,9 +54,11 @@ std::string Expect(Deployment& servers, ZoneEvent::Kind kind, size_t& cursor, in
       }
       passed += " [" + e.Line() + "]";
     }
-    if (plat::TimeMs() - start >= static_cast<uint32_t>(seconds) * 1000u)
+    if (plat::TimeMs() - start >= static_cast<uint32_t>(seconds) * 1000u) {
+      cursor = from;
       return "FAILED expect " + std::string(what) + ": none within " + std::to_string(seconds) + " s" +
              (passed.empty() ? "" : "; passed over:" + passed);
+    }
     plat::SleepMs(20);
   }
 }
