@@ -123,6 +123,10 @@ bool ParseWait(const std::vector<std::string>& w, ScriptStep& s) {
     s.id = static_cast<uint32_t>(id);
     return (w[3] == "shown" || w[3] == "gone") && TakeTimeout(w, 4, s);
   }
+  if (what == "dialog" && w[2] == "ready") {
+    s.op = ScriptOp::WaitDialogReady;
+    return TakeTimeout(w, 3, s);
+  }
   if (what == "ms" && w.size() == 3) {
     s.op = ScriptOp::WaitMs;
     if (!ToInt(w[2], id) || id < 0) return false;
@@ -293,6 +297,8 @@ bool InputScriptRunner::Run(const ScriptStep& s, uint32_t now) {
     }
     case ScriptOp::WaitObject:
       return Wait(s, p.HasObject(s.id) == s.flag, now, s.flag ? "the object shown" : "the object gone");
+    case ScriptOp::WaitDialogReady:
+      return Wait(s, p.IsDialogReady(), now, "the dialogue taking a click");
     case ScriptOp::WaitMs:
       return now - m_stepStart >= s.timeoutMs;
     case ScriptOp::Key:

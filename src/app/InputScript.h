@@ -16,6 +16,8 @@
 //   wait player idle [SECONDS]               standing, no walk, attack or pick-up under way
 //   wait player arrived [SECONDS]            idle on the cell the last "click cell" aimed at
 //   wait object ID shown|gone [SECONDS]      an actor or a ground item of that id in the world
+//   wait dialog ready [SECONDS]              the NPC dialogue takes a click: its guard against a
+//                                            double click, since the last answer taken, is over
 //   wait ms N                                N milliseconds pass
 //   key NAME [down|up]                       SDL's key name ("Return", "Escape", "Tab", "Left_Ctrl": "_"
 //                                            for a blank); without down/up: pressed and released
@@ -43,6 +45,7 @@ enum class ScriptOp : uint8_t {
   WaitPlayerIdle,
   WaitPlayerArrived,
   WaitObject,
+  WaitDialogReady,
   WaitMs,
   Key,
   Type,
@@ -96,6 +99,9 @@ class ScriptProbe {
   virtual bool GetPlayerCell(int& x, int& y) const = 0;
   virtual bool IsPlayerIdle() const = 0;
   virtual bool HasObject(uint32_t id) const = 0;
+  // Whether the NPC dialogue's buttons and menu take a click now (not within the guard time of the last
+  // answer they took).
+  virtual bool IsDialogReady() const = 0;
   // Screen points of the last frame: a cell's middle (on the ground), an object's and the player's feet.
   virtual bool CellToScreen(int x, int y, int& sx, int& sy) const = 0;
   virtual bool ObjectToScreen(uint32_t id, int& sx, int& sy) const = 0;

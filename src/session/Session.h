@@ -781,8 +781,10 @@ class CSession {
   ItemInfo m_mailAttachment;
   int32_t m_mailAttachedAmount = 0;
   int32_t m_isNoPartyMap = 0;
-  // The last accepted click of the NPC dialogue buttons (ms); clicks within 300 ms of it are ignored.
+  // The last accepted click of the NPC dialogue buttons (ms); clicks within kDialogClickGuardMs of it
+  // are ignored (a double click answers one page, not two).
   uint32_t m_lastDialogClick = 0;
+  static constexpr uint32_t kDialogClickGuardMs = 300;
 
  private:
   const char* JobTableEntry(const std::vector<const char*>& table, int32_t job) const;

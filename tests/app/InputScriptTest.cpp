@@ -36,8 +36,9 @@ TEST(InputScriptTest, EachFormBecomesItsStep) {
       "click object 130100\n"
       "move 10 20\n"
       "check player-body 3060C0 30 12\n"
-      "server item 130100 512 +1 +1\n");
-  ASSERT_EQ(steps.size(), 17u);
+      "server item 130100 512 +1 +1\n"
+      "wait dialog ready 5\n");
+  ASSERT_EQ(steps.size(), 18u);
   EXPECT_EQ(steps[0].line, 3);
   EXPECT_EQ(steps[0].source, "wait window SELECT_SERVER open 180");
   EXPECT_EQ(steps[0].op, ScriptOp::WaitWindow);
@@ -66,6 +67,7 @@ TEST(InputScriptTest, EachFormBecomesItsStep) {
   EXPECT_TRUE(steps[15].op == ScriptOp::CheckBody && steps[15].id == 0x3060C0u);
   EXPECT_TRUE(steps[15].a == 30 && steps[15].b == 12);
   EXPECT_EQ(steps[16].text, "item 130100 512 +1 +1");
+  EXPECT_TRUE(steps[17].op == ScriptOp::WaitDialogReady && steps[17].timeoutMs == 5000u);
 }
 
 TEST(InputScriptTest, APressAndAReleaseAreTheHalvesOfAClickAtAnyOfItsTargets) {
@@ -95,6 +97,7 @@ TEST(InputScriptTest, ABadLineIsRefusedWithItsNumber) {
       "wait mode game 5 6",
       "wait object 0 shown",
       "wait player somewhere",
+      "wait dialog open",
       "key Return sideways",
       "click 10",
       "click +10 20",  // a point of the window is never relative
