@@ -199,6 +199,10 @@ bool ParseLine(const std::string& line, ScriptStep& s) {
   return false;
 }
 
+bool IsInput(ScriptOp op) {
+  return op == ScriptOp::Key || op == ScriptOp::Type || op == ScriptOp::Move || op == ScriptOp::Click;
+}
+
 }  // namespace
 
 int WindowIdByName(const std::string& name) {
@@ -264,6 +268,9 @@ void InputScriptRunner::Tick(uint32_t now) {
     plat::LogInfo("smoke: line %d done", s.line);
     m_stepStarted = false;
     ++m_next;
+    // Injected input is read by the pump and the frame that follow this tick: the next line runs after
+    // them, so that a wait never passes on the state from before the input it waits on.
+    if (IsInput(s.op)) return;
   }
 }
 
