@@ -124,6 +124,10 @@ bool ParseWait(const std::vector<std::string>& w, ScriptStep& s) {
     s.id = static_cast<uint32_t>(id);
     return (w[3] == "shown" || w[3] == "gone") && TakeTimeout(w, 4, s);
   }
+  if (what == "dialog" && w[2] == "ready") {
+    s.op = ScriptOp::WaitDialogReady;
+    return TakeTimeout(w, 3, s);
+  }
   if (what == "emotion" && w.size() >= 3) {
     s.op = ScriptOp::WaitEmotion;
     if (!ToInt(w[2], id) || id <= 0) return false;
@@ -216,6 +220,10 @@ bool ParseLine(const std::string& line, ScriptStep& s) {
   return false;
 }
 
+bool IsInput(ScriptOp op) {
+  return op == ScriptOp::Key || op == ScriptOp::Type || op == ScriptOp::Move || op == ScriptOp::Click;
+}
+
 }  // namespace
 
 int WindowIdByName(const std::string& name) {
@@ -281,6 +289,9 @@ void InputScriptRunner::Tick(uint32_t now) {
     plat::LogInfo("smoke: line %d done", s.line);
     m_stepStarted = false;
     ++m_next;
+    // Injected input is read by the pump and the frame that follow this tick: the next line runs after
+    // them, so that a wait never passes on the state from before the input it waits on.
+    if (IsInput(s.op)) return;
   }
 }
 
@@ -314,6 +325,8 @@ bool InputScriptRunner::Run(const ScriptStep& s, uint32_t now) {
     }
     case ScriptOp::WaitObject:
       return Wait(s, p.HasObject(s.id) == s.flag, now, s.flag ? "the object shown" : "the object gone");
+    case ScriptOp::WaitDialogReady:
+      return Wait(s, p.IsDialogReady(), now, "the dialogue taking a click");
     case ScriptOp::WaitMs:
       return now - m_stepStart >= s.timeoutMs;
     case ScriptOp::WaitChat:

@@ -16,6 +16,8 @@
 //   wait player idle [SECONDS]               standing, no walk, attack or pick-up under way
 //   wait player arrived [SECONDS]            idle on the cell the last "click cell" aimed at
 //   wait object ID shown|gone [SECONDS]      an actor or a ground item of that id in the world
+//   wait dialog ready [SECONDS]              the NPC dialogue takes a click: its guard against a
+//                                            double click, since the last answer taken, is over
 //   wait ms N                                N milliseconds pass
 //   wait chat TEXT                           a line of the chat window's normal tab or of a whisper
 //                                            window holds the rest of the line (60 s)
@@ -46,6 +48,7 @@ enum class ScriptOp : uint8_t {
   WaitPlayerIdle,
   WaitPlayerArrived,
   WaitObject,
+  WaitDialogReady,
   WaitMs,
   WaitChat,
   WaitEmotion,
@@ -103,6 +106,9 @@ class ScriptProbe {
   virtual bool GetPlayerCell(int& x, int& y) const = 0;
   virtual bool IsPlayerIdle() const = 0;
   virtual bool HasObject(uint32_t id) const = 0;
+  // Whether the NPC dialogue's buttons and menu take a click now (not within the guard time of the last
+  // answer they took).
+  virtual bool IsDialogReady() const = 0;
   // A line of the main chat window's normal tab or of a whisper window holds the text.
   virtual bool ChatShows(const std::string& text) const = 0;
   // An emotion shows over the actor of the id.

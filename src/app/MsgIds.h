@@ -260,11 +260,13 @@ enum WindowMsg : int {
   UM_MENU_ADDITEM = 31,
   UM_KEY_DELETE = 33,
   UM_SETWNDINFO = 34,
+  UM_SHOP_SETMODE = 36,  // a shop window: 0 buying, 1 selling
   UM_CHAT_ADDLINE = 37,
   UM_DROPITEM = 38,
   UM_COMBOBOX_SELECTED = 39,
   UM_HOTKEY = 41,
   UM_MENU_SELECTED = 48,
+  UM_ITEMCOUNT = 55,  // a storage, cart or shop window: the count and the capacity
   UM_MSGBOX_SETTEXT = 57,
   UM_REFRESH = 60,
   UM_MENU_ADDSEPARATOR = 72,

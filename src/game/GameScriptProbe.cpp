@@ -5,7 +5,9 @@
 #include "game/GameMode.h"
 #include "gfx/3dDevice.h"
 #include "gfx/Renderer.h"
+#include "platform/Clock.h"
 #include "res/3dAttr.h"
+#include "session/Session.h"
 #include "ui/UIMsgBoxWnd.h"
 #include "ui/UITextList.h"
 #include "ui/UIWindow.h"
@@ -114,6 +116,10 @@ class GameScriptProbe final : public ScriptProbe {
     const CGameMode* game = Game();
     const CWorld* world = game ? game->GetWorld() : nullptr;
     return world && (world->GetActorByAid(id) || world->GetGroundItemById(id));
+  }
+
+  bool IsDialogReady() const override {
+    return plat::TimeMs() - g_session.m_lastDialogClick >= CSession::kDialogClickGuardMs;
   }
 
   bool ChatShows(const std::string& text) const override {

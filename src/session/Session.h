@@ -784,8 +784,10 @@ class CSession {
   ItemInfo m_mailAttachment;
   int32_t m_mailAttachedAmount = 0;
   int32_t m_isNoPartyMap = 0;
-  // The last accepted click of the NPC dialogue buttons (ms); clicks within 300 ms of it are ignored.
+  // The last accepted click of the NPC dialogue buttons (ms); clicks within kDialogClickGuardMs of it
+  // are ignored (a double click answers one page, not two).
   uint32_t m_lastDialogClick = 0;
+  static constexpr uint32_t kDialogClickGuardMs = 300;
   // The look and name of the player whose equipment the server showed last (its items are
   // m_viewedEquipItems).
   struct ViewedLook {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,9 @@ TEST(InputScriptTest, EachFormBecomesItsStep) {
       "wait chat  Hello, town : 3 ! \n"
       "wait emotion 2000101 5\n"
       "click right down control EQUIP 134\n"
-      "click up cell +1 +1\n");
-  ASSERT_EQ(steps.size(), 21u);
+      "click up cell +1 +1\n"
+      "wait dialog ready 5\n");
+  ASSERT_EQ(steps.size(), 22u);
   EXPECT_EQ(steps[0].line, 3);
   EXPECT_EQ(steps[0].source, "wait window SELECT_SERVER open 180");
   EXPECT_EQ(steps[0].op, ScriptOp::WaitWindow);
@@ -77,6 +79,7 @@ TEST(InputScriptTest, EachFormBecomesItsStep) {
   EXPECT_EQ(steps[9].click, ClickKind::Single);
   EXPECT_TRUE(steps[19].click == ClickKind::Down && steps[19].flag && steps[19].id == 134u);
   EXPECT_TRUE(steps[20].click == ClickKind::Up && steps[20].target == ClickTarget::Cell);
+  EXPECT_TRUE(steps[21].op == ScriptOp::WaitDialogReady && steps[21].timeoutMs == 5000u);
 }
 
 TEST(InputScriptTest, APressAndAReleaseAreTheHalvesOfAClickAtAnyOfItsTargets) {
@@ -107,6 +110,7 @@ TEST(InputScriptTest, ABadLineIsRefusedWithItsNumber) {
       "wait mode game 5 6",
       "wait object 0 shown",
       "wait player somewhere",
+      "wait dialog open",
       "wait chat",
       "wait emotion 0",
       "wait emotion 7 soon",
@@ -132,6 +136,51 @@ TEST(InputScriptTest, ABadLineIsRefusedWithItsNumber) {
     EXPECT_FALSE(ParseInputScript(std::string("key Return\n") + line + "\n", steps, error)) << line;
     EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << error;
   }
+}
+
+// A program that answers every question with "nothing there", and counts the dialogue's.
+class QuietProbe final : public ScriptProbe {
+ public:
+  bool IsWindowOpen(int) const override { return false; }
+  bool GetWindowRect(int, int, int&, int&, int&, int&) const override { return false; }
+  int GetModeType() const override { return -1; }
+  bool IsMapReady() const override { return false; }
+  bool GetPlayerCell(int&, int&) const override { return false; }
+  bool IsPlayerIdle() const override { return false; }
+  bool HasObject(uint32_t) const override { return false; }
+  bool ChatShows(const std::string&) const override { return false; }
+  bool ShowsEmotion(uint32_t) const override { return false; }
+  bool IsDialogReady() const override {
+    ++*m_dialogAsked;
+    return true;
+  }
+  bool CellToScreen(int, int, int&, int&) const override { return false; }
+  bool ObjectToScreen(uint32_t, int&, int&) const override { return false; }
+  bool PlayerToScreen(int&, int&) const override { return false; }
+  void GetMouse(int& x, int& y) const override { x = y = 0; }
+  int GetScreenWidth() const override { return 640; }
+  int GetScreenHeight() const override { return 480; }
+  int CountPixels(int, int, int, int, uint32_t, int) const override { return 0; }
+  std::string DescribePixels(int, int, int, int) const override { return {}; }
+  std::string DescribeState() const override { return {}; }
+
+  int* m_dialogAsked = nullptr;
+};
+
+// The program reads injected input in the pump after the tick that put it in the queue: the line after
+// an input runs only on the next tick, never against the state from before the input.
+TEST(InputScriptTest, TheLineAfterAnInputWaitsForTheNextTick) {
+  int asked = 0;
+  auto probe = std::make_unique<QuietProbe>();
+  probe->m_dialogAsked = &asked;
+  InputScriptRunner runner(Parse("type 3\nwait dialog ready\nwait dialog ready\n"), std::move(probe));
+  runner.Tick(0);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(runner.CurrentLine(), 2);
+  runner.Tick(1);  // waits that pass run on in the same tick
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(runner.IsFinished());
+  EXPECT_FALSE(runner.HasFailed());
 }
 
 TEST(InputScriptTest, WindowNamesComeFromTheWindowTable) {

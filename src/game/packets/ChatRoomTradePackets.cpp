@@ -10,6 +10,7 @@
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 #include "ui/windows/general/UIChatRoomWnd.h"
+#include "ui/windows/items/UIExchangeWnd.h"
 #include "world/ActorMsgIds.h"
 #include "world/GameActor.h"
 
@@ -27,8 +28,6 @@ constexpr size_t kMemberEntry = 28, kNameField = 24;
 constexpr int kMemberRole = 1;
 constexpr uint32_t kDoneColor = 0xFFFF00, kRefusalColor = 0x0000FF;
 constexpr uint32_t kEnterColor = 0x808000, kLeaveColor = 0x000080;
-// Window messages of the trade boxes.
-enum : int { UM_EXCHANGE_SETPARTNER = 50, UM_EXCHANGE_MYLOCK = 51, UM_EXCHANGE_PARTNERLOCK = 52 };
 constexpr int kAcceptTrade = 3, kRefuseTrade = 4;
 
 UIChatRoomWnd* RoomWindow(bool make) {
@@ -205,7 +204,8 @@ void CGameMode::ExchangeRequested(const std::string& name, uint32_t charId, int 
     return;
   }
   if (UIWindow* w = g_windowMgr.MakeWindow(WID_EXCHANGE_ACCEPT))
-    w->SendMsg(nullptr, UM_EXCHANGE_SETPARTNER, reinterpret_cast<intptr_t>(name.c_str()), charId, level, 0);
+    w->SendMsg(nullptr, UIExchangeWnd::UM_EXCHANGE_SETPARTNER, reinterpret_cast<intptr_t>(name.c_str()),
+               charId, level, 0);
   m_exchangePartnerName = name;
 }
 
@@ -238,8 +238,8 @@ void CGameMode::ExchangeStarted(uint8_t result, uint32_t charId, int level) {
   g_session.ClearPartnerTradeSlots();
   g_windowMgr.DeleteWindow(WID_EXCHANGE);
   if (UIWindow* w = g_windowMgr.MakeWindow(WID_EXCHANGE))
-    w->SendMsg(nullptr, UM_EXCHANGE_SETPARTNER, reinterpret_cast<intptr_t>(m_exchangePartnerName.c_str()),
-               charId, level, 0);
+    w->SendMsg(nullptr, UIExchangeWnd::UM_EXCHANGE_SETPARTNER,
+               reinterpret_cast<intptr_t>(m_exchangePartnerName.c_str()), charId, level, 0);
 }
 
 void CGameMode::Zc_ExchangeStartResult(const uint8_t* packet, size_t length) {
@@ -321,7 +321,8 @@ void CGameMode::Zc_ExchangeConfirm(const uint8_t* packet, size_t length) {
   if (!in.Ok()) return;
   UIWindow* w = g_windowMgr.FindWindow(WID_EXCHANGE);
   if (!w || side > 1) return;
-  w->SendMsg(nullptr, side == 0 ? UM_EXCHANGE_MYLOCK : UM_EXCHANGE_PARTNERLOCK, 0, 0, 0, 0);
+  w->SendMsg(nullptr, side == 0 ? UIExchangeWnd::UM_EXCHANGE_MYLOCK : UIExchangeWnd::UM_EXCHANGE_PARTNERLOCK,
+             0, 0, 0, 0);
 }
 
 void CGameMode::Zc_ExchangeCancelled(const uint8_t*, size_t) {

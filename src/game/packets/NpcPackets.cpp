@@ -3,6 +3,8 @@
 #include "app/ClientInfo.h"
 #include "app/ErrorMsg.h"
 #include "app/Language.h"
+#include "app/LoginMessages.h"
+#include "app/MsgIds.h"
 #include "app/MsgStr.h"
 #include "game/GameMode.h"
 #include "net/PacketReader.h"
@@ -13,6 +15,7 @@
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/general/UIChooseWnd.h"
 
 #include <cstdio>
 #include <string>
@@ -29,16 +32,6 @@ constexpr int kMarkPermanent = 1;
 // The service whose NPC texts come in the Turkish character set.
 constexpr int kTurkishTextService = 10;
 constexpr uint16_t kTurkishLanguageId = 31;
-
-// Window messages of the dialogue windows and shop windows.
-enum : int {
-  UM_SAY_SHOW_NEXT = 25,
-  UM_SAY_ADD_TEXT = 26,
-  UM_CHOOSE_ADD_ROW = 27,
-  UM_SAY_DROP_BUTTON = 32,
-  UM_SHOP_SETMODE = 36,
-  UM_SAY_SHOW_CLOSE = 63,
-};
 
 constexpr uint32_t kDealColor = 0xFFFF00, kRefusalColor = 0x0000FF;
 
@@ -114,7 +107,7 @@ void CGameMode::Zc_NpcMenu(const uint8_t* packet, size_t length) {
         break;
       }
       const std::string piece = menu.substr(start, end - start);
-      w->SendMsg(nullptr, UM_CHOOSE_ADD_ROW, reinterpret_cast<intptr_t>(piece.c_str()), 0, 0, 0);
+      w->SendMsg(nullptr, UIChooseWnd::UM_CHOOSE_ADD_ROW, reinterpret_cast<intptr_t>(piece.c_str()), 0, 0, 0);
       ++rows;
     }
     start = end + 1;

@@ -1,6 +1,7 @@
 // Storage, cart and vending packets: the storage and cart contents and their windows, the vending set-up,
 // another player's shop and the player's own open shop.
 #include "app/ErrorMsg.h"
+#include "app/MsgIds.h"
 #include "app/MsgStr.h"
 #include "game/GameMode.h"
 #include "net/PacketReader.h"
@@ -20,8 +21,6 @@ namespace {
 
 constexpr size_t kShopEntry = 22;
 constexpr int kMinVendingSlots = 3, kMaxVendingSlots = 13;
-// Window messages of the storage, cart and shop windows.
-enum : int { UM_SHOP_SETMODE = 36, UM_ITEMCOUNT = 55 };
 constexpr uint32_t kRefusalColor = 0x0000FF, kPurchaseColor = 0x6464FF, kSoldColor = 0xFFFF64,
                    kSoldOutColor = 0x00FF00;
 

@@ -78,7 +78,7 @@ void UIChooseWnd::AddRow(const char* text) {
 
 void UIChooseWnd::Answer() {
   const uint32_t now = plat::TimeMs();
-  if (now - g_session.m_lastDialogClick < kClickGuardMs) return;
+  if (now - g_session.m_lastDialogClick < CSession::kDialogClickGuardMs) return;
   g_session.m_lastDialogClick = now;
   if (m_choices.empty()) {
     SendMsg(this, UM_COMMAND, ID_CANCEL, 0, 0, 0);

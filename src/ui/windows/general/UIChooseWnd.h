@@ -15,7 +15,6 @@ class UIChooseWnd : public UIFrameWnd {
   // Its own messages.
   enum : int { UM_CHOOSE_ADD_ROW = 27 };
   // The click guard the dialogue windows share (milliseconds).
-  static constexpr uint32_t kClickGuardMs = 300;
 
   void StoreInfo() override;
   void OnCreate(int width, int height) override;

@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int ID_NEXT = 152, ID_CLOSE_DIALOG = 135, ID_NOTHING = 117;
-constexpr uint32_t kClickGuardMs = 300;
 
 }  // namespace
 
@@ -117,7 +116,7 @@ intptr_t UISayDialogWnd::SendMsg(UIWindow* sender, int message, intptr_t v1, int
       if (v1 == ID_NOTHING) return 0;
       if (v1 == ID_NEXT) {
         const uint32_t now = plat::TimeMs();
-        if (now - g_session.m_lastDialogClick < kClickGuardMs) return 0;
+        if (now - g_session.m_lastDialogClick < CSession::kDialogClickGuardMs) return 0;
         g_session.m_lastDialogClick = now;
         if (mode) mode->SendMsg(m_replyMessage, m_npcId, ID_NEXT, 0);
         m_clearOnText = true;
