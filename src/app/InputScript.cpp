@@ -25,6 +25,8 @@ namespace {
 constexpr uint32_t kDefaultTimeoutMs = 60000;
 // A press is held at least this long and over two pumps, so that a frame reads it down.
 constexpr uint32_t kPressMs = 60;
+// More than the game's guard between two walk presses.
+constexpr uint32_t kWorldPressGapMs = 300;
 // A mouse that does not reach its aim (a clamp, a pump that missed it) is moved again after this.
 constexpr uint32_t kMoveRetryMs = 500;
 // A target that moves by more than this (the camera easing) is aimed at again before the press; less (an
@@ -425,6 +427,17 @@ bool InputScriptRunner::RunClick(const ScriptStep& s, uint32_t now) {
   }
   int x = 0, y = 0;
   if (!ClickPoint(s, x, y)) return Wait(s, false, now, "the click's target");
+  // A press on a window's point that another window covers would go to that one: say so at once. (A
+  // release may end a drag over any window.)
+  if (m_phase == Phase::Start && s.click != ClickKind::Up &&
+      (s.target == ClickTarget::Window || s.target == ClickTarget::Control)) {
+    const int over = p.WindowOver(s.windowId, x, y);
+    if (over != -1) {
+      Fail(s, "the point " + std::to_string(x) + "," + std::to_string(y) + " lies under window " +
+                  std::to_string(over));
+      return true;
+    }
+  }
   if (x < 0 || y < 0 || x >= p.GetScreenWidth() || y >= p.GetScreenHeight()) {
     Fail(s, "the target " + std::to_string(x) + "," + std::to_string(y) + " lies off the screen");
     return true;
@@ -455,9 +468,14 @@ bool InputScriptRunner::RunClick(const ScriptStep& s, uint32_t now) {
     return false;
   }
   if (m_ticksInPhase < 2 || now - m_phaseStart < kPressMs) return false;
+  // The game takes a walk or an attack only some time after the last press anywhere (a press on a window
+  // included), as a hand would leave it.
+  const bool world = s.target == ClickTarget::Cell || s.target == ClickTarget::Object;
+  if (world && m_pressedOnce && now - m_lastPress < kWorldPressGapMs) return false;
   // A click and the start of a drag press the button here (a drag's start leaves it down for the next
   // line); the end of a drag releases it.
   plat::InjectMouseButton(button, s.click != ClickKind::Up, mx, my);
+  if (s.click != ClickKind::Up) m_lastPress = now, m_pressedOnce = true;
   m_phase = Phase::Pressed;
   m_phaseStart = now;
   m_ticksInPhase = 0;

@@ -113,6 +113,9 @@ class ScriptProbe {
   virtual bool ChatShows(const std::string& text) const = 0;
   // An emotion shows over the actor of the id.
   virtual bool ShowsEmotion(uint32_t id) const = 0;
+  // The id of the window that would take a press at the screen point when it is not the window of the id
+  // (its own controls count as it), -1 when that window or nothing lies on top there.
+  virtual int WindowOver(int windowId, int x, int y) const = 0;
   // Screen points of the last frame: a cell's middle (on the ground), an object's and the player's feet.
   virtual bool CellToScreen(int x, int y, int& sx, int& sy) const = 0;
   virtual bool ObjectToScreen(uint32_t id, int& sx, int& sy) const = 0;
@@ -164,6 +167,9 @@ class InputScriptRunner {
   Phase m_phase = Phase::Start;
   int m_ticksInPhase = 0;
   uint32_t m_phaseStart = 0;
+  // When the last press went in (any button, any target).
+  uint32_t m_lastPress = 0;
+  bool m_pressedOnce = false;
   int m_aimX = 0, m_aimY = 0;
   int m_targetCellX = -1, m_targetCellY = -1;
 };

@@ -149,6 +149,13 @@ class GameScriptProbe final : public ScriptProbe {
     return false;
   }
 
+  int WindowOver(int windowId, int x, int y) const override {
+    const UIWindow* target = Window(windowId);
+    const UIWindow* hit = g_windowMgr.HitTop(x, y);
+    if (!hit || !target || hit->GetRoot() == target->GetRoot()) return -1;
+    return hit->GetRoot()->GetId();
+  }
+
   bool CellToScreen(int cellX, int cellY, int& sx, int& sy) const override {
     const CGameMode* game = Game();
     if (!IsMapReady()) return false;
@@ -243,8 +250,16 @@ class GameScriptProbe final : public ScriptProbe {
       const auto* box = dynamic_cast<const UIMsgBoxWnd*>(g_windowMgr.GetModalBox());
       text += box ? " MODAL (\"" + box->GetText() + "\")" : " MODAL";
     }
-    for (int id = 0; id < kWindowIdCount; ++id)
-      if (IsWindowOpen(id)) text += " " + std::to_string(id);
+    // Each window with its place and size: a click that found no free point shows what covered it.
+    for (int id = 0; id < kWindowIdCount; ++id) {
+      if (!IsWindowOpen(id)) continue;
+      text += " " + std::to_string(id);
+      int wx = 0, wy = 0, ww = 0, wh = 0;
+      if (GetWindowRect(id, -1, wx, wy, ww, wh))
+        text += "@" + std::to_string(wx) + "," + std::to_string(wy) + "+" + std::to_string(ww) + "x" +
+                std::to_string(wh);
+    }
+    text += ", screen " + std::to_string(GetScreenWidth()) + "x" + std::to_string(GetScreenHeight());
     int x = 0, y = 0;
     if (GetPlayerCell(x, y)) text += ", player at " + std::to_string(x) + "," + std::to_string(y);
     if (IsPlayerIdle()) text += " standing";

@@ -78,6 +78,7 @@ class UIWindow {
   void Create(int width, int height);
   void AddChild(UIWindow* child);
   UIWindow* GetRoot();
+  const UIWindow* GetRoot() const { return const_cast<UIWindow*>(this)->GetRoot(); }
   void DeleteChildren();
   bool IsChildOf(const UIWindow* window) const;
   UIWindow* NextFocusChild(const UIWindow* current) const;

@@ -211,6 +211,8 @@ class UIWindowMgr {
     uint8_t grabbed = 0;  // 0 none, 1 ratings, 2 notice, 3 badge, 4 tape, 5 band
   };
   const NoticeLayout& GetNoticeLayout() const { return m_notice; }
+  // The shown window or control that takes a press at the screen point (the topmost), null for none.
+  UIWindow* HitTop(int x, int y) const;
 
  private:
   void ClearWindowPointers();
@@ -218,7 +220,6 @@ class UIWindowMgr {
   // slot, its whisper entry and its pending deletion.
   void ForgetPointersTo(const UIWindow* window);
   void Raise(UIWindow* window);
-  UIWindow* HitTop(int x, int y) const;
   void SendLocal(UIWindow* w, int which, int mx, int my);
   int ModalLoop(UIWindow* box, bool takeFocus);
   void Broadcast(int message);

@@ -142,7 +142,10 @@ TEST(InputScriptTest, ABadLineIsRefusedWithItsNumber) {
 class QuietProbe final : public ScriptProbe {
  public:
   bool IsWindowOpen(int) const override { return false; }
-  bool GetWindowRect(int, int, int&, int&, int&, int&) const override { return false; }
+  bool GetWindowRect(int, int, int& x, int& y, int& w, int& h) const override {
+    x = y = 10, w = h = 20;
+    return m_hasWindow;
+  }
   int GetModeType() const override { return -1; }
   bool IsMapReady() const override { return false; }
   bool GetPlayerCell(int&, int&) const override { return false; }
@@ -154,6 +157,7 @@ class QuietProbe final : public ScriptProbe {
     ++*m_dialogAsked;
     return true;
   }
+  int WindowOver(int, int, int) const override { return m_over; }
   bool CellToScreen(int, int, int&, int&) const override { return false; }
   bool ObjectToScreen(uint32_t, int&, int&) const override { return false; }
   bool PlayerToScreen(int&, int&) const override { return false; }
@@ -165,6 +169,8 @@ class QuietProbe final : public ScriptProbe {
   std::string DescribeState() const override { return {}; }
 
   int* m_dialogAsked = nullptr;
+  bool m_hasWindow = false;
+  int m_over = -1;
 };
 
 // The program reads injected input in the pump after the tick that put it in the queue: the line after
@@ -181,6 +187,19 @@ TEST(InputScriptTest, TheLineAfterAnInputWaitsForTheNextTick) {
   EXPECT_EQ(asked, 2);
   EXPECT_TRUE(runner.IsFinished());
   EXPECT_FALSE(runner.HasFailed());
+}
+
+// A press meant for a window's control that another window covers fails at once and names that window,
+// instead of pressing the window on top.
+TEST(InputScriptTest, APressOnACoveredWindowFailsAtOnce) {
+  int asked = 0;
+  auto probe = std::make_unique<QuietProbe>();
+  probe->m_dialogAsked = &asked;
+  probe->m_hasWindow = true;
+  probe->m_over = 1;
+  InputScriptRunner runner(Parse("click control ITEM 119\n"), std::move(probe));
+  runner.Tick(0);
+  EXPECT_TRUE(runner.HasFailed());
 }
 
 TEST(InputScriptTest, WindowNamesComeFromTheWindowTable) {

@@ -654,8 +654,11 @@ void TestServer::SampleStep(int timeoutMs) {
     } else {
       m_inbox.clear();
     }
-    // A new client: the residents come again when its map is loaded, not into its login.
+    // A new client: the residents come again when its map is loaded, not into its login; the talk and the
+    // visitor of the last one end with it.
     if (m_residents) m_residents->Leave();
+    if (m_chat) m_chat->Leave();
+    m_visitor.Stop();
   }
   if (m_residents && m_client.IsOpen())
     for (const auto& bytes : m_residents->Tick(plat::TimeMs())) Send(bytes);

@@ -40,6 +40,9 @@ class ZoneChat {
   // The greeting, from its first step at server time now (again when it ran before); the map's load starts
   // it by itself.
   void Greet(uint32_t now);
+  // The player left the zone (its connection closed): the greeting stops, so that nothing reaches the
+  // next connection before its entry is answered. The next map load greets again.
+  void Leave() { m_greeting = false; }
   // The greeting's steps whose time has come: the talker says hello in public, a broadcast arrives, the
   // talker whispers to the player and shows an emotion.
   Packets Tick(NameBook& names, uint32_t now);

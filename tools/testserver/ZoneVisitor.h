@@ -18,6 +18,8 @@ class ZoneVisitor {
   // Starts the walk at server time now (again from the start when it runs).
   void Start(uint32_t now);
   bool IsRunning() const { return m_running; }
+  // Ends the walk where it is (the client it walked for left).
+  void Stop() { m_running = false; }
   // The packets of the steps whose time has come.
   Packets Tick(uint32_t now);
 
