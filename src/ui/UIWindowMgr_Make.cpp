@@ -43,7 +43,12 @@
 #include "ui/windows/items/SkillWindows.h"
 #include "ui/windows/items/UIExchangeWnd.h"
 #include "ui/windows/items/UIItemDropCntWnd.h"
+#include "ui/windows/items/UIItemSellWnd.h"
+#include "ui/windows/items/UIItemShopWnd.h"
+#include "ui/windows/items/UIItemStoreWnd.h"
 #include "ui/windows/items/UIItemWnd.h"
+#include "ui/windows/items/UIMerchantItemShopWnd.h"
+#include "ui/windows/items/UIMerchantItemWnd.h"
 #include "ui/windows/items/UIMerchantShopMakeWnd.h"
 #include "ui/windows/social/SocialWindows.h"
 #include "ui/windows/social/UIBookWnd.h"
@@ -377,6 +382,24 @@ UIWindow* MakeClassWindow(int id) {
       return new UIExchangeWnd();
     case WID_MERCHANT_SHOP_MAKE:
       return new UIMerchantShopMakeWnd();
+    case WID_ITEM_SHOP:
+      return new UIItemShopWnd();
+    case WID_ITEM_PURCHASE:
+      return new UIItemPurchaseWnd();
+    case WID_ITEM_SELL:
+      return new UIItemSellWnd();
+    case WID_ITEM_STORE:
+      return new UIItemStoreWnd();
+    case WID_MERCHANT_ITEM:
+      return new UIMerchantItemWnd();
+    case WID_MERCHANT_MIRROR_ITEM:
+      return new UIMerchantMirrorItemWnd();
+    case WID_MERCHANT_ITEM_SHOP:
+      return new UIMerchantItemShopWnd();
+    case WID_MERCHANT_ITEM_PURCHASE:
+      return new UIMerchantItemPurchaseWnd();
+    case WID_MERCHANT_ITEM_MY_SHOP:
+      return new UIMerchantItemMyShopWnd();
     case WID_NPC_INPUT_NUMBER:
       return new UINpcInputNumberWnd();
     case WID_NPC_INPUT_STRING:
