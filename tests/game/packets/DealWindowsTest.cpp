@@ -2,6 +2,7 @@
 // dragged between the windows through the mode's drag record and the count dialog, the totals with their
 // discounts and overcharges, the money, count and stock limits, and the requests read field by field.
 #include "DealFixture.h"
+#include "ZoneNames.h"
 #include "app/MsgFormat.h"
 #include "app/MsgStr.h"
 #include "ui/UIEditCtrl.h"
@@ -309,6 +310,12 @@ TEST_F(DealWindowsTest, TheVendorsBasketNeverHoldsMoreThanTheStockAndBuyNamesThe
     ASSERT_NE(stock, nullptr);
     ASSERT_NE(basket, nullptr);
     EXPECT_EQ(basket->GetVendorId(), kVendor);
+    // The title waits for the vendor's name, which the window asked for.
+    EXPECT_EQ(stock->GetTitle(), MsgStr(227));
+    ASSERT_EQ(Drain().size(), 1u);
+    Play(reply::ActorName(kVendor, "Merchant"));
+    stock->OnProcess();
+    EXPECT_EQ(stock->GetTitle(), std::string(MsgStr(227)) + " - Merchant");
     PressOn(stock, 50, 30);
     DropOn(basket);
     TypeCount("3");

@@ -114,6 +114,9 @@ TEST_F(StorageVendingPacketsTest, AVendorsListOpensHisShopAndThePurchaseResultsN
     EXPECT_NE(g_windowMgr.FindWindow(WID_MERCHANT_ITEM_SHOP), nullptr);
     EXPECT_NE(g_windowMgr.FindWindow(WID_MERCHANT_ITEM_PURCHASE), nullptr);
     EXPECT_EQ(mode->m_npcBusy1, 1);
+    const auto asked = Drain();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].id, 0x008c) << "the shop's title asks for the vendor's name";
     // Buying sends the basket and keeps what was sent for the answers.
     ItemInfo potions = g_session.GetVendorItemAt(0);
     potions.m_num = 3;
