@@ -1,7 +1,8 @@
 // Window manager frame cost: 40 open windows, 20 of them repainting text every frame, on the headless GL
 // device; the controls' own frame costs: a long list scrolling with a growing chat log, and typing into an
 // edit box; the character's windows over the sample data: the inventory with 100 items and the item detail
-// open while the basic info panel follows a changing HP every frame.
+// open while the basic info panel follows a changing HP every frame; an NPC shop of 500 items and a
+// storage of 600 scrolled every frame.
 #include "AllocationCounter.h"
 #include "app/ClientInfo.h"
 #include "app/Language.h"
@@ -27,6 +28,7 @@
 #include "ui/UITextList.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/items/UIItemListWnd.h"
 #include "ui/windows/social/UIChatWnd.h"
 
 #include <benchmark/benchmark.h>
@@ -268,33 +270,87 @@ void BM_ChatWindowFrame(benchmark::State& state) {
   g_fontMgr.Clear();
 }
 BENCHMARK(BM_ChatWindowFrame)->Unit(benchmark::kMicrosecond);
+// The sample folder written and made current, its archive read, the GL device up and the game's tables
+// and window records loaded, as the game has them when its windows open.
+struct SampleUi {
+  std::filesystem::path folder, before;
+  plat::ScriptedMessageBoxes boxes;
+  Scene scene;
+  bool open = false;
+
+  bool Open(benchmark::State& state, const char* name) {
+    namespace fs = std::filesystem;
+    folder = fs::temp_directory_path() / name;
+    before = fs::current_path();
+    const std::string command =
+        std::string("\"") + QEL_SAMPLEDATA + "\" \"" + folder.string() + "\" >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) {
+      state.SkipWithError("the sample data could not be written");
+      return false;
+    }
+    fs::current_path(folder);
+    boxes.quiet = true;
+    plat::SetMessageBoxBackend(&boxes);
+    open = true;
+    if (!g_fileMgr.AddArchive("sdata.kbf") || !scene.OpenEmpty()) {
+      state.SkipWithError("no sample archive or no GL window");
+      return false;
+    }
+    g_session.InitTables();
+    InitMsgStringTable();
+    ConnectWindowRefreshes();
+    g_sessionServices.isGameModeRunning = [] { return true; };
+    g_windowMgr.SetDefaultWndInfo();
+    return true;
+  }
+  ~SampleUi() {
+    if (!open) return;
+    g_sessionServices = SessionServices();
+    if (g_renderer) scene.Close();
+    g_fileMgr.RemoveAllArchives();
+    plat::SetMessageBoxBackend(nullptr);
+    std::filesystem::current_path(before);
+    std::filesystem::remove_all(folder);
+  }
+};
+
+// Runs the windows' frame (input, process, render into the batch) after the warming frames, and reports
+// its CPU time and heap allocations; the batch's draw is not counted.
+template <typename Frame>
+void MeasureUiFrames(benchmark::State& state, Frame&& frame, int& n, int warmFrames = 200) {
+  for (; n < warmFrames; ++n) {  // every picture and glyph loaded, every buffer grown
+    frame(n);
+    g_renderer->DrawScene();
+  }
+  uint64_t allocs = 0;
+  double cpu = 0;
+  int frames = 0;
+  for (auto _ : state) {
+    const uint64_t count = g_allocations.load();
+    const double start = CpuMs();
+    frame(n++);
+    cpu += CpuMs() - start;
+    allocs += g_allocations.load() - count;
+    g_renderer->DrawScene();
+    ++frames;
+  }
+  state.counters["ui_cpu_ms_per_frame"] = frames ? cpu / frames : 0;
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / frames : 0;
+}
+
+void UiFrame() {
+  g_windowMgr.ProcessInput();
+  g_windowMgr.OnProcess();
+  g_renderer->Clear();
+  g_windowMgr.Render();
+}
+
 // The inventory with 100 items on its open tab (resized to show as many cells as it can), the item detail
 // window on the sword, and the full basic info panel, over the sample data; every frame the HP changes and
 // the panel repaints as the status packets make it.
 void BM_ItemWindowsFrame(benchmark::State& state) {
-  namespace fs = std::filesystem;
-  const fs::path folder = fs::temp_directory_path() / "qel_bench_ui_items";
-  const fs::path before = fs::current_path();
-  const std::string command =
-      std::string("\"") + QEL_SAMPLEDATA + "\" \"" + folder.string() + "\" >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) {
-    state.SkipWithError("the sample data could not be written");
-    return;
-  }
-  fs::current_path(folder);
-  plat::ScriptedMessageBoxes boxes;
-  boxes.quiet = true;
-  plat::SetMessageBoxBackend(&boxes);
-  Scene scene;
-  if (!g_fileMgr.AddArchive("sdata.kbf") || !scene.OpenEmpty()) {
-    state.SkipWithError("no sample archive or no GL window");
-    return;
-  }
-  g_session.InitTables();
-  InitMsgStringTable();
-  ConnectWindowRefreshes();
-  g_sessionServices.isGameModeRunning = [] { return true; };
-  g_windowMgr.SetDefaultWndInfo();
+  SampleUi ui;
+  if (!ui.Open(state, "qel_bench_ui_items")) return;
   // A hundred items of the first tab: the sample potions and apples, then other usable ids.
   std::vector<ItemInfo> items;
   for (int i = 0; i < 100; ++i) {
@@ -333,31 +389,11 @@ void BM_ItemWindowsFrame(benchmark::State& state) {
     g_session.m_hp = 100 + n % 2900;
     g_session.m_sp = 50 + n % 350;
     g_session.RefreshBasicInfo();
-    g_windowMgr.ProcessInput();
-    g_windowMgr.OnProcess();
-    g_renderer->Clear();
-    g_windowMgr.Render();
+    UiFrame();
   };
   int n = 0;
-  for (; n < 200; ++n) {  // every picture and glyph loaded, every buffer grown
-    frame(n);
-    g_renderer->DrawScene();
-  }
-  uint64_t allocs = 0;
-  double cpu = 0;
-  int frames = 0;
-  for (auto _ : state) {
-    const uint64_t count = g_allocations.load();
-    const double start = CpuMs();
-    frame(n++);
-    cpu += CpuMs() - start;
-    allocs += g_allocations.load() - count;
-    g_renderer->DrawScene();
-    ++frames;
-  }
-  state.counters["ui_cpu_ms_per_frame"] = frames ? cpu / frames : 0;
-  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / frames : 0;
-  state.counters["boxes"] = static_cast<double>(boxes.shown.size());
+  MeasureUiFrames(state, frame, n);
+  state.counters["boxes"] = static_cast<double>(ui.boxes.shown.size());
   // Apart: one whole repaint of the inventory and of the detail window (a count or a list changed).
   const uint64_t count = g_allocations.load();
   const double start = CpuMs();
@@ -370,14 +406,58 @@ void BM_ItemWindowsFrame(benchmark::State& state) {
   state.counters["repaint_cpu_ms"] = (CpuMs() - start) / kRepaints;
   state.counters["repaint_allocs"] = static_cast<double>(g_allocations.load() - count) / kRepaints;
   g_session.ClearInventory();
-  g_sessionServices = SessionServices();
-  scene.Close();
-  g_fileMgr.RemoveAllArchives();
-  plat::SetMessageBoxBackend(nullptr);
-  fs::current_path(before);
-  fs::remove_all(folder);
 }
 BENCHMARK(BM_ItemWindowsFrame)->Unit(benchmark::kMillisecond);
+
+// An NPC shop of 500 items and a storage of 600, both open over the sample data and scrolled a row every
+// frame (down to the end, then up again): each scroll repaints the shown rows.
+void BM_ShopAndStorageFrame(benchmark::State& state) {
+  SampleUi ui;
+  if (!ui.Open(state, "qel_bench_ui_shop")) return;
+  auto listed = [](int i, int index) {
+    ItemInfo item;
+    item.SetItemId(i % 3 == 0 ? 501 : i % 3 == 1 ? 512 : 20000 + i);  // the last kind unknown to the tables
+    item.m_itemIndex = index;
+    item.m_num = 1 + i * 7;
+    item.m_itemType = 0;
+    item.m_isIdentified = 1;
+    item.m_price = item.m_realPrice = 10 + i * 13;
+    return item;
+  };
+  for (int i = 0; i < 500; ++i) g_session.m_shopItems.push_back(listed(i, -1));
+  for (int i = 0; i < 600; ++i) g_session.m_storageItems.push_back(listed(i, 2 + i));
+  UIWindow* shop = g_windowMgr.MakeWindow(WID_ITEM_SHOP);
+  UIWindow* storage = g_windowMgr.MakeWindow(WID_ITEM_STORE);
+  if (!shop || !storage) {
+    state.SkipWithError("a window is missing");
+    return;
+  }
+  shop->SendMsg(nullptr, UM_SHOP_SETMODE, 0, 0, 0, 0);
+  shop->SendMsg(nullptr, UM_REFRESHITEM, 0, 0, 0, 0);
+  storage->SendMsg(nullptr, UM_REFRESHITEM, 0, 0, 0, 0);
+  storage->SendMsg(nullptr, UM_ITEMCOUNT, 600, 600, 0, 0);
+  int shopStep = -1, storageStep = -1;  // a wheel notch down is negative
+  auto scroll = [](UIWindow* w, int& step) {
+    auto* list = static_cast<UIItemListWnd*>(w);
+    const int first = list->GetFirstRow();
+    list->OnWheel(step);
+    if (list->GetFirstRow() == first) {
+      step = -step;
+      list->OnWheel(step);
+    }
+  };
+  auto frame = [&](int) {
+    scroll(shop, shopStep);
+    scroll(storage, storageStep);
+    UiFrame();
+  };
+  int n = 0;
+  MeasureUiFrames(state, frame, n, 500);  // both lists scrolled through: every item's picture loaded
+  state.counters["boxes"] = static_cast<double>(ui.boxes.shown.size());
+  g_session.ClearShopItems();
+  g_session.m_storageItems.clear();
+}
+BENCHMARK(BM_ShopAndStorageFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,16 +4,26 @@
 #include "ui/UIWindow.h"
 
 #include <cstdint>
-#include <vector>
 
 struct ItemInfo;
 
 // An item's display name as a row of pieces in one 256-byte buffer.
 struct ItemNameRow {
   static constexpr int kBufferSize = 256;
+  // More than a name is ever made of (refine, prefix, crafter, element, strength, name, postfix, slots).
+  static constexpr size_t kMaxPieces = 12;
+  // The end of each piece (the first starts at 0), held in the row: a row is built for every name drawn.
+  struct Ends {
+    int at[kMaxPieces] = {};
+    size_t count = 0;
+    size_t size() const { return count; }
+    int operator[](size_t i) const { return at[i]; }
+    const int* begin() const { return at; }
+    const int* end() const { return at + count; }
+  };
   char text[kBufferSize] = {};
   int length = 0;
-  std::vector<int> ends;  // end of each piece; the first starts at 0
+  Ends ends;
   int specialStart = -1;  // the piece of the crafter's name, -1 for none
 
   // Appends a piece, cut at the buffer's end on a character boundary.

@@ -55,12 +55,17 @@ void ItemNameRow::Append(const char* piece, size_t bytes) {
   std::memcpy(text + length, piece, n);
   length += static_cast<int>(n);
   text[length] = 0;
-  ends.push_back(length);
+  // A piece beyond the last slot joins the last piece.
+  if (ends.count < kMaxPieces)
+    ends.at[ends.count++] = length;
+  else
+    ends.at[kMaxPieces - 1] = length;
 }
 
 int UIFrameWnd::BuildItemNameSegments(const ItemInfo& item, uint32_t* color, ItemNameRow* row, int extraBreak,
                                       int withSlots) {
-  std::string piece;
+  // Kept between calls: its room stays, so a long name is no allocation per draw.
+  static std::string piece;
   auto append = [&](size_t (ItemInfo::*text)(std::string&) const) {
     piece.clear();
     (item.*text)(piece);

@@ -225,9 +225,11 @@ MapSet MakeFieldMap(const std::string& baseName) {
   rsw.ambient[0] = 0.4f, rsw.ambient[1] = 0.4f, rsw.ambient[2] = 0.4f;
   const float trees[][2] = {{-50, -40}, {45, -55}, {-35, 50}, {55, 35}, {0, 60}};
   int n = 0;
-  for (const auto& t : trees)
-    rsw.objects.push_back(Model("tree" + std::to_string(n++), "town\\tree.rsm", t[0], t[1],
+  for (const auto& t : trees) {
+    ++n;
+    rsw.objects.push_back(Model("tree" + std::to_string(n - 1), "town\\tree.rsm", t[0], t[1],
                                 FieldHeight(t[0], t[1]), static_cast<float>(n * 50), 0.9f));
+  }
   return set;
 }
 

@@ -123,6 +123,17 @@ std::string ExpectItem(Deployment& servers, ControlState& state, const std::vect
                 });
 }
 
+std::string ExpectDeal(Deployment& servers, ControlState& state, const std::vector<std::string>& args) {
+  static const char* const kRequests[] = {"buy", "sell", "store", "take", "close"};
+  int seconds = 0;
+  if (args.empty() || std::find(std::begin(kRequests), std::end(kRequests), args[0]) == std::end(kRequests) ||
+      !WaitSeconds(args, 1, seconds))
+    return {};
+  const std::string what = "deal " + args[0];
+  return Expect(servers, ZoneEvent::Kind::Deal, state.dealsChecked, seconds, what.c_str(),
+                [&](const ZoneEvent& e) { return e.request == args[0]; });
+}
+
 std::string LevelUp(Deployment& servers, ControlState&, const std::vector<std::string>& args) {
   if (!args.empty()) return {};
   servers.zone.LevelUp();
@@ -200,6 +211,9 @@ const std::vector<ControlCommand>& ControlCommands() {
         // The zone granted the item request (use, wear, takeoff, drop of the inventory INDEX; raise of the
         // status variable).
         {"expect-item", "use|wear|takeoff|drop|raise INDEX [SECONDS]", ExpectItem},
+        // The zone took the shop or storage request (a purchase, a sale, an item stored or taken out, the
+        // storage closed).
+        {"expect-deal", "buy|sell|store|take|close [SECONDS]", ExpectDeal},
         // The character gains a base and a job level (with status and skill points).
         {"levelup", "", LevelUp},
         // Every status, inventory and later item-list packet once, the later lists in the layout.

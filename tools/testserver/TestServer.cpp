@@ -560,9 +560,22 @@ void TestServer::AnswerSample(const ClientPacket& p) {
     }
   }
   // The dealings answer last: the map-loaded request has placed the actors they talk about.
-  if (m_dealer)
+  if (m_dealer) {
     for (const auto& bytes : m_dealer->Answer(p, kSampleAccountId, m_names->Actor(kSampleAccountId).name))
       Send(bytes);
+    // The shop and storage requests, for the run's checks.
+    static const std::pair<uint16_t, const char*> kDeals[] = {
+        {0x00c8, "buy"}, {0x00c9, "sell"}, {0x0094, "store"}, {0x00f7, "take"}, {0x0193, "close"}};
+    for (const auto& [id, word] : kDeals) {
+      if (p.id != id) continue;
+      ZoneEvent e;
+      e.kind = ZoneEvent::Kind::Deal;
+      e.request = word;
+      std::lock_guard<std::mutex> lock(m_commandLock);
+      m_zonePlayer.Record(std::move(e));
+      LogZoneEvents();
+    }
+  }
 }
 
 void TestServer::MoveCharacter(const std::string& map, int x, int y) {

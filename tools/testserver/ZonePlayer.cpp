@@ -46,6 +46,8 @@ std::string ZoneEvent::Line() const {
       return "whisper " + text + (granted ? " delivered" : " refused");
     case Kind::Item:
       return request + " " + std::to_string(target) + (granted ? " granted" : " refused");
+    case Kind::Deal:
+      return "deal " + request;
   }
   return {};
 }

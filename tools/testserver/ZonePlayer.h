@@ -30,15 +30,17 @@ std::vector<uint8_t> ItemPickupAck(uint16_t index, const ZoneGroundItem& item, u
 
 // One request of the sample character the zone side answered, for the smoke test's checks.
 struct ZoneEvent {
-  enum class Kind : uint8_t { Walk, Attack, PickUp, Skill, Chat, Whisper, Item };
+  enum class Kind : uint8_t { Walk, Attack, PickUp, Skill, Chat, Whisper, Item, Deal };
   Kind kind = Kind::Walk;
   int fromX = 0, fromY = 0, toX = 0, toY = 0;  // a walk's cells
   uint32_t target = 0;  // the attacked actor, the picked-up item, a skill's target or an item's index
   // A pick-up of an item that lay there, a known skill used, a whisper delivered, an item request met.
   bool granted = true;
-  uint16_t skill = 0;   // a skill use's skill; its cell in toX, toY
-  std::string text;     // a chat line, or a whisper's partner " : " text
-  std::string request;  // an item request: "use", "wear", "takeoff", "drop", "raise"
+  uint16_t skill = 0;  // a skill use's skill; its cell in toX, toY
+  std::string text;    // a chat line, or a whisper's partner " : " text
+  // an item request: "use", "wear", "takeoff", "drop", "raise"; a dealing: "buy", "sell", "store", "take",
+  // "close" (storage)
+  std::string request;
   // The event's log line in its stable format: "walk 40,40 -> 43,40", "attack 120002",
   // "pickup 130010 granted" (or "refused"), "skill 19 on 120002" ("at 43,40" for a cell, "refused"),
   // "chat Hero : hi", "whisper Ann : hi delivered" (or "refused"), "wear 103 granted" (the index; a raise
