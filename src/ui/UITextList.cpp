@@ -219,17 +219,6 @@ std::string PickLogFileName(const std::string& base, const char* folder, const s
   return name;
 }
 
-bool SaveLogAndTell(const UITextList& list, const char* folder, const std::string& stem, const char* tail,
-                    bool withKey) {
-  const std::string name = PickLogFileName(g_programFolder, folder, stem, tail);
-  if (name.empty()) return false;
-  if (!(withKey ? list.SaveTextWithKey(name.c_str()) : list.SaveText(name.c_str()))) return false;
-  const std::string line = name + " is Saved.";
-  g_windowMgr.SendMsg(3, 0, 0, 0, 0);
-  g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(line.c_str()), 0x00FF00, 0, 0);
-  return true;
-}
-
 void UIPlainTextList::Init(int x, int y, int width, int height, int) {
   UIListBox::Init(x, y, width, height, 0);
 }

@@ -117,10 +117,5 @@ std::string LogFileNamePart(const std::string& name);
 // folder made when missing; "" when it cannot be made. The stem must already be a clean name part.
 std::string PickLogFileName(const std::string& base, const char* folder, const std::string& stem,
                             const char* tail);
-// Saves the list's lines under "<program folder>\<folder>" with the first free name of the stem and tail,
-// plain or with the key line, then shows "<path> is Saved." in the chat window. False when nothing was
-// written (the folder or the file could not be made).
-bool SaveLogAndTell(const UITextList& list, const char* folder, const std::string& stem, const char* tail,
-                    bool withKey);
 // The 28-character key of a digest: four little-endian words in base 36, lowest digit first.
 std::string LogKeyText(const uint8_t digest[16]);

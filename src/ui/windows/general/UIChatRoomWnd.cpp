@@ -21,6 +21,7 @@
 #include "ui/UIWindowMgr.h"
 #include "ui/UIWndInfo.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/social/ChatWndParts.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -279,7 +280,7 @@ void UIChatRoomWnd::MenuAction(int row) {
 
 void UIChatRoomWnd::SaveLog(bool report) {
   const std::string stem = LogFileNamePart(report ? std::string(g_session.GetCharName()) : m_room.title);
-  SaveLogAndTell(*m_lines, report ? "Report" : "Chat", stem, "", report);
+  SaveChatLog(*m_lines, report ? "Report" : "Chat", stem, "", report);
 }
 
 intptr_t UIChatRoomWnd::SendMsg(UIWindow* sender, int message, intptr_t v1, intptr_t v2, intptr_t v3,

@@ -115,6 +115,27 @@ TEST_F(UIChatRoomWndTest, ATypedLineGoesToTheSelectedMemberAsAWhisperElseToTheRo
   EXPECT_TRUE(Of(sent, MM_SEND_WHISPER).empty());
 }
 
+// The room's lines go to "Chat\<title>.txt" below the working folder (the next save to the first free
+// numbered name), its report to "Report\<own name>.txt" with the key line; a title that could name another
+// folder stays a plain name part.
+TEST_F(UIChatRoomWndTest, TheLogAndTheReportGoUnderTheirFoldersWithFirstFreeNames) {
+  UIChatRoomWnd* w = Room();
+  w->SendMsg(nullptr, UM_CHAT_ADDLINE, reinterpret_cast<intptr_t>("abc"), 0, 0, 0);
+  w->SendMsg(nullptr, UIChatRoomWnd::UM_SAVE_LOG, 0, 0, 0, 0);
+  w->SendMsg(nullptr, UIChatRoomWnd::UM_SAVE_LOG, 0, 0, 0, 0);
+  w->SendMsg(nullptr, UIChatRoomWnd::UM_SAVE_REPORT, 0, 0, 0, 0);
+  EXPECT_EQ(m_dir.Read("Chat/Inn talk.txt"), "abc\r\n");
+  EXPECT_EQ(m_dir.Read("Chat/Inn talk001.txt"), "abc\r\n");
+  EXPECT_EQ(m_dir.Read("Report/Hero.txt"), "abc\r\nKey value:L73ALY1RT2YXT0O0MFP315VJFL80");
+  ChatRoomTitleInfo room;
+  room.title = "../../up";
+  room.memberCount = 1;
+  room.memberLimit = 2;
+  w->SendMsg(nullptr, UIChatRoomWnd::UM_CHATROOM_INFO, reinterpret_cast<intptr_t>(&room), 0, 0, 0);
+  w->SendMsg(nullptr, UIChatRoomWnd::UM_SAVE_LOG, 0, 0, 0, 0);
+  EXPECT_TRUE(m_dir.Read("../up.txt").empty() && m_dir.Read("../../up.txt").empty());
+}
+
 TEST_F(UIChatRoomWndTest, TheMemberMenuOffersTheOwnersActionsOnOthersOnly) {
   UIChatRoomWnd* w = Room();
   Member(w, "Hero", 0);
