@@ -97,7 +97,7 @@ void UISpriteButton::OnDraw() {
 
 template <typename F>
 void UISpriteButton::WithRootHolding(UIWindow* root, F&& f) {
-  if (g_windowMgr.GetCapture() != this) {
+  if (g_windowMgr.GetCapture() != this || !m_rootDrags) {
     f();
     return;
   }
@@ -111,6 +111,8 @@ void UISpriteButton::OnLBtnDown(int x, int y) {
   // after it, or a frame window would keep it and the button's release, and so its click, would never come.
   UIWindow* root = GetRoot();
   if (root != this) root->OnLBtnDown(x + m_x, y + m_y);
+  // A window that drags only by its title strip leaves a press on the button alone.
+  m_rootDrags = root != this && g_windowMgr.GetCapture() == root;
   if (m_disabled) return;
   g_windowMgr.SetCapture(this);
   m_state = 2;

@@ -31,8 +31,8 @@ class UISpriteButton : public UITextButton {
   int32_t m_animate = 0;  // 1 = the next frame at every drawing
 
  private:
-  // Runs f with the capture lent to the top-level window while this button holds it, then takes it back
-  // unless f gave it to another window.
+  // Runs f with the capture lent to the top-level window while this button holds it and the window began a
+  // drag, then takes it back unless f gave it to another window.
   template <typename F>
   void WithRootHolding(UIWindow* root, F&& f);
   CActRes* Action() const;
@@ -41,4 +41,7 @@ class UISpriteButton : public UITextButton {
 
   std::string m_sprName;
   std::string m_actName;
+  // The top-level window took the capture from the press (it began a drag): only then does it move with
+  // the mouse while the button holds the press.
+  bool m_rootDrags = false;
 };

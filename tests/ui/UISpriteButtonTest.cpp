@@ -178,6 +178,37 @@ TEST_F(UISpriteButtonTest, AButtonInAFrameWindowReportsItsClickAndTheWindowStill
   EXPECT_EQ(g_windowMgr.GetCapture(), nullptr);
 }
 
+// A window that begins a drag only from its title strip: a press on its button leaves the window where it
+// is, whatever an earlier drag left behind, and the click comes.
+class TitleDragFrame : public CommandFrame {
+ public:
+  void OnLBtnDown(int x, int y) override {
+    if (y < 10) UIFrameWnd::OnLBtnDown(x, y);
+  }
+};
+
+TEST_F(UISpriteButtonTest, AButtonOfAWindowThatDragsByItsTitleOnlyLeavesTheWindowInPlace) {
+  auto* frame = new TitleDragFrame;
+  frame->Create(100, 100);
+  frame->UIWindow::Move(50, 50);
+  g_windowMgr.AddWindow(frame);
+  auto* button = new UISpriteButton;
+  button->Create(20, 10);
+  button->Move(10, 40);
+  button->SetId(221);
+  frame->AddChild(button);
+  button->OnLBtnDown(2, 3);
+  ASSERT_EQ(g_windowMgr.GetCapture(), button);
+  g_windowMgr.GetCapture()->OnMouseMove(2, 3);
+  g_windowMgr.GetCapture()->OnMouseMove(3, 3);
+  EXPECT_EQ(frame->GetX(), 50);
+  EXPECT_EQ(frame->GetY(), 50);
+  ASSERT_EQ(g_windowMgr.GetCapture(), button);
+  g_windowMgr.GetCapture()->OnLBtnUp(3, 3);
+  EXPECT_EQ(frame->commands, std::vector<int>{221});
+  EXPECT_EQ(g_windowMgr.GetCapture(), nullptr);
+}
+
 TEST_F(UISpriteButtonTest, TaggedBalloonDrawsItsFirstLineInColours) {
   UITaggedBalloonText balloon;
   balloon.Create(8, 8);
