@@ -83,6 +83,26 @@ class UIArtTest : public UITest {
     return sent;
   }
   static uint32_t Ref(uint32_t rgb) { return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF); }
+  // Draws the window and its controls into its surface.
+  static void Draw(UIWindow* w) {
+    w->Invalidate();
+    w->DoDraw(1);
+  }
+  // Pixels of a colour (0xRRGGBB) in a rectangle of the window's surface.
+  static int Count(const UIWindow* w, uint32_t rgb, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += w->GetPixelRef(x, y) == Ref(rgb);
+    return n;
+  }
+  // The mode messages of one id among those a body sent.
+  static std::vector<std::array<intptr_t, 4>> Of(const std::vector<std::array<intptr_t, 4>>& sent,
+                                                 int message) {
+    std::vector<std::array<intptr_t, 4>> out;
+    for (const auto& m : sent)
+      if (m[0] == message) out.push_back(m);
+    return out;
+  }
 
   TempDir m_dir;
   std::unique_ptr<ScopedChdir> m_chdir;

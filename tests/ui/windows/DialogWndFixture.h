@@ -180,24 +180,6 @@ class DialogWndTest : public UIArtTest {
   void Type(const std::string& text) {
     for (char c : text) WndProc(&window, plat::WM_CHAR, static_cast<uint8_t>(c), 0);
   }
-  // Draws the window and its controls into its surface.
-  static void Draw(UIWindow* w) {
-    w->Invalidate();
-    w->DoDraw(1);
-  }
-  static int Count(const UIWindow* w, uint32_t rgb, int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) n += w->GetPixelRef(x, y) == Ref(rgb);
-    return n;
-  }
-  // The mode messages of one id.
-  static Sent Of(const Sent& sent, int message) {
-    Sent out;
-    for (const auto& m : sent)
-      if (m[0] == message) out.push_back(m);
-    return out;
-  }
   static std::string Text(intptr_t p) { return p ? reinterpret_cast<const char*>(p) : ""; }
   // Keeps the text of value n (1 to 3) of each mode message of the id as it is sent.
   void WatchText(int message, int n) {

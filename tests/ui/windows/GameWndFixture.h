@@ -108,24 +108,4 @@ class GameWndTest : public UIArtTest {
     return item;
   }
   static void Carry(const ItemInfo& item) { g_session.UpdateInventoryItem(item); }
-  // Draws the window and its controls into its surface.
-  static void Draw(UIWindow* w) {
-    w->Invalidate();
-    w->DoDraw(1);
-  }
-  // Pixels of a colour in a rectangle of the window's surface.
-  static int Count(const UIWindow* w, uint32_t rgb, int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) n += w->GetPixelRef(x, y) == Ref(rgb);
-    return n;
-  }
-  // The mode messages the body sent, by id.
-  static std::vector<std::array<intptr_t, 4>> Of(const std::vector<std::array<intptr_t, 4>>& sent,
-                                                 int message) {
-    std::vector<std::array<intptr_t, 4>> out;
-    for (const auto& m : sent)
-      if (m[0] == message) out.push_back(m);
-    return out;
-  }
 };

@@ -15,6 +15,7 @@
 #include "ui/UIWindowMgr.h"
 #include "ui/UIWndInfo.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/GameWndServices.h"
 #include "ui/windows/general/UISkillDescribeWnd.h"
 #include "ui/windows/items/SkillWindows.h"
 
@@ -30,20 +31,6 @@ constexpr int kTabLength = 90, kTabThickness = 17;
 constexpr uint32_t kTabGrey = 0xC3C3C3, kTabWhite = 0xFFFFFF;
 
 const char* UIPath(const char* utf8) { return plat::Cp949(utf8); }
-
-UIBitmapButton* AddSysPair(UIWindow* parent, const char* name, int x, int y, int id, const char* tip) {
-  auto* b = new UIBitmapButton();
-  const std::string stem = std::string(UIPath("유저인터페이스\\basic_interface\\sys_")) + name;
-  b->SetBitmapName((stem + "_off.bmp").c_str(), 0);
-  b->SetBitmapName((stem + "_on.bmp").c_str(), 1);
-  b->SetBitmapName((stem + "_on.bmp").c_str(), 2);
-  b->Create(b->GetUpWidth(), b->GetUpHeight());
-  b->Move(x, y);
-  b->SetId(id);
-  if (tip) b->SetToolTip(tip);
-  parent->AddChild(b);
-  return b;
-}
 
 void Hide(UIWindow* control) {
   if (control) control->Move(kHidden, control->GetY());
@@ -77,9 +64,9 @@ void UISkillListWnd::OnCreate(int width, int height) {
   m_tabStrip->Move(0, 6);
   AddChild(m_tabStrip);
   AddTabTexts();
-  m_baseButton = AddSysPair(this, "base", 22, 5, ID_BASE, nullptr);
-  m_miniButton = AddSysPair(this, "mini", width - 30, 5, ID_MINI, nullptr);
-  m_closeButton = AddSysPair(this, "close", width - 16, 5, ID_CLOSE, "Alt+S");
+  m_baseButton = AddSysButton(this, "base", 22, 5, ID_BASE, nullptr);
+  m_miniButton = AddSysButton(this, "mini", width - 30, 5, ID_MINI, nullptr);
+  m_closeButton = AddSysButton(this, "close", width - 16, 5, ID_CLOSE, "Alt+S");
   m_describeBox = new UICheckBox();
   m_describeBox->SetBitmapsAndCaption(UIPath("유저인터페이스\\checkbox_1.bmp"),
                                       UIPath("유저인터페이스\\checkbox_0.bmp"), MsgStr(1376));
