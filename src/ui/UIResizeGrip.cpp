@@ -107,6 +107,17 @@ void UIResizeGrip::OnMouseShape(int x, int y) {
     SetModeCursor(0);
 }
 
+UITabCtrl* UITabCtrl::AddItemTabs(UIWindow* parent, int y) {
+  auto* tabs = new UITabCtrl();
+  tabs->m_pictureSet = kItemTabs;
+  tabs->m_tabCount = 3;
+  tabs->Create(20, 82);
+  tabs->Move(0, y);
+  tabs->SendMsg(parent, UM_SETSTATE, 0, 0, 0, 0);
+  parent->AddChild(tabs);
+  return tabs;
+}
+
 void UITabCtrl::OnLBtnDown(int, int y) {
   if (!m_parent || m_tabCount <= 0) return;
   const int rowHeight = m_h / m_tabCount;

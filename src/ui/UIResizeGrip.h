@@ -47,6 +47,10 @@ class UITabCtrl : public UIWindow {
   intptr_t SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2, intptr_t val3,
                    intptr_t val4) override;
 
+  // The three item tabs of the inventory and the storage, 20 x 82 at the parent's left edge at y, the first
+  // one selected.
+  static UITabCtrl* AddItemTabs(UIWindow* parent, int y);
+
   int32_t m_tabCount = 3;
   int32_t m_pictureSet = kItemTabs;
 };

@@ -27,6 +27,10 @@ void TakeDrop(UIWindow* destination, const DragRecord& drag, int countMode) {
     destination->SendMsg(destination, UM_DROPITEM, 0, 0, 0, 0);
     return;
   }
+  AskDropCount(destination, countMode);
+}
+
+void AskDropCount(UIWindow* destination, int countMode) {
   g_windowMgr.ToggleWindow(WID_ITEM_DROP_CNT, 1);
   if (UIWindow* count = g_windowMgr.FindWindow(WID_ITEM_DROP_CNT))
     count->SendMsg(destination, UM_SETSTATE, countMode, 0, 0, 0);

@@ -13,3 +13,5 @@ const DragRecord* GetGameDrag();
 // A drop on the destination window: one item goes straight to it (UM_DROPITEM), a stack asks the item count
 // dialog first in the count mode that names the destination.
 void TakeDrop(UIWindow* destination, const DragRecord& drag, int countMode);
+// The item count dialog shown for a drop on the destination, in the count mode that names it.
+void AskDropCount(UIWindow* destination, int countMode);

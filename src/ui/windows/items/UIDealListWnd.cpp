@@ -1,7 +1,9 @@
 // The item lists of shops, baskets, the storage and the cart: a saved record, resizing by whole cells from
-// 120 pixels, one-column rows with a selected row, and the right press and hover of the lists.
+// 120 pixels, one-column rows with a selected row, the presses, drops and hover of the lists, and the
+// baskets' total with Buy and Cancel.
 #include "ui/windows/items/UIDealListWnd.h"
 
+#include "app/MsgFormat.h"
 #include "app/MsgStr.h"
 #include "app/Utilities.h"
 #include "game/RequestRecords.h"
@@ -17,6 +19,7 @@
 #include "ui/UIWndInfo.h"
 #include "ui/WindowIds.h"
 #include "ui/windows/GameWndServices.h"
+#include "ui/windows/items/DragItem.h"
 
 #include <algorithm>
 
@@ -30,6 +33,8 @@ constexpr int kMinHeight = 120;
 int CeilDiv(int a, int b) { return a <= 0 ? 0 : (a + b - 1) / b; }
 
 }  // namespace
+
+UIDealListWnd::UIDealListWnd(int recordId) : m_recordId(recordId) { m_barVariant = 1; }
 
 bool UIDealListWnd::IsTrading() { return g_windowMgr.FindWindow(WID_EXCHANGE) != nullptr; }
 
@@ -78,11 +83,10 @@ UIBitmapButton* UIDealListWnd::AddButton(const char* name, int x, int y, int id)
   return AddBitmapButton(this, plat::Cp949("유저인터페이스\\") + std::string(name), x, y, id);
 }
 
-void UIDealListWnd::ApplyRecord(int recordId, UIWndInfo* record) {
-  m_recordId = recordId;
+void UIDealListWnd::ApplyRecord(UIWndInfo* record) {
   m_record = record;
   if (!record) return;
-  ApplyWndInfo(recordId, record, g_windowMgr.GetRendererWidth(), g_windowMgr.GetRendererHeight());
+  ApplyWndInfo(m_recordId, record, g_windowMgr.GetRendererWidth(), g_windowMgr.GetRendererHeight());
   SendMsg(this, UM_RESIZE, m_gripDirection, record->w, record->h, 0);
   UIWindow::Move(record->x, record->y);
 }
@@ -113,6 +117,60 @@ void UIDealListWnd::SelectAt(int x, int y) {
   if (selected == m_selected) return;
   m_selected = selected;
   Invalidate();
+}
+
+void UIDealListWnd::PressRow(int x, int y, int dragMsg, DragBy by) {
+  if (y < kGridY) UIFrameWnd::OnLBtnDown(x, y);
+  SelectAt(x, y);
+  ItemInfo item = GetItemAt(x, y);
+  if (item.m_itemName.empty()) {
+    item = SelectedItem();
+    if (item.m_itemName.empty()) return;
+    ShowDetail(item, 1);
+  }
+  if (by == DragBy::kRecord)
+    SendGameMsg(dragMsg, reinterpret_cast<intptr_t>(&item));
+  else
+    SendGameMsg(dragMsg, reinterpret_cast<intptr_t>(item.m_itemName.c_str()), item.m_price, item.m_itemIndex);
+}
+
+ItemInfo UIDealListWnd::PressedItem(int x, int y) {
+  if (y >= kGridY) return GetItemAt(x, y);
+  UIFrameWnd::OnLBtnDown(x, y);
+  return {};
+}
+
+int64_t UIDealListWnd::ListItems(const std::list<ItemInfo>& items,
+                                 const std::function<bool(const ItemInfo&)>& keep) {
+  m_items.clear();
+  int64_t value = 0;
+  for (const ItemInfo& item : items) {
+    if (item.m_itemIndex == 0 || (keep && !keep(item))) continue;
+    m_items.push_back(item);
+    value += static_cast<int64_t>(item.m_num) * item.m_realPrice;
+  }
+  Invalidate();
+  UpdateScrollBar();
+  return value;
+}
+
+const DragRecord* UIDealListWnd::DropFrom(const void* dragInfo, std::initializer_list<int> sources) {
+  const auto* drag = static_cast<const DragRecord*>(dragInfo);
+  if (drag && !IsTrading() && std::find(sources.begin(), sources.end(), drag->m_dragSource) != sources.end())
+    return drag;
+  CancelDrag();
+  return nullptr;
+}
+
+void UIDealListWnd::RequestMove(std::initializer_list<std::pair<int, int>> messageOfSource) {
+  if (const DragRecord* drag = Drag()) {
+    for (const auto& [source, message] : messageOfSource)
+      if (drag->m_dragSource == source) {
+        SendGameMsg(message, drag->m_dragIndex, drag->m_dragCount);
+        break;
+      }
+  }
+  CancelDrag();
 }
 
 void UIDealListWnd::ShowDetail(const ItemInfo& item, int shown) {
@@ -150,18 +208,48 @@ void UIDealListWnd::OnMouseHover(int x, int y) {
 
 intptr_t UIDealListWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2, intptr_t val3,
                                 intptr_t val4) {
-  if (message == UM_RESIZE) {
-    if (val1 != m_gripDirection) return 0;
-    ResizeSteps(static_cast<int>(val2), static_cast<int>(val3), m_maxHeight);
-    PlaceControls();
-    g_windowMgr.RegisterSnapRect(this);
-    return 0;
+  switch (message) {
+    case UM_RESIZE:
+      if (val1 != m_gripDirection) return 0;
+      ResizeSteps(static_cast<int>(val2), static_cast<int>(val3), m_maxHeight);
+      PlaceControls();
+      g_windowMgr.RegisterSnapRect(this);
+      return 0;
+    case UM_SETWNDINFO:
+      if (val1 != 0 && val1 != -1) ApplyRecord(reinterpret_cast<UIWndInfo*>(val1));
+      return 0;
+    case UM_REFRESHITEM:
+      Refresh();
+      return 0;
+    case UM_DROPITEM:
+      TakeDropped(val1);
+      return 0;
+    default:
+      return UIItemListWnd::SendMsg(sender, message, val1, val2, val3, val4);
   }
-  return UIItemListWnd::SendMsg(sender, message, val1, val2, val3, val4);
 }
 
 void UIDealListWnd::DrawRowText(const ItemInfo& item, int row) {
   DrawItemName(m_nameX, 29 + kCell * row, item, 0, 0, 12, 0);
+}
+
+std::string UIDealListWnd::PriceText(const ItemInfo& item, const char* tail) {
+  const std::string charged = Thousands(item.m_realPrice);
+  if (item.m_price == item.m_realPrice) return FormatMsg(" %s %s", {charged, tail});
+  return FormatMsg(" %d -> %s %s", {item.m_price, charged, tail});
+}
+
+std::string UIDealListWnd::CountedHover(const ItemInfo& item, const char* word) {
+  const std::string name = item.GetDisplayName(), charged = Thousands(item.m_realPrice);
+  if (item.m_price == item.m_realPrice)
+    return FormatMsg("%s %d %s %s %s", {name, item.m_num, MsgStr(588), charged, word});
+  return FormatMsg("%s %d %s %d -> %s %s", {name, item.m_num, MsgStr(588), item.m_price, charged, word});
+}
+
+void UIDealListWnd::DrawPricedRow(const ItemInfo& item, int row, const char* tail) {
+  UIDealListWnd::DrawRowText(item, row);
+  const std::string price = PriceText(item, tail);
+  DrawTextRight(m_w - 18, 29 + kCell * row, price.c_str(), 0, 0, 12, 0);
 }
 
 void UIDealListWnd::DrawRows() {
@@ -197,4 +285,54 @@ void UIDealListWnd::DrawRows() {
 
 void UIDealListWnd::DrawGrid() { UIItemListWnd::OnDraw(); }
 
-void UIDealListWnd::OnDraw() { DrawRows(); }
+void UIDealListWnd::OnDraw() {
+  if (m_oneColumn)
+    DrawRows();
+  else
+    DrawGrid();
+}
+
+// ---- The baskets.
+
+UIDealBasketWnd::UIDealBasketWnd(int recordId) : UIDealListWnd(recordId) {
+  m_gripDirection = UIResizeGrip::kBottom;
+}
+
+void UIDealBasketWnd::AddBasketControls(int w, int h, const char* caption, int captionWidth,
+                                        const char* firstButton) {
+  m_totalLabel = new UIStaticText();
+  m_totalLabel->Create(160, 15);
+  m_totalLabel->Move(12, h - 21);
+  AddChild(m_totalLabel);
+  SetTotalText(TotalText(0));
+  AddCaption(caption, captionWidth);
+  AddGripAndBar(w, h, UIResizeGrip::kBottom);
+  m_buy = AddButton(firstButton, w - 106, h - 24, kBuyButton);
+  m_cancel = AddButton("btn_cancel", w - 61, h - 24, kCancelButton);
+}
+
+void UIDealBasketWnd::PlaceControls() {
+  if (m_totalLabel) m_totalLabel->Move(12, m_h - 20);
+  if (m_buy) m_buy->Move(m_w - 106, m_h - 24);
+  if (m_cancel) m_cancel->Move(m_w - 61, m_h - 24);
+}
+
+void UIDealBasketWnd::SetTotalText(const std::string& text) {
+  m_totalText = text;
+  if (m_totalLabel) m_totalLabel->SetText(text.c_str(), 0);
+}
+
+std::string UIDealBasketWnd::TotalText(int64_t total) const {
+  return "Total : " + Thousands(total) + " Tibi";
+}
+
+void UIDealBasketWnd::ListBasket(const std::list<ItemInfo>& items) {
+  m_total = ListItems(items);
+  SetTotalText(TotalText(m_total));
+}
+
+void UIDealBasketWnd::CloseDeal(int listWindow, int basketWindow) {
+  g_windowMgr.DeleteWindow(listWindow);
+  g_windowMgr.DeleteWindow(basketWindow);
+  SendGameMsg(MM_CLOSE_SHOP_WINDOWS);
+}

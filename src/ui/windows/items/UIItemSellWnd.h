@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-class UIItemSellWnd : public UIDealListWnd {
+class UIItemSellWnd : public UIDealBasketWnd {
  public:
   UIItemSellWnd();
   ~UIItemSellWnd() override = default;
@@ -18,22 +18,12 @@ class UIItemSellWnd : public UIDealListWnd {
   intptr_t SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2, intptr_t val3,
                    intptr_t val4) override;
 
-  int64_t GetTotal() const { return m_total; }
-  const std::string& GetTotalText() const { return m_totalText; }
-
  protected:
   void DrawRowText(const ItemInfo& item, int row) override;
   std::string HoverText(const ItemInfo& item) const override;
-  void PlaceControls() override;
+  void Refresh() override;
+  void TakeDropped(intptr_t) override;
 
  private:
-  void Refresh();
-  void TakeItem();
-  void Close();
-
-  UIStaticText* m_totalLabel = nullptr;  // children
-  UIBitmapButton* m_sell = nullptr;
-  UIBitmapButton* m_cancel = nullptr;
-  std::string m_totalText;
-  int64_t m_total = 0;
+  static void Close();
 };

@@ -32,21 +32,6 @@ constexpr int kNameWidth = 100;
 
 bool HasItem(const ItemInfo& item) { return !item.m_itemName.empty(); }
 
-// The prices of a row as the lists write them: the price charged, or the list price and the price charged.
-std::string PriceText(const ItemInfo& item, const char* tail) {
-  const std::string charged = UIDealListWnd::Thousands(item.m_realPrice);
-  if (item.m_price == item.m_realPrice) return FormatMsg(" %s %s", {charged, tail});
-  return FormatMsg(" %d -> %s %s", {item.m_price, charged, tail});
-}
-
-// The help balloon of a row with its count: "name count 개 price currency".
-std::string CountedHover(const ItemInfo& item, const char* word) {
-  const std::string name = item.GetDisplayName(), charged = UIDealListWnd::Thousands(item.m_realPrice);
-  if (item.m_price == item.m_realPrice)
-    return FormatMsg("%s %d %s %s %s", {name, item.m_num, MsgStr(588), charged, word});
-  return FormatMsg("%s %d %s %d -> %s %s", {name, item.m_num, MsgStr(588), item.m_price, charged, word});
-}
-
 }  // namespace
 
 std::string ShopCurrency::Total(int64_t amount) const {
@@ -63,8 +48,7 @@ ShopCurrency ShopCurrency::Of(bool cashShop) {
 
 // ---- The shop's list.
 
-UIItemShopWnd::UIItemShopWnd() {
-  m_barVariant = 1;
+UIItemShopWnd::UIItemShopWnd() : UIDealListWnd(WI_ITEMSHOP) {
   m_bottom = kBottomArea;
   m_drawCounts = 0;
 }
@@ -102,15 +86,9 @@ void UIItemShopWnd::SetMode(bool sellMode, bool cashShop) {
   Invalidate();
 }
 
-void UIItemShopWnd::Refresh() {
-  m_items.clear();
-  for (const ItemInfo& item : g_session.m_shopItems)
-    if (item.m_itemIndex != 0) m_items.push_back(item);
-  Invalidate();
-  UpdateScrollBar();
-}
+void UIItemShopWnd::Refresh() { ListItems(g_session.m_shopItems); }
 
-void UIItemShopWnd::TakeBack(bool fromSellBasket) {
+void UIItemShopWnd::TakeDropped(intptr_t fromSellBasket) {
   if (const DragRecord* drag = Drag()) {
     const ItemInfo item = ItemFromDrag(*drag);
     if (!fromSellBasket) {
@@ -143,22 +121,10 @@ void UIItemShopWnd::OnDropItem(int, int, const void* dragInfo) {
     SendMsg(this, UM_DROPITEM, source == DRAG_SELL ? 1 : 0, 0, 0, 0);
     return;
   }
-  g_windowMgr.ToggleWindow(WID_ITEM_DROP_CNT, 1);
-  if (UIWindow* count = g_windowMgr.FindWindow(WID_ITEM_DROP_CNT))
-    count->SendMsg(this, UM_SETSTATE, source == DRAG_SELL ? ICM_SHOP_SELL : ICM_SHOP_BUY, 0, 0, 0);
+  AskDropCount(this, source == DRAG_SELL ? ICM_SHOP_SELL : ICM_SHOP_BUY);
 }
 
-void UIItemShopWnd::OnLBtnDown(int x, int y) {
-  if (y < kGridY) UIFrameWnd::OnLBtnDown(x, y);
-  SelectAt(x, y);
-  ItemInfo item = GetItemAt(x, y);
-  if (!HasItem(item)) {
-    item = SelectedItem();
-    if (!HasItem(item)) return;
-    ShowDetail(item, 1);
-  }
-  SendGameMsg(MM_DRAG_SHOP_ITEM, reinterpret_cast<intptr_t>(&item));
-}
+void UIItemShopWnd::OnLBtnDown(int x, int y) { PressRow(x, y, MM_DRAG_SHOP_ITEM, DragBy::kRecord); }
 
 void UIItemShopWnd::OnLBtnDblClk(int x, int y) {
   UIWindow* basket = g_windowMgr.FindWindow(WID_ITEM_SELL);
@@ -186,9 +152,7 @@ void UIItemShopWnd::DrawBeforeRows() {
 }
 
 void UIItemShopWnd::DrawRowText(const ItemInfo& item, int row) {
-  UIDealListWnd::DrawRowText(item, row);
-  const std::string price = PriceText(item, ShopCurrency::Of(m_cashShop).marker);
-  DrawTextRight(m_w - 18, 29 + kCell * row, price.c_str(), 0, 0, 12, 0);
+  DrawPricedRow(item, row, ShopCurrency::Of(m_cashShop).marker);
 }
 
 void UIItemShopWnd::DrawAfterRows() {
@@ -207,17 +171,8 @@ intptr_t UIItemShopWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, in
     case UM_COMMAND:
       if (val1 == kDragAllBox) g_windowMgr.m_dragAll = val2 ? 1 : 0;
       return 0;
-    case UM_REFRESHITEM:
-      Refresh();
-      return 0;
-    case UM_SETWNDINFO:
-      if (val1 != 0 && val1 != -1) ApplyRecord(WI_ITEMSHOP, reinterpret_cast<UIWndInfo*>(val1));
-      return 0;
     case UM_SHOP_SETMODE:
       SetMode(val1 != 0, val2 != 0);
-      return 0;
-    case UM_DROPITEM:
-      TakeBack(val1 != 0);
       return 0;
     default:
       return UIDealListWnd::SendMsg(sender, message, val1, val2, val3, val4);
@@ -226,10 +181,7 @@ intptr_t UIItemShopWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, in
 
 // ---- The purchase basket.
 
-UIItemPurchaseWnd::UIItemPurchaseWnd() {
-  m_barVariant = 1;
-  m_gripDirection = UIResizeGrip::kBottom;
-}
+UIItemPurchaseWnd::UIItemPurchaseWnd() : UIDealBasketWnd(WI_ITEMPURCHASE) {}
 
 bool UIItemPurchaseWnd::IsEquipType(int32_t type) {
   return type == 4 || type == 5 || type == 8 || type == 9 || (type >= 11 && type <= 15);
@@ -245,59 +197,32 @@ void UIItemPurchaseWnd::OnCreate(int w, int h) {
   m_freeCash->SetText("0");
   g_windowMgr.SetFocus(m_freeCash);
   SetDefaultCommands(kFreeCashEnter, ID_DEFAULT);
-  m_totalLabel = new UIStaticText();
-  m_totalLabel->Create(160, 15);
-  m_totalLabel->Move(12, h - 21);
-  AddChild(m_totalLabel);
-  AddCaption(MsgStr(166), 160);
-  AddGripAndBar(w, h, UIResizeGrip::kBottom);
-  m_buy = AddButton("btn_buy", w - 106, h - 24, kBuyButton);
-  m_cancel = AddButton("btn_cancel", w - 61, h - 24, kCancelButton);
-  SetTotalText(FormatMsg("Total : %d %s", {0, ShopCurrency::Of(false).word}));
+  AddBasketControls(w, h, MsgStr(166), 160, "btn_buy");
   SendMsg(this, UM_REFRESHITEM, 0, 0, 0, 0);
 }
 
 void UIItemPurchaseWnd::PlaceControls() {
-  if (m_totalLabel) m_totalLabel->Move(12, m_h - 20);
+  UIDealBasketWnd::PlaceControls();
   if (m_freeCash && m_cashShop) m_freeCash->Move(110, m_h - 50);
-  if (m_buy) m_buy->Move(m_w - 106, m_h - 24);
-  if (m_cancel) m_cancel->Move(m_w - 61, m_h - 24);
 }
 
-void UIItemPurchaseWnd::SetTotalText(const std::string& text) {
-  m_totalText = text;
-  if (m_totalLabel) m_totalLabel->SetText(text.c_str(), 0);
+std::string UIItemPurchaseWnd::TotalText(int64_t total) const {
+  return ShopCurrency::Of(m_cashShop).Total(total);
 }
 
-void UIItemPurchaseWnd::Refresh() {
-  m_items.clear();
-  m_total = 0;
-  for (const ItemInfo& item : g_session.m_purchaseItems) {
-    if (item.m_itemIndex == 0) continue;
-    m_items.push_back(item);
-    m_total += static_cast<int64_t>(item.m_num) * item.m_realPrice;
-  }
-  SetTotalText(ShopCurrency::Of(m_cashShop).Total(m_total));
-  Invalidate();
-  UpdateScrollBar();
-}
+void UIItemPurchaseWnd::Refresh() { ListBasket(g_session.m_purchaseItems); }
 
 void UIItemPurchaseWnd::OnDropItem(int, int, const void* dragInfo) {
-  const auto* drag = static_cast<const DragRecord*>(dragInfo);
-  if (!drag || IsTrading() || drag->m_dragSource != DRAG_NPC_SHOP) {
-    CancelDrag();
-    return;
-  }
+  const DragRecord* drag = DropFrom(dragInfo, {DRAG_NPC_SHOP});
+  if (!drag) return;
   if (IsEquipType(drag->m_dragItemType)) {
     SendMsg(this, UM_DROPITEM, 0, 0, 0, 0);
     return;
   }
-  g_windowMgr.ToggleWindow(WID_ITEM_DROP_CNT, 1);
-  if (UIWindow* count = g_windowMgr.FindWindow(WID_ITEM_DROP_CNT))
-    count->SendMsg(this, UM_SETSTATE, ICM_PURCHASE, 0, 0, 0);
+  AskDropCount(this, ICM_PURCHASE);
 }
 
-void UIItemPurchaseWnd::TakeItem() {
+void UIItemPurchaseWnd::TakeDropped(intptr_t) {
   const DragRecord* drag = Drag();
   if (!drag) {
     CancelDrag();
@@ -344,9 +269,7 @@ int32_t UIItemPurchaseWnd::ClampFreeCash(int64_t limit) {
 }
 
 void UIItemPurchaseWnd::Close() {
-  g_windowMgr.DeleteWindow(WID_ITEM_SHOP);
-  g_windowMgr.DeleteWindow(WID_ITEM_PURCHASE);
-  SendGameMsg(MM_CLOSE_SHOP_WINDOWS);
+  CloseDeal(WID_ITEM_SHOP, WID_ITEM_PURCHASE);
   g_session.ClearShopLists();
 }
 
@@ -379,16 +302,7 @@ void UIItemPurchaseWnd::BuyWithCash() {
 }
 
 void UIItemPurchaseWnd::OnLBtnDown(int x, int y) {
-  if (y < kGridY) UIFrameWnd::OnLBtnDown(x, y);
-  SelectAt(x, y);
-  ItemInfo item = GetItemAt(x, y);
-  if (!HasItem(item)) {
-    item = SelectedItem();
-    if (!HasItem(item)) return;
-    ShowDetail(item, 1);
-  }
-  SendGameMsg(MM_DRAG_PURCHASE_ITEM, reinterpret_cast<intptr_t>(item.m_itemName.c_str()), item.m_price,
-              item.m_itemIndex);
+  PressRow(x, y, MM_DRAG_PURCHASE_ITEM, DragBy::kNamePriceIndex);
 }
 
 void UIItemPurchaseWnd::OnRBtnDown(int x, int y) {
@@ -407,9 +321,7 @@ void UIItemPurchaseWnd::DrawUnderCells() {
 }
 
 void UIItemPurchaseWnd::DrawRowText(const ItemInfo& item, int row) {
-  UIDealListWnd::DrawRowText(item, row);
-  const std::string price = PriceText(item, ShopCurrency::Of(m_cashShop).marker);
-  DrawTextRight(m_w - 18, 29 + kCell * row, price.c_str(), 0, 0, 12, 0);
+  DrawPricedRow(item, row, ShopCurrency::Of(m_cashShop).marker);
 }
 
 void UIItemPurchaseWnd::DrawAfterRows() {
@@ -430,12 +342,6 @@ intptr_t UIItemPurchaseWnd::SendMsg(UIWindow* sender, int message, intptr_t val1
         g_windowMgr.SetFocus(nullptr);
       }
       return 0;
-    case UM_REFRESHITEM:
-      Refresh();
-      return 0;
-    case UM_SETWNDINFO:
-      if (val1 != 0 && val1 != -1) ApplyRecord(WI_ITEMPURCHASE, reinterpret_cast<UIWndInfo*>(val1));
-      return 0;
     case UM_SHOP_SETMODE:
       m_cashShop = val1 != 0;
       if (m_freeCash) {
@@ -444,13 +350,10 @@ intptr_t UIItemPurchaseWnd::SendMsg(UIWindow* sender, int message, intptr_t val1
         else
           m_freeCash->Move(-100, -100);
       }
-      SetTotalText(FormatMsg("Total : %d %s", {0, ShopCurrency::Of(m_cashShop).word}));
+      SetTotalText(TotalText(0));
       Invalidate();
       return 0;
-    case UM_DROPITEM:
-      TakeItem();
-      return 0;
     default:
-      return UIDealListWnd::SendMsg(sender, message, val1, val2, val3, val4);
+      return UIDealBasketWnd::SendMsg(sender, message, val1, val2, val3, val4);
   }
 }

@@ -47,11 +47,12 @@ class UIItemShopWnd : public UIDealListWnd {
   void DrawAfterRows() override;
   std::string HoverText(const ItemInfo& item) const override;
   void PlaceControls() override;
+  void Refresh() override;
+  // The item dragged back from the basket (from the sale basket with a non-zero value).
+  void TakeDropped(intptr_t fromSellBasket) override;
 
  private:
   void SetMode(bool sellMode, bool cashShop);
-  void Refresh();
-  void TakeBack(bool fromSellBasket);
 
   UIStaticText* m_caption = nullptr;  // children
   UICheckBox* m_dragAllBox = nullptr;
@@ -60,7 +61,7 @@ class UIItemShopWnd : public UIDealListWnd {
   bool m_cashShop = false;
 };
 
-class UIItemPurchaseWnd : public UIDealListWnd {
+class UIItemPurchaseWnd : public UIDealBasketWnd {
  public:
   enum : int { kFreeCashEnter = 205 };
   static constexpr int kFreeCashBytes = 9;
@@ -76,8 +77,6 @@ class UIItemPurchaseWnd : public UIDealListWnd {
                    intptr_t val4) override;
 
   bool IsCashShop() const { return m_cashShop; }
-  int64_t GetTotal() const { return m_total; }
-  const std::string& GetTotalText() const { return m_totalText; }
   UIEditCtrl* GetFreeCashEdit() const { return m_freeCash; }
 
   // Whether the item type is one of the equipment kinds bought one at a time.
@@ -89,22 +88,17 @@ class UIItemPurchaseWnd : public UIDealListWnd {
   void DrawAfterRows() override;
   std::string HoverText(const ItemInfo& item) const override;
   void PlaceControls() override;
+  void Refresh() override;
+  void TakeDropped(intptr_t) override;
+  std::string TotalText(int64_t total) const override;
 
  private:
-  void Refresh();
-  void SetTotalText(const std::string& text);
-  void TakeItem();
   void Buy();
   void BuyWithCash();
   // The free-cash edit's number clamped to 0 ... the free-cash balance and to the limit, written back.
   int32_t ClampFreeCash(int64_t limit);
   void Close();
 
-  UIEditCtrl* m_freeCash = nullptr;  // children
-  UIStaticText* m_totalLabel = nullptr;
-  UIBitmapButton* m_buy = nullptr;
-  UIBitmapButton* m_cancel = nullptr;
-  std::string m_totalText;
-  int64_t m_total = 0;
+  UIEditCtrl* m_freeCash = nullptr;  // child
   bool m_cashShop = false;
 };

@@ -24,8 +24,7 @@ constexpr int kNameX = 80, kNameWidth = 180;
 
 }  // namespace
 
-UIItemStoreWnd::UIItemStoreWnd() {
-  m_barVariant = 1;
+UIItemStoreWnd::UIItemStoreWnd() : UIDealListWnd(WI_ITEMSTORE) {
   m_gripDirection = UIResizeGrip::kBottom;
   m_highlight = false;
   m_nameX = kNameX;
@@ -34,13 +33,7 @@ UIItemStoreWnd::UIItemStoreWnd() {
 void UIItemStoreWnd::OnCreate(int w, int h) {
   AddCaption(MsgStr(169), 70);
   AddGripAndBar(w, h, UIResizeGrip::kBottom);
-  m_tabs = new UITabCtrl();
-  m_tabs->m_pictureSet = UITabCtrl::kItemTabs;
-  m_tabs->m_tabCount = 3;
-  m_tabs->Create(20, 82);
-  m_tabs->Move(0, kGridY);
-  m_tabs->SendMsg(this, UM_SETSTATE, 0, 0, 0, 0);
-  AddChild(m_tabs);
+  m_tabs = UITabCtrl::AddItemTabs(this, kGridY);
   m_close = AddButton("btn_close", w - 61, h - 24, kCloseButton);
 }
 
@@ -49,20 +42,14 @@ void UIItemStoreWnd::PlaceControls() {
 }
 
 void UIItemStoreWnd::Refresh() {
-  m_items.clear();
-  for (const ItemInfo& item : g_session.m_storageItems)
-    if (item.m_itemIndex != 0 && UIItemWnd::IsListed(m_tab, m_subFilter[m_tab], item.m_itemType))
-      m_items.push_back(item);
-  Invalidate();
-  UpdateScrollBar();
+  ListItems(g_session.m_storageItems, [this](const ItemInfo& item) {
+    return UIItemWnd::IsListed(m_tab, m_subFilter[m_tab], item.m_itemType);
+  });
 }
 
 void UIItemStoreWnd::OnDropItem(int, int, const void* dragInfo) {
-  const auto* drag = static_cast<const DragRecord*>(dragInfo);
-  if (!drag || IsTrading() || (drag->m_dragSource != DRAG_INVENTORY && drag->m_dragSource != DRAG_CART)) {
-    CancelDrag();
-    return;
-  }
+  const DragRecord* drag = DropFrom(dragInfo, {DRAG_INVENTORY, DRAG_CART});
+  if (!drag) return;
   if (drag->m_dragCount == 1) {
     SendMsg(this, UM_DROPITEM, 0, 0, 0, 0);
     return;
@@ -75,22 +62,12 @@ void UIItemStoreWnd::OnDropItem(int, int, const void* dragInfo) {
   TakeDrop(this, *drag, ICM_STORAGE);
 }
 
-void UIItemStoreWnd::TakeItem() {
-  if (const DragRecord* drag = Drag()) {
-    if (drag->m_dragSource == DRAG_INVENTORY)
-      SendGameMsg(MM_REQ_STORAGE_PUT, drag->m_dragIndex, drag->m_dragCount);
-    else if (drag->m_dragSource == DRAG_CART)
-      SendGameMsg(MM_REQ_0129, drag->m_dragIndex, drag->m_dragCount);
-  }
-  CancelDrag();
+void UIItemStoreWnd::TakeDropped(intptr_t) {
+  RequestMove({{DRAG_INVENTORY, MM_REQ_STORAGE_PUT}, {DRAG_CART, MM_REQ_0129}});
 }
 
 void UIItemStoreWnd::OnLBtnDown(int x, int y) {
-  if (y < kGridY) {
-    UIFrameWnd::OnLBtnDown(x, y);
-    return;
-  }
-  const ItemInfo item = GetItemAt(x, y);
+  const ItemInfo item = PressedItem(x, y);
   if (item.m_itemIndex != 0) SendGameMsg(MM_DRAG_STORAGE_ITEM, item.m_itemIndex, item.m_num);
 }
 
@@ -105,7 +82,7 @@ intptr_t UIItemStoreWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, i
   switch (message) {
     case UM_SETWNDINFO:
       if (val1 == 0 || val1 == -1) return 0;
-      ApplyRecord(WI_ITEMSTORE, reinterpret_cast<UIWndInfo*>(val1));
+      ApplyRecord(reinterpret_cast<UIWndInfo*>(val1));
       m_subFilter[0] = 3, m_subFilter[1] = 3, m_subFilter[2] = 4;
       Invalidate();
       SendMsg(this, UM_REFRESHITEM, 0, 0, 0, 0);
@@ -117,12 +94,6 @@ intptr_t UIItemStoreWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, i
       m_tab = std::clamp(static_cast<int>(val1), 0, 2);
       Invalidate();
       SendMsg(this, UM_REFRESHITEM, 0, 0, 0, 0);
-      return 0;
-    case UM_REFRESHITEM:
-      Refresh();
-      return 0;
-    case UM_DROPITEM:
-      TakeItem();
       return 0;
     case UM_ITEMCOUNT: {
       char text[32];

@@ -28,11 +28,10 @@ class UIItemStoreWnd : public UIDealListWnd {
   void DrawRowText(const ItemInfo& item, int row) override;
   void DrawAfterRows() override;
   void PlaceControls() override;
+  void Refresh() override;
+  void TakeDropped(intptr_t) override;
 
  private:
-  void Refresh();
-  void TakeItem();
-
   UITabCtrl* m_tabs = nullptr;  // children
   UIBitmapButton* m_close = nullptr;
   std::string m_countText;

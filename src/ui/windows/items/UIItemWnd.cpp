@@ -14,6 +14,7 @@
 #include "ui/UIWndInfo.h"
 #include "ui/WindowIds.h"
 #include "ui/windows/GameWndServices.h"
+#include "ui/windows/items/DragItem.h"
 #include "ui/windows/items/UIItemDropCntWnd.h"
 
 #include <algorithm>
@@ -59,13 +60,7 @@ void UIItemWnd::OnCreate(int w, int h) {
   m_grip->Create(16, 16);
   m_grip->Move(w - 15, h - 15);
   AddChild(m_grip);
-  m_tabs = new UITabCtrl();
-  m_tabs->m_pictureSet = UITabCtrl::kItemTabs;
-  m_tabs->m_tabCount = 3;
-  m_tabs->Create(20, 82);
-  m_tabs->Move(0, kTitleStrip);
-  m_tabs->SendMsg(this, UM_SETSTATE, 0, 0, 0, 0);
-  AddChild(m_tabs);
+  m_tabs = UITabCtrl::AddItemTabs(this, kTitleStrip);
   m_scrollBar = new UIScrollBar();
   m_scrollBar->Init(w - 15, kTitleStrip, 1, h - kChrome);
   AddChild(m_scrollBar);
@@ -202,13 +197,7 @@ void UIItemWnd::OnDropItem(int, int, const void* dragInfo) {
       return;
     case DRAG_STORAGE:
     case DRAG_CART:
-      if (drag->m_dragCount == 1) {
-        SendMsg(this, UM_DROPITEM, 0, 0, 0, 0);
-        return;
-      }
-      g_windowMgr.ToggleWindow(WID_ITEM_DROP_CNT, 1);
-      if (UIWindow* count = g_windowMgr.FindWindow(WID_ITEM_DROP_CNT))
-        count->SendMsg(this, UM_SETSTATE, ICM_INVENTORY, 0, 0, 0);
+      ::TakeDrop(this, *drag, ICM_INVENTORY);
       return;
     case DRAG_MAKING_DIALOG:
       if (UIWindow* materials = g_windowMgr.FindWindow(WID_MAKE_ITEM_MATERIAL))

@@ -36,18 +36,11 @@ std::string VendorName(uint32_t aid) {
   return mode && aid != 0 ? mode->LookupName(aid).name : std::string();
 }
 
-std::string ChargedText(const ItemInfo& item, const char* format, const char* changedFormat) {
-  const std::string charged = UIDealListWnd::Thousands(item.m_realPrice);
-  if (item.m_price == item.m_realPrice) return FormatMsg(format, {charged});
-  return FormatMsg(changedFormat, {item.m_price, charged});
-}
-
 }  // namespace
 
 // ---- Another player's shop.
 
-UIMerchantItemShopWnd::UIMerchantItemShopWnd() {
-  m_barVariant = 1;
+UIMerchantItemShopWnd::UIMerchantItemShopWnd() : UIDealListWnd(WI_MERCHANTITEMSHOP) {
   m_gripDirection = UIResizeGrip::kBottom;
 }
 
@@ -56,13 +49,7 @@ void UIMerchantItemShopWnd::OnCreate(int w, int h) {
   SendMsg(this, UM_REFRESHITEM, 0, 0, 0, 0);
 }
 
-void UIMerchantItemShopWnd::Refresh() {
-  m_items.clear();
-  for (const ItemInfo& item : g_session.m_vendorItems)
-    if (item.m_itemIndex != 0) m_items.push_back(item);
-  Invalidate();
-  UpdateScrollBar();
-}
+void UIMerchantItemShopWnd::Refresh() { ListItems(g_session.m_vendorItems); }
 
 std::string UIMerchantItemShopWnd::GetTitle() const {
   const std::string name = VendorName(m_vendorId);
@@ -102,7 +89,7 @@ void UIMerchantItemShopWnd::DrawRowText(const ItemInfo& item, int row) {
   const int right = m_w - kPriceRight;
   DrawTextRight(right, y, "Z", 0, 0, 12, 0);
   const int markerWidth = GetTextWidth("Z", 0, 0, 12, 0);
-  const std::string price = ChargedText(item, " %s ", " %d -> %s ");
+  const std::string price = PriceText(item, "");
   const int priceWidth = GetTextWidth(price.c_str(), 0, 0, 12, 0);
   const int priceX = right - markerWidth - priceWidth;
   uint32_t first = 0, second = 0;
@@ -120,7 +107,7 @@ void UIMerchantItemShopWnd::DrawAfterRows() {
   DrawText(16, 2, title.c_str(), 0, 0, 12, 0);
 }
 
-void UIMerchantItemShopWnd::TakeBack() {
+void UIMerchantItemShopWnd::TakeDropped(intptr_t) {
   if (const DragRecord* drag = Drag()) {
     g_session.DecMerchantPurchaseItem(ItemFromDrag(*drag));
     RefreshWindow(WID_MERCHANT_ITEM_PURCHASE);
@@ -130,25 +117,11 @@ void UIMerchantItemShopWnd::TakeBack() {
 }
 
 void UIMerchantItemShopWnd::OnDropItem(int, int, const void* dragInfo) {
-  const auto* drag = static_cast<const DragRecord*>(dragInfo);
-  if (!drag || IsTrading() || drag->m_dragSource != DRAG_VENDOR_PURCHASE) {
-    CancelDrag();
-    return;
-  }
-  TakeDrop(this, *drag, ICM_VENDOR_SHOP);
+  if (const DragRecord* drag = DropFrom(dragInfo, {DRAG_VENDOR_PURCHASE}))
+    TakeDrop(this, *drag, ICM_VENDOR_SHOP);
 }
 
-void UIMerchantItemShopWnd::OnLBtnDown(int x, int y) {
-  if (y < kGridY) UIFrameWnd::OnLBtnDown(x, y);
-  SelectAt(x, y);
-  ItemInfo item = GetItemAt(x, y);
-  if (!HasItem(item)) {
-    item = SelectedItem();
-    if (!HasItem(item)) return;
-    ShowDetail(item, 1);
-  }
-  SendGameMsg(MM_DRAG_VENDOR_ITEM, reinterpret_cast<intptr_t>(&item));
-}
+void UIMerchantItemShopWnd::OnLBtnDown(int x, int y) { PressRow(x, y, MM_DRAG_VENDOR_ITEM, DragBy::kRecord); }
 
 void UIMerchantItemShopWnd::OnMouseHover(int x, int y) {
   const ItemInfo icon = GetItemAt(x, y);
@@ -166,73 +139,27 @@ void UIMerchantItemShopWnd::OnMouseHover(int x, int y) {
 
 intptr_t UIMerchantItemShopWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2,
                                         intptr_t val3, intptr_t val4) {
-  switch (message) {
-    case UM_REFRESHITEM:
-      Refresh();
-      return 0;
-    case UM_SETNAID:
-      m_vendorId = static_cast<uint32_t>(val1);
-      m_nameWanted = VendorName(m_vendorId).empty();
-      Invalidate();
-      return 0;
-    case UM_SETWNDINFO:
-      if (val1 != 0 && val1 != -1) ApplyRecord(WI_MERCHANTITEMSHOP, reinterpret_cast<UIWndInfo*>(val1));
-      return 0;
-    case UM_DROPITEM:
-      TakeBack();
-      return 0;
-    default:
-      return UIDealListWnd::SendMsg(sender, message, val1, val2, val3, val4);
-  }
+  if (message != UM_SETNAID) return UIDealListWnd::SendMsg(sender, message, val1, val2, val3, val4);
+  m_vendorId = static_cast<uint32_t>(val1);
+  m_nameWanted = VendorName(m_vendorId).empty();
+  Invalidate();
+  return 0;
 }
 
 // ---- The basket of a vendor's items.
 
-UIMerchantItemPurchaseWnd::UIMerchantItemPurchaseWnd() {
-  m_barVariant = 1;
-  m_gripDirection = UIResizeGrip::kBottom;
-}
+UIMerchantItemPurchaseWnd::UIMerchantItemPurchaseWnd() : UIDealBasketWnd(WI_MERCHANTITEMPURCHASE) {}
 
 void UIMerchantItemPurchaseWnd::OnCreate(int w, int h) {
-  m_totalLabel = new UIStaticText();
-  m_totalLabel->Create(160, 15);
-  m_totalLabel->Move(12, h - 21);
-  AddChild(m_totalLabel);
-  m_totalText = "Total : 0 Tibi";
-  m_totalLabel->SetText(m_totalText.c_str(), 0);
-  AddCaption(MsgStr(228), 160);
-  AddGripAndBar(w, h, UIResizeGrip::kBottom);
-  m_buy = AddButton("btn_buy", w - 106, h - 24, kBuyButton);
-  m_cancel = AddButton("btn_cancel", w - 61, h - 24, kCancelButton);
+  AddBasketControls(w, h, MsgStr(228), 160, "btn_buy");
   SendMsg(this, UM_REFRESHITEM, 0, 0, 0, 0);
 }
 
-void UIMerchantItemPurchaseWnd::PlaceControls() {
-  if (m_totalLabel) m_totalLabel->Move(12, m_h - 20);
-  if (m_buy) m_buy->Move(m_w - 106, m_h - 24);
-  if (m_cancel) m_cancel->Move(m_w - 61, m_h - 24);
-}
-
-void UIMerchantItemPurchaseWnd::Refresh() {
-  m_items.clear();
-  m_total = 0;
-  for (const ItemInfo& item : g_session.m_merchantPurchaseItems) {
-    if (item.m_itemIndex == 0) continue;
-    m_items.push_back(item);
-    m_total += static_cast<int64_t>(item.m_num) * item.m_realPrice;
-  }
-  m_totalText = "Total : " + Thousands(m_total) + " Tibi";
-  if (m_totalLabel) m_totalLabel->SetText(m_totalText.c_str(), 0);
-  Invalidate();
-  UpdateScrollBar();
-}
+void UIMerchantItemPurchaseWnd::Refresh() { ListBasket(g_session.m_merchantPurchaseItems); }
 
 void UIMerchantItemPurchaseWnd::OnDropItem(int, int, const void* dragInfo) {
-  const auto* drag = static_cast<const DragRecord*>(dragInfo);
-  if (!drag || IsTrading() || drag->m_dragSource != DRAG_VENDOR_SHOP) {
-    CancelDrag();
-    return;
-  }
+  const DragRecord* drag = DropFrom(dragInfo, {DRAG_VENDOR_SHOP});
+  if (!drag) return;
   if (UIItemPurchaseWnd::IsEquipType(drag->m_dragItemType)) {
     if (g_session.GetMerchantPurchaseItemNum(drag->m_dragIndex) > 0) {
       CancelDrag();
@@ -242,12 +169,10 @@ void UIMerchantItemPurchaseWnd::OnDropItem(int, int, const void* dragInfo) {
     SendMsg(this, UM_DROPITEM, 0, 0, 0, 0);
     return;
   }
-  g_windowMgr.ToggleWindow(WID_ITEM_DROP_CNT, 1);
-  if (UIWindow* count = g_windowMgr.FindWindow(WID_ITEM_DROP_CNT))
-    count->SendMsg(this, UM_SETSTATE, ICM_VENDOR_PURCHASE, 0, 0, 0);
+  AskDropCount(this, ICM_VENDOR_PURCHASE);
 }
 
-void UIMerchantItemPurchaseWnd::TakeItem() {
+void UIMerchantItemPurchaseWnd::TakeDropped(intptr_t) {
   if (const DragRecord* drag = Drag()) {
     ItemInfo item = ItemFromDrag(*drag);
     auto held =
@@ -281,23 +206,12 @@ void UIMerchantItemPurchaseWnd::TakeItem() {
 
 void UIMerchantItemPurchaseWnd::Close(bool buy) {
   if (buy) SendGameMsg(MM_REQ_BUY_FROM_VENDOR, static_cast<intptr_t>(m_vendorId));
-  g_windowMgr.DeleteWindow(WID_MERCHANT_ITEM_SHOP);
-  g_windowMgr.DeleteWindow(WID_MERCHANT_ITEM_PURCHASE);
-  SendGameMsg(MM_CLOSE_SHOP_WINDOWS);
+  CloseDeal(WID_MERCHANT_ITEM_SHOP, WID_MERCHANT_ITEM_PURCHASE);
   g_session.ClearVendorLists();
 }
 
 void UIMerchantItemPurchaseWnd::OnLBtnDown(int x, int y) {
-  if (y < kGridY) UIFrameWnd::OnLBtnDown(x, y);
-  SelectAt(x, y);
-  ItemInfo item = GetItemAt(x, y);
-  if (!HasItem(item)) {
-    item = SelectedItem();
-    if (!HasItem(item)) return;
-    ShowDetail(item, 1);
-  }
-  SendGameMsg(MM_DRAG_VENDOR_PURCHASE_ITEM, reinterpret_cast<intptr_t>(item.m_itemName.c_str()), item.m_price,
-              item.m_itemIndex);
+  PressRow(x, y, MM_DRAG_VENDOR_PURCHASE_ITEM, DragBy::kNamePriceIndex);
 }
 
 std::string UIMerchantItemPurchaseWnd::HoverText(const ItemInfo& item) const {
@@ -307,7 +221,7 @@ std::string UIMerchantItemPurchaseWnd::HoverText(const ItemInfo& item) const {
 
 void UIMerchantItemPurchaseWnd::DrawRowText(const ItemInfo& item, int row) {
   const int y = 29 + kCell * row;
-  const std::string price = ChargedText(item, " %s Tibi", " %d -> %s Tibi");
+  const std::string price = PriceText(item, "Tibi");
   DrawTextRight(m_w - kPriceRight, y, price.c_str(), 0, 0, 12, 0);
   const int priceX = m_w - kPriceRight - GetTextWidth(price.c_str(), 0, 0, 12, 0);
   DrawItemNameFit(m_nameX, y, std::max(0, priceX - m_nameX), item, 0, 0, 12);
@@ -319,27 +233,17 @@ intptr_t UIMerchantItemPurchaseWnd::SendMsg(UIWindow* sender, int message, intpt
     case UM_COMMAND:
       if (val1 == kBuyButton || val1 == kCancelButton) Close(val1 == kBuyButton);
       return 0;
-    case UM_REFRESHITEM:
-      Refresh();
-      return 0;
     case UM_SETNAID:
       m_vendorId = static_cast<uint32_t>(val1);
       return 0;
-    case UM_SETWNDINFO:
-      if (val1 != 0 && val1 != -1) ApplyRecord(WI_MERCHANTITEMPURCHASE, reinterpret_cast<UIWndInfo*>(val1));
-      return 0;
-    case UM_DROPITEM:
-      TakeItem();
-      return 0;
     default:
-      return UIDealListWnd::SendMsg(sender, message, val1, val2, val3, val4);
+      return UIDealBasketWnd::SendMsg(sender, message, val1, val2, val3, val4);
   }
 }
 
 // ---- The own open shop.
 
-UIMerchantItemMyShopWnd::UIMerchantItemMyShopWnd() {
-  m_barVariant = 1;
+UIMerchantItemMyShopWnd::UIMerchantItemMyShopWnd() : UIDealListWnd(WI_MERCHANTITEMMYSHOP) {
   m_oneColumn = false;
   m_maxHeight = 240;
 }
@@ -356,13 +260,7 @@ void UIMerchantItemMyShopWnd::PlaceControls() {
   if (m_close) m_close->Move(m_w - 61, m_h - 24);
 }
 
-void UIMerchantItemMyShopWnd::Refresh() {
-  m_items.clear();
-  for (const ItemInfo& item : g_session.m_myShopItems)
-    if (item.m_itemIndex != 0) m_items.push_back(item);
-  Invalidate();
-  UpdateScrollBar();
-}
+void UIMerchantItemMyShopWnd::Refresh() { ListItems(g_session.m_myShopItems); }
 
 void UIMerchantItemMyShopWnd::OnDropItem(int, int, const void*) { CancelDrag(); }
 
@@ -384,12 +282,6 @@ intptr_t UIMerchantItemMyShopWnd::SendMsg(UIWindow* sender, int message, intptr_
         g_windowMgr.DeleteWindow(WID_MERCHANT_ITEM_MY_SHOP);
         g_session.ClearMyShopItems();
       }
-      return 0;
-    case UM_REFRESHITEM:
-      Refresh();
-      return 0;
-    case UM_SETWNDINFO:
-      if (val1 != 0 && val1 != -1) ApplyRecord(WI_MERCHANTITEMMYSHOP, reinterpret_cast<UIWndInfo*>(val1));
       return 0;
     case UM_SHOP_SETMODE:
       m_title = FormatMsg("%s : %s", {MsgStr(226), g_session.m_vendingTitle});

@@ -30,17 +30,17 @@ class UIMerchantItemShopWnd : public UIDealListWnd {
  protected:
   void DrawRowText(const ItemInfo& item, int row) override;
   void DrawAfterRows() override;
+  void Refresh() override;
+  // The item dragged back from the basket.
+  void TakeDropped(intptr_t) override;
 
  private:
-  void Refresh();
-  void TakeBack();
-
   uint32_t m_vendorId = 0;
   bool m_nameWanted = false;  // redrawn when the vendor's name arrives
 };
 
 // The basket of what is bought from another player's shop.
-class UIMerchantItemPurchaseWnd : public UIDealListWnd {
+class UIMerchantItemPurchaseWnd : public UIDealBasketWnd {
  public:
   UIMerchantItemPurchaseWnd();
   ~UIMerchantItemPurchaseWnd() override = default;
@@ -52,25 +52,17 @@ class UIMerchantItemPurchaseWnd : public UIDealListWnd {
                    intptr_t val4) override;
 
   uint32_t GetVendorId() const { return m_vendorId; }
-  int64_t GetTotal() const { return m_total; }
-  const std::string& GetTotalText() const { return m_totalText; }
 
  protected:
   void DrawRowText(const ItemInfo& item, int row) override;
   std::string HoverText(const ItemInfo& item) const override;
-  void PlaceControls() override;
+  void Refresh() override;
+  void TakeDropped(intptr_t) override;
 
  private:
-  void Refresh();
-  void TakeItem();
   void Close(bool buy);
 
-  UIStaticText* m_totalLabel = nullptr;  // children
-  UIBitmapButton* m_buy = nullptr;
-  UIBitmapButton* m_cancel = nullptr;
   uint32_t m_vendorId = 0;
-  std::string m_totalText;
-  int64_t m_total = 0;
 };
 
 // The player's own open shop: what is still for sale, and Close.
@@ -80,7 +72,6 @@ class UIMerchantItemMyShopWnd : public UIDealListWnd {
   ~UIMerchantItemMyShopWnd() override = default;
 
   void OnCreate(int width, int height) override;
-  void OnDraw() override { DrawGrid(); }
   void OnDropItem(int x, int y, const void* dragInfo) override;
   void OnLBtnDown(int x, int y) override;
   intptr_t SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2, intptr_t val3,
@@ -91,10 +82,9 @@ class UIMerchantItemMyShopWnd : public UIDealListWnd {
  protected:
   std::string HoverText(const ItemInfo& item) const override;
   void PlaceControls() override;
+  void Refresh() override;
 
  private:
-  void Refresh();
-
   UIStaticText* m_caption = nullptr;  // children
   UIBitmapButton* m_close = nullptr;
   std::string m_title;

@@ -28,8 +28,7 @@ std::string CountedName(const ItemInfo& item) {
 
 // ---- The cart window.
 
-UIMerchantItemWnd::UIMerchantItemWnd() {
-  m_barVariant = 1;
+UIMerchantItemWnd::UIMerchantItemWnd() : UIDealListWnd(WI_MERCHANTITEM) {
   m_oneColumn = false;
   m_maxHeight = kMaxHeight;
 }
@@ -58,41 +57,24 @@ void UIMerchantItemWnd::UpdateStatus() {
   Invalidate();
 }
 
-void UIMerchantItemWnd::Refresh() {
-  m_items.clear();
-  for (const ItemInfo& item : g_session.m_cartItems)
-    if (item.m_itemIndex != 0) m_items.push_back(item);
-  Invalidate();
-  UpdateScrollBar();
-}
+void UIMerchantItemWnd::Refresh() { ListItems(g_session.m_cartItems); }
 
 void UIMerchantItemWnd::OnDropItem(int, int, const void* dragInfo) {
-  const auto* drag = static_cast<const DragRecord*>(dragInfo);
-  const bool busy =
-      IsTrading() || g_windowMgr.FindWindow(WID_SAY_DIALOG) || g_windowMgr.FindWindow(WID_CHOOSE);
-  if (!drag || busy || (drag->m_dragSource != DRAG_INVENTORY && drag->m_dragSource != DRAG_STORAGE)) {
+  // A dialogue with an NPC keeps the cart closed to drops.
+  if (g_windowMgr.FindWindow(WID_SAY_DIALOG) || g_windowMgr.FindWindow(WID_CHOOSE)) {
     CancelDrag();
     return;
   }
-  TakeDrop(this, *drag, ICM_CART);
+  if (const DragRecord* drag = DropFrom(dragInfo, {DRAG_INVENTORY, DRAG_STORAGE}))
+    TakeDrop(this, *drag, ICM_CART);
 }
 
-void UIMerchantItemWnd::TakeItem() {
-  if (const DragRecord* drag = Drag()) {
-    if (drag->m_dragSource == DRAG_INVENTORY)
-      SendGameMsg(MM_REQ_MOVE_TO_CART, drag->m_dragIndex, drag->m_dragCount);
-    else if (drag->m_dragSource == DRAG_STORAGE)
-      SendGameMsg(MM_REQ_0128, drag->m_dragIndex, drag->m_dragCount);
-  }
-  CancelDrag();
+void UIMerchantItemWnd::TakeDropped(intptr_t) {
+  RequestMove({{DRAG_INVENTORY, MM_REQ_MOVE_TO_CART}, {DRAG_STORAGE, MM_REQ_0128}});
 }
 
 void UIMerchantItemWnd::OnLBtnDown(int x, int y) {
-  if (y < kGridY) {
-    UIFrameWnd::OnLBtnDown(x, y);
-    return;
-  }
-  const ItemInfo item = GetItemAt(x, y);
+  const ItemInfo item = PressedItem(x, y);
   if (item.m_itemIndex != 0) SendGameMsg(MM_DRAG_CART_ITEM, item.m_itemIndex);
 }
 
@@ -101,17 +83,8 @@ std::string UIMerchantItemWnd::HoverText(const ItemInfo& item) const { return Co
 intptr_t UIMerchantItemWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2,
                                     intptr_t val3, intptr_t val4) {
   switch (message) {
-    case UM_SETWNDINFO:
-      if (val1 != 0 && val1 != -1) ApplyRecord(WI_MERCHANTITEM, reinterpret_cast<UIWndInfo*>(val1));
-      return 0;
     case UM_COMMAND:
       if (val1 == kCloseButton) g_windowMgr.DeleteWindow(WID_MERCHANT_ITEM);
-      return 0;
-    case UM_REFRESHITEM:
-      Refresh();
-      return 0;
-    case UM_DROPITEM:
-      TakeItem();
       return 0;
     case UM_ITEMCOUNT:
       UpdateStatus();
@@ -123,8 +96,7 @@ intptr_t UIMerchantItemWnd::SendMsg(UIWindow* sender, int message, intptr_t val1
 
 // ---- The copy of the cart beside the vending set-up.
 
-UIMerchantMirrorItemWnd::UIMerchantMirrorItemWnd() {
-  m_barVariant = 1;
+UIMerchantMirrorItemWnd::UIMerchantMirrorItemWnd() : UIDealListWnd(WI_MERCHANTMIRRORITEM) {
   m_oneColumn = false;
   m_maxHeight = kMaxHeight;
 }
@@ -136,24 +108,15 @@ void UIMerchantMirrorItemWnd::OnCreate(int w, int h) {
   SendMsg(this, UM_REFRESHITEM, 0, 0, 0, 0);
 }
 
-void UIMerchantMirrorItemWnd::Refresh() {
-  m_items.clear();
-  for (const ItemInfo& item : g_session.m_mirrorItems)
-    if (item.m_itemIndex != 0) m_items.push_back(item);
-  Invalidate();
-  UpdateScrollBar();
-}
+void UIMerchantMirrorItemWnd::Refresh() { ListItems(g_session.m_mirrorItems); }
 
 void UIMerchantMirrorItemWnd::OnDropItem(int, int, const void* dragInfo) {
-  const auto* drag = static_cast<const DragRecord*>(dragInfo);
-  if (!drag || IsTrading() || drag->m_dragSource != DRAG_VENDING_SETUP) {
-    CancelDrag();
-    return;
-  }
-  TakeDrop(this, *drag, ICM_VENDING_CART);
+  if (const DragRecord* drag = DropFrom(dragInfo, {DRAG_VENDING_SETUP}))
+    TakeDrop(this, *drag, ICM_VENDING_CART);
 }
 
-void UIMerchantMirrorItemWnd::TakeBack() {
+// The item dragged back from the vending set-up.
+void UIMerchantMirrorItemWnd::TakeDropped(intptr_t) {
   if (const DragRecord* drag = Drag()) {
     const ItemInfo item = ItemFromDrag(*drag);
     if (drag->m_dragSource == DRAG_VENDING_SETUP && g_session.GetMyVendingItemNum(item.m_itemIndex) != 0) {
@@ -165,29 +128,8 @@ void UIMerchantMirrorItemWnd::TakeBack() {
 }
 
 void UIMerchantMirrorItemWnd::OnLBtnDown(int x, int y) {
-  if (y < kGridY) {
-    UIFrameWnd::OnLBtnDown(x, y);
-    return;
-  }
-  const ItemInfo item = GetItemAt(x, y);
+  const ItemInfo item = PressedItem(x, y);
   if (item.m_itemIndex != 0) SendGameMsg(MM_DRAG_ITEMLIST42_ITEM, item.m_itemIndex);
 }
 
 std::string UIMerchantMirrorItemWnd::HoverText(const ItemInfo& item) const { return CountedName(item); }
-
-intptr_t UIMerchantMirrorItemWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2,
-                                          intptr_t val3, intptr_t val4) {
-  switch (message) {
-    case UM_SETWNDINFO:
-      if (val1 != 0 && val1 != -1) ApplyRecord(WI_MERCHANTMIRRORITEM, reinterpret_cast<UIWndInfo*>(val1));
-      return 0;
-    case UM_REFRESHITEM:
-      Refresh();
-      return 0;
-    case UM_DROPITEM:
-      TakeBack();
-      return 0;
-    default:
-      return UIDealListWnd::SendMsg(sender, message, val1, val2, val3, val4);
-  }
-}

@@ -14,7 +14,6 @@ class UIMerchantItemWnd : public UIDealListWnd {
   ~UIMerchantItemWnd() override = default;
 
   void OnCreate(int width, int height) override;
-  void OnDraw() override { DrawGrid(); }
   void OnDropItem(int x, int y, const void* dragInfo) override;
   void OnLBtnDown(int x, int y) override;
   intptr_t SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2, intptr_t val3,
@@ -25,11 +24,11 @@ class UIMerchantItemWnd : public UIDealListWnd {
  protected:
   std::string HoverText(const ItemInfo& item) const override;
   void PlaceControls() override;
+  void Refresh() override;
+  void TakeDropped(intptr_t) override;
 
  private:
-  void Refresh();
   void UpdateStatus();
-  void TakeItem();
 
   UIStaticText* m_statusLabel = nullptr;  // children
   UIBitmapButton* m_close = nullptr;
@@ -43,16 +42,11 @@ class UIMerchantMirrorItemWnd : public UIDealListWnd {
   ~UIMerchantMirrorItemWnd() override = default;
 
   void OnCreate(int width, int height) override;
-  void OnDraw() override { DrawGrid(); }
   void OnDropItem(int x, int y, const void* dragInfo) override;
   void OnLBtnDown(int x, int y) override;
-  intptr_t SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2, intptr_t val3,
-                   intptr_t val4) override;
 
  protected:
   std::string HoverText(const ItemInfo& item) const override;
-
- private:
-  void Refresh();
-  void TakeBack();
+  void Refresh() override;
+  void TakeDropped(intptr_t) override;
 };

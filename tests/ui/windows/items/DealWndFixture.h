@@ -46,18 +46,17 @@ class DealWndTest : public DialogWndTest {
                {1201, "Knife", "knife", kKnife},
                {2301, "Cotton_Shirt", "cotton_shirt", kShirt},
                {1750, "Arrow", "arrow", kArrow}});
-    g_session.ClearShopLists();
-    g_session.ClearVendorLists();
-    g_session.ClearStorageItems();
-    g_session.ClearCartItems();
-    g_session.ClearMirrorItems();
-    g_session.ClearMyShopItems();
-    g_session.ClearMyVendingItems();
-    g_session.ClearInventory();
+    ClearLists();
     g_session.m_money = 0;
     g_windowMgr.m_dragAll = 0;
   }
   void TearDown() override {
+    ClearLists();
+    g_3dDevice.m_width = m_deviceSize[0], g_3dDevice.m_height = m_deviceSize[1];
+    DialogWndTest::TearDown();
+  }
+  // The session's shop, vendor, storage, cart and inventory lists emptied.
+  static void ClearLists() {
     g_session.ClearShopLists();
     g_session.ClearVendorLists();
     g_session.ClearStorageItems();
@@ -66,8 +65,6 @@ class DealWndTest : public DialogWndTest {
     g_session.ClearMyShopItems();
     g_session.ClearMyVendingItems();
     g_session.ClearInventory();
-    g_3dDevice.m_width = m_deviceSize[0], g_3dDevice.m_height = m_deviceSize[1];
-    DialogWndTest::TearDown();
   }
   // An item of the table with its type, count and prices.
   static ItemInfo Listed(int id, int index, int type, int count, int price = 0, int realPrice = -1) {
