@@ -20,19 +20,6 @@ namespace {
 
 namespace rp = testserver::reply;
 
-// A game mode that runs one test body as the mode manager's current mode, so the windows reach it.
-class BodyGameMode : public CGameMode {
- public:
-  void OnInit(const char*) override {}
-  int Run() override {
-    if (s_body) s_body(*this);
-    g_modeMgr.StopRunning();
-    return 1;
-  }
-  void OnExit() override {}
-  static inline std::function<void(BodyGameMode&)> s_body;
-};
-
 // Stands for a window the count dialog hands its count to: keeps the count the drag record holds then.
 class DropRecorder : public UIWindow {
  public:

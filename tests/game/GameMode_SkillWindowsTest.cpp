@@ -15,19 +15,6 @@
 
 namespace {
 
-// A game mode that runs one test body as the mode manager's current mode, so the windows reach it.
-class SkillBodyMode : public CGameMode {
- public:
-  void OnInit(const char*) override {}
-  int Run() override {
-    if (s_body) s_body(*this);
-    g_modeMgr.StopRunning();
-    return 1;
-  }
-  void OnExit() override {}
-  static inline std::function<void(SkillBodyMode&)> s_body;
-};
-
 SkillInfo Learned(int id, uint32_t target, int level, int sp, int cell) {
   SkillInfo s;
   s.m_isValid = 1;
@@ -80,20 +67,20 @@ class SkillWindowsTest : public ZoneRequestTest {
     g_windowMgr.m_modalFrame = nullptr;
     ZoneRequestTest::TearDown();
   }
-  void InGame(std::function<void(SkillBodyMode&)> body) {
-    SkillBodyMode::s_body = std::move(body);
-    g_modeMgr.SetModeFactory([](int) -> std::unique_ptr<CMode> { return std::make_unique<SkillBodyMode>(); });
+  void InGame(std::function<void(BodyGameMode&)> body) {
+    BodyGameMode::s_body = std::move(body);
+    g_modeMgr.SetModeFactory([](int) -> std::unique_ptr<CMode> { return std::make_unique<BodyGameMode>(); });
     g_modeMgr.Run(1, "test.rsw");
     g_modeMgr.SetModeFactory(nullptr);
     g_modeMgr.Reset();
-    SkillBodyMode::s_body = nullptr;
+    BodyGameMode::s_body = nullptr;
   }
   static UIShortCutWnd* Bar() {
     g_windowMgr.ToggleWindow(WID_SHORT_CUT, 1);
     return dynamic_cast<UIShortCutWnd*>(g_windowMgr.FindWindow(WID_SHORT_CUT));
   }
   // A press on a skill of the tree, then a release over a column of the bar.
-  static void DragToBar(SkillBodyMode& mode, int cell, int column) {
+  static void DragToBar(BodyGameMode& mode, int cell, int column) {
     auto* tree = dynamic_cast<UISkillListWnd*>(g_windowMgr.MakeWindow(WID_SKILL_LIST));
     tree->OnLBtnDown(72 + 68 * cell + 16, 56);
     ASSERT_EQ(mode.GetDragRecord().m_dragSource, DRAG_SKILL);
@@ -104,7 +91,7 @@ class SkillWindowsTest : public ZoneRequestTest {
 };
 
 TEST_F(SkillWindowsTest, SkillsDraggedFromTheTreeSitOnTheBarAndTheServerHearsEverySlot) {
-  InGame([&](SkillBodyMode& mode) {
+  InGame([&](BodyGameMode& mode) {
     g_session.SetSkillUseLevel(19, 2);
     DragToBar(mode, 0, 0);
     DragToBar(mode, 1, 1);
@@ -131,7 +118,7 @@ TEST_F(SkillWindowsTest, TheBarsKeysUseTheSelfSkillAtOnceAimTheOtherAndUseTheIte
   g_session.m_shortcutRecords[1] = {1, 19, 3};
   g_session.m_shortcutRecords[2] = {1, 8001, 1};
   g_session.m_shortcutRecords[3] = {0, 501, 0};
-  InGame([&](SkillBodyMode& mode) {
+  InGame([&](BodyGameMode& mode) {
     Bar();
     g_windowMgr.OnKeyDown(plat::VK_F1, 0, 1);
     Fields f = One();
@@ -157,7 +144,7 @@ TEST_F(SkillWindowsTest, TheBarsKeysUseTheSelfSkillAtOnceAimTheOtherAndUseTheIte
 
 TEST_F(SkillWindowsTest, TheTreesRaisesGoOutAsOneRequestPerPointOnApply) {
   g_windowMgr.m_modalFrame = [] { g_windowMgr.SetModalResult(ID_YES); };
-  InGame([&](SkillBodyMode&) {
+  InGame([&](BodyGameMode&) {
     auto* tree = dynamic_cast<UISkillListWnd*>(g_windowMgr.MakeWindow(WID_SKILL_LIST));
     for (int i = 0; i < 3; ++i) {
       tree->OnLBtnDown(72 + 16, 56);
@@ -175,7 +162,7 @@ TEST_F(SkillWindowsTest, TheTreesRaisesGoOutAsOneRequestPerPointOnApply) {
 }
 
 TEST_F(SkillWindowsTest, TheHomunculusListRaisesAndUsesItsSkillOnTheHomunculus) {
-  InGame([&](SkillBodyMode&) {
+  InGame([&](BodyGameMode&) {
     auto* list = dynamic_cast<UIHomunSkillListWnd*>(g_windowMgr.MakeWindow(WID_HOMUN_SKILL_LIST));
     ASSERT_NE(list, nullptr);
     list->SendMsg(nullptr, UM_COMMAND, UIHomunSkillListWnd::ID_RAISE, 0, 0, 0);

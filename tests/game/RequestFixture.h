@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ZoneRequestFixture.h"
+#include "app/ModeMgr.h"
 #include "app/MsgIds.h"
 #include "game/GameMode.h"
 #include "net/Connection.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,19 @@ struct RequestCase {
 
 // The connected zone-request fixture, with the request tables compared byte by byte and the chat lines and
 // boxes the messages show.
+// A game mode that runs one test body as the mode manager's current mode, so the windows reach it.
+class BodyGameMode : public CGameMode {
+ public:
+  void OnInit(const char*) override {}
+  int Run() override {
+    if (s_body) s_body(*this);
+    g_modeMgr.StopRunning();
+    return 1;
+  }
+  void OnExit() override {}
+  static inline std::function<void(BodyGameMode&)> s_body;
+};
+
 class RequestTest : public ZoneRequestTest {
  protected:
   void SetUp() override {
