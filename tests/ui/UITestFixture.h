@@ -9,6 +9,7 @@
 #include "platform/MouseDevice.h"
 #include "platform/Settings.h"
 #include "session/Session.h"
+#include "support/MusicFades.h"
 #include "ui/UIFrameWnd.h"
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
@@ -70,6 +71,8 @@ class UITest : public ::testing::Test {
     g_quit = 0;
   }
   void TearDown() override {
+    // A window test's mode may have started a music fade: it sleeps on this test's clock.
+    qeltest::AwaitMusicFades();
     g_windowMgr.Reset();
     g_mouse.Unacquire();
     g_mouse.Init(std::unique_ptr<plat::MouseDevice>());
