@@ -59,29 +59,29 @@ size_t FormatMsg(char* out, size_t size, const char* format, std::initializer_li
     const MsgArg* arg = next != args.end() ? next++ : nullptr;
     if (!arg) continue;
     // The field again without length modifiers, with the conversion the value can take.
-    char spec[16];
+    char field[16];
     size_t n = 0;
-    for (const char* q = start; q < p - 1 && n + 3 < sizeof spec; ++q)
-      if (*q != 'l' && *q != 'h') spec[n++] = *q;
+    for (const char* q = start; q < p - 1 && n + 3 < sizeof field; ++q)
+      if (*q != 'l' && *q != 'h') field[n++] = *q;
     char piece[512];
     if (conversion == 's') {
-      spec[n++] = 's';
-      spec[n] = 0;
+      field[n++] = 's';
+      field[n] = 0;
       char digits[24];
       if (!arg->isText) std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(arg->number));
-      std::snprintf(piece, sizeof piece, spec, arg->isText ? arg->text : digits);
+      std::snprintf(piece, sizeof piece, field, arg->isText ? arg->text : digits);
     } else {
       const bool isChar = conversion == 'c';
-      if (!isChar) spec[n++] = 'l', spec[n++] = 'l';
-      spec[n++] = conversion;
-      spec[n] = 0;
+      if (!isChar) field[n++] = 'l', field[n++] = 'l';
+      field[n++] = conversion;
+      field[n] = 0;
       const long long value = arg->isText ? 0 : static_cast<long long>(arg->number);
       if (isChar)
-        std::snprintf(piece, sizeof piece, spec, static_cast<int>(value));
+        std::snprintf(piece, sizeof piece, field, static_cast<int>(value));
       else if (conversion == 'd' || conversion == 'i')
-        std::snprintf(piece, sizeof piece, spec, value);
+        std::snprintf(piece, sizeof piece, field, value);
       else
-        std::snprintf(piece, sizeof piece, spec, static_cast<unsigned long long>(value));
+        std::snprintf(piece, sizeof piece, field, static_cast<unsigned long long>(value));
     }
     Append(out, size, &length, piece, std::strlen(piece));
   }

@@ -108,31 +108,26 @@ intptr_t UIExchangeAcceptWnd::SendMsg(UIWindow* sender, int message, intptr_t v1
   }
 }
 
-intptr_t UIJoinPartyAcceptWnd::SendMsg(UIWindow* sender, int message, intptr_t v1, intptr_t v2, intptr_t v3,
-                                       intptr_t v4) {
-  if (message == UM_SET_PARTY_INVITE) {
-    ShowRequest(v1, v2, kPartyMsg);
+intptr_t UIInviteAcceptWnd::SendMsg(UIWindow* sender, int message, intptr_t v1, intptr_t v2, intptr_t v3,
+                                    intptr_t v4) {
+  if (message == m_setMessage) {
+    ShowRequest(v1, v2, m_textMsgId);
     return 0;
   }
   if (message == UM_COMMAND && (v1 == ID_OK || v1 == ID_CANCEL)) {
-    Answer(MM_REPLY_PARTY_INVITE, m_requesterId, v1 == ID_OK ? 1 : 0);
+    Answer(m_answerMessage, m_requesterId, v1 == ID_OK ? 1 : 0);
     return 0;
   }
   return UIExchangeAcceptWnd::SendMsg(sender, message, v1, v2, v3, v4);
 }
 
-intptr_t UIProposalAcceptWnd::SendMsg(UIWindow* sender, int message, intptr_t v1, intptr_t v2, intptr_t v3,
-                                      intptr_t v4) {
-  if (message == UM_SET_PROPOSAL) {
-    ShowRequest(v1, v2, kProposalMsg);
-    return 0;
-  }
-  if (message == UM_COMMAND && (v1 == ID_OK || v1 == ID_CANCEL)) {
-    Answer(MM_REQ_01E3, m_requesterId, v1 == ID_OK ? 1 : 0);
-    return 0;
-  }
-  return UIExchangeAcceptWnd::SendMsg(sender, message, v1, v2, v3, v4);
-}
+UIJoinPartyAcceptWnd::UIJoinPartyAcceptWnd()
+    : UIInviteAcceptWnd(UM_SET_PARTY_INVITE, kPartyMsg, MM_REPLY_PARTY_INVITE) {}
+
+UIProposalAcceptWnd::UIProposalAcceptWnd() : UIInviteAcceptWnd(UM_SET_PROPOSAL, kProposalMsg, MM_REQ_01E3) {}
+
+UIGuildJoinAcceptWnd::UIGuildJoinAcceptWnd()
+    : UIInviteAcceptWnd(UM_SET_GUILD_INVITE, kGuildMsg, MM_REQ_016B) {}
 
 intptr_t UITypedConfirmWnd::SendMsg(UIWindow* sender, int message, intptr_t v1, intptr_t v2, intptr_t v3,
                                     intptr_t v4) {
@@ -206,19 +201,6 @@ intptr_t UIAdoptConfirmWnd::SendMsg(UIWindow* sender, int message, intptr_t v1, 
   }
   if (message == UM_COMMAND && (v1 == ID_OK || v1 == ID_CANCEL)) {
     Answer(MM_REQ_01F7, m_requesterId, v1 == ID_OK ? 1 : 0);
-    return 0;
-  }
-  return UIExchangeAcceptWnd::SendMsg(sender, message, v1, v2, v3, v4);
-}
-
-intptr_t UIGuildJoinAcceptWnd::SendMsg(UIWindow* sender, int message, intptr_t v1, intptr_t v2, intptr_t v3,
-                                       intptr_t v4) {
-  if (message == UM_SET_GUILD_INVITE) {
-    ShowRequest(v1, v2, kGuildMsg);
-    return 0;
-  }
-  if (message == UM_COMMAND && (v1 == ID_OK || v1 == ID_CANCEL)) {
-    Answer(MM_REQ_016B, m_requesterId, v1 == ID_OK ? 1 : 0);
     return 0;
   }
   return UIExchangeAcceptWnd::SendMsg(sender, message, v1, v2, v3, v4);

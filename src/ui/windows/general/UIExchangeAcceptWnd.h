@@ -39,16 +39,27 @@ class UIExchangeAcceptWnd : public UIBuySellSelectWnd {
   UIWndInfo* m_wndInfo = nullptr;  // borrowed from the window manager (window 32 only)
 };
 
-class UIJoinPartyAcceptWnd : public UIExchangeAcceptWnd {
+// A request from another player answered yes (1) or no (0) with the asker's id: the party, marriage and
+// guild invitations differ only in their message, their text and their answer.
+class UIInviteAcceptWnd : public UIExchangeAcceptWnd {
  public:
+  UIInviteAcceptWnd(int setMessage, int textMsgId, int answerMessage)
+      : m_setMessage(setMessage), m_textMsgId(textMsgId), m_answerMessage(answerMessage) {}
   intptr_t SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2, intptr_t val3,
                    intptr_t val4) override;
+
+ private:
+  int m_setMessage, m_textMsgId, m_answerMessage;
 };
 
-class UIProposalAcceptWnd : public UIExchangeAcceptWnd {
+class UIJoinPartyAcceptWnd : public UIInviteAcceptWnd {
  public:
-  intptr_t SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2, intptr_t val3,
-                   intptr_t val4) override;
+  UIJoinPartyAcceptWnd();
+};
+
+class UIProposalAcceptWnd : public UIInviteAcceptWnd {
+ public:
+  UIProposalAcceptWnd();
 };
 
 class UITypedConfirmWnd : public UIExchangeAcceptWnd {
@@ -83,8 +94,7 @@ class UIAdoptConfirmWnd : public UIExchangeAcceptWnd {
                    intptr_t val4) override;
 };
 
-class UIGuildJoinAcceptWnd : public UIExchangeAcceptWnd {
+class UIGuildJoinAcceptWnd : public UIInviteAcceptWnd {
  public:
-  intptr_t SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2, intptr_t val3,
-                   intptr_t val4) override;
+  UIGuildJoinAcceptWnd();
 };
