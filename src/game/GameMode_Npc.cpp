@@ -105,7 +105,8 @@ intptr_t CGameMode::OnNpcMsg(int message, intptr_t val1, intptr_t val2, intptr_t
       p.U16(4, ItemIdOf(first.m_itemName.c_str()));
       p.U32(6, static_cast<uint32_t>(v1));
       SendRequest(p);
-      g_session.ClearShopLists();
+      // The cash shop stays open after a purchase: only its basket empties, the shop list it shows stays.
+      g_session.ClearPurchaseItems();
       return 0;
     }
     case MM_CLOSE_SHOP_WINDOWS: {

@@ -113,10 +113,14 @@ TEST_F(NpcRequestTest, BasketsAreSentWhole2048BytesAtMostAndThenEmptied) {
   Msg(MM_REQ_SELL_ITEMS);
   EXPECT_TRUE(SentNothing());
   EXPECT_EQ(g_session.GetPurchaseItemCount(), 0);
-  // The point shop buys the basket's first entry.
+  // The point shop buys the basket's first entry; it stays open, so its list stays while the basket empties.
+  g_session.AddShopItem(Entry(-1, 12000, 0, 500));
   g_session.AddPurchaseItem(Entry(0, 12000, 2));
   Msg(MM_REQ_BUY_ITEMS_POINTS, 300);
   ExpectRequest(Next(), {"points", 0, 0, 0, 0, Wire().U16(0x0288).U16(2).U16(12000).U32(300).Bytes()});
+  EXPECT_EQ(g_session.GetPurchaseItemCount(), 0);
+  EXPECT_EQ(g_session.GetShopItemCount(), 1);
+  g_session.ClearShopLists();
   // A dead player buys nothing.
   mode.m_isPlayerDead = 1;
   g_session.AddPurchaseItem(Entry(0, 501, 1));

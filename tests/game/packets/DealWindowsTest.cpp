@@ -280,8 +280,13 @@ TEST_F(DealWindowsTest, TheCashShopTakesOneKindAndPaysPartlyWithFreeCashAfterThe
     EXPECT_EQ(f["item"], "501");
     EXPECT_EQ(f["free"], "30");
     EXPECT_STREQ(basket->GetFreeCashEdit()->GetText(), "0");
+    // The shop stays open: the purchase empties the basket, not the list the shop shows.
+    EXPECT_EQ(g_session.GetPurchaseItemCount(), 0);
+    EXPECT_EQ(g_session.GetShopItemCount(), 2);
+    shop->SendMsg(nullptr, UM_REFRESHITEM, 0, 0, 0, 0);
+    EXPECT_EQ(shop->GetItems().size(), 2u);
     // With enough free cash but none typed, the player is told to type it.
-    // The purchase emptied the lists; the potion is chosen again.
+    // The potion is chosen again.
     ItemInfo potion = Carried(-1, 501, 1, 0);
     potion.m_price = potion.m_realPrice = 120;
     g_session.AddPurchaseItem(potion);
