@@ -106,9 +106,11 @@ intptr_t CGameMode::OnItemMsg(int message, intptr_t val1, intptr_t val2, intptr_
         item = g_session.GetMirrorItem(v1);
       else if (source == DRAG_VENDING_SETUP)
         item = g_session.GetMyVendingItem(v1);
-      else if (source == DRAG_VENDOR_PURCHASE)
-        item = g_session.GetMerchantPurchaseItemByName(TextArg(val1));
-      else
+      else if (source == DRAG_VENDOR_PURCHASE) {
+        // The pressed row is the one its index names: two rows may hold the same item id.
+        for (const ItemInfo& row : g_session.m_merchantPurchaseItems)
+          if (row.m_itemIndex == v3) item = row;
+      } else
         item = g_session.m_mailAttachment;
       if (!HasItem(item)) return 0;
       FillDragFromItem(source, item);

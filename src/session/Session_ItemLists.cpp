@@ -426,8 +426,10 @@ int32_t CSession::GetMerchantPurchaseItemNum(int32_t index) const {
 void CSession::AddMerchantPurchaseItem(const ItemInfo& item) {
   MergeAdd(m_merchantPurchaseItems, item, true);
 }
+// Rows of one item id differ by their index (a vendor may sell the same item twice, refined or not): the
+// row taken back is the one the index names.
 void CSession::DecMerchantPurchaseItem(const ItemInfo& item) {
-  Subtract(m_merchantPurchaseItems, item, true);
+  Subtract(m_merchantPurchaseItems, item, false);
 }
 ItemInfo CSession::GetMerchantPurchaseItemByName(const std::string& name) const {
   for (const ItemInfo& item : m_merchantPurchaseItems)

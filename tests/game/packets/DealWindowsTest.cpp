@@ -336,7 +336,7 @@ TEST_F(DealWindowsTest, TheVendorsBasketNeverHoldsMoreThanTheStockAndBuyNamesThe
     PressOn(stock, 50, 62);
     DropOn(basket);
     EXPECT_EQ(Lines(), std::vector<std::string>{MsgStr(119)});
-    // Back to the stock by id, then more than the money allows.
+    // Back to the stock by the row's index, then more than the money allows.
     PressOn(basket, 50, 30);
     DropOn(stock);
     TypeCount("4");
@@ -355,6 +355,34 @@ TEST_F(DealWindowsTest, TheVendorsBasketNeverHoldsMoreThanTheStockAndBuyNamesThe
     EXPECT_EQ(f["items"], "1,2,1,3") << "count and index of each row";
     g_windowMgr.ProcessInput();
     EXPECT_EQ(g_windowMgr.FindWindow(WID_MERCHANT_ITEM_SHOP), nullptr);
+  });
+}
+
+TEST_F(DealWindowsTest, ARowTakenBackFromTheVendorsBasketIsThePressedOneAmongRowsOfOneItem) {
+  Stay([&] {
+    g_session.m_money = 3000;
+    testserver::ListedItem plain, refined;
+    plain.index = 2, plain.itemId = 501, plain.count = 5, plain.price = 100;
+    refined.index = 4, refined.itemId = 501, refined.count = 5, refined.price = 100;
+    Play(reply::VendorItemList(kVendor, {plain, refined}));
+    auto* stock = Find<UIMerchantItemShopWnd>(WID_MERCHANT_ITEM_SHOP);
+    auto* basket = Find<UIMerchantItemPurchaseWnd>(WID_MERCHANT_ITEM_PURCHASE);
+    ASSERT_NE(stock, nullptr);
+    ASSERT_NE(basket, nullptr);
+    PressOn(stock, 50, 30);
+    DropOn(basket);
+    TypeCount("2");
+    PressOn(stock, 50, 62);
+    DropOn(basket);
+    TypeCount("3");
+    ASSERT_EQ(g_session.GetMerchantPurchaseItemNum(2), 2);
+    ASSERT_EQ(g_session.GetMerchantPurchaseItemNum(4), 3);
+    // The basket's second row goes back whole; the first row of the same item stays.
+    PressOn(basket, 50, 62);
+    DropOn(stock);
+    TypeCount("3");
+    EXPECT_EQ(g_session.GetMerchantPurchaseItemNum(4), 0);
+    EXPECT_EQ(g_session.GetMerchantPurchaseItemNum(2), 2);
   });
 }
 

@@ -82,7 +82,7 @@ int32_t LimitOf(int mode, const DragRecord& drag) {
     case ICM_VENDING_CART:
       return g_session.GetMyVendingItemNum(index);
     case ICM_VENDOR_SHOP:
-      return g_session.GetMerchantPurchaseItemNumByName(drag.m_dragName);
+      return g_session.GetMerchantPurchaseItemNum(index);
     default:
       return 0;
   }
