@@ -41,6 +41,12 @@ constexpr int kSetSkill = 59, kAddText = 27, kAddRow = 31, kSetKind = 34, kClear
 
 enum class Owner { kPlayer, kHomunculus, kMercenary };
 
+// A spell list that arrives while one is open adds its skills to the open one.
+UIWindow* SpellListWindow() {
+  if (UIWindow* open = g_windowMgr.FindWindow(WID_SPELL_LIST)) return open;
+  return g_windowMgr.MakeWindow(WID_SPELL_LIST);
+}
+
 Owner OwnerOf(uint16_t id) {
   switch (id) {
     case 0x0235:
@@ -427,7 +433,7 @@ void CGameMode::Zc_SpellList(const uint8_t* packet, size_t length) {
   bool any = false;
   for (size_t i = 0; i < 7; ++i) any = (spells[i] = in.U32(2 + 4 * i)) != 0 || any;
   if (!in.Ok() || !any) return;
-  UIWindow* w = g_windowMgr.MakeWindow(WID_SPELL_LIST);
+  UIWindow* w = SpellListWindow();
   if (!w) return;
   for (uint32_t spell : spells)
     if (spell != 0) w->SendMsg(nullptr, kAddRow, static_cast<intptr_t>(spell), 0, 0, 0);
@@ -437,7 +443,7 @@ void CGameMode::Zc_SpellListKind(const uint8_t* packet, size_t length) {
   PacketReader in(packet, length);
   const uint32_t kind = in.U32(4);
   if (!in.Ok() || length < 10) return;
-  UIWindow* w = g_windowMgr.MakeWindow(WID_SPELL_LIST);
+  UIWindow* w = SpellListWindow();
   if (!w) return;
   w->SendMsg(nullptr, kAddText, static_cast<intptr_t>(kind), 0, 0, 0);
   for (size_t o = 8; o + 2 <= length; o += 2) w->SendMsg(nullptr, kAddRow, in.U16(o), 0, 0, 0);

@@ -5,6 +5,7 @@
 #include "ZoneSkills.h"
 #include "net/PacketLength.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/social/UIListSelectWnd.h"
 #include "world/MagicTarget.h"
 
 namespace {
@@ -189,6 +190,11 @@ TEST_F(SkillListPacketsTest, TheDialogPacketsOpenTheirWindows) {
   EXPECT_EQ(g_windowMgr.FindWindow(WID_SPELL_LIST), nullptr) << "no spell: no window";
   Play(reply::SpellList({0, 19}));
   EXPECT_NE(g_windowMgr.FindWindow(WID_SPELL_LIST), nullptr);
+  // A second list adds to the open one.
+  Play(reply::SpellList({20}));
+  auto* spells = dynamic_cast<UISpellListWnd*>(g_windowMgr.FindWindow(WID_SPELL_LIST));
+  ASSERT_NE(spells, nullptr);
+  EXPECT_EQ(spells->GetSkills(), (std::vector<int32_t>{19, 20}));
   Play(reply::ItemListChoice({501, 502}));
   EXPECT_NE(g_windowMgr.FindWindow(WID_LIST_SELECT), nullptr);
   chat->lines.clear();

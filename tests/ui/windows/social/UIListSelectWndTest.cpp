@@ -83,6 +83,28 @@ TEST_F(UIListSelectWndTest, TheItemListAnswersByItsKind) {
   }
 }
 
+TEST_F(UIListSelectWndTest, NewRowsOfTheItemListDropTheChoiceOfTheOldOnes) {
+  const uint16_t ids[] = {501, 9001, 501};
+  auto* w = Open<UIListSelectWnd>(WID_LIST_SELECT);
+  for (const uint16_t& id : ids)
+    w->SendMsg(nullptr, UM_MENU_ADDITEM, reinterpret_cast<intptr_t>(&id), 0, 0, 0);
+  w->SendMsg(nullptr, 34, 2, 0, 0, 0);
+  Click(w->GetX() + 60, w->GetY() + 34 + 32 * 2 + 12);
+  ASSERT_EQ(w->GetSelected(), 2);
+  // The server replaces the rows: no row is chosen, and OK waits for one.
+  w->SendMsg(nullptr, UIItemIdentifyWnd::UM_LIST_CLEAR, 0, 0, 0, 0);
+  for (const uint16_t& id : {ids[1], ids[0]})
+    w->SendMsg(nullptr, UM_MENU_ADDITEM, reinterpret_cast<intptr_t>(&id), 0, 0, 0);
+  EXPECT_EQ(w->GetSelected(), -1);
+  Sent sent = InMode([&](RecordingMode&) { Press(w, ID_OK); });
+  EXPECT_TRUE(Of(sent, MM_REQ_01AE).empty());
+  g_windowMgr.ProcessInput();
+  ASSERT_EQ(g_windowMgr.FindWindow(WID_LIST_SELECT), w) << "still open, waiting for a choice";
+  sent = InMode([&](RecordingMode&) { Choose(w, 1); });
+  EXPECT_EQ(Of(sent, MM_REQ_01AE), (Sent{{MM_REQ_01AE, 501, 0, 0}}));
+  g_windowMgr.ProcessInput();
+}
+
 TEST_F(UIListSelectWndTest, TheSpellListDrawsItsSkillsAndAnswersTheChosenOneOrNone) {
   Picture("유저인터페이스/item/MG_FIREBOLT.bmp", 24, 24, kSkill);
   m_dir.Write("data/skillnametable.txt", "MG_FIREBOLT#Fire Bolt#\r\n");
