@@ -4,6 +4,7 @@
 #include "app/MsgStr.h"
 #include "game/GameMode.h"
 #include "net/PacketReader.h"
+#include "net/PacketWriter.h"
 #include "session/ItemInfo.h"
 #include "session/Session.h"
 #include "ui/UITitleBalloon.h"
@@ -57,7 +58,8 @@ bool ReadRoomAnnouncement(const uint8_t* packet, size_t length, uint32_t* owner,
   room->title = in.TextToEnd(17);
   room->password.clear();
   if (!in.Ok()) return false;
-  if (room->title.size() > kRoomTitleMax) room->title.resize(kRoomTitleMax);
+  // The cut never splits a two-byte character.
+  room->title.resize(CutToCharBoundary(room->title, kRoomTitleMax).size());
   return true;
 }
 

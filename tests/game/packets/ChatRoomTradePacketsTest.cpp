@@ -4,6 +4,7 @@
 #include "ZoneGround.h"
 #include "app/MsgStr.h"
 #include "game/RequestRecords.h"
+#include "platform/CodePage.h"
 #include "ui/UIButtons.h"
 #include "ui/UITextList.h"
 #include "ui/UITitleBalloon.h"
@@ -133,6 +134,12 @@ TEST_F(ChatRoomTradePacketsTest, TitlesAreCutAndChangesReachTheRoomWindowAndItsE
     Play(reply::ChatroomChange(kOwner, kRoom, 5, 2, 0, longTitle));
     ASSERT_NE(Room(), nullptr);
     EXPECT_EQ(Room()->GetRoom().title, std::string(60, 't'));
+    // A two-byte character across the cut is left out whole.
+    const int savedCodePage = plat::GetCodePage();
+    plat::SetCodePage(949);
+    Play(reply::ChatroomChange(kOwner, kRoom, 5, 2, 0, std::string(59, 't') + "\xB0\xA1tt"));
+    plat::SetCodePage(savedCodePage);
+    EXPECT_EQ(Room()->GetRoom().title, std::string(59, 't'));
     EXPECT_EQ(Room()->GetRoom().memberLimit, 5);
     Play(reply::ChatroomDestroy(kRoom + 1));
     EXPECT_NE(Room(), nullptr) << "another room's end";
