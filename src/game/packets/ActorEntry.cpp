@@ -319,11 +319,8 @@ void CGameMode::ApplyActorStateBits(uint32_t aid, int32_t optionBits, int level,
       launchOnce(t.id);
       continue;
     }
-    while (actor->HasEffect(t.id)) {
-      const size_t before = actor->m_effectList.size();
-      actor->SendMsg(nullptr, AM_EFFECT_STOP_ID, t.id, 0, 0);
+    // Every copy goes, each with its closing effect; one that would not go ends the loop.
+    while (actor->RemoveOneEffect(t.id))
       if (t.closing >= 0) actor->LaunchEffect(t.closing, 0, 0, 0, 0);
-      if (actor->m_effectList.size() >= before) break;
-    }
   }
 }

@@ -227,6 +227,16 @@ TEST_F(ActorEntryTest, StateFlagsLaunchTheEffectsOfPermanentStatesOnce) {
   Play(reply::ActorEntry(0x022a, m));
   EXPECT_EQ(CountEffects(monster, 420), 0);
   EXPECT_EQ(CountEffects(monster, 540), 1);
+  // Every copy held goes, each with its closing effect.
+  for (int i = 0; i < 2; ++i) {
+    monster->LaunchEffect(420, 0, 0, 0, 0);
+    monster->LaunchEffect(655, 0, 0, 0, 0);
+  }
+  Play(reply::ActorEntry(0x022a, m));
+  EXPECT_EQ(CountEffects(monster, 420), 0);
+  EXPECT_EQ(CountEffects(monster, 540), 3);
+  EXPECT_EQ(CountEffects(monster, 655), 0);
+  EXPECT_EQ(CountEffects(monster, 656), 2);
   // The faded entry applies no flags.
   ZoneActor faded = Dressed(2000191);
   faded.stateFlags = 0x0008;
