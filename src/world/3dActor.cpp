@@ -4,6 +4,7 @@
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
 #include "app/MsgIds.h"
+#include "effect/WeatherMgr.h"
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
 #include "res/3dGrannyModelRes.h"
@@ -168,7 +169,6 @@ void C3dActor::Render(const C3dMatrix& view) {
   vector3d at = m_pos;
   if (!flag) at.x -= 2, at.z -= 2;
   setup.model = SkelModelMatrix(m_modelName.c_str(), m_modelFacing, at);
-  const CWorld* world = GetSceneWorld();
   const CView* sceneView = GetSceneView();
   if (flag) {
     setup.light = SkelLightVector(view, sceneView ? sceneView->GetViewDirection() : vector3d{0, 0, 1});
@@ -177,7 +177,8 @@ void C3dActor::Render(const C3dMatrix& view) {
     setup.useMeshMatrix = false;
     setup.mesh1Texture = GetEmblemTexture();
   } else {
-    setup.light = SkelLightVector(view, world ? world->m_sceneLight.dir : vector3d{0, 1, 0});
+    // Skeletal models take the weather's fixed light direction, not the map's.
+    setup.light = SkelLightVector(view, g_weatherMgr.GetLightDir());
   }
   setup.alpha = m_alpha;
   setup.watchMesh = m_job == kSparkJob ? kSparkMesh : -1;

@@ -143,10 +143,10 @@ void C3dNode::Draw(const C3dMatrix& parent, bool mirrored, bool clip) {
   ScreenVertex* pool = r.AllocVertices(3 * mesh.faceCount);
   const float w = static_cast<float>(r.m_width), h = static_cast<float>(r.m_height);
   // A blinded player sees the models in the map's base colour only; else the light-map byte chooses the
-  // colours tinted by the ground's light.
+  // colours tinted by the ground's light, lit by the light factors mixed with the base colour.
   const bool blind = IsPlayerBlind();
   const bool tinted = !blind && g_weatherMgr.m_isLightMapOn;
-  const float* light = blind ? g_weatherMgr.m_baseColor : g_weatherMgr.m_lightFactor;
+  const float* light = blind ? g_weatherMgr.m_baseColor : g_weatherMgr.m_lightColor;
   const uint32_t alpha = m_owner->m_alpha;
   int used = 0;
   size_t f = 0;

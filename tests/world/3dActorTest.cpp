@@ -2,6 +2,7 @@
 // and the fading model a dead one leaves.
 #include "../gfx/GfxFixture.h"
 #include "GlbWriter.h"
+#include "effect/WeatherMgr.h"
 #include "gfx/Renderer.h"
 #include "res/3dGrannyAnimBank.h"
 #include "res/Res.h"
@@ -258,6 +259,25 @@ TEST_F(C3dActorTest, ADeadActorLeavesAModelThatPlaysItsDeathAndFades) {
   ASSERT_EQ(m_world.GetObjects().size(), 1u);
   m_world.Process();
   EXPECT_TRUE(m_world.GetObjects().empty());
+}
+
+TEST_F(C3dActorTest, TheModelIsShadedByTheWeathersLightDirectionNotTheMaps) {
+  C3dActor* actor = Spawn(7007);
+  actor->OnProcess();
+  auto centre = [&] {
+    Draw(*actor);
+    float sx, sy, oow;
+    g_renderer->ProjectVertex({0, -12, 0}, m_view, &sx, &sy, &oow);
+    return Pixel(static_cast<int>(sx), static_cast<int>(sy)) & 0xFFFFFF;
+  };
+  m_world.m_sceneLight.dir = g_weatherMgr.GetLightDir();
+  const uint32_t weather = centre();
+  EXPECT_GT(weather >> 16, 100u) << std::hex << weather;
+  // A map light from the front or from behind changes nothing.
+  for (float z : {-1000.0f, 1000.0f}) {
+    m_world.m_sceneLight.dir = {0, 0, z};
+    EXPECT_EQ(centre(), weather) << z;
+  }
 }
 
 TEST_F(C3dActorTest, ModelsWithNinetyInTheNameStandUpByAQuarterTurn) {

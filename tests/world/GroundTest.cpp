@@ -22,6 +22,7 @@ class GroundDrawTest : public WorldFixture {
     m_dir.Write("data/model/flat/box.rsm", QuadModel(6.0f, "flat\\model.bmp"));
     m_dir.Write("data/texture/flat/model.bmp", imgtest::Bmp24(4, 4, std::vector<uint32_t>(16, 0x00FF00)));
     for (float& f : g_weatherMgr.m_lightFactor) f = 1.0f;
+    for (float& c : g_weatherMgr.m_lightColor) c = 1.0f;
   }
   void TearDown() override {
     SetScene(nullptr, nullptr);
@@ -120,6 +121,16 @@ TEST_F(GroundDrawTest, TheLightMapByteAndBlindnessChooseAModelsColours) {
     BlindPlayer(c.blind);
     EXPECT_TRUE(ColorNear(DrawCentre(), c.want, 8)) << c.what;
   }
+  // Dimmed light factors of a half are mixed with the half base colour: 1 - 0.5 x 0.5 lights the model.
+  g_weatherMgr.m_isLightMapOn = 0;
+  BlindPlayer(false);
+  for (float& f : g_weatherMgr.m_lightFactor) f = 0.5f;
+  for (float& f : g_weatherMgr.m_lightTarget) f = 0.5f;
+  g_weatherMgr.UpdateLight();
+  const uint32_t dimmed = DrawCentre();
+  EXPECT_TRUE(ColorNear(dimmed, 0x606060, 8)) << std::hex << dimmed;
+  for (float& f : g_weatherMgr.m_lightFactor) f = 1.0f;
+  g_weatherMgr.UpdateLight();
 }
 
 // Water of type 4 glows opaque in the map's base colour, but a blinded player sees it as ordinary water.
