@@ -128,6 +128,28 @@ TEST_F(UIBasicInfoWndTest, WeightTurnsRedAtHalfTheMaximum) {
   EXPECT_GT(redPixels(), 0);
 }
 
+TEST_F(UIBasicInfoWndTest, ALongWeightLineDoesNotRunIntoTheMoney) {
+  *g_windowMgr.GetWndInfo(WI_BASICINFO) = UIWndInfo{0, 0, 280, 120};
+  UIBasicInfoWnd* w = Open();
+  // The weight in red (over half), the money in black: the last red column lies left of the first black one.
+  auto columns = [&](uint32_t rgb) {
+    std::vector<int> found;
+    for (int x = 0; x < 280; ++x)
+      if (Count(w, rgb, x, 100, x + 1, 120) > 0) found.push_back(x);
+    return found;
+  };
+  for (int32_t max : {100, 2400, 24000}) {
+    g_session.m_weight = max * 3 / 4, g_session.m_maxWeight = max, g_session.m_money = 12345;
+    Draw(w);
+    const std::vector<int> red = columns(0xFF0000), black = columns(0x000000);
+    ASSERT_FALSE(red.empty());
+    ASSERT_FALSE(black.empty());
+    EXPECT_LT(red.back(), black.front()) << max;
+    EXPECT_LT(black.back(), 280) << max;
+  }
+  g_session.m_weight = 10, g_session.m_maxWeight = 100;
+}
+
 TEST_F(UIBasicInfoWndTest, ButtonsAndHotKeysToggleTheirWindows) {
   *g_windowMgr.GetWndInfo(WI_BASICINFO) = UIWndInfo{0, 0, 280, 120};
   UIBasicInfoWnd* w = Open();
