@@ -2,6 +2,8 @@
 #include "app/ClientInfo.h"
 #include "app/Globals.h"
 #include "app/Mouse.h"
+#include "app/MsgIds.h"
+#include "app/MsgStr.h"
 #include "app/RegistrySettings.h"
 #include "app/Sound.h"
 #include "app/TipOfDay.h"
@@ -10,6 +12,7 @@
 #include "gfx/Renderer.h"
 #include "net/Connection.h"
 #include "platform/Clock.h"
+#include "session/GuildInfo.h"
 #include "session/Session.h"
 #include "ui/UISnapGroupMgr.h"
 #include "ui/UIWindowMgr.h"
@@ -41,6 +44,23 @@ const std::initializer_list<const char*> kNasoIrom = {
     "ena_irom01.rsw", "ena_irom02.rsw", "ena_irom03.rsw", "ena_irom04.rsw", "ena_irom05.rsw"};
 
 bool IsNasoIrom(const std::string& name) { return InList(name, kNasoIrom); }
+
+// The first map after a login: a fresh guild record and the greeting line; the Korean service also shows
+// the command help and asks the server for its notice.
+constexpr int kHelpCommand = 14, kGreetingMsg = 22;
+constexpr uint32_t kGreetingColor = 0x00FFE6E6;
+
+void GreetAfterLogin(CGameMode& mode) {
+  g_firstMapAfterLogin = 0;
+  g_guildInfo.Reset();
+  if (g_serviceType == 0) {
+    mode.SendMsg(MM_RUN_CHAT_COMMAND, kHelpCommand, 0, 0);
+    mode.SendMsg(MM_REQ_01C0, 0, 0, 0);
+  }
+  g_windowMgr.SendMsg(UIWM_CHAT_SHOW, 0, 0, 0, 0);
+  g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE, reinterpret_cast<intptr_t>(MsgStr(kGreetingMsg)), kGreetingColor, 0,
+                      0);
+}
 
 // The tip window opens by itself once per run.
 bool g_tipShownThisRun = false;
@@ -177,6 +197,7 @@ void CGameMode::SetupMapOptions() {
   std::fill(std::begin(m_statusPending), std::end(m_statusPending), 0);
   if (m_view) SetListenerHeading(m_view->m_targetAngle);
   SendMsg(46, 0, 0, 0);
+  if (g_firstMapAfterLogin) GreetAfterLogin(*this);
 
   // What the session keeps for one stay only.
   g_session.ClearEquippedItems();

@@ -311,6 +311,7 @@ void CLoginMode::OnChangeState(int s) {
       break;
     case kLoginCharSelect:
       ResetCharacterState(true);
+      g_firstMapAfterLogin = 1;  // the chosen character's first map greets it
       ShowWallpaper();
       g_windowMgr.MakeWindow(5);
       break;

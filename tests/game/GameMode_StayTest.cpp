@@ -13,6 +13,7 @@
 #include "ui/WindowIds.h"
 #include "ui/windows/UILoadingWnd.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -72,6 +73,37 @@ TEST_F(StayTest, TheLoadingScreenShowsTheMapsProgressWhileItLoads) {
   EXPECT_FALSE(IsEmptyBar(BarRight()));
   EXPECT_EQ(BarRight(), BarLeft());
   stay.OnExit();
+}
+
+TEST_F(StayTest, TheFirstMapAfterALoginGreetsOnceAndTheKoreanServiceAlsoShowsTheHelpAndAsksItsRequest) {
+  Connect();
+  const int savedService = g_serviceType;
+  for (int service : {1, 0}) {
+    g_serviceType = service;
+    g_firstMapAfterLogin = 1;
+    for (int stay = 0; stay < 2; ++stay) {
+      auto* chat = new ChatLineRecorder;  // the window manager owns it
+      chat->Create(10, 10);
+      g_windowMgr.AdoptWindow(WID_CHAT, chat);
+      CGameMode mode;
+      mode.OnInit("prontera.rsw");
+      EXPECT_EQ(g_firstMapAfterLogin, 0);
+      const bool greeted = std::find(chat->lines.begin(), chat->lines.end(),
+                                     RecordedLine{MsgStr(22), 0x00FFE6E6}) != chat->lines.end();
+      EXPECT_EQ(greeted, stay == 0) << service << " " << stay;
+      // The help's lines and the notice request come on the Korean service's first map only.
+      const bool help = std::find(chat->lines.begin(), chat->lines.end(),
+                                  RecordedLine{MsgStr(177), 0xffff64}) != chat->lines.end();
+      EXPECT_EQ(help, stay == 0 && service == 0) << service << " " << stay;
+      CConnection::GetInstance()->Flush();
+      testserver::ClientPacket p;
+      int notices = 0;
+      while (server.ReadPacket(p) && p.id != 0x0089) notices += p.id == 0x01c0;
+      EXPECT_EQ(notices, stay == 0 && service == 0 ? 1 : 0) << service << " " << stay;
+      mode.OnExit();
+    }
+  }
+  g_serviceType = savedService;
 }
 
 TEST_F(StayTest, AStayReadsAndWritesItsSettingsAndStartsWithItsSmallSteps) {

@@ -225,9 +225,10 @@ TEST_F(LoginRulesTest, CharacterSelectResetsWhatACharacterLeftAndTheMergeKeepsTh
     g_session.m_petJob = 1002;
     g_session.m_status260Active = 1;
     g_session.m_quests.resize(2);
+    g_firstMapAfterLogin = 0;
   };
   struct Seen {
-    int effect, entries, cart, weight, pet, status, quests;
+    int effect, entries, cart, weight, pet, status, quests, greeting;
     bool operator==(const Seen&) const = default;
   } merge{}, select{};
   auto see = [] {
@@ -237,7 +238,8 @@ TEST_F(LoginRulesTest, CharacterSelectResetsWhatACharacterLeftAndTheMergeKeepsTh
                 g_session.m_cartWeight,
                 g_session.m_petJob,
                 g_session.m_status260Active,
-                static_cast<int>(g_session.m_quests.size())};
+                static_cast<int>(g_session.m_quests.size()),
+                g_firstMapAfterLogin};
   };
   int locked = 0;
   RunLogin(kLoginWindow, [&](int frame) {
@@ -259,9 +261,9 @@ TEST_F(LoginRulesTest, CharacterSelectResetsWhatACharacterLeftAndTheMergeKeepsTh
   });
   EXPECT_EQ(g_firstMapAfterLogin, 1) << "the first map after the login knows it";
   EXPECT_EQ(locked, 4);
-  // Screen effect, map entries, cart count and weight, pet, status 260, quests.
-  EXPECT_EQ(merge, (Seen{0, 0, 4, 80, -1, 1, 2})) << "the merge keeps the session's character values";
-  EXPECT_EQ(select, (Seen{0, 0, 0, 0, -1, 0, 0}));
+  // Screen effect, map entries, cart count and weight, pet, status 260, quests, the first map's greeting.
+  EXPECT_EQ(merge, (Seen{0, 0, 4, 80, -1, 1, 2, 0})) << "the merge keeps the session's character values";
+  EXPECT_EQ(select, (Seen{0, 0, 0, 0, -1, 0, 0, 1}));
 }
 
 // Message texts that show their arguments, for the rows and texts built from them.

@@ -22,6 +22,7 @@ const std::map<int, const char*>& SampleMessageTexts() {
       {19, "A deleted character cannot be restored. Delete this character?"},
       {20, "A forbidden word was found."},
       {21, "Please enter a name (at least 4 letters)."},
+      {22, "Welcome! Type /h for the list of chat commands."},
       {23, "Effects On"},
       {24, "Effects Off"},
       {25, "Sound volume"},
