@@ -19,6 +19,9 @@ int g_lastEffectIds[8] = {};
 
 namespace {
 
+// The id the effect tables give where a case has no effect.
+constexpr int kNoEffect = -1;
+
 // Launched even with effects switched off.
 constexpr int kAlwaysShown[] = {35,  36,  60,  114, 137, 138, 154, 155, 159, 160, 164, 295, 296, 334,
                                 338, 357, 371, 419, 424, 426, 445, 446, 449, 475, 476, 477, 478, 479,
@@ -45,6 +48,7 @@ bool IsAlwaysShownEffect(int id) {
 CEffectHolder::~CEffectHolder() { StopAllEffects(); }
 
 CEffect* CEffectHolder::LaunchEffect(int id, float x, float y, float z, float angle) {
+  if (id == kNoEffect) return nullptr;  // the tables' "no effect here"
   if (id < 0 || id > kMaxEffectId) {
     DebugTrace("effect %d refused: ids run from 0 to %d\n", id, kMaxEffectId);
     return nullptr;

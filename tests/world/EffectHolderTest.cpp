@@ -47,8 +47,15 @@ TEST_F(EffectHolderTest, SwitchRangeAndPlayerOnlyRules) {
   EXPECT_NE(holder->LaunchEffect(36, 0, 0, 0, 0), nullptr);  // always shown
   EXPECT_EQ(holder->LaunchEffect(37, 0, 0, 0, 0), nullptr);
   g_isEffectOn = 1;
-  EXPECT_EQ(holder->LaunchEffect(60001, 0, 0, 0, 0), nullptr);
-  EXPECT_EQ(holder->LaunchEffect(-1, 0, 0, 0, 0), nullptr);
+  {
+    // -1 is the tables' "no effect", skipped without a word; other ids out of range are reported.
+    qeltest::LogCapture log;
+    EXPECT_EQ(holder->LaunchEffect(-1, 0, 0, 0, 0), nullptr);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(holder->LaunchEffect(60001, 0, 0, 0, 0), nullptr);
+    EXPECT_EQ(holder->LaunchEffect(-2, 0, 0, 0, 0), nullptr);
+    EXPECT_EQ(log.lines().size(), 2u);
+  }
   EXPECT_NE(holder->LaunchEffect(60000, 0, 0, 0, 0), nullptr);
   // 166 only on player characters, but it still counts as launched.
   EXPECT_EQ(holder->LaunchEffect(166, 0, 0, 0, 0), nullptr);
