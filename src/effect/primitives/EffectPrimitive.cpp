@@ -11,9 +11,9 @@
 #include "world/ActorMsgIds.h"
 
 #include <algorithm>
-#include <bitset>
 #include <cstdio>
 #include <iterator>
+#include <set>
 
 extern int g_frameTicks;
 CEffectPrimitive* g_newEffectPrim = nullptr;
@@ -34,13 +34,10 @@ bool FollowsEffect(int id) {
   return std::find(std::begin(kFollowingKinds), std::end(kFollowingKinds), id) != std::end(kFollowingKinds);
 }
 
-// True the first time a kind id is asked for.
+// True the first time a kind id is asked for; kinds that share a low byte are each reported once.
 bool FirstTime(int id) {
-  static std::bitset<256> seen;
-  const size_t i = static_cast<size_t>(id) & 0xFF;
-  if (seen[i]) return false;
-  seen.set(i);
-  return true;
+  static std::set<int> seen;
+  return seen.insert(id).second;
 }
 
 }  // namespace

@@ -145,6 +145,12 @@ TEST_F(PrimitiveTest, LifeInFramesAndTheKindWithoutARoutine) {
   EXPECT_FALSE(Alive(illegal));
   // The box once, not in every frame it lived.
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Illegal Effect PrimitiveId 83"});
+  // Another illegal kind with the same low byte has its own box; the first kind none again.
+  Spawn(83 + 256)->m_duration = 1;
+  Spawn(83)->m_duration = 1;
+  Step();
+  EXPECT_EQ(BoxTexts(),
+            (std::vector<std::string>{"Illegal Effect PrimitiveId 83", "Illegal Effect PrimitiveId 339"}));
 }
 
 using EmitterTest = EffectDrawTest;
