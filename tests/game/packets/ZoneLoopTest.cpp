@@ -5,6 +5,7 @@
 #include "app/ModeMgr.h"
 #include "game/RequestRecords.h"
 #include "net/PacketLength.h"
+#include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "ui/UIButtons.h"
 
@@ -104,14 +105,32 @@ TEST_F(ZoneLoopTest, AnActorWalksFromItsMoveAndTheServerClockFollowsEvenForAnUnk
   EXPECT_EQ(Player()->m_stateId, CGameActor::kWalk);
 }
 
-TEST_F(ZoneLoopTest, AnIdTheGameModeDoesNotKnowDropsEverythingReceived) {
+TEST_F(ZoneLoopTest, AnIdTheGameModeDoesNotKnowDropsEverythingReceivedAndEveryRequestNotYetSent) {
+  testserver::TestServer server;
+  ASSERT_TRUE(server.Listen(0));
+  CConnection* conn = CConnection::GetInstance();
+  ASSERT_TRUE(conn->Connect("127.0.0.1", server.Port()));
+  ASSERT_TRUE(server.Accept());
+  const uint8_t ready[2] = {0x7d, 0x00};
   for (uint16_t id : {0x0072, 0x07dc, 0x0074, 0x0064}) {
     chat->lines.clear();
+    // A request waiting for its sending time and one held back.
+    conn->SetSendAfter(plat::TimeMs() + 60000);
+    conn->Send(2, ready);
+    conn->SetHold(true);
+    conn->Send(2, ready);
+    ASSERT_EQ(conn->SendQueueSize(), 2u);
+    ASSERT_EQ(conn->HeldQueueSize(), 2u);
     // Ids outside the loop's range, and ids inside it without a row (0x0074 answers the zone entry only).
     Play({reply::IdOnly(id, static_cast<size_t>(GetPacketSize(id))), reply::UserCount(5)});
     EXPECT_TRUE(chat->lines.empty()) << std::hex << id;
-    EXPECT_EQ(CConnection::GetInstance()->ReceiveQueueSize(), 0u);
+    EXPECT_EQ(conn->ReceiveQueueSize(), 0u);
+    EXPECT_EQ(conn->SendQueueSize(), 0u) << std::hex << id;
+    EXPECT_EQ(conn->HeldQueueSize(), 0u) << std::hex << id;
+    conn->SetHold(false);
   }
+  conn->SetSendAfter(0);
+  conn->Disconnect();
 }
 
 TEST_F(ZoneLoopTest, AnIdWithoutAHandlerYetIsSkippedWholeAndTheNextPacketRuns) {
