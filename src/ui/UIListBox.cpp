@@ -374,15 +374,15 @@ intptr_t UITextViewer::SendMsg(UIWindow* sender, int message, intptr_t val1, int
   }
 }
 
-UIServerListBox::~UIServerListBox() { DropBalloon(); }
+UITooltipListBox::~UITooltipListBox() { DropBalloon(); }
 
-void UIServerListBox::DropBalloon() {
+void UITooltipListBox::DropBalloon() {
   // The manager owns the balloon; it may have gone with a reset already.
   if (m_balloon && g_windowMgr.IsInList(m_balloon)) g_windowMgr.PostDelete(m_balloon);
   m_balloon = nullptr;
 }
 
-void UIServerListBox::OnMouseHover(int x, int y) {
+void UITooltipListBox::OnMouseHover(int x, int y) {
   const int row = RowAt(x, y);
   if (row < 0 || row >= static_cast<int>(m_balloonTexts.size()) ||
       m_balloonTexts[static_cast<size_t>(row)].empty()) {

@@ -110,10 +110,11 @@ class UITextViewer : public UIListBox {
   void AddFittingRows(const std::string& line);
 };
 
-// The server list, with a balloon of the server's description while the mouse rests on a row.
-class UIServerListBox : public UIListBox {
+// A list whose rows may each carry a balloon text, shown while the mouse rests on the row: the service,
+// sub-service and server lists of the login.
+class UITooltipListBox : public UIListBox {
  public:
-  ~UIServerListBox() override;
+  ~UITooltipListBox() override;
   void OnMouseHover(int x, int y) override;
 
   std::vector<std::string> m_balloonTexts;

@@ -140,7 +140,7 @@ TEST_F(UIListBoxTest, TextViewerWrapsAndCarriesColoursFromRowsAboveTheView) {
 
 TEST_F(UIListBoxTest, ServerListShowsTheDescriptionOfTheRowUnderTheMouse) {
   auto* dialog = AddAt(50, 50, 300, 200, new LogWindow);
-  auto* list = new UIServerListBox;
+  auto* list = new UITooltipListBox;
   AddList(dialog, 10, 10, 200, 160, 3, list);
   list->m_balloonTexts = {"first server", "", "third"};
   list->OnMouseHover(5, 3);

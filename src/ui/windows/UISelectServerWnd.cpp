@@ -26,7 +26,7 @@ intptr_t ToMode(int message, intptr_t v1 = 0) {
 }  // namespace
 
 void UISelectServerWnd::OnCreate(int w, int h) {
-  m_list = new UIServerListBox();
+  m_list = new UITooltipListBox();
   m_list->Create(w - 24, h - 55);
   m_list->Move(12, 22);
   m_list->SetId(ID_OK);

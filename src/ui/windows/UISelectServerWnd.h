@@ -5,7 +5,7 @@
 
 #include <string>
 
-class UIServerListBox;
+class UITooltipListBox;
 class UIBitmapButton;
 
 class UISelectServerWnd : public UIFrameWnd {
@@ -20,14 +20,14 @@ class UISelectServerWnd : public UIFrameWnd {
 
   // One row and the balloon shown while the mouse rests on it.
   void AddRow(const char* text, const char* balloon);
-  UIServerListBox* GetList() const { return m_list; }
+  UITooltipListBox* GetList() const { return m_list; }
   const UIBitmapButton* GetExit() const { return m_exit; }
   int GetRemembered() const { return m_remembered; }
 
  private:
   void Choose();
 
-  UIServerListBox* m_list = nullptr;  // children, owned by the window tree
+  UITooltipListBox* m_list = nullptr;  // children, owned by the window tree
   UIBitmapButton* m_exit = nullptr;
   int m_remembered = 0;
   int m_message = 0;
