@@ -27,7 +27,7 @@ std::vector<uint8_t> Seed() {
   add(reply::Code8(0x0081, 107));
   add(reply::Code16(0x0290, 3));
   add(reply::CharMade(c));
-  add(reply::ZoneServer(5, "prontera.gat", ip, 5121));
+  add(reply::ZoneServer(5, "sample_port.gat", ip, 5121));
   add(reply::ZoneAccepted2(9, 100, 200, 3, 1));
   return s;
 }

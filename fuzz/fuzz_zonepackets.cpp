@@ -166,11 +166,11 @@ std::vector<uint8_t> Body() {
   Append(s, reply::ActorVanish(testserver::kSceneWalker, 0));
   Append(s, reply::ActorVanish(testserver::kSceneMonsterA, 3));
   Append(s, reply::ActorVanish(kPlayer, 1));
-  Append(s, reply::MapMove("prontera.gat", 5, 6));
-  Append(s, reply::MapMove("izlude.gat", 7, 8));
+  Append(s, reply::MapMove("sample_port.gat", 5, 6));
+  Append(s, reply::MapMove("sample_cave.gat", 7, 8));
   Append(s, reply::Code8(0x00b3, 0));
   Append(s, reply::Code16(0x018b, 1));
-  Append(s, reply::ServerMove("geffen.gat", 1, 2, ip, 1));
+  Append(s, reply::ServerMove("sample_mill.gat", 1, 2, ip, 1));
   Append(s, reply::DisconnectNotice(2));
   return s;
 }
@@ -222,7 +222,7 @@ void Run(const std::vector<uint8_t>& setUp, const std::vector<uint8_t>& bytes) {
   CConnection* conn = CConnection::GetInstance();
   conn->Disconnect();
   conn->ClearQueues();
-  std::snprintf(g_session.m_curMap, sizeof g_session.m_curMap, "%s", "prontera");
+  std::snprintf(g_session.m_curMap, sizeof g_session.m_curMap, "%s", "sample_port");
   g_session.m_accountId = kPlayer;
   g_session.m_petId = static_cast<int32_t>(testserver::kSceneNovice);
   g_session.m_accountNames.clear();

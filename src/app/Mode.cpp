@@ -20,6 +20,7 @@
 #include "session/TextRules.h"
 #include "ui/UIButtons.h"
 #include "ui/UIWindowMgr.h"
+#include "ui/windows/GameWndServices.h"
 
 #include <algorithm>
 #include <string>
@@ -189,7 +190,7 @@ int CMode::TakeScreenShot() {
   if (g_screenShots.Save(g_programFolder, g_session.m_serverName, g_serviceType, plat::GetModifiers().ctrl,
                          &saved)) {
     const std::string line = saved + " is Saved.";
-    g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(line.c_str()), 0x00FF00, 0, 0);
+    AddChatLine(line.c_str(), 0x00FF00);
   }
   return 0;
 }

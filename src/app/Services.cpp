@@ -21,6 +21,7 @@
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/GameWndServices.h"
 #include "ui/windows/general/UIBasicInfoWnd.h"
 #include "world/World.h"
 
@@ -37,7 +38,7 @@ void ConnectSessionServices() {
     if (UIWindow* w = g_windowMgr.FindWindow(windowId)) w->SendMsg(nullptr, message, 0, 0, 0, 0);
   };
   g_sessionServices.addChatLine = [](const char* text, uint32_t colorRef, int kind) {
-    g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text), static_cast<intptr_t>(colorRef), kind, 0);
+    AddChatLine(text, colorRef, kind);
   };
   g_sessionServices.showModalMsg = [](const char* text) { g_windowMgr.ErrorMsg(text); };
   g_sessionServices.setWhisperText = [](const char* text) { g_windowMgr.SetOutgoingChat(text); };

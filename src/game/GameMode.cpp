@@ -118,12 +118,12 @@ void CGameMode::ShowLoadingScreen() {
   g_windowMgr.DeleteAllWindows();
   g_windowMgr.HideChatWindow();
   g_windowMgr.MakeWindow(WID_LOADING);
-  g_windowMgr.SendMsg(kLoadingPercentMsg, 0, 0, 0, 0);
+  g_windowMgr.SendMsg(UIWM_LOADING_PERCENT, 0, 0, 0, 0);
   PresentLoadingFrame();
 }
 
 void CGameMode::ShowLoadingProgress(int percent) {
-  g_windowMgr.SendMsg(kLoadingPercentMsg, percent, 0, 0, 0);
+  g_windowMgr.SendMsg(UIWM_LOADING_PERCENT, percent, 0, 0, 0);
   PresentLoadingFrame();
   PumpMessages();
 }

@@ -210,7 +210,6 @@ class CGameMode : public CMode {
   void ApplyEquipmentList(const uint8_t* packet, size_t length, size_t entrySize);
   void ApplyUseResult(int32_t index, int32_t remaining, bool success);
   // The loading screen while the map loads: window 7 with the percentage of the map's models.
-  static constexpr int kLoadingPercentMsg = 4;
   void ShowLoadingScreen();
   void ShowLoadingProgress(int percent);
   void PresentLoadingFrame();

@@ -12,6 +12,7 @@
 #include "session/GuildInfo.h"
 #include "session/Session.h"
 #include "ui/UIWindowMgr.h"
+#include "ui/windows/GameWndServices.h"
 
 #include <cstdio>
 #include <cstring>
@@ -60,8 +61,8 @@ bool IsSafeDataName(const char* name) {
 }  // namespace
 
 void CGameMode::ShowChatLine(const char* text, uint32_t color, bool openChat) {
-  if (openChat) g_windowMgr.SendMsg(3, 0, 0, 0, 0);
-  g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text), color, 0, 0);
+  if (openChat) g_windowMgr.SendMsg(UIWM_CHAT_SHOW, 0, 0, 0, 0);
+  AddChatLine(text, color);
 }
 
 intptr_t CGameMode::OnChatMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3) {

@@ -207,7 +207,7 @@ void CGameMode::ChatCommandSwitch(int id) {
     if (row.id != id) continue;
     int32_t& value = row.member ? g_session.*row.member : *g_optionLinks.isFixedCamera;
     value = 1 - value;
-    if (id != 194) g_windowMgr.SendMsg(3, 0, 0, 0, 0);
+    if (id != 194) g_windowMgr.SendMsg(UIWM_CHAT_SHOW, 0, 0, 0, 0);
     ShowChatLine(MsgStr(value == 1 ? row.msgOn : row.msgOff), kNoticeColor);
     if (row.refresh) RefreshOptions();
     return;
@@ -281,7 +281,7 @@ bool CGameMode::ChatCommandSound(int id, const ChatArgs& args) {
           0x6e96ff);
       return true;
     case 14:
-      g_windowMgr.SendMsg(3, 0, 0, 0, 0);
+      g_windowMgr.SendMsg(UIWM_CHAT_SHOW, 0, 0, 0, 0);
       for (int msg : kHelpTexts) ShowChatLine(MsgStr(msg), 0xffff64);
       return true;
     default:

@@ -84,7 +84,8 @@ bool CGameMode::ChatCommandAction(int id, const ChatArgs& args) {
       char text[160];
       std::snprintf(text, sizeof text, "%s(%s) : %d, %d", display ? display : "", map.c_str(), x, y);
       ShowChatLine(text, kNoticeColor, true);
-      if (g_serviceType != 10) g_windowMgr.SendMsg(20, reinterpret_cast<intptr_t>(text), kNoticeColor, 0, 0);
+      if (g_serviceType != 10)
+        g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE_BATTLE, reinterpret_cast<intptr_t>(text), kNoticeColor, 0, 0);
       return true;
     }
     case 6:
@@ -212,7 +213,11 @@ bool CGameMode::ChatCommandAction(int id, const ChatArgs& args) {
     case 52:
     case 115:
     case 116:
-      g_windowMgr.SendMsg(id == 51 ? 6 : id == 52 ? 7 : id == 115 ? 17 : 18, 0, 0, 0, 0);
+      g_windowMgr.SendMsg(id == 51    ? UIWM_CHAT_SAVELOG
+                          : id == 52  ? UIWM_CHATROOM_SAVELOG
+                          : id == 115 ? UIWM_CHAT_REPORT
+                                      : UIWM_CHATROOM_SAVEREPORT,
+                          0, 0, 0, 0);
       return true;
     default:
       return false;
@@ -243,7 +248,7 @@ bool CGameMode::ChatCommandSetting(int id, const ChatArgs&) {
       return true;
     case 152:
       g_session.m_isAutoReply = g_session.m_isAutoReply ? 0 : 1;
-      g_windowMgr.SendMsg(3, 0, 0, 0, 0);
+      g_windowMgr.SendMsg(UIWM_CHAT_SHOW, 0, 0, 0, 0);
       if (g_session.m_isAutoReply)
         g_windowMgr.MakeWindow(WID_AUTO_REPLY);
       else

@@ -117,7 +117,7 @@ void CGameMode::MenuChosen(int row) {
       break;
     case MENU_WHISPER:
       // The first row of an open whisper window's own menu saves its conversation: that window is told.
-      if (!g_windowMgr.SendMsg(14, Ptr(m_menuTargetName), 0, 0, 0))
+      if (!g_windowMgr.SendMsg(UIWM_WHISPER_OPEN, Ptr(m_menuTargetName), 0, 0, 0))
         g_windowMgr.NotifyWhisperWindow(m_menuTargetName.c_str());
       break;
     case MENU_BLOCK_WHISPERS:
@@ -139,7 +139,7 @@ void CGameMode::MenuChosen(int row) {
       const char* label = g_session.IsFriendName(name)        ? MsgStr(102)
                           : g_session.IsGuildMemberName(name) ? "GuildMember"
                                                               : nullptr;
-      g_windowMgr.SendMsg(14, Ptr(name), reinterpret_cast<intptr_t>(label), 0, 0);
+      g_windowMgr.SendMsg(UIWM_WHISPER_OPEN, Ptr(name), reinterpret_cast<intptr_t>(label), 0, 0);
       break;
     }
     case MENU_ADD_FRIEND_BY_NAME:

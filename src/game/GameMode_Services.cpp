@@ -10,6 +10,7 @@
 #include "session/Session.h"
 #include "ui/UIEmblemBalloon.h"
 #include "ui/UIWindowMgr.h"
+#include "ui/windows/GameWndServices.h"
 #include "world/ActorMsgIds.h"
 #include "world/ActorOption.h"
 #include "world/GameActor.h"
@@ -61,8 +62,7 @@ void CGameMode::ShowItemUseEffect(int32_t itemId, uint32_t aid) {
     target = m_world->GetPlayer();
     if (!target) return;
     if (const int32_t message = ItemUseMessageId(itemId)) {
-      g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(MsgStr(message)), kItemMessageColor, kItemMessageKind,
-                          0);
+      AddChatLine(MsgStr(message), kItemMessageColor, kItemMessageKind);
     }
   } else {
     target = m_world->GetActorByAid(aid);

@@ -19,12 +19,22 @@ constexpr int kWindowIdCount = 151;
 // Modifier keys as the key handling sees them.
 enum : int { kModShift = 1, kModCtrl = 2, kModAlt = 4 };
 
-// Messages of the window manager itself (UIWindowMgr::SendMsg) that the zone packets send.
+// Messages of the window manager itself (UIWindowMgr::SendMsg); every other id is ignored.
 enum UIWindowMgrMsg : int {
-  UIWM_CHAT_ADDLINE = 1,         // text, colour 0x00BBGGRR (0 white), line kind, sender name or none
-  UIWM_CHAT_SHOW = 3,            // the chat window is made and shown
-  UIWM_CHATROOM_ADDLINE = 5,     // text and colour, for the chat-room window while it is open
-  UIWM_CHAT_ADDLINE_BATTLE = 20  // as UIWM_CHAT_ADDLINE, into the battle-message list
+  UIWM_CHAT_ADDLINE = 1,           // text, colour 0x00BBGGRR (0 white), line kind, sender name or none
+  UIWM_CHAT_PASS_VALUE = 2,        // a value handed on to the chat window (its message 15)
+  UIWM_CHAT_SHOW = 3,              // the chat window is made and shown
+  UIWM_LOADING_PERCENT = 4,        // the loading window's progress
+  UIWM_CHATROOM_ADDLINE = 5,       // text and colour, for the chat-room window while it is open
+  UIWM_CHAT_SAVELOG = 6,           // the chat window, when open, saves its chat and battle logs
+  UIWM_CHATROOM_SAVELOG = 7,       // the chat-room window, when open, saves its log
+  UIWM_IME_CANDIDATES_OPEN = 8,    // the candidate texts and record, to the candidate window made for them
+  UIWM_IME_CANDIDATES_CHANGE = 9,  // the same, for a candidate list that changed
+  UIWM_IME_CANDIDATES_CLOSE = 10,  // the candidate window is deleted
+  UIWM_WHISPER_OPEN = 14,          // name, extra title text or none: 1 when a whisper window was made
+  UIWM_CHAT_REPORT = 17,           // the chat window's report: nothing handles it
+  UIWM_CHATROOM_SAVEREPORT = 18,   // the chat-room window, when open, saves its report log
+  UIWM_CHAT_ADDLINE_BATTLE = 20    // as UIWM_CHAT_ADDLINE, into the battle-message list
 };
 
 // One status shown on the player: its end time is on the multimedia timer

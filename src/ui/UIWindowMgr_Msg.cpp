@@ -29,43 +29,43 @@ void UIWindowMgr::ChatLine(const char* text, uint32_t color, int message, intptr
 
 intptr_t UIWindowMgr::SendMsg(int message, intptr_t val1, intptr_t val2, intptr_t val3, intptr_t val4) {
   switch (message) {
-    case 1:
+    case UIWM_CHAT_ADDLINE:
       ChatLine(reinterpret_cast<const char*>(val1), static_cast<uint32_t>(val2), UM_CHAT_ADDLINE, val3, val4);
       return 0;
-    case 20:
+    case UIWM_CHAT_ADDLINE_BATTLE:
       ChatLine(reinterpret_cast<const char*>(val1), static_cast<uint32_t>(val2), 115, val3, val4);
       return 0;
-    case 2:
+    case UIWM_CHAT_PASS_VALUE:
       if (m_members[WID_CHAT]) m_members[WID_CHAT]->SendMsg(nullptr, 15, val1, 0, 0, 0);
       return 0;
-    case 3:
+    case UIWM_CHAT_SHOW:
       ToggleWindow(WID_CHAT, 1);
       if (m_members[WID_CHAT]) m_members[WID_CHAT]->SendMsg(nullptr, 16, 0, 0, 0, 0);
       return 0;
-    case 4:
+    case UIWM_LOADING_PERCENT:
       if (m_members[WID_LOADING]) m_members[WID_LOADING]->SendMsg(nullptr, 17, val1, 0, 0, 0);
       return 0;
-    case 5:
+    case UIWM_CHATROOM_ADDLINE:
       if (m_members[WID_CHAT_ROOM])
         m_members[WID_CHAT_ROOM]->SendMsg(nullptr, UM_CHAT_ADDLINE, val1, val2, 0, 0);
       return 0;
-    case 6:
+    case UIWM_CHAT_SAVELOG:
       if (auto* chat = dynamic_cast<UIChatWnd*>(m_members[WID_CHAT])) chat->SaveChatLogs();
       return 0;
-    case 7:
+    case UIWM_CHATROOM_SAVELOG:
       if (m_members[WID_CHAT_ROOM]) m_members[WID_CHAT_ROOM]->SendMsg(nullptr, 7, 0, 0, 0, 0);
       return 0;
-    case 18:
+    case UIWM_CHATROOM_SAVEREPORT:
       if (m_members[WID_CHAT_ROOM]) m_members[WID_CHAT_ROOM]->SendMsg(nullptr, 18, 0, 0, 0, 0);
       return 0;
-    case 8:
-    case 9:
+    case UIWM_IME_CANDIDATES_OPEN:
+    case UIWM_IME_CANDIDATES_CHANGE:
       if (UIWindow* w = MakeWindow(WID_IME_CANDIDATE)) w->SendMsg(nullptr, 65, val1, val2, 0, 0);
       return 0;
-    case 10:
+    case UIWM_IME_CANDIDATES_CLOSE:
       DeleteWindow(WID_IME_CANDIDATE);
       return 0;
-    case 14: {
+    case UIWM_WHISPER_OPEN: {
       const char* name = reinterpret_cast<const char*>(val1);
       if (!name) return 0;
       const std::string key(name);
@@ -108,13 +108,15 @@ int UIWindowMgr::OnWhisperReceived(const char* name, const char* text, uint32_t 
     if (g_session.IsGuildMemberName(name)) {
       extra = "GuildMember";
     } else if (g_session.LooksLikeFriendName(name)) {
-      SendMsg(1, reinterpret_cast<intptr_t>(MsgStr(917)), 0xFFFF, 0, 0);
+      SendMsg(UIWM_CHAT_ADDLINE, reinterpret_cast<intptr_t>(MsgStr(917)), 0xFFFF, 0, 0);
     } else if (g_session.LooksLikeGuildMemberName(name)) {
-      SendMsg(1, reinterpret_cast<intptr_t>(MsgStr(919)), 0xFFFF, 0, 0);
+      SendMsg(UIWM_CHAT_ADDLINE, reinterpret_cast<intptr_t>(MsgStr(919)), 0xFFFF, 0, 0);
     }
-    made = SendMsg(14, reinterpret_cast<intptr_t>(name), reinterpret_cast<intptr_t>(extra), 0, 0);
+    made =
+        SendMsg(UIWM_WHISPER_OPEN, reinterpret_cast<intptr_t>(name), reinterpret_cast<intptr_t>(extra), 0, 0);
   } else if (g_session.m_isShowWhisperWnd_Friend && isFriend) {
-    made = SendMsg(14, reinterpret_cast<intptr_t>(name), reinterpret_cast<intptr_t>(MsgStr(102)), 0, 0);
+    made = SendMsg(UIWM_WHISPER_OPEN, reinterpret_cast<intptr_t>(name),
+                   reinterpret_cast<intptr_t>(MsgStr(102)), 0, 0);
   }
   if (made) {
     if (CResMgr::GetInstance().Exists("..\\..\\BGM\\Msg_NewMsg.wav"))

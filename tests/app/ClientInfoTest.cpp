@@ -268,14 +268,14 @@ TEST_F(ClientInfoTest, EtcInfoLoadingScreensReplaceConfiguredImages) {
 TEST_F(ClientInfoTest, EtcInfoWeatherPairsAreLowerCased) {
   Load("<clientinfo><servicetype>america</servicetype><servertype>primary</servertype></clientinfo>",
        "// weather of the towns\r\n"
-       "weather#Prontera#SNOW#\r\n"
-       "weather#Alberta#Sakura#event#0#\r\n");
-  const std::vector<std::pair<std::string, std::string>> expected = {{"prontera", "snow"},
-                                                                     {"alberta", "sakura"}};
+       "weather#Sample_Port#SNOW#\r\n"
+       "weather#Sample_Bay#Sakura#event#0#\r\n");
+  const std::vector<std::pair<std::string, std::string>> expected = {{"sample_port", "snow"},
+                                                                     {"sample_bay", "sakura"}};
   EXPECT_EQ(g_weatherMgr.GetMapWeathers(), expected);
-  ASSERT_NE(g_weatherMgr.FindMapWeather("alberta"), nullptr);
-  EXPECT_EQ(*g_weatherMgr.FindMapWeather("alberta"), "sakura");
-  EXPECT_EQ(g_weatherMgr.FindMapWeather("Alberta"), nullptr);
+  ASSERT_NE(g_weatherMgr.FindMapWeather("sample_bay"), nullptr);
+  EXPECT_EQ(*g_weatherMgr.FindMapWeather("sample_bay"), "sakura");
+  EXPECT_EQ(g_weatherMgr.FindMapWeather("Sample_Bay"), nullptr);
 }
 
 TEST_F(ClientInfoTest, OddEtcInfoLinesFallBackToDefaults) {

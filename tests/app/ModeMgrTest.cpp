@@ -78,7 +78,7 @@ TEST_F(ModeMgrTest, ChangeModeRestartsAndSwitchesThenQuitEndsTheLoop) {
       EXPECT_NE(g_modeMgr.GetLoginMode(), nullptr);
       g_modeMgr.ChangeMode(0, "login.rsw");  // the same mode again
     } else if (round == 2) {
-      g_modeMgr.ChangeMode(1, "prontera.rsw");
+      g_modeMgr.ChangeMode(1, "sample_port.rsw");
     } else {
       EXPECT_NE(g_modeMgr.GetGameMode(), nullptr);
       g_modeMgr.GetCurMode()->SendMsg(MM_QUIT, 0, 0, 0);
@@ -87,7 +87,7 @@ TEST_F(ModeMgrTest, ChangeModeRestartsAndSwitchesThenQuitEndsTheLoop) {
   g_modeMgr.Run(0, "login.rsw");
   EXPECT_EQ(script.log, (std::vector<std::string>{"new 0", "init login.rsw", "exit", "delete 0",  //
                                                   "new 0", "init login.rsw", "exit", "delete 0",  //
-                                                  "new 1", "init prontera.rsw", "exit", "delete 1"}));
+                                                  "new 1", "init sample_port.rsw", "exit", "delete 1"}));
   EXPECT_EQ(g_quit, 0);  // the message alone ended the manager
   EXPECT_EQ(g_modeMgr.GetGameMode(), nullptr);
   EXPECT_EQ(g_modeMgr.GetCurMode(), nullptr);

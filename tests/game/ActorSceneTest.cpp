@@ -33,7 +33,7 @@ using ActorSceneTest = ZoneStayTest;
 
 TEST_F(ActorSceneTest, ActorsEnterWalkFightAndLeave) {
   CGameMode mode;
-  mode.OnInit("prontera.rsw");
+  mode.OnInit("sample_port.rsw");
   ASSERT_TRUE(PumpUntil(mode, [&] { return mode.GetKeepAliveCount() > 0; }));
   CWorld* world = mode.GetWorld();
   const auto steps = ts::ZoneScene(g_session.GetServerTime(), 40, 40);
@@ -108,7 +108,7 @@ namespace {
 
 TEST_F(ActorSceneTest, BadActorPacketsAreDroppedOrHandledWithoutHarm) {
   CGameMode mode;
-  mode.OnInit("prontera.rsw");
+  mode.OnInit("sample_port.rsw");
   CWorld* world = mode.GetWorld();
   auto dispatch = [&](const std::vector<uint8_t>& bytes) { mode.DispatchPacket(bytes.data(), bytes.size()); };
   auto count = [&] {
@@ -163,7 +163,7 @@ namespace {
 
 TEST_F(ActorSceneTest, AnActorsComboDelayIsKeptAndEndsItsHeldPose) {
   CGameMode mode;
-  mode.OnInit("prontera.rsw");
+  mode.OnInit("sample_port.rsw");
   auto dispatch = [&](const std::vector<uint8_t>& bytes) { mode.DispatchPacket(bytes.data(), bytes.size()); };
   ts::ZoneActor a;
   a.aid = 1;
@@ -187,7 +187,7 @@ TEST_F(ActorSceneTest, AnActorsComboDelayIsKeptAndEndsItsHeldPose) {
 
 TEST_F(ActorSceneTest, CellSearchesAroundThePlayer) {
   CGameMode mode;
-  mode.OnInit("prontera.rsw");
+  mode.OnInit("sample_port.rsw");
   CGameActor* player = mode.GetWorld()->GetPlayer();
   ASSERT_NE(player, nullptr);
   mode.CellToWorld(40, 40, &player->m_pos.x, &player->m_pos.z);

@@ -32,7 +32,7 @@ class GameModeTest : public ShellTest {
     ShellTest::SetUp();
     CConnection::GetInstance()->Disconnect();
     CConnection::GetInstance()->ClearQueues();
-    std::snprintf(g_session.m_curMap, sizeof g_session.m_curMap, "%s", "prontera");
+    std::snprintf(g_session.m_curMap, sizeof g_session.m_curMap, "%s", "sample_port");
   }
   void TearDown() override {
     server.Stop();
@@ -64,7 +64,7 @@ class GameStayTest : public GameModeTest {
     ASSERT_EQ(g_3dDevice.Create(m_window, nullptr, kDeviceBackBuffer), kD3dOk);
     g_renderer = g_3dDevice.CreateRenderer();
     m_chdir = std::make_unique<ScopedChdir>(m_dir.Path());
-    for (const char* name : {"prontera", "izlude"}) WriteMap(name);
+    for (const char* name : {"sample_port", "sample_cave"}) WriteMap(name);
   }
   // A small town map under the name (without extension) in the data folder, its attribute grid at a
   // ground height (y grows downward).

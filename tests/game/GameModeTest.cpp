@@ -96,7 +96,7 @@ TEST_F(GameModeTest, MapTypePacketsSetTheWorldFlags) {
   };
   for (const Case& c : cases) {
     CGameMode mode;
-    mode.OnInit("prontera.rsw");  // the flags belong to the map's world
+    mode.OnInit("sample_port.rsw");  // the flags belong to the map's world
     auto bytes = testserver::reply::MapKind(c.id, c.value);
     mode.DispatchPacket(bytes.data(), bytes.size());
     for (int i = 0; i < 4; ++i)
@@ -104,7 +104,7 @@ TEST_F(GameModeTest, MapTypePacketsSetTheWorldFlags) {
   }
   // The second packet counts a step of the map entry, up to 3.
   CGameMode mode;
-  mode.OnInit("prontera.rsw");
+  mode.OnInit("sample_port.rsw");
   g_mapEntryCount = 1;
   auto bytes = testserver::reply::MapKind(0x01d6, 0);
   for (int i = 0; i < 3; ++i) mode.DispatchPacket(bytes.data(), bytes.size());
@@ -119,7 +119,7 @@ TEST_F(GameModeTest, EntryAnswerSetsClockAndStartCellAndEntersTheMap) {
   EXPECT_EQ(g_session.m_startX, 156);
   EXPECT_EQ(g_session.m_startY, 191);
   EXPECT_EQ(g_session.m_startDir, 3);
-  EXPECT_STREQ(g_modeMgr.GetNextWorldName(), "prontera.rsw");
+  EXPECT_STREQ(g_modeMgr.GetNextWorldName(), "sample_port.rsw");
   // Cut short: dropped without touching the session.
   g_session.m_startX = 1;
   mode.DispatchPacket(bytes.data(), 8);
@@ -145,11 +145,11 @@ class ScriptedGameMode : public CGameMode {
     if (GetKeepAliveCount() == 0 || m_stepped) return;
     m_stepped = true;
     g_run->log.push_back(GetWorldName() + " answered");
-    if (GetWorldName() == "prontera.rsw" && !g_run->moved) {
+    if (GetWorldName() == "sample_port.rsw" && !g_run->moved) {
       g_run->moved = true;
-      g_run->server->MoveCharacter("izlude.gat", 20, 30);
-    } else if (GetWorldName() == "izlude.rsw") {
-      g_run->server->MoveCharacter("prontera.gat", 5, 6);
+      g_run->server->MoveCharacter("sample_cave.gat", 20, 30);
+    } else if (GetWorldName() == "sample_cave.rsw") {
+      g_run->server->MoveCharacter("sample_port.gat", 5, 6);
     } else {
       g_modeMgr.ChangeMode(0, "login.rsw");
     }
@@ -187,7 +187,7 @@ TEST_F(GameStayTest, KeepAliveAnsweredByTheZoneSideSetsTheClockAndRepeatsEvery12
   Connect();
   server.StartSample();
   CGameMode mode;
-  mode.OnInit("prontera.rsw");  // ready and the first keep-alive
+  mode.OnInit("sample_port.rsw");  // ready and the first keep-alive
   ASSERT_TRUE(PumpUntil(mode, [&] { return mode.GetKeepAliveCount() > 0; }));
   EXPECT_EQ(mode.GetKeepAliveCount(), 1u);
   uint32_t serverTime = g_session.GetServerTime();
@@ -212,7 +212,7 @@ TEST_F(GameStayTest, LeavingAMapKeepsTheShortcutBarAndTheSkillLevels) {
   g_session.SetShortcutText("apple", 3);
   g_session.SetShortcutLevel(4, 3);
   CGameMode mode;
-  mode.OnInit("prontera.rsw");
+  mode.OnInit("sample_port.rsw");
   mode.OnExit();  // as when the player quits from the map
   g_session.ResetShortcutTexts();
   g_session.ResetShortcutLevels();
@@ -236,7 +236,7 @@ TEST_F(GameStayTest, ALostZoneConnectionSaysSoAndReturnsToLogin) {
   Connect();
   server.StartSample();
   CGameMode mode;
-  mode.OnInit("prontera.rsw");
+  mode.OnInit("sample_port.rsw");
   ASSERT_TRUE(PumpUntil(mode, [&] { return mode.GetKeepAliveCount() > 0; }));
   std::vector<std::string> texts;
   g_boxTexts = &texts;
@@ -261,13 +261,13 @@ TEST_F(GameStayTest, MapMovesStartNewStaysAndTheRunReturnsToLogin) {
   run.server = &server;
   g_run = &run;
   g_modeMgr.SetModeFactory(MakeRunMode);
-  g_modeMgr.Run(1, "prontera.rsw");
+  g_modeMgr.Run(1, "sample_port.rsw");
   g_modeMgr.SetModeFactory(nullptr);
   g_run = nullptr;
-  std::vector<std::string> expected = {"prontera.rsw answered", "izlude.rsw answered",
-                                       "prontera.rsw answered", "login"};
+  std::vector<std::string> expected = {"sample_port.rsw answered", "sample_cave.rsw answered",
+                                       "sample_port.rsw answered", "login"};
   EXPECT_EQ(run.log, expected);
-  EXPECT_STREQ(g_session.m_curMap, "prontera");
+  EXPECT_STREQ(g_session.m_curMap, "sample_port");
   EXPECT_EQ(g_session.m_startX, 5);
   EXPECT_EQ(g_session.m_startY, 6);
 }

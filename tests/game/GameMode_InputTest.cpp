@@ -114,7 +114,7 @@ class MouseSessionTest : public ZoneStayTest {
   }
   // The stay on the town, its windows out of the way and the camera settled.
   void StartStay(CGameMode& mode) {
-    mode.OnInit("prontera.rsw");
+    mode.OnInit("sample_port.rsw");
     ASSERT_TRUE(PumpUntil(mode, [&] { return mode.GetKeepAliveCount() > 0; }));
     // The stay's windows are laid out for a larger screen: they would take the clicks.
     for (int id = 0; id < 300; ++id) g_windowMgr.DeleteWindow(id);

@@ -46,12 +46,12 @@ TEST_F(NameWndTest, AMapsFogRowSetsTheRendererFogUntilFogIsSwitchedOff) {
   m_mode.OnExit();
 
   // A map without a row has no fog even with the switch on.
-  m_mode.OnInit("prontera.rsw");
+  m_mode.OnInit("sample_port.rsw");
   EXPECT_EQ(g_renderer->m_fogOn, 0u);
 }
 
 TEST_F(NameWndTest, APendingSkillShowsItsNameAndTheHintUntilItIsDone) {
-  m_mode.OnInit("prontera.rsw");
+  m_mode.OnInit("sample_port.rsw");
   struct Case {
     int skill;
     const char* text;
@@ -84,7 +84,7 @@ TEST_F(NameWndTest, APendingSkillShowsItsNameAndTheHintUntilItIsDone) {
 }
 
 TEST_F(NameWndTest, TheDraggedItemsNameComesFromItsSource) {
-  m_mode.OnInit("prontera.rsw");
+  m_mode.OnInit("sample_port.rsw");
   ItemInfo apple;
   apple.m_itemIndex = 7;
   apple.m_itemName = "512";

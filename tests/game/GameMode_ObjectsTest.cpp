@@ -25,7 +25,7 @@ class GameObjectsTest : public GameStayTest {
  protected:
   void SetUp() override {
     GameStayTest::SetUp();
-    m_mode.OnInit("prontera.rsw");
+    m_mode.OnInit("sample_port.rsw");
     ASSERT_NE(m_mode.GetWorld(), nullptr);
   }
   void TearDown() override {
@@ -179,7 +179,7 @@ TEST_F(GameObjectsTest, TheSessionFindsTheStaysActorsAndPlayerUntilItEnds) {
   m_mode.OnExit();
   EXPECT_FALSE(g_session.GetActorInWorld(4242, info)) << "no world answers between stays";
   EXPECT_FALSE(g_session.GetLocalPlayerInWorld(info));
-  m_mode.OnInit("prontera.rsw");  // for the fixture's own end
+  m_mode.OnInit("sample_port.rsw");  // for the fixture's own end
 }
 
 TEST_F(GameObjectsTest, ADyingActorLeavesItsFadingLastFrameWhereItStood) {

@@ -68,7 +68,7 @@ TEST_F(StayTest, TheLoadingScreenShowsTheMapsProgressWhileItLoads) {
 
   // A real stay: the town's models carry the bar to its end before the stay begins.
   CGameMode stay;
-  stay.OnInit("prontera.rsw");
+  stay.OnInit("sample_port.rsw");
   EXPECT_EQ(g_windowMgr.FindWindow(WID_LOADING), nullptr) << "the stay's windows replace it";
   EXPECT_FALSE(IsEmptyBar(BarRight()));
   EXPECT_EQ(BarRight(), BarLeft());
@@ -126,7 +126,7 @@ TEST_F(StayTest, AStayReadsAndWritesItsSettingsAndStartsWithItsSmallSteps) {
   guild.x = 100000;
 
   CGameMode mode;
-  mode.OnInit("prontera.rsw");
+  mode.OnInit("sample_port.rsw");
   EXPECT_EQ(g_session.m_weight, 0);
   EXPECT_EQ(g_session.m_maxWeight, 0);
   EXPECT_EQ(mode.m_nameplateStyle, 1);
@@ -150,7 +150,7 @@ TEST_F(StayTest, AStayReadsAndWritesItsSettingsAndStartsWithItsSmallSteps) {
   std::snprintf(g_programFolder, sizeof g_programFolder, "%s", "/opt/client");
   CGameMode next;
   next.m_nameplateStyle = 3;
-  next.OnInit("prontera.rsw");
+  next.OnInit("sample_port.rsw");
   EXPECT_EQ(next.m_nameplateStyle, 0);
   next.OnExit();
   char folder[64] = {};
@@ -167,14 +167,14 @@ TEST_F(StayTest, AStayReadsAndWritesItsSettingsAndStartsWithItsSmallSteps) {
 TEST_F(StayTest, KeepAlivesRecordTheirSendTimesWhilePingsAreLogged) {
   Connect();
   CGameMode quiet;
-  quiet.OnInit("prontera.rsw");  // the stay's first keep-alive
+  quiet.OnInit("sample_port.rsw");  // the stay's first keep-alive
   EXPECT_TRUE(g_pingTimes.sendTimes.empty()) << "the log is off";
   quiet.OnExit();
 
   g_isPingLog = true;
   CGameMode mode;
   const uint32_t start = clock.NowMs();
-  mode.OnInit("prontera.rsw");
+  mode.OnInit("sample_port.rsw");
   ASSERT_EQ(g_pingTimes.sendTimes.size(), 1u);
   EXPECT_EQ(g_pingTimes.firstSendTime, start);
   clock.Advance(CGameMode::kKeepAliveMs + 1);
@@ -190,7 +190,7 @@ TEST_F(StayTest, KeepAlivesRecordTheirSendTimesWhilePingsAreLogged) {
 TEST_F(StayTest, TheOtherFramePlaysTheRepeatingSounds) {
   Connect();
   CGameMode mode;
-  mode.OnInit("prontera.rsw");
+  mode.OnInit("sample_port.rsw");
   const uint32_t now = clock.NowMs();
   mode.AddLoopingSound({"wind.wav", 0, 1000, now});
   mode.OnUpdateEx(1);

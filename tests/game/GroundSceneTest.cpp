@@ -61,7 +61,7 @@ TEST_F(GroundSceneTest, ItemsDropAndUnitsAppearShowAndGoByTheServersPackets) {
   for (const char* name : {"Firewall1.str", "Firewall2.str"})
     m_dir.Write(std::string("data/texture/effect/") + name, mapwriter::WriteStr(flame));
   CGameMode mode;
-  mode.OnInit("prontera.rsw");
+  mode.OnInit("sample_port.rsw");
   ASSERT_TRUE(PumpUntil(mode, [&] { return mode.GetKeepAliveCount() > 0; }));
   CWorld* world = mode.GetWorld();
   const auto steps = ts::GroundScene(40, 40);
@@ -108,7 +108,7 @@ TEST_F(GroundSceneTest, ItemsDropAndUnitsAppearShowAndGoByTheServersPackets) {
 
 TEST_F(GroundSceneTest, BadGroundPacketsAreDroppedWithoutHarm) {
   CGameMode mode;
-  mode.OnInit("prontera.rsw");
+  mode.OnInit("sample_port.rsw");
   CWorld* world = mode.GetWorld();
   auto dispatch = [&](const std::vector<uint8_t>& bytes) { mode.DispatchPacket(bytes.data(), bytes.size()); };
   namespace r = ts::reply;
@@ -169,7 +169,7 @@ TEST_F(GroundSceneTest, BadGroundPacketsAreDroppedWithoutHarm) {
 
 TEST_F(GroundSceneTest, TheServersProgressBarEndsWithOneAnswer) {
   CGameMode mode;
-  mode.OnInit("prontera.rsw");
+  mode.OnInit("sample_port.rsw");
   ASSERT_TRUE(PumpUntil(mode, [&] { return mode.GetKeepAliveCount() > 0; }));
   auto* player = static_cast<CGameActor*>(mode.GetWorld()->GetPlayer());
   server.Script(ts::reply::ProgressBar(1));
@@ -194,7 +194,7 @@ TEST_F(GroundSceneTest, TheServersProgressBarEndsWithOneAnswer) {
 
 TEST_F(GroundSceneTest, VanishReasonsLeaveTheirMarksAndTheOwnDeathOpensTheDeathMenu) {
   CGameMode mode;
-  mode.OnInit("prontera.rsw");
+  mode.OnInit("sample_port.rsw");
   CWorld* world = mode.GetWorld();
   auto dispatch = [&](const std::vector<uint8_t>& bytes) { mode.DispatchPacket(bytes.data(), bytes.size()); };
   ts::ZoneActor a;

@@ -98,10 +98,10 @@ TEST(ZoneItems, ADroppedStackLiesOnTheGroundAndComesBackToItsStackWhenPickedUp) 
   player.AddGroundItem({150123, 909, 41, 42, 2});
   answers = player.Answer(Request(Wire().U16(0x00f5).U16(0).U32(150123).Bytes()), kAid, 1000);
   items.KeepPickedUp(&answers);
-  const auto jellopy = std::find_if(items.Items().begin(), items.Items().end(),
-                                    [](const testserver::ZoneItem& i) { return i.itemId == 909; });
-  ASSERT_NE(jellopy, items.Items().end());
-  EXPECT_EQ(jellopy->count, 17) << "it stacks on the sample jellopies";
+  const auto bead = std::find_if(items.Items().begin(), items.Items().end(),
+                                 [](const testserver::ZoneItem& i) { return i.itemId == 909; });
+  ASSERT_NE(bead, items.Items().end());
+  EXPECT_EQ(bead->count, 17) << "it stacks on the sample shiny beads";
   player.AddGroundItem({150124, 1101, 41, 42, 1});
   answers = player.Answer(Request(Wire().U16(0x00f5).U16(0).U32(150124).Bytes()), kAid, 1000);
   items.KeepPickedUp(&answers);

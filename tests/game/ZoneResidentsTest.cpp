@@ -27,9 +27,9 @@ class ZoneResidentsTest : public GameStayTest {
     g_session.BuildJobDisplayNames();
     g_session.m_accountId = ts::kSampleAccountId;
     // The town with every cell walkable, so the walks do not depend on its layout.
-    mapwriter::MapSet map = mapwriter::MakeTownMap("prontera");
+    mapwriter::MapSet map = mapwriter::MakeTownMap("sample_port");
     for (auto& cell : map.gat.cells) cell.type = 0;
-    m_dir.Write("data/prontera.gat", mapwriter::WriteGat(map.gat));
+    m_dir.Write("data/sample_port.gat", mapwriter::WriteGat(map.gat));
     m_dir.Write("AI/AI.lua", SampleCompanionScript());
     Connect();
     server.EnableResidents(true);
@@ -44,7 +44,7 @@ class ZoneResidentsTest : public GameStayTest {
 
 TEST_F(ZoneResidentsTest, TheHomunculusFollowsThePlayerAndTheModelMonsterFightsAndFalls) {
   CGameMode mode;
-  mode.OnInit("prontera.rsw");
+  mode.OnInit("sample_port.rsw");
   CWorld* world = mode.GetWorld();
   // The factory reaches the mode through the mode manager, which this stay is not run by.
   static CGameMode* s_mode;

@@ -11,10 +11,10 @@ class ZoneStayTest : public GameStayTest {
     GameStayTest::SetUp();
     // The town with every attribute cell walkable but a short wall east of the centre, so the scene's paths
     // do not depend on its layout.
-    mapwriter::MapSet map = mapwriter::MakeTownMap("prontera");
+    mapwriter::MapSet map = mapwriter::MakeTownMap("sample_port");
     for (auto& cell : map.gat.cells) cell.type = 0;
     for (int y = 38; y <= 42; ++y) map.gat.cells[static_cast<size_t>(50 + y * map.gat.width)].type = 1;
-    m_dir.Write("data/prontera.gat", mapwriter::WriteGat(map.gat));
+    m_dir.Write("data/sample_port.gat", mapwriter::WriteGat(map.gat));
     Connect();
     server.StartSample();
   }

@@ -340,13 +340,13 @@ TEST_F(LoginReplyTest, MakeDeleteAndTheirRefusals) {
 
 TEST_F(LoginReplyTest, ZoneServerAddressAndEntryFillTheSession) {
   const uint8_t ip[4] = {192, 168, 1, 20};
-  std::vector<LoginReply> f = Frame(reply::ZoneServer(150003, "prontera.gat", ip, 5121));
+  std::vector<LoginReply> f = Frame(reply::ZoneServer(150003, "sample_port.gat", ip, 5121));
   ASSERT_EQ(f.size(), 1u);
   EXPECT_EQ(f[0].nextState, kLoginStateZone);
   EXPECT_TRUE(f[0].disconnected);
   EXPECT_FALSE(conn.IsOpen());
   EXPECT_EQ(session.m_charId, 150003u);
-  EXPECT_STREQ(session.m_curMap, "prontera");
+  EXPECT_STREQ(session.m_curMap, "sample_port");
   EXPECT_STREQ(login.Data().g_zoneServerAddr.ip, "192.168.1.20");
   EXPECT_EQ(login.Data().g_zoneServerAddr.port, 5121u);
 
@@ -362,7 +362,7 @@ TEST_F(LoginReplyTest, ZoneServerAddressAndEntryFillTheSession) {
   f = Frame(accept);
   ASSERT_EQ(f.size(), 1u);
   EXPECT_TRUE(f[0].enterGame);
-  EXPECT_EQ(f[0].worldName, "prontera.rsw");
+  EXPECT_EQ(f[0].worldName, "sample_port.rsw");
   EXPECT_EQ(session.m_serverTimeBase, 100000u - 999u);
   EXPECT_EQ(session.m_startX, 0x9C * 4 + 3);
   EXPECT_EQ(session.m_startY, 5 * 16 + 0xA);

@@ -31,8 +31,9 @@ class SessionMapsTest : public ::testing::Test {
 };
 
 TEST_F(SessionMapsTest, PairTablesWithInstanceRule) {
-  m_data.Write("mapNameTable.txt", "prontera.rsw#Capital#\r\nabc@x#Short#\r\ngeffen.rsw#Magic_Town#\r\n");
-  m_data.Write("mp3NameTable.txt", "prontera.rsw#bgm\\08.mp3#\r\nlonely#");
+  m_data.Write("mapNameTable.txt",
+               "sample_port.rsw#Capital#\r\nabc@x#Short#\r\nsample_mill.rsw#Mill_Town#\r\n");
+  m_data.Write("mp3NameTable.txt", "sample_port.rsw#bgm\\08.mp3#\r\nlonely#");
   m_data.Write("mapObjLightTable.txt", "dark.rsw#off#\r\nloud.rsw#OFF#\r\n");
   m_data.Write("indoorRswTable.txt", "inn.rsw#hall.rsw#\r\n");
   CSession& s = *m_session;
@@ -43,12 +44,12 @@ TEST_F(SessionMapsTest, PairTablesWithInstanceRule) {
   const struct {
     const char* asked;
     const char* display;
-  } names[] = {{"prontera.rsw", "Capital"},
-               {"1@xprontera.rsw", plat::Cp949("알 수 없는곳")},  // at sign at 1: unchanged
-               {"abc@x", "Short"},                                // at sign at 3: unchanged
-               {"0012@prontera.rsw", plat::Cp949("알 수 없는곳")},
+  } names[] = {{"sample_port.rsw", "Capital"},
+               {"1@xsample_port.rsw", plat::Cp949("알 수 없는곳")},  // at sign at 1: unchanged
+               {"abc@x", "Short"},                                   // at sign at 3: unchanged
+               {"0012@sample_port.rsw", plat::Cp949("알 수 없는곳")},
                {"nowhere", plat::Cp949("알 수 없는곳")},
-               {"geffen.rsw", "Magic_Town"}};
+               {"sample_mill.rsw", "Mill_Town"}};
   for (const auto& c : names) EXPECT_STREQ(s.GetMapDisplayName(c.asked), c.display) << c.asked;
   // At sign at position 4 or later: the three characters before the last
   // one ahead of it go.
@@ -57,14 +58,14 @@ TEST_F(SessionMapsTest, PairTablesWithInstanceRule) {
   EXPECT_STREQ(s.GetMapDisplayName("a123b@map"), plat::Cp949("알 수 없는곳"));
   EXPECT_STREQ(s.GetMapDisplayName("123a@map"), "Inst");
 
-  EXPECT_STREQ(s.GetMapBgm("prontera.rsw"), "bgm\\08.mp3");
+  EXPECT_STREQ(s.GetMapBgm("sample_port.rsw"), "bgm\\08.mp3");
   EXPECT_STREQ(s.GetMapBgm("lonely"), "bgm\\01.mp3");  // unpaired last field ignored
   EXPECT_EQ(s.IsMapObjLightOn("dark.rsw"), 0);
   EXPECT_EQ(s.IsMapObjLightOn("loud.rsw"), 1);
   EXPECT_EQ(s.IsMapObjLightOn("missing.rsw"), 1);
   EXPECT_TRUE(s.IsIndoorMap("inn.rsw"));
   EXPECT_FALSE(s.IsIndoorMap("field.rsw"));
-  EXPECT_STREQ(s.GetRswName("prontera.gat"), "prontera.rsw");
+  EXPECT_STREQ(s.GetRswName("sample_port.gat"), "sample_port.rsw");
   EXPECT_STREQ(s.GetRswName("a.gt"), "a.gt");
 }
 

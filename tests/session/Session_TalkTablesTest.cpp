@@ -23,7 +23,7 @@ class TalkTablesTest : public ::testing::Test {
   void SetUp() override {
     g_serviceType = 1;  // tables stored plain
     g_sessionServices.lookupName = [](uint32_t aid) {
-      return aid == 77 ? std::string("Poring") : std::string();
+      return aid == 77 ? std::string("Mossling") : std::string();
     };
     m_session = std::make_unique<CSession>();
     m_session->BuildJobDisplayNames();
@@ -54,10 +54,10 @@ TEST_F(TalkTablesTest, MonsterLinesPickAmongAlternatives) {
   }
   ASSERT_EQ(seen.size(), 3u);
   for (const auto& s : seen) EXPECT_GT(s.second, 50) << s.first;
-  EXPECT_EQ(seen.count("Poring : one"), 1u);  // the leading tab is dropped
+  EXPECT_EQ(seen.count("Mossling : one"), 1u);  // the leading tab is dropped
 
   m_session->GetMonsterTalk(1001, 1, 12, m_out, sizeof m_out, 77);
-  EXPECT_STREQ(m_out, "Poring : cast twelve");
+  EXPECT_STREQ(m_out, "Mossling : cast twelve");
   m_session->GetMonsterTalk(1001, 1, 13, m_out, sizeof m_out, 77);
   EXPECT_STREQ(m_out, "");
   m_session->GetMonsterTalk(1001, 0, 0, m_out, sizeof m_out, 5);  // speaker not known yet
@@ -74,9 +74,9 @@ TEST_F(TalkTablesTest, ScrambledTablesAreReadOnlyOnTheKoreanService) {
   g_sessionServices.scrambleText = ScrambleText;
   m_session->LoadTalkTables();
   m_session->GetMonsterTalk(1001, 1, 12, m_out, sizeof m_out, 77);
-  EXPECT_STREQ(m_out, "Poring : cast twelve");
+  EXPECT_STREQ(m_out, "Mossling : cast twelve");
   m_session->GetMonsterTalk(1001, 1, 12, m_out, sizeof m_out, 77);  // the document is not changed by a read
-  EXPECT_STREQ(m_out, "Poring : cast twelve");
+  EXPECT_STREQ(m_out, "Mossling : cast twelve");
   g_serviceType = 1;
   m_session->GetMonsterTalk(1001, 1, 12, m_out, sizeof m_out, 77);
   EXPECT_STREQ(m_out, "");
@@ -144,10 +144,10 @@ TEST_F(TalkTablesTest, ALanguageSwitchReadsThePetLinesAgain) {
 
 TEST_F(TalkTablesTest, TalkLineFormattingAndPetData) {
   m_session->FormatTalkLine(K("형씨 안녕\t").c_str(), m_out, sizeof m_out, 77, true);
-  EXPECT_EQ(std::string(m_out), "Poring : " + K("아가씨 안녕"));
+  EXPECT_EQ(std::string(m_out), "Mossling : " + K("아가씨 안녕"));
   // A longer word that begins with a listed one has only that part replaced.
   m_session->FormatTalkLine(K("도련님은 가").c_str(), m_out, sizeof m_out, 77, true);
-  EXPECT_EQ(std::string(m_out), "Poring : " + K("아가씨은 가"));
+  EXPECT_EQ(std::string(m_out), "Mossling : " + K("아가씨은 가"));
   m_session->m_petId = 900;
   CSession::SetText(m_session->m_petName, "Pet");
   m_session->FormatTalkLine("hi", m_out, sizeof m_out, 900, false);

@@ -37,8 +37,8 @@ TEST_F(UINameBalloonTest, RecordLinesOnTheDefaultLayout) {
   EXPECT_EQ(balloon.GetWidth(),
             std::max(Width(balloon, "Ann#2 (Party)"), Width(balloon, "Guild [Leader]")) + 8);
   EXPECT_EQ(balloon.GetHeight(), 2 * (h + 2) + 6);
-  balloon.SetNameInfo({"Poring#1", "", "", ""}, 1);  // monsters lose the '#' part
-  EXPECT_EQ(balloon.GetLines(), (std::vector<std::string>{"Poring"}));
+  balloon.SetNameInfo({"Mossling#1", "", "", ""}, 1);  // monsters lose the '#' part
+  EXPECT_EQ(balloon.GetLines(), (std::vector<std::string>{"Mossling"}));
 
   g_serviceType = 0;
   balloon.SetNameInfo({"Ann", "Party", "", ""}, 0);
@@ -68,8 +68,8 @@ TEST_F(UINameBalloonTest, SameTextIsNotLaidOutAgainAndTheEmblemTakesRoom) {
   balloon.Resize(5, 5);
   balloon.SetText("Red Potion");  // unchanged: no new size
   EXPECT_EQ(balloon.GetWidth(), 5);
-  balloon.SetText("Jellopy");
-  EXPECT_EQ(balloon.GetLines(), (std::vector<std::string>{"Jellopy"}));
+  balloon.SetText("Shiny_Bead");
+  EXPECT_EQ(balloon.GetLines(), (std::vector<std::string>{"Shiny_Bead"}));
 
   balloon.SetNameInfo({"Ann", "", "", ""}, 0);
   balloon.SetEmblem("unknown_1_1.ebm");  // unknown: the text stays at x 4, the room is kept

@@ -23,11 +23,11 @@ using UIMsgTest = UITest;
 
 TEST_F(UIMsgTest, ChatLinesSkipNoMsgAndWhitenColourZero) {
   std::vector<std::pair<std::string, uint32_t>> lines;
-  g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>("lost"), 0, 0, 0);  // no chat window yet
+  g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE, reinterpret_cast<intptr_t>("lost"), 0, 0, 0);  // no chat window yet
   g_windowMgr.AdoptWindow(1, new ChatLog(&lines));
   for (const char* t : {"NO MSG", "No Msg", "no msg", "No MSG", "hello"})
-    g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(t), 0, 0, 0);
-  g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>("red"), 0xFF, 0, 0);
+    g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE, reinterpret_cast<intptr_t>(t), 0, 0, 0);
+  g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE, reinterpret_cast<intptr_t>("red"), 0xFF, 0, 0);
   using Lines = std::vector<std::pair<std::string, uint32_t>>;
   EXPECT_EQ(lines, (Lines{{"no msg", 0xFFFFFF}, {"No MSG", 0xFFFFFF}, {"hello", 0xFFFFFF}, {"red", 0xFF}}));
 }
@@ -37,11 +37,11 @@ TEST_F(UIMsgTest, WhisperWindowsCascadeAndAreKeptByName) {
   g_windowMgr.GetWndInfo(WI_WHISPER)->y = 100;
   g_windowMgr.GetWndInfo(WI_WHISPER)->w = 280;
   g_windowMgr.GetWndInfo(WI_WHISPER)->h = 120;
-  EXPECT_EQ(g_windowMgr.SendMsg(14, reinterpret_cast<intptr_t>("Ann"), 0, 0, 0), 1);
-  EXPECT_EQ(g_windowMgr.SendMsg(14, reinterpret_cast<intptr_t>("Bob"), 0, 0, 0), 1);
-  EXPECT_EQ(g_windowMgr.SendMsg(14, reinterpret_cast<intptr_t>("Cid"), 0, 0, 0), 1);
-  EXPECT_EQ(g_windowMgr.SendMsg(14, reinterpret_cast<intptr_t>("Ann"), 0, 0, 0), 0);
-  EXPECT_EQ(g_windowMgr.SendMsg(14, reinterpret_cast<intptr_t>("Dee"),
+  EXPECT_EQ(g_windowMgr.SendMsg(UIWM_WHISPER_OPEN, reinterpret_cast<intptr_t>("Ann"), 0, 0, 0), 1);
+  EXPECT_EQ(g_windowMgr.SendMsg(UIWM_WHISPER_OPEN, reinterpret_cast<intptr_t>("Bob"), 0, 0, 0), 1);
+  EXPECT_EQ(g_windowMgr.SendMsg(UIWM_WHISPER_OPEN, reinterpret_cast<intptr_t>("Cid"), 0, 0, 0), 1);
+  EXPECT_EQ(g_windowMgr.SendMsg(UIWM_WHISPER_OPEN, reinterpret_cast<intptr_t>("Ann"), 0, 0, 0), 0);
+  EXPECT_EQ(g_windowMgr.SendMsg(UIWM_WHISPER_OPEN, reinterpret_cast<intptr_t>("Dee"),
                                 reinterpret_cast<intptr_t>("GuildMember"), 0, 0),
             1);
   auto* ann = dynamic_cast<UIWhisperWnd*>(g_windowMgr.GetWhisperWindow("Ann"));
@@ -58,7 +58,7 @@ TEST_F(UIMsgTest, WhisperWindowsCascadeAndAreKeptByName) {
   g_windowMgr.PostDelete(third);
   Frame(0, 0);
   EXPECT_EQ(g_windowMgr.GetWhisperWindow("Cid"), nullptr);
-  EXPECT_EQ(g_windowMgr.SendMsg(14, reinterpret_cast<intptr_t>("Cid"), 0, 0, 0), 1);
+  EXPECT_EQ(g_windowMgr.SendMsg(UIWM_WHISPER_OPEN, reinterpret_cast<intptr_t>("Cid"), 0, 0, 0), 1);
 }
 
 TEST_F(UIMsgTest, WhisperHistoryPositionFollowsANewLastName) {

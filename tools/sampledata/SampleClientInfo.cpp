@@ -33,7 +33,7 @@ void WriteSampleClientInfo(const fs::path& dir) {
             "// event archive off\r\n"
             "event#0#\r\n"
             "// map weather\r\n"
-            "weather#prontera#snow#\r\n"
+            "weather#sample_port#snow#\r\n"
             "// snow on the sample town while effects are on\r\n"
             "weather#sample_town.rsw#snow#\r\n");
 }

@@ -19,7 +19,7 @@ struct SampleItem {
 const std::vector<SampleItem>& SampleItems();
 // The card among them, its art's name and the book's text.
 constexpr int kSampleCardId = 4010;
-constexpr const char* kSampleCardArt = "poring_card_art";
+constexpr const char* kSampleCardArt = "mossling_card_art";
 constexpr int kSampleBookId = 7001;
 
 // Appends the items to the item tables WriteSessionTables wrote in dataDir; false when a file cannot be

@@ -210,10 +210,10 @@ ZoneInventory::ZoneInventory() {
       Make(i + 3, 2305, 5, 1, 16),         // Adventurer Suit
       Make(i + 4, 2101, 5, 1, 32),         // Guard
       Make(i + 5, 2220, 5, 1, 256),        // Hat
-      Make(i + 6, 4010, 6, 1),             // Poring Card
+      Make(i + 6, 4010, 6, 1),             // Mossling Card
       Make(i + 7, 7001, 3, 1),             // Sample Book
       Make(i + 8, 1750, 10, 200, 0x8000),  // Arrow
-      Make(i + 9, 909, 3, 15),             // Jellopy
+      Make(i + 9, 909, 3, 15),             // Shiny Bead
       Make(i + 10, 713, 3, 4),             // Empty Bottle
       Make(i + 11, 603, 2, 1),             // Old Box
   };

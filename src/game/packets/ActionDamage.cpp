@@ -8,6 +8,7 @@
 #include "res/3dAttr.h"
 #include "session/Session.h"
 #include "ui/UIWindowMgr.h"
+#include "ui/windows/GameWndServices.h"
 #include "world/ActorMsgIds.h"
 #include "world/GameActor.h"
 #include "world/LocalPlayer.h"
@@ -83,8 +84,7 @@ void CGameMode::Zc_ActorAction(const uint8_t* packet, size_t length) {
       g_session.GetMonsterTalk(actor->GetEffectiveJob(), 0, 0, line, sizeof line, source);
       if (line[0]) {
         actor->SendMsg(nullptr, AM_SAY, reinterpret_cast<intptr_t>(line), 0, 0);
-        if (!g_session.m_isNoTalkMsg && !g_session.m_isNoTalkMsg2)
-          g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE, reinterpret_cast<intptr_t>(line), kMonsterLineColor, 0, 0);
+        if (!g_session.m_isNoTalkMsg && !g_session.m_isNoTalkMsg2) AddChatLine(line, kMonsterLineColor);
       }
     }
   }

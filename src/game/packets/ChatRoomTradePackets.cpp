@@ -163,7 +163,7 @@ void CGameMode::Zc_ChatroomMemberEnter(const uint8_t* packet, size_t length) {
   ToRoom(w, UIChatRoomWnd::UM_CHATROOM_INFO, reinterpret_cast<intptr_t>(&room));
   ToRoom(w, UIChatRoomWnd::UM_CHATROOM_ADDMEMBER, reinterpret_cast<intptr_t>(name.c_str()), kMemberRole);
   const std::string line = RoomNotice(179, name);
-  g_windowMgr.SendMsg(5, reinterpret_cast<intptr_t>(line.c_str()), kEnterColor, 0, 0);
+  g_windowMgr.SendMsg(UIWM_CHATROOM_ADDLINE, reinterpret_cast<intptr_t>(line.c_str()), kEnterColor, 0, 0);
 }
 
 void CGameMode::Zc_ChatroomMemberLeave(const uint8_t* packet, size_t length) {
@@ -188,7 +188,7 @@ void CGameMode::Zc_ChatroomMemberLeave(const uint8_t* packet, size_t length) {
   ToRoom(w, UIChatRoomWnd::UM_CHATROOM_REMOVEMEMBER, reinterpret_cast<intptr_t>(name.c_str()));
   if (kind > 1) return;
   const std::string line = RoomNotice(kind == 0 ? 180 : 181, name);
-  g_windowMgr.SendMsg(5, reinterpret_cast<intptr_t>(line.c_str()), kLeaveColor, 0, 0);
+  g_windowMgr.SendMsg(UIWM_CHATROOM_ADDLINE, reinterpret_cast<intptr_t>(line.c_str()), kLeaveColor, 0, 0);
 }
 
 void CGameMode::Zc_ChatroomRoleChange(const uint8_t* packet, size_t length) {
@@ -342,7 +342,7 @@ void CGameMode::Zc_ExchangeResult(const uint8_t* packet, size_t length) {
   if (!in.Ok()) return;
   SendMsg(MM_CANCEL_DRAG, 0, 0, 0);
   g_windowMgr.DeleteWindow(WID_EXCHANGE);
-  g_windowMgr.SendMsg(3, 0, 0, 0, 0);
+  g_windowMgr.SendMsg(UIWM_CHAT_SHOW, 0, 0, 0, 0);
   if (result == 0) ChatNotice(MsgStr(75), kDoneColor);
   if (result == 1) {
     m_isExchanging = 0;

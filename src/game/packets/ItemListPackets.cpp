@@ -12,6 +12,7 @@
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/GameWndServices.h"
 
 #include <cstring>
 
@@ -24,16 +25,16 @@ constexpr int kDamageLineKind = 12;
 // The shop windows' message that sets their mode.
 constexpr int kShopSetMode = 36;
 
-void ShowChat() { g_windowMgr.SendMsg(3, 0, 0, 0, 0); }
+void ShowChat() { g_windowMgr.SendMsg(UIWM_CHAT_SHOW, 0, 0, 0, 0); }
 
 void ChatLine(const std::string& text, uint32_t color, int kind = 0) {
-  g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text.c_str()), color, kind, 0);
+  AddChatLine(text.c_str(), color, kind);
 }
 
 // A line for the chat and the battle chat alike.
 void ChatAndBattleLine(const std::string& text, uint32_t color) {
   ChatLine(text, color);
-  g_windowMgr.SendMsg(20, reinterpret_cast<intptr_t>(text.c_str()), color, 0, 0);
+  g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE_BATTLE, reinterpret_cast<intptr_t>(text.c_str()), color, 0, 0);
 }
 
 std::string TableName(int32_t itemId) {

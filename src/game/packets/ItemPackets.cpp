@@ -12,6 +12,7 @@
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/GameWndServices.h"
 #include "world/ActorMsgIds.h"
 #include "world/GameActor.h"
 #include "world/GroundItem.h"
@@ -31,10 +32,7 @@ constexpr uint32_t kEquipGuardMs = 2000;
 // The acquired-item notice's messages: identified flag, notice, item.
 constexpr int kNoticeIdentified = 76, kNoticeText = 36, kNoticeItem = 34;
 
-void RefusalLine(int msg) {
-  g_windowMgr.SendMsg(3, 0, 0, 0, 0);
-  g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(MsgStr(msg)), kRefusalColor, 0, 0);
-}
+void RefusalLine(int msg) { ShowChatNotice(MsgStr(msg), kRefusalColor); }
 
 }  // namespace
 
@@ -44,8 +42,7 @@ void CGameMode::OnItemPickup(ItemInfo item, int result, int lastResult) {
   if (result < 0 || result > lastResult) return;
   if (result != 0 && result != 3) {
     if (result == 7) {
-      g_windowMgr.SendMsg(3, 0, 0, 0, 0);
-      g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(MsgStr(kRefusals[7])), 0x0000ff, 0, 0);
+      ShowChatNotice(MsgStr(kRefusals[7]), 0x0000ff);
     } else {
       RefusalLine(kRefusals[result]);
     }
@@ -61,7 +58,7 @@ void CGameMode::OnItemPickup(ItemInfo item, int result, int lastResult) {
     if (!held.m_itemName.empty()) shown = item.m_num - held.m_num;
   }
   const std::string line = FormatMsg(MsgStr(153), {item.GetDisplayName(), shown});
-  g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(line.c_str()), kAcquiredColor, kAcquiredLineKind, 0);
+  AddChatLine(line.c_str(), kAcquiredColor, kAcquiredLineKind);
   if (UIWindow* notice = g_windowMgr.MakeWindow(WID_ACQUIRE_ITEM)) {
     notice->SendMsg(nullptr, kNoticeIdentified, item.m_isIdentified, 0, 0, 0);
     notice->SendMsg(nullptr, kNoticeText, 0, shown, reinterpret_cast<intptr_t>(item.m_itemName.c_str()), 0);
@@ -194,7 +191,7 @@ void CGameMode::Zc_EquipAck(const uint8_t* packet, size_t length) {
     item.m_location = location;
     g_session.WearItem(item);
   } else if (result == 0 || result == 2) {
-    g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(MsgStr(372)), kRefusalColor, kEquipLineKind, 0);
+    AddChatLine(MsgStr(372), kRefusalColor, kEquipLineKind);
   }
 }
 

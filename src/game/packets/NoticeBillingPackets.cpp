@@ -4,6 +4,7 @@
 #include "net/Connection.h"
 #include "net/PacketReader.h"
 #include "ui/UIWindowMgr.h"
+#include "ui/windows/GameWndServices.h"
 
 void CGameMode::Zc_QuitAck(const uint8_t* packet, size_t length) {
   PacketReader in(packet, length);
@@ -13,6 +14,6 @@ void CGameMode::Zc_QuitAck(const uint8_t* packet, size_t length) {
     CConnection::GetInstance()->Disconnect();
     SendMsg(MM_QUIT, 0, 0, 0);
   } else if (result == 1) {
-    g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE, reinterpret_cast<intptr_t>(MsgStr(502)), 0x0000FF, 0, 0);
+    AddChatLine(MsgStr(502), 0x0000FF);
   }
 }

@@ -10,6 +10,7 @@
 #include "platform/CodePage.h"
 #include "session/Session.h"
 #include "ui/UIWindowMgr.h"
+#include "ui/windows/GameWndServices.h"
 
 #include <cstdio>
 #include <utility>
@@ -96,9 +97,7 @@ void CGameMode::Zc_SkillNotice(const uint8_t* packet, size_t length) {
   const int32_t code = in.I32(2);
   if (!in.Ok()) return;
   const int msg = NoticeMsg(kSkillNotices, code);
-  if (msg >= 0)
-    g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE, reinterpret_cast<intptr_t>(MsgStr(msg)), kNoticeLineColor,
-                        kStatusNoticeKind, 0);
+  if (msg >= 0) AddChatLine(MsgStr(msg), kNoticeLineColor, kStatusNoticeKind);
 }
 
 void CGameMode::Zc_AdoptionNotice(const uint8_t* packet, size_t length) {
@@ -106,8 +105,7 @@ void CGameMode::Zc_AdoptionNotice(const uint8_t* packet, size_t length) {
   const int32_t code = in.I32(2);
   if (!in.Ok()) return;
   const int msg = NoticeMsg(kAdoptionNotices, code);
-  if (msg >= 0)
-    g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE, reinterpret_cast<intptr_t>(MsgStr(msg)), kNoticeLineColor, 0, 0);
+  if (msg >= 0) AddChatLine(MsgStr(msg), kNoticeLineColor);
 }
 
 void CGameMode::Zc_NoEncryption(const uint8_t*, size_t) { ErrorMsg("No Packet Encryption !!!"); }

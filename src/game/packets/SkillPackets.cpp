@@ -14,6 +14,7 @@
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/GameWndServices.h"
 #include "ui/windows/items/TempMsgFormat.h"
 #include "world/ActorMsgIds.h"
 #include "world/Cells.h"
@@ -125,9 +126,7 @@ SkillInfo ReadSkill(PacketReader& in, size_t o, size_t levelAt, size_t spAt, siz
   return s;
 }
 
-void FailureLine(int message) {
-  g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(MsgStr(message)), kFailureColor, kFailureLine, 0);
-}
+void FailureLine(int message) { AddChatLine(MsgStr(message), kFailureColor, kFailureLine); }
 
 // The failure of the basic skill: which of its levels was missing, by the detail value.
 void BasicSkillFailure(int32_t detail, int& emotionLock) {
@@ -370,7 +369,7 @@ void CGameMode::Zc_SkillFailure(const uint8_t* packet, size_t length) {
   if (success != 0) return;
   const bool notify = g_session.m_isShowSkillFail == 1;
   if (cause == 0) {
-    g_windowMgr.SendMsg(3, 0, 0, 0, 0);
+    g_windowMgr.SendMsg(UIWM_CHAT_SHOW, 0, 0, 0, 0);
     switch (skillId) {
       case 1:
         BasicSkillFailure(detail, m_emotionLock);
@@ -394,7 +393,7 @@ void CGameMode::Zc_SkillFailure(const uint8_t* packet, size_t length) {
     const int32_t itemId = static_cast<int32_t>(static_cast<uint32_t>(detail) >> 16);
     const std::string line = cause == 71 ? FormatMsg(MsgStr(1536), {ItemName(itemId), detail & 0xffff})
                                          : FormatMsg(MsgStr(1538), {ItemName(itemId)});
-    g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(line.c_str()), kFailureColor, kFailureLine, 0);
+    AddChatLine(line.c_str(), kFailureColor, kFailureLine);
     return;
   }
   if (const int message = CauseMessage(cause, notify)) FailureLine(message);
@@ -423,8 +422,8 @@ void CGameMode::Zc_MemoResult(const uint8_t* packet, size_t length) {
   if (!message) return;
   const uint32_t color = result == 0 ? kMemoSavedColor : kFailureColor;
   const auto text = reinterpret_cast<intptr_t>(MsgStr(message));
-  g_windowMgr.SendMsg(1, text, color, 0, 0);
-  g_windowMgr.SendMsg(20, text, color, 0, 0);
+  AddChatLine(MsgStr(message), color);
+  g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE_BATTLE, text, color, 0, 0);
 }
 
 void CGameMode::Zc_SpellList(const uint8_t* packet, size_t length) {

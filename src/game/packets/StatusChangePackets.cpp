@@ -12,6 +12,7 @@
 #include "session/Session.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/GameWndServices.h"
 #include "ui/windows/items/TempMsgFormat.h"
 #include "world/ActorMsgIds.h"
 #include "world/GameActor.h"
@@ -34,9 +35,7 @@ void ShowStatusLine(const char* prefix, const char* text, uint32_t color) {
   if (!text || std::strlen(text) <= 1) return;
   char line[512];
   std::snprintf(line, sizeof line, "%s%s", prefix, text);
-  g_windowMgr.SendMsg(3, 0, 0, 0, 0);
-  g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(line), color,
-                      std::strlen(prefix) > 1 ? kMemberStatusLine : kStatusLine, 0);
+  ShowChatNotice(line, color, std::strlen(prefix) > 1 ? kMemberStatusLine : kStatusLine);
 }
 
 // Removes every icon of a status; the value word of the last one removed, -1 when there was none.

@@ -11,6 +11,7 @@
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/GameWndServices.h"
 #include "world/ActorMsgIds.h"
 #include "world/GameActor.h"
 #include "world/LocalPlayer.h"
@@ -65,9 +66,7 @@ void PlaceRaiseButtons() {
     status->SendMsg(nullptr, kPlaceRaiseButtons, 0, 0, 0, 0);
 }
 
-void StatusLine(const char* text, uint32_t color, int kind = 0) {
-  g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text), color, kind, 0);
-}
+void StatusLine(const char* text, uint32_t color, int kind = 0) { AddChatLine(text, color, kind); }
 
 int Percent(int32_t value, int32_t maximum) {
   return static_cast<int>(static_cast<int64_t>(value) * 100 / (maximum < 1 ? 1 : maximum));
@@ -83,10 +82,7 @@ bool ReadVarValue(const uint8_t* packet, size_t length, int* var, int32_t* value
 
 // The weight notices of a change from (weight, maximum) before to after.
 void WeightNotices(int before, int after) {
-  auto line = [](int msg, uint32_t color) {
-    g_windowMgr.SendMsg(3, 0, 0, 0, 0);
-    StatusLine(MsgStr(msg), color, kStatusLineKind);
-  };
+  auto line = [](int msg, uint32_t color) { ShowChatNotice(MsgStr(msg), color, kStatusLineKind); };
   if (after > before) {
     if (after > 49 && before < 50) line(306, kWeightWarning);
     if (after >= 90 && before <= 89) line(307, kWeightWarning);

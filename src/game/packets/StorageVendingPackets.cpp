@@ -284,7 +284,7 @@ void CGameMode::Zc_PcPurchaseResultFrommc(const uint8_t* packet, size_t length) 
     return;
   }
   const std::string name = item.GetDisplayName();
-  g_windowMgr.SendMsg(3, 0, 0, 0, 0);
+  g_windowMgr.SendMsg(UIWM_CHAT_SHOW, 0, 0, 0, 0);
   char line[256] = {};
   switch (result) {
     case 1:

@@ -52,9 +52,13 @@ void ShowWindowBalloon(const char* text, int screenX, int screenY, uint32_t rgb)
   if (CMode* mode = g_modeMgr.GetCurMode()) mode->ShowHelpBalloon(text, screenX, screenY, rgb);
 }
 
-void ShowChatNotice(const char* text, uint32_t color) {
+void AddChatLine(const char* text, uint32_t color, int kind) {
+  g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE, reinterpret_cast<intptr_t>(text), color, kind, 0);
+}
+
+void ShowChatNotice(const char* text, uint32_t color, int kind) {
   g_windowMgr.SendMsg(UIWM_CHAT_SHOW, 0, 0, 0, 0);
-  g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE, reinterpret_cast<intptr_t>(text), color, 0, 0);
+  AddChatLine(text, color, kind);
 }
 
 UIBitmapButton* AddSysButton(UIWindow* parent, const char* name, int x, int y, int id, const char* toolTip) {

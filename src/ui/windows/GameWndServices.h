@@ -17,8 +17,11 @@ intptr_t SendCurModeMsg(int message, intptr_t val1 = 0, intptr_t val2 = 0, intpt
 DragRecord* GetGameDragRecord();
 // The current mode's help balloon at a screen point, colour 0x00RRGGBB (0xFFFFFFFF the default).
 void ShowWindowBalloon(const char* text, int screenX, int screenY, uint32_t rgb = 0xFFFFFFFFu);
-// A chat line after making sure the chat window is shown; colour 0x00BBGGRR.
-void ShowChatNotice(const char* text, uint32_t color);
+// A line for the chat window: colour 0x00BBGGRR (0 white) and the line kind the chat filter sorts it by
+// (0 plain).
+void AddChatLine(const char* text, uint32_t color, int kind = 0);
+// A chat line after making sure the chat window is shown.
+void ShowChatNotice(const char* text, uint32_t color, int kind = 0);
 // A title-bar button "basic_interface\sys_<name>_off.bmp" (normal) and "_on.bmp" (hover and pressed) at
 // (x, y) with its id and hover text (none when null), added to the parent.
 UIBitmapButton* AddSysButton(UIWindow* parent, const char* name, int x, int y, int id, const char* toolTip);

@@ -190,10 +190,11 @@ TEST_F(ActorChangesTest, AJobChangeOfNoActorGivesASkillUnitOfThatIdItsNewKind) {
 
 TEST_F(ActorChangesTest, NameRepliesFillTheCachesAndThePetsWindow) {
   g_session.m_petId = 110500;
-  Play({reply::ActorName(110500, "Poring"), reply::ActorNameFull(kOther, {"Alice", "Crew", "Guild", "Chief"}),
-        reply::CharName(150001, "Bob"), reply::ResolvedName(2000190, "carol")});
-  EXPECT_EQ(mode->m_actorNames[110500].name, "Poring");
-  EXPECT_STREQ(g_session.m_petName, "Poring");
+  Play({reply::ActorName(110500, "Mossling"),
+        reply::ActorNameFull(kOther, {"Alice", "Crew", "Guild", "Chief"}), reply::CharName(150001, "Bob"),
+        reply::ResolvedName(2000190, "carol")});
+  EXPECT_EQ(mode->m_actorNames[110500].name, "Mossling");
+  EXPECT_STREQ(g_session.m_petName, "Mossling");
   const ActorNameRecord& full = mode->m_actorNames[kOther];
   EXPECT_EQ(std::vector<std::string>({full.name, full.second, full.third, full.fourth}),
             std::vector<std::string>({"Alice", "Crew", "Guild", "Chief"}));

@@ -161,7 +161,7 @@ TEST_F(ChatPacketsTest, WhispersAreNamedByWhoTheSenderIsAndAnsweredWhileAway) {
   Feed(reply::Whisper("Hero", "to myself"));
   EXPECT_EQ(Last(), "( From Anm ) : trust me");
   // A whisper window of the sender takes the line instead of the chat.
-  g_windowMgr.SendMsg(14, reinterpret_cast<intptr_t>("Cid"), 0, 0, 0);
+  g_windowMgr.SendMsg(UIWM_WHISPER_OPEN, reinterpret_cast<intptr_t>("Cid"), 0, 0, 0);
   Feed(reply::Whisper("Cid", "in the window"));
   auto* cid = dynamic_cast<UIWhisperWnd*>(g_windowMgr.GetWhisperWindow("Cid"));
   ASSERT_NE(cid, nullptr);

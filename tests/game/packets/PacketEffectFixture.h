@@ -42,7 +42,8 @@ class PacketEffectTest : public ShellTest {
     InitMsgStringTable();
     ConnectWindowRefreshes();
     g_sessionServices.addChatLine = [](const char* text, uint32_t color, int kind) {
-      g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text), static_cast<intptr_t>(color), kind, 0);
+      g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE, reinterpret_cast<intptr_t>(text), static_cast<intptr_t>(color),
+                          kind, 0);
     };
     m_chdir = std::make_unique<ScopedChdir>(m_dir.Path());
     m_dir.Write("data/item.txt",

@@ -184,7 +184,7 @@ TEST_F(SkillListPacketsTest, TargetingModesWaitForTheNextActorClicked) {
 }
 
 TEST_F(SkillListPacketsTest, TheDialogPacketsOpenTheirWindows) {
-  Play(reply::WarpList(27, {"prontera.gat", "", "geffen.gat"}));
+  Play(reply::WarpList(27, {"sample_port.gat", "", "sample_mill.gat"}));
   EXPECT_NE(g_windowMgr.FindWindow(WID_WARP_SELECT), nullptr);
   Play(reply::SpellList({0, 0, 0}));
   EXPECT_EQ(g_windowMgr.FindWindow(WID_SPELL_LIST), nullptr) << "no spell: no window";

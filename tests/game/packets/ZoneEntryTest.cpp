@@ -30,10 +30,10 @@ TEST_F(GameModeTest, ServerMoveConnectsToTheNamedServerAndHoldsRequestsUntilTheE
   g_session.m_charId = 150001;
   CGameMode mode;
   const uint8_t ip[4] = {127, 0, 0, 1};
-  auto move = testserver::reply::ServerMove("izlude.gat", 33, 44, ip, next.Port());
+  auto move = testserver::reply::ServerMove("sample_cave.gat", 33, 44, ip, next.Port());
   mode.DispatchPacket(move.data(), move.size());
   ASSERT_TRUE(next.Accept());
-  EXPECT_STREQ(g_session.m_curMap, "izlude");
+  EXPECT_STREQ(g_session.m_curMap, "sample_cave");
   EXPECT_EQ(g_session.m_startX, 33);
   EXPECT_EQ(g_session.m_startY, 44);
   EXPECT_STREQ(g_zoneServerAddr.ip, "127.0.0.1");
@@ -61,7 +61,7 @@ TEST_F(GameModeTest, ServerMoveConnectsToTheNamedServerAndHoldsRequestsUntilTheE
   ASSERT_TRUE(next.Send(testserver::reply::ZoneAccepted(1234, 33, 44, 2)));
   EXPECT_TRUE(
       qeltest::StepUntil([&] { mode.ProcessPackets(); }, [&] { return g_modeMgr.GetNextWorldName()[0]; }));
-  EXPECT_STREQ(g_modeMgr.GetNextWorldName(), "izlude.rsw");
+  EXPECT_STREQ(g_modeMgr.GetNextWorldName(), "sample_cave.rsw");
   EXPECT_FALSE(conn->IsHeld());
   conn->Flush();
   ASSERT_TRUE(next.ReadPacket(p));
@@ -73,7 +73,7 @@ TEST_F(GameModeTest, ServerMoveToAServerThatDoesNotAnswerReturnsToLogin) {
   Connect();
   const uint8_t kBroadcast[4] = {255, 255, 255, 255};
   CGameMode mode;
-  auto move = testserver::reply::ServerMove("izlude.gat", 1, 2, kBroadcast, 1);
+  auto move = testserver::reply::ServerMove("sample_cave.gat", 1, 2, kBroadcast, 1);
   mode.DispatchPacket(move.data(), move.size());
   EXPECT_FALSE(CConnection::GetInstance()->IsOpen());
   EXPECT_EQ(g_modeMgr.GetNextModeType(), 0);
@@ -129,7 +129,7 @@ TEST_F(GameStayTest, SessionReadsTheWorldsMapFlagsWhileAStayRuns) {
     if (type == 1) return std::make_unique<FlagProbe>();
     return std::make_unique<StopAtLogin>();
   });
-  g_modeMgr.Run(1, "prontera.rsw");
+  g_modeMgr.Run(1, "sample_port.rsw");
   g_modeMgr.SetModeFactory(nullptr);
   EXPECT_EQ(g_guildWar, 1u);
   EXPECT_EQ(g_overlay, 1u);
@@ -187,7 +187,7 @@ TEST_F(GameStayTest, EscapeMenuLeadsBackToCharacterSelection) {
     if (type == 1) return std::make_unique<EscapeProbe>();
     return std::make_unique<LoginLog>();
   });
-  g_modeMgr.Run(1, "prontera.rsw");
+  g_modeMgr.Run(1, "sample_port.rsw");
   g_modeMgr.SetModeFactory(nullptr);
   g_escapeLog = nullptr;
   g_loginStartState = savedStart;
@@ -217,7 +217,7 @@ TEST_F(ZoneEntryTest, TheAcceptedEntrySetsClockAndCellOpensTheMapAndReleasesHeld
     EXPECT_EQ(std::vector<int>({g_session.m_startX, g_session.m_startY, g_session.m_startDir}),
               std::vector<int>({x, y, dir}));
     EXPECT_EQ(g_modeMgr.GetNextModeType(), 1);
-    EXPECT_STREQ(g_modeMgr.GetNextWorldName(), "prontera.rsw");
+    EXPECT_STREQ(g_modeMgr.GetNextWorldName(), "sample_port.rsw");
     EXPECT_FALSE(CConnection::GetInstance()->IsHeld());
     EXPECT_EQ(g_session.m_balloonFont, c.font);
   }
@@ -238,10 +238,10 @@ TEST_F(ZoneEntryTest, TheFirstServerTickSetsTheClockAndLaterOnesOnlyAdjustIt) {
 }
 
 TEST_F(ZoneEntryTest, AMapMoveToAnotherMapStartsAStayThereAndASecondComparesWithTheNewName) {
-  Play(reply::MapMove("izlude.gat", 33, 44));
-  EXPECT_STREQ(g_session.m_curMap, "izlude");
+  Play(reply::MapMove("sample_cave.gat", 33, 44));
+  EXPECT_STREQ(g_session.m_curMap, "sample_cave");
   EXPECT_EQ(std::make_pair(g_session.m_startX, g_session.m_startY), std::make_pair(33, 44));
-  EXPECT_STREQ(g_modeMgr.GetNextWorldName(), "izlude.rsw");
+  EXPECT_STREQ(g_modeMgr.GetNextWorldName(), "sample_cave.rsw");
   UIWaitWnd* wait = nullptr;
   for (UIWindow* w : g_windowMgr.GetWindows())
     if (auto* box = dynamic_cast<UIWaitWnd*>(w)) wait = box;
@@ -251,15 +251,15 @@ TEST_F(ZoneEntryTest, AMapMoveToAnotherMapStartsAStayThereAndASecondComparesWith
   for (const std::string& row : wait->GetViewer()->m_rows) shown += row;
   EXPECT_EQ(shown, "m121");
   // Back to the first map in the same frame: another change, not a jump.
-  Play({reply::MapMove("prontera.gat", 1, 2), reply::MapMove("prontera.gat", 3, 4)});
-  EXPECT_STREQ(g_session.m_curMap, "prontera");
-  EXPECT_STREQ(g_modeMgr.GetNextWorldName(), "prontera.rsw");
+  Play({reply::MapMove("sample_port.gat", 1, 2), reply::MapMove("sample_port.gat", 3, 4)});
+  EXPECT_STREQ(g_session.m_curMap, "sample_port");
+  EXPECT_STREQ(g_modeMgr.GetNextWorldName(), "sample_port.rsw");
 }
 
 TEST_F(ZoneEntryTest, AMapMoveWithinTheMapEmptiesTheWorldAndPlacesANewPlayerWithoutANewStay) {
   EnterMonster(110001, 1002);
   CLocalPlayer* before = Player();
-  Play(reply::MapMove("prontera.gat", 45, 46));
+  Play(reply::MapMove("sample_port.gat", 45, 46));
   EXPECT_EQ(g_modeMgr.GetNextWorldName()[0], '\0');
   EXPECT_EQ(Actor(110001), nullptr);
   ASSERT_NE(Player(), nullptr);
@@ -293,7 +293,7 @@ TEST_F(ZoneEntryTest, ThePingLogTellsEachEntryAndTheRoundTripOfEachAnsweredKeepA
   std::stringstream text;
   text << file.rdbuf();
   const std::string log = text.str();
-  EXPECT_EQ(log.rfind("\nserver:Sample\nip:127.0.0.1\nmap:prontera.gat\ntime:", 0), 0u) << log;
+  EXPECT_EQ(log.rfind("\nserver:Sample\nip:127.0.0.1\nmap:sample_port.gat\ntime:", 0), 0u) << log;
   EXPECT_NE(log.find("\n\n\n"), std::string::npos);
   EXPECT_EQ(log.substr(log.size() - 22), "      2.25\t       250\n");
 }

@@ -174,8 +174,8 @@ TEST_F(ZoneLoopTest, TheRawAccountIdIsTakenWholeBeforeAnyPacket) {
 }
 
 TEST_F(ZoneLoopTest, PacketsAfterAMapChangeAreStillDispatchedByTheSameMode) {
-  Play({reply::MapMove("izlude.gat", 5, 6), reply::UserCount(7)});
-  EXPECT_STREQ(g_modeMgr.GetNextWorldName(), "izlude.rsw");
+  Play({reply::MapMove("sample_cave.gat", 5, 6), reply::UserCount(7)});
+  EXPECT_STREQ(g_modeMgr.GetNextWorldName(), "sample_cave.rsw");
   EXPECT_EQ(chat->lines.size(), 1u);
 }
 

@@ -94,7 +94,7 @@ class ZonePacketTest : public ShellTest {
     g_session.m_petId = 0;
     g_session.m_homunId = g_session.m_mercId = 0;
     g_session.m_homunActive = g_session.m_hasMercenary = 0;
-    std::snprintf(g_session.m_curMap, sizeof g_session.m_curMap, "%s", "prontera");
+    std::snprintf(g_session.m_curMap, sizeof g_session.m_curMap, "%s", "sample_port");
     chat = new ChatLines;
     chat->Create(10, 10);
     g_windowMgr.AdoptWindow(1, chat);

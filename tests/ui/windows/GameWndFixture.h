@@ -37,10 +37,10 @@ inline const std::vector<TableItem>& TableItems() {
       {501, 0, 0, "Red_Potion", "red_potion", wndart::kPotion},
       {1201, 4, 2, "Knife", "knife", wndart::kKnife},
       {2301, 5, 16, "Cotton_Shirt", "cotton_shirt", wndart::kShirt},
-      {4001, 6, 0, "Poring_Card", "poring_card", wndart::kCard},
+      {4001, 6, 0, "Mossling_Card", "mossling_card", wndart::kCard},
       {7001, 3, 0, "Sample_Book", "sample_book", wndart::kBook},
       {1750, 10, 0x8000, "Arrow", "arrow", wndart::kArrow},
-      {9001, 7, 0, "Poring_Egg", "poring_egg", wndart::kEgg},
+      {9001, 7, 0, "Mossling_Egg", "mossling_egg", wndart::kEgg},
       {12000, 18, 0, "Old_Box", "old_box", wndart::kBox},
   };
   return items;
@@ -70,7 +70,7 @@ class GameWndTest : public UIArtTest {
     Table("itemParamTable.txt", params);
     Table("CardItemNameTable.txt", "4001#\r\n");
     Table("CardPrefixNameTable.txt", "4001#Lucky#\r\n");
-    Table("Num2CardIllustNameTable.txt", "4001#poring_art#\r\n");
+    Table("Num2CardIllustNameTable.txt", "4001#mossling_art#\r\n");
     Table("BookItemNameTable.txt", "7001#\r\n");
     LoadItemTables();
     Picture("유저인터페이스/item/사과.bmp", 24, 24, wndart::kUnknown);

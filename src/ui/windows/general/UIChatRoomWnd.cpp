@@ -21,6 +21,7 @@
 #include "ui/UIWindowMgr.h"
 #include "ui/UIWndInfo.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/GameWndServices.h"
 #include "ui/windows/social/ChatWndParts.h"
 
 #include <algorithm>
@@ -194,7 +195,7 @@ void UIChatRoomWnd::SendTyped() {
   if (m_edit->GetTextLen() == 0) return;
   const std::string text = m_edit->GetText();
   if (g_serviceType == 1 && HasHighBytes(text)) {
-    g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(MsgStr(kEnglishOnlyMsg)), kRefusalColor, 0, 0);
+    AddChatLine(MsgStr(kEnglishOnlyMsg), kRefusalColor);
     return;
   }
   CMode* mode = g_modeMgr.GetGameMode();

@@ -11,6 +11,7 @@
 #include "ui/UIEditCtrl.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/GameWndServices.h"
 
 #include <cctype>
 #include <cstdint>
@@ -95,7 +96,7 @@ intptr_t UINpcInputStringWnd::SendMsg(UIWindow* sender, int message, intptr_t v1
   if (g_badWordList.HasWord(text.c_str())) {
     // The box stays open with its text, its frame red.
     m_edit->SetFrameColor(255, 0, 0);
-    g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(MsgStr(kBadWordMsg)), kRefusalColor, 0, 0);
+    AddChatLine(MsgStr(kBadWordMsg), kRefusalColor);
     return 0;
   }
   if (CMode* mode = g_modeMgr.GetGameMode())

@@ -47,9 +47,7 @@ DragRecord* UIDealListWnd::Drag() { return GetGameDragRecord(); }
 
 void UIDealListWnd::CancelDrag() { SendCurModeMsg(MM_CANCEL_DRAG); }
 
-void UIDealListWnd::Refuse(int msgId) {
-  g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(MsgStr(msgId)), kRefusalColor, 0, 0);
-}
+void UIDealListWnd::Refuse(int msgId) { AddChatLine(MsgStr(msgId), kRefusalColor); }
 
 void UIDealListWnd::RefreshWindow(int windowId) {
   if (UIWindow* w = g_windowMgr.FindWindow(windowId)) w->SendMsg(nullptr, UM_REFRESHITEM, 0, 0, 0, 0);

@@ -238,7 +238,7 @@ void UIItemPurchaseWnd::TakeDropped(intptr_t) {
   int64_t needed = 0, available = 0;
   if (m_cashShop) {
     if (g_session.GetPurchaseItemCount() > 0) {
-      g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(MsgStr(1216)), kRefusalColor, 0, 0);
+      AddChatLine(MsgStr(1216), kRefusalColor);
       g_session.ClearPurchaseItems();
     }
     needed = cost;

@@ -16,6 +16,7 @@
 #include "ui/UIWindowMgr.h"
 #include "ui/UIWndInfo.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/GameWndServices.h"
 #include "ui/windows/items/DragItem.h"
 
 #include <algorithm>
@@ -37,9 +38,7 @@ void ToGame(int message, intptr_t v1 = 0, intptr_t v2 = 0) {
   if (CMode* mode = g_modeMgr.GetGameMode()) mode->SendMsg(message, v1, v2, 0);
 }
 
-void ChatLine(const std::string& text, uint32_t color) {
-  g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text.c_str()), color, 0, 0);
-}
+void ChatLine(const std::string& text, uint32_t color) { AddChatLine(text.c_str(), color); }
 
 // The price a cleaned text stands for (0 for none), in whole Tibi; the services that write prices as
 // fractions are read as such and rounded down.

@@ -74,9 +74,10 @@ TEST_F(UIChatRoomWndTest, LinesKeepTheirSenderAndAreCutToTheWindowsWidth) {
   EXPECT_EQ(UIChatRoomWnd::SenderOf("Bob : hello : there"), "Bob");
   EXPECT_EQ(UIChatRoomWnd::SenderOf("no sender"), "");
   UIChatRoomWnd* w = Room();
-  g_windowMgr.SendMsg(5, reinterpret_cast<intptr_t>("Bob : a line long enough to be cut into two pieces"),
-                      0xFF, 0, 0);
-  g_windowMgr.SendMsg(5, reinterpret_cast<intptr_t>("Hero : mine"), 0, 0, 0);
+  g_windowMgr.SendMsg(UIWM_CHATROOM_ADDLINE,
+                      reinterpret_cast<intptr_t>("Bob : a line long enough to be cut into two pieces"), 0xFF,
+                      0, 0);
+  g_windowMgr.SendMsg(UIWM_CHATROOM_ADDLINE, reinterpret_cast<intptr_t>("Hero : mine"), 0, 0, 0);
   UIPlainTextList* lines = w->GetLines();
   ASSERT_EQ(lines->GetCount(), 3);
   EXPECT_EQ(lines->m_rows[0].size(), 35u);

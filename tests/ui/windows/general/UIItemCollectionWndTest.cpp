@@ -67,7 +67,7 @@ TEST_F(UIItemCollectionWndTest, IdentifiedEquipmentShowsFourCardBoxesBelow) {
   InMode([&](RecordingMode& mode) {
     w->OnMouseHover(10, y);
     ASSERT_NE(mode.GetHelpBalloon(), nullptr);
-    EXPECT_EQ(mode.GetHelpBalloon()->GetLines()[0], "Poring Card");
+    EXPECT_EQ(mode.GetHelpBalloon()->GetLines()[0], "Mossling Card");
   });
   w->OnRBtnDown(10, y);
   auto* card = dynamic_cast<UIItemCollectionWnd*>(g_windowMgr.FindWindow(WID_COMBINED_CARD_ITEM_COLLECTION));
@@ -130,7 +130,7 @@ TEST_F(UIItemCollectionWndTest, PetEggTextComesBeforeTheDescription) {
   EXPECT_EQ(lines[3], plat::Cp949("만복도 : 몰라요."));
   EXPECT_EQ(lines[4], plat::Cp949("친밀도 : 서먹서먹함"));
   EXPECT_EQ(lines[5], plat::Cp949("악세사리 : 장착안됨"));
-  EXPECT_EQ(lines[6], "The Poring_Egg.");
+  EXPECT_EQ(lines[6], "The Mossling_Egg.");
 }
 
 TEST_F(UIItemCollectionWndTest, AnExpiryTimeLeadsTheDescription) {
@@ -157,7 +157,7 @@ TEST_F(UIItemCollectionWndTest, TheRecordIsTakenOnlyAtItsDesignSize) {
 }
 
 TEST_F(UIItemCollectionWndTest, TheCardPictureShowsCardsOnly) {
-  Picture("유저인터페이스/cardBmp/poring_art.bmp", 300, 400, 0xABCDEF);
+  Picture("유저인터페이스/cardBmp/mossling_art.bmp", 300, 400, 0xABCDEF);
   auto* w = dynamic_cast<UICardItemIllustWnd*>(g_windowMgr.MakeWindow(WID_CARD_ITEM_ILLUST));
   ASSERT_NE(w, nullptr);
   w->SendMsg(nullptr, UICardItemIllustWnd::kSetCard, reinterpret_cast<intptr_t>("501"), 1, 0, 0);

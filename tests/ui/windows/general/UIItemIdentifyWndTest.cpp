@@ -15,7 +15,7 @@ class UIItemIdentifyWndTest : public DialogWndTest {
     DialogWndTest::SetUp();
     LoadItems({{501, "Red_Potion", "red_potion", kPotion},
                {1201, "Knife", "knife", kKnife},
-               {4001, "Poring_Card", "poring_card", kCard}});
+               {4001, "Mossling_Card", "mossling_card", kCard}});
     g_session.ClearInventory();
     for (int i = 0; i < 6; ++i) g_session.UpdateInventoryItem(Held(i % 2 ? 1201 : 501, 10 + i));
     g_session.UpdateInventoryItem(Held(4001, 30));
@@ -107,7 +107,7 @@ TEST_F(UIItemIdentifyWndTest, TheCompositionListNamesItsCardAndAnswersWithIt) {
   w->SendMsg(nullptr, UIItemIdentifyWnd::UM_SET_COMPOSITION_CARD, 0, 0, 0, 0);
   EXPECT_EQ(w->GetTitle(), MsgStr(522)) << "no card";
   w->SendMsg(nullptr, UIItemIdentifyWnd::UM_SET_COMPOSITION_CARD, 30, 0, 0, 0);
-  EXPECT_EQ(w->GetTitle(), std::string(MsgStr(522)) + " (Poring Card)");
+  EXPECT_EQ(w->GetTitle(), std::string(MsgStr(522)) + " (Mossling Card)");
   // A selection that a refill left past the end answers as Cancel.
   w->SendMsg(nullptr, UM_SCROLL, 0, 0, 0, 0);
   Sent sent = InMode([&](RecordingMode&) {

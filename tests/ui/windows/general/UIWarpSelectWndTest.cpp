@@ -19,17 +19,17 @@ class UIWarpSelectWndTest : public DialogWndTest {
 };
 
 TEST_F(UIWarpSelectWndTest, RowsShowTheRandomPlaceAndCancelByNameAndAnswerWithTheRawText) {
-  UIWarpSelectWnd* w = Warp({"Random", "prontera.gat", "cancel"});
+  UIWarpSelectWnd* w = Warp({"Random", "sample_port.gat", "cancel"});
   ASSERT_EQ(w->GetList()->GetCount(), 3);
   EXPECT_EQ(w->GetList()->m_rows[0], MsgStr(212));
   EXPECT_EQ(w->GetList()->m_rows[2], MsgStr(218));
-  EXPECT_EQ(w->GetEntries()[1], "prontera.gat");
+  EXPECT_EQ(w->GetEntries()[1], "sample_port.gat");
   Sent sent = InMode([&](RecordingMode&) { Press(w, ID_OK); });
   EXPECT_TRUE(Of(sent, MM_REQ_011B).empty()) << "no row chosen";
   EXPECT_NE(g_windowMgr.FindWindow(WID_WARP_SELECT), nullptr);
   WatchText(MM_REQ_011B, 1);
   for (int row : {0, 2}) {
-    w = Warp({"Random", "prontera.gat", "cancel"});
+    w = Warp({"Random", "sample_port.gat", "cancel"});
     sent = InMode([&](RecordingMode&) {
       w->SendMsg(nullptr, UM_KEY_DOWN, 0, 0, 0, 0);
       if (row == 2) {
@@ -43,7 +43,7 @@ TEST_F(UIWarpSelectWndTest, RowsShowTheRandomPlaceAndCancelByNameAndAnswerWithTh
     EXPECT_EQ(g_windowMgr.FindWindow(WID_WARP_SELECT), nullptr);
     g_windowMgr.ProcessInput();
   }
-  w = Warp({"prontera.gat"});
+  w = Warp({"sample_port.gat"});
   InMode([&](RecordingMode&) { Press(w, ID_CANCEL); });
   EXPECT_EQ(texts, (std::vector<std::string>{"Random", "cancel", "cancel"}));
 }

@@ -82,7 +82,8 @@ class ChatWndTest : public UIArtTest {
     return list ? list->m_rows : std::vector<std::string>{};
   }
   static void Line(const char* text, uint32_t color = 0xFFFFFF, int kind = 0, const char* name = nullptr) {
-    g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text), color, kind, reinterpret_cast<intptr_t>(name));
+    g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE, reinterpret_cast<intptr_t>(text), color, kind,
+                        reinterpret_cast<intptr_t>(name));
   }
   // Types a line into the chat window's line and presses Enter on it.
   static void Type(UIChatWnd* chat, const char* text) {

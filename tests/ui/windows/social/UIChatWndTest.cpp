@@ -49,7 +49,8 @@ TEST_F(UIChatWndTest, LinesGoToTheTabsByKindAndOption) {
     std::memset(g_session.m_chatFilters, 1, sizeof g_session.m_chatFilters);
     if (c.option >= 0) g_session.m_chatFilters[c.option] = 0;
     const size_t normal = chat->GetList(0)->m_rows.size(), battle = chat->GetList(1)->m_rows.size();
-    g_windowMgr.SendMsg(c.battleOnly ? 20 : 1, reinterpret_cast<intptr_t>("a line"), 0, c.kind, 0);
+    g_windowMgr.SendMsg(c.battleOnly ? UIWM_CHAT_ADDLINE_BATTLE : UIWM_CHAT_ADDLINE,
+                        reinterpret_cast<intptr_t>("a line"), 0, c.kind, 0);
     EXPECT_EQ(chat->GetList(0)->m_rows.size(), normal + (c.normal ? 1 : 0)) << c.kind << " " << c.option;
     EXPECT_EQ(chat->GetList(1)->m_rows.size(), battle + (c.battle ? 1 : 0)) << c.kind << " " << c.option;
   }
@@ -291,14 +292,14 @@ TEST_F(UIChatWndTest, SaveChatWritesBothTabsUnderFirstFreeNames) {
   Line("battle only", 0xFFFF, 8);
   m_dir.Write("Chat/Chat.txt", "old");
   m_dir.Write("Chat/Chat001.txt", "old");
-  g_windowMgr.SendMsg(6, 0, 0, 0, 0);
+  g_windowMgr.SendMsg(UIWM_CHAT_SAVELOG, 0, 0, 0, 0);
   EXPECT_EQ(m_dir.Read("Chat/Chat002.txt"), "first line\r\n");
   EXPECT_EQ(m_dir.Read("Chat_BM/Chat_BM.txt"), "first line\r\nbattle only\r\n");
   EXPECT_EQ(m_dir.Read("Chat/Chat.txt"), "old");
   const std::string saved = Rows(chat->GetList(0)).back();
   EXPECT_NE(saved.find("Chat_BM.txt is Saved."), std::string::npos) << saved;
   EXPECT_EQ(chat->GetList(0)->m_colors.back(), 0x00FF00u);
-  g_windowMgr.SendMsg(6, 0, 0, 0, 0);
+  g_windowMgr.SendMsg(UIWM_CHAT_SAVELOG, 0, 0, 0, 0);
   EXPECT_FALSE(m_dir.Read("Chat/Chat003.txt").empty());
   EXPECT_FALSE(m_dir.Read("Chat_BM/Chat001_BM.txt").empty());
 }

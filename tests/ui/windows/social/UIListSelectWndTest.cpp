@@ -12,7 +12,7 @@ class UIListSelectWndTest : public DialogWndTest {
  public:
   void SetUp() override {
     DialogWndTest::SetUp();
-    LoadItems({{9001, "Poring_Egg", "poring_egg", kEgg}, {501, "Red_Potion", "red_potion", 0xD02020}});
+    LoadItems({{9001, "Mossling_Egg", "mossling_egg", kEgg}, {501, "Red_Potion", "red_potion", 0xD02020}});
     g_session.ClearInventory();
   }
   void TearDown() override {

@@ -18,7 +18,8 @@ class UIWhisperTest : public ChatWndTest {
     g_session.ClearFriendList();
   }
   UIWhisperWnd* Open(const char* name, const char* extra = nullptr) {
-    g_windowMgr.SendMsg(14, reinterpret_cast<intptr_t>(name), reinterpret_cast<intptr_t>(extra), 0, 0);
+    g_windowMgr.SendMsg(UIWM_WHISPER_OPEN, reinterpret_cast<intptr_t>(name),
+                        reinterpret_cast<intptr_t>(extra), 0, 0);
     return dynamic_cast<UIWhisperWnd*>(g_windowMgr.GetWhisperWindow(name));
   }
   static void Type(UIWhisperWnd* w, const char* text) {
