@@ -1,4 +1,5 @@
-// Fuzz target: a byte stream from a hostile zone server, cut and dispatched by the game mode's packet loop.
+// Fuzz target: zone packets from a hostile server, chosen by the input, dispatched by the game mode's packet
+// loop.
 #include "FuzzBoxes.h"
 #include "TestServer.h"
 #include "ZoneGround.h"
@@ -10,6 +11,7 @@
 #include "net/Connection.h"
 #include "net/PacketLength.h"
 #include "platform/Clock.h"
+#include "platform/LittleEndian.h"
 #include "session/Session.h"
 #include "ui/UIWindowMgr.h"
 #include "world/LocalPlayer.h"
@@ -20,8 +22,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -36,9 +42,8 @@ void Append(std::vector<uint8_t>& out, const std::vector<uint8_t>& packet) {
   out.insert(out.end(), packet.begin(), packet.end());
 }
 
-// What every run starts from: actors of the stand, spawn and move layouts (monsters and dressed
-// characters), ground items, skill units and a homunculus. (The body brings ground texts: each draws a
-// texture, too slow for every run's start.)
+// What every input starts from: actors of the stand, spawn and move layouts (monsters and dressed
+// characters), ground items, skill units and a homunculus.
 std::vector<uint8_t> SetUpPackets() {
   std::vector<uint8_t> s;
   const auto scene = testserver::ZoneScene(1000, kCellX, kCellY);
@@ -51,46 +56,24 @@ std::vector<uint8_t> SetUpPackets() {
   return s;
 }
 
-// Every id the game mode's dispatch table hands to a handler, each once at its table length; the packets
-// that may end the stay come last so that the rest runs first.
-std::vector<uint16_t> DispatchIds() {
-  static constexpr uint16_t kEnds[] = {0x0081, 0x0091, 0x0092, 0x00b3, 0x018b};
-  std::vector<uint16_t> ids, ends;
-  auto add = [&](uint16_t id) {
-    (std::find(std::begin(kEnds), std::end(kEnds), id) != std::end(kEnds) ? ends : ids).push_back(id);
-  };
-#define FUZZ_HANDLED(n, h, l) add(PACKET_##n);
+// Every id the game mode's dispatch table hands to a handler, in table order.
+const std::vector<uint16_t>& HandledIds() {
+  static const std::vector<uint16_t> ids = [] {
+    std::vector<uint16_t> out;
+#define FUZZ_HANDLED(n, h, l) out.push_back(PACKET_##n);
 #define FUZZ_OTHER(n)
-  QEL_ZONE_PACKETS(FUZZ_HANDLED, FUZZ_HANDLED, FUZZ_OTHER, FUZZ_OTHER)
+    QEL_ZONE_PACKETS(FUZZ_HANDLED, FUZZ_HANDLED, FUZZ_OTHER, FUZZ_OTHER)
 #undef FUZZ_HANDLED
 #undef FUZZ_OTHER
-  ids.insert(ids.end(), ends.begin(), ends.end());
+    return out;
+  }();
   return ids;
 }
 
-// The ids the packets' id fields name in turn: actors of the set-up, the player and the skill unit.
-constexpr uint32_t kTargets[] = {testserver::kSceneMonsterA, testserver::kSceneSwordsman, kPlayer,
-                                 testserver::kSceneNovice,   testserver::kSceneWalker,    kUnit};
-
-// One packet per dispatched id at its table length (variable ones 40 bytes): the id field at 2 names a
-// target, the other bytes follow a fixed pattern; then the writers' well-formed packets.
-std::vector<uint8_t> Body() {
-  InitPacketLengthTable();
+// The test server writers' well-formed packets: every entry layout, action, notice, skill, item and status
+// packet they write, and the ones that end the stay. Seeds are cut from these by id.
+std::vector<uint8_t> WriterPackets() {
   std::vector<uint8_t> s;
-  size_t n = 0;
-  for (uint16_t id : DispatchIds()) {
-    const int table = g_packetLengths.Get(id);
-    const size_t length = table == PacketLengthTable::kVariableLength ? 40 : static_cast<size_t>(table);
-    std::vector<uint8_t> p(length);
-    for (size_t i = 0; i < length; ++i) p[i] = static_cast<uint8_t>(i * 29 + id);
-    p[0] = static_cast<uint8_t>(id), p[1] = static_cast<uint8_t>(id >> 8);
-    if (table == PacketLengthTable::kVariableLength) p[2] = static_cast<uint8_t>(length), p[3] = 0;
-    const size_t idAt = table == PacketLengthTable::kVariableLength ? 4 : 2;
-    const uint32_t target = kTargets[n++ % std::size(kTargets)];
-    if (length >= idAt + 4) std::memcpy(&p[idAt], &target, 4);
-    if (id == 0x0092) continue;  // the move to another server ends the stay: the writers' comes last
-    Append(s, p);
-  }
   const uint8_t ip[4] = {127, 0, 0, 1};
   Append(s, reply::ServerTick(2000));
   Append(s, reply::MapKind(0x0199, 3));
@@ -175,97 +158,178 @@ std::vector<uint8_t> Body() {
   return s;
 }
 
-// Cuts the stream as the connection would and points every server move at
-// a closed loopback port, so that fuzzing never reaches the network; what
-// cannot be cut goes on unchanged.
-std::vector<uint8_t> KeepMovesLocal(const std::vector<uint8_t>& bytes) {
+// The ids the synthetic packets' id fields name in turn: actors of the set-up, the player and the skill unit.
+constexpr uint32_t kTargets[] = {testserver::kSceneMonsterA, testserver::kSceneSwordsman, kPlayer,
+                                 testserver::kSceneNovice,   testserver::kSceneWalker,    kUnit};
+
+// A packet of the id at its table length (variable ones 40 bytes): the id field at 2 names a target, the
+// other bytes follow a fixed pattern. The seed of an id no writer writes yet.
+std::vector<uint8_t> SyntheticPacket(uint16_t id, size_t n) {
+  const int table = g_packetLengths.Get(id);
+  const bool variable = table == PacketLengthTable::kVariableLength;
+  const size_t length = variable ? 40 : static_cast<size_t>(std::max(table, 2));
+  std::vector<uint8_t> p(length);
+  for (size_t i = 0; i < length; ++i) p[i] = static_cast<uint8_t>(i * 29 + id);
+  p[0] = static_cast<uint8_t>(id), p[1] = static_cast<uint8_t>(id >> 8);
+  if (variable) p[2] = static_cast<uint8_t>(length), p[3] = 0;
+  const size_t idAt = variable ? 4 : 2;
+  const uint32_t target = kTargets[n % std::size(kTargets)];
+  if (length >= idAt + 4) std::memcpy(&p[idAt], &target, 4);
+  return p;
+}
+
+// The seed corpus: for every handled id of the dispatch table, the writers' packets of that id (a few at
+// most), else a synthetic one. An id added to the table gets its seed without a change here.
+std::map<uint16_t, std::vector<uint8_t>> Seeds() {
+  InitPacketLengthTable();
+  std::map<uint16_t, std::vector<uint8_t>> seeds;
+  std::map<uint16_t, int> counts;
+  const std::vector<uint8_t> written = WriterPackets();
   CConnection cutter;
-  cutter.InjectReceived(bytes.data(), bytes.size());
-  std::vector<uint8_t> out;
+  cutter.InjectReceived(written.data(), written.size());
   std::vector<uint8_t> packet(CGameMode::kPacketBuffer);
   size_t length = 0;
   while (cutter.GetPacket(packet.data(), packet.size(), &length)) {
-    if (length >= 28 && GetPacketId(packet.data()) == 0x0092) {
-      const uint8_t local[6] = {127, 0, 0, 1, 1, 0};
-      std::memcpy(&packet[22], local, sizeof local);
-    }
-    out.insert(out.end(), packet.begin(), packet.begin() + static_cast<std::ptrdiff_t>(length));
+    const uint16_t id = GetPacketId(packet.data());
+    if (++counts[id] > 3) continue;
+    seeds[id].insert(seeds[id].end(), packet.begin(), packet.begin() + static_cast<std::ptrdiff_t>(length));
   }
-  const size_t rest = cutter.ReceiveQueueSize();
-  if (rest > 0) {
-    std::vector<uint8_t> tail(rest);
-    cutter.ReadRaw(tail.data(), static_cast<int>(rest), true);
-    out.insert(out.end(), tail.begin(), tail.end());
+  size_t n = 0;
+  for (uint16_t id : HandledIds()) {
+    if (!seeds.count(id)) seeds[id] = SyntheticPacket(id, n);
+    ++n;
   }
-  return out;
+  return seeds;
 }
 
-// One stay on a scripted clock: a world without a map (every cell counts as on it, so the handlers run to
-// the end) with the local player, the set-up's objects, then the bytes and a few seconds of the world.
-void Run(const std::vector<uint8_t>& setUp, const std::vector<uint8_t>& bytes) {
-  UseQuietBoxes();
-  static plat::ScriptedClock clock;
-  clock.Set(100000);
-  plat::SetClock(&clock);
-  // Once: an open field of 64 x 64 cells with a wall across it, so that moves find (or miss) real paths,
-  // and the session's name tables.
-  static const bool grid = [] {
+// The input read as a stream of zone packets, repaired so that the loop cuts every one as the input means
+// it: an id without a row of the table becomes a handled one, a fixed-length packet takes its table
+// length (padded with zeros at the end of the input), a variable one the length its header gives within
+// what is left. Every server move points at a closed loopback port, so that fuzzing never reaches the
+// network. A well-formed stream (a seed) comes out as it went in.
+void InputPackets(const uint8_t* data, size_t size, std::vector<uint8_t>& out) {
+  const std::vector<uint16_t>& handled = HandledIds();
+  size_t at = 0;
+  while (at + 2 <= size) {
+    uint16_t id = plat::ReadLe16(data + at);
+    if (!GetZonePacketName(id)) id = handled[id % handled.size()];
+    at += 2;
+    const int table = g_packetLengths.CutLength(id);
+    size_t length = 0;
+    if (table == PacketLengthTable::kVariableLength) {
+      const size_t wanted = at + 2 <= size ? plat::ReadLe16(data + at) : 4;
+      at = std::min(at + 2, size);
+      length = std::clamp<size_t>(wanted, 4, std::min(size - at + 4, CGameMode::kPacketBuffer));
+    } else {
+      length = static_cast<size_t>(table);
+    }
+    const size_t start = out.size();
+    out.resize(start + length);
+    uint8_t* p = &out[start];
+    p[0] = static_cast<uint8_t>(id), p[1] = static_cast<uint8_t>(id >> 8);
+    size_t head = 2;
+    if (table == PacketLengthTable::kVariableLength)
+      p[2] = static_cast<uint8_t>(length), p[3] = static_cast<uint8_t>(length >> 8), head = 4;
+    const size_t take = std::min(length - head, size - at);
+    std::memcpy(p + head, data + at, take);
+    at += take;
+    if (id == 0x0092 && length >= 28) {
+      const uint8_t local[6] = {127, 0, 0, 1, 1, 0};
+      std::memcpy(p + 22, local, sizeof local);
+    }
+  }
+}
+
+// The stay every input plays in, built once and reset for each input: a world without a map (every cell
+// counts as on it, so the handlers run to the end) on a scripted clock, an open field of 64 x 64 cells with
+// a wall across it so that moves find (or miss) real paths, and the session's name tables.
+struct Stay {
+  plat::ScriptedClock clock;
+  CGameMode mode;
+  std::vector<uint8_t> setUp = SetUpPackets();
+  std::vector<uint8_t> stream;  // kept, so that its room is reused
+
+  Stay() {
     std::vector<uint8_t> walkable(64 * 64, 1);
     for (int x = 10; x < 60; ++x) walkable[static_cast<size_t>(30 * 64 + x)] = 0;
     g_pathFinder.SetGrid(64, 64, walkable);
     g_session.InitTables();  // the sprite, palette and sound names the actors' looks ask for
-    return true;
-  }();
-  (void)grid;
-  g_session.SetServerTime(0);
-  g_session.m_isEffectOn = 1;  // the effects the actors launch run too
-  CConnection* conn = CConnection::GetInstance();
-  conn->Disconnect();
-  conn->ClearQueues();
-  std::snprintf(g_session.m_curMap, sizeof g_session.m_curMap, "%s", "sample_port");
-  g_session.m_accountId = kPlayer;
-  g_session.m_petId = static_cast<int32_t>(testserver::kSceneNovice);
-  g_session.m_accountNames.clear();
-  CGameMode mode;
-  auto world = std::make_unique<CWorld>();
-  world->CreatePlayer();
-  world->GetPlayer()->m_aid = kPlayer;
-  SetScene(world.get(), nullptr);  // the actors find their targets and the player in it
-  mode.SetWorld(std::move(world));
-  std::vector<uint8_t> stream = setUp;
-  stream.insert(stream.end(), bytes.begin(), bytes.end());
-  stream = KeepMovesLocal(stream);
-  conn->InjectReceived(stream.data(), stream.size());
-  mode.ProcessPackets();
-  if (CWorld* world = mode.GetWorld()) {
-    for (uint32_t step : {16u, 16u, 300u, 1000u, 5000u}) {
-      clock.Advance(step);
-      world->Process();
-    }
+    InitPacketLengthTable();
   }
-  SetScene(nullptr, nullptr);
-  mode.SetWorld(nullptr);
-  g_windowMgr.Reset();  // the balloons the packets made
-  conn->Disconnect();
-  conn->ClearQueues();
-  plat::SetClock(nullptr);
+
+  // Back to the state before the set-up: no objects but the player, nothing queued, the session's stay
+  // values as at the start.
+  void Reset() {
+    CConnection* conn = CConnection::GetInstance();
+    conn->Disconnect();
+    conn->ClearQueues();
+    clock.Set(100000);
+    plat::SetClock(&clock);
+    g_session.SetServerTime(0);
+    g_session.m_isEffectOn = 1;  // the effects the actors launch run too
+    std::snprintf(g_session.m_curMap, sizeof g_session.m_curMap, "%s", "sample_port");
+    g_session.m_accountId = kPlayer;
+    g_session.m_petId = static_cast<int32_t>(testserver::kSceneNovice);
+    g_session.m_accountNames.clear();
+    if (!mode.GetWorld()) mode.SetWorld(std::make_unique<CWorld>());
+    CWorld* world = mode.GetWorld();
+    world->ClearAll();
+    world->m_mapTypeFlags = {};
+    world->CreatePlayer();
+    world->GetPlayer()->m_aid = kPlayer;
+    SetScene(world, nullptr);  // the actors find their targets and the player in it
+  }
+
+  // The set-up, the input's packets, then a few seconds of the world.
+  void Play(const uint8_t* data, size_t size) {
+    Reset();
+    stream.assign(setUp.begin(), setUp.end());
+    InputPackets(data, size, stream);
+    CConnection* conn = CConnection::GetInstance();
+    conn->InjectReceived(stream.data(), stream.size());
+    mode.ProcessPackets();
+    if (CWorld* world = mode.GetWorld()) {
+      for (uint32_t step : {16u, 16u, 300u, 1000u, 5000u}) {
+        clock.Advance(step);
+        world->Process();
+      }
+    }
+    g_windowMgr.Reset();  // the balloons the packets made
+    conn->Disconnect();
+    conn->ClearQueues();
+    plat::SetClock(nullptr);
+  }
+};
+
+// Writes the seeds into the first corpus folder named on the command line when it is empty, one file per id.
+void WriteSeeds(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] == '-') continue;
+    std::error_code ec;
+    const std::filesystem::path dir(argv[i]);
+    if (!std::filesystem::is_directory(dir, ec) || !std::filesystem::is_empty(dir, ec) || ec) return;
+    for (const auto& [id, bytes] : Seeds()) {
+      char name[32];
+      std::snprintf(name, sizeof name, "seed-%04x", id);
+      if (FILE* f = std::fopen((dir / name).c_str(), "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+      }
+    }
+    return;
+  }
 }
 
 }  // namespace
 
-// Each input runs twice after the set-up: as a raw stream, and xor-ed into the body of one packet per
-// dispatched id, so that mutations land in well-formed packets.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  WriteSeeds(*argc, *argv);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::vector<uint8_t> setUp = SetUpPackets();
-  static const std::vector<uint8_t> body = Body();
-  Run(setUp, std::vector<uint8_t>(data, data + size));
-  std::vector<uint8_t> mixed = body;
-  for (size_t i = 0; i < size; ++i) {
-    if (i < mixed.size())
-      mixed[i] ^= data[i];
-    else
-      mixed.push_back(data[i]);
-  }
-  Run(setUp, mixed);
+  UseQuietBoxes();
+  static Stay* stay = new Stay;  // never torn down: the globals it leans on outlive every input
+  stay->Play(data, size);
   return 0;
 }

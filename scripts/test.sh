@@ -21,11 +21,15 @@ export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/quelmora-ccache}"
 export CCACHE_COMPILERCHECK=content
 export CCACHE_NOHASHDIR=1
 BUILD="${QEL_TEST_BUILD_DIR:-$ROOT/build-test}"
+# lld links the sanitizer builds' many large binaries about three times faster than the default linker.
+LINKER=""
+command -v ld.lld >/dev/null && LINKER="-fuse-ld=lld"
 
 cmake -S . -B "$BUILD" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="-O1 -g" \
+  -DCMAKE_EXE_LINKER_FLAGS="$LINKER" \
   -DQEL_SANITIZE=ON -DQEL_FUZZ=ON -DQEL_TESTS=ON -DQEL_BENCH=ON >/dev/null
 cmake --build "$BUILD" ${QEL_BUILD_JOBS:+-j "$QEL_BUILD_JOBS"}
 
@@ -61,34 +65,52 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/smoke.sh "$BUILD" || smoke_
 smoke_count=1
 
 # The world's model-loading thread, the effect launch queue and the music fades' threads once more under
-# ThreadSanitizer: a separate build of those two test binaries only, to keep the run cheap.
+# ThreadSanitizer: a separate build of one small binary of their tests, to keep the run cheap.
 TSAN_BUILD="${QEL_TSAN_BUILD_DIR:-$ROOT/build-tsan}"
 cmake -S . -B "$TSAN_BUILD" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="-O1 -g" \
+  -DCMAKE_EXE_LINKER_FLAGS="$LINKER" \
   -DQEL_TSAN=ON -DQEL_FUZZ=OFF -DQEL_TESTS=ON -DQEL_BENCH=OFF >/dev/null
-cmake --build "$TSAN_BUILD" --target test_world test_app ${QEL_BUILD_JOBS:+-j "$QEL_BUILD_JOBS"}
+cmake --build "$TSAN_BUILD" --target test_tsan ${QEL_BUILD_JOBS:+-j "$QEL_BUILD_JOBS"}
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" xvfb-run -a -s "-screen 0 1280x1024x24" \
-  "$TSAN_BUILD/tests/world/test_world" --gtest_filter='WorldTest.*:EffectLaunchQueueTest.*' --gtest_brief=1
-TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" xvfb-run -a -s "-screen 0 1280x1024x24" \
-  "$TSAN_BUILD/tests/app/test_app" --gtest_filter='FadeTest.*' --gtest_brief=1
-tsan_count=2
+  "$TSAN_BUILD/tests/test_tsan" --gtest_filter='WorldTest.*:EffectLaunchQueueTest.*:FadeTest.*' --gtest_brief=1
+tsan_count=1
 
-# Each fuzz target runs briefly on a generated seed; a crash fails the run.
+# Each fuzz target runs briefly on a generated seed, several at once (each on one core); a crash fails the
+# run.
 FUZZ_SECONDS="${QEL_FUZZ_SECONDS:-10}"
+FUZZ_JOBS="${QEL_FUZZ_JOBS:-$JOBS}"
 fuzzers=$(find "$BUILD/fuzz" -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x 2>/dev/null | sort || true)
-for f in $fuzzers; do
-  name=$(basename "$f")
+fuzz_one() {
+  local name corpus
+  name=$(basename "$1")
   corpus="$SCRATCH/corpus-$name"
   mkdir -p "$corpus"
-  echo "fuzz: $name (${FUZZ_SECONDS}s)"
-  "$f" -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 -print_final_stats=0 "$corpus" >"$SCRATCH/$name.log" 2>&1 || {
+  if "$1" -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 -print_final_stats=0 "$corpus" >"$SCRATCH/$name.log" 2>&1; then
+    echo "fuzz: $name (${FUZZ_SECONDS}s)"
+  else
+    echo "$name" >>"$SCRATCH/fuzz-failed"
+  fi
+}
+running=0
+for f in $fuzzers; do
+  fuzz_one "$f" &
+  running=$((running + 1))
+  if [ "$running" -ge "$FUZZ_JOBS" ]; then
+    wait -n
+    running=$((running - 1))
+  fi
+done
+wait
+if [ -s "$SCRATCH/fuzz-failed" ]; then
+  while read -r name; do
     tail -n 60 "$SCRATCH/$name.log"
     echo "fuzz target $name failed"
-    exit 1
-  }
-done
+  done <"$SCRATCH/fuzz-failed"
+  exit 1
+fi
 fuzz_count=$(echo "$fuzzers" | grep -c . || true)
 if [ "$smoke_failed" = 1 ]; then
   echo "smoke: the README run failed (its lines above)"

@@ -417,7 +417,7 @@ void CLoginProtocol::OnCharMade(PacketReader& in, LoginReply& r) {
     return;
   }
   m_data.g_curCharInfo = c;
-  if (m_data.chars.size() < kMaxChars) m_data.chars.push_back(c);
+  if (m_data.chars.size() < kMaxChars) m_data.chars.push_back(m_data.g_curCharInfo);
   m_session.m_charCount = static_cast<int32_t>(m_data.chars.size());
   r.nextState = kLoginStateCharSelect;
 }

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
@@ -36,9 +37,20 @@ class Iconv {
   iconv_t m_cd;
 };
 
+// The descriptor of a conversion, opened once per thread: opening one reads the converter's tables, which
+// cost more than most conversions (a name looked up on disk converts on every lookup). Each use starts
+// from the initial shift state.
+const Iconv& Converter(const std::string& to, const std::string& from) {
+  thread_local std::unordered_map<std::string, std::unique_ptr<Iconv>> opened;
+  std::unique_ptr<Iconv>& cd = opened[to + '\n' + from];
+  if (!cd) cd = std::make_unique<Iconv>(to, from);
+  if (cd->Valid()) iconv(cd->Get(), nullptr, nullptr, nullptr, nullptr);
+  return *cd;
+}
+
 std::string Convert(std::string_view text, const std::string& to, const std::string& from,
                     std::string_view replacement) {
-  Iconv cd(to, from);
+  const Iconv& cd = Converter(to, from);
   if (!cd.Valid()) return std::string(text);
   std::string out;
   out.reserve(text.size() * 2);

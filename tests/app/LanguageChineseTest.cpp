@@ -134,7 +134,9 @@ TEST(LanguageSelectionTest, EachServiceGetsItsOwnObject) {
     SelectLanguage();
     ASSERT_NE(g_language, nullptr);
     EXPECT_EQ(typeid(*g_language), c.type) << c.service;
-    if (c.service != 19) EXPECT_EQ(g_language->GetCodePage(), c.codePage) << c.service;
+    if (c.service != 19) {
+      EXPECT_EQ(g_language->GetCodePage(), c.codePage) << c.service;
+    }
   }
   g_serviceType = 5;
   SelectLanguage();

@@ -185,7 +185,9 @@ TEST_F(MainWindowTest, CharacterRoutingFollowsBattleMode) {
     SCOPED_TRACE(testing::Message() << "battle " << c.battle << " typing " << c.typing << " char " << c.ch);
     EXPECT_EQ(language.GetTextLength() - before, c.reachesLanguage ? 1 : 0);
     EXPECT_EQ(!chatLog.empty(), c.clearsChat);
-    if (c.clearsChat) EXPECT_EQ(g_session.m_isBattleChatOnce, 0);
+    if (c.clearsChat) {
+      EXPECT_EQ(g_session.m_isBattleChatOnce, 0);
+    }
     g_windowMgr.Reset();
   }
 }
@@ -253,10 +255,11 @@ TEST_F(MainWindowTest, InactiveWindowRunsAtLowerPriorityAndActiveAtNormal) {
   };
   for (const Step& s : steps) {
     Send(s.message, s.wParam);
-    if (s.low)
+    if (s.low) {
       EXPECT_GT(GetPriorityNice(), normal) << std::hex << s.message;
-    else
+    } else {
       EXPECT_EQ(GetPriorityNice(), normal) << std::hex << s.message;
+    }
   }
 }
 

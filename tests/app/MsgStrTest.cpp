@@ -155,9 +155,15 @@ TEST(ScrambleText, IsItsOwnInverseAndOnlyOnTheKoreanService) {
   for (size_t i = 0; i < all.size(); ++i) {
     const auto before = static_cast<uint8_t>(all[i]), after = static_cast<uint8_t>(text[i]);
     const bool lower = before >= 'a' && before <= 'z', upper = before >= 'A' && before <= 'Z';
-    if (lower) EXPECT_TRUE(after >= 'a' && after <= 'z');
-    if (upper) EXPECT_TRUE(after >= 'A' && after <= 'Z');
-    if (before < 0x80 && !lower && !upper) EXPECT_EQ(after, before);
+    if (lower) {
+      EXPECT_TRUE(after >= 'a' && after <= 'z');
+    }
+    if (upper) {
+      EXPECT_TRUE(after >= 'A' && after <= 'Z');
+    }
+    if (before < 0x80 && !lower && !upper) {
+      EXPECT_EQ(after, before);
+    }
   }
   ScrambleText(text.data());
   EXPECT_EQ(text, all);

@@ -211,10 +211,11 @@ TEST_F(SoundTest, PositionalSoundComesFromItsSideOfTheListener) {
     const std::vector<double> level = ChannelLevels(2048);
     ASSERT_EQ(level.size(), 2u);
     EXPECT_GT(level[0] + level[1], 1000);
-    if (c.left)
+    if (c.left) {
       EXPECT_GT(level[0], 2 * level[1]);
-    else
+    } else {
       EXPECT_GT(level[1], 2 * level[0]);
+    }
   }
 }
 
@@ -223,7 +224,9 @@ TEST_F(SoundTest, RoomTypesAddReverbToPositionalVoices) {
   // Level of the tail after the click has ended.
   auto tail = [this](int roomType) {
     Init(2);
-    if (roomType >= 0) EXPECT_EQ(Set3dRoomType(roomType), 1);
+    if (roomType >= 0) {
+      EXPECT_EQ(Set3dRoomType(roomType), 1);
+    }
     EXPECT_TRUE(PlayWave("click.wav", 5, 0, 5, 1000, 40, 1.0f));
     ChannelLevels(4410);
     const std::vector<double> level = ChannelLevels(4410);

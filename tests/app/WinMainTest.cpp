@@ -224,7 +224,9 @@ TEST_F(ClientProcess, WhateverEndsTheProgramEndsTheSystemBoxItWaitsFor) {
       Wait(pid);
     }
     ASSERT_EQ(ended, pid) << "the program did not end while the box waited";
-    if (signal == SIGTERM) EXPECT_TRUE(WIFEXITED(status)) << "ended in order, not by the signal";
+    if (signal == SIGTERM) {
+      EXPECT_TRUE(WIFEXITED(status)) << "ended in order, not by the signal";
+    }
     EXPECT_TRUE(qeltest::StepUntil([] {}, [&] { return LiveProcesses(0, box).empty(); }, ms20))
         << "the box outlived the program ended by signal " << signal;
     for (pid_t left : LiveProcesses(0, box)) kill(left, SIGKILL);

@@ -46,7 +46,9 @@ TEST_F(WeatherTest, TheLightDimsWithStatus149Or160AndClimbsBackToTheMapsLight) {
   EXPECT_EQ(g_weatherMgr.m_isDimming, 1);
   for (int frame = 1; frame <= 120; ++frame) {
     g_weatherMgr.UpdateLight();
-    if (frame == 50) EXPECT_NEAR(g_weatherMgr.m_lightFactor[0], 0.75f, 1e-4);
+    if (frame == 50) {
+      EXPECT_NEAR(g_weatherMgr.m_lightFactor[0], 0.75f, 1e-4);
+    }
   }
   // Red and green stop at 0.5 after 100 frames; blue is not dimmed.
   EXPECT_FLOAT_EQ(g_weatherMgr.m_lightFactor[0], 0.5f);

@@ -109,10 +109,11 @@ TEST_F(GameModeChatCommandTest, CommandsSendTheirRequests) {
     clock.Advance(3000);
     mode.SendMsg(MM_CLEAR_EMOTION_LOCK, 0, 0, 0);
     Type(c.line);
-    if (c.expected.empty())
+    if (c.expected.empty()) {
       EXPECT_TRUE(Drain().empty()) << c.line;
-    else
+    } else {
       EXPECT_EQ(One(), c.expected) << c.line;
+    }
   }
   EXPECT_EQ(mode.m_lastBlockName, longName);
 }

@@ -171,10 +171,11 @@ TEST_F(ItemWindowsTest, TheCountDialogClampsToTheListItsModeReads) {
       g_windowMgr.ToggleWindow(WID_ITEM_DROP_CNT, 1);
       g_windowMgr.FindWindow(WID_ITEM_DROP_CNT)->SendMsg(nullptr, UM_SETSTATE, c.mode, 0, 0, 0);
       TypeCount(c.typed);
-      if (c.want < 0)
+      if (c.want < 0) {
         EXPECT_TRUE(destination->counts.empty()) << c.mode << " " << c.typed;
-      else
+      } else {
         EXPECT_EQ(destination->counts, std::vector<int32_t>{c.want}) << c.mode << " " << c.typed;
+      }
       EXPECT_EQ(drag.m_dragSource, DRAG_NONE) << "every OK ends the drag";
     }
   });

@@ -201,12 +201,15 @@ TEST_F(NamesTest, NameWindowsSitByTheStyleAndStayOnScreen) {
     EXPECT_LE(x + w, W + 3) << c.what;
     EXPECT_LE(y + h, H + 3) << c.what;
     if (c.sy > 0 && c.sy < H) {
-      if (c.above)
+      if (c.above) {
         EXPECT_LT(y, c.sy) << c.what;
-      else
+      } else {
         EXPECT_EQ(y, c.sy + 20 * H / 480) << c.what;
+      }
     }
-    if (c.sx > w && c.sx < W - w && c.style < 2) EXPECT_EQ(x, c.sx - w / 2) << c.what;
+    if (c.sx > w && c.sx < W - w && c.style < 2) {
+      EXPECT_EQ(x, c.sx - w / 2) << c.what;
+    }
     // The style picks the class: vertical columns for the side styles of players.
     const bool vertical = dynamic_cast<UIVerticalNameBalloon*>(window) != nullptr;
     EXPECT_EQ(vertical, c.style >= 2) << c.what;

@@ -196,7 +196,9 @@ TEST_F(SampleTownTest, TheSampleTownSnowsAndItsTorchBurnsWithEffectsOn) {
     mode.OnUpdate();
     for (const auto& object : mode.GetWorld()->GetObjects())
       if (const auto* effect = dynamic_cast<const CEffect*>(object.get())) {
-        if (effect->GetEffectId() == 25) EXPECT_NE(effect->m_aniRes, nullptr);
+        if (effect->GetEffectId() == 25) {
+          EXPECT_NE(effect->m_aniRes, nullptr);
+        }
         if (std::find(shown.begin(), shown.end(), effect->GetEffectId()) == shown.end())
           shown.push_back(effect->GetEffectId());
       }

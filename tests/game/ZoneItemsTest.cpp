@@ -107,7 +107,9 @@ TEST(ZoneItems, ADroppedStackLiesOnTheGroundAndComesBackToItsStackWhenPickedUp) 
   items.KeepPickedUp(&answers);
   const uint16_t second = static_cast<uint16_t>(ZoneInventory::kFirstIndex + 20);
   for (const auto& a : answers)
-    if (IdOf(a) == 0x00a0) EXPECT_EQ(U16At(a, 2), second) << "a second sword of its own";
+    if (IdOf(a) == 0x00a0) {
+      EXPECT_EQ(U16At(a, 2), second) << "a second sword of its own";
+    }
   answers = items.Answer(Request(Wire().U16(0x00a9).U16(second).U16(2).Bytes()), kAid, 40, 40);
   EXPECT_EQ(answers[0][6], 1) << "worn";
   // A refused pick-up stays as it is.
@@ -126,10 +128,11 @@ TEST(ZoneItems, EveryPlayedPacketHasTheLengthOfTheProtocolsTable) {
       const uint16_t id = IdOf(packet);
       ids.push_back(id);
       const int length = g_packetLengths.Get(id);
-      if (length > 0)
+      if (length > 0) {
         EXPECT_EQ(packet.size(), static_cast<size_t>(length)) << std::hex << id;
-      else
+      } else {
         EXPECT_EQ(U16At(packet, 2), packet.size()) << std::hex << id;
+      }
     }
     const bool color = layout == testserver::ListLayout::Color;
     for (uint16_t want :

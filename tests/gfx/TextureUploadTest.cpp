@@ -128,10 +128,11 @@ TEST_F(MipTest, RendererFiltersBetweenLevelsOnlyWithTheChain) {
     g_renderer->AddPrimitive(q, 0);
     g_renderer->DrawScene();
     const uint32_t p = Pixel(16, 16);
-    if (trilinear)
+    if (trilinear) {
       EXPECT_TRUE(ColorNear(p, 0xFF0000, 8));
-    else
+    } else {
       EXPECT_GT(p >> 8 & 255, 60u) << std::hex << p;
+    }
   }
 }
 

@@ -188,7 +188,9 @@ TEST_F(LoginReplyTest, RefusalCodesGiveTheirMessagesAndGoBackToLogin) {
     EXPECT_TRUE(r.disconnected);
     EXPECT_EQ(FirstMsg(r), c.msg);
     EXPECT_EQ(r.quitMode, c.quitMode);
-    if (c.hasText) EXPECT_EQ(r.boxes[0].lines[0].arg, "2026-12-31 23:59:59");  // cut to 19
+    if (c.hasText) {
+      EXPECT_EQ(r.boxes[0].lines[0].arg, "2026-12-31 23:59:59");
+    }  // cut to 19
   }
 }
 

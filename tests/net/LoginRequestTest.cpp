@@ -176,8 +176,12 @@ TEST_F(LoginRequestTest, SaltedLoginAsksForSaltThenSendsTheDigestRequest) {
     md5.Final(digest);
     EXPECT_EQ(p.Raw(30, 16), std::vector<uint8_t>(digest, digest + 16));
     EXPECT_EQ(p.U8(46), GetClientTypeCode(0, sc.service));
-    if (sc.id == 0x01fa) EXPECT_EQ(p.U8(47), sc.pc ? 13u : 3u);
-    if (sc.id == 0x027c) EXPECT_EQ(p.Raw(47, 13), std::vector<uint8_t>(13, 0));
+    if (sc.id == 0x01fa) {
+      EXPECT_EQ(p.U8(47), sc.pc ? 13u : 3u);
+    }
+    if (sc.id == 0x027c) {
+      EXPECT_EQ(p.Raw(47, 13), std::vector<uint8_t>(13, 0));
+    }
   }
 }
 

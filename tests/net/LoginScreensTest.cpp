@@ -202,7 +202,9 @@ TEST_F(LoginScreensTest, AReservedNameIsRefusedWithoutAMessageAndAnOrdinaryOneGo
         400);
     const bool reserved = name[0] == '[';
     EXPECT_EQ(reached, reserved ? kLoginCharMake : kLoginMakeRequest);
-    if (reserved) EXPECT_TRUE(boxTexts.empty());
+    if (reserved) {
+      EXPECT_TRUE(boxTexts.empty());
+    }
   }
 }
 

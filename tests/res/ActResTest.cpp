@@ -227,7 +227,9 @@ TEST_F(ActFixture, MalformedFilesFailWithTheResourceErrorReport) {
     Put(c.name, c.bytes);
     EXPECT_EQ(Get(c.name), nullptr);
     EXPECT_TRUE(Shown("ResourceError : Can't find file " + std::string(c.name)));
-    if (c.message) EXPECT_TRUE(Shown(c.message));
+    if (c.message) {
+      EXPECT_TRUE(Shown(c.message));
+    }
   }
   EXPECT_EQ(Get("gone.act"), nullptr);
   EXPECT_TRUE(Shown("Cannot find File : sprite\\gone.act"));

@@ -99,7 +99,9 @@ TEST(ZeroRun, DecodesRunsAndRefusesOverruns) {
     std::vector<uint8_t> out(c.pixels + 4, 0xEE);
     EXPECT_EQ(DecodeZeroRun(c.code.data(), c.code.size(), out.data(), c.pixels), c.ok);
     EXPECT_EQ(out[c.pixels], 0xEE) << "wrote past the image";
-    if (c.ok) EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + static_cast<long>(c.pixels)), c.out);
+    if (c.ok) {
+      EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + static_cast<long>(c.pixels)), c.out);
+    }
   }
   std::vector<uint8_t> zeros(300, 0), code;
   EncodeZeroRun(zeros.data(), zeros.size(), code);
@@ -182,7 +184,9 @@ TEST_F(SprFixture, MalformedFilesFailWithTheResourceErrorReport) {
     Put(c.name, c.bytes);
     EXPECT_EQ(Get(c.name), nullptr);
     EXPECT_TRUE(Shown("ResourceError : Can't find file " + std::string(c.name)));
-    if (c.message) EXPECT_TRUE(Shown(c.message));
+    if (c.message) {
+      EXPECT_TRUE(Shown(c.message));
+    }
   }
   EXPECT_EQ(Get("missing.spr"), nullptr);
   EXPECT_TRUE(Shown("Spr :: Cannot find File : sprite\\missing.spr"));

@@ -257,7 +257,9 @@ TEST_F(ItemListsTest, VendingShopSaleAndPriceText) {
     char text[16];
     std::strcpy(text, c.in);
     EXPECT_EQ(CSession::NormalizePriceText(text), c.ok) << c.in;
-    if (c.out) EXPECT_STREQ(text, c.out);
+    if (c.out) {
+      EXPECT_STREQ(text, c.out);
+    }
   }
 }
 

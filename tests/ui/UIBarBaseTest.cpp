@@ -30,7 +30,9 @@ TEST_F(UIBarBaseTest, CastAndHpBarsFillTheirWholePercent) {
     cast.OnDraw();
     EXPECT_EQ(cast.GetPixelRef(0, 0), kBack);
     EXPECT_EQ(Filled(cast, 2, kBar), c.filled) << c.current << "/" << c.maximum;
-    if (c.filled < 58) EXPECT_EQ(cast.GetPixelRef(1 + c.filled, 2), kTrack);
+    if (c.filled < 58) {
+      EXPECT_EQ(cast.GetPixelRef(1 + c.filled, 2), kTrack);
+    }
   }
   EXPECT_FALSE(cast.IsHitTestable());
 

@@ -176,7 +176,9 @@ TEST_F(UIMsgBoxTest, EmailBoxTakesAMaskedTextAndHandsItToTheModeOnOk) {
     EXPECT_EQ(edit->m_passwordChar, '*');
     EXPECT_EQ(g_windowMgr.GetFocus(), edit);
     for (UIWindow* b : box->GetChildren())
-      if (b->GetId() == ID_OK) EXPECT_EQ(b->GetX(), 280 - 55);
+      if (b->GetId() == ID_OK) {
+        EXPECT_EQ(b->GetX(), 280 - 55);
+      }
     if (frame == 0) box->SendMsg(nullptr, UM_ENTER, 0, 0, 0, 0);  // Enter is OK
   };
   int answer = 0;

@@ -193,7 +193,9 @@ TEST_F(C3dActorTest, ActionsPlayTheirMotions) {
     EXPECT_EQ(C3dActor::MotionOfAction(action), motion) << action;
     // Exactly one control runs: the one of the motion, when the model has it.
     for (int m = 0; m < CSkelBody::kMotions; ++m)
-      if (m != motion) EXPECT_EQ(actor->GetControl(m), 0u) << action << " " << m;
+      if (m != motion) {
+        EXPECT_EQ(actor->GetControl(m), 0u) << action << " " << m;
+      }
     EXPECT_EQ(actor->GetControl(motion) != 0, motion <= 4) << action;
   }
 }

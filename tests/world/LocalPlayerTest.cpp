@@ -96,10 +96,11 @@ TEST_F(LocalPlayerTest, MoveRequestsGoOutAtMostOncePerSecondUntilAWalkAnswer) {
     }
     Msg(AM_CLICK_CELL, s.x, 12);
     const auto sent = mode.Take(MM_REQ_00A7);
-    if (s.sent)
+    if (s.sent) {
       EXPECT_EQ(sent, (std::vector<Sent>{{MM_REQ_00A7, s.x, 12, 0}}));
-    else
+    } else {
       EXPECT_TRUE(sent.empty());
+    }
   }
 }
 

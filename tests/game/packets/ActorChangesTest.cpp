@@ -59,9 +59,13 @@ TEST_F(ActorChangesTest, EachVanishReasonRemovesOrKillsTheActorAsItSays) {
     EXPECT_EQ(World()->GetActors().size(), c.stays ? before : before - 1);
     EXPECT_EQ(mode->m_actorCells.count(aid), 0u);
     EXPECT_EQ(mode->m_actorNames.count(aid), 0u);
-    if (c.mark) EXPECT_EQ(GroundMarks(World(), c.mark), 1);
+    if (c.mark) {
+      EXPECT_EQ(GroundMarks(World(), c.mark), 1);
+    }
     EXPECT_EQ(!party->log.empty(), c.partyNote);
-    if (c.partyNote) EXPECT_EQ(party->log[0], (std::vector<intptr_t>{UM_COMMAND, WID_MESSENGER_GROUP, aid}));
+    if (c.partyNote) {
+      EXPECT_EQ(party->log[0], (std::vector<intptr_t>{UM_COMMAND, WID_MESSENGER_GROUP, aid}));
+    }
   }
   // A hidden actor that teleports leaves no mark.
   ZoneActor hidden;

@@ -59,8 +59,12 @@ TEST_F(ActorEntryTest, EveryLayoutMakesItsActorOnItsCellAndASecondEntryRefreshes
     EXPECT_EQ(actor->m_job, 7);
     EXPECT_EQ(std::make_pair(actor->m_cellX, actor->m_cellY),
               c.move ? std::make_pair(a.x + 4, a.y) : std::make_pair(a.x, a.y));
-    if (c.move) EXPECT_EQ(actor->m_stateId, CGameActor::kWalk);
-    if (auto* pc = dynamic_cast<CPc*>(actor)) EXPECT_EQ(pc->m_head, 6);
+    if (c.move) {
+      EXPECT_EQ(actor->m_stateId, CGameActor::kWalk);
+    }
+    if (auto* pc = dynamic_cast<CPc*>(actor)) {
+      EXPECT_EQ(pc->m_head, 6);
+    }
     EXPECT_EQ(actor->m_level, c.level ? 55 : 0);
     EXPECT_EQ(actor->m_balloonStyle, c.font ? 3 : 0);
     // Again, elsewhere: the same actor moves; no second one is made.
@@ -70,7 +74,9 @@ TEST_F(ActorEntryTest, EveryLayoutMakesItsActorOnItsCellAndASecondEntryRefreshes
     Play(reply::ActorEntry(c.id, a, g_session.GetServerTime(), a.x + 4, a.y));
     EXPECT_EQ(World()->GetActors().size(), count);
     EXPECT_EQ(Actor(aid), actor);
-    if (!c.move) EXPECT_EQ(actor->m_cellX, a.x);
+    if (!c.move) {
+      EXPECT_EQ(actor->m_cellX, a.x);
+    }
     EXPECT_EQ(actor->m_level, c.level ? 60 : 0);
   }
 }
@@ -90,7 +96,9 @@ TEST_F(ActorEntryTest, MonstersNpcsAndCompanionsAreMadeByTheFactoryWithoutASex) 
     CGameActor* actor = Actor(aid);
     ASSERT_NE(actor, nullptr) << c.job;
     EXPECT_EQ(dynamic_cast<CNpc*>(actor) != nullptr, c.npc) << c.job;
-    if (c.npc) EXPECT_EQ(actor->m_sex, 0) << c.job;
+    if (c.npc) {
+      EXPECT_EQ(actor->m_sex, 0) << c.job;
+    }
     EXPECT_EQ(actor->m_objectType == 9, c.objectType == 9) << c.job;
   }
   // The player's own companions are marked present when they enter.

@@ -273,8 +273,12 @@ TEST_F(ChatRoomTradePacketsTest, CancelledFailedDoneAndEndedTradesCloseAndForget
       Play(c.packet);
       EXPECT_EQ(notices, c.lines);
       EXPECT_EQ(mode->m_isExchanging, c.exchanging);
-      if (c.packet[0] != 0xf1) EXPECT_EQ(g_windowMgr.FindWindow(WID_EXCHANGE), nullptr);
-      if (c.exchanging == 0) EXPECT_EQ(g_session.m_tradeMoney, 0);
+      if (c.packet[0] != 0xf1) {
+        EXPECT_EQ(g_windowMgr.FindWindow(WID_EXCHANGE), nullptr);
+      }
+      if (c.exchanging == 0) {
+        EXPECT_EQ(g_session.m_tradeMoney, 0);
+      }
       g_windowMgr.ProcessInput();
     }
   });

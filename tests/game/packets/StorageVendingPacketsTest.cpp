@@ -180,7 +180,9 @@ TEST_F(StorageVendingPacketsTest, ListsOfEveryEntrySizeAddTheirItemsAndIgnoreWha
       EXPECT_EQ(got.m_slot[c.equipment ? 0 : 1], c.cards ? sent.cards[c.equipment ? 0 : 1] : 0u)
           << std::hex << c.id;
       EXPECT_EQ(got.m_extraValue, c.extra ? sent.extra : 0u) << std::hex << c.id;
-      if (c.equipment) EXPECT_EQ(got.m_refiningLevel, 5);
+      if (c.equipment) {
+        EXPECT_EQ(got.m_refiningLevel, 5);
+      }
       EXPECT_EQ(g_windowMgr.FindWindow(WID_ITEM_STORE) != nullptr, c.storage)
           << "storage lists open the storage";
       g_windowMgr.DeleteWindow(WID_ITEM_STORE);

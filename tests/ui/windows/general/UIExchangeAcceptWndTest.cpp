@@ -70,10 +70,11 @@ TEST_F(UIExchangeAcceptWndTest, ATradeRequestShowsTheRequesterAndHisCodeLineOnly
     const std::string first = std::string("(Bob)") + MsgStr(93);
     EXPECT_EQ(w->GetViewer()->m_rows.front(), first.substr(0, w->GetViewer()->m_rows.front().size()));
     const std::string all = Joined(w);
-    if (c.second.empty())
+    if (c.second.empty()) {
       EXPECT_EQ(all.find("Lv."), std::string::npos) << c.id << " " << c.level;
-    else
+    } else {
       EXPECT_NE(all.find(c.second), std::string::npos) << all;
+    }
     g_windowMgr.DeleteWindow(WID_EXCHANGE_ACCEPT);
     g_windowMgr.ProcessInput();
   }

@@ -245,7 +245,9 @@ TEST_F(UIItemWndTest, DoubleClicksAskForTheRequestOfTheItemKind) {
     ASSERT_EQ(sent.size(), 1u) << c.what;
     EXPECT_EQ(sent[0][0], c.message) << c.what;
     EXPECT_EQ(sent[0][1], 2) << c.what;
-    if (c.v2) EXPECT_EQ(sent[0][2], c.v2) << c.what;
+    if (c.v2) {
+      EXPECT_EQ(sent[0][2], c.v2) << c.what;
+    }
   }
 }
 

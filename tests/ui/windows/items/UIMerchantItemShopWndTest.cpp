@@ -94,7 +94,9 @@ TEST_F(UIMerchantItemShopWndTest, BuyAndCancelCloseBothWindowsAndBuyNamesTheVend
     Sent sent = InMode([&](RecordingMode&) { Press(w, button); });
     const Sent buys = Of(sent, MM_REQ_BUY_FROM_VENDOR);
     ASSERT_EQ(buys.size(), button == UIDealListWnd::kBuyButton ? 1u : 0u);
-    if (!buys.empty()) EXPECT_EQ(buys[0][1], 2000060);
+    if (!buys.empty()) {
+      EXPECT_EQ(buys[0][1], 2000060);
+    }
     EXPECT_EQ(Of(sent, MM_CLOSE_SHOP_WINDOWS).size(), 1u);
     g_windowMgr.ProcessInput();
     EXPECT_EQ(g_windowMgr.FindWindow(WID_MERCHANT_ITEM_SHOP), nullptr);
