@@ -86,7 +86,7 @@ TEST_F(StayTest, TheFirstMapAfterALoginGreetsOnceAndTheKoreanServiceAlsoShowsThe
       chat->Create(10, 10);
       g_windowMgr.AdoptWindow(WID_CHAT, chat);
       CGameMode mode;
-      mode.OnInit("prontera.rsw");
+      mode.OnInit("sample_port.rsw");
       EXPECT_EQ(g_firstMapAfterLogin, 0);
       const bool greeted = std::find(chat->lines.begin(), chat->lines.end(),
                                      RecordedLine{MsgStr(22), 0x00FFE6E6}) != chat->lines.end();
