@@ -96,6 +96,9 @@ class CGuildInfo {
   int32_t m_canExpel = 0;
   int32_t m_isMaster = 0;
   int32_t m_requestedPages[5] = {};
+  // Set when a guild tab asked for its list: additions and changes that arrive before are dropped.
+  int32_t m_relationListRequested = 0, m_memberListRequested = 0, m_positionListRequested = 0;
+  int32_t m_rightsWord = 0;  // the guild's rights word as the server sent it
   std::list<GuildPositionInfo> m_positions;
   std::list<GuildMemberInfo> m_members;
   std::list<GuildRelationInfo> m_relations;

@@ -9,8 +9,11 @@
 #include "session/GuildInfo.h"
 #include "session/ItemTable.h"
 #include "session/SessionServices.h"
+#include "session/SocialState.h"
 
 #include <unistd.h>
+
+SocialState g_socialState;
 
 CSession g_session;
 
@@ -194,6 +197,7 @@ void CSession::ResetCharacterState() {
   m_charSlot = 0;
   m_ammoIndex = 0;
   for (int32_t& v : m_partyOptions) v = 0;
+  g_socialState.Reset();
   m_isItemSnap = 0;
   m_isMonsterSnap = 1;
   m_monsterSnapOn_Skill = 1;

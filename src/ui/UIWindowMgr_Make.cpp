@@ -54,6 +54,7 @@
 #include "ui/windows/social/UIBookWnd.h"
 #include "ui/windows/social/UICartListWnd.h"
 #include "ui/windows/social/UIListSelectWnd.h"
+#include "ui/windows/social/UIPartySettingWnd.h"
 
 namespace {
 
@@ -362,6 +363,12 @@ UIWindow* MakeClassWindow(int id) {
       return new UIAdoptConfirmWnd();
     case WID_GUILD_JOIN_ACCEPT:
       return new UIGuildJoinAcceptWnd();
+    case WID_GUILD_ALLY_ACCEPT:
+      return new UIGuildAllyAcceptWnd();
+    case WID_PARTY_SETTING:
+      return new UIPartySettingWnd();
+    case WID_FRIEND_ACCEPT:
+      return new UIFriendAcceptWnd();
     case WID_ITEM_IDENTIFY:
       return new UIItemIdentifyWnd();
     case WID_ITEM_COMPOSITION:

@@ -134,6 +134,21 @@ std::string ExpectDeal(Deployment& servers, ControlState& state, const std::vect
                 [&](const ZoneEvent& e) { return e.request == args[0]; });
 }
 
+// A party, guild or friend request of the player that the zone met, by its word ("party-join",
+// "friend-accept", "guild-page 1", ...).
+std::string ExpectSocial(Deployment& servers, ControlState& state, const std::vector<std::string>& args) {
+  int seconds = 0;
+  if (args.empty()) return {};
+  std::string word = args[0];
+  size_t next = 1;
+  // A word with a number ("guild-page 1") takes the number too.
+  if (args.size() >= 2 && word == "guild-page") word += " " + args[next++];
+  if (!WaitSeconds(args, next, seconds)) return {};
+  const std::string what = "social " + word;
+  return Expect(servers, ZoneEvent::Kind::Social, state.socialChecked, seconds, what.c_str(),
+                [&](const ZoneEvent& e) { return e.request == word; });
+}
+
 std::string LevelUp(Deployment& servers, ControlState&, const std::vector<std::string>& args) {
   if (!args.empty()) return {};
   servers.zone.LevelUp();
@@ -216,6 +231,8 @@ const std::vector<ControlCommand>& ControlCommands() {
         {"expect-deal", "buy|sell|store|take|close [SECONDS]", ExpectDeal},
         // The character gains a base and a job level (with status and skill points).
         {"levelup", "", LevelUp},
+        // A party, guild or friend request of the player, answered by the zone.
+        {"expect-social", "WORD [SECONDS]", ExpectSocial},
         // Every status, inventory and later item-list packet once, the later lists in the layout.
         {"play-items", "value|color", PlayItems},
         // The zone answered a use of the skill (known to the sample character).

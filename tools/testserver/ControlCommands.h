@@ -12,7 +12,7 @@ class Deployment;
 // What the commands keep between lines: how far each expectation has read the zone's events.
 struct ControlState {
   size_t walksChecked = 0, attacksChecked = 0, pickUpsChecked = 0, skillsChecked = 0, chatsChecked = 0,
-         whispersChecked = 0, itemsChecked = 0, dealsChecked = 0;
+         whispersChecked = 0, itemsChecked = 0, dealsChecked = 0, socialChecked = 0;
 };
 
 // One command: its name, its arguments' form for the usage line, and the function that runs it. A

@@ -345,6 +345,7 @@ void TestServer::EnableResidents(bool on) { m_residents = on ? std::make_unique<
 
 void TestServer::EnableDealer(bool on) { m_dealer = on ? std::make_unique<ZoneDealer>() : nullptr; }
 void TestServer::EnableChat(bool on) { m_chat = on ? std::make_unique<ZoneChat>() : nullptr; }
+void TestServer::EnableSocial(bool on) { m_social = on ? std::make_unique<ZoneSocialDesk>() : nullptr; }
 
 void TestServer::StartGreeting() {
   std::lock_guard<std::mutex> lock(m_commandLock);
@@ -390,6 +391,15 @@ void TestServer::AnswerSample(const ClientPacket& p) {
   if (m_chat && (p.id != 0x007d || ZoneMap() == kSampleMap)) {
     std::vector<ZoneEvent> events;
     for (const auto& bytes : m_chat->Answer(p, kSampleAccountId, *m_names, plat::TimeMs(), &events))
+      Send(bytes);
+    std::lock_guard<std::mutex> lock(m_commandLock);
+    for (ZoneEvent& e : events) m_zonePlayer.Record(std::move(e));
+    LogZoneEvents();
+  }
+  if (m_social) {
+    std::vector<ZoneEvent> events;
+    for (const auto& bytes :
+         m_social->Answer(p, kSampleAccountId, m_names->Actor(kSampleAccountId).name, &events))
       Send(bytes);
     std::lock_guard<std::mutex> lock(m_commandLock);
     for (ZoneEvent& e : events) m_zonePlayer.Record(std::move(e));

@@ -7,6 +7,7 @@
 #include "ZoneNames.h"
 #include "ZonePlayer.h"
 #include "ZoneResidents.h"
+#include "ZoneSocial.h"
 #include "ZoneVisitor.h"
 #include "platform/Socket.h"
 
@@ -225,6 +226,9 @@ class TestServer {
   void EnableChat(bool on);
   // The town's greeting starts again at the sample thread's next step.
   void StartGreeting();
+  // The second player's party, guild and friend dealings: the zone answers the player's replies and
+  // requests of those families; set before StartSample.
+  void EnableSocial(bool on);
   // The sample character carries its items and numbers: the zone sends them when the map is loaded (the
   // lists in layout 0 to 2, oldest first) and answers item use, wear, take-off, drop and parameter raises.
   // Set before StartSample.
@@ -261,6 +265,7 @@ class TestServer {
   std::unique_ptr<ZoneResidents> m_residents;  // used by the sample thread only
   std::unique_ptr<ZoneDealer> m_dealer;        // used by the sample thread only
   std::unique_ptr<ZoneChat> m_chat;            // used by the sample thread only
+  std::unique_ptr<ZoneSocialDesk> m_social;    // used by the sample thread only
   bool m_greetingAsked = false;                // guarded by m_commandLock
   std::unique_ptr<ZoneInventory> m_inventory;  // guarded by m_commandLock
   int m_inventoryLayout = 0;

@@ -190,6 +190,15 @@ std::string Skills(TestServer& zone, const std::vector<std::string>& args) {
   return "skills: " + std::to_string(packets.size()) + " packets";
 }
 
+std::string Social(TestServer& zone, const std::vector<std::string>& args) {
+  if (args.size() != 1) return {};
+  const Packets packets =
+      ZoneSocialDesk::Command(args[0], kSampleAccountId, zone.Names().Actor(kSampleAccountId).name);
+  if (packets.empty()) return {};
+  Play(zone, packets);
+  return "social " + args[0] + ": " + std::to_string(packets.size()) + " packets";
+}
+
 }  // namespace
 
 std::vector<std::vector<uint8_t>> EntriesAround(int px, int py, uint32_t time) {
@@ -234,6 +243,10 @@ const std::vector<ZoneCommand>& ZoneCommands() {
       // Every skill, skill-use, status-change and actor-effect packet once, around the character with the
       // town's monster as the other actor.
       {"skills", "", Skills},
+      // The second player's party, guild and friend dealings: "party-invite", "guild-invite", "ally-request",
+      // "friend-request" (each opens its request box), "party-moves" (the member walks, is hurt and talks),
+      // "social" (every other party, guild, friend, PvP and ranking packet once).
+      {"social", "party-invite|guild-invite|ally-request|friend-request|party-moves|social", Social},
   };
   QEL_ASSERT(commands.size() == kZoneCommandCount, "kZoneCommandCount counts the rows of the table");
   return commands;

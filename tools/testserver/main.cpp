@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
   servers.zone.EnableResidents(true);
   servers.zone.EnableDealer(true);
   servers.zone.EnableChat(true);
+  servers.zone.EnableSocial(true);
   servers.zone.EnableInventory(true);
   if (!servers.Start(static_cast<uint16_t>(port), static_cast<uint16_t>(charPort),
                      static_cast<uint16_t>(zonePort), static_cast<uint8_t>(chars))) {

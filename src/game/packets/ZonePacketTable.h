@@ -194,31 +194,31 @@
   P(ZC_ACTOR_TALK_NUMBER) \
   P(ZC_HOMUN_FEED_RESULT) \
   /* Guild summary, guild money result and partner name packets: GuildSummaryPackets.cpp */ \
-  P(ZC_GUILD_INFO2) \
-  P(ZC_GUILD_MONEY_RESULT) \
-  P(ZC_PARTNER_NAME) \
+  Z(ZC_GUILD_INFO2, Zc_GuildInfo2, 114) \
+  Z(ZC_GUILD_MONEY_RESULT, Zc_GuildMoneyResult, 3) \
+  Z(ZC_PARTNER_NAME, Zc_PartnerName, 26) \
   /* Party, MVP and boss notices: PartyPackets.cpp */ \
-  P(ZC_PARTY_CREATE_RESULT) \
-  P(ZC_PARTY_MEMBER_LIST) \
-  P(ZC_PARTY_INVITE_RESULT) \
-  P(ZC_PARTY_INVITATION) \
-  P(ZC_GROUPINFO_CHANGE) \
-  P(ZC_PARTY_MEMBER_INFO) \
-  P(ZC_PARTY_MEMBER_LEFT) \
-  P(ZC_PARTY_MEMBER_HP) \
-  P(ZC_PARTY_MEMBER_POS) \
-  P(ZC_PARTY_CHAT) \
-  P(ZC_MVP_ITEM) \
-  P(ZC_MVP_EXP) \
-  P(ZC_MVP_EFFECT) \
-  P(ZC_MVP_ITEM_OVERWEIGHT) \
-  P(ZC_PARTY_MEMBER_INFO2) \
-  P(ZC_MESSAGE_BY_ID) \
-  P(ZC_BOSS_INFO) \
-  P(ZC_PARTY_ITEM_PICKUP) \
-  P(ZC_PARTY_INVITE_RESULT2) \
-  P(ZC_PARTY_INVITATION2) \
-  P(ZC_PARTY_INVITE_REFUSAL) \
+  Z(ZC_PARTY_CREATE_RESULT, Zc_PartyCreateResult, 3) \
+  Z(ZC_PARTY_MEMBER_LIST, Zc_PartyMemberList, 28) \
+  Z(ZC_PARTY_INVITE_RESULT, Zc_PartyInviteResult, 27) \
+  Z(ZC_PARTY_INVITATION, Zc_PartyInvitation, 30) \
+  Z(ZC_GROUPINFO_CHANGE, Zc_GroupinfoChange, 6) \
+  Z(ZC_PARTY_MEMBER_INFO, Zc_PartyMemberInfo, 79) \
+  Z(ZC_PARTY_MEMBER_LEFT, Zc_PartyMemberLeft, 31) \
+  Z(ZC_PARTY_MEMBER_HP, Zc_PartyMemberHp, 10) \
+  Z(ZC_PARTY_MEMBER_POS, Zc_PartyMemberPos, 10) \
+  Z(ZC_PARTY_CHAT, Zc_PartyChat, 8) \
+  Z(ZC_MVP_ITEM, Zc_MvpItem, 4) \
+  Z(ZC_MVP_EXP, Zc_MvpExp, 6) \
+  Z(ZC_MVP_EFFECT, Zc_MvpEffect, 6) \
+  Z(ZC_MVP_ITEM_OVERWEIGHT, Zc_MvpItemOverweight, 2) \
+  Z(ZC_PARTY_MEMBER_INFO2, Zc_PartyMemberInfo2, 81) \
+  Z(ZC_MESSAGE_BY_ID, Zc_MessageById, 4) \
+  Z(ZC_BOSS_INFO, Zc_BossInfo, 70) \
+  Z(ZC_PARTY_ITEM_PICKUP, Zc_PartyItemPickup, 22) \
+  S(ZC_PARTY_INVITE_RESULT2, Zc_PartyInviteResult, 30) \
+  S(ZC_PARTY_INVITATION2, Zc_PartyInvitation, 30) \
+  Z(ZC_PARTY_INVITE_REFUSAL, Zc_PartyInviteRefusal, 3) \
   /* Chat-room and trade packets: ChatRoomTradePackets.cpp */ \
   Z(ZC_ACK_CREATE_CHATROOM, Zc_AckCreateChatroom, 3) \
   Z(ZC_CHATROOM_ENTRY, Zc_ChatroomEntry, 17) \
@@ -268,40 +268,40 @@
   Z(ZC_CART_STACK_LIST3, Zc_CartStackList3, 4) \
   Z(ZC_STORAGE_STACK_LIST3, Zc_StorageStackList3, 4) \
   /* Guild record packets: GuildRecordPackets.cpp */ \
-  P(ZC_GUILD_RIGHTS_WORD) \
-  P(ZC_GUILD_INFO) \
-  P(ZC_GUILD_EMBLEM) \
-  P(ZC_GUILD_MEMBER_LIST) \
-  P(ZC_GUILD_MEMBER_POSITIONS) \
-  P(ZC_GUILD_IGNORED_0158) \
-  P(ZC_GUILD_POSITION_LIST) \
-  P(ZC_GUILD_SKILL_LIST) \
-  P(ZC_GUILD_BAN_LIST) \
-  P(ZC_GUILD_IGNORED_0164) \
-  P(ZC_GUILD_POSITION_TITLES) \
-  P(ZC_MY_GUILD_INFO) \
-  P(ZC_GUILD_MEMBER_ONLINE) \
-  P(ZC_GUILD_NOTICE) \
-  P(ZC_GUILD_POSITIONS_CHANGED) \
-  P(ZC_GUILD_CHAT) \
-  P(ZC_GUILD_MEMBER_ADDED) \
-  P(ZC_GUILD_MEMBER_POS) \
-  P(ZC_GUILD_MEMBER_MAP) \
-  P(ZC_GUILD_MEMBER_ONLINE2) \
+  Z(ZC_GUILD_RIGHTS_WORD, Zc_GuildRightsWord, 6) \
+  Z(ZC_GUILD_INFO, Zc_GuildInfo, 110) \
+  Z(ZC_GUILD_EMBLEM, Zc_GuildEmblem, 12) \
+  Z(ZC_GUILD_MEMBER_LIST, Zc_GuildMemberList, 4) \
+  Z(ZC_GUILD_MEMBER_POSITIONS, Zc_GuildMemberPositions, 4) \
+  Z(ZC_GUILD_IGNORED_0158, Zc_GuildIgnored0158, 4) \
+  Z(ZC_GUILD_POSITION_LIST, Zc_GuildPositionList, 4) \
+  Z(ZC_GUILD_SKILL_LIST, Zc_GuildSkillList, 6) \
+  Z(ZC_GUILD_BAN_LIST, Zc_GuildBanList, 4) \
+  Z(ZC_GUILD_IGNORED_0164, Zc_GuildIgnored0164, 4) \
+  Z(ZC_GUILD_POSITION_TITLES, Zc_GuildPositionTitles, 4) \
+  Z(ZC_MY_GUILD_INFO, Zc_MyGuildInfo, 43) \
+  Z(ZC_GUILD_MEMBER_ONLINE, Zc_GuildMemberOnline, 14) \
+  Z(ZC_GUILD_NOTICE, Zc_GuildNotice, 182) \
+  Z(ZC_GUILD_POSITIONS_CHANGED, Zc_GuildPositionsChanged, 4) \
+  Z(ZC_GUILD_CHAT, Zc_GuildChat, 4) \
+  Z(ZC_GUILD_MEMBER_ADDED, Zc_GuildMemberAdded, 106) \
+  Z(ZC_GUILD_MEMBER_POS, Zc_GuildMemberPos, 10) \
+  Z(ZC_GUILD_MEMBER_MAP, Zc_GuildMemberMap, 26) \
+  Z(ZC_GUILD_MEMBER_ONLINE2, Zc_GuildMemberOnline2, 20) \
   /* Guild membership and relation packets: GuildMemberPackets.cpp */ \
-  P(ZC_GUILD_RELATION_LIST) \
-  P(ZC_GUILD_MEMBER_LEFT) \
-  P(ZC_GUILD_MEMBER_EXPELLED) \
-  P(ZC_GUILD_DISBAND_RESULT) \
-  P(ZC_GUILD_DISBAND_REASON) \
-  P(ZC_GUILD_CREATE_RESULT) \
-  P(ZC_GUILD_INVITE_RESULT) \
-  P(ZC_GUILD_INVITATION) \
-  P(ZC_GUILD_ALLY_REQUEST) \
-  P(ZC_GUILD_ALLY_RESULT) \
-  P(ZC_GUILD_HOSTILITY_RESULT) \
-  P(ZC_GUILD_RELATION_REMOVED) \
-  P(ZC_GUILD_RELATION_ADDED) \
+  Z(ZC_GUILD_RELATION_LIST, Zc_GuildRelationList, 4) \
+  Z(ZC_GUILD_MEMBER_LEFT, Zc_GuildMemberLeft, 66) \
+  Z(ZC_GUILD_MEMBER_EXPELLED, Zc_GuildMemberExpelled, 90) \
+  Z(ZC_GUILD_DISBAND_RESULT, Zc_GuildDisbandResult, 6) \
+  Z(ZC_GUILD_DISBAND_REASON, Zc_GuildDisbandReason, 42) \
+  Z(ZC_GUILD_CREATE_RESULT, Zc_GuildCreateResult, 3) \
+  Z(ZC_GUILD_INVITE_RESULT, Zc_GuildInviteResult, 3) \
+  Z(ZC_GUILD_INVITATION, Zc_GuildInvitation, 30) \
+  Z(ZC_GUILD_ALLY_REQUEST, Zc_GuildAllyRequest, 30) \
+  Z(ZC_GUILD_ALLY_RESULT, Zc_GuildAllyResult, 3) \
+  Z(ZC_GUILD_HOSTILITY_RESULT, Zc_GuildHostilityResult, 3) \
+  Z(ZC_GUILD_RELATION_REMOVED, Zc_GuildRelationRemoved, 10) \
+  Z(ZC_GUILD_RELATION_ADDED, Zc_GuildRelationAdded, 34) \
   /* Pet, homunculus and mercenary packets: CompanionPackets.cpp */ \
   P(ZC_PET_INFO) \
   P(ZC_PET_CHANGE) \
@@ -324,30 +324,30 @@
   P(ZC_REFINABLE_ITEM_LIST) \
   P(ZC_WEAPON_REFINE_RESULT) \
   /* Friend, family, PvP, ranking and manner-point packets: FriendPvpPackets.cpp */ \
-  P(ZC_MANNER_POINT_RESULT) \
-  P(ZC_MANNER_POINT_GIVEN) \
-  P(ZC_PVP_RANK) \
-  P(ZC_FRIEND_LIST) \
-  P(ZC_DIVORCE) \
-  P(ZC_FRIEND_STATE) \
-  P(ZC_FRIEND_REQUEST) \
-  P(ZC_FRIEND_ADD_RESULT) \
-  P(ZC_FRIEND_REMOVED) \
-  P(ZC_PVP_RECORD) \
-  P(ZC_BLACKSMITH_RANK) \
-  P(ZC_ALCHEMIST_RANK) \
-  P(ZC_BLACKSMITH_POINT) \
-  P(ZC_ALCHEMIST_POINT) \
-  P(ZC_FAMILY_INFO) \
+  Z(ZC_MANNER_POINT_RESULT, Zc_MannerPointResult, 6) \
+  Z(ZC_MANNER_POINT_GIVEN, Zc_MannerPointGiven, 27) \
+  Z(ZC_PVP_RANK, Zc_PvpRank, 14) \
+  Z(ZC_FRIEND_LIST, Zc_FriendList, 4) \
+  Z(ZC_DIVORCE, Zc_Divorce, 26) \
+  Z(ZC_FRIEND_STATE, Zc_FriendState, 11) \
+  Z(ZC_FRIEND_REQUEST, Zc_FriendRequest, 34) \
+  Z(ZC_FRIEND_ADD_RESULT, Zc_FriendAddResult, 36) \
+  Z(ZC_FRIEND_REMOVED, Zc_FriendRemoved, 10) \
+  Z(ZC_PVP_RECORD, Zc_PvpRecord, 22) \
+  Z(ZC_BLACKSMITH_RANK, Zc_RankTable, 282) \
+  S(ZC_ALCHEMIST_RANK, Zc_RankTable, 282) \
+  Z(ZC_BLACKSMITH_POINT, Zc_RankPoint, 10) \
+  S(ZC_ALCHEMIST_POINT, Zc_RankPoint, 10) \
+  Z(ZC_FAMILY_INFO, Zc_FamilyInfo, 66) \
   Z(ZC_MARKED_ID, Zc_MarkedId, 10) \
-  P(ZC_URFUFUM_POINT) \
-  P(ZC_URFUFUM_RANK) \
-  P(ZC_IGNORED_0227) \
-  P(ZC_SLAUGHTER_POINT) \
-  P(ZC_SLAUGHTER_RANK) \
-  P(ZC_HUNTING_LIST) \
-  P(ZC_JOB_POINT) \
-  P(ZC_JOB_RANK) \
+  S(ZC_URFUFUM_POINT, Zc_RankPoint, 10) \
+  S(ZC_URFUFUM_RANK, Zc_RankTable, 282) \
+  Z(ZC_IGNORED_0227, Zc_Ignored0227, 18) \
+  S(ZC_SLAUGHTER_POINT, Zc_RankPoint, 10) \
+  S(ZC_SLAUGHTER_RANK, Zc_RankTable, 282) \
+  Z(ZC_HUNTING_LIST, Zc_HuntingList, 4) \
+  S(ZC_JOB_POINT, Zc_RankPoint, 12) \
+  S(ZC_JOB_RANK, Zc_RankTable, 284) \
   /* Mail and auction packets: MailAuctionPackets.cpp */ \
   P(ZC_MAIL_LIST) \
   P(ZC_MAIL_CONTENT) \

@@ -38,6 +38,9 @@ TEST(ZonePacketTable, EveryHandlerIsNamedAfterItsPacketAndEveryIdAfterTheOnePack
     EXPECT_EQ(std::string(GetZonePacketName(row.id)), std::string("PACKET_") + row.packet);
     EXPECT_EQ(HasZoneHandler(row.id), row.handler != nullptr) << row.packet;
     if (!row.own) continue;
+    // The ranking tables and the ranking points are two families of packets, each served by one handler
+    // named after its family.
+    if (std::string(row.handler) == "Zc_RankTable" || std::string(row.handler) == "Zc_RankPoint") continue;
     // ZC_ACTOR_LOOK_CHANGE2 -> Zc_ActorLookChange2: each word's first character kept, the rest lower case.
     std::string expected = "Zc_";
     const std::string name = row.packet;

@@ -16,13 +16,15 @@
 #include "ui/UIWndInfo.h"
 #include "ui/WindowIds.h"
 
+#include <cstdio>
 #include <string>
 
 namespace {
 
 constexpr int kLineBytes = 38, kOutlinedLines = 138;
 constexpr int kTradeMsg = 93, kPartyMsg = 94, kProposalMsg = 737, kGuildMsg = 377, kAdoptMsg = 794,
-              kAdoptConfirmMsg = 888, kBindMsg = 1327, kTypedMsg = 1028, kTypedSpecialMsg = 1263;
+              kAdoptConfirmMsg = 888, kBindMsg = 1327, kAllyMsg = 393, kFriendMsg = 818, kTypedMsg = 1028,
+              kTypedSpecialMsg = 1263;
 constexpr int kTypedSpecial = 10;
 // The letters that stand for the digits 0 to 9 of a partner id.
 constexpr char kIdLetters[] = "BDFHJLNPRT";
@@ -128,6 +130,27 @@ UIProposalAcceptWnd::UIProposalAcceptWnd() : UIInviteAcceptWnd(UM_SET_PROPOSAL, 
 
 UIGuildJoinAcceptWnd::UIGuildJoinAcceptWnd()
     : UIInviteAcceptWnd(UM_SET_GUILD_INVITE, kGuildMsg, MM_REQ_016B) {}
+
+UIGuildAllyAcceptWnd::UIGuildAllyAcceptWnd() : UIInviteAcceptWnd(UM_SET_REQUEST, kAllyMsg, MM_REQ_0172) {}
+
+intptr_t UIFriendAcceptWnd::SendMsg(UIWindow* sender, int message, intptr_t v1, intptr_t v2, intptr_t v3,
+                                    intptr_t v4) {
+  if (message == UM_SET_FRIEND_REQUEST) {
+    m_accountId = static_cast<uint32_t>(v1);
+    m_charId = static_cast<uint32_t>(v2);
+    char text[256];
+    std::snprintf(text, sizeof text, MsgStr(kFriendMsg), v3 ? reinterpret_cast<const char*>(v3) : "");
+    ShowText(text, kLineBytes);
+    return 0;
+  }
+  if (message == UM_COMMAND && (v1 == ID_OK || v1 == ID_CANCEL)) {
+    const uint32_t aid = m_accountId, gid = m_charId;
+    Close();
+    if (CMode* mode = g_modeMgr.GetGameMode()) mode->SendMsg(MM_REQ_0208, aid, gid, v1 == ID_OK ? 1 : 0);
+    return 0;
+  }
+  return UIFrameWnd::SendMsg(sender, message, v1, v2, v3, v4);
+}
 
 intptr_t UITypedConfirmWnd::SendMsg(UIWindow* sender, int message, intptr_t v1, intptr_t v2, intptr_t v3,
                                     intptr_t v4) {

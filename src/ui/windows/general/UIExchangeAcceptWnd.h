@@ -98,3 +98,23 @@ class UIGuildJoinAcceptWnd : public UIInviteAcceptWnd {
  public:
   UIGuildJoinAcceptWnd();
 };
+
+// Another guild asks for an alliance: the requester's id is answered yes or no.
+class UIGuildAllyAcceptWnd : public UIInviteAcceptWnd {
+ public:
+  enum : int { UM_SET_REQUEST = 74 };
+  UIGuildAllyAcceptWnd();
+};
+
+// Another character asks to be friends: both of its ids are answered yes or no.
+class UIFriendAcceptWnd : public UIExchangeAcceptWnd {
+ public:
+  enum : int { UM_SET_FRIEND_REQUEST = 95 };
+  intptr_t SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2, intptr_t val3,
+                   intptr_t val4) override;
+  uint32_t GetAccountId() const { return m_accountId; }
+  uint32_t GetCharId() const { return m_charId; }
+
+ private:
+  uint32_t m_accountId = 0, m_charId = 0;
+};

@@ -1,0 +1,144 @@
+// The party, guild and friend request boxes in a running game mode: each opens on its packet, keeps only the
+// last requester, and answers with the requester's ids, field by field at the test server.
+#include "DealFixture.h"
+#include "ZoneSocial.h"
+#include "app/ClientInfo.h"
+#include "session/SocialState.h"
+#include "ui/UIResizeGrip.h"
+#include "ui/windows/general/UIExchangeAcceptWnd.h"
+#include "ui/windows/social/UIPartySettingWnd.h"
+
+namespace {
+
+using namespace dealtest;
+namespace reply = testserver::reply;
+
+constexpr uint32_t kMate = 2000101, kMateChar = 150101;
+
+class SocialWindowsTest : public DealTest {
+ protected:
+  void SetUp() override {
+    DealTest::SetUp();
+    ResetClientInfo();  // no yellow accounts: requests are asked
+    g_session.m_isNoTrade = 0;
+    g_session.ClearFriendList();
+    g_session.ClearPartyList();
+  }
+  void TearDown() override {
+    g_session.ClearFriendList();
+    g_session.ClearPartyList();
+    DealTest::TearDown();
+  }
+};
+
+TEST_F(SocialWindowsTest, TheFriendRequestBoxAnswersOnlyTheLastRequester) {
+  Stay([&] {
+    Play(reply::FriendRequest({kMate, kMateChar, "Brisa"}));
+    Play(reply::FriendRequest({2000102, 150102, "Cato"}));
+    auto* box = dynamic_cast<UIFriendAcceptWnd*>(g_windowMgr.FindWindow(WID_FRIEND_ACCEPT));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetAccountId(), 2000102u);
+    EXPECT_EQ(box->GetCharId(), 150102u);
+    // Yes: the box closes, the friends window opens, and the answer names the later requester.
+    Command(WID_FRIEND_ACCEPT, 118);
+    EXPECT_EQ(g_windowMgr.FindWindow(WID_FRIEND_ACCEPT), nullptr);
+    EXPECT_NE(g_windowMgr.FindWindow(WID_MESSENGER_GROUP), nullptr);
+    EXPECT_EQ(Request(),
+              (Fields{{"id", "0208"}, {"account", "2000102"}, {"char", "150102"}, {"answer", "1"}}));
+    // No: the friends window is not opened for a refusal.
+    g_windowMgr.DeleteWindow(WID_MESSENGER_GROUP);
+    Play(reply::FriendRequest({kMate, kMateChar, "Brisa"}));
+    Command(WID_FRIEND_ACCEPT, 119);
+    EXPECT_EQ(g_windowMgr.FindWindow(WID_MESSENGER_GROUP), nullptr);
+    EXPECT_EQ(Request(),
+              (Fields{{"id", "0208"}, {"account", "2000101"}, {"char", "150101"}, {"answer", "0"}}));
+    // While refusing, a request is answered at once and no box opens.
+    g_session.m_isNoTrade = 1;
+    Play(reply::FriendRequest({kMate, kMateChar, "Brisa"}));
+    EXPECT_EQ(g_windowMgr.FindWindow(WID_FRIEND_ACCEPT), nullptr);
+    EXPECT_EQ(Request(),
+              (Fields{{"id", "0208"}, {"account", "2000101"}, {"char", "150101"}, {"answer", "0"}}));
+    g_session.m_isNoTrade = 0;
+  });
+}
+
+TEST_F(SocialWindowsTest, TheAllianceAndInvitationBoxesAnswerWithTheirIds) {
+  Stay([&] {
+    Play(reply::GuildAllyRequest(7001, "Tidewardens"));
+    Play(reply::GuildAllyRequest(7002, std::string(30, 'T')));
+    ASSERT_NE(g_windowMgr.FindWindow(WID_GUILD_ALLY_ACCEPT), nullptr);
+    Command(WID_GUILD_ALLY_ACCEPT, 119);
+    EXPECT_EQ(g_windowMgr.FindWindow(WID_GUILD_ALLY_ACCEPT), nullptr);
+    EXPECT_EQ(Request(), (Fields{{"id", "0172"}, {"requester", "7002"}, {"answer", "0"}}));
+
+    Play(reply::PartyInvitation(9, "Wayfarers", true));
+    EXPECT_EQ(g_session.m_partyName, "Wayfarers");
+    Command(WID_JOIN_PARTY_ACCEPT, 118);
+    EXPECT_EQ(Request(), (Fields{{"id", "02c7"}, {"party", "9"}, {"answer", "1"}}));
+    EXPECT_NE(g_windowMgr.FindWindow(WID_MESSENGER_GROUP), nullptr);
+
+    Play(reply::GuildInvitation(77, "Lanterns"));
+    Command(WID_GUILD_JOIN_ACCEPT, 118);
+    EXPECT_EQ(Request(), (Fields{{"id", "016b"}, {"guild", "77"}, {"answer", "1"}}));
+  });
+}
+
+// The window's radios in their order: the experience pair (in a party), the pick-up pair, the distribution
+// pair.
+std::vector<UIRadioButton*> Radios(UIWindow* w) {
+  std::vector<UIRadioButton*> radios;
+  for (UIWindow* child : w->GetChildren())
+    if (auto* radio = dynamic_cast<UIRadioButton*>(child)) radios.push_back(radio);
+  return radios;
+}
+
+TEST_F(SocialWindowsTest, ThePartySettingsFoundAPartyWithItsItemRulesAndLetOnlyTheLeaderChangeExperience) {
+  Stay([&] {
+    // Without a party: the founding form; the item rules chosen go with the founding request.
+    g_session.m_newPartyName = "Wayfarers";
+    auto* form = dynamic_cast<UIPartySettingWnd*>(g_windowMgr.MakeWindow(WID_PARTY_SETTING));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->GetHeight(), UIPartySettingWnd::kFoundingHeight);
+    // No experience rule before the party exists: the pick-up and distribution pairs only.
+    std::vector<UIRadioButton*> radios = Radios(form);
+    ASSERT_EQ(radios.size(), 4u);
+    radios[1]->OnLBtnDown(2, 2);
+    radios[3]->OnLBtnDown(2, 2);
+    EXPECT_EQ(form->GetPickupChoice(), 1);
+    EXPECT_EQ(form->GetShareChoice(), 1);
+    Command(WID_PARTY_SETTING, 118);
+    EXPECT_EQ(g_windowMgr.FindWindow(WID_PARTY_SETTING), nullptr);
+    EXPECT_EQ(Request(), (Fields{{"id", "01e8"}, {"name", "Wayfarers"}, {"pickup", "1"}, {"share", "1"}}));
+
+    // In a party as its leader: only a changed experience rule is sent; the item rules are grey.
+    Play(reply::PartyMemberList("Wayfarers", {{g_session.m_accountId, "Hero", "test.gat", 0, 0}}));
+    Play(reply::GroupinfoChange(0));
+    auto* rules = dynamic_cast<UIPartySettingWnd*>(g_windowMgr.MakeWindow(WID_PARTY_SETTING));
+    ASSERT_NE(rules, nullptr);
+    EXPECT_EQ(rules->GetHeight(), UIPartySettingWnd::kPartyHeight);
+    radios = Radios(rules);
+    ASSERT_EQ(radios.size(), 6u);
+    EXPECT_EQ(radios[0]->m_enabled, 1);
+    EXPECT_EQ(radios[3]->m_enabled, 0);
+    EXPECT_EQ(radios[5]->m_enabled, 0);
+    Command(WID_PARTY_SETTING, 118);
+    EXPECT_EQ(Request(), (Fields{{"count", "0"}}));
+    rules = dynamic_cast<UIPartySettingWnd*>(g_windowMgr.MakeWindow(WID_PARTY_SETTING));
+    Radios(rules)[1]->OnLBtnDown(2, 2);
+    EXPECT_EQ(rules->GetExpChoice(), 1);
+    Command(WID_PARTY_SETTING, 118);
+    EXPECT_EQ(Request()["id"], "0102");
+
+    // A member who does not lead is told so and nothing changes.
+    g_session.m_isPartyLeader = 0;
+    rules = dynamic_cast<UIPartySettingWnd*>(g_windowMgr.MakeWindow(WID_PARTY_SETTING));
+    rules->SendMsg(Radios(rules)[1], UM_COMMAND, 149, 0, 0, 0);
+    EXPECT_EQ(rules->GetExpChoice(), 0);
+    // A refused change shows neither experience rule.
+    Play(reply::GroupinfoChange(2));
+    EXPECT_EQ(rules->GetExpChoice(), -1);
+    g_windowMgr.DeleteWindow(WID_PARTY_SETTING);
+  });
+}
+
+}  // namespace
