@@ -3,7 +3,13 @@
 #include "effect/primitives/PrimitiveKinds.h"
 
 #include "effect/primitives/EffectPrimitive.h"
+#include "effect/primitives/FacingPictures.h"
+#include "effect/primitives/FlyingPictures.h"
+#include "effect/primitives/PictureCards.h"
+#include "effect/primitives/ProjectedQuads.h"
+#include "effect/primitives/ProjectedRings.h"
 #include "effect/primitives/RingBands.h"
+#include "effect/primitives/RingWaves.h"
 #include "effect/primitives/ScreenPrimitives.h"
 #include "effect/primitives/SpriteParticles.h"
 
@@ -37,25 +43,60 @@ constexpr KindRow kKindRows[] = {
     {84, {nullptr, &RenderSpriteParticle, false}},
     {85, {nullptr, &RenderSpriteParticle, false}},
     {124, {nullptr, &RenderSpriteParticle, false}},
-    // Ring bands; the steps of 24, 30, 31, 36, 50, 57, 60, 63, 110 and 139 come with their families.
+    // Ring bands, the waving, ripple and portal rings among them; the step of 139 comes with its family.
     {23, {&ProcessRingPulse, &RenderRingBand, false}},
-    {24, {nullptr, &RenderRingBand, false}},
+    {24, {&ProcessWaveRings, &RenderRingBand, false}},
     {25, {&ProcessCastRings, &RenderRingBand, false}},
-    {30, {nullptr, &RenderRingBand, false}},
-    {31, {nullptr, &RenderRingBand, false}},
-    {36, {nullptr, &RenderShortBand, false}},
+    {30, {&ProcessRippleRing, &RenderRingBand, false}},
+    {31, {&ProcessSpreadRing, &RenderRingBand, false}},
+    {36, {&ProcessShortRipple, &RenderShortBand, false}},
     {41, {&ProcessRisingWall, &RenderRingBand, false}},
-    {50, {nullptr, &RenderRingBand, false}},
-    {57, {nullptr, &RenderRingBand, false}},
-    {60, {nullptr, &RenderRingBand, false}},
-    {63, {nullptr, &RenderRingBand, false}},
+    {50, {&ProcessBreathingRing, &RenderRingBand, false}},
+    {57, {&ProcessTeleportRings, &RenderRingBand, false}},
+    {60, {&ProcessPortalRings, &RenderRingBand, false}},
+    {63, {&ProcessRepeatRipple, &RenderRingBand, false}},
     {65, {&ProcessFunnel, &RenderRingBand, false}},
     {107, {&ProcessExpandingRing, &RenderRingBand, false}},
     {108, {&ProcessBobbingRing, &RenderRingBand, false}},
-    {110, {nullptr, &RenderShortBand, false}},
+    {110, {&ProcessPortalRings, &RenderShortBand, false}},
     {113, {&ProcessShrinkingRing, &RenderRingBand, false}},
     {118, {&ProcessFireRing, &RenderRingBand, false}},
     {139, {nullptr, &RenderRingBand, false}},
+    {34, {&ProcessFlaredRing, &RenderFlaredRing, false}},
+    // Projected quads, pyramids and streaks.
+    {9, {&ProcessPyramid, &RenderPyramid, false}},
+    {117, {&ProcessPulsePyramid, &RenderPyramid, false}},
+    {15, {&ProcessFlyingQuad, &RenderFlyingQuad, false}},
+    {16, {&ProcessFlyingQuad, &RenderCrossedQuad, false}},
+    {22, {&ProcessFacingQuad, &RenderFacingQuad, true}},
+    {20, {&ProcessStreak, &RenderStreak, false}},
+    // Projected rings, bands and the sphere; 17 only lives its life.
+    {10, {&ProcessSpiralRibbon, &RenderSpiralRibbon, false}},
+    {11, {&ProcessSpiralRibbon, &RenderSpiralRibbon, false}},
+    {12, {&ProcessTrailRings, &RenderTrailRings, false}},
+    {13, {&ProcessConeBand, &RenderConeBand, false}},
+    {14, {&ProcessSphere, &RenderSphere, false}},
+    {17, {nullptr, nullptr, false}},
+    {18, {&ProcessBandMotion, nullptr, false}},
+    // Camera-facing pictures, the flying ones with their trails among them.
+    {33, {&ProcessDriftingClouds, &RenderFacingPicture, false}},
+    {42, {&ProcessBoomerang, &RenderFacingPicture, false}},
+    {45, {&ProcessScatterShot, &RenderFacingPicture, false}},
+    {47, {&ProcessFloatingIcon, &RenderFacingPicture, false}},
+    {49, {&ProcessRisingNotes, &RenderFacingPicture, false}},
+    {53, {&ProcessThrownItem, &RenderFacingPicture, false}},
+    {58, {&ProcessGlowPicture, &RenderFacingPicture, false}},
+    {59, {&ProcessBurstPieces, &RenderFacingPicture, false}},
+    {87, {&ProcessRisingPicture, &RenderFacingPicture, false}},
+    {97, {&ProcessTrailLauncher, &RenderFacingPicture, false}},
+    {116, {&ProcessSpinningShot, &RenderFacingPicture, false}},
+    {123, {&ProcessWanderingItems, &RenderFacingPicture, false}},
+    {127, {&ProcessRisingSpark, &RenderFacingPicture, false}},
+    // Picture cards; the step of 140 is the catalogue's.
+    {82, {&ProcessPictureCard, &RenderPictureCard, false}},
+    {95, {&ProcessFadingCard, &RenderPictureCard, false}},
+    {128, {&ProcessFlipCard, &RenderPictureCard, false}},
+    {140, {nullptr, &RenderPictureCard, false}},
 };
 
 // The kind without any routine.
