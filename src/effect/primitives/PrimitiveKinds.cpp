@@ -2,9 +2,13 @@
 // of its kind id. A new kind is one row here and its routines in the file of its family.
 #include "effect/primitives/PrimitiveKinds.h"
 
+#include "effect/primitives/AuraWisps.h"
+#include "effect/primitives/DriftingPuffs.h"
 #include "effect/primitives/EffectPrimitive.h"
 #include "effect/primitives/FacingPictures.h"
 #include "effect/primitives/FlyingPictures.h"
+#include "effect/primitives/GlowPictures.h"
+#include "effect/primitives/GroundSquares.h"
 #include "effect/primitives/PictureCards.h"
 #include "effect/primitives/ProjectedQuads.h"
 #include "effect/primitives/ProjectedRings.h"
@@ -92,6 +96,23 @@ constexpr KindRow kKindRows[] = {
     {116, {&ProcessSpinningShot, &RenderFacingPicture, false}},
     {123, {&ProcessWanderingItems, &RenderFacingPicture, false}},
     {127, {&ProcessRisingSpark, &RenderFacingPicture, false}},
+    // Ground squares.
+    {26, {&ProcessTurningSquare, &RenderGroundSquare, false}},
+    {28, {&ProcessSparkleSquares, &RenderGroundSquare, false}},
+    {39, {&ProcessGroundPicture, &RenderGroundSquare, false}},
+    {67, {&ProcessFootprint, &RenderGroundSquare, false}},
+    {88, {&ProcessPopSquare, &RenderGroundSquare, false}},
+    // Drifting puffs and circling lights.
+    {27, {&ProcessCirclingLights, &RenderCirclingLights, false}},
+    {29, {&ProcessGhostPuffs, &RenderPuffs, false}},
+    {80, {&ProcessSprayPuffs, &RenderPuffs, false}},
+    // Aura wisps and the thunder core.
+    {35, {&ProcessAuraWisps, &RenderAuraWisps, false}},
+    {99, {&ProcessAuraWisps, &RenderAuraGlow, false}},
+    {32, {&ProcessThunderCore, &RenderThunderCore, true}},
+    // Glow pictures; the step of 147 is the catalogue's.
+    {68, {&ProcessGlowStack, &RenderGlowPicture, false}},
+    {147, {nullptr, &RenderGlowPicture, false}},
     // Picture cards; the step of 140 is the catalogue's.
     {82, {&ProcessPictureCard, &RenderPictureCard, false}},
     {95, {&ProcessFadingCard, &RenderPictureCard, false}},
