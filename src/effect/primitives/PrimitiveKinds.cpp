@@ -6,6 +6,7 @@
 #include "effect/primitives/DriftingPuffs.h"
 #include "effect/primitives/EffectPrimitive.h"
 #include "effect/primitives/FacingPictures.h"
+#include "effect/primitives/FlatQuads.h"
 #include "effect/primitives/FlyingPictures.h"
 #include "effect/primitives/GlowPictures.h"
 #include "effect/primitives/GroundSquares.h"
@@ -113,6 +114,14 @@ constexpr KindRow kKindRows[] = {
     // Glow pictures; the step of 147 is the catalogue's.
     {68, {&ProcessGlowStack, &RenderGlowPicture, false}},
     {147, {nullptr, &RenderGlowPicture, false}},
+    // Flat quads.
+    {86, {&ProcessSonicWave, &RenderGroundWave, false}},
+    {92, {&ProcessPurpleSlash, &RenderGroundWave, false}},
+    {55, {&ProcessGroundSlash, &RenderGroundSlash, false}},
+    {56, {&ProcessSlidingLine, &RenderSlidingLine, false}},
+    {72, {&ProcessTileGrid, &RenderTileGrid, false}},
+    {78, {&ProcessFallingPetal, &RenderFallingPetal, false}},
+    {44, {&ProcessSwingBlade, &RenderSwingBlade, false}},
     // Picture cards; the step of 140 is the catalogue's.
     {82, {&ProcessPictureCard, &RenderPictureCard, false}},
     {95, {&ProcessFadingCard, &RenderPictureCard, false}},
