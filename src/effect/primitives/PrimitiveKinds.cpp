@@ -16,6 +16,7 @@
 #include "effect/primitives/RingBands.h"
 #include "effect/primitives/RingWaves.h"
 #include "effect/primitives/ScreenPrimitives.h"
+#include "effect/primitives/SpinningSquares.h"
 #include "effect/primitives/SpriteParticles.h"
 
 #include <array>
@@ -122,6 +123,10 @@ constexpr KindRow kKindRows[] = {
     {72, {&ProcessTileGrid, &RenderTileGrid, false}},
     {78, {&ProcessFallingPetal, &RenderFallingPetal, false}},
     {44, {&ProcessSwingBlade, &RenderSwingBlade, false}},
+    // Spinning squares.
+    {43, {&ProcessOrbitSlash, &RenderOrbitSlash, false}},
+    {52, {&ProcessSpark, &RenderSpark, false}},
+    {71, {&ProcessStrikeFrame, &RenderStrikeFrame, false}},
     // Picture cards; the step of 140 is the catalogue's.
     {82, {&ProcessPictureCard, &RenderPictureCard, false}},
     {95, {&ProcessFadingCard, &RenderPictureCard, false}},
