@@ -13,6 +13,7 @@
 #include "effect/primitives/PictureCards.h"
 #include "effect/primitives/ProjectedQuads.h"
 #include "effect/primitives/ProjectedRings.h"
+#include "effect/primitives/RibbonWalls.h"
 #include "effect/primitives/RingBands.h"
 #include "effect/primitives/RingWaves.h"
 #include "effect/primitives/ScreenPrimitives.h"
@@ -127,6 +128,11 @@ constexpr KindRow kKindRows[] = {
     {43, {&ProcessOrbitSlash, &RenderOrbitSlash, false}},
     {52, {&ProcessSpark, &RenderSpark, false}},
     {71, {&ProcessStrikeFrame, &RenderStrikeFrame, false}},
+    // Ribbons and wall bands.
+    {77, {&ProcessVine, &RenderRibbon, false}},
+    {91, {&ProcessGrowingVine, &RenderRibbon, false}},
+    {62, {&ProcessCloudWall, &RenderArcWall, false}},
+    {74, {&ProcessTenfoldWall, &RenderTenfoldWall, false}},
     // Picture cards; the step of 140 is the catalogue's.
     {82, {&ProcessPictureCard, &RenderPictureCard, false}},
     {95, {&ProcessFadingCard, &RenderPictureCard, false}},
