@@ -19,6 +19,7 @@
 #include "effect/primitives/ScreenPrimitives.h"
 #include "effect/primitives/SpinningSquares.h"
 #include "effect/primitives/SpriteParticles.h"
+#include "effect/primitives/WallBoxes.h"
 
 #include <array>
 
@@ -133,6 +134,11 @@ constexpr KindRow kKindRows[] = {
     {91, {&ProcessGrowingVine, &RenderRibbon, false}},
     {62, {&ProcessCloudWall, &RenderArcWall, false}},
     {74, {&ProcessTenfoldWall, &RenderTenfoldWall, false}},
+    // Walls and boxes.
+    {37, {&ProcessLightBox, &RenderLightBox, false}},
+    {64, {&ProcessWaveBox, &RenderWaveBox, false}},
+    {48, {&ProcessWallPiece, &RenderWallPiece, false}},
+    {66, {&ProcessPrism, &RenderPrism, false}},
     // Picture cards; the step of 140 is the catalogue's.
     {82, {&ProcessPictureCard, &RenderPictureCard, false}},
     {95, {&ProcessFadingCard, &RenderPictureCard, false}},
