@@ -13,6 +13,7 @@
 #include "effect/primitives/PictureCards.h"
 #include "effect/primitives/ProjectedQuads.h"
 #include "effect/primitives/ProjectedRings.h"
+#include "effect/primitives/RaysSpikes.h"
 #include "effect/primitives/RibbonWalls.h"
 #include "effect/primitives/RingBands.h"
 #include "effect/primitives/RingWaves.h"
@@ -139,6 +140,11 @@ constexpr KindRow kKindRows[] = {
     {64, {&ProcessWaveBox, &RenderWaveBox, false}},
     {48, {&ProcessWallPiece, &RenderWallPiece, false}},
     {66, {&ProcessPrism, &RenderPrism, false}},
+    // Rays and spikes.
+    {75, {&ProcessBladeRay, &RenderBladeRay, false}},
+    {54, {&ProcessNeedle, &RenderNeedle, false}},
+    {89, {&ProcessFlashRay, &RenderFlashRay, false}},
+    {81, {&ProcessSpike, &RenderSpike, false}},
     // Picture cards; the step of 140 is the catalogue's.
     {82, {&ProcessPictureCard, &RenderPictureCard, false}},
     {95, {&ProcessFadingCard, &RenderPictureCard, false}},
