@@ -20,6 +20,7 @@
 #include "effect/primitives/ScreenPrimitives.h"
 #include "effect/primitives/SpinningSquares.h"
 #include "effect/primitives/SpriteParticles.h"
+#include "effect/primitives/Tubes.h"
 #include "effect/primitives/WallBoxes.h"
 
 #include <array>
@@ -145,6 +146,10 @@ constexpr KindRow kKindRows[] = {
     {54, {&ProcessNeedle, &RenderNeedle, false}},
     {89, {&ProcessFlashRay, &RenderFlashRay, false}},
     {81, {&ProcessSpike, &RenderSpike, false}},
+    // Tubes.
+    {70, {&ProcessSkipTrail, &RenderSkipTrail, false}},
+    {38, {&ProcessLink, &RenderLink, false}},
+    {69, {&ProcessBeam, &RenderBeam, false}},
     // Picture cards; the step of 140 is the catalogue's.
     {82, {&ProcessPictureCard, &RenderPictureCard, false}},
     {95, {&ProcessFadingCard, &RenderPictureCard, false}},
