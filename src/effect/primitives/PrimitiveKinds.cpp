@@ -18,6 +18,7 @@
 #include "effect/primitives/RingBands.h"
 #include "effect/primitives/RingWaves.h"
 #include "effect/primitives/ScreenPrimitives.h"
+#include "effect/primitives/ShieldWings.h"
 #include "effect/primitives/SpinningSquares.h"
 #include "effect/primitives/SpriteParticles.h"
 #include "effect/primitives/Tubes.h"
@@ -150,6 +151,10 @@ constexpr KindRow kKindRows[] = {
     {70, {&ProcessSkipTrail, &RenderSkipTrail, false}},
     {38, {&ProcessLink, &RenderLink, false}},
     {69, {&ProcessBeam, &RenderBeam, false}},
+    // Shields, wings and waterfalls.
+    {61, {&ProcessGuardShield, &RenderGuardShield, false}},
+    {76, {&ProcessWings, &RenderWings, false}},
+    {79, {&ProcessWaterfall, &RenderWaterfall, false}},
     // Picture cards; the step of 140 is the catalogue's.
     {82, {&ProcessPictureCard, &RenderPictureCard, false}},
     {95, {&ProcessFadingCard, &RenderPictureCard, false}},
