@@ -1,6 +1,7 @@
 // Effect engine frame cost on the headless GL device: 300 running effects with 5,000 live primitives (ring
 // bands, flat rings, wedges, screen quads and sprite particles) stepped and emitted, then flushed, against
-// the raw draw of the same triangles.
+// the raw draw of the same triangles; and 5,000 of the picture, card, quad, ring and glow kinds stepped and
+// emitted.
 #include "AllocationCounter.h"
 #include "SpriteWriter.h"
 #include "effect/Effect.h"
@@ -312,6 +313,78 @@ void BM_EffectsRawDraw(benchmark::State& state) {
   state.counters["draw_calls"] = static_cast<double>(draws) / frames;
 }
 BENCHMARK(BM_EffectsRawDraw)->Unit(benchmark::kMillisecond);
+
+// The picture, card, quad, ring, square, puff, wisp and glow kinds: 5,000 live primitives over 300 effects,
+// stepped and emitted in a world of their own (the flush benchmarks above keep theirs).
+void BM_EffectKindsStepAndEmit(benchmark::State& state) {
+  Scene* s = SceneOrSkip(state);
+  if (!s) return;
+  static constexpr int kKinds[] = {33, 45, 49,  58, 59,  123, 42, 47, 53, 87, 116, 127, 82, 95, 128, 9,
+                                   15, 16, 20,  22, 117, 10,  12, 13, 14, 24, 30,  31,  34, 36, 50,  57,
+                                   60, 63, 110, 26, 28,  39,  67, 88, 27, 29, 80,  35,  99, 32, 68};
+  CWorld world;
+  CView view(&world);
+  view.m_viewMatrix.MakeIdentity();
+  SetScene(&world, &view);
+  std::vector<CEffect*> effects;
+  for (int i = 0; i < kEffects; ++i) {
+    auto* owner = new Owner;
+    owner->m_pos = {static_cast<float>(i % 20) * 3.6f - 34, static_cast<float>(i / 20) * 3.2f - 20, kDepth};
+    world.AddObject(owner);
+    CEffect* effect = owner->LaunchEffect(20, 0, 0, 0, 0);
+    effect->m_duration = CEffect::kUntilStopped;
+    effects.push_back(effect);
+  }
+  for (int i = 0; i < kPrimitives; ++i) {
+    CEffect& e = *effects[static_cast<size_t>(i % kEffects)];
+    CEffectPrimitive* p = e.SpawnPrimitive(kKinds[static_cast<size_t>(i) % std::size(kKinds)], 0, 0, 0);
+    p->m_duration = CEffect::kUntilStopped;
+    p->m_renderFlag = 5;
+    p->SetTextureSlots(1);
+    p->LoadTexture(0, ("effect\\bench" + std::to_string(i % kRingTextures) + ".bmp").c_str());
+    p->m_widthSize = p->m_heightSize = 4;
+    p->m_radius = 4;
+    p->m_outerRadius = 6;
+    p->m_innerRadius = 3;
+    p->m_headingSpeed = 2;
+    for (PrimElement& el : p->m_element) {
+      el.active = 1;
+      el.alpha = 150;
+      el.arc = 360;
+      el.width = 5;
+      el.radius = 4;
+      el.pos = e.m_pos;
+      el.flag[2] = 7;
+      el.flag[4] = 6;
+      el.value[1] = 0.2f;
+      for (int j = 1; j <= 10; ++j) el.value[j] = 120;
+    }
+    p->ResetTrail();
+  }
+  for (int i = 0; i < 8; ++i) {  // pools and lists warm
+    world.Process();
+    for (const auto& object : world.GetObjects()) object->Render(view.m_viewMatrix);
+    g_renderer->ClearRenderLists();
+  }
+  uint64_t allocs = 0, frames = 0, triangles = 0;
+  for (auto _ : state) {
+    const uint64_t before = g_allocations.load();
+    world.Process();
+    for (const auto& object : world.GetObjects()) object->Render(view.m_viewMatrix);
+    allocs += g_allocations.load() - before;
+    triangles += g_renderer->GetTriangleCount();
+    ++frames;
+    state.PauseTiming();
+    g_renderer->ClearRenderLists();
+    state.ResumeTiming();
+  }
+  state.counters["primitives"] = static_cast<double>(world.GetObjects().size() - 2 * kEffects);
+  state.counters["triangles"] = static_cast<double>(triangles) / frames;
+  state.counters["allocs_per_frame"] = static_cast<double>(allocs) / frames;
+  world.ClearAll();
+  SetScene(s->world.get(), s->view.get());
+}
+BENCHMARK(BM_EffectKindsStepAndEmit)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -156,5 +156,5 @@ if [ ${#problems[@]} -gt 0 ]; then
   echo "smoke: the whole logs are in $BUILD/smoke-logs" >&2
   exit 1
 fi
-grep -E "^testserver: (walk|attack|pickup|chat|whisper|expect)" "$SERVER_LOG" || true
+grep -E "^testserver: (walk|attack|pickup|chat|whisper|expect|effects)" "$SERVER_LOG" || true
 echo "smoke: the README run passed"

@@ -24,8 +24,10 @@
 #include "platform/Settings.h"
 #include "res/Res.h"
 #include "session/Session.h"
+#include "ui/EffectPreview.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "world/EffectHolder.h"
 #include "world/GameActor.h"
 #include "world/Ground.h"
 #include "world/LocalPlayer.h"
@@ -59,6 +61,8 @@ const MapTypeFlags& CGameMode::GetMapTypeFlags() const {
 }
 
 void CGameMode::OnInit(const char* worldName) {
+  // The window manager's effect preview asks from its own thread: each launch waits for the next frame.
+  SetEffectPreviewLauncher([](int effectId) { CEffectHolder::PostLaunchEffect(effectId, 0, 0, 0, 0); });
   m_worldName = worldName ? std::string(worldName).substr(0, 39) : std::string();
   // The minimap picture: the world name with its extension replaced.
   std::string stem = m_worldName.size() >= 4 ? m_worldName.substr(0, m_worldName.size() - 4) : m_worldName;

@@ -8,6 +8,7 @@
 #include "net/Connection.h"
 #include "platform/Keys.h"
 #include "session/Session.h"
+#include "ui/EffectPreview.h"
 #include "ui/UIMsgBoxWnd.h"
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
@@ -305,6 +306,10 @@ bool UIWindowMgr::OnKeyDown(uint32_t key, intptr_t lParam, int firstPress) {
       return true;
     case VK_OEM_3:
       if (k.ctrl && k.basic) Toggle(WID_WORLD_MAP);
+      return false;
+    case VK_PAUSE:
+      // The effect preview, for the accounts the session admits for it.
+      if (k.first && k.ctrl && g_session.IsSpecialAccount(8)) StartEffectPreview();
       return false;
     default:
       break;

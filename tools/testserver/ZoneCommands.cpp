@@ -199,6 +199,23 @@ std::string Social(TestServer& zone, const std::vector<std::string>& args) {
   return "social " + args[0] + ": " + std::to_string(packets.size()) + " packets";
 }
 
+// The effect notice on the character for each id of a range, one after another, each shown a while before
+// the next (the control channel waits meanwhile).
+std::string Effects(TestServer& zone, const std::vector<std::string>& args) {
+  constexpr int kMaxEffectId = 60000, kMaxCount = 1000, kMaxPauseMs = 5000, kDefaultPauseMs = 400;
+  int first = 0, last = 0, pause = kDefaultPauseMs;
+  if (args.size() < 2 || args.size() > 3 || !ToInt(args[0], first) || !ToInt(args[1], last) || first < 0 ||
+      last < first || last > kMaxEffectId || last - first >= kMaxCount)
+    return {};
+  if (args.size() == 3 && (!ToInt(args[2], pause) || pause < 0 || pause > kMaxPauseMs)) return {};
+  for (int id = first; id <= last; ++id) {
+    zone.Script(reply::ActorEffect(kSampleAccountId, id));
+    plat::SleepMs(static_cast<uint32_t>(pause));
+  }
+  return "effects " + args[0] + " to " + args[1] + ": " + std::to_string(last - first + 1) +
+         " notices on the character";
+}
+
 }  // namespace
 
 std::vector<std::vector<uint8_t>> EntriesAround(int px, int py, uint32_t time) {
@@ -247,6 +264,8 @@ const std::vector<ZoneCommand>& ZoneCommands() {
       // "friend-request" (each opens its request box), "party-moves" (the member walks, is hurt and talks),
       // "social" (every other party, guild, friend, PvP and ranking packet once).
       {"social", "party-invite|guild-invite|ally-request|friend-request|party-moves|social", Social},
+      // The effect notice on the character for each effect id from FIRST to LAST, PAUSE_MS (400) apart.
+      {"effects", "FIRST LAST [PAUSE_MS]", Effects},
   };
   QEL_ASSERT(commands.size() == kZoneCommandCount, "kZoneCommandCount counts the rows of the table");
   return commands;

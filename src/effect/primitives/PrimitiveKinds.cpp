@@ -2,10 +2,27 @@
 // of its kind id. A new kind is one row here and its routines in the file of its family.
 #include "effect/primitives/PrimitiveKinds.h"
 
+#include "effect/primitives/AuraWisps.h"
+#include "effect/primitives/DriftingPuffs.h"
 #include "effect/primitives/EffectPrimitive.h"
+#include "effect/primitives/FacingPictures.h"
+#include "effect/primitives/FlatQuads.h"
+#include "effect/primitives/FlyingPictures.h"
+#include "effect/primitives/GlowPictures.h"
+#include "effect/primitives/GroundSquares.h"
+#include "effect/primitives/PictureCards.h"
+#include "effect/primitives/ProjectedQuads.h"
+#include "effect/primitives/ProjectedRings.h"
+#include "effect/primitives/RaysSpikes.h"
+#include "effect/primitives/RibbonWalls.h"
 #include "effect/primitives/RingBands.h"
+#include "effect/primitives/RingWaves.h"
 #include "effect/primitives/ScreenPrimitives.h"
+#include "effect/primitives/ShieldWings.h"
+#include "effect/primitives/SpinningSquares.h"
 #include "effect/primitives/SpriteParticles.h"
+#include "effect/primitives/Tubes.h"
+#include "effect/primitives/WallBoxes.h"
 
 #include <array>
 
@@ -37,25 +54,112 @@ constexpr KindRow kKindRows[] = {
     {84, {nullptr, &RenderSpriteParticle, false}},
     {85, {nullptr, &RenderSpriteParticle, false}},
     {124, {nullptr, &RenderSpriteParticle, false}},
-    // Ring bands; the steps of 24, 30, 31, 36, 50, 57, 60, 63, 110 and 139 come with their families.
+    // Ring bands, the waving, ripple and portal rings among them; the step of 139 comes with its family.
     {23, {&ProcessRingPulse, &RenderRingBand, false}},
-    {24, {nullptr, &RenderRingBand, false}},
+    {24, {&ProcessWaveRings, &RenderRingBand, false}},
     {25, {&ProcessCastRings, &RenderRingBand, false}},
-    {30, {nullptr, &RenderRingBand, false}},
-    {31, {nullptr, &RenderRingBand, false}},
-    {36, {nullptr, &RenderShortBand, false}},
+    {30, {&ProcessRippleRing, &RenderRingBand, false}},
+    {31, {&ProcessSpreadRing, &RenderRingBand, false}},
+    {36, {&ProcessShortRipple, &RenderShortBand, false}},
     {41, {&ProcessRisingWall, &RenderRingBand, false}},
-    {50, {nullptr, &RenderRingBand, false}},
-    {57, {nullptr, &RenderRingBand, false}},
-    {60, {nullptr, &RenderRingBand, false}},
-    {63, {nullptr, &RenderRingBand, false}},
+    {50, {&ProcessBreathingRing, &RenderRingBand, false}},
+    {57, {&ProcessTeleportRings, &RenderRingBand, false}},
+    {60, {&ProcessPortalRings, &RenderRingBand, false}},
+    {63, {&ProcessRepeatRipple, &RenderRingBand, false}},
     {65, {&ProcessFunnel, &RenderRingBand, false}},
     {107, {&ProcessExpandingRing, &RenderRingBand, false}},
     {108, {&ProcessBobbingRing, &RenderRingBand, false}},
-    {110, {nullptr, &RenderShortBand, false}},
+    {110, {&ProcessPortalRings, &RenderShortBand, false}},
     {113, {&ProcessShrinkingRing, &RenderRingBand, false}},
     {118, {&ProcessFireRing, &RenderRingBand, false}},
     {139, {nullptr, &RenderRingBand, false}},
+    {34, {&ProcessFlaredRing, &RenderFlaredRing, false}},
+    // Projected quads, pyramids and streaks.
+    {9, {&ProcessPyramid, &RenderPyramid, false}},
+    {117, {&ProcessPulsePyramid, &RenderPyramid, false}},
+    {15, {&ProcessFlyingQuad, &RenderFlyingQuad, false}},
+    {16, {&ProcessFlyingQuad, &RenderCrossedQuad, false}},
+    {22, {&ProcessFacingQuad, &RenderFacingQuad, true}},
+    {20, {&ProcessStreak, &RenderStreak, false}},
+    // Projected rings, bands and the sphere; 17 only lives its life.
+    {10, {&ProcessSpiralRibbon, &RenderSpiralRibbon, false}},
+    {11, {&ProcessSpiralRibbon, &RenderSpiralRibbon, false}},
+    {12, {&ProcessTrailRings, &RenderTrailRings, false}},
+    {13, {&ProcessConeBand, &RenderConeBand, false}},
+    {14, {&ProcessSphere, &RenderSphere, false}},
+    {17, {nullptr, nullptr, false}},
+    {18, {&ProcessBandMotion, nullptr, false}},
+    // Camera-facing pictures, the flying ones with their trails among them.
+    {33, {&ProcessDriftingClouds, &RenderFacingPicture, false}},
+    {42, {&ProcessBoomerang, &RenderFacingPicture, false}},
+    {45, {&ProcessScatterShot, &RenderFacingPicture, false}},
+    {47, {&ProcessFloatingIcon, &RenderFacingPicture, false}},
+    {49, {&ProcessRisingNotes, &RenderFacingPicture, false}},
+    {53, {&ProcessThrownItem, &RenderFacingPicture, false}},
+    {58, {&ProcessGlowPicture, &RenderFacingPicture, false}},
+    {59, {&ProcessBurstPieces, &RenderFacingPicture, false}},
+    {87, {&ProcessRisingPicture, &RenderFacingPicture, false}},
+    {97, {&ProcessTrailLauncher, &RenderFacingPicture, false}},
+    {116, {&ProcessSpinningShot, &RenderFacingPicture, false}},
+    {123, {&ProcessWanderingItems, &RenderFacingPicture, false}},
+    {127, {&ProcessRisingSpark, &RenderFacingPicture, false}},
+    // Ground squares.
+    {26, {&ProcessTurningSquare, &RenderGroundSquare, false}},
+    {28, {&ProcessSparkleSquares, &RenderGroundSquare, false}},
+    {39, {&ProcessGroundPicture, &RenderGroundSquare, false}},
+    {67, {&ProcessFootprint, &RenderGroundSquare, false}},
+    {88, {&ProcessPopSquare, &RenderGroundSquare, false}},
+    // Drifting puffs and circling lights.
+    {27, {&ProcessCirclingLights, &RenderCirclingLights, false}},
+    {29, {&ProcessGhostPuffs, &RenderPuffs, false}},
+    {80, {&ProcessSprayPuffs, &RenderPuffs, false}},
+    // Aura wisps and the thunder core.
+    {35, {&ProcessAuraWisps, &RenderAuraWisps, false}},
+    {99, {&ProcessAuraWisps, &RenderAuraGlow, false}},
+    {32, {&ProcessThunderCore, &RenderThunderCore, true}},
+    // Glow pictures; the step of 147 is the catalogue's.
+    {68, {&ProcessGlowStack, &RenderGlowPicture, false}},
+    {147, {nullptr, &RenderGlowPicture, false}},
+    // Flat quads.
+    {86, {&ProcessSonicWave, &RenderGroundWave, false}},
+    {92, {&ProcessPurpleSlash, &RenderGroundWave, false}},
+    {55, {&ProcessGroundSlash, &RenderGroundSlash, false}},
+    {56, {&ProcessSlidingLine, &RenderSlidingLine, false}},
+    {72, {&ProcessTileGrid, &RenderTileGrid, false}},
+    {78, {&ProcessFallingPetal, &RenderFallingPetal, false}},
+    {44, {&ProcessSwingBlade, &RenderSwingBlade, false}},
+    // Spinning squares.
+    {43, {&ProcessOrbitSlash, &RenderOrbitSlash, false}},
+    {52, {&ProcessSpark, &RenderSpark, false}},
+    {71, {&ProcessStrikeFrame, &RenderStrikeFrame, false}},
+    // Ribbons and wall bands.
+    {77, {&ProcessVine, &RenderRibbon, false}},
+    {91, {&ProcessGrowingVine, &RenderRibbon, false}},
+    {62, {&ProcessCloudWall, &RenderArcWall, false}},
+    {74, {&ProcessTenfoldWall, &RenderTenfoldWall, false}},
+    // Walls and boxes.
+    {37, {&ProcessLightBox, &RenderLightBox, false}},
+    {64, {&ProcessWaveBox, &RenderWaveBox, false}},
+    {48, {&ProcessWallPiece, &RenderWallPiece, false}},
+    {66, {&ProcessPrism, &RenderPrism, false}},
+    // Rays and spikes.
+    {75, {&ProcessBladeRay, &RenderBladeRay, false}},
+    {54, {&ProcessNeedle, &RenderNeedle, false}},
+    {89, {&ProcessFlashRay, &RenderFlashRay, false}},
+    {81, {&ProcessSpike, &RenderSpike, false}},
+    // Tubes.
+    {70, {&ProcessSkipTrail, &RenderSkipTrail, false}},
+    {38, {&ProcessLink, &RenderLink, false}},
+    {69, {&ProcessBeam, &RenderBeam, false}},
+    // Shields, wings and waterfalls.
+    {61, {&ProcessGuardShield, &RenderGuardShield, false}},
+    {76, {&ProcessWings, &RenderWings, false}},
+    {79, {&ProcessWaterfall, &RenderWaterfall, false}},
+    // Picture cards; the step of 140 is the catalogue's.
+    {82, {&ProcessPictureCard, &RenderPictureCard, false}},
+    {95, {&ProcessFadingCard, &RenderPictureCard, false}},
+    {128, {&ProcessFlipCard, &RenderPictureCard, false}},
+    {140, {nullptr, &RenderPictureCard, false}},
 };
 
 // The kind without any routine.

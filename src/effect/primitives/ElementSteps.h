@@ -1,0 +1,35 @@
+// The steps that the element-based primitive kinds share: whole-degree wrap, facing the camera, following
+// the effect, the wander of an angle pair, the heading of a horizontal vector and quads turned to the camera.
+#pragma once
+
+#include "gfx/3dMatrix.h"
+
+#include <cstdint>
+
+class CEffectPrimitive;
+class CTexture;
+
+// An angle brought into 0 to 359 by one turn at most, as the kinds keep them.
+int16_t WrapDegrees(int angle);
+float WrapDegrees(float angle);
+// The yaw (element 0's mode) and pitch (element 1's mode) that turn a quad toward the scene's camera; the
+// default camera (latitude -45, angle 0) without a scene.
+void FaceCamera(CEffectPrimitive& prim);
+// The primitive's position follows its effect.
+void FollowEffect(CEffectPrimitive& prim);
+// One step of an angle drifting toward a random target that turns when reached: up by up, down by down.
+void WanderAngle(float& current, float& target, float up, float down);
+// The whole-degree heading of (dx, dz); 180 for a zero vector.
+int HeadingOf(float dx, float dz);
+// Four corners of the x-z plane turned toward the camera, then moved by at.
+void TurnToCamera(const CEffectPrimitive& prim, vector3d (&corners)[4], const vector3d& at);
+// Ground height under a world point; 0 without a map.
+float GroundHeightAt(float x, float z);
+
+// A local point through the matrix's rows (x by the first, y by the second, z by the third, plus the fourth),
+// then moved by at.
+vector3d PlaceByRows(const C3dMatrix& m, const vector3d& p, const vector3d& at);
+// One world triangle projected and queued with its texture coordinates (u, v per corner), colour, texture,
+// renderer flags and destination blend (the source blend is the source alpha).
+void QueueWorldTriangle(const vector3d (&corners)[3], const float (&uv)[6], uint32_t color, CTexture* texture,
+                        const C3dMatrix& view, uint32_t flags, uint32_t destBlend);

@@ -1,0 +1,233 @@
+// Projected rings, bands and the sphere: a rising spiral ribbon with its past segments, trailing flat rings,
+// a band between two rings and a textured sphere, built from triangles in the world.
+#include "effect/primitives/ProjectedRings.h"
+
+#include "effect/Effect.h"
+#include "effect/primitives/EffectAngles.h"
+#include "effect/primitives/EffectPrimitive.h"
+#include "effect/primitives/ElementSteps.h"
+#include "gfx/Renderer.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t kFlagBlended = 1;
+// Flag 0x1: kind 12 has no cap on its radius; kinds 13 and 18 close the upper ring from the fade-out frame.
+constexpr uint32_t kNoCap = 0x1;
+constexpr uint32_t kUpperCloses = 0x1;
+// The records a render may fill; a step that would need more is cut short.
+constexpr int kMaxRecords = CEffectPrimitive::kMaxTriangles;
+
+vector3d Sum(const vector3d& a, const vector3d& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+
+void Anchor(CEffectPrimitive& p) { p.m_origin = Sum(p.m_ownerEffect->m_pos, p.m_anchorOffset); }
+
+// X by pitch, then Y by heading (row vectors: the first acts first).
+void Orient(C3dMatrix& m, float pitch, float heading) {
+  m.MakeXRotation(RadDeg(pitch));
+  m.AppendYRotation(RadDeg(heading));
+}
+
+// Segments of a ring of angular step step; 0 for a step that is not above 0.
+int Segments(float step) {
+  if (!(step > 0.0f)) return 0;
+  int n = 0;
+  for (float a = 0; a <= 360.0f - step; a += step) ++n;
+  return n;
+}
+
+// The motion of the band (13) and of its invisible twin (18).
+void BandStep(CEffectPrimitive& p, bool turns) {
+  Anchor(p);
+  p.m_speed += p.m_accel;
+  p.m_heightSpeed += p.m_heightAccel;
+  p.m_innerRadiusSpeed += p.m_innerRadiusAccel;
+  p.m_outerRadiusSpeed += p.m_outerRadiusAccel;
+  if (turns) {
+    p.m_headingSpeed += p.m_headingAccel;
+    p.m_pitchSpeed += p.m_pitchAccel;
+    p.m_heading += p.m_headingSpeed;
+    p.m_pitch += p.m_pitchSpeed;
+  }
+  Orient(p.m_matrix, p.m_pitch, p.m_heading);
+  const C3dMatrix& m = p.m_matrix;
+  p.m_velocity = {-p.m_speed * m.m21 + m.m41, -p.m_speed * m.m22 + m.m42, -p.m_speed * m.m23 + m.m43};
+  p.m_offset = Sum(p.m_offset, p.m_velocity);
+  p.m_pos = Sum(p.m_origin, p.m_offset);
+  p.m_heading += p.m_headingSpeed;  // the band turns twice its heading speed a frame
+  p.m_innerRadius += p.m_innerRadiusSpeed;
+  p.m_outerRadius += p.m_outerRadiusSpeed;
+  p.m_heightSize = std::min(p.m_heightSize + p.m_heightSpeed, p.m_maxHeight);
+  if ((p.m_flags & kUpperCloses) && p.m_frame == p.m_fadeOutFrame)
+    p.m_innerRadiusSpeed = -p.m_innerRadius / static_cast<float>(p.m_duration - p.m_frame + 1);
+  p.UpdateAlpha();
+}
+
+}  // namespace
+
+bool ProcessSpiralRibbon(CEffectPrimitive& p) {
+  Anchor(p);
+  const float a1 = p.m_heading, a2 = p.m_heading + p.m_headingSpeed, r = p.m_radius;
+  auto q = [&p, r](float a, float dy) {
+    return vector3d{p.m_origin.x + SinDeg(a) * r, p.m_origin.y + dy, p.m_origin.z - CosDeg(a) * r};
+  };
+  p.m_corner[0] = q(a1, 0);
+  p.m_corner[1] = q(a2, p.m_heightSpeed);
+  p.m_corner[2] = q(a1, -p.m_scale);
+  p.m_corner[3] = q(a2, p.m_heightSpeed - p.m_scale);
+  p.UpdateAlpha();
+  p.PushTrail();
+  p.m_heading += p.m_headingSpeed;
+  p.m_anchorOffset.y += p.m_heightSpeed;
+  return true;
+}
+
+void RenderSpiralRibbon(CEffectPrimitive& p, const C3dMatrix& view) {
+  CTexture* texture = p.GetTexture(0);
+  const int n = std::clamp(p.m_numTrail, 1, CEffectPrimitive::kMaxTrail);
+  for (int k = 0; k < n; ++k) {
+    const TrailRecord& t = p.m_trail[k];
+    QueueWorldTriangle({t.corner[0], t.corner[1], t.corner[2]}, {0, 1, 1, 1, 0, 0}, t.argb, texture, view,
+                       kFlagBlended, plat::kBlendInvSrcAlpha);
+    QueueWorldTriangle({t.corner[3], t.corner[2], t.corner[1]}, {1, 0, 0, 0, 1, 1}, t.argb, texture, view,
+                       kFlagBlended, plat::kBlendInvSrcAlpha);
+  }
+}
+
+bool ProcessTrailRings(CEffectPrimitive& p) {
+  Anchor(p);
+  if (p.m_frame == p.m_changeFrame) {
+    p.m_radiusAccel = p.m_nextAccel;
+    p.m_radiusSpeed = p.m_nextSpeed;
+  }
+  p.m_speed += p.m_accel;
+  p.m_headingSpeed += p.m_headingAccel;
+  p.m_radiusSpeed += p.m_radiusAccel;
+  p.m_outerRadiusSpeed += p.m_outerRadiusAccel;
+  p.m_heading += p.m_headingSpeed;
+  p.m_radius += p.m_radiusSpeed;
+  p.m_outerRadius += p.m_outerRadiusSpeed;
+  Orient(p.m_matrix, p.m_pitch, p.m_heading);
+  const C3dMatrix& m = p.m_matrix;
+  p.m_velocity = {p.m_speed * m.m31 + m.m41, p.m_speed * m.m32 + m.m42, p.m_speed * m.m33 + m.m43};
+  p.m_offset = Sum(p.m_offset, p.m_velocity);
+  p.m_pos = Sum(p.m_origin, p.m_offset);
+  p.m_scale = p.m_radius;
+  if (!(p.m_flags & kNoCap) && p.m_radius >= p.m_outerRadius) p.m_scale = p.m_outerRadius;
+  p.UpdateAlpha();
+  p.PushTrail();
+  return true;
+}
+
+void RenderTrailRings(CEffectPrimitive& p, const C3dMatrix& view) {
+  const float step = p.m_arcAngle;
+  const int segments = Segments(step);
+  if (!segments) return;
+  const int n = std::clamp(p.m_numTrail, 1, CEffectPrimitive::kMaxTrail);
+  const int rings = std::min(n, kMaxRecords / (2 * segments));
+  const C3dMatrix& m = p.m_matrix;
+  CTexture* texture = p.GetTexture(0);
+  const auto flags = static_cast<uint32_t>(p.m_renderFlag);
+  float u = 0;
+  for (int k = 0; k < rings; ++k) {
+    const TrailRecord& t = p.m_trail[k];
+    const float rOut = t.radius, rIn = rOut - p.m_scale;
+    auto at = [&](float a, float r) {
+      const float c = CosDeg(a) * r, s = SinDeg(a) * r;
+      return vector3d{t.pos.x + c * m.m11 + s * m.m21 + m.m41, t.pos.y + c * m.m12 + s * m.m22 + m.m42,
+                      t.pos.z + c * m.m13 + s * m.m23 + m.m43};
+    };
+    float a = 0;
+    for (int i = 0; i < segments; ++i, a += step) {
+      const float b = a + step;
+      QueueWorldTriangle({at(a, rIn), at(b, rIn), at(a, rOut)}, {u, 1, u + 0.25f, 1, u, 0}, t.argb, texture,
+                         view, flags, plat::kBlendInvSrcAlpha);
+      QueueWorldTriangle({at(b, rOut), at(a, rOut), at(b, rIn)}, {u + 0.25f, 0, u, 0, u + 0.25f, 1}, t.argb,
+                         texture, view, flags, plat::kBlendInvSrcAlpha);
+      u += 0.25f;
+      if (u >= 1.0f) u = 0;
+    }
+  }
+}
+
+bool ProcessConeBand(CEffectPrimitive& p) {
+  BandStep(p, true);
+  p.AdvanceTextureFrame();  // the end of a flip-book does not end the band
+  return true;
+}
+
+bool ProcessBandMotion(CEffectPrimitive& p) {
+  BandStep(p, false);
+  p.AdvanceTextureFrame();
+  return true;
+}
+
+void RenderConeBand(CEffectPrimitive& p, const C3dMatrix& view) {
+  const float step = p.m_arcAngle;
+  const int segments = std::min(Segments(step), kMaxRecords / 2);
+  const C3dMatrix& m = p.m_matrix;
+  const float big = p.m_outerRadius, small = p.m_innerRadius, h = p.m_heightSize;
+  auto lower = [&](float a) {
+    const float c = CosDeg(a) * big, s = SinDeg(a) * big;
+    return vector3d{c * m.m11 + s * m.m31 + m.m41 + p.m_pos.x, c * m.m12 + s * m.m32 + m.m42 + p.m_pos.y,
+                    c * m.m13 + s * m.m33 + m.m43 + p.m_pos.z};
+  };
+  auto upper = [&](float a) {
+    const float c = CosDeg(a) * small, s = SinDeg(a) * small;
+    return vector3d{c * m.m11 - h * m.m21 + s * m.m31 + m.m41 + p.m_pos.x,
+                    c * m.m12 - h * m.m22 + s * m.m32 + m.m42 + p.m_pos.y,
+                    c * m.m13 - h * m.m23 + s * m.m33 + m.m43 + p.m_pos.z};
+  };
+  CTexture* texture = p.GetTexture(p.m_curMotion);
+  float u = 0, a = 0;
+  for (int i = 0; i < segments; ++i, a += step) {
+    const float b = a + step;
+    QueueWorldTriangle({lower(a), upper(a), lower(b)}, {u, 1, u, 0, u + 0.25f, 1}, p.m_argb, texture, view,
+                       kFlagBlended, plat::kBlendInvSrcAlpha);
+    QueueWorldTriangle({lower(b), upper(a), upper(b)}, {u + 0.25f, 1, u, 0, u + 0.25f, 0}, p.m_argb, texture,
+                       view, kFlagBlended, plat::kBlendInvSrcAlpha);
+    u += 0.25f;
+    if (u >= 1.0f) u = 0;
+  }
+}
+
+bool ProcessSphere(CEffectPrimitive& p) {
+  Anchor(p);
+  p.m_pos = p.m_origin;
+  p.m_radiusSpeed += p.m_radiusAccel;
+  p.m_radius += p.m_radiusSpeed;
+  p.m_heading += p.m_headingSpeed;
+  p.UpdateAlpha();
+  return true;
+}
+
+void RenderSphere(CEffectPrimitive& p, const C3dMatrix& view) {
+  const float step = p.m_arcAngle;
+  if (!(step > 0.0f)) return;
+  const float du = 1.0f / (360.0f / step), dv = 1.0f / (180.0f / step);
+  CTexture* texture = p.GetTexture(0);
+  auto at = [&p](float b, float l) {
+    C3dMatrix m;
+    m.MakeXRotation(GetRadian(TruncToInt(b)));
+    m.AppendYRotation(GetRadian(TruncToInt(l)));
+    return vector3d{p.m_radius * m.m31 + m.m41 + p.m_pos.x, p.m_radius * m.m32 + m.m42 + p.m_pos.y,
+                    p.m_radius * m.m33 + m.m43 + p.m_pos.z};
+  };
+  int records = 0;
+  float v = 0;
+  for (float b = -90.0f; b <= 90.0f - step; b += step, v += dv) {
+    float u = 0;
+    for (float l = 0; l <= 360.0f - step; l += step, u += du) {
+      if (records + 2 > kMaxRecords) return;  // a step too fine for the records: the rest is left out
+      const float h = p.m_heading;
+      const vector3d p1 = at(b, l + h), p2 = at(b + step, l + h), p3 = at(b, l + step + 0.25f + h),
+                     p4 = at(b + step, l + step + 0.25f + h);
+      QueueWorldTriangle({p1, p2, p3}, {u, v, u, v + dv, u + du, v}, p.m_argb, texture, view, kFlagBlended,
+                         plat::kBlendInvSrcAlpha);
+      QueueWorldTriangle({p4, p3, p2}, {u + du, v + dv, u + du, v, u, v + dv}, p.m_argb, texture, view,
+                         kFlagBlended, plat::kBlendInvSrcAlpha);
+      records += 2;
+    }
+  }
+}
