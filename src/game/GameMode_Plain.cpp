@@ -4,6 +4,7 @@
 #include "game/RequestFields.h"
 #include "net/PacketLength.h"
 #include "net/PacketWriter.h"
+#include "session/MailAuction.h"
 #include "session/Session.h"
 
 #include <cstring>
@@ -164,6 +165,12 @@ intptr_t CGameMode::OnPlainMsg(int message, intptr_t val1, intptr_t val2, intptr
       SendFields(PACKET_CZ_AUCTION_BUY, {{4, u1}, {4, u2}});
       return 0;
     case MM_REQ_AUCTION_0251: {
+      // The last search, which a successful bid repeats.
+      MailAuctionState& mail = g_mailAuction;
+      const std::string text = v1 == kAuctionSearchText ? TextArg(val2) : "";
+      mail.auctionSearchKind = v1;
+      mail.auctionSearchText = text;
+      mail.auctionSearchNumber = v1 == kAuctionSearchNumber ? u2 : 0;
       PacketWriter p = MakeRequest(PACKET_CZ_AUCTION_ITEM_SEARCH);
       p.U16(2, static_cast<uint16_t>(u1));
       if (v1 == kAuctionSearchNumber) p.U32(4, u2);

@@ -1,6 +1,8 @@
 // Millisecond clock and sleeping, real or scripted so tests never sleep.
 #include "platform/Clock.h"
 
+#include "platform/CalendarTime.h"
+
 #include <chrono>
 #include <thread>
 
@@ -24,8 +26,9 @@ Clock& GetClock() { return *g_clock; }
 
 void SetClock(Clock* clock) { g_clock = clock ? clock : &g_realClock; }
 
-LocalTime GetLocalTime() {
-  std::time_t t = GetClock().NowSeconds();
+LocalTime GetLocalTime() { return LocalTimeOf(GetClock().NowSeconds()); }
+
+LocalTime LocalTimeOf(std::time_t t) {
   std::tm tm{};
   localtime_r(&t, &tm);
   return LocalTime{tm.tm_year + 1900,

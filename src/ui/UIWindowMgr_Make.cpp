@@ -32,6 +32,7 @@
 #include "ui/windows/general/UIItemCollectionWnd.h"
 #include "ui/windows/general/UIItemIdentifyWnd.h"
 #include "ui/windows/general/UIItemParamChangeDisplayWnd.h"
+#include "ui/windows/general/UIMemorialDunWnd.h"
 #include "ui/windows/general/UIMinimapZoomWnd.h"
 #include "ui/windows/general/UINpcInputNumberWnd.h"
 #include "ui/windows/general/UISayDialogWnd.h"
@@ -453,6 +454,8 @@ UIWindow* MakeClassWindow(int id) {
       return new UIAcquireItemWnd();
     case WID_BOOK:
       return new UIBookWnd();
+    case WID_MEMORIAL_DUN:
+      return new UIMemorialDunWnd();
     default:
       return nullptr;
   }

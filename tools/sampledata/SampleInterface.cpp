@@ -328,6 +328,11 @@ void WriteSampleGameWindows(const fs::path& dir) {
   out.Put("btn_resize.bmp", grip);
   for (const char* suffix : {"", "_a", "_b"})
     PutLabel(out, std::string("btn_view") + suffix + ".bmp", 30, 16, 0xE6E1D6, "VIEW");
+  // The OK and cancel buttons of the item list dialogs (appraisal, card composition).
+  for (const char* suffix : {"", "_a", "_b"}) {
+    PutLabel(out, std::string("btn_ok") + suffix + ".bmp", 42, 20, 0xE6E1D6, "OK");
+    PutLabel(out, std::string("btn_cancel") + suffix + ".bmp", 42, 20, 0xE6E1D6, "CANCEL");
+  }
   Pic slot = Panel(22, 22, 0xE3DED3);
   out.Put("empty_card_slot.bmp", slot);
   Pic disabled = Panel(22, 22, 0x9A958A);

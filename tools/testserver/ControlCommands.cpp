@@ -149,6 +149,32 @@ std::string ExpectSocial(Deployment& servers, ControlState& state, const std::ve
                 [&](const ZoneEvent& e) { return e.request == word; });
 }
 
+// A mail, auction or item-service request the zone answered, by its word ("mail-list", "auction-search").
+std::string ExpectMail(Deployment& servers, ControlState& state, const std::vector<std::string>& args) {
+  int seconds = 0;
+  if (args.empty() || !WaitSeconds(args, 1, seconds)) return {};
+  const std::string what = "request " + args[0];
+  return Expect(servers, ZoneEvent::Kind::Deal, state.dealsChecked, seconds, what.c_str(),
+                [&](const ZoneEvent& e) { return e.request == args[0]; });
+}
+
+// The zone opens the mailbox (the client asks for its list) and a new mail arrives.
+std::string Mail(Deployment& servers, ControlState&, const std::vector<std::string>& args) {
+  if (!args.empty()) return {};
+  servers.zone.Script(reply::WindowOrder(0x0260, 0));
+  servers.zone.Script(reply::MailArrived(502, "A gift for you", "Town Swordsman"));
+  return "mailbox opened, new mail";
+}
+
+// Every packet of the mail, auction, item-service, notice, billing, map-property, battlefield and memorial
+// dungeon families once; the mail and auction windows are opened and closed again by the zone's orders.
+std::string PlayMail(Deployment& servers, ControlState&, const std::vector<std::string>& args) {
+  if (!args.empty()) return {};
+  const auto packets = ZoneMailbox::AllPackets(kSampleAccountId, plat::TimeMs());
+  for (const auto& p : packets) servers.zone.Script(p);
+  return "mail and notices: " + std::to_string(packets.size()) + " packets";
+}
+
 std::string LevelUp(Deployment& servers, ControlState&, const std::vector<std::string>& args) {
   if (!args.empty()) return {};
   servers.zone.LevelUp();
@@ -242,6 +268,12 @@ const std::vector<ControlCommand>& ControlCommands() {
         // The zone sends one packet of the NPC, shop, trade, storage, cart, vending or chat-room families by
         // its word and values, or a small scene of them ("trade-offer"); tools/testserver/ZoneDealer.cpp.
         {"play", "WORD [VALUES...]", Play},
+        // The zone answered a mail, auction or item-service request (tools/testserver/ZoneMail.cpp).
+        {"expect-mail", "WORD [SECONDS]", ExpectMail},
+        // The zone opens the mailbox with its two sample mails and a new mail arrives.
+        {"mail", "", Mail},
+        // Every packet of the mail, auction, item-service, notice and map-property families once.
+        {"play-mail", "", PlayMail},
         // Answers "sync" once every command before it is done (the driver's last line).
         {"sync", "", Sync},
     };

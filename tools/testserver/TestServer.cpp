@@ -343,7 +343,10 @@ std::vector<ClientPacket> TestServer::ReceivedCopy() {
 
 void TestServer::EnableResidents(bool on) { m_residents = on ? std::make_unique<ZoneResidents>() : nullptr; }
 
-void TestServer::EnableDealer(bool on) { m_dealer = on ? std::make_unique<ZoneDealer>() : nullptr; }
+void TestServer::EnableDealer(bool on) {
+  m_dealer = on ? std::make_unique<ZoneDealer>() : nullptr;
+  m_mailbox = on ? std::make_unique<ZoneMailbox>() : nullptr;
+}
 void TestServer::EnableChat(bool on) { m_chat = on ? std::make_unique<ZoneChat>() : nullptr; }
 void TestServer::EnableSocial(bool on) { m_social = on ? std::make_unique<ZoneSocialDesk>() : nullptr; }
 
@@ -573,6 +576,17 @@ void TestServer::AnswerSample(const ClientPacket& p) {
   if (m_dealer) {
     for (const auto& bytes : m_dealer->Answer(p, kSampleAccountId, m_names->Actor(kSampleAccountId).name))
       Send(bytes);
+    // The mail, auction and item-service requests, each recorded by its word for the run's checks.
+    std::string word;
+    for (const auto& bytes : m_mailbox->Answer(p, &word)) Send(bytes);
+    if (!word.empty()) {
+      ZoneEvent e;
+      e.kind = ZoneEvent::Kind::Deal;
+      e.request = word;
+      std::lock_guard<std::mutex> lock(m_commandLock);
+      m_zonePlayer.Record(std::move(e));
+      LogZoneEvents();
+    }
     // The shop and storage requests, for the run's checks.
     static const std::pair<uint16_t, const char*> kDeals[] = {
         {0x00c8, "buy"}, {0x00c9, "sell"}, {0x0094, "store"}, {0x00f7, "take"}, {0x0193, "close"}};

@@ -4,6 +4,7 @@
 #include "ZoneChat.h"
 #include "ZoneDealer.h"
 #include "ZoneItems.h"
+#include "ZoneMail.h"
 #include "ZoneNames.h"
 #include "ZonePlayer.h"
 #include "ZoneResidents.h"
@@ -264,6 +265,7 @@ class TestServer {
   uint16_t m_mapKind = 0, m_mapType = 0;
   std::unique_ptr<ZoneResidents> m_residents;  // used by the sample thread only
   std::unique_ptr<ZoneDealer> m_dealer;        // used by the sample thread only
+  std::unique_ptr<ZoneMailbox> m_mailbox;      // with the dealer; used by the sample thread only
   std::unique_ptr<ZoneChat> m_chat;            // used by the sample thread only
   std::unique_ptr<ZoneSocialDesk> m_social;    // used by the sample thread only
   bool m_greetingAsked = false;                // guarded by m_commandLock

@@ -195,6 +195,8 @@ const std::vector<Layout>& Layouts() {
       {0x012a, 2, {}},
       {0x0140, 22, {}},
       {0x017a, 4, {}},
+      // The map-properties acknowledgement.
+      {0x0447, 2, {}},
       {0x0180, 6, {}},
       {0x0197, 4, {}},
       {0x0198, 8, {}},

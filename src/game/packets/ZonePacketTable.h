@@ -312,17 +312,17 @@
   P(ZC_MERC_STATUS) \
   P(ZC_HOMUN_STATUS) \
   /* Item making, repair, refining, identification and card composition packets: ItemServicePackets.cpp */ \
-  P(ZC_IDENTIFY_LIST) \
-  P(ZC_IDENTIFY_RESULT) \
-  P(ZC_COMPOSITION_LIST) \
-  P(ZC_COMPOSITION_RESULT) \
-  P(ZC_REFINE_RESULT) \
-  P(ZC_MAKABLE_ITEM_LIST) \
-  P(ZC_MAKE_ITEM_RESULT) \
-  P(ZC_REPAIRABLE_ITEM_LIST) \
-  P(ZC_REPAIR_RESULT) \
-  P(ZC_REFINABLE_ITEM_LIST) \
-  P(ZC_WEAPON_REFINE_RESULT) \
+  Z(ZC_IDENTIFY_LIST, Zc_IdentifyList, 4) \
+  Z(ZC_IDENTIFY_RESULT, Zc_IdentifyResult, 5) \
+  Z(ZC_COMPOSITION_LIST, Zc_CompositionList, 4) \
+  Z(ZC_COMPOSITION_RESULT, Zc_CompositionResult, 7) \
+  Z(ZC_REFINE_RESULT, Zc_RefineResult, 8) \
+  Z(ZC_MAKABLE_ITEM_LIST, Zc_MakableItemList, 4) \
+  Z(ZC_MAKE_ITEM_RESULT, Zc_MakeItemResult, 6) \
+  Z(ZC_REPAIRABLE_ITEM_LIST, Zc_RepairableItemList, 4) \
+  Z(ZC_REPAIR_RESULT, Zc_RepairResult, 5) \
+  Z(ZC_REFINABLE_ITEM_LIST, Zc_RefinableItemList, 4) \
+  Z(ZC_WEAPON_REFINE_RESULT, Zc_WeaponRefineResult, 8) \
   /* Friend, family, PvP, ranking and manner-point packets: FriendPvpPackets.cpp */ \
   Z(ZC_MANNER_POINT_RESULT, Zc_MannerPointResult, 6) \
   Z(ZC_MANNER_POINT_GIVEN, Zc_MannerPointGiven, 27) \
@@ -349,20 +349,20 @@
   S(ZC_JOB_POINT, Zc_RankPoint, 12) \
   S(ZC_JOB_RANK, Zc_RankTable, 284) \
   /* Mail and auction packets: MailAuctionPackets.cpp */ \
-  P(ZC_MAIL_LIST) \
-  P(ZC_MAIL_CONTENT) \
-  P(ZC_MAIL_ITEM_TAKEN) \
-  P(ZC_MAIL_SEND_RESULT) \
-  P(ZC_MAIL_ARRIVED) \
-  P(ZC_AUCTION_RESULT) \
-  P(ZC_AUCTION_LIST) \
-  P(ZC_MAIL_ATTACH_RESULT) \
-  P(ZC_AUCTION_ITEM_SET_RESULT) \
-  P(ZC_MAIL_DELETE_RESULT) \
-  P(ZC_AUCTION_CLOSE_RESULT) \
-  P(ZC_AUCTION_WINDOW) \
-  P(ZC_MAIL_WINDOW) \
-  P(ZC_MAIL_RETURN_RESULT) \
+  Z(ZC_MAIL_LIST, Zc_MailList, 8) \
+  Z(ZC_MAIL_CONTENT, Zc_MailContent, 99) \
+  Z(ZC_MAIL_ITEM_TAKEN, Zc_MailItemTaken, 3) \
+  Z(ZC_MAIL_SEND_RESULT, Zc_MailSendResult, 3) \
+  Z(ZC_MAIL_ARRIVED, Zc_MailArrived, 70) \
+  Z(ZC_AUCTION_RESULT, Zc_AuctionResult, 3) \
+  Z(ZC_AUCTION_LIST, Zc_AuctionList, 12) \
+  Z(ZC_MAIL_ATTACH_RESULT, Zc_MailAttachResult, 5) \
+  Z(ZC_AUCTION_ITEM_SET_RESULT, Zc_AuctionItemSetResult, 5) \
+  Z(ZC_MAIL_DELETE_RESULT, Zc_MailDeleteResult, 8) \
+  Z(ZC_AUCTION_CLOSE_RESULT, Zc_AuctionCloseResult, 6) \
+  Z(ZC_AUCTION_WINDOW, Zc_AuctionWindow, 6) \
+  Z(ZC_MAIL_WINDOW, Zc_MailWindow, 6) \
+  Z(ZC_MAIL_RETURN_RESULT, Zc_MailReturnResult, 8) \
   /* Item list variants, item time notices and cash shop packets: ItemListPackets.cpp */ \
   Z(ZC_CASH_SHOP_LIST, Zc_CashShopList, 12) \
   Z(ZC_CASH_BUY_RESULT, Zc_CashBuyResult, 12) \
@@ -379,16 +379,16 @@
   Z(ZC_ITEM_PICKUP_ACK3, Zc_ItemPickupAck3, 29) \
   Z(ZC_EQUIP_VIEW, Zc_EquipView, 43) \
   /* Notice balloon, billing and server message packets: NoticeBillingPackets.cpp */ \
-  P(ZC_NOT_ALLOWED_HERE) \
+  Z(ZC_NOT_ALLOWED_HERE, Zc_NotAllowedHere, 4) \
   Z(ZC_QUIT_ACK, Zc_QuitAck, 4) \
-  P(ZC_SKILL_UNIT_TEXT) \
-  P(ZC_BILLING_INFO) \
-  P(ZC_PLAY_TIME_LEFT) \
-  P(ZC_TARGET_NOTICE) \
-  P(ZC_PREMIUM_SERVICE_NOTICE) \
-  P(ZC_QUIZ_NOTICE) \
-  P(ZC_ACTOR_COLOR_CHAT) \
-  P(ZC_MESSAGE_BY_ID_ARGS) \
+  Z(ZC_SKILL_UNIT_TEXT, Zc_SkillUnitText, 86) \
+  Z(ZC_BILLING_INFO, Zc_BillingInfo, 14) \
+  Z(ZC_PLAY_TIME_LEFT, Zc_PlayTimeLeft, 10) \
+  Z(ZC_TARGET_NOTICE, Zc_TargetNotice, 32) \
+  Z(ZC_PREMIUM_SERVICE_NOTICE, Zc_PremiumServiceNotice, 14) \
+  Z(ZC_QUIZ_NOTICE, Zc_QuizNotice, 6) \
+  Z(ZC_ACTOR_COLOR_CHAT, Zc_ActorColorChat, 12) \
+  Z(ZC_MESSAGE_BY_ID_ARGS, Zc_MessageByIdArgs, 6) \
   /* Windows opened by the server: monster info, questions, book, shortcuts and equipment switch: ServerWindowPackets.cpp */ \
   P(ZC_MONSTER_INFO) \
   P(ZC_MARRIAGE_PROPOSAL) \
@@ -400,24 +400,24 @@
   P(ZC_EQUIP_OPEN_SETTING2) \
   S(ZC_SHORTCUT_LIST2, Zc_ShortcutList, 268) \
   /* Map properties, battlefield, skill delays and memorial dungeon packets: MapPropertyPackets.cpp */ \
-  P(ZC_CELL_TYPE) \
+  Z(ZC_CELL_TYPE, Zc_CellType, 24) \
   Z(ZC_MAP_KIND, Zc_MapKind, 4) \
   Z(ZC_MAP_TYPE, Zc_MapType, 4) \
-  P(ZC_IGNORED_0283) \
-  P(ZC_MEMORIAL_QUEUE) \
-  P(ZC_MEMORIAL_QUEUE_RANK) \
-  P(ZC_MEMORIAL_INFO) \
-  P(ZC_MEMORIAL_STATE) \
-  P(ZC_MEMORIAL_ERROR) \
-  P(ZC_BATTLEFIELD_CHAT) \
-  P(ZC_BATTLEFIELD_TEAM) \
+  Z(ZC_IGNORED_0283, Zc_Ignored0283, 6) \
+  Z(ZC_MEMORIAL_QUEUE, Zc_MemorialQueue, 65) \
+  Z(ZC_MEMORIAL_QUEUE_RANK, Zc_MemorialQueueRank, 4) \
+  Z(ZC_MEMORIAL_INFO, Zc_MemorialInfo, 71) \
+  Z(ZC_MEMORIAL_STATE, Zc_MemorialState, 10) \
+  Z(ZC_MEMORIAL_ERROR, Zc_MemorialError, 2) \
+  Z(ZC_BATTLEFIELD_CHAT, Zc_BattlefieldChat, 32) \
+  Z(ZC_BATTLEFIELD_TEAM, Zc_BattlefieldTeam, 32) \
   Z(ZC_BATTLEFIELD_SCORE, Zc_BattlefieldScore, 6) \
-  P(ZC_BATTLEFIELD_MEMBER_POS) \
-  P(ZC_BATTLEFIELD_MEMBER_HP) \
-  P(ZC_MAP_PROPERTIES) \
-  P(ZC_BALLOON_FONT) \
+  Z(ZC_BATTLEFIELD_MEMBER_POS, Zc_BattlefieldMemberPos, 36) \
+  Z(ZC_BATTLEFIELD_MEMBER_HP, Zc_BattlefieldMemberHp, 34) \
+  Z(ZC_MAP_PROPERTIES, Zc_MapProperties, 6) \
+  Z(ZC_BALLOON_FONT, Zc_BalloonFont, 8) \
   Z(ZC_PROGRESS_BAR, Zc_ProgressBar, 10) \
   Z(ZC_PROGRESS_CANCEL, Zc_ProgressCancel, 2) \
-  P(ZC_SKILL_DELAY) \
-  P(ZC_SKILL_DELAY_LIST)
+  Z(ZC_SKILL_DELAY, Zc_SkillDelay, 8) \
+  Z(ZC_SKILL_DELAY_LIST, Zc_SkillDelayList, 4)
 // clang-format on
