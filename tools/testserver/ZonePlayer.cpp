@@ -48,6 +48,8 @@ std::string ZoneEvent::Line() const {
       return request + " " + std::to_string(target) + (granted ? " granted" : " refused");
     case Kind::Deal:
       return "deal " + request;
+    case Kind::Companion:
+      return "companion " + request + (target ? " " + std::to_string(target) : "");
   }
   return {};
 }
