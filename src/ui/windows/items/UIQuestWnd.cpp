@@ -79,8 +79,8 @@ void UIQuestWnd::OnCreate(int w, int h) {
   AddSysButton(this, "base", 3, 3, kBase, nullptr);
   AddSysButton(this, "mini", w - 28, 3, kMini, "Ctrl+U");
   AddSysButton(this, "close", w - 14, 3, kClose, "Alt+U");
-  AddBitmapButton(this, Ui("btn_view"), w - 107, h - 24, kView);
-  AddBitmapButton(this, Ui("btn_close"), w - 61, h - 24, kClose);
+  m_viewButton = AddBitmapButton(this, Ui("btn_view"), w - 107, h - 24, kView);
+  m_closeButton = AddBitmapButton(this, Ui("btn_close"), w - 61, h - 24, kClose);
   m_fullHeight = h;
 }
 
@@ -135,6 +135,11 @@ void UIQuestWnd::OnDraw() {
     DrawText(101, y + 1, text, 0, 0, 12, active ? 0x969696 : 0xC8C8C8);
     DrawText(100, y, text, 0, 0, 12, active ? kBlack : 0x464646);
   }
+}
+
+void UIQuestWnd::PlaceBottomButtons() {
+  if (m_viewButton) m_viewButton->Move(m_w - 107, m_h - 24);
+  if (m_closeButton) m_closeButton->Move(m_w - 61, m_h - 24);
 }
 
 void UIQuestWnd::SetTab(int tab) {
@@ -199,6 +204,7 @@ intptr_t UIQuestWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, intpt
       m_record = reinterpret_cast<UIWndInfo*>(val1);
       m_fullHeight = std::max<int32_t>(m_record->orgHeight, 60);
       if (m_record->w > 0 && m_fullHeight > 0) Resize(m_record->w, m_fullHeight);
+      PlaceBottomButtons();
       SetTab(m_record->curTab);
       if (m_record->h == kTitleStrip) ToggleCollapsed(this, &m_fullHeight);
       UIWindow::Move(m_record->x, m_record->y);

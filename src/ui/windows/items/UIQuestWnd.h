@@ -39,10 +39,14 @@ class UIQuestWnd : public UIFrameWnd {
 
  private:
   void SetTab(int tab);
+  // The bottom buttons stand at the window's foot, wherever a resize put it.
+  void PlaceBottomButtons();
   void OpenDetails() const;
   int Scroll(int rows);
 
-  UIWndInfo* m_record = nullptr;  // the window manager's
+  UIWndInfo* m_record = nullptr;     // the window manager's
+  UIWindow* m_viewButton = nullptr;  // children
+  UIWindow* m_closeButton = nullptr;
   int m_tab = 0;
   int m_firstRow = 0;
   int32_t m_selected = 0;

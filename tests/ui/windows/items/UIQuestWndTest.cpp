@@ -46,6 +46,12 @@ class UIQuestWndTest : public GameWndTest {
 TEST_F(UIQuestWndTest, TabsFilterByTheActiveFlagAndRowsAreFortyPixelsHigh) {
   UIQuestWnd* w = Open();
   ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->GetHeight(), 200) << "the saved record's height";
+  // The view button stands inside the window after the record's resize.
+  bool viewInside = false;
+  for (UIWindow* c : w->GetChildren())
+    if (c->GetId() == UIQuestWnd::kView) viewInside = c->GetY() + c->GetHeight() <= w->GetHeight();
+  EXPECT_TRUE(viewInside);
   EXPECT_EQ(w->GetTab(), 0);
   EXPECT_EQ(w->ShownCount(), 2);
   EXPECT_EQ(w->QuestAtY(25), 1);
