@@ -2,7 +2,8 @@
 // device; the controls' own frame costs: a long list scrolling with a growing chat log, and typing into an
 // edit box; the character's windows over the sample data: the inventory with 100 items and the item detail
 // open while the basic info panel follows a changing HP every frame; an NPC shop of 500 items and a
-// storage of 600 scrolled every frame.
+// storage of 600 scrolled every frame; the quest list of 100 quests and the homunculus window, both
+// changing every frame.
 #include "AllocationCounter.h"
 #include "app/ClientInfo.h"
 #include "app/Language.h"
@@ -458,6 +459,58 @@ void BM_ShopAndStorageFrame(benchmark::State& state) {
   g_session.m_storageItems.clear();
 }
 BENCHMARK(BM_ShopAndStorageFrame)->Unit(benchmark::kMillisecond);
+
+// The quest list with 100 quests of 5 objectives each (the records keep three targets; the other two are
+// what a server may claim) open on its "all" tab and scrolled a row every frame, and the homunculus window
+// updating every frame as its HP, SP, experience and fullness change.
+void BM_QuestAndHomunFrame(benchmark::State& state) {
+  SampleUi ui;
+  if (!ui.Open(state, "qel_bench_ui_quests")) return;
+  g_session.m_quests.clear();
+  for (int i = 0; i < 100; ++i) {
+    QuestInfo q;
+    q.m_questId = 7000 + i;
+    q.m_isActive = static_cast<uint8_t>(i % 2);
+    q.m_huntCount = 5;
+    for (int m = 0; m < 3; ++m) {
+      q.m_huntIds[m] = 1002 + m;
+      q.m_huntCounts[m] = static_cast<int16_t>(i + m);
+      std::snprintf(q.m_huntNames[m], sizeof q.m_huntNames[m], "Target %d", m);
+    }
+    g_session.UpdateQuest(q);
+  }
+  g_session.m_homunId = 120004, g_session.m_homunState = 6001;
+  g_session.m_homunMaxHp = 3000, g_session.m_homunMaxSp = 400, g_session.m_homunNextExp = 90000;
+  UIWindow* quests = g_windowMgr.MakeWindow(WID_QUEST);
+  UIWindow* homun = g_windowMgr.MakeWindow(WID_HOMUN_INFO);
+  if (!quests || !homun) {
+    state.SkipWithError("a window is missing");
+    return;
+  }
+  quests->SendMsg(nullptr, UM_TAB_SELECTED, 2, 0, 0, 0);
+  homun->Move(300, 100);
+  int step = 1;
+  auto frame = [&](int n) {
+    if (quests->SendMsg(nullptr, UM_SCROLL, step, 0, 0, 0) == 0) {
+      step = -step;
+      quests->SendMsg(nullptr, UM_SCROLL, step, 0, 0, 0);
+    }
+    g_session.m_homunHp = 100 + n % 2900;
+    g_session.m_homunSp = 50 + n % 350;
+    g_session.m_homunExp = n % 90000;
+    g_session.m_homunHunger = n % 100;
+    homun->Invalidate();
+    UiFrame();
+  };
+  int n = 0;
+  MeasureUiFrames(state, frame, n);
+  state.counters["boxes"] = static_cast<double>(ui.boxes.shown.size());
+  g_windowMgr.DeleteWindow(WID_QUEST);
+  g_windowMgr.DeleteWindow(WID_HOMUN_INFO);
+  g_session.m_quests.clear();
+  g_session.m_homunId = 0;
+}
+BENCHMARK(BM_QuestAndHomunFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -63,6 +63,7 @@ void CSession::Init() {
   m_petEggIndex = -1;
   m_petPrevHunger = 100;
   m_petName[0] = 0;
+  m_quests.clear();
 
   InitPetEmotionTable();
   LoadMapInfoTable();

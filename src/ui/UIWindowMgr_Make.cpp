@@ -27,6 +27,7 @@
 #include "ui/windows/general/UIChatRoomPasswordWnd.h"
 #include "ui/windows/general/UIChatRoomWnd.h"
 #include "ui/windows/general/UIChooseWnd.h"
+#include "ui/windows/general/UICompanionInfoWnd.h"
 #include "ui/windows/general/UIEquipWnd.h"
 #include "ui/windows/general/UIExchangeAcceptWnd.h"
 #include "ui/windows/general/UIItemCollectionWnd.h"
@@ -51,6 +52,7 @@
 #include "ui/windows/items/UIMerchantItemShopWnd.h"
 #include "ui/windows/items/UIMerchantItemWnd.h"
 #include "ui/windows/items/UIMerchantShopMakeWnd.h"
+#include "ui/windows/items/UIQuestWnd.h"
 #include "ui/windows/social/SocialWindows.h"
 #include "ui/windows/social/UIBookWnd.h"
 #include "ui/windows/social/UICartListWnd.h"
@@ -340,6 +342,16 @@ UIWindow* MakeClassWindow(int id) {
       return new UISayDialogWnd();
     case WID_CHOOSE:
       return new UIChooseWnd();
+    case WID_PET_INFO:
+      return new UIPetInfoWnd();
+    case WID_HOMUN_INFO:
+      return new UIHomunInfoWnd();
+    case WID_MERCENARY_INFO:
+      return new UIMercenaryInfoWnd();
+    case WID_QUEST:
+      return new UIQuestWnd();
+    case WID_QUEST_INFO:
+      return new UIQuestInfoWnd();
     case WID_CHAT_ROOM_MAKE:
       return new UIChatRoomMakeWnd();
     case WID_CHAT_ROOM:

@@ -54,7 +54,7 @@ TEST_F(SampleItemsTest, TheSampleItemsShowInEveryItemWindowWithoutAMissingFile) 
   mode.DispatchPacket(entry[0].data(), entry[0].size());
   mode.DispatchPacket(entry[1].data(), entry[1].size());
   mode.DispatchPacket(entry[2].data(), entry[2].size());
-  EXPECT_EQ(g_session.GetInventoryItemCount(), 12);
+  EXPECT_EQ(g_session.GetInventoryItemCount(), 13);
   worn(testserver::ZoneInventory::kFirstIndex + 2, 2);
   worn(testserver::ZoneInventory::kFirstIndex + 3, 16);
   EXPECT_EQ(g_session.GetEquipSlotItem(1).GetItemId(), 1101);

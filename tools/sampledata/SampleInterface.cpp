@@ -344,4 +344,37 @@ void WriteSampleGameWindows(const fs::path& dir) {
     PutLabel(out, std::string("map/map_") + sign + "1.bmp", 12, 12, 0xF3EEE2,
              std::string(sign) == "plus" ? "+" : "-");
   }
+  // The companions' windows: the homunculus and mercenary background with the combat values' labels, and
+  // their buttons in the three-picture scheme.
+  Pic homun = Panel(280, 180, kBody);
+  const char* const kCombat[8] = {"ATK", "MATK", "HIT", "CRIT", "DEF", "MDEF", "FLEE", "ASPD"};
+  for (int r = 0; r < 8; ++r) Write(&homun, 6, 28 + 18 * r, kCombat[r]);
+  homun.Fill(0, 0, 280, 17, 0xDCD6C8);
+  out.Put(basic + "homuninfo_bg.bmp", homun);
+  struct Button {
+    const char* name;
+    const char* caption;
+    int w;
+  };
+  for (Button b :
+       {Button{"btn_rewrite", "NAME", 40}, Button{"btn_del", "DEL", 40}, Button{"btn_skill", "SKILL", 40},
+        Button{"btn_feed", "FEED", 40}, Button{"btn_fired", "FIRE", 40}}) {
+    PutLabel(out, std::string(b.name) + ".bmp", b.w, 16, 0xE6E1D6, b.caption);
+    PutLabel(out, std::string(b.name) + "_a.bmp", b.w, 16, 0xF3EEE2, b.caption);
+    PutLabel(out, std::string(b.name) + "_b.bmp", b.w, 16, 0xCFC9BC, b.caption);
+  }
+  // The quest list's tabs (active, inactive, all) and the quest details' page, close and target buttons.
+  for (int t = 1; t <= 3; ++t) {
+    Pic tabs(20, 94, 0xD9D4C8);
+    tabs.Box(0, 0, 20, 94, kEdge);
+    tabs.Fill(1, 1 + 31 * (t - 1), 18, 30, kBody);
+    const char* const kTabs[3] = {"ON", "OFF", "ALL"};
+    for (int k = 0; k < 3; ++k) Write(&tabs, 3, 12 + 31 * k, kTabs[k]);
+    out.Put(basic + "tab_que_0" + std::to_string(t) + ".bmp", tabs);
+  }
+  out.Put(basic + "quest_window.bmp", Panel(350, 375, kBody));
+  PutLabel(out, basic + "que_close_off.bmp", 11, 11, 0xE6E1D6, "X");
+  PutLabel(out, basic + "que_close_on.bmp", 11, 11, 0xF3EEE2, "X");
+  for (const char* letter : {"a", "b", "c"})
+    PutLabel(out, basic + "que_btn_" + letter + ".bmp", 40, 16, 0xE6E1D6, "LIST");
 }

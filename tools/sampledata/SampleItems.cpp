@@ -28,6 +28,8 @@ const std::vector<SampleItem>& SampleItems() {
       {909, "Shiny_Bead", "shiny_bead", 3, 0, 0, 0, 0, 0x60C0E0, "A small shiny bead."},
       {713, "Empty_Bottle", "empty_bottle", 3, 0, 0, 0, 0, 0xC0D0D0, "An empty glass bottle."},
       {603, "Old_Box", "old_box", 2, 0, 0, 0, 0, 0xA07040, "An old box; who knows what is inside."},
+      {9001, "Pet_Egg", "pet_egg", 7, 0, 0, 0, 0, 0xF0E8D0,
+       "A warm speckled egg.|A small pet sleeps inside."},
   };
   return items;
 }

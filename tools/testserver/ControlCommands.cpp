@@ -3,6 +3,7 @@
 
 #include "TestServer.h"
 #include "ZoneCommands.h"
+#include "ZoneCompanions.h"
 #include "platform/Clock.h"
 
 #include <algorithm>
@@ -217,6 +218,27 @@ std::string Play(Deployment& servers, ControlState&, const std::vector<std::stri
   return "played " + args[0] + ": " + std::to_string(packets) + (packets == 1 ? " packet" : " packets");
 }
 
+// A companion request the zone took: "hatch", "pet-feed", "homun-feed", "pet-command", "homun-command",
+// "merc-command", "pet-rename" or "homun-rename".
+std::string ExpectCompanion(Deployment& servers, ControlState& state, const std::vector<std::string>& args) {
+  int seconds = 0;
+  if (args.empty() || !WaitSeconds(args, 1, seconds)) return {};
+  const std::string what = "companion " + args[0];
+  return Expect(servers, ZoneEvent::Kind::Companion, state.companionsChecked, seconds, what.c_str(),
+                [&](const ZoneEvent& e) { return e.request == args[0]; });
+}
+
+// The zone's packets of the companion, quest and server-window families: "pet-egg" offers the sample egg,
+// "quests" sends the sample quest log, "all" plays one packet of every id.
+std::string Companions(Deployment& servers, ControlState&, const std::vector<std::string>& args) {
+  if (args.size() != 1 || (args[0] != "pet-egg" && args[0] != "quests" && args[0] != "all")) return {};
+  const auto packets = args[0] == "all"      ? CompanionSamples()
+                       : args[0] == "quests" ? SampleQuestLog()
+                                             : PetEggOffer();
+  for (const auto& p : packets) servers.zone.Script(p);
+  return "companions " + args[0] + ": " + std::to_string(packets.size()) + " packets";
+}
+
 std::string Sync(Deployment&, ControlState&, const std::vector<std::string>& args) {
   return args.empty() ? "sync" : "";
 }
@@ -274,6 +296,10 @@ const std::vector<ControlCommand>& ControlCommands() {
         {"mail", "", Mail},
         // Every packet of the mail, auction, item-service, notice and map-property families once.
         {"play-mail", "", PlayMail},
+        // The zone took a companion request (tools/testserver/ZoneCompanions.cpp).
+        {"expect-companion", "REQUEST [SECONDS]", ExpectCompanion},
+        // The companion, quest and server-window packets: the egg list, or one packet of every id.
+        {"companions", "pet-egg|quests|all", Companions},
         // Answers "sync" once every command before it is done (the driver's last line).
         {"sync", "", Sync},
     };

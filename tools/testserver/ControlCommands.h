@@ -13,6 +13,7 @@ class Deployment;
 struct ControlState {
   size_t walksChecked = 0, attacksChecked = 0, pickUpsChecked = 0, skillsChecked = 0, chatsChecked = 0,
          whispersChecked = 0, itemsChecked = 0, dealsChecked = 0, socialChecked = 0;
+  size_t companionsChecked = 0;
 };
 
 // One command: its name, its arguments' form for the usage line, and the function that runs it. A

@@ -1,6 +1,7 @@
 // Scripted account, character and zone server on loopback for tests and the sample run.
 #include "TestServer.h"
 
+#include "ZoneCompanions.h"
 #include "ZoneRequests.h"
 #include "ZoneScene.h"
 #include "ZoneWarps.h"
@@ -407,6 +408,18 @@ void TestServer::AnswerSample(const ClientPacket& p) {
     std::lock_guard<std::mutex> lock(m_commandLock);
     for (ZoneEvent& e : events) m_zonePlayer.Record(std::move(e));
     LogZoneEvents();
+  }
+  // The companions: the pet hatched from its egg, the feedings and the commands.
+  if (m_residents) {
+    std::vector<ZoneEvent> events;
+    std::vector<std::vector<uint8_t>> answers;
+    {
+      std::lock_guard<std::mutex> lock(m_commandLock);
+      answers = AnswerCompanionRequest(p, m_zonePlayer.X(), m_zonePlayer.Y(), events);
+      for (ZoneEvent& e : events) m_zonePlayer.Record(std::move(e));
+      LogZoneEvents();
+    }
+    for (const auto& bytes : answers) Send(bytes);
   }
   AnswerWarps(p);
   {

@@ -216,6 +216,7 @@ ZoneInventory::ZoneInventory() {
       Make(i + 9, 909, 3, 15),             // Shiny Bead
       Make(i + 10, 713, 3, 4),             // Empty Bottle
       Make(i + 11, 603, 2, 1),             // Old Box
+      Make(i + 12, 9001, 7, 1),            // Pet Egg
   };
   m_items[2].cards[0] = 4010;  // the sword carries a card in the first of its slots
 }

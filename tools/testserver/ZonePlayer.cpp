@@ -50,6 +50,8 @@ std::string ZoneEvent::Line() const {
       return "deal " + request;
     case Kind::Social:
       return "social " + request;
+    case Kind::Companion:
+      return "companion " + request + (target ? " " + std::to_string(target) : "");
   }
   return {};
 }

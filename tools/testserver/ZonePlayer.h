@@ -30,7 +30,7 @@ std::vector<uint8_t> ItemPickupAck(uint16_t index, const ZoneGroundItem& item, u
 
 // One request of the sample character the zone side answered, for the smoke test's checks.
 struct ZoneEvent {
-  enum class Kind : uint8_t { Walk, Attack, PickUp, Skill, Chat, Whisper, Item, Deal, Social };
+  enum class Kind : uint8_t { Walk, Attack, PickUp, Skill, Chat, Whisper, Item, Deal, Social, Companion };
   Kind kind = Kind::Walk;
   int fromX = 0, fromY = 0, toX = 0, toY = 0;  // a walk's cells
   uint32_t target = 0;  // the attacked actor, the picked-up item, a skill's target or an item's index

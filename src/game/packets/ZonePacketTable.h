@@ -183,16 +183,16 @@
   Z(ZC_ACTOR_EFFECT_NUMBER, Zc_ActorEffectNumber, 14) \
   Z(ZC_ACTOR_ORB_COUNT_FLAG, Zc_ActorOrbCountFlag, 10) \
   /* Quest packets: QuestPackets.cpp */ \
-  P(ZC_QUEST_LIST) \
-  P(ZC_QUEST_DETAILS) \
-  P(ZC_QUEST_ADD) \
-  P(ZC_QUEST_REMOVE) \
-  P(ZC_QUEST_HUNT_COUNTS) \
-  P(ZC_QUEST_ACTIVE) \
+  Z(ZC_QUEST_LIST, Zc_QuestList, 8) \
+  Z(ZC_QUEST_DETAILS, Zc_QuestDetails, 8) \
+  Z(ZC_QUEST_ADD, Zc_QuestAdd, 107) \
+  Z(ZC_QUEST_REMOVE, Zc_QuestRemove, 6) \
+  Z(ZC_QUEST_HUNT_COUNTS, Zc_QuestHuntCounts, 6) \
+  Z(ZC_QUEST_ACTIVE, Zc_QuestActive, 7) \
   /* Pet and homunculus feeding results and pet talk: PetTalkPackets.cpp */ \
-  P(ZC_PET_FEED_RESULT) \
-  P(ZC_ACTOR_TALK_NUMBER) \
-  P(ZC_HOMUN_FEED_RESULT) \
+  Z(ZC_PET_FEED_RESULT, Zc_FeedResult, 5) \
+  Z(ZC_ACTOR_TALK_NUMBER, Zc_ActorTalkNumber, 10) \
+  S(ZC_HOMUN_FEED_RESULT, Zc_FeedResult, 5) \
   /* Guild summary, guild money result and partner name packets: GuildSummaryPackets.cpp */ \
   Z(ZC_GUILD_INFO2, Zc_GuildInfo2, 114) \
   Z(ZC_GUILD_MONEY_RESULT, Zc_GuildMoneyResult, 3) \
@@ -303,14 +303,14 @@
   Z(ZC_GUILD_RELATION_REMOVED, Zc_GuildRelationRemoved, 10) \
   Z(ZC_GUILD_RELATION_ADDED, Zc_GuildRelationAdded, 34) \
   /* Pet, homunculus and mercenary packets: CompanionPackets.cpp */ \
-  P(ZC_PET_INFO) \
-  P(ZC_PET_CHANGE) \
-  P(ZC_PET_EGG_LIST) \
+  Z(ZC_PET_INFO, Zc_PetInfo, 37) \
+  Z(ZC_PET_CHANGE, Zc_PetChange, 11) \
+  Z(ZC_PET_EGG_LIST, Zc_PetEggList, 4) \
   Z(ZC_HOMUN_INFO, Zc_HomunInfo, 71) \
   Z(ZC_HOMUN_CHANGE, Zc_HomunChange, 12) \
-  P(ZC_MERC_INFO) \
-  P(ZC_MERC_STATUS) \
-  P(ZC_HOMUN_STATUS) \
+  Z(ZC_MERC_INFO, Zc_MercInfo, 80) \
+  Z(ZC_MERC_STATUS, Zc_MercStatus, 8) \
+  Z(ZC_HOMUN_STATUS, Zc_HomunStatus, 8) \
   /* Item making, repair, refining, identification and card composition packets: ItemServicePackets.cpp */ \
   Z(ZC_IDENTIFY_LIST, Zc_IdentifyList, 4) \
   Z(ZC_IDENTIFY_RESULT, Zc_IdentifyResult, 5) \
@@ -390,14 +390,14 @@
   Z(ZC_ACTOR_COLOR_CHAT, Zc_ActorColorChat, 12) \
   Z(ZC_MESSAGE_BY_ID_ARGS, Zc_MessageByIdArgs, 6) \
   /* Windows opened by the server: monster info, questions, book, shortcuts and equipment switch: ServerWindowPackets.cpp */ \
-  P(ZC_MONSTER_INFO) \
-  P(ZC_MARRIAGE_PROPOSAL) \
-  P(ZC_ADOPTION_REQUEST) \
-  P(ZC_TYPED_CONFIRM) \
-  P(ZC_BOOK_OPEN) \
+  Z(ZC_MONSTER_INFO, Zc_MonsterInfo, 29) \
+  Z(ZC_MARRIAGE_PROPOSAL, Zc_MarriageProposal, 34) \
+  Z(ZC_ADOPTION_REQUEST, Zc_AdoptionRequest, 34) \
+  Z(ZC_TYPED_CONFIRM, Zc_TypedConfirm, 3) \
+  Z(ZC_BOOK_OPEN, Zc_BookOpen, 10) \
   Z(ZC_SHORTCUT_LIST, Zc_ShortcutList, 191) \
-  P(ZC_EQUIP_OPEN_SETTING) \
-  P(ZC_EQUIP_OPEN_SETTING2) \
+  Z(ZC_EQUIP_OPEN_SETTING, Zc_EquipOpenSetting, 10) \
+  Z(ZC_EQUIP_OPEN_SETTING2, Zc_EquipOpenSetting2, 3) \
   S(ZC_SHORTCUT_LIST2, Zc_ShortcutList, 268) \
   /* Map properties, battlefield, skill delays and memorial dungeon packets: MapPropertyPackets.cpp */ \
   Z(ZC_CELL_TYPE, Zc_CellType, 24) \

@@ -20,6 +20,7 @@
 #include "ui/WindowIds.h"
 #include "ui/windows/GameWndServices.h"
 #include "ui/windows/general/UICardItemIllustWnd.h"
+#include "ui/windows/social/UIBookWnd.h"
 
 #include <cstdio>
 #include <ctime>
@@ -281,13 +282,9 @@ void UIItemCollectionWnd::OnRBtnDown(int x, int y) {
 
 void UIItemCollectionWnd::ReadBook(int command) {
   const std::string id = m_item.m_itemName;
-  char name[128];
-  if (g_serviceType == 10 && g_language)
-    std::snprintf(name, sizeof name, "%sbook\\%s.txt", g_language->GetLanguageFolder().c_str(), id.c_str());
-  else
-    std::snprintf(name, sizeof name, "book\\%s.txt", id.c_str());
+  const std::string name = UIBookWnd::BookFileName(id.c_str());
   CFile file;
-  if (!file.Open(name, 0)) {
+  if (name.empty() || !file.Open(name.c_str(), 0)) {
     ShowChatNotice(plat::Cp949("책이 없습니다"), 0x000000FF);
     return;
   }

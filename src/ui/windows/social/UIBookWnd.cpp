@@ -9,6 +9,7 @@
 #include "app/Utilities.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "platform/Log.h"
 #include "platform/Settings.h"
 #include "res/File.h"
 #include "session/ItemTable.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -63,6 +65,13 @@ constexpr BookButton kButtons[4] = {
 UIBookWnd::~UIBookWnd() { RemoveBalloon(); }
 
 std::string UIBookWnd::BookFileName(const char* itemIdText) {
+  // A book name is an item or book number: one with path characters could leave the book folder.
+  const std::string_view stem = itemIdText ? itemIdText : "";
+  if (stem.find_first_of("/\\:") != std::string_view::npos || stem.find("..") != std::string_view::npos) {
+    plat::LogWarning("book: name \"%.*s\" leaves the book folder; not opened", static_cast<int>(stem.size()),
+                     stem.data());
+    return {};
+  }
   char name[160];
   if (g_serviceType == 10 && g_language)
     std::snprintf(name, sizeof name, "%sbook\\%s.txt", g_language->GetLanguageFolder().c_str(),
@@ -143,6 +152,7 @@ void UIBookWnd::WriteBookmark() const {
 
 bool UIBookWnd::Load(const char* itemIdText) {
   std::string name = BookFileName(itemIdText);
+  if (name.empty()) return false;
   if (g_language) name = g_language->GetLocalizedPath(name.c_str());
   CFile file;
   if (!file.Open(name.c_str(), 0)) return false;

@@ -1,0 +1,84 @@
+// Pet and homunculus feeding results and pet talk: the answers to a feeding and the talk numbers.
+#include "app/MsgFormat.h"
+#include "app/MsgIds.h"
+#include "app/MsgStr.h"
+#include "game/GameMode.h"
+#include "net/PacketReader.h"
+#include "session/ItemInfo.h"
+#include "session/Session.h"
+#include "ui/UIWindowMgr.h"
+#include "world/ActorMsgIds.h"
+#include "world/GameActor.h"
+
+#include <string>
+
+namespace {
+
+constexpr uint16_t kHomunFeedResultId = 0x022f;
+constexpr int kFoodMissingMsg = 591;
+constexpr uint32_t kFoodMissingColor = 0x1e1ef5, kPetTalkColor = 0xfafafa;
+constexpr int kHomunFeedMotion = 29, kHomunRefusesEmotion = 4;
+constexpr int32_t kFirstTalkNumber = 50000, kFirstAddressedTalkNumber = 90000;
+
+void AddFoodMissingLine(uint16_t foodId) {
+  ItemInfo food;
+  food.SetItemId(foodId);
+  const std::string line = FormatMsg(MsgStr(kFoodMissingMsg), {food.GetDisplayName()});
+  for (int message : {UIWM_CHAT_ADDLINE, UIWM_CHAT_ADDLINE_BATTLE})
+    g_windowMgr.SendMsg(message, reinterpret_cast<intptr_t>(line.c_str()), kFoodMissingColor, 0, 0);
+}
+
+}  // namespace
+
+void CGameMode::Zc_FeedResult(const uint8_t* packet, size_t length) {
+  PacketReader in(packet, length);
+  const uint16_t id = in.U16(0);
+  const uint8_t result = in.U8(2);
+  const uint16_t food = in.U16(3);
+  if (!in.Ok()) return;
+  if (id == kHomunFeedResultId) {
+    if (result != 0) {
+      m_homunMotionRequest = kHomunFeedMotion;
+      return;
+    }
+    AddFoodMissingLine(food);
+    if (CGameActor* homun = FindActor(static_cast<uint32_t>(g_session.m_homunId)))
+      homun->SendMsg(nullptr, AM_EMOTION, kHomunRefusesEmotion, 0, 0);
+    return;
+  }
+  if (result == 0) {
+    AddFoodMissingLine(food);
+    return;
+  }
+  const int32_t hunger = CSession::GetPetGrade(g_session.m_petPrevHunger);
+  const int32_t intimacy = CSession::GetPetGradeDiv10(g_session.m_petIntimacy);
+  SendMsg(MM_REQ_01A9, g_session.GetPetTalkId(g_session.m_petJob, 0, hunger), 0, 0);
+  if (hunger >= 0 && hunger < 5 && intimacy >= 0 && intimacy < 5)
+    SendMsg(MM_REQ_01A9, g_session.m_petEmotion[hunger][intimacy][0], 0, 0);
+}
+
+void CGameMode::Zc_ActorTalkNumber(const uint8_t* packet, size_t length) {
+  PacketReader in(packet, length);
+  const uint32_t aid = in.U32(2);
+  const int32_t value = in.I32(6);
+  if (!in.Ok()) return;
+  CGameActor* actor = FindActor(aid);
+  if (!actor) return;
+  if (value < kFirstTalkNumber) {
+    actor->SendMsg(nullptr, AM_EMOTION, value, 0, 0);
+    return;
+  }
+  const bool addressed = value >= kFirstAddressedTalkNumber;
+  const int32_t n = value - (addressed ? kFirstAddressedTalkNumber : kFirstTalkNumber);
+  const int32_t hunger = n % 10, event = (n / 10) % 10;
+  const int32_t job = 1000 + 100 * ((n / 10000) % 10) + 10 * ((n / 1000) % 10) + (n / 100) % 10;
+  char text[256] = {};
+  g_session.GetPetTalk(job, hunger, event, text, sizeof text);
+  if (!text[0]) return;
+  char line[320] = {};
+  g_session.FormatTalkLine(text, line, sizeof line, aid, addressed);
+  if (!line[0]) return;
+  actor->SendMsg(nullptr, AM_SAY, reinterpret_cast<intptr_t>(line), 0, 0);
+  if (!g_session.m_isNoTalkMsg && !g_session.m_isNoTalkMsg2)
+    g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE, reinterpret_cast<intptr_t>(line), kPetTalkColor, 0, 0);
+}

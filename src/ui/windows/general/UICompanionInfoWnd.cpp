@@ -1,0 +1,457 @@
+// The companions' windows: the pet, the homunculus and the mercenary with their values and commands.
+#include "ui/windows/general/UICompanionInfoWnd.h"
+
+#include "app/MsgFormat.h"
+#include "app/MsgIds.h"
+#include "app/MsgStr.h"
+#include "platform/CodePage.h"
+#include "session/ItemInfo.h"
+#include "session/Session.h"
+#include "ui/SkinMgr.h"
+#include "ui/UIButtons.h"
+#include "ui/UIEditCtrl.h"
+#include "ui/UIGauge.h"
+#include "ui/UIListBox.h"
+#include "ui/UIWindowMgr.h"
+#include "ui/UIWndInfo.h"
+#include "ui/WindowIds.h"
+#include "ui/windows/GameWndServices.h"
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+namespace {
+
+constexpr uint32_t kBlack = 0, kGreen = 0x00FF00, kDarkGrey = 0x1E1E1E, kGrey = 0x646464, kRed = 0x0000FF;
+constexpr int kHiddenAt = -100;
+constexpr size_t kMaxNameBytes = 23;
+constexpr int kFeedAskMsg = 601, kUnknownMsg = 676;
+constexpr int kNameMsg = 407, kLevelMsg = 408, kFullnessMsg = 585, kIntimacyMsg = 586, kAccessoryMsg = 597;
+constexpr int kWornMsg = 598, kNotWornMsg = 600;
+
+std::string Ui(const char* path) { return plat::Cp949((std::string("유저인터페이스\\") + path).c_str()); }
+
+// An interface picture's name, made once at each place that draws it: the windows draw every time they
+// repaint, and a repaint makes no text.
+#define Picture(path)                         \
+  [] {                                        \
+    static const std::string name = Ui(path); \
+    return name.c_str();                      \
+  }()
+
+struct Range {
+  int32_t lo, hi;
+  int msg;
+};
+
+const char* Word(const Range* ranges, size_t n, int32_t value) {
+  for (size_t i = 0; i < n; ++i)
+    if (value >= ranges[i].lo && value <= ranges[i].hi) return MsgStr(ranges[i].msg);
+  return MsgStr(kUnknownMsg);
+}
+
+bool AskYes(const std::string& question) { return g_windowMgr.ErrorMsg(question.c_str(), 2) == ID_YES; }
+
+void ToggleSkillList(int windowId) {
+  if (!g_windowMgr.DeleteWindow(windowId)) g_windowMgr.MakeWindow(windowId);
+}
+
+// The eight combat values right-aligned on x 79; the last is an attack delay shown as a speed.
+void DrawCombatValues(UIWindow& w, const int32_t* values) {
+  char text[24];
+  for (int i = 0; i < 8; ++i) {
+    const int64_t v = i == 7 ? (2000 - static_cast<int64_t>(values[i])) / 10 : values[i];
+    std::snprintf(text, sizeof text, "%lld", static_cast<long long>(v));
+    w.DrawTextRight(79, 24 + 18 * i, text, 0, 1, 14, kBlack);
+  }
+}
+
+void DrawHpSp(UIWindow& w, int32_t hp, int32_t maxHp, int32_t sp, int32_t maxSp) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%d / %d", hp, maxHp);
+  w.DrawText(218, 70, text, 0, 1, 14, kBlack);
+  std::snprintf(text, sizeof text, "%d / %d", sp, maxSp);
+  w.DrawText(218, 85, text, 0, 1, 14, kBlack);
+}
+
+template <class Gauge>
+Gauge* AddGauge(UIWindow* parent, int kind, int x, int y) {
+  auto* gauge = new Gauge();
+  gauge->m_kind = kind;
+  gauge->Create(85, 9);
+  gauge->Move(x, y);
+  parent->AddChild(gauge);
+  return gauge;
+}
+
+UIRatioBar* AddBar(UIWindow* parent, int x, int y, const int32_t* current, const int32_t* maximum,
+                   bool warn) {
+  auto* bar = new UIRatioBar();
+  bar->Create(102, 6);
+  bar->Move(x, y);
+  bar->SetValuePointers(current, maximum);
+  bar->m_noWarning = warn ? 0 : 1;
+  parent->AddChild(bar);
+  return bar;
+}
+
+const int32_t kFullnessMax = 100;
+
+}  // namespace
+
+// ---- shared ----
+
+void UICompanionInfoWnd::StoreInfo() { StoreWindowRect(*this, m_record); }
+
+void UICompanionInfoWnd::AddRenameControls(int x, int y, int buttonX, int buttonY) {
+  m_nameX = x, m_nameY = y, m_renameX = buttonX, m_renameY = buttonY;
+  m_nameEdit = new UIEditCtrl();
+  m_nameEdit->m_maxLength = 50;
+  m_nameEdit->SetBackColor(232, 232, 232);
+  m_nameEdit->Create(80, 16);
+  AddChild(m_nameEdit);
+  m_renameButton = AddBitmapButton(this, Ui("btn_rewrite"), buttonX, buttonY, kRename);
+}
+
+void UICompanionInfoWnd::PlaceRenameControls(bool shown) {
+  if (m_nameEdit) m_nameEdit->Move(shown ? m_nameX : kHiddenAt, shown ? m_nameY : kHiddenAt);
+  if (m_renameButton) m_renameButton->Move(shown ? m_renameX : kHiddenAt, shown ? m_renameY : kHiddenAt);
+}
+
+bool UICompanionInfoWnd::ConfirmNewName(int tooLongMsg, int askMsg, std::string& name) const {
+  name = m_nameEdit ? m_nameEdit->GetText() : "";
+  if (name.size() > kMaxNameBytes) {
+    g_windowMgr.ErrorMsg(MsgStr(tooLongMsg), 0);
+    return false;
+  }
+  return AskYes(FormatMsg(MsgStr(askMsg), {name.c_str()}));
+}
+
+void UICompanionInfoWnd::DrawChangedName(const char* name) {
+  DrawText(135, 24, name, 0, 0, 12, kGreen);
+  DrawText(136, 24, name, 0, 0, 12, kDarkGrey);
+}
+
+intptr_t UICompanionInfoWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2,
+                                     intptr_t val3, intptr_t val4) {
+  switch (message) {
+    case UM_SETWNDINFO:
+      if (val1 == 0 || val1 == -1) return 0;
+      m_record = reinterpret_cast<UIWndInfo*>(val1);
+      ApplyWndInfo(m_recordId, m_record, g_windowMgr.GetRendererWidth(), g_windowMgr.GetRendererHeight());
+      UIWindow::Move(m_record->x, m_record->y);
+      return 0;
+    case UM_COMMAND:
+      if (val1 == kClose) {
+        g_windowMgr.DeleteWindow(m_windowId);
+        return 0;
+      }
+      OnCommand(static_cast<int>(val1));
+      return 0;
+    case UM_REFRESH:
+      Invalidate();
+      return 0;
+    default:
+      return UIFrameWnd::SendMsg(sender, message, val1, val2, val3, val4);
+  }
+}
+
+// ---- pet ----
+
+UIPetInfoWnd::UIPetInfoWnd() : UICompanionInfoWnd(WID_PET_INFO, WI_PETINFO) {}
+
+void UIPetInfoWnd::OnCreate(int w, int) {
+  AddSysButton(this, "close", w - 14, 3, kClose, "Close");
+  AddRenameControls(135, 24, 230, 21);
+  if (!g_session.m_petName[0]) {
+    const char* job = g_session.GetJobDisplayName(g_session.m_petJob);
+    std::snprintf(g_session.m_petName, sizeof g_session.m_petName, "%s", job ? job : "");
+  }
+  m_nameEdit->SetText(g_session.m_petName);
+  PlaceRenameControls(g_session.m_petNameChanged == 0 && g_session.m_petJob != -1);
+  auto* command = AddLetteredButton(this, Ui("basic_interface\\txtbox_btn_"), 0, 44, kCommand);
+  if (command) command->Move(270 - command->GetWidth(), 44);
+  SetDefaultCommands(kClose, 0);
+}
+
+const char* UIPetInfoWnd::FullnessWord(int32_t fullness) {
+  static constexpr Range kRanges[] = {
+      {0, 10, 667}, {11, 25, 668}, {26, 75, 669}, {76, 90, 670}, {91, 100, 671}};
+  return Word(kRanges, std::size(kRanges), fullness);
+}
+
+const char* UIPetInfoWnd::IntimacyWord(int32_t intimacy) {
+  const int32_t job = g_session.GetSpriteJob();
+  if (job >= 4050 && job <= 4052) {
+    if (intimacy >= 0 && intimacy <= 20) return MsgStr(1022);
+    if (intimacy >= 21 && intimacy <= 40) return MsgStr(1021);
+  }
+  static constexpr Range kRanges[] = {
+      {0, 100, 672}, {101, 250, 673}, {251, 750, 669}, {751, 900, 674}, {901, 1000, 675}};
+  return Word(kRanges, std::size(kRanges), intimacy);
+}
+
+void UIPetInfoWnd::OnDraw() {
+  ClearSurface(SkinColorRef(2, 2));
+  DrawTitleBar(0, nullptr);
+  DrawBgBitmap(17, nullptr);
+  DrawBitmap(0, m_h - 12, LoadUIBitmap(Picture("sysboxs_ld.bmp")), true);
+  DrawBitmap(m_w - 12, m_h - 12, LoadUIBitmap(Picture("sysboxs_rd.bmp")), true);
+  const CSession& s = g_session;
+  if (s.m_petNameChanged) DrawChangedName(s.m_petName);
+  DrawText(5, 2, MsgStr(584), 0, 0, 12, kBlack);
+  DrawText(100, 24, MsgStr(kNameMsg), 0, 0, 12, kBlack);
+  DrawText(100, 44, MsgStr(kLevelMsg), 0, 0, 12, kBlack);
+  DrawText(100, 69, MsgStr(kFullnessMsg), 0, 0, 12, kBlack);
+  DrawText(100, 89, MsgStr(kIntimacyMsg), 0, 0, 12, kBlack);
+  char level[16];
+  std::snprintf(level, sizeof level, "%d", s.m_petLevel);
+  DrawText(135, 44, level, 0, 0, 12, kBlack);
+  DrawText(145, 69, FullnessWord(s.m_petHunger), 0, 0, 12, kBlack);
+  DrawText(145, 89, IntimacyWord(s.m_petIntimacy), 0, 0, 12, kBlack);
+  if (s.m_petJob < 1000 || s.m_petJob > 2060) return;
+  FillRect(160, 44, 110, 18, 0xFAE6E6);
+  DrawText(206 - 30, 48, "< Command >", 0, 0, 12, kBlack);
+  char illust[256];
+  CSession::GetPetIllustPath(s.m_petJob, illust, sizeof illust);
+  DrawBitmap(5, 21, LoadUIBitmap(illust), true);
+  DrawText(100, 119, MsgStr(kAccessoryMsg), 0, 0, 12, kBlack);
+  DrawText(100, 139, MsgStr(s.m_petAccessory != 0 ? kWornMsg : kNotWornMsg), 0, 0, 12, kBlack);
+}
+
+void UIPetInfoWnd::RunCommand(int row) {
+  switch (row) {
+    case kFeed:
+      if (AskYes(MsgStr(kFeedAskMsg))) SendGameMsg(MM_REQ_01A1, 1);
+      return;
+    case kPerform:
+      SendGameMsg(MM_REQ_01A1, 2);
+      return;
+    case kUnequip:
+      SendGameMsg(MM_REQ_01A1, 4);
+      return;
+    case kToEgg: {
+      SendGameMsg(MM_REQ_01A1, 3);
+      ItemInfo egg = g_session.GetInventoryItem(g_session.m_petEggIndex);
+      if (egg.m_itemIndex != 0) {
+        egg.m_isDamaged = 0;
+        g_session.UpdateInventoryItem(egg);
+      }
+      g_session.m_petEggIndex = -1;
+      g_session.m_petJob = -1;
+      if (UIWindow* items = g_windowMgr.GetWindow(WID_ITEM)) items->Invalidate();
+      g_windowMgr.DeleteWindow(WID_PET_INFO);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void UIPetInfoWnd::OnCommand(int id) {
+  if (id == kCommand) {
+    g_windowMgr.DeleteWindow(WID_DROP_DOWN);
+    UIWindow* holder = g_windowMgr.MakeWindow(WID_DROP_DOWN);
+    if (!holder) return;
+    for (int msg : {592, 593, 595, 594})
+      holder->SendMsg(this, UM_MENU_ADDITEM, reinterpret_cast<intptr_t>(MsgStr(msg)), 0, 0, 0);
+    holder->SendMsg(this, UM_LIST_SELECTROW, 0, 0, 0, 0);
+    holder->Resize(110, 64);
+    holder->SendMsg(this, UM_MENU_SETOWNER, WID_PET_INFO, 0, 0, 0);
+    int x = 160, y = 44;
+    GetAbsPos(x, y);
+    holder->UIWindow::Move(x, y);
+    return;
+  }
+  if (id != kRename) return;
+  std::string name;
+  if (!ConfirmNewName(682, 683, name)) return;
+  SendGameMsg(MM_REQ_01A5, reinterpret_cast<intptr_t>(name.c_str()));
+  g_session.m_petNameChanged = 1;
+  std::snprintf(g_session.m_petName, sizeof g_session.m_petName, "%s", name.c_str());
+  PlaceRenameControls(false);
+  Invalidate();
+}
+
+intptr_t UIPetInfoWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2, intptr_t val3,
+                               intptr_t val4) {
+  switch (message) {
+    case UM_COMBOBOX_SELECTED:
+      RunCommand(static_cast<int>(val1));
+      return 0;
+    case UM_ENTER:
+    case UM_DEFAULTCMD2: {
+      const int id = message == UM_ENTER ? m_defCmd1 : m_defCmd2;
+      if (id != 0) SendMsg(this, UM_COMMAND, id, 0, 0, 0);
+      return 0;
+    }
+    default:
+      return UICompanionInfoWnd::SendMsg(sender, message, val1, val2, val3, val4);
+  }
+}
+
+// ---- homunculus ----
+
+UIHomunInfoWnd::UIHomunInfoWnd() : UICompanionInfoWnd(WID_HOMUN_INFO, WI_HOMUNINFO) {}
+
+void UIHomunInfoWnd::OnCreate(int w, int) {
+  AddSysButton(this, "close", w - 14, 3, kClose, "Close");
+  AddRenameControls(135, 22, 232, 21);
+  if (!g_session.m_homunName[0]) {
+    const char* job = g_session.GetJobDisplayName(g_session.m_homunState);
+    std::snprintf(g_session.m_homunName, sizeof g_session.m_homunName, "%s", job ? job : "");
+  }
+  m_nameEdit->SetText(g_session.m_homunName);
+  PlaceRenameControls((g_session.m_homunNameChanged & 1) == 0 && g_session.m_homunId != -1);
+  AddBitmapButton(this, Ui("btn_del"), 187, 44, kDelete);
+  AddBitmapButton(this, Ui("btn_skill"), 232, 44, kSkills);
+  AddBitmapButton(this, Ui("btn_feed"), 210, 155, kFeed);
+  AddGauge<UIHpGauge>(this, kGaugeHomun, 117, 73);
+  AddGauge<UISpGauge>(this, kGaugeHomun, 117, 88);
+  AddBar(this, 101, 119, &g_session.m_homunExp, &g_session.m_homunNextExp, false);
+  AddBar(this, 101, 145, &g_session.m_homunHunger, &kFullnessMax, true);
+  SetDefaultCommands(kClose, 0);
+}
+
+const char* UIHomunInfoWnd::IntimacyWord(int32_t intimacy) {
+  static constexpr Range kRanges[] = {{0, 3, 1022},    {4, 10, 1021},   {11, 100, 672},  {101, 250, 673},
+                                      {251, 750, 669}, {751, 910, 674}, {911, 1000, 675}};
+  return Word(kRanges, std::size(kRanges), intimacy);
+}
+
+void UIHomunInfoWnd::OnDraw() {
+  const CSession& s = g_session;
+  ClearSurface(SkinColorRef(2, 2));
+  DrawBitmap(0, 0, LoadUIBitmap(Picture("basic_interface\\homuninfo_bg.bmp")), false);
+  DrawText(5, 2, MsgStr(936), 0, 0, 12, kBlack);
+  DrawText(100, 24, MsgStr(kNameMsg), 0, 0, 12, kBlack);
+  DrawText(100, 47, MsgStr(kLevelMsg), 0, 0, 12, kBlack);
+  DrawText(100, 105, MsgStr(1019), 0, 0, 12, kBlack);
+  DrawText(100, 131, MsgStr(kFullnessMsg), 0, 0, 12, kBlack);
+  DrawText(100, 159, MsgStr(kIntimacyMsg), 0, 0, 12, kBlack);
+  DrawText(216, 105, MsgStr(kAccessoryMsg), 0, 0, 12, kBlack);
+  DrawText(140, 159, ":", 0, 0, 12, kBlack);
+  DrawCombatValues(*this, s.m_homunCombat);
+  if (s.m_homunNameChanged & 1) DrawChangedName(s.m_homunName);
+  char text[48];
+  std::snprintf(text, sizeof text, "%d", s.m_homunLevel);
+  DrawText(135, 47, text, 0, 0, 12, kBlack);
+  if (s.m_homunId == -1) return;
+  DrawHpSp(*this, s.m_homunHp, s.m_homunMaxHp, s.m_homunSp, s.m_homunMaxSp);
+  std::snprintf(text, sizeof text, "%d", s.m_homunNextExp);
+  DrawTextRight(200, 104, text, 0, 1, 14, kBlack);
+  std::snprintf(text, sizeof text, "%d / %d", s.m_homunHunger, kFullnessMax);
+  DrawTextRight(200, 130, text, 0, 1, 14, kBlack);
+  if (s.m_homunAccessory == 0) {
+    DrawText(220, 130, MsgStr(kNotWornMsg), 0, 0, 12, kBlack);
+  } else {
+    ItemInfo accessory;
+    accessory.SetItemId(s.m_homunAccessory);
+    DrawItemIconByName(235, 122, accessory.m_itemName.c_str(), 1);
+  }
+  DrawText(150, 159, IntimacyWord(s.m_homunIntimacy), 0, 0, 12, kBlack);
+}
+
+void UIHomunInfoWnd::OnCommand(int id) {
+  switch (id) {
+    case kSkills:
+      ToggleSkillList(WID_HOMUN_SKILL_LIST);
+      return;
+    case kFeed:
+      if (AskYes(MsgStr(kFeedAskMsg))) SendGameMsg(MM_REQ_022D, 1);
+      return;
+    case kDelete:
+      if (!AskYes(MsgStr(955))) return;
+      SendGameMsg(MM_REQ_022D, 2);
+      g_windowMgr.DeleteWindow(WID_HOMUN_SKILL_LIST);
+      g_session.ClearHomunOrder();
+      g_session.m_homunActive = 0;
+      g_windowMgr.DeleteWindow(WID_HOMUN_INFO);
+      return;
+    case kRename: {
+      std::string name;
+      if (!ConfirmNewName(938, 939, name)) return;
+      SendGameMsg(MM_CASE_199, reinterpret_cast<intptr_t>(name.c_str()));
+      g_session.m_homunNameChanged = 1;
+      std::snprintf(g_session.m_homunName, sizeof g_session.m_homunName, "%s", name.c_str());
+      PlaceRenameControls(false);
+      Invalidate();
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+// ---- mercenary ----
+
+UIMercenaryInfoWnd::UIMercenaryInfoWnd() : UICompanionInfoWnd(WID_MERCENARY_INFO, WI_MERCINFO) {}
+
+void UIMercenaryInfoWnd::OnCreate(int w, int) {
+  AddSysButton(this, "close", w - 14, 3, kClose, "Close");
+  AddBitmapButton(this, Ui("btn_fired"), 187, 44, kDismiss);
+  AddBitmapButton(this, Ui("btn_skill"), 232, 44, kSkills);
+  AddGauge<UIHpGauge>(this, kGaugeMerc, 117, 73);
+  AddGauge<UISpGauge>(this, kGaugeMerc, 117, 88);
+  SetDefaultCommands(kClose, 0);
+}
+
+int UIMercenaryInfoWnd::TitleMsg(int32_t job) {
+  if (job >= 6017 && job <= 6026) return 1181;
+  if (job >= 6027 && job <= 6036) return 1183;
+  if (job >= 6037 && job <= 6046) return 1182;
+  return 1367;
+}
+
+void UIMercenaryInfoWnd::OnDraw() {
+  const CSession& s = g_session;
+  ClearSurface(SkinColorRef(2, 2));
+  DrawBitmap(0, 0, LoadUIBitmap(Picture("basic_interface\\homuninfo_bg.bmp")), false);
+  DrawText(5, 2, MsgStr(TitleMsg(s.m_mercJob)), 0, 0, 12, kBlack);
+  DrawText(100, 24, MsgStr(kNameMsg), 0, 0, 12, kBlack);
+  DrawText(100, 47, MsgStr(kLevelMsg), 0, 0, 12, kBlack);
+  DrawText(100, 111, MsgStr(1184), 0, 0, 12, kBlack);
+  DrawText(100, 135, MsgStr(1185), 0, 0, 12, kBlack);
+  DrawText(100, 159, MsgStr(1186), 0, 0, 12, kBlack);
+  DrawText(230, 133, MsgStr(1187), 0, 0, 12, kBlack);
+  DrawCombatValues(*this, s.m_mercCombat);
+  DrawText(136, 24, s.m_mercName, 0, 0, 12, kGrey);
+  DrawText(135, 24, s.m_mercName, 0, 0, 12, kBlack);
+  char text[64];
+  std::snprintf(text, sizeof text, "%d", s.m_mercLevel);
+  DrawText(135, 47, text, 0, 0, 12, kBlack);
+  if (s.m_mercId == -1) return;
+  DrawHpSp(*this, s.m_mercHp, s.m_mercMaxHp, s.m_mercSp, s.m_mercMaxSp);
+  const std::time_t end = static_cast<std::time_t>(static_cast<uint32_t>(s.m_mercValues[0]));
+  std::tm local{};
+  if (localtime_r(&end, &local) && std::strftime(text, sizeof text, MsgStr(1260), &local) > 0)
+    DrawText(155, 111, text, 0, 0, 12, kRed);
+  const int32_t shown[3][3] = {
+      {170, 133, s.m_mercValues[1]}, {170, 157, s.m_mercValues[2]}, {245, 157, s.m_mercValues[3]}};
+  for (const auto& v : shown) {
+    std::snprintf(text, sizeof text, "%d", v[2]);
+    DrawText(v[0], v[1], text, 0, 1, 14, kBlack);
+  }
+}
+
+void UIMercenaryInfoWnd::OnCommand(int id) {
+  switch (id) {
+    case kSkills:
+      ToggleSkillList(WID_MERC_SKILL_LIST);
+      return;
+    case kRename:
+      Invalidate();
+      return;
+    case kDismiss:
+      if (!AskYes(MsgStr(1370))) return;
+      SendGameMsg(MM_REQ_029F, 2);
+      g_windowMgr.DeleteWindow(WID_MERC_SKILL_LIST);
+      g_session.ClearMercOrder();
+      g_session.m_hasMercenary = 0;
+      g_windowMgr.DeleteWindow(WID_MERCENARY_INFO);
+      return;
+    default:
+      return;
+  }
+}

@@ -1,0 +1,223 @@
+// The companion, quest, feeding, pet-talk and server-window packets through the packet loop: what each does
+// to the session, and how they treat values and counts beyond their packets.
+#include "ZoneCompanions.h"
+#include "ZonePacketFixture.h"
+#include "platform/CodePage.h"
+#include "ui/WindowIds.h"
+#include "ui/windows/social/UIBookWnd.h"
+
+#include <functional>
+
+namespace {
+
+using namespace zonetest;
+namespace reply = testserver::reply;
+using testserver::QuestEntry;
+
+class CompanionPacketsTest : public ZonePacketTest {
+ protected:
+  void SetUp() override {
+    ZonePacketTest::SetUp();
+    g_session.m_quests.clear();
+    g_session.m_homunHungerWarned = 0;
+    g_session.m_equipViewSwitch = 0;
+  }
+  void TearDown() override {
+    g_session.m_quests.clear();
+    g_session.m_equipViewSwitch = 0;
+    ZonePacketTest::TearDown();
+  }
+  std::vector<std::string> Lines() {
+    std::vector<std::string> out;
+    for (const auto& l : chat->lines) out.push_back(l.text);
+    chat->lines.clear();
+    return out;
+  }
+  static const QuestInfo* Quest(int32_t id) {
+    for (const QuestInfo& q : g_session.m_quests)
+      if (q.m_questId == id) return &q;
+    return nullptr;
+  }
+};
+
+TEST_F(CompanionPacketsTest, EverySamplePacketReachesTheSession) {
+  struct Case {
+    std::vector<uint8_t> packet;
+    std::function<void()> check;
+  };
+  const auto quests = testserver::SampleQuests();
+  const Case cases[] = {
+      {reply::QuestList(quests),
+       [] {
+         ASSERT_EQ(g_session.m_quests.size(), 2u);
+         EXPECT_EQ(g_session.m_quests.front().m_questId, testserver::kSampleQuestA);
+         EXPECT_EQ(g_session.m_quests.back().m_isActive, 0);
+       }},
+      {reply::QuestDetails(quests),
+       [] {
+         const QuestInfo* q = Quest(testserver::kSampleQuestA);
+         ASSERT_TRUE(q);
+         EXPECT_EQ(q->m_huntCount, 2);
+         EXPECT_EQ(q->m_huntIds[1], 1004);
+         EXPECT_STREQ(q->m_huntNames[0], "Meadow Blob");
+         EXPECT_GE(q->m_year, 2029);
+       }},
+      {reply::QuestHuntCounts(testserver::kSampleQuestA, 1004, 6),
+       [] { EXPECT_EQ(Quest(testserver::kSampleQuestA)->m_huntCounts[1], 6); }},
+      {reply::QuestActive(testserver::kSampleQuestB, 1),
+       [] { EXPECT_EQ(Quest(testserver::kSampleQuestB)->m_isActive, 1); }},
+      {reply::QuestRemove(testserver::kSampleQuestA), [] { EXPECT_FALSE(Quest(testserver::kSampleQuestA)); }},
+      {reply::PetInfo("Pip%s", 5, 60, 300, 0, 1002),
+       [] {
+         EXPECT_STREQ(g_session.m_petName, "Pip%s");
+         EXPECT_EQ(g_session.m_petLevel, 5);
+         EXPECT_EQ(g_session.m_petHunger, 60);
+         EXPECT_EQ(g_session.m_petIntimacy, 300);
+         EXPECT_EQ(g_session.m_petJob, 1002);
+       }},
+      {reply::PetChange(0, testserver::kSamplePet, 0),
+       [] { EXPECT_EQ(g_session.m_petId, static_cast<int32_t>(testserver::kSamplePet)); }},
+      {reply::PetChange(2, testserver::kSamplePet, 40),
+       [] {
+         EXPECT_EQ(g_session.m_petHunger, 40);
+         EXPECT_EQ(g_session.m_petPrevHunger, 60);
+       }},
+      {reply::PetChange(1, testserver::kSamplePet, 5000), [] { EXPECT_EQ(g_session.m_petIntimacy, 1000); }},
+      {reply::HomunStatus(5, 130), [] { EXPECT_EQ(g_session.m_homunHp, 130); }},
+      {reply::HomunStatus(7, 44), [] { EXPECT_EQ(g_session.m_homunSp, 44); }},
+      {reply::HomunStatus(1, 900), [] { EXPECT_EQ(g_session.m_homunExp, 900); }},
+      {reply::MercStatus(5, 1), [] { EXPECT_EQ(g_session.m_mercHp, 0); }},  // no mercenary yet: ignored
+      {reply::MercInfo(testserver::SampleMerc()),
+       [] {
+         EXPECT_EQ(g_session.m_hasMercenary, 1);
+         EXPECT_EQ(g_session.m_mercId, static_cast<int32_t>(testserver::kSampleMerc));
+         EXPECT_STREQ(g_session.m_mercName, "Tallis");
+         EXPECT_EQ(g_session.m_mercLevel, 12);
+         EXPECT_EQ(g_session.m_mercMaxHp, 420);
+         EXPECT_EQ(g_session.m_mercValues[1], 120);
+         EXPECT_EQ(g_session.m_mercValues[3], 37);
+         EXPECT_EQ(g_session.m_mercCombat[7], 17);
+       }},
+      {reply::MercStatus(5, 280), [] { EXPECT_EQ(g_session.m_mercHp, 280); }},
+      {reply::MercStatus(53, 1500), [] { EXPECT_EQ(g_session.m_mercCombat[7], 1500); }},
+      {reply::MercStatus(189, 38), [] { EXPECT_EQ(g_session.m_mercValues[3], 38); }},
+      {reply::MercStatus(190, 121), [] { EXPECT_EQ(g_session.m_mercValues[1], 121); }},
+      {reply::FeedResult(0x022f, 1, 537), [this] { EXPECT_EQ(mode->m_homunMotionRequest, 29); }},
+      {reply::EquipOpenSetting2(2), [] { EXPECT_EQ(g_session.m_equipViewSwitch, 2); }},
+      {reply::EquipOpenSetting(0), [] { EXPECT_EQ(g_session.m_equipViewSwitch, 0); }},
+  };
+  g_session.m_mercHp = 0;
+  g_session.m_hasMercenary = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "packet 0x" << std::hex << (c.packet[0] | c.packet[1] << 8));
+    Play(c.packet);
+    c.check();
+  }
+  // The equipment switch prints which way it went.
+  const auto lines = Lines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "m1359");
+  EXPECT_EQ(lines.back(), "m1358");
+}
+
+TEST_F(CompanionPacketsTest, TheQuestLogKeepsToItsRules) {
+  QuestEntry a;
+  a.id = 1, a.end = 0, a.monsters = {{1002, 1, "A"}, {1002, 2, "B"}};
+  Play(reply::QuestList({a}));
+  // Details for a quest not in the list change nothing; end time 0 keeps no clock.
+  QuestEntry other = a;
+  other.id = 2;
+  Play(reply::QuestDetails({other, a}));
+  ASSERT_EQ(g_session.m_quests.size(), 1u);
+  EXPECT_EQ(Quest(1)->m_hour, 0);
+  EXPECT_EQ(Quest(1)->m_minute, 0);
+  // A hunt count for a monster in two slots sets the first only.
+  Play(reply::QuestHuntCounts(1, 1002, 9));
+  EXPECT_EQ(Quest(1)->m_huntCounts[0], 9);
+  EXPECT_EQ(Quest(1)->m_huntCounts[1], 2);
+  // Adding a known quest changes nothing.
+  QuestEntry again = a;
+  again.active = 0;
+  Play(reply::QuestAdd(again));
+  EXPECT_EQ(Quest(1)->m_isActive, 1);
+  // A monster count beyond three keeps three; the low byte is the stored count.
+  QuestEntry many;
+  many.id = 3, many.monsterCount = 200, many.monsters = {{1, 1, "X"}, {2, 2, "Y"}, {3, 3, "Z"}};
+  Play(reply::QuestAdd(many));
+  ASSERT_TRUE(Quest(3));
+  EXPECT_EQ(Quest(3)->m_huntCount, 200);
+  EXPECT_EQ(Quest(3)->m_huntIds[2], 3);
+  // A negative count keeps no monster.
+  many.id = 4;
+  auto negative = reply::QuestAdd(many);
+  negative[15] = 0xfb, negative[16] = 0xff;  // -5
+  Play(negative);
+  EXPECT_EQ(Quest(4)->m_huntIds[0], 0);
+  // A list whose length leaves a part entry keeps the whole entries only; an empty list empties the log.
+  std::vector<uint8_t> odd = reply::QuestList({a, many});
+  odd.resize(odd.size() - 2);
+  odd[2] = static_cast<uint8_t>(odd.size());
+  Play(odd);
+  ASSERT_EQ(g_session.m_quests.size(), 1u);
+  Play(reply::QuestList({}));
+  EXPECT_TRUE(g_session.m_quests.empty());
+}
+
+TEST_F(CompanionPacketsTest, CompanionValuesAreHeldAtTheirLimits) {
+  Play(reply::PetInfo("Pip", 1, 500, -20, 0, 1002));
+  EXPECT_EQ(g_session.m_petHunger, 100);
+  EXPECT_EQ(g_session.m_petIntimacy, 0);
+  // An egg's information (level from 10000 on) leaves the pet alone but for its class.
+  Play(reply::PetInfo("Egg", 10005, 10, 10, 0, 1031));
+  EXPECT_STREQ(g_session.m_petName, "Pip");
+  EXPECT_EQ(g_session.m_petLevel, 1);
+  EXPECT_EQ(g_session.m_petJob, 1031);
+  g_windowMgr.DeleteWindow(WID_ITEM_COLLECTION);
+  // The homunculus warns of hunger 5 once, however often it hears it.
+  auto homun = reply::HomunInfo("Bup", 120, 150, 1, 600);
+  homun[29] = 5, homun[30] = 0;
+  Play(homun);
+  Play(homun);
+  EXPECT_EQ(Lines(), std::vector<std::string>{"m1018"});
+  EXPECT_EQ(g_session.m_homunHunger, 5);
+  // Negative HP from the server shows as none.
+  homun[51] = 0xff, homun[52] = 0xff;
+  Play(homun);
+  EXPECT_EQ(g_session.m_homunHp, 0);
+  // Kind 2 on an ordinary account changes the hunger without a line.
+  Play(reply::HomunChange(2, 1, 77));
+  EXPECT_EQ(g_session.m_homunHunger, 77);
+  EXPECT_TRUE(Lines().empty());
+}
+
+TEST_F(CompanionPacketsTest, AFailedFeedingNamesTheFoodAndABookOutsideTheFolderIsNeverOpened) {
+  Play(reply::FeedResult(0x01a3, 0, 537));
+  auto lines = chat->lines;
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().color, 0x1e1ef5);
+  chat->lines.clear();
+  // A book whose file is missing prints the line and opens nothing.
+  Play(reply::BookOpen(4242, 1));
+  EXPECT_EQ(Lines(), std::vector<std::string>{plat::Cp949("책이 없습니다")});
+  EXPECT_FALSE(g_windowMgr.FindWindow(WID_BOOK));
+  // Names with path characters never leave the book folder.
+  for (const char* name : {"..\\data\\clientinfo", "../x", "a/b", "c:x"})
+    EXPECT_EQ(UIBookWnd::BookFileName(name), "") << name;
+  EXPECT_EQ(UIBookWnd::BookFileName("12"), "book\\12.txt");
+}
+
+TEST_F(CompanionPacketsTest, MonsterInfoOpensItsWindowButForTheClassesWithoutInformation) {
+  auto info = testserver::SampleMonsterInfo();
+  info.job = 1286;
+  Play(reply::MonsterInfo(info));
+  EXPECT_FALSE(g_windowMgr.FindWindow(WID_MONSTER_INFO));
+  // A typed confirmation and a proposal ask their windows; the proposal's ids wait for the answer.
+  Play(reply::TypedConfirm(10));
+  EXPECT_TRUE(g_windowMgr.FindWindow(WID_TYPED_CONFIRM));
+  Play(reply::MarriageProposal(11, 22, "Corwen"));
+  EXPECT_TRUE(g_windowMgr.FindWindow(WID_PROPOSAL_ACCEPT));
+  g_windowMgr.DeleteWindow(WID_TYPED_CONFIRM);
+  g_windowMgr.DeleteWindow(WID_PROPOSAL_ACCEPT);
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// The companions' windows: the pet's words and commands, the homunculus's values, feeding, renaming and
+// deleting, the mercenary's title and dismissal, and a companion that leaves while its window is open.
+#include "../GameWndFixture.h"
+#include "app/MsgIds.h"
+#include "platform/CodePage.h"
+#include "ui/UIButtons.h"
+#include "ui/UIEditCtrl.h"
+#include "ui/UIWndInfo.h"
+#include "ui/windows/general/UICompanionInfoWnd.h"
+#include "world/GameActor.h"
+
+namespace {
+
+constexpr uint32_t kHomunBg = 0xC0B090, kDel = 0xA00000, kFeedBtn = 0x00A0A0;
+
+class UICompanionInfoWndTest : public GameWndTest {
+ public:
+  void SetUp() override {
+    GameWndTest::SetUp();
+    Picture("유저인터페이스/basic_interface/homuninfo_bg.bmp", 280, 180, kHomunBg);
+    Picture("유저인터페이스/btn_del.bmp", 40, 16, kDel);
+    Picture("유저인터페이스/btn_feed.bmp", 40, 16, kFeedBtn);
+    CSession& s = g_session;
+    s.m_homunId = 500, s.m_homunState = 6001, s.m_homunNameChanged = 0;
+    std::snprintf(s.m_homunName, sizeof s.m_homunName, "%s", "Bup");
+    s.m_homunHp = 120, s.m_homunMaxHp = 150, s.m_homunHunger = 20, s.m_homunIntimacy = 3;
+    s.m_petId = 600, s.m_petJob = 1002, s.m_petNameChanged = 0, s.m_petHunger = 0, s.m_petIntimacy = 250;
+    std::snprintf(s.m_petName, sizeof s.m_petName, "%s", "Pip");
+    s.m_mercId = 700, s.m_mercJob = 6026, s.m_hasMercenary = 1;
+  }
+  void TearDown() override {
+    for (int id : {WID_PET_INFO, WID_HOMUN_INFO, WID_MERCENARY_INFO}) g_windowMgr.DeleteWindow(id);
+    g_session.m_homunId = g_session.m_petId = g_session.m_mercId = 0;
+    g_session.m_hasMercenary = g_session.m_homunActive = 0;
+    g_windowMgr.m_modalFrame = nullptr;
+    GameWndTest::TearDown();
+  }
+  static void Answer(int answer) {
+    static int s_answer;
+    s_answer = answer;
+    g_windowMgr.m_modalFrame = [] { g_windowMgr.SetModalResult(s_answer); };
+  }
+};
+
+TEST_F(UICompanionInfoWndTest, ThePetWindowNamesFullnessAndIntimacyByTheirRanges) {
+  struct Case {
+    int32_t value;
+    int msg;
+  };
+  for (const Case& c :
+       {Case{0, 667}, Case{10, 667}, Case{11, 668}, Case{90, 670}, Case{100, 671}, Case{101, 676}})
+    EXPECT_STREQ(UIPetInfoWnd::FullnessWord(c.value), MsgStr(c.msg)) << c.value;
+  for (const Case& c : {Case{250, 673}, Case{251, 669}, Case{900, 674}, Case{1000, 675}, Case{1001, 676}})
+    EXPECT_STREQ(UIPetInfoWnd::IntimacyWord(c.value), MsgStr(c.msg)) << c.value;
+  for (const Case& c : {Case{3, 1022}, Case{4, 1021}, Case{910, 674}, Case{911, 675}, Case{-1, 676}})
+    EXPECT_STREQ(UIHomunInfoWnd::IntimacyWord(c.value), MsgStr(c.msg)) << c.value;
+  for (const Case& c : {Case{6026, 1181}, Case{6027, 1183}, Case{6046, 1182}, Case{6047, 1367}})
+    EXPECT_EQ(UIMercenaryInfoWnd::TitleMsg(c.value), c.msg) << c.value;
+}
+
+TEST_F(UICompanionInfoWndTest, PetCommandsGoToTheGameAndFeedingAsksFirst) {
+  auto* w = dynamic_cast<UIPetInfoWnd*>(g_windowMgr.MakeWindow(WID_PET_INFO));
+  ASSERT_NE(w, nullptr);
+  EXPECT_STREQ(w->GetNameEdit()->GetText(), "Pip");
+  Answer(ID_NO);
+  auto sent = InMode([&](RecordingMode&) {
+    w->SendMsg(nullptr, UM_COMBOBOX_SELECTED, UIPetInfoWnd::kFeed, 0, 0, 0);  // refused: nothing
+    w->SendMsg(nullptr, UM_COMBOBOX_SELECTED, UIPetInfoWnd::kPerform, 0, 0, 0);
+    w->SendMsg(nullptr, UM_COMBOBOX_SELECTED, UIPetInfoWnd::kUnequip, 0, 0, 0);
+    w->SendMsg(nullptr, UM_COMBOBOX_SELECTED, 7, 0, 0, 0);  // no such row
+  });
+  auto pet = Of(sent, MM_REQ_01A1);
+  ASSERT_EQ(pet.size(), 2u);
+  EXPECT_EQ(pet[0][1], 2);
+  EXPECT_EQ(pet[1][1], 4);
+  Answer(ID_YES);
+  sent = InMode(
+      [&](RecordingMode&) { w->SendMsg(nullptr, UM_COMBOBOX_SELECTED, UIPetInfoWnd::kFeed, 0, 0, 0); });
+  ASSERT_EQ(Of(sent, MM_REQ_01A1).size(), 1u);
+  EXPECT_EQ(Of(sent, MM_REQ_01A1)[0][1], 1);
+  // Back into the egg: the window goes at once.
+  sent = InMode(
+      [&](RecordingMode&) { w->SendMsg(nullptr, UM_COMBOBOX_SELECTED, UIPetInfoWnd::kToEgg, 0, 0, 0); });
+  EXPECT_EQ(Of(sent, MM_REQ_01A1)[0][1], 3);
+  EXPECT_EQ(g_session.m_petJob, -1);
+  EXPECT_EQ(g_windowMgr.GetWindow(WID_PET_INFO), nullptr);
+}
+
+TEST_F(UICompanionInfoWndTest, TheHomunculusWindowDrawsItsValuesAndFeedsRenamesAndDeletes) {
+  auto* w = dynamic_cast<UIHomunInfoWnd*>(g_windowMgr.MakeWindow(WID_HOMUN_INFO));
+  ASSERT_NE(w, nullptr);
+  Draw(w);
+  EXPECT_GT(Count(w, kHomunBg, 0, 17, 280, 180), 1000) << "the background";
+  EXPECT_GT(Count(w, kDel, 187, 44, 227, 60), 100) << "the delete button";
+  EXPECT_GT(Count(w, kFeedBtn, 210, 155, 250, 171), 100) << "the feed button";
+  EXPECT_GT(Count(w, 0x000000, 200, 68, 280, 84), 0) << "HP as text";
+  // Feeding asks, and only a yes feeds.
+  Answer(ID_NO);
+  auto sent =
+      InMode([&](RecordingMode&) { w->SendMsg(nullptr, UM_COMMAND, UIHomunInfoWnd::kFeed, 0, 0, 0); });
+  EXPECT_TRUE(Of(sent, MM_REQ_022D).empty());
+  Answer(ID_YES);
+  sent = InMode([&](RecordingMode&) { w->SendMsg(nullptr, UM_COMMAND, UIHomunInfoWnd::kFeed, 0, 0, 0); });
+  ASSERT_EQ(Of(sent, MM_REQ_022D).size(), 1u);
+  EXPECT_EQ(Of(sent, MM_REQ_022D)[0][1], 1);
+  // A name of 24 bytes is refused; 23 are asked about and sent.
+  w->GetNameEdit()->SetText(std::string(24, 'n').c_str());
+  sent = InMode([&](RecordingMode&) { w->SendMsg(nullptr, UM_COMMAND, UIHomunInfoWnd::kRename, 0, 0, 0); });
+  EXPECT_TRUE(Of(sent, MM_CASE_199).empty());
+  EXPECT_EQ(g_session.m_homunNameChanged, 0);
+  w->GetNameEdit()->SetText(std::string(23, 'n').c_str());
+  sent = InMode([&](RecordingMode&) { w->SendMsg(nullptr, UM_COMMAND, UIHomunInfoWnd::kRename, 0, 0, 0); });
+  EXPECT_EQ(Of(sent, MM_CASE_199).size(), 1u);
+  EXPECT_EQ(g_session.m_homunNameChanged, 1);
+  EXPECT_STREQ(g_session.m_homunName, std::string(23, 'n').c_str());
+  EXPECT_LT(w->GetRenameButton()->GetX(), 0) << "the rename controls are gone for good";
+  // Deleting closes the window and clears the active flag before the server answers.
+  g_session.m_homunActive = 1;
+  sent = InMode([&](RecordingMode&) { w->SendMsg(nullptr, UM_COMMAND, UIHomunInfoWnd::kDelete, 0, 0, 0); });
+  EXPECT_EQ(Of(sent, MM_REQ_022D).back()[1], 2);
+  EXPECT_EQ(g_session.m_homunActive, 0);
+  EXPECT_EQ(g_windowMgr.GetWindow(WID_HOMUN_INFO), nullptr);
+}
+
+TEST_F(UICompanionInfoWndTest, ACompanionThatLeavesTakesItsOpenWindowWithIt) {
+  ASSERT_NE(g_windowMgr.MakeWindow(WID_HOMUN_INFO), nullptr);
+  ASSERT_NE(g_windowMgr.MakeWindow(WID_MERCENARY_INFO), nullptr);
+  CGameActor homun, merc;
+  homun.m_aid = 500;
+  merc.m_aid = 700;
+  homun.ForgetDeadCompanion();
+  merc.ForgetDeadCompanion();
+  EXPECT_EQ(g_windowMgr.GetWindow(WID_HOMUN_INFO), nullptr);
+  EXPECT_EQ(g_windowMgr.GetWindow(WID_MERCENARY_INFO), nullptr);
+  EXPECT_EQ(g_session.m_hasMercenary, 0);
+  // With no companion at all no window is made.
+  g_session.m_homunId = -1;
+  EXPECT_EQ(g_windowMgr.MakeWindow(WID_HOMUN_INFO), nullptr);
+}
+
+TEST_F(UICompanionInfoWndTest, TheMercenaryIsDismissedOnlyOnYes) {
+  auto* w = g_windowMgr.MakeWindow(WID_MERCENARY_INFO);
+  ASSERT_NE(w, nullptr);
+  Draw(w);
+  Answer(ID_NO);
+  auto sent =
+      InMode([&](RecordingMode&) { w->SendMsg(nullptr, UM_COMMAND, UIMercenaryInfoWnd::kDismiss, 0, 0, 0); });
+  EXPECT_TRUE(Of(sent, MM_REQ_029F).empty());
+  Answer(ID_YES);
+  sent =
+      InMode([&](RecordingMode&) { w->SendMsg(nullptr, UM_COMMAND, UIMercenaryInfoWnd::kDismiss, 0, 0, 0); });
+  ASSERT_EQ(Of(sent, MM_REQ_029F).size(), 1u);
+  EXPECT_EQ(g_session.m_hasMercenary, 0);
+  EXPECT_EQ(g_windowMgr.GetWindow(WID_MERCENARY_INFO), nullptr);
+}
+
+}  // namespace
