@@ -78,6 +78,12 @@ TEST_F(StayTest, TheLoadingScreenShowsTheMapsProgressWhileItLoads) {
 TEST_F(StayTest, TheFirstMapAfterALoginGreetsOnceAndTheKoreanServiceAlsoShowsTheHelpAndAsksItsRequest) {
   Connect();
   const int savedService = g_serviceType;
+  // Every message string names its id, so the greeting and the help have texts to show.
+  std::string table;
+  for (int i = 0; i < kMsgStrCount; ++i) table += "m" + std::to_string(i) + "#\n";
+  m_dir.Write("data/msgStringTable.txt", table);
+  g_serviceType = 1;
+  InitMsgStringTable();
   for (int service : {1, 0}) {
     g_serviceType = service;
     g_firstMapAfterLogin = 1;
@@ -103,6 +109,8 @@ TEST_F(StayTest, TheFirstMapAfterALoginGreetsOnceAndTheKoreanServiceAlsoShowsThe
       mode.OnExit();
     }
   }
+  g_serviceType = 0;
+  InitMsgStringTable();  // back to the built-in texts
   g_serviceType = savedService;
 }
 

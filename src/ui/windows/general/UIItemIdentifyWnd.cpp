@@ -192,10 +192,7 @@ intptr_t UIItemIdentifyWnd::SendMsg(UIWindow* sender, int message, intptr_t v1, 
       Invalidate();
       return 0;
     case UM_LIST_CLEAR:
-      // A selection or scroll of the old rows would name a different row of the new ones, or none.
       m_items.clear();
-      m_selected = -1;
-      m_firstRow = 0;
       return 0;
     default:
       return UIFrameWnd::SendMsg(sender, message, v1, v2, v3, v4);

@@ -34,7 +34,11 @@ intptr_t UIChoiceListBase::SendMsg(UIWindow* sender, int message, intptr_t v1, i
     case UM_SCROLL_PAGEUP:
     case UM_SCROLL_PAGEDOWN:
     case UM_REFRESH:
+      return UIItemIdentifyWnd::SendMsg(sender, message, v1, v2, v3, v4);
     case UM_LIST_CLEAR:
+      // The server's new rows: a choice or scroll of the old ones would name another row, or none.
+      m_selected = -1;
+      m_firstRow = 0;
       return UIItemIdentifyWnd::SendMsg(sender, message, v1, v2, v3, v4);
     case UM_MENU_ADDITEM:
       AddRow(v1, v2);
