@@ -176,6 +176,12 @@ std::string Play(Deployment& servers, ControlState&, const std::vector<std::stri
   return "played " + args[0] + ": " + std::to_string(packets) + (packets == 1 ? " packet" : " packets");
 }
 
+std::string ResetZone(Deployment& servers, ControlState&, const std::vector<std::string>& args) {
+  if (!args.empty()) return {};
+  servers.zone.ResetAtNextRequest();
+  return "the zone resets its connection at the client's next chat line";
+}
+
 std::string Sync(Deployment&, ControlState&, const std::vector<std::string>& args) {
   return args.empty() ? "sync" : "";
 }
@@ -225,6 +231,8 @@ const std::vector<ControlCommand>& ControlCommands() {
         // The zone sends one packet of the NPC, shop, trade, storage, cart, vending or chat-room families by
         // its word and values, or a small scene of them ("trade-offer"); tools/testserver/ZoneDealer.cpp.
         {"play", "WORD [VALUES...]", Play},
+        // The zone drops the client with a reset, without a packet, when the client next sends a chat line.
+        {"reset-zone", "", ResetZone},
         // Answers "sync" once every command before it is done (the driver's last line).
         {"sync", "", Sync},
     };
