@@ -554,11 +554,8 @@ void UIWindowMgr::AfterMake(int id, UIWindow* w, bool fresh) {
         if (m_wndInfo[ShowRecordOf(other)].show) MakeWindow(other);
       if (g_session.m_minimapZoomWanted) MakeWindow(WID_MINIMAP_ZOOM);
       ToggleWindow(WID_CHAT, m_chatWndShow);
-      if (m_wndInfo[WI_SHORTCUT].show) {
-        ToggleWindow(WID_SHORT_CUT, 1);
-      } else if (m_members[WID_SHORT_CUT]) {
-        m_members[WID_SHORT_CUT]->SetShow(0);
-      }
+      // A hidden bar is made too: F1-F9, the battle keys and the quick-spell mouse use it all the same.
+      ToggleWindow(WID_SHORT_CUT, m_wndInfo[WI_SHORTCUT].show ? 1 : 0);
       if (UIWindow* count = MakeWindow(WID_ITEM_DROP_CNT)) count->SetShow(0);
       if (m_wndInfo[WI_MESSENGERGROUP].show) MakeWindow(WID_MESSENGER_TABS);
       // A low-memory machine at full sprite and texture detail is offered
@@ -711,8 +708,9 @@ bool UIWindowMgr::ToggleWindow(int id, int shown) {
       return false;
     }
     case 36: {
-      m_wndInfo[WI_SHORTCUT].show = shown;
+      // Made before the record is set: making the bar records it shown.
       UIWindow* w = m_members[WID_SHORT_CUT] ? m_members[WID_SHORT_CUT] : MakeWindow(WID_SHORT_CUT);
+      m_wndInfo[WI_SHORTCUT].show = shown;
       if (!w) return true;
       w->SetShow(shown);
       if (shown && !worldMap) BringToFront(w);
