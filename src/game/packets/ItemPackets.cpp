@@ -51,7 +51,10 @@ void CGameMode::OnItemPickup(ItemInfo item, int result, int lastResult) {
     }
     return;
   }
-  if (IsAmmunitionItemType(item.m_itemType)) item.m_location = 0x8000;
+  // Ammunition is worn only when the player wears it: a new stack comes in unworn (or a double click and
+  // the shortcut bar would take it for worn), a topped-up stack stays as it was.
+  if (IsAmmunitionItemType(item.m_itemType) && result == 3)
+    item.m_location = g_session.GetInventoryItem(item.m_itemIndex).m_location;
   if (result == 3 && (!IsBaseEquipType(item.m_itemType) || item.m_itemType == 6 || item.m_itemType == 7 ||
                       item.m_itemType == 10))
     item.m_wearableLocation = 0;
