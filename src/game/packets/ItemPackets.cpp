@@ -278,5 +278,7 @@ void CGameMode::Zc_GroundItemVanish(const uint8_t* packet, size_t length) {
   PacketReader in(packet, length);
   const uint32_t id = in.U32(2);
   if (!in.Ok() || !m_world) return;
+  // A pick-up of it can no longer be answered, and a later item may come with the same id.
+  RemoveId(id);
   if (!m_world->RemoveGroundItem(id)) DebugTrace("ground item %u vanished but was never seen", id);
 }
