@@ -63,6 +63,8 @@ void CGameMode::OnInit(const char* worldName) {
   // The minimap picture: the world name with its extension replaced.
   std::string stem = m_worldName.size() >= 4 ? m_worldName.substr(0, m_worldName.size() - 4) : m_worldName;
   m_minimapName = plat::Cp949("유저인터페이스\\map\\") + stem + ".bmp";
+  // A map has a minimap when it has its picture: only then the zoom buttons and the map button's cycle.
+  g_session.m_minimapZoomWanted = CResMgr::GetInstance().Exists(m_minimapName.c_str()) ? 1 : 0;
   m_world = std::make_unique<CWorld>();
   m_world->m_mode = this;
   m_view = std::make_unique<CView>(m_world.get());

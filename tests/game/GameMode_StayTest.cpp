@@ -132,6 +132,21 @@ TEST_F(StayTest, AStayReadsAndWritesItsSettingsAndStartsWithItsSmallSteps) {
   g_sessionServices.isAdminId = wasAdmin;
 }
 
+// A map has a minimap (the zoom buttons, the map button's cycle) only when its picture is there.
+TEST_F(StayTest, AMapHasAMinimapOnlyWithItsPicture) {
+  m_dir.Write("data/texture/유저인터페이스/map/prontera.bmp", std::string(64, 'B'));
+  CGameMode mode;
+  g_session.m_minimapZoomWanted = 0;
+  mode.OnInit("prontera.rsw");
+  EXPECT_EQ(g_session.m_minimapZoomWanted, 1);
+  mode.OnExit();
+  CGameMode next;
+  next.OnInit("izlude.rsw");
+  EXPECT_EQ(g_session.m_minimapZoomWanted, 0);
+  next.OnExit();
+  g_session.m_minimapZoomWanted = 1;
+}
+
 TEST_F(StayTest, KeepAlivesRecordTheirSendTimesWhilePingsAreLogged) {
   Connect();
   CGameMode quiet;
