@@ -168,7 +168,8 @@ void CGameMode::OnExit() {
   if (g_serviceType == 15)
     plat::Settings().SetValue(GetProductKey(), "QELPATH", plat::ValueType::String, g_programFolder,
                               static_cast<uint32_t>(std::strlen(g_programFolder)));
-  if (g_session.m_isAutoSaveChat && g_session.IsSpecialAccount(7)) GetChatLog().Close();
+  // The automatic chat log keeps its file for the whole run: each line opens and closes it, so a map change
+  // has nothing to close, and forgetting the file would end the log the next map announces as enabled.
 }
 
 void CGameMode::OnUpdate() {
