@@ -198,7 +198,6 @@ void CGameMode::RunOwnStatusWork(CLocalPlayer& player, int32_t statusId, bool be
       break;
     case 260:
       g_session.m_monsterAppearance = begins ? 1 : 0;
-      g_session.m_status260Active = begins ? 1 : 0;
       break;
     case 339:
       if (begins && !timed) break;
