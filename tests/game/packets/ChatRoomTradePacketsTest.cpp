@@ -164,9 +164,12 @@ TEST_F(ChatRoomTradePacketsTest, ATradeRequestAsksThePlayerUnlessHeRefusesTrades
     EXPECT_EQ(mode->m_exchangePartnerName, "Bob");
     Command(WID_EXCHANGE_ACCEPT, ID_OK);
     EXPECT_EQ(Request(), (Fields{{"id", "00e6"}, {"answer", "3"}}));
+    // Refused unseen: the NPC dialogue the player talks in stays open.
     g_session.m_isNoTrade = 1;
+    ASSERT_NE(g_windowMgr.MakeWindow(WID_SAY_DIALOG), nullptr);
     Play(reply::ExchangeRequest("Eve"));
     EXPECT_EQ(Request(), (Fields{{"id", "00e6"}, {"answer", "4"}}));
+    EXPECT_NE(g_windowMgr.FindWindow(WID_SAY_DIALOG), nullptr);
     EXPECT_EQ(g_windowMgr.FindWindow(WID_EXCHANGE_ACCEPT), nullptr);
     EXPECT_EQ(mode->m_exchangePartnerName, "Bob");
   });
@@ -266,6 +269,7 @@ TEST_F(ChatRoomTradePacketsTest, CancelledFailedDoneAndEndedTradesCloseAndForget
       Play(c.packet);
       EXPECT_EQ(notices, c.lines);
       EXPECT_EQ(mode->m_isExchanging, c.exchanging);
+      EXPECT_EQ(mode->m_exchangeAddPending, 0) << "an unanswered offer does not hold back the next trade";
       if (c.packet[0] != 0xf1) EXPECT_EQ(g_windowMgr.FindWindow(WID_EXCHANGE), nullptr);
       if (c.exchanging == 0) EXPECT_EQ(g_session.m_tradeMoney, 0);
       g_windowMgr.ProcessInput();
