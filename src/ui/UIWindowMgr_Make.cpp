@@ -656,7 +656,9 @@ UIWindow* UIWindowMgr::MakeWindow(int id) {
 }
 
 bool UIWindowMgr::DeleteWindow(int id) {
-  if (m_modalBox || !InRange(id)) return false;
+  // Taken while a modal box is open too: the window leaves its id at once (a handler may make a new one in
+  // its place) and waits hidden in the delete queue, which runs only when the box is gone.
+  if (!InRange(id)) return false;
   if (id == WID_CHAT) DeleteWindow(WID_DROP_DOWN);
   if (id == WID_SKILL_LIST) DeleteWindow(WID_SKILL_DESCRIBE);
   if (id == WID_MERCHANT_SHOP_MAKE) DeleteWindow(WID_MERCHANT_MIRROR_ITEM);
@@ -676,6 +678,7 @@ bool UIWindowMgr::DeleteWindow(int id) {
   if (!w) return false;
   if ((id >= 60 && id <= 66) || id == WID_SUB_CHAT || id == WID_SUB_CHAT_BATTLE) w->StoreInfo();
   PostDelete(w);
+  if (m_modalBox) w->SetShow(0);
   m_members[id] = nullptr;
   if (id == WID_CHAT) m_chatWndShow = 0;
   if (const int r = ShowRecordOf(id); r >= 0) m_wndInfo[r].show = 0;
