@@ -5,6 +5,7 @@
 #include "app/MsgStr.h"
 #include "game/RequestRecords.h"
 #include "ui/UIButtons.h"
+#include "ui/UIEditCtrl.h"
 #include "ui/UITextList.h"
 #include "ui/UITitleBalloon.h"
 #include "ui/windows/general/UIChatRoomWnd.h"
@@ -224,6 +225,32 @@ TEST_F(ChatRoomTradePacketsTest, EveryOfferWaitsForItsAnswerAndTheAnswerLetsTheN
     Drain();
     Play(reply::ExchangeAddItemResult(0, 0));
     EXPECT_EQ(g_session.m_money, 0);
+  });
+}
+
+// OK pressed while an item offer waits for its answer: the typed money and the OK wait for it too.
+TEST_F(ChatRoomTradePacketsTest, TypedMoneyAndTheOkWaitForAnOfferStillUnanswered) {
+  Stay([&] {
+    g_session.UpdateInventoryItem(Held(5, 501, 10));
+    g_session.m_money = 5000;
+    Play(reply::ExchangeStartResult(3));
+    auto* trade = dynamic_cast<UIExchangeWnd*>(g_windowMgr.FindWindow(WID_EXCHANGE));
+    ASSERT_NE(trade, nullptr);
+    ASSERT_NE(trade->GetMoneyEdit(), nullptr);
+    mode->SendMsg(MM_REQ_EXCHANGE_ADD_ITEM, 5, 1, 0);
+    EXPECT_EQ(Request(), (Fields{{"id", "00e8"}, {"index", "5"}, {"count", "1"}}));
+    trade->GetMoneyEdit()->SetText("700");
+    Command(WID_EXCHANGE, ID_OK);
+    trade->OnProcess();
+    EXPECT_EQ(Drain().size(), 0u) << "nothing goes before the answer";
+    Play(reply::ExchangeAddItemResult(5, 0));
+    trade->OnProcess();
+    const auto sent = Drain();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(testserver::DecodeZoneRequest(sent[0]).at("count"), "700");
+    EXPECT_EQ(sent[1].id, 0x00eb);
+    trade->OnProcess();
+    EXPECT_EQ(Drain().size(), 0u) << "sent once";
   });
 }
 
