@@ -233,7 +233,8 @@ class TestServer {
   void EnableInventory(bool on, int layout = 0);
   // Scripted: a base and job level gained, sent at the next step.
   void LevelUp();
-  // The sample zone drops its client with a reset, without a packet, at the next request the client sends.
+  // The sample zone drops its client with a reset, without a packet, at the client's next public chat line
+  // (a request only the player sends; the client sends others by itself).
   void ResetAtNextRequest() { m_resetArmed = true; }
   // Scripted: every status, inventory and later item-list packet once, the later lists in the layout.
   void PlayItemPackets(ListLayout layout);
