@@ -3,6 +3,7 @@
 #include "app/InputScript.h"
 
 #include "app/Globals.h"
+#include "app/MsgStr.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/InputInject.h"
@@ -133,6 +134,12 @@ bool ParseWait(const std::vector<std::string>& w, ScriptStep& s) {
   if (what == "emotion" && w.size() >= 3) {
     s.op = ScriptOp::WaitEmotion;
     if (!ToInt(w[2], id) || id <= 0) return false;
+    s.id = static_cast<uint32_t>(id);
+    return TakeTimeout(w, 3, s);
+  }
+  if (what == "box") {
+    s.op = ScriptOp::WaitBox;
+    if (!ToInt(w[2], id) || id < 0) return false;
     s.id = static_cast<uint32_t>(id);
     return TakeTimeout(w, 3, s);
   }
@@ -335,6 +342,8 @@ bool InputScriptRunner::Run(const ScriptStep& s, uint32_t now) {
       return Wait(s, p.ChatShows(s.text), now, "the chat line");
     case ScriptOp::WaitEmotion:
       return Wait(s, p.ShowsEmotion(s.id), now, "the emotion");
+    case ScriptOp::WaitBox:
+      return Wait(s, p.ModalText() == MsgStr(static_cast<int>(s.id)), now, "the message box");
     case ScriptOp::Key:
       return RunKey(s);
     case ScriptOp::Type: {

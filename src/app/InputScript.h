@@ -22,6 +22,8 @@
 //   wait chat TEXT                           a line of the chat window's normal tab or of a whisper
 //                                            window holds the rest of the line (60 s)
 //   wait emotion ID [SECONDS]                an emotion shows over the actor of that id
+//   wait box MSG [SECONDS]                   the message box waiting for an answer shows the text of
+//                                            message MSG of the message table
 //   key NAME [down|up]                       SDL's key name ("Return", "Escape", "Tab", "Left_Ctrl": "_"
 //                                            for a blank); without down/up: pressed and released
 //   type TEXT                                the rest of the line typed as text
@@ -52,6 +54,7 @@ enum class ScriptOp : uint8_t {
   WaitMs,
   WaitChat,
   WaitEmotion,
+  WaitBox,
   Key,
   Type,
   Move,
@@ -113,6 +116,8 @@ class ScriptProbe {
   virtual bool ChatShows(const std::string& text) const = 0;
   // An emotion shows over the actor of the id.
   virtual bool ShowsEmotion(uint32_t id) const = 0;
+  // The text of the message box that waits for an answer; empty without one.
+  virtual std::string ModalText() const = 0;
   // The id of the window that would take a press at the screen point when it is not the window of the id
   // (its own controls count as it), -1 when that window or nothing lies on top there.
   virtual int WindowOver(int windowId, int x, int y) const = 0;

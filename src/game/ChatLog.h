@@ -18,7 +18,7 @@ class CChatLog {
   bool Start(const std::string& clientFolder);
   // Adds the line and a CR LF; the file is opened and closed for each line.
   bool Write(std::string_view line);
-  // Forgets the file (the next Start picks a new one).
+  // Forgets the file (the next Start picks a new one). The log lives for the run: map changes keep it.
   void Close() { m_path.clear(); }
 
   const std::string& GetPath() const { return m_path; }

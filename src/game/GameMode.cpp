@@ -67,6 +67,8 @@ void CGameMode::OnInit(const char* worldName) {
   // The minimap picture: the world name with its extension replaced.
   std::string stem = m_worldName.size() >= 4 ? m_worldName.substr(0, m_worldName.size() - 4) : m_worldName;
   m_minimapName = plat::Cp949("유저인터페이스\\map\\") + stem + ".bmp";
+  // A map has a minimap when it has its picture: only then the zoom buttons and the map button's cycle.
+  g_session.m_minimapZoomWanted = CResMgr::GetInstance().Exists(m_minimapName.c_str()) ? 1 : 0;
   m_world = std::make_unique<CWorld>();
   m_world->m_mode = this;
   m_view = std::make_unique<CView>(m_world.get());
@@ -170,7 +172,8 @@ void CGameMode::OnExit() {
   if (g_serviceType == 15)
     plat::Settings().SetValue(GetProductKey(), "QELPATH", plat::ValueType::String, g_programFolder,
                               static_cast<uint32_t>(std::strlen(g_programFolder)));
-  if (g_session.m_isAutoSaveChat && g_session.IsSpecialAccount(7)) GetChatLog().Close();
+  // The automatic chat log keeps its file for the whole run: each line opens and closes it, so a map change
+  // has nothing to close, and forgetting the file would end the log the next map announces as enabled.
 }
 
 void CGameMode::OnUpdate() {

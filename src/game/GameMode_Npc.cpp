@@ -147,9 +147,12 @@ intptr_t CGameMode::OnNpcMsg(int message, intptr_t val1, intptr_t val2, intptr_t
       SendRequest(p);
       return 0;
     }
-    case MM_REQ_EXCHANGE_ADD_ITEM:
+    case MM_REQ_EXCHANGE_ADD_ITEM: {
+      // 1: held back, as an earlier offer still waits for its answer.
+      const bool busy = m_exchangeAddPending != 0;
       AddExchangeItem(v1, v2);
-      return 0;
+      return busy ? 1 : 0;
+    }
     case MM_REQ_EXCHANGE_OK:
       SendFields(PACKET_CZ_CONCLUDE_EXCHANGE_ITEM, {});
       return 0;

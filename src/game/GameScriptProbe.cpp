@@ -244,6 +244,11 @@ class GameScriptProbe final : public ScriptProbe {
     return text.empty() ? "nothing" : text;
   }
 
+  std::string ModalText() const override {
+    const auto* box = dynamic_cast<const UIMsgBoxWnd*>(g_windowMgr.GetModalBox());
+    return box ? box->GetText() : std::string();
+  }
+
   std::string DescribeState() const override {
     std::string text = "mode " + std::to_string(GetModeType()) + ", windows";
     if (IsWindowOpen(kModalWindow)) {

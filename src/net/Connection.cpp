@@ -49,6 +49,7 @@ bool CConnection::Connect(const char* host, uint16_t port) {
   m_sendQueue.Reset();
   m_heldQueue.Reset();
   m_socket.Close();
+  m_lossUnreported = false;
   // A delay set for the old server does not hold back the new one.
   m_sendAfter = 0;
 
@@ -78,6 +79,7 @@ bool CConnection::ConnectTo(uint32_t addressNet, uint16_t port) {
 }
 
 void CConnection::Disconnect() {
+  m_lossUnreported = false;
   if (!m_socket.IsOpen()) return;
   m_socket.Close();
   m_sendQueue.Reset();
@@ -117,6 +119,7 @@ bool CConnection::SendingDeferred() {
 
 void CConnection::CloseAfterError() {
   m_socket.Close();
+  m_lossUnreported = true;
   m_sendQueue.Reset();
   m_heldQueue.Reset();
 }
@@ -156,13 +159,23 @@ bool CConnection::Receive() {
   return false;
 }
 
+// A send that was the first to meet a reset connection closed the socket without
+// anyone to tell: the loss waits here, or the player would stay on a dead map.
 bool CConnection::Poll() {
-  if (!m_socket.IsOpen()) return true;
-  if (!Receive()) return false;
-  return Flush();
+  if (!m_socket.IsOpen()) {
+    const bool lost = m_lossUnreported;
+    m_lossUnreported = false;
+    return !lost;
+  }
+  const bool ok = Receive() && Flush();
+  if (!ok) m_lossUnreported = false;
+  return ok;
 }
 
-void CConnection::PollAndMark() { Poll(); }
+// Its callers do not look at the outcome: a loss it meets is kept for the next Poll to report.
+void CConnection::PollAndMark() {
+  if (m_socket.IsOpen() && Receive()) Flush();
+}
 
 bool CConnection::GetPacket(uint8_t* buffer, size_t bufferSize, size_t* length) {
   for (;;) {

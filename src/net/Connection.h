@@ -52,7 +52,8 @@ class CConnection : public CTcpSocket {
   // Closes the socket and drops unsent and held bytes; received bytes stay.
   void Disconnect();
   // Queues a packet and writes what the socket takes. Always true; a closed
-  // socket drops the packet.
+  // socket drops the packet. A write error closes the socket and is kept for
+  // the next Poll to report.
   bool Send(int length, const void* packet);
   bool Send(const void* packet, int length) { return Send(length, packet); }
   void SetHold(bool hold);
@@ -61,7 +62,10 @@ class CConnection : public CTcpSocket {
   // Reads at most kReceiveChunk bytes; false when the peer closed or an error
   // closed the socket.
   bool Receive();
+  // False once for each loss of the connection: one this call met, or one a
+  // send met since the last poll.
   bool Poll();
+  // The same step without an outcome; a loss it meets waits for the next Poll.
   void PollAndMark();
   // Cuts the next whole packet into the buffer; length gets its size. False
   // when no whole packet is queued. A packet larger than the buffer is
@@ -89,6 +93,9 @@ class CConnection : public CTcpSocket {
   bool SendingDeferred();
   void CloseAfterError();
   bool ConnectTo(uint32_t addressNet, uint16_t port);
+
+  // A write error closed the socket outside Poll and no poll has reported it yet.
+  bool m_lossUnreported = false;
 };
 
 // Set while the next four bytes of the stream are the account id the character server sends raw (without

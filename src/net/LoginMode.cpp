@@ -390,7 +390,7 @@ void CLoginMode::ResetCharacterState(bool sessionValues) {
   if (!sessionValues) return;
   g_session.m_cartCount = 0;
   g_session.m_cartWeight = 0;
-  g_session.m_status260Active = 0;
+  g_session.m_monsterAppearance = 0;
   g_session.m_quests.clear();
 }
 

@@ -102,6 +102,14 @@ void TcpSocket::Close() {
   m_connectFailed = false;
 }
 
+void TcpSocket::Abort() {
+  if (m_fd >= 0) {
+    const linger now{1, 0};
+    ::setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+  }
+  Close();
+}
+
 namespace {
 
 int PollOne(int fd, short events) {

@@ -31,6 +31,8 @@ class TcpSocket {
   // port). True when connected or under way (then LastError is would-block).
   bool Connect(uint32_t addressNet, uint16_t port);
   void Close();
+  // Closes with a reset instead of an orderly end (test peers: a connection that dies without a word).
+  void Abort();
 
   // Zero-wait readiness: 1 ready, 0 not ready, -1 failure.
   int PollWritable() const;

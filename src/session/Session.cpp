@@ -219,7 +219,7 @@ void CSession::ResetCharacterState() {
   m_keyStateA = m_keyStateB = 0;
   m_gameModeSwitch = 0;
   m_isTingOnly = 0;
-  m_status260Active = 0;
+  m_monsterAppearance = 0;
   m_skillListValue = 0;
   m_isShowName = 1;
   m_isRandomLoadingScreen = 1;

@@ -141,6 +141,9 @@ void UIWindowMgr::PostDelete(UIWindow* window) {
     m_deleteQueue.push_back(window);
   for (int id : {WID_SELECT_CHAR, WID_SEL_CHAR_FOR_INTEGRATION, WID_CHANGE_NAME})
     if (m_members[id] == window) m_members[id] = nullptr;
+  // A whisper window on its way out takes no more of its partner's whispers (they would go with it).
+  for (auto w = m_whispers.begin(); w != m_whispers.end();)
+    w = (w->second == window) ? m_whispers.erase(w) : std::next(w);
 }
 
 void UIWindowMgr::BringToFront(UIWindow* window) {

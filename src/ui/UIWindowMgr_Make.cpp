@@ -576,11 +576,8 @@ void UIWindowMgr::AfterMake(int id, UIWindow* w, bool fresh) {
         if (m_wndInfo[ShowRecordOf(other)].show) MakeWindow(other);
       if (g_session.m_minimapZoomWanted) MakeWindow(WID_MINIMAP_ZOOM);
       ToggleWindow(WID_CHAT, m_chatWndShow);
-      if (m_wndInfo[WI_SHORTCUT].show) {
-        ToggleWindow(WID_SHORT_CUT, 1);
-      } else if (m_members[WID_SHORT_CUT]) {
-        m_members[WID_SHORT_CUT]->SetShow(0);
-      }
+      // A hidden bar is made too: F1-F9, the battle keys and the quick-spell mouse use it all the same.
+      ToggleWindow(WID_SHORT_CUT, m_wndInfo[WI_SHORTCUT].show ? 1 : 0);
       if (UIWindow* count = MakeWindow(WID_ITEM_DROP_CNT)) count->SetShow(0);
       if (m_wndInfo[WI_MESSENGERGROUP].show) MakeWindow(WID_MESSENGER_TABS);
       // A low-memory machine at full sprite and texture detail is offered
@@ -681,7 +678,9 @@ UIWindow* UIWindowMgr::MakeWindow(int id) {
 }
 
 bool UIWindowMgr::DeleteWindow(int id) {
-  if (m_modalBox || !InRange(id)) return false;
+  // Taken while a modal box is open too: the window leaves its id at once (a handler may make a new one in
+  // its place) and waits hidden in the delete queue, which runs only when the box is gone.
+  if (!InRange(id)) return false;
   if (id == WID_CHAT) DeleteWindow(WID_DROP_DOWN);
   if (id == WID_SKILL_LIST) DeleteWindow(WID_SKILL_DESCRIBE);
   if (id == WID_MERCHANT_SHOP_MAKE) DeleteWindow(WID_MERCHANT_MIRROR_ITEM);
@@ -701,6 +700,7 @@ bool UIWindowMgr::DeleteWindow(int id) {
   if (!w) return false;
   if ((id >= 60 && id <= 66) || id == WID_SUB_CHAT || id == WID_SUB_CHAT_BATTLE) w->StoreInfo();
   PostDelete(w);
+  if (m_modalBox) w->SetShow(0);
   m_members[id] = nullptr;
   if (id == WID_CHAT) m_chatWndShow = 0;
   if (const int r = ShowRecordOf(id); r >= 0) m_wndInfo[r].show = 0;
@@ -733,8 +733,9 @@ bool UIWindowMgr::ToggleWindow(int id, int shown) {
       return false;
     }
     case 36: {
-      m_wndInfo[WI_SHORTCUT].show = shown;
+      // Made before the record is set: making the bar records it shown.
       UIWindow* w = m_members[WID_SHORT_CUT] ? m_members[WID_SHORT_CUT] : MakeWindow(WID_SHORT_CUT);
+      m_wndInfo[WI_SHORTCUT].show = shown;
       if (!w) return true;
       w->SetShow(shown);
       if (shown && !worldMap) BringToFront(w);

@@ -42,8 +42,9 @@ TEST(InputScriptTest, EachFormBecomesItsStep) {
       "wait emotion 2000101 5\n"
       "click right down control EQUIP 134\n"
       "click up cell +1 +1\n"
-      "wait dialog ready 5\n");
-  ASSERT_EQ(steps.size(), 22u);
+      "wait dialog ready 5\n"
+      "wait box 2 30\n");
+  ASSERT_EQ(steps.size(), 23u);
   EXPECT_EQ(steps[0].line, 3);
   EXPECT_EQ(steps[0].source, "wait window SELECT_SERVER open 180");
   EXPECT_EQ(steps[0].op, ScriptOp::WaitWindow);
@@ -80,6 +81,7 @@ TEST(InputScriptTest, EachFormBecomesItsStep) {
   EXPECT_TRUE(steps[19].click == ClickKind::Down && steps[19].flag && steps[19].id == 134u);
   EXPECT_TRUE(steps[20].click == ClickKind::Up && steps[20].target == ClickTarget::Cell);
   EXPECT_TRUE(steps[21].op == ScriptOp::WaitDialogReady && steps[21].timeoutMs == 5000u);
+  EXPECT_TRUE(steps[22].op == ScriptOp::WaitBox && steps[22].id == 2u && steps[22].timeoutMs == 30000u);
 }
 
 TEST(InputScriptTest, APressAndAReleaseAreTheHalvesOfAClickAtAnyOfItsTargets) {
@@ -114,6 +116,7 @@ TEST(InputScriptTest, ABadLineIsRefusedWithItsNumber) {
       "wait chat",
       "wait emotion 0",
       "wait emotion 7 soon",
+      "wait box message",
       "key Return sideways",
       "click 10",
       "click +10 20",  // a point of the window is never relative
@@ -153,6 +156,7 @@ class QuietProbe final : public ScriptProbe {
   bool HasObject(uint32_t) const override { return false; }
   bool ChatShows(const std::string&) const override { return false; }
   bool ShowsEmotion(uint32_t) const override { return false; }
+  std::string ModalText() const override { return {}; }
   bool IsDialogReady() const override {
     ++*m_dialogAsked;
     return true;

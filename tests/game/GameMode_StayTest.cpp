@@ -124,11 +124,9 @@ TEST_F(StayTest, AStayReadsAndWritesItsSettingsAndStartsWithItsSmallSteps) {
   g_session.m_accountId = 2000001;
   const auto wasAdmin = g_sessionServices.isAdminId;
   g_sessionServices.isAdminId = IsAdminId;
-  g_session.m_isAutoSaveChat = 1;
   auto* chat = new ChatLineRecorder;  // the window manager owns it
   chat->Create(10, 10);
   g_windowMgr.AdoptWindow(WID_CHAT, chat);
-  ASSERT_TRUE(GetChatLog().Start(m_dir.Path()));
   // The guild window is made and put away again: a saved place off the screen is mended on the way.
   UIWndInfo& guild = *g_windowMgr.GetWndInfo(WI_GUILD);
   guild.x = 100000;
@@ -141,14 +139,15 @@ TEST_F(StayTest, AStayReadsAndWritesItsSettingsAndStartsWithItsSmallSteps) {
   EXPECT_EQ(g_session.m_isMapPosScaled, 1);
   EXPECT_LT(guild.x, 640);
   EXPECT_EQ(g_windowMgr.FindWindow(WID_GUILD_INFO), nullptr);
-  ASSERT_FALSE(chat->lines.empty());
-  EXPECT_EQ(chat->lines.back(), (RecordedLine{"Now Auto chat Save System is ENABLED.", 0x0000FFFF}));
+  // The player starts the automatic chat log with its command.
+  mode.RunChatCommand(104, nullptr);
+  ASSERT_EQ(g_session.m_isAutoSaveChat, 1);
+  ASSERT_TRUE(GetChatLog().IsStarted());
   mode.m_nameplateStyle = 0;
   mode.OnExit();
   uint32_t saved = 9;
   EXPECT_TRUE(plat::Settings().QueryDword(NameplateKey(), "POS", saved));
   EXPECT_EQ(saved, 0u);
-  EXPECT_FALSE(GetChatLog().IsStarted()) << "the automatic log ends with the stay";
   EXPECT_FALSE(plat::Settings().QueryDword(GetProductKey(), "QELPATH", saved)) << "service type 15 only";
 
   // A style the stays never keep reads as the plain one; service type 15 leaves the client's folder.
@@ -160,7 +159,13 @@ TEST_F(StayTest, AStayReadsAndWritesItsSettingsAndStartsWithItsSmallSteps) {
   next.m_nameplateStyle = 3;
   next.OnInit("sample_port.rsw");
   EXPECT_EQ(next.m_nameplateStyle, 0);
+  // The next map announces the automatic log, and the log does go on writing.
+  ASSERT_FALSE(chat->lines.empty());
+  EXPECT_EQ(chat->lines.back(), (RecordedLine{"Now Auto chat Save System is ENABLED.", 0x0000FFFF}));
+  next.WriteChatLog("after the map change");
+  EXPECT_NE(m_dir.Read("Chat/Chat.txt").find("after the map change\r\n"), std::string::npos);
   next.OnExit();
+  GetChatLog().Close();
   char folder[64] = {};
   uint32_t size = sizeof folder;
   plat::ValueType type = plat::ValueType::Binary;
@@ -170,6 +175,21 @@ TEST_F(StayTest, AStayReadsAndWritesItsSettingsAndStartsWithItsSmallSteps) {
   g_serviceType = 0;
   std::snprintf(g_programFolder, sizeof g_programFolder, "%s", programFolder.c_str());
   g_sessionServices.isAdminId = wasAdmin;
+}
+
+// A map has a minimap (the zoom buttons, the map button's cycle) only when its picture is there.
+TEST_F(StayTest, AMapHasAMinimapOnlyWithItsPicture) {
+  m_dir.Write("data/texture/유저인터페이스/map/prontera.bmp", std::string(64, 'B'));
+  CGameMode mode;
+  g_session.m_minimapZoomWanted = 0;
+  mode.OnInit("prontera.rsw");
+  EXPECT_EQ(g_session.m_minimapZoomWanted, 1);
+  mode.OnExit();
+  CGameMode next;
+  next.OnInit("izlude.rsw");
+  EXPECT_EQ(g_session.m_minimapZoomWanted, 0);
+  next.OnExit();
+  g_session.m_minimapZoomWanted = 1;
 }
 
 TEST_F(StayTest, KeepAlivesRecordTheirSendTimesWhilePingsAreLogged) {

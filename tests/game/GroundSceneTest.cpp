@@ -97,8 +97,11 @@ TEST_F(GroundSceneTest, ItemsDropAndUnitsAppearShowAndGoByTheServersPackets) {
   for (const auto& packet : steps[1]) server.Script(packet);
   ASSERT_TRUE(PumpUntil(mode, [&] { return trap->m_isBodyVisible == 1; }));
 
+  // A pick-up asked for the item that then vanishes leaves the pending list with it.
+  mode.AddId(ts::kSceneItem);
   for (const auto& packet : steps[2]) server.Script(packet);
   ASSERT_TRUE(PumpUntil(mode, [&] { return world->GetSkillUnitById(ts::kSceneGroundText) == nullptr; }));
+  EXPECT_FALSE(mode.HasId(ts::kSceneItem));
   EXPECT_EQ(world->GetGroundItemById(ts::kSceneItem), nullptr);
   EXPECT_EQ(world->GetGroundItemById(ts::kSceneDrop), nullptr);
   EXPECT_EQ(world->GetSkillUnitById(ts::kSceneFireWall), nullptr);

@@ -134,6 +134,32 @@ TEST(ConnectionTest, PollReportsThePeersCloseExactlyOnce) {
   EXPECT_EQ(falses, 1);
 }
 
+// The send that first meets a reset connection closes it; the poll after it still reports the loss, once.
+TEST(ConnectionTest, ALossASendMetIsReportedByTheNextPoll) {
+  Loopback lb;
+  const std::vector<uint8_t> keepAlive = Wire().U16(0x0187).U32(1).Bytes();
+  // A connection in use (one request through), then reset by the server without a word.
+  auto resetInUse = [&] {
+    lb.conn.Send(6, keepAlive.data());
+    ClientPacket p;
+    ASSERT_TRUE(lb.server.ReadPacket(p));
+    lb.server.ResetClient();
+    ASSERT_TRUE(
+        qeltest::StepUntil([&] { lb.conn.Send(6, keepAlive.data()); }, [&] { return !lb.conn.IsOpen(); }));
+  };
+  lb.Open();
+  resetInUse();
+  lb.conn.PollAndMark();  // a poll whose caller ignores the outcome does not swallow the report
+  EXPECT_FALSE(lb.conn.Poll());
+  EXPECT_TRUE(lb.conn.Poll());
+  // A loss nobody polled for is not reported on the next connection.
+  ASSERT_TRUE(lb.conn.Connect("127.0.0.1", lb.server.Port()));
+  ASSERT_TRUE(lb.server.Accept());
+  resetInUse();
+  ASSERT_TRUE(lb.conn.Connect("127.0.0.1", lb.server.Port()));
+  EXPECT_TRUE(lb.conn.Poll());
+}
+
 class ScriptedTime : public testing::Test {
  protected:
   void SetUp() override { plat::SetClock(&clock); }

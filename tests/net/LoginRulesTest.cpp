@@ -223,7 +223,7 @@ TEST_F(LoginRulesTest, CharacterSelectResetsWhatACharacterLeftAndTheMergeKeepsTh
     g_session.m_cartCount = 4;
     g_session.m_cartWeight = 80;
     g_session.m_petJob = 1002;
-    g_session.m_status260Active = 1;
+    g_session.m_monsterAppearance = 1;
     g_session.m_quests.resize(2);
     g_firstMapAfterLogin = 0;
   };
@@ -237,7 +237,7 @@ TEST_F(LoginRulesTest, CharacterSelectResetsWhatACharacterLeftAndTheMergeKeepsTh
                 g_session.m_cartCount,
                 g_session.m_cartWeight,
                 g_session.m_petJob,
-                g_session.m_status260Active,
+                g_session.m_monsterAppearance,
                 static_cast<int>(g_session.m_quests.size()),
                 g_firstMapAfterLogin};
   };

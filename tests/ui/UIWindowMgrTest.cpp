@@ -10,6 +10,7 @@
 #include "platform/GpuDevice.h"
 #include "res/BitmapRes.h"
 #include "ui/UIWindowMgr.h"
+#include "ui/WindowIds.h"
 
 namespace {
 
@@ -151,6 +152,29 @@ TEST_F(UIWindowMgrTest, ModalBoxBlocksOthersAndDeletionsWait) {
   EXPECT_EQ(g_windowMgr.GetWindows().size(), 1u);
   EXPECT_EQ(g_windowMgr.GetWindows()[0], a);
   g_windowMgr.m_modalFrame = nullptr;
+}
+
+// A handler that closes a window while a box waits (a new NPC menu over an open box) frees its id at once;
+// the old window goes, hidden, when the box does.
+TEST_F(UIWindowMgrTest, AWindowDeletedUnderAModalBoxFreesItsIdAtOnce) {
+  auto* menu = AddAt(0, 0, 100, 100, new LogWindow);
+  ASSERT_TRUE(g_windowMgr.AdoptWindow(WID_CHOOSE, menu));
+  static bool deleted;
+  deleted = false;
+  struct Driver {
+    static void Frame() {
+      deleted = g_windowMgr.DeleteWindow(WID_CHOOSE);
+      g_windowMgr.SetModalResult(ID_OK);
+    }
+  };
+  g_windowMgr.m_modalFrame = Driver::Frame;
+  EXPECT_EQ(g_windowMgr.ErrorMsg("hello", 0), ID_OK);
+  g_windowMgr.m_modalFrame = nullptr;
+  EXPECT_TRUE(deleted);
+  EXPECT_EQ(g_windowMgr.FindWindow(WID_CHOOSE), nullptr);
+  EXPECT_EQ(menu->GetShow(), 0);
+  Frame(50, 50);
+  EXPECT_TRUE(g_windowMgr.GetWindows().empty());
 }
 
 TEST_F(UIWindowMgrTest, RefreshOncePerFrameAndDeletedPointersCleared) {

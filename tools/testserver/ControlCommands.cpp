@@ -239,6 +239,12 @@ std::string Companions(Deployment& servers, ControlState&, const std::vector<std
   return "companions " + args[0] + ": " + std::to_string(packets.size()) + " packets";
 }
 
+std::string ResetZone(Deployment& servers, ControlState&, const std::vector<std::string>& args) {
+  if (!args.empty()) return {};
+  servers.zone.ResetAtNextRequest();
+  return "the zone resets its connection at the client's next chat line";
+}
+
 std::string Sync(Deployment&, ControlState&, const std::vector<std::string>& args) {
   return args.empty() ? "sync" : "";
 }
@@ -300,6 +306,8 @@ const std::vector<ControlCommand>& ControlCommands() {
         {"expect-companion", "REQUEST [SECONDS]", ExpectCompanion},
         // The companion, quest and server-window packets: the egg list, or one packet of every id.
         {"companions", "pet-egg|quests|all", Companions},
+        // The zone drops the client with a reset, without a packet, when the client next sends a chat line.
+        {"reset-zone", "", ResetZone},
         // Answers "sync" once every command before it is done (the driver's last line).
         {"sync", "", Sync},
     };

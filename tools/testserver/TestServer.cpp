@@ -289,6 +289,11 @@ void TestServer::CloseClient() {
   m_inbox.clear();
 }
 
+void TestServer::ResetClient() {
+  m_client.Abort();
+  m_inbox.clear();
+}
+
 bool TestServer::FillBuffer(int timeoutMs) {
   if (m_client.WaitReadable(timeoutMs) <= 0) return false;
   uint8_t buf[4096];
@@ -384,6 +389,12 @@ void TestServer::PlayItemPackets(ListLayout layout) {
 void TestServer::AnswerSample(const ClientPacket& p) {
   const uint16_t nextPort = m_nextPort ? m_nextPort : Port();
   if (p.id == m_faults.silentOn) return;
+  if (p.id == 0x00f3 && m_resetArmed.exchange(false)) {
+    std::printf("testserver: zone connection reset at request 0x%04x\n", p.id);
+    std::fflush(stdout);
+    ResetClient();
+    return;
+  }
   if (p.id == m_faults.closeOn) {
     CloseClient();
     return;

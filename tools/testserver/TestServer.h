@@ -165,6 +165,8 @@ class TestServer {
   // The bytes in pieces cut at the given offsets, each piece its own write.
   bool SendSplit(const std::vector<uint8_t>& bytes, const std::vector<size_t>& cuts);
   void CloseClient();
+  // Drops the client with a reset, without a packet: to the client the connection dies unannounced.
+  void ResetClient();
 
   // The next whole request, cut by the server's own length table, within
   // timeoutMs; recorded in Received().
@@ -236,6 +238,9 @@ class TestServer {
   void EnableInventory(bool on, int layout = 0);
   // Scripted: a base and job level gained, sent at the next step.
   void LevelUp();
+  // The sample zone drops its client with a reset, without a packet, at the client's next public chat line
+  // (a request only the player sends; the client sends others by itself).
+  void ResetAtNextRequest() { m_resetArmed = true; }
   // Scripted: every status, inventory and later item-list packet once, the later lists in the layout.
   void PlayItemPackets(ListLayout layout);
   // The second player of the town starts its walk at the sample thread's next step.
@@ -274,6 +279,7 @@ class TestServer {
   ZonePlayer m_zonePlayer;    // guarded by m_commandLock
   size_t m_eventsLogged = 0;  // guarded by m_commandLock
   std::atomic<bool> m_logEvents{false};
+  std::atomic<bool> m_resetArmed{false};
   std::string m_zoneMap = kSampleMap;  // guarded by m_commandLock
   bool m_visitorAsked = false;         // guarded by m_commandLock
   ZoneVisitor m_visitor;               // used by the sample thread only

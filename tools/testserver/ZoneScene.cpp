@@ -85,14 +85,14 @@ std::vector<uint8_t> ActorLookChange(uint32_t aid, uint8_t type, uint8_t value) 
   return Wire().U16(0x00c3).U32(aid).U8(type).U8(value).Bytes();
 }
 
-std::vector<uint8_t> ChangeOption(uint32_t aid, int16_t body, int16_t health, int16_t option) {
+std::vector<uint8_t> ChangeOption(uint32_t aid, int16_t body, int16_t health, int16_t option, uint8_t flag) {
   return Wire()
       .U16(0x0119)
       .U32(aid)
       .U16(static_cast<uint16_t>(body))
       .U16(static_cast<uint16_t>(health))
       .U16(static_cast<uint16_t>(option))
-      .U8(0)
+      .U8(flag)
       .Bytes();
 }
 

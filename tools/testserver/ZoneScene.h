@@ -41,11 +41,12 @@ std::vector<uint8_t> ActorMove(uint32_t aid, uint32_t time, int x0, int y0, int 
 std::vector<uint8_t> ActorAction(uint32_t source, uint32_t target, uint32_t time, int32_t attackMotion,
                                  int32_t attackedMotion, int16_t damage, int16_t count, uint8_t type,
                                  int16_t damage2 = 0);
-std::vector<uint8_t> ActorVanish(uint32_t aid, uint8_t reason);                                 // 0x0080
-std::vector<uint8_t> ActorSlide(uint32_t aid, int x, int y);                                    // 0x0088
-std::vector<uint8_t> ActorLookChange(uint32_t aid, uint8_t type, uint8_t value);                // 0x00c3
-std::vector<uint8_t> ChangeOption(uint32_t aid, int16_t body, int16_t health, int16_t option);  // 0x0119
-std::vector<uint8_t> ActorDelay(uint32_t aid, int32_t delayMs);                                 // 0x01d2
+std::vector<uint8_t> ActorVanish(uint32_t aid, uint8_t reason);                   // 0x0080
+std::vector<uint8_t> ActorSlide(uint32_t aid, int x, int y);                      // 0x0088
+std::vector<uint8_t> ActorLookChange(uint32_t aid, uint8_t type, uint8_t value);  // 0x00c3
+std::vector<uint8_t> ChangeOption(uint32_t aid, int16_t body, int16_t health, int16_t option,
+                                  uint8_t flag = 0);             // 0x0119
+std::vector<uint8_t> ActorDelay(uint32_t aid, int32_t delayMs);  // 0x01d2
 }  // namespace reply
 
 // The scripted scene around a player at cell (px, py): two monsters stand,

@@ -142,6 +142,11 @@ void CGameMode::Zc_Whisper(const uint8_t* packet, size_t length) {
   PacketReader in(packet, length);
   const std::string name = in.Text(4, kNameField);
   if (!in.Ok() || g_session.IsExName(name)) return;
+  if (name.empty()) {
+    // Nobody to answer: a window for it would send its lines as public chat.
+    plat::LogDebug("whisper without a sender name dropped");
+    return;
+  }
   const std::string text = PacketText(in, 28, kChatTextMax);
   std::string line = name + " : " + text;
   if (!g_windowMgr.OnWhisperReceived(name.c_str(), line.c_str(), kWhisperInWindowColor)) {
@@ -220,9 +225,10 @@ void CGameMode::ShowBroadcast(const std::string& message, uint32_t color, int fo
   g_windowMgr.SendMsg(UIWM_CHAT_SHOW, 0, 0, 0, 0);
   AddLine(UIWM_CHAT_ADDLINE, message, color, kind, sender.c_str());
   if (kind != kKindBannerOnly) AddLine(UIWM_CHAT_ADDLINE_BATTLE, message, color, kind, sender.c_str());
-  // A height the server cannot mean is not drawn as it is: a banner as high as the screen or none at all.
-  if (fontHeight < kBannerMinFont || fontHeight > kBannerMaxFont) {
-    if (fontHeight != 0) plat::LogDebug("broadcast font height %d replaced by 12", fontHeight);
+  // A height the server cannot mean is not drawn as it is: a banner as high as the screen or none at all. A
+  // plain broadcast (no height) keeps the banner's height.
+  if (fontHeight != 0 && (fontHeight < kBannerMinFont || fontHeight > kBannerMaxFont)) {
+    plat::LogDebug("broadcast font height %d replaced by 12", fontHeight);
     fontHeight = 12;
   }
   ShowNoticeBalloon(message.c_str(), color, fontHeight);

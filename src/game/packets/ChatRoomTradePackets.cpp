@@ -3,6 +3,7 @@
 #include "app/ErrorMsg.h"
 #include "app/MsgStr.h"
 #include "game/GameMode.h"
+#include "net/PacketLength.h"
 #include "net/PacketReader.h"
 #include "net/PacketWriter.h"
 #include "session/ItemInfo.h"
@@ -202,7 +203,11 @@ void CGameMode::Zc_ChatroomRoleChange(const uint8_t* packet, size_t length) {
 
 void CGameMode::ExchangeRequested(const std::string& name, uint32_t charId, int level) {
   if (g_session.m_isNoTrade) {
-    SendMsg(MM_ACK_EXCHANGE_REQUEST, kRefuseTrade, 0, 0);
+    // Refused unseen: the NPC dialogue and shop windows the player has open stay, as the server still
+    // holds them open.
+    PacketWriter p = MakeRequest(PACKET_CZ_ACK_EXCHANGE_ITEM);
+    p.U8(2, kRefuseTrade);
+    SendRequest(p);
     return;
   }
   if (UIWindow* w = g_windowMgr.MakeWindow(WID_EXCHANGE_ACCEPT))
@@ -236,6 +241,7 @@ void CGameMode::ExchangeStarted(uint8_t result, uint32_t charId, int level) {
   if (result != kAcceptTrade) return;
   SendMsg(MM_CLOSE_SHOP_WINDOWS, 0, 0, 0);
   m_isExchanging = 1;
+  m_exchangeAddPending = 0;
   g_session.ClearTradeSlots();
   g_session.ClearPartnerTradeSlots();
   g_windowMgr.DeleteWindow(WID_EXCHANGE);
@@ -341,6 +347,7 @@ void CGameMode::Zc_ExchangeResult(const uint8_t* packet, size_t length) {
   const uint8_t result = in.U8(2);
   if (!in.Ok()) return;
   SendMsg(MM_CANCEL_DRAG, 0, 0, 0);
+  m_exchangeAddPending = 0;  // the trade is over: an offer left unanswered must not hold back the next trade
   g_windowMgr.DeleteWindow(WID_EXCHANGE);
   g_windowMgr.SendMsg(UIWM_CHAT_SHOW, 0, 0, 0, 0);
   if (result == 0) ChatNotice(MsgStr(75), kDoneColor);
@@ -353,5 +360,6 @@ void CGameMode::Zc_ExchangeResult(const uint8_t* packet, size_t length) {
 
 void CGameMode::Zc_ExchangeEnd(const uint8_t*, size_t) {
   m_isExchanging = 0;
+  m_exchangeAddPending = 0;
   g_session.RestoreTradeItems();
 }

@@ -48,7 +48,10 @@ void CGameMode::OnItemPickup(ItemInfo item, int result, int lastResult) {
     }
     return;
   }
-  if (IsAmmunitionItemType(item.m_itemType)) item.m_location = 0x8000;
+  // Ammunition is worn only when the player wears it: a new stack comes in unworn (or a double click and
+  // the shortcut bar would take it for worn), a topped-up stack stays as it was.
+  if (IsAmmunitionItemType(item.m_itemType) && result == 3)
+    item.m_location = g_session.GetInventoryItem(item.m_itemIndex).m_location;
   if (result == 3 && (!IsBaseEquipType(item.m_itemType) || item.m_itemType == 6 || item.m_itemType == 7 ||
                       item.m_itemType == 10))
     item.m_wearableLocation = 0;
@@ -272,5 +275,7 @@ void CGameMode::Zc_GroundItemVanish(const uint8_t* packet, size_t length) {
   PacketReader in(packet, length);
   const uint32_t id = in.U32(2);
   if (!in.Ok() || !m_world) return;
+  // A pick-up of it can no longer be answered, and a later item may come with the same id.
+  RemoveId(id);
   if (!m_world->RemoveGroundItem(id)) DebugTrace("ground item %u vanished but was never seen", id);
 }

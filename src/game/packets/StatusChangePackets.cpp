@@ -75,6 +75,7 @@ void CGameMode::ChangeOption(const uint8_t* packet, size_t length, bool wide) {
   const uint32_t aid = in.U32(2);
   const int32_t body = static_cast<int16_t>(in.U16(6)), health = static_cast<int16_t>(in.U16(8));
   const int32_t option = wide ? in.I32(10) : static_cast<int16_t>(in.U16(10));
+  const int32_t flag = in.U8(wide ? 14 : 12);
   if (!in.Ok()) return;
   if (aid == g_session.m_accountId) {
     g_session.m_bodyState = body;
@@ -89,7 +90,7 @@ void CGameMode::ChangeOption(const uint8_t* packet, size_t length, bool wide) {
   }
   CGameActor* actor = FindActor(aid);
   if (!actor) return;
-  const int32_t record[4] = {body, health, option, actor->m_extraValue};
+  const int32_t record[4] = {body, health, option, flag};
   actor->SendMsg(nullptr, AM_STATECHANGE, static_cast<intptr_t>(reinterpret_cast<uintptr_t>(record)), 0, 0);
 }
 
@@ -197,7 +198,6 @@ void CGameMode::RunOwnStatusWork(CLocalPlayer& player, int32_t statusId, bool be
       break;
     case 260:
       g_session.m_monsterAppearance = begins ? 1 : 0;
-      g_session.m_status260Active = begins ? 1 : 0;
       break;
     case 339:
       if (begins && !timed) break;

@@ -167,6 +167,18 @@ TEST_F(ChatPacketsTest, WhispersAreNamedByWhoTheSenderIsAndAnsweredWhileAway) {
   ASSERT_NE(cid, nullptr);
   EXPECT_EQ(cid->GetList()->m_rows.back(), "Cid : in the window");
   EXPECT_EQ(Last(), "( From Anm ) : trust me");
+  // A window being closed takes no more of its partner's whispers: they come to the chat.
+  g_windowMgr.PostDelete(cid);
+  Feed(reply::Whisper("Cid", "after the close"));
+  EXPECT_EQ(cid->GetList()->m_rows.back(), "Cid : in the window");
+  EXPECT_EQ(Last(), "( From Cid ) : after the close");
+  g_windowMgr.ProcessInput();
+  // A whisper without a sender's name is dropped: no window without a partner, no line.
+  g_session.m_isShowWhisperWnd = 1;
+  Feed(reply::Whisper("", "nameless"));
+  g_session.m_isShowWhisperWnd = 0;
+  EXPECT_EQ(g_windowMgr.GetWhisperWindow(""), nullptr);
+  EXPECT_EQ(Last(), "( From Cid ) : after the close");
   // Away: every whisper but an away reply is answered with the prefix and the away text.
   Drain();
   g_session.m_isAutoReply = 1;
@@ -252,6 +264,9 @@ TEST_F(ChatPacketsTest, AColouredBroadcastTurnsItsColourAndKeepsItsFontHeightWit
   ASSERT_NE(mode.GetNoticeBalloon(), nullptr);
   EXPECT_EQ(mode.GetNoticeBalloon()->GetTextColor(), 0x563412u);
   const int height = mode.GetNoticeBalloon()->GetHeight();
+  // A plain broadcast keeps the banner's height.
+  Feed(reply::Broadcast("plain news"));
+  EXPECT_EQ(mode.GetNoticeBalloon()->GetHeight(), height);
   Feed(reply::ColorBroadcast(0xFF123456, 30000, "huge"));  // a colour past 24 bits, a height past reason
   EXPECT_EQ(LastColor(), 0x563412u);
   EXPECT_LT(mode.GetNoticeBalloon()->GetHeight(), 2 * height);

@@ -6,6 +6,7 @@
 #include "game/RequestRecords.h"
 #include "platform/CodePage.h"
 #include "ui/UIButtons.h"
+#include "ui/UIEditCtrl.h"
 #include "ui/UITextList.h"
 #include "ui/UITitleBalloon.h"
 #include "ui/windows/general/UIChatRoomWnd.h"
@@ -171,9 +172,12 @@ TEST_F(ChatRoomTradePacketsTest, ATradeRequestAsksThePlayerUnlessHeRefusesTrades
     EXPECT_EQ(mode->m_exchangePartnerName, "Bob");
     Command(WID_EXCHANGE_ACCEPT, ID_OK);
     EXPECT_EQ(Request(), (Fields{{"id", "00e6"}, {"answer", "3"}}));
+    // Refused unseen: the NPC dialogue the player talks in stays open.
     g_session.m_isNoTrade = 1;
+    ASSERT_NE(g_windowMgr.MakeWindow(WID_SAY_DIALOG), nullptr);
     Play(reply::ExchangeRequest("Eve"));
     EXPECT_EQ(Request(), (Fields{{"id", "00e6"}, {"answer", "4"}}));
+    EXPECT_NE(g_windowMgr.FindWindow(WID_SAY_DIALOG), nullptr);
     EXPECT_EQ(g_windowMgr.FindWindow(WID_EXCHANGE_ACCEPT), nullptr);
     EXPECT_EQ(mode->m_exchangePartnerName, "Bob");
   });
@@ -231,6 +235,32 @@ TEST_F(ChatRoomTradePacketsTest, EveryOfferWaitsForItsAnswerAndTheAnswerLetsTheN
   });
 }
 
+// OK pressed while an item offer waits for its answer: the typed money and the OK wait for it too.
+TEST_F(ChatRoomTradePacketsTest, TypedMoneyAndTheOkWaitForAnOfferStillUnanswered) {
+  Stay([&] {
+    g_session.UpdateInventoryItem(Held(5, 501, 10));
+    g_session.m_money = 5000;
+    Play(reply::ExchangeStartResult(3));
+    auto* trade = dynamic_cast<UIExchangeWnd*>(g_windowMgr.FindWindow(WID_EXCHANGE));
+    ASSERT_NE(trade, nullptr);
+    ASSERT_NE(trade->GetMoneyEdit(), nullptr);
+    mode->SendMsg(MM_REQ_EXCHANGE_ADD_ITEM, 5, 1, 0);
+    EXPECT_EQ(Request(), (Fields{{"id", "00e8"}, {"index", "5"}, {"count", "1"}}));
+    trade->GetMoneyEdit()->SetText("700");
+    Command(WID_EXCHANGE, ID_OK);
+    trade->OnProcess();
+    EXPECT_EQ(Drain().size(), 0u) << "nothing goes before the answer";
+    Play(reply::ExchangeAddItemResult(5, 0));
+    trade->OnProcess();
+    const auto sent = Drain();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(testserver::DecodeZoneRequest(sent[0]).at("count"), "700");
+    EXPECT_EQ(sent[1].id, 0x00eb);
+    trade->OnProcess();
+    EXPECT_EQ(Drain().size(), 0u) << "sent once";
+  });
+}
+
 TEST_F(ChatRoomTradePacketsTest, ThePartnersOffersFillHisSlotsAndANegativeOneCancels) {
   Stay([&] {
     Play(reply::ExchangePartnerItem(3, testserver::ListedItem{}));
@@ -273,6 +303,7 @@ TEST_F(ChatRoomTradePacketsTest, CancelledFailedDoneAndEndedTradesCloseAndForget
       Play(c.packet);
       EXPECT_EQ(notices, c.lines);
       EXPECT_EQ(mode->m_isExchanging, c.exchanging);
+      EXPECT_EQ(mode->m_exchangeAddPending, 0) << "an unanswered offer does not hold back the next trade";
       if (c.packet[0] != 0xf1) {
         EXPECT_EQ(g_windowMgr.FindWindow(WID_EXCHANGE), nullptr);
       }

@@ -71,9 +71,17 @@ TEST_F(InventoryPacketTest, PickUpsAddOrUpdateAndTellWhatCameOrWhyNot) {
   Play(rp::ItemPickup(0x00a0, Item(2, 545, 0, 8), 3));
   EXPECT_EQ(g_session.GetInventoryItem(2).m_num, 8);
   EXPECT_EQ(Lines(), (std::vector<std::string>{FormatMsg(MsgStr(153), {"Red Potion", 3})}));
-  // Ammunition comes in worn as ammunition.
+  // A new stack of ammunition comes in unworn; a topped-up stack stays worn or unworn as it was.
   Play(rp::ItemPickup(0x00a0, Item(3, 1750, 10, 50, 0x8000), 0));
-  EXPECT_EQ(g_session.GetInventoryItem(3).m_location, 0x8000);
+  EXPECT_EQ(g_session.GetInventoryItem(3).m_location, 0);
+  Play(rp::ItemPickup(0x00a0, Item(3, 1750, 10, 60, 0x8000), 3));
+  EXPECT_EQ(g_session.GetInventoryItem(3).m_location, 0);
+  ItemInfo worn;
+  worn.SetItemId(1751), worn.m_itemIndex = 4, worn.m_itemType = 10, worn.m_num = 20, worn.m_location = 0x8000;
+  g_session.UpdateInventoryItem(worn);
+  Play(rp::ItemPickup(0x00a0, Item(4, 1751, 10, 30, 0x8000), 3));
+  EXPECT_EQ(g_session.GetInventoryItem(4).m_location, 0x8000);
+  EXPECT_EQ(g_session.GetInventoryItem(4).m_num, 30);
   Lines();
   struct Case {
     uint8_t result;

@@ -142,6 +142,15 @@ TEST_F(StatusChangePacketsTest, OtherActorsTakeTheirStatusLookAndTheOptionChange
   EnterMonster(110001, 1002);
   Play(reply::StatusChangeTimed(2, 110001, 1, 1000, 0));
   EXPECT_TRUE(g_windowMgr.m_statusIcons.empty());
+  // The actor takes the packet's flag byte, in both layouts.
+  CGameActor* monster = Actor(110001);
+  ASSERT_NE(monster, nullptr);
+  Play(reply::ChangeOptionWide(110001, 0, 0, 0, 1));
+  EXPECT_EQ(monster->m_extraValue, 1);
+  Play(reply::ChangeOption(110001, 0, 0, 0, 0));
+  EXPECT_EQ(monster->m_extraValue, 0);
+  Play(reply::ChangeOption(110001, 0, 0, 0, 1));
+  EXPECT_EQ(monster->m_extraValue, 1);
   // The option bits of the player: a cart kept with bit 0x8, lost without.
   ItemInfo wheel;
   wheel.SetItemId(501), wheel.m_itemIndex = 5, wheel.m_num = 1;

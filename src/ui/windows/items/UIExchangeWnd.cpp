@@ -35,8 +35,9 @@ constexpr int UM_CHAT_FOCUSINPUT = 54;
 // The count dialog's destination for a stack offered to the trade.
 constexpr int kExchangeCountMode = 5;
 
-void ToGame(int message, intptr_t v1 = 0, intptr_t v2 = 0) {
-  if (CMode* mode = g_modeMgr.GetGameMode()) mode->SendMsg(message, v1, v2, 0);
+intptr_t ToGame(int message, intptr_t v1 = 0, intptr_t v2 = 0) {
+  CMode* mode = g_modeMgr.GetGameMode();
+  return mode ? mode->SendMsg(message, v1, v2, 0) : 0;
 }
 
 UIBitmapButton* TradeButton(UIWindow* parent, const char* name, int x, int y, int id) {
@@ -188,18 +189,27 @@ void UIExchangeWnd::OnDraw() {
   DrawMoney(g_session.m_partnerTradeMoney, 500);
 }
 
+void UIExchangeWnd::OnProcess() {
+  UIFrameWnd::OnProcess();
+  if (m_okWaiting && !m_okSent) SendMsg(this, UM_COMMAND, ID_OK, 0, 0, 0);
+}
+
 intptr_t UIExchangeWnd::SendMsg(UIWindow* sender, int message, intptr_t v1, intptr_t v2, intptr_t v3,
                                 intptr_t v4) {
   switch (message) {
     case UM_COMMAND:
       if (v1 == ID_OK && !m_okSent) {
-        m_okSent = 1;
         if (m_moneyEdit) {
           const int32_t typed = UINpcInputNumberWnd::ReadNumber(m_moneyEdit->GetText());
           const int32_t amount = std::clamp(typed, 0, std::max(g_session.m_money, 0));
           const int64_t offered = static_cast<int64_t>(g_session.m_tradeMoney) + amount;
-          ToGame(MM_REQ_EXCHANGE_ADD_ITEM, 0, static_cast<intptr_t>(std::min<int64_t>(offered, INT32_MAX)));
+          // An item offer still waiting for its answer holds the money back: the press waits too (tried
+          // again each frame), or the trade would lock without the money.
+          m_okWaiting = ToGame(MM_REQ_EXCHANGE_ADD_ITEM, 0,
+                               static_cast<intptr_t>(std::min<int64_t>(offered, INT32_MAX)));
+          if (m_okWaiting) return 0;
         }
+        m_okSent = 1;
         ToGame(MM_REQ_EXCHANGE_OK);
       } else if (v1 == ID_CANCEL && !m_cancelSent) {
         m_cancelSent = 1;

@@ -21,6 +21,7 @@ class UIExchangeWnd : public UIFrameWnd {
 
   void OnCreate(int width, int height) override;
   void OnDraw() override;
+  void OnProcess() override;
   void OnDropItem(int x, int y, const void* dragInfo) override;
   void OnRBtnDown(int x, int y) override;
   void OnMouseHover(int x, int y) override;
@@ -53,6 +54,7 @@ class UIExchangeWnd : public UIFrameWnd {
   UIEditCtrl* m_moneyEdit = nullptr;  // null once out of use
   int m_ownLocked = 0, m_partnerLocked = 0;
   int m_okSent = 0, m_exchangeSent = 0, m_cancelSent = 0;
+  intptr_t m_okWaiting = 0;  // OK pressed while an item offer waited for its answer
   std::vector<ItemInfo> m_ownItems, m_partnerItems;
   std::string m_partnerName;
   int32_t m_partnerId = 0;

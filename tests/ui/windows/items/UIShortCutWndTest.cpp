@@ -173,6 +173,23 @@ TEST_F(ShortCutWndTest, KeysClicksAndBattleKeysUseTheSlotOfTheirPage) {
   }
 }
 
+// A bar the player closed (or a fresh install's) is made hidden at map entry and stays recorded hidden; its
+// keys work without it being shown.
+TEST_F(ShortCutWndTest, AHiddenBarIsMadeAtMapEntryAndItsKeysWork) {
+  Slot(0, 1, 5, 2);
+  g_windowMgr.GetWndInfo(WI_SHORTCUT)->show = 0;
+  const auto sent = InGame([&](RecordingMode&) {
+    g_windowMgr.MakeWindow(WID_BASIC_INFO);
+    UIWindow* bar = g_windowMgr.FindWindow(WID_SHORT_CUT);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetShow(), 0);
+    EXPECT_EQ(g_windowMgr.GetWndInfo(WI_SHORTCUT)->show, 0);
+    g_windowMgr.OnKeyDown(plat::VK_F1, 0, 1);
+  });
+  ASSERT_EQ(Of(sent, MM_SKILL_FROM_SLOT).size(), 1u);
+  EXPECT_EQ(skills[0].m_skillId, 5);
+}
+
 TEST_F(ShortCutWndTest, EquipmentIsWornAmmunitionPutInPlaceAndSealedBoxesAskFirst) {
   ItemInfo knife;
   knife.SetItemId(1201), knife.m_itemIndex = 3, knife.m_num = 1, knife.m_itemType = 4;
