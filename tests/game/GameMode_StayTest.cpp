@@ -179,14 +179,14 @@ TEST_F(StayTest, AStayReadsAndWritesItsSettingsAndStartsWithItsSmallSteps) {
 
 // A map has a minimap (the zoom buttons, the map button's cycle) only when its picture is there.
 TEST_F(StayTest, AMapHasAMinimapOnlyWithItsPicture) {
-  m_dir.Write("data/texture/유저인터페이스/map/prontera.bmp", std::string(64, 'B'));
+  m_dir.Write("data/texture/유저인터페이스/map/sample_port.bmp", std::string(64, 'B'));
   CGameMode mode;
   g_session.m_minimapZoomWanted = 0;
-  mode.OnInit("prontera.rsw");
+  mode.OnInit("sample_port.rsw");
   EXPECT_EQ(g_session.m_minimapZoomWanted, 1);
   mode.OnExit();
   CGameMode next;
-  next.OnInit("izlude.rsw");
+  next.OnInit("sample_cave.rsw");
   EXPECT_EQ(g_session.m_minimapZoomWanted, 0);
   next.OnExit();
   g_session.m_minimapZoomWanted = 1;

@@ -482,8 +482,8 @@ ZoneSocialDesk::Packets ZoneSocialDesk::Answer(const ClientPacket& p, uint32_t a
 std::vector<std::vector<uint8_t>> SampleSocialPackets(uint32_t accountId, const std::string& charName) {
   using namespace reply;
   constexpr uint32_t kMate = 2000101, kMateChar = 150101, kGuild = 77;
-  const PartyMember self{accountId, charName, "prontera.gat", 0, 0};
-  const PartyMember mate{kMate, "Brisa", "prontera.gat", 1, 0};
+  const PartyMember self{accountId, charName, "sample_port.gat", 0, 0};
+  const PartyMember mate{kMate, "Brisa", "sample_port.gat", 1, 0};
   GuildSummary g;
   g.guildId = kGuild;
   g.members = 2;
@@ -547,7 +547,7 @@ std::vector<std::vector<uint8_t>> SampleSocialPackets(uint32_t accountId, const 
       PartnerName("Brisa"),
       PartyMemberInfo("Wayfarers", mate, true, 1, 0),
       GuildMemberPos(kMate, 41, 40),
-      GuildMemberMap(kMate, "prontera.gat"),
+      GuildMemberMap(kMate, "sample_port.gat"),
       GuildMemberOnline2(kMate, kMateChar, 1, 1, 2, 1),
       FriendList({buddy}),
       Divorce("Brisa"),

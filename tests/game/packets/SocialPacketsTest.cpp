@@ -89,9 +89,9 @@ TEST_F(SocialPacketsTest, EveryPacketOfTheFamiliesHasAHandlerAndEverySamplePlays
 }
 
 TEST_F(SocialPacketsTest, ThePartyListFollowsEveryPacketThatChangesIt) {
-  const PartyMember self{kPlayer, kOwnName, "prontera.gat", 0, 0};
-  const PartyMember mate{kMate, "Brisa", "prontera.gat", 1, 0};
-  const PartyMember third{2000102, "Cato", "izlude.gat", 1, 1};
+  const PartyMember self{kPlayer, kOwnName, "sample_port.gat", 0, 0};
+  const PartyMember mate{kMate, "Brisa", "sample_port.gat", 1, 0};
+  const PartyMember third{2000102, "Cato", "sample_cave.gat", 1, 1};
   struct Step {
     std::vector<uint8_t> packet;
     std::vector<std::string> names;
@@ -104,7 +104,7 @@ TEST_F(SocialPacketsTest, ThePartyListFollowsEveryPacketThatChangesIt) {
       {reply::PartyMemberLeft(2000102, "Cato", 0), {kOwnName, "Brisa"}, "Wayfarers", 1},
       // A reason other than 0 and 1 keeps the member in the list.
       {reply::PartyMemberLeft(kMate, "Brisa", 2), {kOwnName, "Brisa"}, "Wayfarers", 1},
-      {reply::PartyMemberList("Wayfarers", {PartyMember{kPlayer, kOwnName, "prontera.gat", 1, 0}, mate}),
+      {reply::PartyMemberList("Wayfarers", {PartyMember{kPlayer, kOwnName, "sample_port.gat", 1, 0}, mate}),
        {kOwnName, "Brisa"},
        "Wayfarers",
        0},
@@ -121,24 +121,24 @@ TEST_F(SocialPacketsTest, ThePartyListFollowsEveryPacketThatChangesIt) {
   }
   // Map names keep their extension changed to the game's.
   Play(reply::PartyMemberList("Wayfarers", {mate}));
-  EXPECT_EQ(g_session.GetPartyMemberAt(0).m_mapName, "prontera.rsw");
+  EXPECT_EQ(g_session.GetPartyMemberAt(0).m_mapName, "sample_port.rsw");
 }
 
 TEST_F(SocialPacketsTest, MemberMarksFollowPositionsMapsStatesAndLeaving) {
-  std::snprintf(g_session.m_curMap, sizeof g_session.m_curMap, "%s", "prontera");
+  std::snprintf(g_session.m_curMap, sizeof g_session.m_curMap, "%s", "sample_port");
   Play(reply::PartyMemberList("Wayfarers",
-                              {{kMate, "Brisa", "prontera.gat", 1, 0}, {2000102, "Cato", "x.gat", 1, 0}}));
+                              {{kMate, "Brisa", "sample_port.gat", 1, 0}, {2000102, "Cato", "x.gat", 1, 0}}));
   Play({reply::PartyMemberPos(kMate, 41, 42), reply::PartyMemberPos(2000102, 5, 6)});
   ASSERT_EQ(mode->m_memberMarks.size(), 2u);
   EXPECT_EQ(mode->m_memberMarks[kMate].x, 41);
   EXPECT_EQ(mode->m_memberMarks[kMate].y, 42);
   // Same map but for the extension keeps the mark; another map or not connected loses it.
-  Play(reply::PartyMemberInfo("Wayfarers", {kMate, "Brisa", "prontera.gat", 1, 0}));
+  Play(reply::PartyMemberInfo("Wayfarers", {kMate, "Brisa", "sample_port.gat", 1, 0}));
   EXPECT_EQ(mode->m_memberMarks.count(kMate), 1u);
-  Play(reply::PartyMemberInfo("Wayfarers", {kMate, "Brisa", "izlude.gat", 1, 0}));
+  Play(reply::PartyMemberInfo("Wayfarers", {kMate, "Brisa", "sample_cave.gat", 1, 0}));
   EXPECT_EQ(mode->m_memberMarks.count(kMate), 0u);
   Play(reply::PartyMemberPos(kMate, 41, 42));
-  Play(reply::PartyMemberInfo("Wayfarers", {kMate, "Brisa", "prontera.gat", 1, 1}));
+  Play(reply::PartyMemberInfo("Wayfarers", {kMate, "Brisa", "sample_port.gat", 1, 1}));
   EXPECT_EQ(mode->m_memberMarks.count(kMate), 0u);
   // The player leaving clears every mark.
   Play(reply::PartyMemberLeft(kPlayer, kOwnName, 0));
@@ -326,12 +326,12 @@ TEST_F(SocialPacketsTest, TheGuildRecordFollowsItsPackets) {
 }
 
 TEST_F(SocialPacketsTest, GuildMarksAndChat) {
-  std::snprintf(g_session.m_curMap, sizeof g_session.m_curMap, "%s", "prontera");
+  std::snprintf(g_session.m_curMap, sizeof g_session.m_curMap, "%s", "sample_port");
   Play({reply::GuildMemberPos(kMate, 10, 11), reply::GuildMemberPos(kPlayer, 1, 1)});
   EXPECT_EQ(mode->m_memberMarks2.size(), 1u);
-  Play(reply::GuildMemberMap(kMate, "prontera.gat"));
+  Play(reply::GuildMemberMap(kMate, "sample_port.gat"));
   EXPECT_EQ(mode->m_memberMarks2.size(), 1u);
-  Play(reply::GuildMemberMap(kMate, "izlude.gat"));
+  Play(reply::GuildMemberMap(kMate, "sample_cave.gat"));
   EXPECT_TRUE(mode->m_memberMarks2.empty());
   Play(reply::GuildMemberPos(kMate, 10, 11));
   Play(reply::GuildMemberOnline(kMate, kMateChar, 0));
