@@ -17,6 +17,7 @@
 #include "ui/UISnapGroupMgr.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/GameWndServices.h"
 #include "world/LocalPlayer.h"
 #include "world/PickTree.h"
 #include "world/View.h"
@@ -57,9 +58,7 @@ void GreetAfterLogin(CGameMode& mode) {
     mode.SendMsg(MM_RUN_CHAT_COMMAND, kHelpCommand, 0, 0);
     mode.SendMsg(MM_REQ_01C0, 0, 0, 0);
   }
-  g_windowMgr.SendMsg(UIWM_CHAT_SHOW, 0, 0, 0, 0);
-  g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE, reinterpret_cast<intptr_t>(MsgStr(kGreetingMsg)), kGreetingColor, 0,
-                      0);
+  ShowChatNotice(MsgStr(kGreetingMsg), kGreetingColor);
 }
 
 // The tip window opens by itself once per run.

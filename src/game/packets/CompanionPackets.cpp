@@ -7,6 +7,7 @@
 #include "session/Session.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/GameWndServices.h"
 #include "ui/windows/general/UIItemCollectionWnd.h"
 #include "ui/windows/general/UIItemIdentifyWnd.h"
 #include "world/GameActor.h"
@@ -43,10 +44,7 @@ void Redraw(int windowId) {
   if (UIWindow* w = g_windowMgr.GetWindow(windowId)) w->Invalidate();
 }
 
-void AddLine(const char* text, uint32_t color) {
-  g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE, reinterpret_cast<intptr_t>(text), static_cast<intptr_t>(color), 0,
-                      0);
-}
+void AddLine(const char* text, uint32_t color) { AddChatLine(text, color); }
 
 }  // namespace
 

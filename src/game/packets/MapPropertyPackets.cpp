@@ -15,6 +15,7 @@
 #include "session/Session.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/GameWndServices.h"
 #include "world/ActorMsgIds.h"
 #include "world/GameActor.h"
 #include "world/LocalPlayer.h"
@@ -149,8 +150,7 @@ void CGameMode::Zc_BattlefieldChat(const uint8_t* packet, size_t length) {
   if (const int staff = GetServiceNameColor(aid)) {
     ShowChatLine(text.c_str(), static_cast<uint32_t>(staff));
   } else if (!g_session.m_isNoTalkMsg && !g_session.m_isNoTalkMsg2) {
-    g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE, reinterpret_cast<intptr_t>(text.c_str()), kBattleChatColor,
-                        kBattleChatKind, 0);
+    AddChatLine(text.c_str(), kBattleChatColor, kBattleChatKind);
   }
   if (CGameActor* actor = m_world ? m_world->GetActorByAid(aid) : nullptr)
     actor->SendMsg(nullptr, AM_SAY, reinterpret_cast<intptr_t>(text.c_str()), 0, 0);

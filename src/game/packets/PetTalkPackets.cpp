@@ -7,6 +7,7 @@
 #include "session/ItemInfo.h"
 #include "session/Session.h"
 #include "ui/UIWindowMgr.h"
+#include "ui/windows/GameWndServices.h"
 #include "world/ActorMsgIds.h"
 #include "world/GameActor.h"
 
@@ -79,6 +80,5 @@ void CGameMode::Zc_ActorTalkNumber(const uint8_t* packet, size_t length) {
   g_session.FormatTalkLine(text, line, sizeof line, aid, addressed);
   if (!line[0]) return;
   actor->SendMsg(nullptr, AM_SAY, reinterpret_cast<intptr_t>(line), 0, 0);
-  if (!g_session.m_isNoTalkMsg && !g_session.m_isNoTalkMsg2)
-    g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE, reinterpret_cast<intptr_t>(line), kPetTalkColor, 0, 0);
+  if (!g_session.m_isNoTalkMsg && !g_session.m_isNoTalkMsg2) AddChatLine(line, kPetTalkColor);
 }

@@ -9,6 +9,7 @@
 #include "session/Session.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/GameWndServices.h"
 #include "ui/windows/general/UIExchangeAcceptWnd.h"
 #include "ui/windows/social/UIBookWnd.h"
 
@@ -29,7 +30,7 @@ constexpr int kEquipHiddenMsg = 1358, kEquipShownMsg = 1359;
 void ShowEquipOpenSetting(int32_t value) {
   g_session.m_equipViewSwitch = value;
   const char* line = MsgStr(value == 0 ? kEquipHiddenMsg : kEquipShownMsg);
-  g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE, reinterpret_cast<intptr_t>(line), kEquipOpenColor, 0, 0);
+  AddChatLine(line, kEquipOpenColor);
   if (UIWindow* equip = g_windowMgr.FindWindow(WID_EQUIP)) equip->SendMsg(nullptr, UM_REFRESH, 0, 0, 0, 0);
 }
 
@@ -103,9 +104,7 @@ void CGameMode::Zc_BookOpen(const uint8_t* packet, size_t length) {
   const std::string name = UIBookWnd::BookFileName(number);
   CFile file;
   if (!file.Open(name.c_str(), 0)) {
-    g_windowMgr.SendMsg(UIWM_CHAT_SHOW, 0, 0, 0, 0);
-    g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE, reinterpret_cast<intptr_t>(plat::Cp949("책이 없습니다")),
-                        kBookMissingColor, 0, 0);
+    ShowChatNotice(plat::Cp949("책이 없습니다"), kBookMissingColor);
     return;
   }
   file.Close();

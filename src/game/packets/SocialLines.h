@@ -4,6 +4,7 @@
 
 #include "app/MsgStr.h"
 #include "ui/UIWindowMgr.h"
+#include "ui/windows/GameWndServices.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -14,7 +15,7 @@ namespace social {
 inline void ShowChat() { g_windowMgr.SendMsg(UIWM_CHAT_SHOW, 0, 0, 0, 0); }
 
 inline void Line(const std::string& text, uint32_t color, int kind = 0) {
-  g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE, reinterpret_cast<intptr_t>(text.c_str()), color, kind, 0);
+  AddChatLine(text.c_str(), color, kind);
 }
 
 inline void BattleLine(const std::string& text, uint32_t color, int kind = 0) {

@@ -15,6 +15,7 @@
 #include "ui/UIWindowMgr.h"
 #include "ui/UIWndInfo.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/GameWndServices.h"
 
 #include <string>
 
@@ -100,9 +101,7 @@ void UIPartySettingWnd::SetStates() {
 
 void UIPartySettingWnd::Choose(UIRadioButton* clicked) {
   if (g_session.GetPartyMemberCount() > 0 && !g_session.m_isPartyLeader) {
-    g_windowMgr.SendMsg(UIWM_CHAT_SHOW, 0, 0, 0, 0);
-    g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE, reinterpret_cast<intptr_t>(MsgStr(kLeaderOnlyMsg)),
-                        kLeaderOnlyColor, kLeaderOnlyKind, 0);
+    ShowChatNotice(MsgStr(kLeaderOnlyMsg), kLeaderOnlyColor, kLeaderOnlyKind);
     return;
   }
   for (int i = 0; i < 2; ++i) {
