@@ -39,8 +39,9 @@ TEST(ZonePacketTable, EveryHandlerIsNamedAfterItsPacketAndEveryIdAfterTheOnePack
     EXPECT_EQ(HasZoneHandler(row.id), row.handler != nullptr) << row.packet;
     if (!row.own) continue;
     // The ranking tables and the ranking points are two families of packets, each served by one handler
-    // named after its family.
-    if (std::string(row.handler) == "Zc_RankTable" || std::string(row.handler) == "Zc_RankPoint") continue;
+    // named after its family; so are the pet's and the homunculus's feeding results.
+    const std::string handler = row.handler;
+    if (handler == "Zc_RankTable" || handler == "Zc_RankPoint" || handler == "Zc_FeedResult") continue;
     // ZC_ACTOR_LOOK_CHANGE2 -> Zc_ActorLookChange2: each word's first character kept, the rest lower case.
     std::string expected = "Zc_";
     const std::string name = row.packet;
