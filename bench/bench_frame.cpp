@@ -170,11 +170,16 @@ struct FrameScene : LargeMapFolder {
     Populate();
     if (!OpenWindows()) return false;
     // Warm-up: every actor's queues and paths, the pools, the sprite cache and the windows' buffers.
+    // Only some of them flushed: every picture reaches the driver, without waiting on a software rasteriser.
     for (int i = 0; i < 300; ++i) {
       Inject();
       Step();
-      g_renderer->DrawScene();
-      g_3dDevice.Gpu().Finish();
+      if (i % 50 == 0) {
+        g_renderer->DrawScene();
+        g_3dDevice.Gpu().Finish();
+      } else {
+        g_renderer->ClearRenderLists();
+      }
     }
     return true;
   }
