@@ -388,17 +388,31 @@ struct FrameScene : LargeMapFolder {
   // windows' input and logic, then the world's and the windows' draw lists.
   void Step() {
     clock.Advance(16);
+    Phase(0);
     mode->ProcessPackets();
+    Phase(1);
     g_frameTicks = 1;
     world->Process();
     if (world->GetGround()) world->GetGround()->ProcessWater();
     view->SetFollowPosition(world->GetEntryPos());
     view->UpdateView();
-    g_windowMgr.ProcessInput();
-    g_windowMgr.OnProcess();
+    Phase(2);
     g_renderer->Clear();
     view->Render();
+    Phase(3);
+    g_windowMgr.ProcessInput();
+    g_windowMgr.OnProcess();
     g_windowMgr.Render();
+    Phase(4);
+  }
+  // The thread's CPU time of each part of the frame: packets, world step, world lists, windows.
+  static constexpr int kPhases = 4;
+  double phaseMs[kPhases] = {};
+  double phaseStart = 0;
+  void Phase(int done) {
+    const double now = ThreadCpuMs();
+    if (done > 0) phaseMs[done - 1] += now - phaseStart;
+    phaseStart = now;
   }
 };
 
@@ -417,6 +431,7 @@ void BM_Frame(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
+  for (double& ms : s->phaseMs) ms = 0;
   double cpu = 0, wall = 0, flush = 0;
   uint64_t allocs = 0, frames = 0, triangles = 0;
   for (auto _ : state) {
@@ -441,6 +456,9 @@ void BM_Frame(benchmark::State& state) {
   state.counters["cpu_ms_no_flush"] = cpu / n;
   state.counters["wall_ms_no_flush"] = wall / n;
   state.counters["flush_ms"] = flush / n;
+  static const char* const kPhaseNames[FrameScene::kPhases] = {"packets_ms", "world_step_ms",
+                                                               "world_lists_ms", "windows_ms"};
+  for (int p = 0; p < FrameScene::kPhases; ++p) state.counters[kPhaseNames[p]] = s->phaseMs[p] / n;
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / n;
   state.counters["packets_per_frame"] = kPacketsPerFrame;
   state.counters["actors"] = static_cast<double>(s->world->GetActors().size());
