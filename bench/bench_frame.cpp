@@ -48,6 +48,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -418,7 +419,15 @@ struct FrameScene : LargeMapFolder {
 
 // Kept to the end of the process: the run ends without tearing the scene down.
 FrameScene* TheScene(std::string& error) {
-  static FrameScene* scene = new FrameScene;
+  static FrameScene* scene = [] {
+    auto* made = new FrameScene;
+    // The scene stays, but its folder goes at the end of the run.
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(scene->folder, ec);
+    });
+    return made;
+  }();
   static const bool ok = scene->Open();
   error = scene->error;
   return ok ? scene : nullptr;
