@@ -389,7 +389,9 @@ void TestServer::PlayItemPackets(ListLayout layout) {
 void TestServer::AnswerSample(const ClientPacket& p) {
   const uint16_t nextPort = m_nextPort ? m_nextPort : Port();
   if (p.id == m_faults.silentOn) return;
-  if (p.id == 0x00f3 && m_resetArmed.exchange(false)) {
+  // Any line the player types: public, whisper, party or guild chat.
+  const bool typedLine = p.id == 0x00f3 || p.id == 0x0096 || p.id == 0x0108 || p.id == 0x017e;
+  if (typedLine && m_resetArmed.exchange(false)) {
     std::printf("testserver: zone connection reset at request 0x%04x\n", p.id);
     std::fflush(stdout);
     ResetClient();
