@@ -3,6 +3,7 @@
 // the raw draw of the same triangles; and 5,000 of the picture, card, quad, ring and glow kinds stepped and
 // emitted.
 #include "AllocationCounter.h"
+#include "EffectMix.h"
 #include "SpriteWriter.h"
 #include "effect/Effect.h"
 #include "effect/primitives/EffectPrimitive.h"
@@ -36,10 +37,8 @@ namespace fs = std::filesystem;
 namespace sw = spritewriter;
 
 constexpr int kEffects = 300;
-constexpr int kBands = 60, kFlatRings = 200, kWedges = 740, kScreenQuads = 1000, kSprites = 3000;
-constexpr int kPrimitives = kBands + kFlatRings + kWedges + kScreenQuads + kSprites;
-static_assert(kPrimitives == 5000);
-constexpr int kRingTextures = 4;
+using effectmix::kPrimitives;
+using effectmix::kRingTextures;
 constexpr float kDepth = 300.0f;
 
 // An owner that only stands there.
@@ -134,63 +133,7 @@ struct Scene {
                                 &effect->m_screenPos.y, &oow);
       effects.push_back(effect);
     }
-    int k = 0;
-    auto next = [&]() -> CEffect& { return *effects[static_cast<size_t>(k++ % kEffects)]; };
-    for (int i = 0; i < kBands; ++i) Band(next(), i);
-    for (int i = 0; i < kFlatRings; ++i) {
-      CEffectPrimitive* p = Spawn(next(), 4);
-      p->m_radius = 20;
-      p->m_outerRadius = 6;
-      p->m_radiusSpeed = 0;
-      p->m_arcAngle = 36;
-    }
-    for (int i = 0; i < kWedges; ++i) {
-      CEffectPrimitive* p = Spawn(next(), 3);
-      p->m_heightSize = 30;
-      p->m_arcAngle = 10;
-      p->m_headingSpeed = 3;
-    }
-    for (int i = 0; i < kScreenQuads; ++i) {
-      CEffectPrimitive* p = Spawn(next(), 0);
-      p->m_widthSize = p->m_heightSize = 6;
-      p->m_rotationSpeed = 2;
-      p->m_anchorOffset = {static_cast<float>(i % 7) * 9 - 27, static_cast<float>(i % 5) * 9 - 40, 0};
-    }
-    for (int i = 0; i < kSprites; ++i) {
-      CEffectPrimitive* p = Spawn(next(), 7);
-      p->m_radius = 2 + static_cast<float>(i % 3);
-      p->m_headingSpeed = 3;
-      p->m_scale = 0.5f;
-      p->SetSpr("bench\\spark.spr");
-      p->SetAct("bench\\spark.act");
-      p->ResetTrail();
-    }
-  }
-  static CEffectPrimitive* Spawn(CEffect& e, int kind) {
-    CEffectPrimitive* p = e.SpawnPrimitive(kind, 0, 0, 0);
-    p->m_duration = CEffect::kUntilStopped;
-    return p;
-  }
-  // A cast circle's band: three petals and a column.
-  static void Band(CEffect& e, int i) {
-    CEffectPrimitive* p = Spawn(e, 23);
-    p->m_renderFlag = 5;
-    p->m_scale = static_cast<float>(i % 3);
-    p->SetTextureSlots(1);
-    p->LoadTexture(0, ("effect\\bench" + std::to_string(i % kRingTextures) + ".bmp").c_str());
-    const int16_t arcs[4] = {315, 315, 315, 360}, tilts[4] = {70, 57, 45, 89};
-    const float widths[4] = {25, 22, 19, 60}, radii[4] = {4.5f, 5, 5.5f, 4};
-    for (int b = 0; b < 4; ++b) {
-      PrimElement& el = p->m_element[b];
-      el.active = 1;
-      el.alpha = 150;
-      el.mode = 1;  // no fade-in
-      el.arc = arcs[b];
-      el.tilt = tilts[b];
-      el.width = widths[b];
-      el.radius = radii[b];
-      el.angle = static_cast<int16_t>(90 * b);
-    }
+    effectmix::Populate(effects);
   }
   // One frame: every object stepped, then queued for drawing; flush or not.
   void Frame(bool flush) {

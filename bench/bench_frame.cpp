@@ -4,6 +4,7 @@
 // lines, the inventory with 100 items) drawn into the renderer's lists. The renderer's flush to the
 // driver is timed apart.
 #include "AllocationCounter.h"
+#include "EffectMix.h"
 #include "LargeMapFolder.h"
 #include "SpriteWriter.h"
 #include "TestServer.h"
@@ -31,6 +32,7 @@
 #include "ui/UIFrameWnd.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/GameWndServices.h"
 #include "world/EffectHolder.h"
 #include "world/GameActor.h"
 #include "world/Ground.h"
@@ -68,9 +70,7 @@ constexpr uint32_t kFirstAid = 110000;
 constexpr int kMovesPerFrame = 120, kHpPerFrame = 30, kChatsPerFrame = 17;
 constexpr int kPacketsPerFrame = kMovesPerFrame + kHpPerFrame + kChatsPerFrame;
 constexpr int kEffects = 300;
-constexpr int kBands = 60, kFlatRings = 200, kWedges = 740, kScreenQuads = 1000, kSprites = 3000;
-static_assert(kBands + kFlatRings + kWedges + kScreenQuads + kSprites == 5000);
-constexpr int kRingTextures = 4;
+using effectmix::kRingTextures;
 constexpr int kPanels = 16;  // with the chat, inventory, item detail and basic info windows: 20
 constexpr int kVarHp = 5;
 
@@ -252,63 +252,7 @@ struct FrameScene : LargeMapFolder {
                                 &effect->m_screenPos.y, &oow);
       effects.push_back(effect);
     }
-    int k = 0;
-    auto next = [&]() -> CEffect& { return *effects[static_cast<size_t>(k++ % kEffects)]; };
-    for (int i = 0; i < kBands; ++i) Band(next(), i);
-    for (int i = 0; i < kFlatRings; ++i) {
-      CEffectPrimitive* p = Spawn(next(), 4);
-      p->m_radius = 20;
-      p->m_outerRadius = 6;
-      p->m_radiusSpeed = 0;
-      p->m_arcAngle = 36;
-    }
-    for (int i = 0; i < kWedges; ++i) {
-      CEffectPrimitive* p = Spawn(next(), 3);
-      p->m_heightSize = 30;
-      p->m_arcAngle = 10;
-      p->m_headingSpeed = 3;
-    }
-    for (int i = 0; i < kScreenQuads; ++i) {
-      CEffectPrimitive* p = Spawn(next(), 0);
-      p->m_widthSize = p->m_heightSize = 6;
-      p->m_rotationSpeed = 2;
-      p->m_anchorOffset = {static_cast<float>(i % 7) * 9 - 27, static_cast<float>(i % 5) * 9 - 40, 0};
-    }
-    for (int i = 0; i < kSprites; ++i) {
-      CEffectPrimitive* p = Spawn(next(), 7);
-      p->m_radius = 2 + static_cast<float>(i % 3);
-      p->m_headingSpeed = 3;
-      p->m_scale = 0.5f;
-      p->SetSpr("bench\\spark.spr");
-      p->SetAct("bench\\spark.act");
-      p->ResetTrail();
-    }
-  }
-  static CEffectPrimitive* Spawn(CEffect& e, int kind) {
-    CEffectPrimitive* p = e.SpawnPrimitive(kind, 0, 0, 0);
-    p->m_duration = CEffect::kUntilStopped;
-    return p;
-  }
-  // A cast circle's band: three petals and a column.
-  static void Band(CEffect& e, int i) {
-    CEffectPrimitive* p = Spawn(e, 23);
-    p->m_renderFlag = 5;
-    p->m_scale = static_cast<float>(i % 3);
-    p->SetTextureSlots(1);
-    p->LoadTexture(0, ("effect\\bench" + std::to_string(i % kRingTextures) + ".bmp").c_str());
-    const int16_t arcs[4] = {315, 315, 315, 360}, tilts[4] = {70, 57, 45, 89};
-    const float widths[4] = {25, 22, 19, 60}, radii[4] = {4.5f, 5, 5.5f, 4};
-    for (int b = 0; b < 4; ++b) {
-      PrimElement& el = p->m_element[b];
-      el.active = 1;
-      el.alpha = 150;
-      el.mode = 1;
-      el.arc = arcs[b];
-      el.tilt = tilts[b];
-      el.width = widths[b];
-      el.radius = radii[b];
-      el.angle = static_cast<int16_t>(90 * b);
-    }
+    effectmix::Populate(effects);
   }
 
   // The chat window with 1,000 lines, the inventory with 100 items, the item detail, the basic info and 16
@@ -321,7 +265,7 @@ struct FrameScene : LargeMapFolder {
     char text[96];
     for (int i = 0; i < 1000; ++i) {
       std::snprintf(text, sizeof text, "Player%d : public chat line number %d of the benchmark", i % 50, i);
-      g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text), 0x00FFFFFF, 1, 0);
+      AddChatLine(text, 0x00FFFFFF, 1);
     }
     std::vector<ItemInfo> items;
     for (int i = 0; i < 100; ++i) {
