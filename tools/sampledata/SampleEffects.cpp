@@ -2,11 +2,13 @@
 // icons, the snow and torch flame sprites, the effect sounds, and flames over the town's torch.
 #include "MapWriter.h"
 #include "SampleData.h"
+#include "SampleEffectArt.h"
 #include "SpriteWriter.h"
 #include "effect/Effect.h"
 #include "platform/CodePage.h"
 #include "session/StatusIcons.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -19,6 +21,10 @@ namespace sw = spritewriter;
 namespace {
 
 constexpr int kSize = 64;
+
+}  // namespace
+
+namespace effectart {
 
 // A 32-bit TGA of 0xAARRGGBB pixels, top row first.
 std::string Tga32(int w, int h, const std::vector<uint32_t>& argb) {
@@ -75,6 +81,12 @@ uint32_t NameHash(const std::string& name) {
   for (unsigned char c : name) h = (h ^ c) * 16777619u;
   return h;
 }
+
+}  // namespace effectart
+
+namespace {
+
+using namespace effectart;
 
 // Three white shapes on black for the animations (drawn additively, tinted by their keys).
 void WriteShapes(const fs::path& effect) {
@@ -275,4 +287,65 @@ void WriteSampleEffects(const fs::path& dir) {
   WriteBlobSprite(sprites / "ef_snow", 0xF0F8FF, 5, 1);
   WriteBlobSprite(sprites / "torch_01", 0xFFA030, 6, 4);
   WriteEffectSounds(dir);
+  WriteSampleSpecialKindEffects(dir);
+  WriteSampleInlineEffects(dir);
+  WriteSampleCastEffects(dir);
+  WriteSampleParticleEffects(dir);
+  WriteSampleSlashEffects(dir);
+  WriteSampleNewKindEffects(dir);
 }
+
+namespace effectart {
+
+std::string RingBandTexture(uint32_t rgb) { return BandTexture(rgb); }
+
+void WriteRoundSprite(const fs::path& stem, uint32_t rgb, int size, int motions) {
+  WriteBlobSprite(stem, rgb, size, motions);
+}
+
+// Names come as the effects ask for them ("effect\name.tga"), with '\' between folders.
+fs::path UnderData(const fs::path& dir, const char* folder, std::string_view name) {
+  fs::path path = dir / "data" / folder;
+  size_t from = 0;
+  while (from <= name.size()) {
+    const size_t to = std::min(name.find('\\', from), name.size());
+    if (to > from) path /= std::string(name.substr(from, to - from));
+    from = to + 1;
+  }
+  return path;
+}
+
+void WriteEffectTexture(const fs::path& dir, std::string_view name) {
+  const std::string key(name);
+  const uint32_t rgb = Hue(static_cast<int>(NameHash(key) % 360));
+  const fs::path path = UnderData(dir, "texture", name);
+  std::vector<uint32_t> px(static_cast<size_t>(kSize * kSize));
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const double d = std::hypot((x - 31.5) / 32.0, (y - 31.5) / 32.0);
+      const double k = d >= 1 ? 0 : (1 - d) * (1 - d);
+      px[static_cast<size_t>(y * kSize + x)] =
+          static_cast<uint32_t>(255 * k) << 24 | Scaled(rgb, 0.4 + 0.6 * k);
+    }
+  const std::string ext = path.extension().string();
+  if (ext == ".bmp" || ext == ".BMP") {
+    // Additive pictures: no alpha, the glow's brightness is its strength.
+    std::vector<uint32_t> rgbPx(px.size());
+    for (size_t i = 0; i < px.size(); ++i) rgbPx[i] = Scaled(px[i] & 0xFFFFFF, (px[i] >> 24) / 255.0);
+    WriteFile(path, MakeBmp24(kSize, kSize, rgbPx));
+  } else {
+    WriteFile(path, Tga32(kSize, kSize, px));
+  }
+}
+
+void WriteEffectSound(const fs::path& dir, std::string_view name) {
+  const double pitch = 220.0 + NameHash(std::string(name)) % 900;
+  WriteFile(UnderData(dir, "wav", name), ToneWav(1, 22050, 0.3, pitch));
+}
+
+void WriteEffectSprite(const fs::path& dir, std::string_view name, int motions) {
+  const std::string key(name);
+  WriteBlobSprite(UnderData(dir, "sprite", name), Hue(static_cast<int>(NameHash(key) % 360)), 8, motions);
+}
+
+}  // namespace effectart

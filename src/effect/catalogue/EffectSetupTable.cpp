@@ -1,5 +1,5 @@
-// The setup code of each effect id: the one table through which the effect's step reaches it. An id's code
-// is one row here and its routine in the file of its family.
+// The setup code of each effect id: the one table through which the effect's step reaches it. Each family
+// of effects gives its rows as one array, listed here; its routines live in the family's file.
 #include "effect/Effect.h"
 #include "effect/catalogue/AniClipEffects.h"
 #include "effect/catalogue/CastCircles.h"
@@ -7,20 +7,26 @@
 #include "effect/catalogue/MapAmbience.h"
 #include "effect/catalogue/StatusIcons.h"
 
+// The special primitive kinds.
+
+// The effects coded in the effect step.
+
+// Hits, casting, heals, bolts, bursts, spikes, beams, orbs, pillars, rings, tints, ambience.
+
+// Sprite particles, pictures, clouds, waterfalls, flashes, rays, portals, coins, weather, ground pictures.
+
+// Slashes, line bursts, waves, shields, portals, strands, sprites, footprints, draw modes, sounds, silent
+// ids.
+
+// The newer primitive kinds and their effects, throw lines, frost rings.
+
 #include <array>
+#include <span>
 
 namespace {
 
-struct SetupRow {
-  int effectId;
-  EffectSetup setup;
-};
-
-constexpr bool kEndsOnFalse = true;
-constexpr bool kLivesItsLife = false;
-
 // Rows: effect id, {routine, whether a false result ends the effect}.
-constexpr SetupRow kSetupRows[] = {
+constexpr EffectSetupRow kSetupRows[] = {
     // The ".str" animation alone; the effect ends with it.
     {23, {&StepAniClip, kEndsOnFalse}},
     {25, {&StepAniClip, kEndsOnFalse}},
@@ -101,18 +107,55 @@ constexpr SetupRow kSetupRows[] = {
     {164, {&SetupStatusIcons, kLivesItsLife}},
 };
 
-using SetupTable = std::array<const EffectSetup*, CEffect::kLastEffectId + 1>;
+// Every family's rows.
+const std::span<const EffectSetupRow> kFamilies[] = {
+    kSetupRows,
+
+    // The special primitive kinds.
+
+    // The effects coded in the effect step.
+
+    // Hits, casting, heals, bolts, bursts, spikes, beams, orbs, pillars, rings, tints, ambience.
+
+    // Sprite particles, pictures, clouds, waterfalls, flashes, rays, portals, coins, weather, ground
+    // pictures.
+
+    // Slashes, line bursts, waves, shields, portals, strands, sprites, footprints, draw modes, sounds, silent
+    // ids.
+
+    // The newer primitive kinds and their effects, throw lines, frost rings.
+};
+
+struct SetupTable {
+  std::array<const EffectSetup*, CEffect::kLastEffectId + 1> setups{};
+  std::vector<int> doubled;
+};
 
 SetupTable BuildTable() {
-  SetupTable table{};
-  for (const SetupRow& row : kSetupRows) table[static_cast<size_t>(row.effectId)] = &row.setup;
+  SetupTable table;
+  for (std::span<const EffectSetupRow> family : kFamilies)
+    for (const EffectSetupRow& row : family) {
+      if (row.effectId < 0 || row.effectId > CEffect::kLastEffectId) continue;
+      const EffectSetup*& slot = table.setups[static_cast<size_t>(row.effectId)];
+      if (slot) {
+        table.doubled.push_back(row.effectId);
+        continue;
+      }
+      slot = &row.setup;
+    }
+  return table;
+}
+
+const SetupTable& Table() {
+  static const SetupTable table = BuildTable();
   return table;
 }
 
 }  // namespace
 
 const EffectSetup* FindEffectSetup(int effectId) {
-  static const SetupTable table = BuildTable();
   if (effectId < 0 || effectId > CEffect::kLastEffectId) return nullptr;
-  return table[static_cast<size_t>(effectId)];
+  return Table().setups[static_cast<size_t>(effectId)];
 }
+
+std::vector<int> DoubledEffectSetupIds() { return Table().doubled; }

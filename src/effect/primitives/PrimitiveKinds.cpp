@@ -24,7 +24,18 @@
 #include "effect/primitives/Tubes.h"
 #include "effect/primitives/WallBoxes.h"
 
+// The special primitive kinds.
+
+// Kinds of the catalogue's first families.
+
+// Kinds of the catalogue's particle and picture families.
+
+// Kinds of the catalogue's slash, wave and shield families.
+
+// The newer kinds.
+
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -160,26 +171,51 @@ constexpr KindRow kKindRows[] = {
     {95, {&ProcessFadingCard, &RenderPictureCard, false}},
     {128, {&ProcessFlipCard, &RenderPictureCard, false}},
     {140, {nullptr, &RenderPictureCard, false}},
+
+    // The special primitive kinds.
+
+    // Kinds of the catalogue's first families.
+
+    // Kinds of the catalogue's particle and picture families.
+
+    // Kinds of the catalogue's slash, wave and shield families.
+
+    // The newer kinds.
 };
 
 // The kind without any routine.
 constexpr int kNoRoutineKind = 83;
 
-using KindTable = std::array<const PrimKind*, CEffectPrimitive::kLastPrimId + 1>;
+struct KindTable {
+  std::array<const PrimKind*, CEffectPrimitive::kLastPrimId + 1> kinds{};
+  std::vector<int> doubled;
+};
 
 KindTable BuildTable() {
-  KindTable table{};
-  for (const KindRow& row : kKindRows) table[static_cast<size_t>(row.id)] = &row.kind;
+  KindTable table;
+  for (const KindRow& row : kKindRows) {
+    const PrimKind*& slot = table.kinds[static_cast<size_t>(row.id)];
+    if (slot)
+      table.doubled.push_back(row.id);
+    else
+      slot = &row.kind;
+  }
+  return table;
+}
+
+const KindTable& Table() {
+  static const KindTable table = BuildTable();
   return table;
 }
 
 }  // namespace
+
+std::vector<int> DoubledPrimKinds() { return Table().doubled; }
 
 bool IsLegalPrimKind(int primId) {
   return primId >= 0 && primId <= CEffectPrimitive::kLastPrimId && primId != kNoRoutineKind;
 }
 
 const PrimKind* FindPrimKind(int primId) {
-  static const KindTable table = BuildTable();
-  return IsLegalPrimKind(primId) ? table[static_cast<size_t>(primId)] : nullptr;
+  return IsLegalPrimKind(primId) ? Table().kinds[static_cast<size_t>(primId)] : nullptr;
 }

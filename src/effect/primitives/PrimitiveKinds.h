@@ -2,6 +2,8 @@
 // of its kind id.
 #pragma once
 
+#include <vector>
+
 class C3dMatrix;
 class CEffectPrimitive;
 
@@ -19,5 +21,7 @@ struct PrimKind {
 // The routines of a kind id; null while the kind is not built, and for ids
 // that have no routine at all (IsLegalPrimKind false).
 const PrimKind* FindPrimKind(int primId);
+// The kind ids given more than one row (the first row wins).
+std::vector<int> DoubledPrimKinds();
 // Kind ids 0 to 157 except 83.
 bool IsLegalPrimKind(int primId);
