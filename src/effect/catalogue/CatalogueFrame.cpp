@@ -17,7 +17,10 @@ namespace {
 // Every effect sound: silent beyond 250 units, full volume within 40.
 constexpr int kSoundRange = 250;
 constexpr int kSoundFullRange = 40;
+EffectSoundProbe g_soundProbe = nullptr;
 }  // namespace
+
+void SetEffectSoundProbe(EffectSoundProbe probe) { g_soundProbe = probe; }
 
 void FollowOwner(CEffect& effect) {
   if (effect.m_owner) effect.m_pos = effect.m_owner->m_pos;
@@ -29,6 +32,7 @@ CLocalPlayer* GetEffectPlayer() {
 }
 
 void PlaySoundAtEffect(const CEffect& effect, const char* name, float y) {
+  if (g_soundProbe) g_soundProbe(effect, name);
   const CLocalPlayer* player = GetEffectPlayer();
   const float x = player ? effect.m_pos.x - player->m_pos.x : 0;
   const float z = player ? effect.m_pos.z - player->m_pos.z : 0;

@@ -13,6 +13,10 @@ void FollowOwner(CEffect& effect);
 // Plays a sound at the effect relative to the local player, height y; at
 // the listener without a local player.
 void PlaySoundAtEffect(const CEffect& effect, const char* name, float y = 0);
+// Called with each sound an effect asks for, before it plays (or would play,
+// with sound off): lets a test see which effect sounds when. Null: nobody.
+using EffectSoundProbe = void (*)(const CEffect& effect, const char* name);
+void SetEffectSoundProbe(EffectSoundProbe probe);
 // The local player of the running stay, or null.
 CLocalPlayer* GetEffectPlayer();
 // The owner projected through the running view into m_screenPos x and y

@@ -1,0 +1,86 @@
+// The catalogue's test fixture: launch one effect id on an actor with a fixed seed and record what its
+// routine does in its first frames (primitives by kind, sounds with their frames, when it ends).
+#pragma once
+
+#include "../EffectFixture.h"
+#include "effect/catalogue/CatalogueFrame.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct EffectRun {
+  std::map<int, int> spawnedByKind;                 // primitive kind -> how many were spawned
+  std::vector<std::pair<int, std::string>> sounds;  // effect frame, file name as asked for
+  std::vector<CEffectPrimitive*> primitives;        // every primitive seen, in spawn order (may be gone)
+  int endedAfterStep = -1;                          // the step (1, 2, ...) that ended the effect; -1: lives
+
+  int Spawned(int kind) const {
+    auto it = spawnedByKind.find(kind);
+    return it == spawnedByKind.end() ? 0 : it->second;
+  }
+  int SpawnedTotal() const {
+    int n = 0;
+    for (const auto& [kind, count] : spawnedByKind) n += count;
+    return n;
+  }
+  bool Sounded(const std::string& name, int frame) const {
+    for (const auto& [f, n] : sounds)
+      if (f == frame && n == name) return true;
+    return false;
+  }
+};
+
+class CatalogueTest : public EffectLogicTest {
+ protected:
+  void SetUp() override {
+    EffectLogicTest::SetUp();
+    SetEffectSoundProbe(&Probe);
+  }
+  void TearDown() override {
+    SetEffectSoundProbe(nullptr);
+    s_run = nullptr;
+    s_effect = nullptr;
+    EffectLogicTest::TearDown();
+  }
+
+  // Launches effectId on owner (a new actor at the scene's centre when null) and runs `steps` world steps,
+  // one logic tick each. The effect may end earlier; the primitives it left run on.
+  EffectRun Run(int effectId, int steps, CGameActor* owner = nullptr, const vector3d& param = {0, 0, 0}) {
+    EffectRun run;
+    if (!owner) owner = AddOwner();
+    CEffect* effect = owner->LaunchEffect(effectId, param.x, param.y, param.z, 0);
+    m_effect = effect;
+    if (!effect) return run;
+    s_run = &run;
+    s_effect = effect;
+    std::set<const CEffectPrimitive*> seen;
+    for (int step = 1; step <= steps; ++step) {
+      Step();
+      if (!Alive(effect)) {
+        run.endedAfterStep = step;
+        m_effect = nullptr;
+        break;
+      }
+      for (CEffectPrimitive* p : effect->m_primList)
+        if (seen.insert(p).second) {
+          ++run.spawnedByKind[p->m_primId];
+          run.primitives.push_back(p);
+        }
+    }
+    s_run = nullptr;
+    s_effect = nullptr;
+    return run;
+  }
+
+  CEffect* m_effect = nullptr;  // the last launched effect while it lives
+
+ private:
+  static void Probe(const CEffect& effect, const char* name) {
+    if (s_run && &effect == s_effect) s_run->sounds.emplace_back(effect.m_frame, name ? name : "");
+  }
+  static inline EffectRun* s_run = nullptr;
+  static inline const CEffect* s_effect = nullptr;
+};
