@@ -566,7 +566,8 @@ class CSession {
   bool IsExAid(uint32_t aid) const;
   void ClearExAids() { m_exAidList.clear(); }
 
-  // 1 while the local player's monsters are drawn in a borrowed appearance (set by status packets).
+  // 1 while the own account has status 260: the local player is drawn in a borrowed monster look (set
+  // and cleared by the status-change packets, cleared at character selection).
   int32_t m_monsterAppearance = 0;
 
   // Job and look name tables (CP949 texts owned by the program).
@@ -707,7 +708,6 @@ class CSession {
   int32_t m_isNoTalkMsg = 0, m_isNoTalkMsg2 = 0, m_isNoTrade = 0;
   int32_t m_isEffectOn = 0;
   int32_t m_isReducedEffect = 0;  // effects load their reduced ".str" variants
-  int32_t m_status260Active = 0;
   int32_t m_bgmIsPaused = 0;
   int32_t m_isMinEffect = 0, m_minEffectDefault = 0;
   int32_t m_isTingOnly = 0;
