@@ -20,6 +20,24 @@ CDibSurface::CDibSurface(int width, int height) {
 
 CDibSurface::~CDibSurface() = default;
 
+void CDibSurface::Resize(int width, int height) {
+  const bool valid = width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
+  const auto tiles = [](int w, int h) {
+    return static_cast<size_t>((w + kTile - 1) / kTile) * ((h + kTile - 1) / kTile);
+  };
+  // Tiles follow the grid of the size: keep them only while the grid stays; each is re-made at its new size
+  // by Upload (which keeps a tile's memory while its texture size holds).
+  if (!valid || tiles(width, height) != tiles(m_width, m_height)) m_tiles.clear();
+  m_width = valid ? width : 0;
+  m_height = valid ? height : 0;
+  if (valid)
+    m_pixels.assign(static_cast<size_t>(width) * height, 0);
+  else
+    m_pixels.clear();
+  m_reshape = true;
+  m_dirty = true;
+}
+
 uint32_t CDibSurface::GetPixel(int x, int y) const {
   if (m_pixels.empty() || x < 0 || y < 0 || x >= m_width || y >= m_height) return 0;
   return m_pixels[static_cast<size_t>(y) * m_width + x];
@@ -101,6 +119,13 @@ void CDibSurface::Fill(const SurfaceRect* rect, uint32_t colorRef) {
 }
 
 void CDibSurface::Upload() {
+  if (m_reshape && !m_tiles.empty()) {
+    size_t i = 0;
+    for (int ty = 0; ty < m_height; ty += kTile)
+      for (int tx = 0; tx < m_width; tx += kTile, ++i)
+        m_tiles[i]->Create(std::min(kTile, m_width - tx), std::min(kTile, m_height - ty), plat::kTexel1555);
+  }
+  m_reshape = false;
   if (m_tiles.empty()) {
     for (int ty = 0; ty < m_height; ty += kTile)
       for (int tx = 0; tx < m_width; tx += kTile) {

@@ -35,6 +35,8 @@ class CDibSurface : public CDrawSurface {
  public:
   CDibSurface(int width, int height);
   ~CDibSurface() override;
+  // A new size, all pixels 0; keeps the memory and texture tiles that still fit.
+  void Resize(int width, int height);
 
   bool GetDC(SurfacePixels* out) override;
   void ReleaseDC(SurfacePixels*) override {}
@@ -60,6 +62,7 @@ class CDibSurface : public CDrawSurface {
   int m_height = 0;
   std::vector<uint32_t> m_pixels;
   bool m_dirty = true;
+  bool m_reshape = false;  // the tiles are re-made at the new size on the next upload
   std::vector<std::unique_ptr<CTexture>> m_tiles;
 };
 

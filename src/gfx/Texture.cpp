@@ -155,6 +155,22 @@ bool CTexture::Create(int width, int height, int format) {
   uint32_t w = width > 0 ? static_cast<uint32_t>(width) : 1,
            h = height > 0 ? static_cast<uint32_t>(height) : 1;
   g_3dDevice.FitTextureSize(&w, &h);
+  if (m_hasSurface && format == m_format && static_cast<int>(w) == m_width &&
+      static_cast<int>(h) == m_height) {
+    // Same texels as before (a window surface resized within its tile): clear and keep the memory and the
+    // driver's texture instead of making both anew.
+    int iw = width, ih = height;
+    while (iw > m_width) iw /= 2;
+    while (ih > m_height) ih /= 2;
+    m_imageWidth = iw;
+    m_imageHeight = ih;
+    {
+      std::lock_guard lock(m_texelLock);
+      std::fill(m_texels.begin(), m_texels.end(), 0);
+    }
+    MarkChanged(0, 0, m_width, m_height);
+    return true;
+  }
   FreeTexels();
   m_width = static_cast<int>(w);
   m_height = static_cast<int>(h);

@@ -33,7 +33,11 @@ UIWindow::~UIWindow() {
 }
 
 void UIWindow::Resize(int width, int height) {
-  m_surface = std::make_unique<CDibSurface>(width, height);
+  // Windows that change size often (speech balloons, one per chat line) keep their surface's memory.
+  if (m_surface)
+    m_surface->Resize(width, height);
+  else
+    m_surface = std::make_unique<CDibSurface>(width, height);
   m_surface->Fill(nullptr, kUIColorKey);
   m_w = width;
   m_h = height;

@@ -3,6 +3,7 @@
 #include "app/ModeDraw.h"
 #include "gfx/DrawSurface.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -90,6 +91,40 @@ TEST_F(Surfaces, TilesAndDrawOverThe3dFrame) {
   EXPECT_EQ(Pixel(30, 12), 0x00FF00u);  // key shows the 3D frame
   EXPECT_TRUE(ColorNear(Pixel(45, 35), 0x007F00));
   EXPECT_EQ(Pixel(5, 44), 0x00FF00u);
+}
+
+// A resized surface draws its new pixels at its new size, whether its tiles are kept (same grid) or
+// re-made (a grid of another size), and a tile kept at its texture size keeps its texture.
+TEST_F(Surfaces, ResizedSurfacesDrawTheirNewPixels) {
+  CDibSurface s(20, 10);
+  s.Fill(nullptr, 0x000000FF);
+  s.Draw(0, 0, 20, 10, 0xFFFFFFFF);
+  const CTexture* tile = s.GetTile(0);
+  g_renderer->ClearRenderLists();
+  const struct {
+    int w, h;
+    uint32_t colorRef, rgb;
+  } sizes[] = {
+      {24, 12, 0x0000FF00, 0x00FF00}, {300, 20, 0x00FF0000, 0x0000FF}, {12, 6, 0x000000FF, 0xFF0000}};
+  for (const auto& c : sizes) {
+    s.Resize(c.w, c.h);
+    ASSERT_EQ(s.GetWidth(), c.w);
+    EXPECT_EQ(s.GetPixel(c.w - 1, c.h - 1), 0u);
+    s.Fill(nullptr, c.colorRef);
+    g_renderer->m_clearColor = 0xFF000000;
+    g_renderer->Clear();
+    s.Draw(0, 0, c.w, c.h, 0xFFFFFFFF);
+    g_renderer->DrawScene();
+    const int right = std::min(c.w, kWidth - 2);
+    EXPECT_EQ(Pixel(right - 1, c.h - 1), c.rgb) << c.w;
+    if (c.w + 1 < kWidth) EXPECT_EQ(Pixel(c.w + 1, 1), 0u) << c.w;  // nothing beyond the new width
+    EXPECT_EQ(Pixel(1, c.h + 1), 0u) << c.w;
+    EXPECT_EQ(s.GetTile(0)->GetImageWidth(), std::min(c.w, 256)) << c.w;
+    if (c.w == 24) EXPECT_EQ(s.GetTile(0), tile);  // the same texture, cleared and refilled
+  }
+  s.Resize(0, 5);  // refused sizes leave an empty surface that draws nothing
+  EXPECT_EQ(s.GetPixels(), nullptr);
+  s.Draw(0, 0, 10, 10, 0xFFFFFFFF);
 }
 
 TEST_F(Surfaces, DrawImageRotatesAboutItsCentre) {
