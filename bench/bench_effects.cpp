@@ -1,7 +1,7 @@
 // Effect engine frame cost on the headless GL device: 300 running effects with 5,000 live primitives (ring
 // bands, flat rings, wedges, screen quads and sprite particles) stepped and emitted, then flushed, against
-// the raw draw of the same triangles; and 5,000 of the picture, card, quad, ring and glow kinds stepped and
-// emitted.
+// the raw draw of the same triangles; 5,000 of the picture, card, quad, ring and glow kinds stepped and
+// emitted; and every effect id at once on 100 actors.
 #include "AllocationCounter.h"
 #include "EffectMix.h"
 #include "SpriteWriter.h"
@@ -14,11 +14,14 @@
 #include "platform/Rand.h"
 #include "res/Res.h"
 #include "world/EffectHolder.h"
+#include "world/GameActor.h"
 #include "world/Scene.h"
 #include "world/View.h"
 #include "world/World.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -328,6 +331,73 @@ void BM_EffectKindsStepAndEmit(benchmark::State& state) {
   SetScene(s->world.get(), s->view.get());
 }
 BENCHMARK(BM_EffectKindsStepAndEmit)->Unit(benchmark::kMillisecond);
+
+// The thread's CPU time in milliseconds.
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// Every effect id launched once on each of 100 actors at the same moment, on the generated sample data:
+// the peak CPU of one frame's step and emission while they run, the allocations per frame after the
+// launches, and the heap in use before the launches and after the last effect has ended (the endless ones
+// stopped after kFrames).
+void BM_EveryEffectIdOn100Actors(benchmark::State& state) {
+  Scene* s = SceneOrSkip(state);
+  if (!s) return;
+  constexpr int kActors = 100, kFrames = 900;
+  const fs::path data = fs::path(s->folder) / "samples";
+  const std::string command =
+      std::string("\"") + QEL_SAMPLEDATA + "\" \"" + data.string() + "\" >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0 || chdir(data.c_str()) != 0) {
+    state.SkipWithError("the sample data could not be written");
+    return;
+  }
+  double peakMs = 0, allocsPerFrame = 0;
+  size_t heapBefore = 0, heapAfter = 0, effectsAtPeak = 0;
+  for (auto _ : state) {
+    CWorld world;
+    CView view(&world);
+    view.m_viewMatrix.MakeIdentity();
+    SetScene(&world, &view);
+    heapBefore = mallinfo2().uordblks;
+    std::vector<CGameActor*> actors;
+    for (int i = 0; i < kActors; ++i) {
+      auto* actor = new CGameActor;
+      actor->m_pos = {static_cast<float>(i % 10) * 7.0f - 32, static_cast<float>(i / 10) * 5.0f - 22, kDepth};
+      world.AddActor(actor);
+      actors.push_back(actor);
+    }
+    for (CGameActor* actor : actors)
+      for (int id = 0; id <= CEffect::kLastEffectId - 1; ++id) actor->LaunchEffect(id, 0, 0, 0, 0);
+    uint64_t allocs = 0;
+    for (int frame = 0; frame < kFrames && world.GetObjects().size() > static_cast<size_t>(kActors);
+         ++frame) {
+      const double start = CpuMs();
+      const uint64_t before = g_allocations.load();
+      world.Process();
+      for (const auto& object : world.GetObjects()) object->Render(view.m_viewMatrix);
+      const double ms = CpuMs() - start;
+      if (frame > 0) allocs += g_allocations.load() - before;
+      if (ms > peakMs) peakMs = ms, effectsAtPeak = world.GetObjects().size();
+      state.PauseTiming();
+      g_renderer->ClearRenderLists();
+      state.ResumeTiming();
+    }
+    allocsPerFrame = static_cast<double>(allocs) / (kFrames - 1);
+    world.ClearAll();
+    CResMgr::GetInstance().UnloadAll();
+    heapAfter = mallinfo2().uordblks;
+    SetScene(s->world.get(), s->view.get());
+  }
+  state.counters["peak_frame_ms"] = peakMs;
+  state.counters["objects_at_peak"] = static_cast<double>(effectsAtPeak);
+  state.counters["allocs_per_frame"] = allocsPerFrame;
+  state.counters["heap_before_kb"] = static_cast<double>(heapBefore) / 1024;
+  state.counters["heap_after_kb"] = static_cast<double>(heapAfter) / 1024;
+}
+BENCHMARK(BM_EveryEffectIdOn100Actors)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
