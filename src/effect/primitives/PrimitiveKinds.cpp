@@ -25,6 +25,7 @@
 #include "effect/primitives/WallBoxes.h"
 
 // The special primitive kinds.
+#include "effect/primitives/TravellingQuads.h"
 
 // Kinds of the catalogue's first families.
 
@@ -173,6 +174,12 @@ constexpr KindRow kKindRows[] = {
     {140, {nullptr, &RenderPictureCard, false}},
 
     // The special primitive kinds.
+    // Travelling quads and the growing diamond.
+    {119, {&ProcessFlyingGroundQuad, &RenderGroundQuads, false}},
+    {122, {&ProcessBoomerangQuad, &RenderGroundQuads, false}},
+    {125, {&ProcessHomingQuad, &RenderGroundQuads, false}},
+    {126, {&ProcessRollingDisc, &RenderRollingDiscs, false}},
+    {98, {&ProcessShockDiamond, &RenderShockDiamond, false}},
 
     // Kinds of the catalogue's first families.
 
