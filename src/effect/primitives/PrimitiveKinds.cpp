@@ -25,6 +25,7 @@
 #include "effect/primitives/WallBoxes.h"
 
 // The special primitive kinds.
+#include "effect/primitives/ArcTubes.h"
 #include "effect/primitives/TravellingQuads.h"
 
 // Kinds of the catalogue's first families.
@@ -180,6 +181,10 @@ constexpr KindRow kKindRows[] = {
     {125, {&ProcessHomingQuad, &RenderGroundQuads, false}},
     {126, {&ProcessRollingDisc, &RenderRollingDiscs, false}},
     {98, {&ProcessShockDiamond, &RenderShockDiamond, false}},
+    // Arc and bolt tubes.
+    {100, {&ProcessSparkArcs, &RenderSparkArcs, false}},
+    {101, {&ProcessElectricArches, &RenderElectricArches, false}},
+    {102, {&ProcessWavyBolt, &RenderWavyBolt, false}},
 
     // Kinds of the catalogue's first families.
 
