@@ -26,6 +26,7 @@
 
 // The special primitive kinds.
 #include "effect/primitives/ArcTubes.h"
+#include "effect/primitives/CameraMotes.h"
 #include "effect/primitives/TravellingQuads.h"
 
 // Kinds of the catalogue's first families.
@@ -185,6 +186,13 @@ constexpr KindRow kKindRows[] = {
     {100, {&ProcessSparkArcs, &RenderSparkArcs, false}},
     {101, {&ProcessElectricArches, &RenderElectricArches, false}},
     {102, {&ProcessWavyBolt, &RenderWavyBolt, false}},
+    // Camera-facing motes.
+    {94, {&ProcessHoppingMotes, &RenderHoppingMotes, false}},
+    {96, {&ProcessRisingMotes, &RenderRisingMotes, false}},
+    {109, {&ProcessPendulum, &RenderPendulum, false}},
+    {111, {&ProcessWisps, &RenderPointTriplet, false}},
+    {115, {&ProcessFlyingTriplets, &RenderPointTriplet, false}},
+    {130, {&ProcessFireflies, &RenderFireflies, false}},
 
     // Kinds of the catalogue's first families.
 
