@@ -27,6 +27,7 @@
 // The special primitive kinds.
 #include "effect/primitives/ArcTubes.h"
 #include "effect/primitives/CameraMotes.h"
+#include "effect/primitives/SweptBands.h"
 #include "effect/primitives/TravellingQuads.h"
 
 // Kinds of the catalogue's first families.
@@ -193,6 +194,14 @@ constexpr KindRow kKindRows[] = {
     {111, {&ProcessWisps, &RenderPointTriplet, false}},
     {115, {&ProcessFlyingTriplets, &RenderPointTriplet, false}},
     {130, {&ProcessFireflies, &RenderFireflies, false}},
+    // Swept bands, spheres and the invisible emitter.
+    {104, {&ProcessSideSphere, &RenderSideSphere, false}},
+    {105, {&ProcessSideCone, &RenderSideCone, false}},
+    {106, {&ProcessScanSphere, &RenderScanSphere, false}},
+    {93, {&ProcessRainbow, &RenderRainbow, false}},
+    {120, {&ProcessEffectEmitter, &RenderEffectEmitter, false}},
+    {121, {&ProcessRingWall, &RenderRingWall, false}},
+    {129, {&ProcessLightCone, &RenderLightCone, false}},
 
     // Kinds of the catalogue's first families.
 
