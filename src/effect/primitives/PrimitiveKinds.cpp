@@ -27,6 +27,7 @@
 // The special primitive kinds.
 #include "effect/primitives/ArcTubes.h"
 #include "effect/primitives/CameraMotes.h"
+#include "effect/primitives/SerialBillboards.h"
 #include "effect/primitives/SweptBands.h"
 #include "effect/primitives/TravellingQuads.h"
 
@@ -202,6 +203,10 @@ constexpr KindRow kKindRows[] = {
     {120, {&ProcessEffectEmitter, &RenderEffectEmitter, false}},
     {121, {&ProcessRingWall, &RenderRingWall, false}},
     {129, {&ProcessLightCone, &RenderLightCone, false}},
+    // Layered and serial billboards.
+    {131, {&ProcessMagicCircle, &RenderMagicCircle, false}},
+    {133, {&ProcessFrameTunnel, &RenderFrameTunnel, false}},
+    {134, {&ProcessShapeTrain, &RenderShapeTrain, false}},
 
     // Kinds of the catalogue's first families.
 
