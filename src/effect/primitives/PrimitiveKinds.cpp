@@ -27,6 +27,7 @@
 // The special primitive kinds.
 #include "effect/primitives/ArcTubes.h"
 #include "effect/primitives/CameraMotes.h"
+#include "effect/primitives/ColumnsSolids.h"
 #include "effect/primitives/SerialBillboards.h"
 #include "effect/primitives/SweptBands.h"
 #include "effect/primitives/TravellingQuads.h"
@@ -207,6 +208,12 @@ constexpr KindRow kKindRows[] = {
     {131, {&ProcessMagicCircle, &RenderMagicCircle, false}},
     {133, {&ProcessFrameTunnel, &RenderFrameTunnel, false}},
     {134, {&ProcessShapeTrain, &RenderShapeTrain, false}},
+    // Columns, funnels, solids and the ground target.
+    {90, {&ProcessLightColumn, &RenderLightColumn, false}},
+    {103, {&ProcessStormFunnel, &RenderStormFunnel, false}},
+    {114, {&ProcessPulsingCube, &RenderPulsingCube, false}},
+    {132, {&ProcessStandingSquares, &RenderStandingSquares, false}},
+    {112, {&ProcessGroundTarget, &RenderGroundTarget, false}},
 
     // Kinds of the catalogue's first families.
 
