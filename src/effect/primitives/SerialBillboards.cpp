@@ -61,7 +61,8 @@ bool ProcessMagicCircle(CEffectPrimitive& p) {
     ++e.frame;
     if (e.frame <= 0) continue;
     if (e.frame < 20) {  // the inner squares brighter: limits 70, 90, ..., 250
-      for (int j = 0; j < 10; ++j) e.value[1 + j] = std::min(e.value[1 + j] + 13, 70.0f + 20.0f * j);
+      for (int j = 0; j < 10; ++j)
+        e.value[1 + j] = std::min(e.value[1 + j] + 13, 70.0f + 20.0f * static_cast<float>(j));
     } else {
       for (int j = 1; j <= 9; ++j) e.value[j] = std::max(e.value[j] - 5, 0.0f);
       if (e.frame > 100) {
@@ -170,7 +171,8 @@ void RenderShapeTrain(CEffectPrimitive& p, const C3dMatrix& view) {
     ShapeCorners(p, e, s, shape);
     const float l = GroundDistance(p.m_pos, e.pos);
     for (int i = 0; i < kTrainShapes; ++i) {
-      const float d = std::max(l / static_cast<float>(n) * static_cast<float>(e.frame) - 2.0f * i, 0.0f);
+      const float d = std::max(
+          l / static_cast<float>(n) * static_cast<float>(e.frame) - 2.0f * static_cast<float>(i), 0.0f);
       vector3d c[4];
       PlaceAlong(p, e, d, shape, c);
       const int alpha = i == 0 ? e.alpha : std::max(e.alpha - 20 * (5 + i), 0);
