@@ -7,6 +7,9 @@
 #include "gfx/Renderer.h"
 #include "platform/Rand.h"
 #include "res/3dAttr.h"
+#include "session/Session.h"
+#include "world/GameActor.h"
+#include "world/LocalPlayer.h"
 #include "world/Scene.h"
 #include "world/View.h"
 #include "world/World.h"
@@ -85,6 +88,28 @@ int HeadingOf(float dx, float dz) {
 void TurnToCamera(const CEffectPrimitive& p, vector3d (&c)[4], const vector3d& at) {
   CEffectPrimitive::RotateVectors(c, p.m_element[0].mode, p.m_element[1].mode);
   for (vector3d& v : c) v = {v.x + at.x, v.y + at.y, v.z + at.z};
+}
+
+CGameActor* TargetActorOf(float id) {
+  CWorld* world = GetSceneWorld();
+  if (!world) return nullptr;
+  if (id == static_cast<float>(g_session.m_accountId)) return world->GetPlayer();
+  // Ids from the server are whole and positive; anything else names no actor.
+  if (!(id >= 1.0f && id < 4294967296.0f)) return nullptr;
+  return world->GetActorByAid(static_cast<uint32_t>(id));
+}
+
+bool ShapeSteps(float shape, int (&steps)[3]) {
+  if (shape == 0.0f) {
+    steps[0] = -90, steps[1] = -90, steps[2] = -90;
+  } else if (shape == 1.0f) {
+    steps[0] = -60, steps[1] = -120, steps[2] = -60;
+  } else if (shape == 2.0f) {
+    steps[0] = -130, steps[1] = -50, steps[2] = -130;
+  } else {
+    return false;
+  }
+  return true;
 }
 
 float GroundHeightAt(float x, float z) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class CEffectPrimitive;
+class CGameActor;
 class CTexture;
 
 // An angle brought into 0 to 359 by one turn at most, as the kinds keep them.
@@ -23,6 +24,12 @@ void WanderAngle(float& current, float& target, float up, float down);
 int HeadingOf(float dx, float dz);
 // Four corners of the x-z plane turned toward the camera, then moved by at.
 void TurnToCamera(const CEffectPrimitive& prim, vector3d (&corners)[4], const vector3d& at);
+// The actor whose account id a kind keeps as a float: the local player for the own id, else the world's
+// actor of that id; null when absent or without a world.
+CGameActor* TargetActorOf(float id);
+// The three angle steps from corner 1 to corners 2, 3 and 4 of a card shape (0.0 square, 1.0 and 2.0 two
+// rectangles); false for any other shape value, whose corners all stay on the first.
+bool ShapeSteps(float shape, int (&steps)[3]);
 // Ground height under a world point; 0 without a map.
 float GroundHeightAt(float x, float z);
 

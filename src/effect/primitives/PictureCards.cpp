@@ -65,21 +65,6 @@ Layers LayersOf(int kind) {
   }
 }
 
-// The three steps from corner 1 to corners 2, 3 and 4 of a shape; false for
-// a shape that takes none.
-bool ShapeSteps(float shape, int (&steps)[3]) {
-  if (shape == 0.0f) {
-    steps[0] = -90, steps[1] = -90, steps[2] = -90;
-  } else if (shape == 1.0f) {
-    steps[0] = -60, steps[1] = -120, steps[2] = -60;
-  } else if (shape == 2.0f) {
-    steps[0] = -130, steps[1] = -50, steps[2] = -130;
-  } else {
-    return false;
-  }
-  return true;
-}
-
 void ClampAlpha(PrimElement& e) { e.alpha = static_cast<int16_t>(std::clamp<int>(e.alpha, 0, 255)); }
 
 void AddCapped(PrimElement& e, int by, int cap) {

@@ -25,6 +25,12 @@
 #include "effect/primitives/WallBoxes.h"
 
 // The special primitive kinds.
+#include "effect/primitives/ArcTubes.h"
+#include "effect/primitives/CameraMotes.h"
+#include "effect/primitives/ColumnsSolids.h"
+#include "effect/primitives/SerialBillboards.h"
+#include "effect/primitives/SweptBands.h"
+#include "effect/primitives/TravellingQuads.h"
 
 // Kinds of the catalogue's first families.
 
@@ -173,6 +179,41 @@ constexpr KindRow kKindRows[] = {
     {140, {nullptr, &RenderPictureCard, false}},
 
     // The special primitive kinds.
+    // Travelling quads and the growing diamond.
+    {119, {&ProcessFlyingGroundQuad, &RenderGroundQuads, false}},
+    {122, {&ProcessBoomerangQuad, &RenderGroundQuads, false}},
+    {125, {&ProcessHomingQuad, &RenderGroundQuads, false}},
+    {126, {&ProcessRollingDisc, &RenderRollingDiscs, false}},
+    {98, {&ProcessShockDiamond, &RenderShockDiamond, false}},
+    // Arc and bolt tubes.
+    {100, {&ProcessSparkArcs, &RenderSparkArcs, false}},
+    {101, {&ProcessElectricArches, &RenderElectricArches, false}},
+    {102, {&ProcessWavyBolt, &RenderWavyBolt, false}},
+    // Camera-facing motes.
+    {94, {&ProcessHoppingMotes, &RenderHoppingMotes, false}},
+    {96, {&ProcessRisingMotes, &RenderRisingMotes, false}},
+    {109, {&ProcessPendulum, &RenderPendulum, false}},
+    {111, {&ProcessWisps, &RenderPointTriplet, false}},
+    {115, {&ProcessFlyingTriplets, &RenderPointTriplet, false}},
+    {130, {&ProcessFireflies, &RenderFireflies, false}},
+    // Swept bands, spheres and the invisible emitter.
+    {104, {&ProcessSideSphere, &RenderSideSphere, false}},
+    {105, {&ProcessSideCone, &RenderSideCone, false}},
+    {106, {&ProcessScanSphere, &RenderScanSphere, false}},
+    {93, {&ProcessRainbow, &RenderRainbow, false}},
+    {120, {&ProcessEffectEmitter, &RenderEffectEmitter, false}},
+    {121, {&ProcessRingWall, &RenderRingWall, false}},
+    {129, {&ProcessLightCone, &RenderLightCone, false}},
+    // Layered and serial billboards.
+    {131, {&ProcessMagicCircle, &RenderMagicCircle, false}},
+    {133, {&ProcessFrameTunnel, &RenderFrameTunnel, false}},
+    {134, {&ProcessShapeTrain, &RenderShapeTrain, false}},
+    // Columns, funnels, solids and the ground target.
+    {90, {&ProcessLightColumn, &RenderLightColumn, false}},
+    {103, {&ProcessStormFunnel, &RenderStormFunnel, false}},
+    {114, {&ProcessPulsingCube, &RenderPulsingCube, false}},
+    {132, {&ProcessStandingSquares, &RenderStandingSquares, false}},
+    {112, {&ProcessGroundTarget, &RenderGroundTarget, false}},
 
     // Kinds of the catalogue's first families.
 

@@ -5,11 +5,7 @@
 #include "effect/primitives/EffectAngles.h"
 #include "effect/primitives/EffectPrimitive.h"
 #include "effect/primitives/ElementSteps.h"
-#include "session/Session.h"
 #include "world/GameActor.h"
-#include "world/LocalPlayer.h"
-#include "world/Scene.h"
-#include "world/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,13 +50,7 @@ vector3d SkipPoint(const PrimElement& e, int bounces, float phase) {
   return {e.pos.x + d * GetCos(e.tilt), e.pos.y + y, e.pos.z + d * GetSin(e.tilt)};
 }
 
-const CGameActor* LinkTarget(float id) {
-  const CWorld* world = GetSceneWorld();
-  if (!world || !(id > 0)) return nullptr;
-  const auto aid = static_cast<uint32_t>(TruncToInt(id));
-  if (aid == g_session.m_accountId) return world->GetPlayer();
-  return world->GetActorByAid(aid);
-}
+const CGameActor* LinkTarget(float id) { return id > 0 ? TargetActorOf(id) : nullptr; }
 
 }  // namespace
 
