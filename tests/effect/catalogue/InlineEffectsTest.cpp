@@ -623,3 +623,54 @@ TEST_F(InlineEffectsDrawTest, ThePoisonCloudIsDrawnAsItIsAndTheDarkBreathInRed) 
 }
 
 }  // namespace
+
+namespace {
+
+// The owner itself drawn as a white 16 x 16 square sprite, one screen pixel per sprite pixel.
+class InlineOwnerDrawTest : public EffectDrawTest {
+ protected:
+  CGameActor* SquareOwner() {
+    WriteBlobSprite(m_dir, "square");
+    CGameActor* owner = AddOwner({0, 0, kDepth});
+    owner->m_zoom = 7.0f * kDepth / g_renderer->m_focalX;
+    owner->SetSpr(EffectFileName("이팩트\\square.spr"));
+    owner->SetAct(EffectFileName("이팩트\\square.act"));
+    return owner;
+  }
+  // The pixels of the frame that are not black, and the colour of the last one.
+  int Lit(uint32_t* color = nullptr) {
+    int lit = 0;
+    for (int y = 0; y < kScreenH; ++y)
+      for (int x = 0; x < kScreenW; ++x) {
+        const uint32_t p = Pixel(x, y) & 0xffffff;
+        if (p == 0) continue;
+        ++lit;
+        if (color) *color = p;
+      }
+    return lit;
+  }
+};
+
+TEST_F(InlineOwnerDrawTest, TheOwnerShowsItsTintAndItsShrink) {
+  CGameActor* owner = SquareOwner();
+  Step();
+  Draw();
+  uint32_t color = 0;
+  const int full = Lit(&color);
+  ASSERT_GT(full, 100);
+  // White under the ground light; tinted pale yellow, blue keeps 160 / 255 of it.
+  const uint32_t white = color;
+  EXPECT_EQ(white >> 16, white & 0xff);
+  owner->LaunchEffect(369, 0, 0, 0, 0);
+  Step();
+  Draw();
+  Lit(&color);
+  EXPECT_TRUE(ColorNear(color, (white & 0xffff00) | ((white & 0xff) * 160 / 255), 4));
+  owner->LaunchEffect(421, 0, 0, 0, 0);  // half size at once
+  Step();
+  Draw();
+  const int half = Lit();
+  EXPECT_NEAR(half, full / 4, full / 8);
+}
+
+}  // namespace
