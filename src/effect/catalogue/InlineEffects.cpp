@@ -382,13 +382,14 @@ struct SpriteSpawn {
   float scale;
   int32_t texFrameInterval;
   bool ownFlag;  // bit 0x200 in m_flags (else in m_renderFlag)
+  bool loops;    // the sprite's motions start over (else it ends with them)
   bool darken;   // green and blue 0
   int32_t fadeOutFrame;
   const char* sprite;  // UTF-8, without extension
 };
 constexpr SpriteSpawn kSpriteSpawns[] = {
-    {53, 0, 0, 1.5f, 2, true, false, -1, "이팩트\\PoisonHit"},
-    {212, 65, 20, 0.8f, 1, false, true, 60, "이팩트\\DarkBreath"},
+    {53, 0, 0, 1.5f, 2, true, false, false, -1, "이팩트\\PoisonHit"},
+    {212, 65, 20, 0.8f, 1, false, true, true, 60, "이팩트\\DarkBreath"},
 };
 constexpr uint32_t kSpriteSpawnBit = 0x200;
 constexpr int kSpriteKind = 5;
@@ -411,7 +412,7 @@ bool StepSpriteSpawn(CEffect& e) {
   p->m_texFrameInterval = s.texFrameInterval;
   if (s.darken) p->m_green = p->m_blue = 0;
   if (s.fadeOutFrame >= 0) p->m_fadeOutFrame = s.fadeOutFrame;
-  if (s.ownFlag) p->m_isLoop = false;
+  p->m_isLoop = s.loops;
   const std::string stem = s.sprite;
   p->SetSpr(EffectFileName((stem + ".spr").c_str()));
   p->SetAct(EffectFileName((stem + ".act").c_str()));
