@@ -30,8 +30,16 @@ struct DirCloser {
   void operator()(DIR* d) const { closedir(d); }
 };
 
-// Finds the entry of folder that matches name without regard to ASCII case.
-bool MatchEntry(const std::string& folder, const std::string& name, std::string& found) {
+bool HasHighBytes(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  return false;
+}
+
+// Finds the entry of folder that matches name without regard to ASCII case. Names are lower-cased byte by
+// byte in the program's code page, where the second byte of a double-byte character may be a letter: a
+// name with such a character is also compared in that code page, as an archive would.
+bool MatchEntry(const std::string& folder, const std::string& name, int codePage, std::string& found) {
   struct stat st;
   std::string exact = folder.empty() ? name : folder + "/" + name;
   if (lstat(exact.c_str(), &st) == 0) {
@@ -46,6 +54,15 @@ bool MatchEntry(const std::string& folder, const std::string& name, std::string&
       return true;
     }
   }
+  if (!HasHighBytes(name)) return false;
+  const std::string wanted = FromUtf8(name, codePage);
+  rewinddir(dir.get());
+  while (dirent* e = readdir(dir.get())) {
+    if (HasHighBytes(e->d_name) && EqualNoCase(FromUtf8(e->d_name, codePage), wanted)) {
+      found = e->d_name;
+      return true;
+    }
+  }
   return false;
 }
 
@@ -54,7 +71,7 @@ bool MatchEntry(const std::string& folder, const std::string& name, std::string&
 namespace {
 
 // Resolves one UTF-8 path; found tells whether every component exists.
-std::string Resolve(std::string utf8, bool& found) {
+std::string Resolve(std::string utf8, int codePage, bool& found) {
   for (char& c : utf8)
     if (c == '\\') c = '/';
   std::string result;
@@ -77,7 +94,7 @@ std::string Resolve(std::string utf8, bool& found) {
     std::string entry = part;
     if (!missing && part != "..") {
       std::string found;
-      if (MatchEntry(folder == "/" ? "" : folder, part, found))
+      if (MatchEntry(folder == "/" ? "" : folder, part, codePage, found))
         entry = found;
       else
         missing = true;
@@ -94,22 +111,18 @@ std::string Resolve(std::string utf8, bool& found) {
   return result.empty() ? "." : result;
 }
 
-bool IsAsciiPath(std::string_view s) {
-  for (char c : s)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
+bool IsAsciiPath(std::string_view s) { return !HasHighBytes(s); }
 
 }  // namespace
 
 std::string HostPath(std::string_view programPath) {
   bool found = false;
-  std::string path = Resolve(ToUtf8(programPath, GetCodePage()), found);
+  std::string path = Resolve(ToUtf8(programPath, GetCodePage()), GetCodePage(), found);
   // The data's own folder and file names are Korean text whatever service
   // the client runs for; try them as such before giving up.
   if (!found && GetCodePage() != 949 && !IsAsciiPath(programPath)) {
     bool koreanFound = false;
-    std::string korean = Resolve(ToUtf8(programPath, 949), koreanFound);
+    std::string korean = Resolve(ToUtf8(programPath, 949), 949, koreanFound);
     if (koreanFound) return korean;
   }
   return path;

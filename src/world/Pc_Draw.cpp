@@ -207,6 +207,7 @@ void CPc::DrawLayers(const C3dMatrix& view, int /*copy*/) {
   SpriteAnchor& a = pass.anchor;
   m_pixelRatio = a.s / 1.34f;
   pass.xoff = g_renderer->GetXScale() * static_cast<float>(m_xOffset) * m_zoom * m_pixelRatio;
+  ScaleByEffect(a.s);  // the shrink and grow modes size the picture about its anchor
   const int job = GetEffectiveJob();
   if (InRange(job, 4023, 4029) || job == 4045)
     a.s *= 0.75f;
@@ -447,6 +448,7 @@ void CPc::DrawBodyOnly(const C3dMatrix& view, int /*copy*/) {
   if (!g_renderer || !ProjectSpriteAnchor(view, m_pos, a)) return;
   m_pixelRatio = a.s / 1.34f;
   const float xoff = g_renderer->GetXScale() * static_cast<float>(m_xOffset) * m_zoom * m_pixelRatio;
+  ScaleByEffect(a.s);
   float factors[4];
   GetColorFactors(factors);
   ScreenBox box;

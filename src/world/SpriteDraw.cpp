@@ -142,6 +142,7 @@ void CRenderObject::RenderBody(const C3dMatrix& view, int form) {
   if (!g_renderer || !ProjectSpriteAnchor(view, m_pos, a)) return;
   m_pixelRatio = a.s / 1.34f;
   const float xoff = g_renderer->GetXScale() * static_cast<float>(m_xOffset) * m_zoom * m_pixelRatio;
+  ScaleByEffect(a.s);  // the shrink and grow modes size the picture about its anchor
   const CSprRes* spr = m_spr;
   const CActRes* act = m_act;
   if (g_session.m_monsterAppearance == 1 && form == 1) {

@@ -29,6 +29,19 @@ TEST(HostPath, ConvertsCodePageNamesToUtf8) {
   plat::SetCodePage(old);
 }
 
+TEST(HostPath, FindsKoreanNamesLowerCasedByteByByte) {
+  // "픙" is C0 56 in CP949: lower-cased as bytes it reads C0 76, another syllable ("픳").
+  TempDir dir;
+  dir.Write("data/\xED\x94\x99.str", "x");  // "픙" in UTF-8
+  ScopedChdir cd(dir.Path());
+  int old = plat::GetCodePage();
+  plat::SetCodePage(949);
+  EXPECT_TRUE(plat::HostFileExists("data\\\xC0\x56.str"));
+  EXPECT_TRUE(plat::HostFileExists("data\\\xC0\x76.str"));
+  EXPECT_FALSE(plat::HostFileExists("data\\\xC0\x77.str"));
+  plat::SetCodePage(old);
+}
+
 TEST(CodePage, InvalidBytesAreReplacedPerCharacter) {
   // A byte that starts no character does not drop the rest of the line.
   std::string out = plat::ToUtf8(

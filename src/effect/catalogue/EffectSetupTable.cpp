@@ -10,6 +10,7 @@
 // The special primitive kinds.
 
 // The effects coded in the effect step.
+#include "effect/catalogue/InlineEffects.h"
 
 // Hits, casting, heals, bolts, bursts, spikes, beams, orbs, pillars, rings, tints, ambience.
 
@@ -114,6 +115,8 @@ const std::span<const EffectSetupRow> kFamilies[] = {
     // The special primitive kinds.
 
     // The effects coded in the effect step.
+    InlineEffectSetupRows(),       // below 491
+    InlineRangeEffectSetupRows(),  // 300 to 373 and from 491
 
     // Hits, casting, heals, bolts, bursts, spikes, beams, orbs, pillars, rings, tints, ambience.
 

@@ -1,0 +1,26 @@
+// Effects coded in the effect's own step: sounds on frames with the ".str" animation, owner tints and
+// draw modes, camera shakes, owner messages and turns, and the few that spawn a primitive themselves.
+#pragma once
+
+#include "effect/catalogue/EffectSetups.h"
+
+#include <span>
+
+// The ids below 491 (ids 300 to 373 excepted).
+std::span<const EffectSetupRow> InlineEffectSetupRows();
+// The ids 300 to 373 and 491 to 864.
+std::span<const EffectSetupRow> InlineRangeEffectSetupRows();
+
+// One step of an id from the cue tables: its sounds, view effects, draw
+// modes and tints on their frames, in that order.
+bool StepCues(CEffect& effect);
+// The same, then the ".str" animation; false once the animation has ended.
+bool StepCuesThenAniClip(CEffect& effect);
+// The same, then the animation, whose end does not end the effect.
+bool StepCuesAniClipEvery(CEffect& effect);
+// The cloak: the id's cues, and the owner faint (alpha 50) in every step.
+bool StepCloak(CEffect& effect);
+
+// Every sound, texture and sprite (named without extension) these effects
+// ask for, in UTF-8, for the sample data.
+void ForEachInlineEffectFile(void (*callback)(const char* utf8Name, void* context), void* context);
