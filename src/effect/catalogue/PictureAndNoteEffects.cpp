@@ -39,6 +39,7 @@ CEffectPrimitive* Spawn(CEffect& e, int kind, const char* texture, int32_t flags
   p->m_renderFlag = flags;
   p->m_duration = e.m_duration;
   p->SetTextureSlots(1);
+  p->m_numTexture = 1;
   p->LoadTexture(0, texture);
   for (PrimElement& el : p->m_element) el.active = 0;
   return p;
@@ -112,6 +113,7 @@ bool SetupCrossFadePicture(CEffect& e, const char* first, const char* second) {
   CEffectPrimitive* p = Spawn(e, kCrossFadeKind, first);
   if (!p) return true;
   p->SetTextureSlots(2);
+  p->m_numTexture = 2;
   p->LoadTexture(0, first);
   p->LoadTexture(1, second);
   PrimElement& el = FirstOn(*p);
@@ -131,6 +133,7 @@ bool SetupBubbleBands(CEffect& e, int mode) {
   CEffectPrimitive* p = Spawn(e, kBandKind, "effect\\W_bubble01.tga");
   if (!p) return true;
   p->SetTextureSlots(kBubblePictures);
+  p->m_numTexture = kBubblePictures;
   char name[64];
   for (int i = 0; i < kBubblePictures; ++i) {
     std::snprintf(name, sizeof name, "effect\\W_bubble%02d.tga", i + 1);

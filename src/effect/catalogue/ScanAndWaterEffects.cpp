@@ -38,6 +38,7 @@ CEffectPrimitive* SpawnOwnBlend(CEffect& e, int kind, const char* texture) {
   p->m_duration = e.m_duration;
   if (texture) {
     p->SetTextureSlots(1);
+    p->m_numTexture = 1;
     p->LoadTexture(0, texture);
   }
   for (PrimElement& el : p->m_element) el.active = 0;
@@ -75,6 +76,7 @@ void SpawnSparkleBand(CEffect& e, float accel, float lift, int red, int green, i
   p->m_alphaSpeed = kBandTop * 0.05f;
   p->m_fadeOutFrame = kBandLife - kBandFade;
   p->SetTextureSlots(1);
+  p->m_numTexture = 1;
   p->LoadTexture(0, "effect\\ac_center2.tga");
   p->m_element[0].active = 0;
   p->m_accel = accel;
@@ -209,6 +211,7 @@ bool SetupWaterColumn(CEffect& e) {
   CEffectPrimitive* p = SpawnOwnBlend(e, kColumnKind, nullptr);
   if (!p) return true;
   p->SetTextureSlots(117);
+  p->m_numTexture = 117;
   char name[64];
   for (int i = 0; i < kWaterSheetFrames; ++i) {
     std::snprintf(name, sizeof name, "effect\\W_C_water_%02d.tga", i);
@@ -252,6 +255,7 @@ bool SetupSkillIconRise(CEffect& e, int icon) {
       std::snprintf(name, sizeof name, "%s%s.bmp", EffectFileName("유저인터페이스\\item\\"),
                     GetSkillIdName(skill));
       p->SetTextureSlots(1);
+      p->m_numTexture = 1;
       p->LoadTexture(0, name);
       p->m_element[0].active = 0;
     }
@@ -287,6 +291,7 @@ bool SetupBubbleCurtain(CEffect& e, int alphaBase, int, int style) {
   const bool tops = style >= 2;
   const int pictures = tops ? kTopPictures : kBubblePictures;
   p->SetTextureSlots(pictures);
+  p->m_numTexture = pictures;
   char name[64];
   for (int i = 0; i < pictures; ++i) {
     std::snprintf(name, sizeof name, tops ? "effect\\W_A_top%02d.tga" : "effect\\W_bubble%02d.tga", i + 1);
@@ -314,6 +319,7 @@ bool SetupBubbleWave(CEffect& e, const char*, int) {
   CEffectPrimitive* p = SpawnOwnBlend(e, kWaveKind, nullptr);
   if (!p) return true;
   p->SetTextureSlots(kWavePictures);
+  p->m_numTexture = kWavePictures;
   char name[64];
   for (int i = 0; i < kWavePictures; ++i) {
     std::snprintf(name, sizeof name, "effect\\W_bubble%02d.tga", 2 * i + 2);

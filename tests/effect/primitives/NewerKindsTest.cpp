@@ -262,6 +262,7 @@ TEST_F(NewerKindStepTest, CurtainBandsRestartOnlyBeforeTheLastThirtyFrames) {
   CEffectPrimitive* blue = FirstOfKind(effect, 144);
   ASSERT_NE(blue, nullptr);
   EXPECT_EQ(blue->m_duration, 100);
+  EXPECT_EQ(blue->m_numTexture, 27);  // a bubble picture a frame
   const PrimElement& band1 = blue->m_element[1];
   Step(44);  // frame 45 of the primitive
   EXPECT_FLOAT_EQ(band1.radius, 3.37f);
