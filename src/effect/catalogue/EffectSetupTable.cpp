@@ -20,6 +20,8 @@
 // ids.
 
 // The newer primitive kinds and their effects, throw lines, frost rings.
+#include "effect/catalogue/PictureAndNoteEffects.h"
+#include "effect/catalogue/ScanAndWaterEffects.h"
 
 #include <array>
 #include <span>
@@ -127,6 +129,8 @@ const std::span<const EffectSetupRow> kFamilies[] = {
     // ids.
 
     // The newer primitive kinds and their effects, throw lines, frost rings.
+    ScanAndWaterSetupRows(),
+    PictureAndNoteSetupRows(),
 };
 
 struct SetupTable {

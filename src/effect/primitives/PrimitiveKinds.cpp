@@ -39,6 +39,21 @@
 // Kinds of the catalogue's slash, wave and shield families.
 
 // The newer kinds.
+#include "effect/primitives/BlueHelix.h"
+#include "effect/primitives/BubbleBands.h"
+#include "effect/primitives/BubbleCurtains.h"
+#include "effect/primitives/CounterPictures.h"
+#include "effect/primitives/CrossFadePicture.h"
+#include "effect/primitives/FallingBolts.h"
+#include "effect/primitives/FlaringCones.h"
+#include "effect/primitives/FrostSticks.h"
+#include "effect/primitives/InfraredScan.h"
+#include "effect/primitives/LightWedges.h"
+#include "effect/primitives/MonsterGlows.h"
+#include "effect/primitives/MusicNotes.h"
+#include "effect/primitives/PartnerLink.h"
+#include "effect/primitives/RisingBubbles.h"
+#include "effect/primitives/WaterColumn.h"
 
 #include <array>
 #include <vector>
@@ -136,7 +151,7 @@ constexpr KindRow kKindRows[] = {
     {32, {&ProcessThunderCore, &RenderThunderCore, true}},
     // Glow pictures; the step of 147 is the catalogue's.
     {68, {&ProcessGlowStack, &RenderGlowPicture, false}},
-    {147, {nullptr, &RenderGlowPicture, false}},
+    {147, {&ProcessCounterPicture, &RenderGlowPicture, false}},
     // Flat quads.
     {86, {&ProcessSonicWave, &RenderGroundWave, false}},
     {92, {&ProcessPurpleSlash, &RenderGroundWave, false}},
@@ -222,6 +237,23 @@ constexpr KindRow kKindRows[] = {
     // Kinds of the catalogue's slash, wave and shield families.
 
     // The newer kinds.
+    {135, {&ProcessInfraredScan, &RenderInfraredScan, false}},
+    {73, {&ProcessFlaringCone, &RenderFlaringCone, false}},
+    {136, {&ProcessBlueHelix, &RenderBlueHelix, false}},
+    {141, {&ProcessFrostStick, &RenderFrostStick, false}},
+    {142, {&ProcessWaterColumn, &RenderWaterColumn, false}},
+    {144, {&ProcessBubbleCurtain, &RenderBubbleCurtain, false}},
+    {146, {&ProcessBubbleWave, &RenderBubbleWave, false}},
+    {148, {&ProcessCrossFadePicture, &RenderCrossFadePicture, false}},
+    {149, {&ProcessBubbleBands, &RenderBubbleBands, false}},
+    {150, {&ProcessRisingBubbles, &RenderRisingBubbles, false}},
+    {151, {&ProcessPartnerLink, &RenderPartnerLink, false}},
+    {152, {&ProcessWanderingSprites, &RenderWanderingSprites, false}},
+    {153, {&ProcessScatteredSprites, &RenderScatteredSprites, false}},
+    {154, {&ProcessAimedWedges, &RenderAimedWedges, false}},
+    {155, {&ProcessFlyingNotes, &RenderFlyingNotes, false}},
+    {156, {&ProcessHoveringNote, &RenderHoveringNote, false}},
+    {157, {&ProcessFallingBolts, &RenderFallingBolts, false}},
 };
 
 // The kind without any routine.
