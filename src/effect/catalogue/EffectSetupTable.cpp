@@ -12,6 +12,8 @@
 // The effects coded in the effect step.
 
 // Hits, casting, heals, bolts, bursts, spikes, beams, orbs, pillars, rings, tints, ambience.
+#include "effect/catalogue/HitSparks.h"
+#include "effect/catalogue/SoundAniClips.h"
 
 // Sprite particles, pictures, clouds, waterfalls, flashes, rays, portals, coins, weather, ground pictures.
 
@@ -116,6 +118,7 @@ const std::span<const EffectSetupRow> kFamilies[] = {
     // The effects coded in the effect step.
 
     // Hits, casting, heals, bolts, bursts, spikes, beams, orbs, pillars, rings, tints, ambience.
+    HitSparkSetupRows(), SoundAniClipSetupRows(),
 
     // Sprite particles, pictures, clouds, waterfalls, flashes, rays, portals, coins, weather, ground
     // pictures.
