@@ -118,7 +118,7 @@ const std::span<const EffectSetupRow> kFamilies[] = {
     // The effects coded in the effect step.
 
     // Hits, casting, heals, bolts, bursts, spikes, beams, orbs, pillars, rings, tints, ambience.
-    HitSparkSetupRows(), SoundAniClipSetupRows(),
+    HitSparkSetupRows(), CastRingSetupRows(), SoundAniClipSetupRows(),
 
     // Sprite particles, pictures, clouds, waterfalls, flashes, rays, portals, coins, weather, ground
     // pictures.

@@ -4,6 +4,7 @@
 #include "CatalogueFixture.h"
 #include "effect/catalogue/HitSparks.h"
 #include "gfx/Renderer.h"
+#include "gfx/Texture.h"
 
 #include <cmath>
 #include <map>
@@ -109,6 +110,7 @@ TEST_F(HitSparkDrawTest, TheLensBurstLightsTheScreenAboveItsOwner) {
   const std::vector<uint32_t> white(16 * 16, 0xFFFFFFFFu);
   for (const char* name : {"lens1.tga", "lens2.tga"})
     m_dir.Write(std::string("data/texture/effect/") + name, imgtest::Tga(16, 16, 32, white));
+  g_textureMgr.ReleaseAll();  // earlier tests may have cached them as missing
   CGameActor* owner = AddOwner({0, 0, kDepth});
   CEffect* effect = owner->LaunchEffect(1, 0, 0, 0, 0);
   ASSERT_NE(effect, nullptr);
