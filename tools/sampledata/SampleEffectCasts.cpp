@@ -5,7 +5,7 @@
 namespace fs = std::filesystem;
 
 void WriteSampleCastEffects(const fs::path& dir) {
-  // The sounds of the hit sparks and of the sound and animation effects.
+  // The sounds of the hit sparks, heals and buffs and of the sound and animation effects.
   for (const char* name : {
            "_enemy_hit_fire1.wav",
            "_enemy_hit_fire2.wav",
@@ -17,6 +17,21 @@ void WriteSampleCastEffects(const fs::path& dir) {
            "chainlight.wav",
            "crimson_r.wav",
            "effect\\EF_NemOmerete.wav",
+           "effect\\EF_IncAgiDex.wav",
+           "effect\\EF_OruOmerete.wav",
+           "effect\\EF_Endure.wav",
+           "effect\\EF_Detoxication.wav",
+           "effect\\EF_Aqua.wav",
+           "effect\\EF_Blessing.wav",
+           "effect\\EF_VasaPuseka.wav",
+           "effect\\EF_FireBall.wav",
+           "effect\\EF_IceArrow1.wav",
+           "effect\\EF_IceArrow2.wav",
+           "effect\\EF_IceArrow3.wav",
+           "effect\\EF_FireArrow1.wav",
+           "effect\\EF_FireArrow2.wav",
+           "effect\\EF_FireArrow3.wav",
+           "effect\\EF_DokiliFerf.wav",
            "effect\\EF_Omervin.wav",
            "effect\\EF_hit2.wav",
            "effect\\EF_hit3.wav",
@@ -86,13 +101,21 @@ void WriteSampleCastEffects(const fs::path& dir) {
            "torrodok.wav",
        })
     effectart::WriteEffectSound(dir, name);
-  // The hit sparks' pictures and their sparks and motes.
+  // The pictures of the hit sparks, heals and buffs and cast rings, and their sparks and motes.
   for (const char* name : {
-           "EFFECT\\RING_YELLOW.TGA",
-           "effect\\alpha_down.tga",
-           "effect\\lens1.tga",
-           "effect\\lens2.tga",
+           "EFFECT\\RING_YELLOW.TGA", "effect\\alpha_down.tga", "effect\\dex_agi_up.bmp",
+           "effect\\agi_up.bmp",      "effect\\slow.bmp",       "effect\\ac_center2.tga",
+           "effect\\endure.tga",      "effect\\cloud11.tga",    "effect\\icearrow.tga",
+           "effect\\FireRing.tga",    "effect\\불화살1.tga",    "effect\\불화살2.tga",
+           "effect\\불화살3.tga",     "effect\\불화살4.tga",    "effect\\불화살5.tga",
+           "effect\\불화살6.tga",     "effect\\폭발1.TGA",      "effect\\폭발2.TGA",
+           "effect\\폭발3.TGA",       "effect\\폭발4.TGA",      "effect\\폭발5.TGA",
+           "effect\\폭발6.TGA",       "effect\\폭발7.TGA",      "effect\\폭발8.TGA",
+           "effect\\lens1.tga",       "effect\\lens2.tga",
        })
     effectart::WriteEffectTexture(dir, name);
-  effectart::WriteEffectSprite(dir, "이팩트\\particle1", 3);
+  for (const char* name : {"이팩트\\particle1", "이팩트\\particle2", "이팩트\\particle4", "이팩트\\particle5",
+                           "이팩트\\particle6", "이팩트\\fireball"})
+    effectart::WriteEffectSprite(dir, name, 3);
+  for (const char* name : {"이팩트\\성수뜨기", "이팩트\\축복"}) effectart::WriteEffectSprite(dir, name, 6);
 }

@@ -12,6 +12,8 @@
 // The effects coded in the effect step.
 
 // Hits, casting, heals, bolts, bursts, spikes, beams, orbs, pillars, rings, tints, ambience.
+#include "effect/catalogue/BoltsFireballs.h"
+#include "effect/catalogue/HealsBuffs.h"
 #include "effect/catalogue/HitSparks.h"
 #include "effect/catalogue/SoundAniClips.h"
 
@@ -118,7 +120,11 @@ const std::span<const EffectSetupRow> kFamilies[] = {
     // The effects coded in the effect step.
 
     // Hits, casting, heals, bolts, bursts, spikes, beams, orbs, pillars, rings, tints, ambience.
-    HitSparkSetupRows(), CastRingSetupRows(), SoundAniClipSetupRows(),
+    HitSparkSetupRows(),      // hit sparks
+    CastRingSetupRows(),      // cast rings
+    SoundAniClipSetupRows(),  // sounds over ".str" animations
+    HealBuffSetupRows(),      // heals and buffs
+    BoltFireballSetupRows(),  // bolts and fireballs
 
     // Sprite particles, pictures, clouds, waterfalls, flashes, rays, portals, coins, weather, ground
     // pictures.
