@@ -15,6 +15,7 @@
 #include "effect/catalogue/BoltsFireballs.h"
 #include "effect/catalogue/HealsBuffs.h"
 #include "effect/catalogue/HitSparks.h"
+#include "effect/catalogue/IceBlastBursts.h"
 #include "effect/catalogue/SoundAniClips.h"
 
 // Sprite particles, pictures, clouds, waterfalls, flashes, rays, portals, coins, weather, ground pictures.
@@ -125,6 +126,7 @@ const std::span<const EffectSetupRow> kFamilies[] = {
     SoundAniClipSetupRows(),  // sounds over ".str" animations
     HealBuffSetupRows(),      // heals and buffs
     BoltFireballSetupRows(),  // bolts and fireballs
+    IceBlastSetupRows(),      // ice and blast bursts
 
     // Sprite particles, pictures, clouds, waterfalls, flashes, rays, portals, coins, weather, ground
     // pictures.
