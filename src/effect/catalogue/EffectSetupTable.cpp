@@ -17,6 +17,7 @@
 #include "effect/catalogue/HitSparks.h"
 #include "effect/catalogue/IceBlastBursts.h"
 #include "effect/catalogue/SoundAniClips.h"
+#include "effect/catalogue/StoneSpikes.h"
 
 // Sprite particles, pictures, clouds, waterfalls, flashes, rays, portals, coins, weather, ground pictures.
 
@@ -127,6 +128,7 @@ const std::span<const EffectSetupRow> kFamilies[] = {
     HealBuffSetupRows(),      // heals and buffs
     BoltFireballSetupRows(),  // bolts and fireballs
     IceBlastSetupRows(),      // ice and blast bursts
+    StoneSpikeSetupRows(),    // ice and stone spikes
 
     // Sprite particles, pictures, clouds, waterfalls, flashes, rays, portals, coins, weather, ground
     // pictures.
