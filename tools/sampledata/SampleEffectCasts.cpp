@@ -38,6 +38,8 @@ void WriteSampleCastEffects(const fs::path& dir) {
            "effect\\feleku_icewall.wav",
            "effect\\feleku_tapafagerp.wav",
            "effect\\EF_FifozAmesa.wav",
+           "effect\\T_전기.wav",
+           "effect\\ZALILVULSOFUM.wav",
            "effect\\EF_Omervin.wav",
            "effect\\EF_hit2.wav",
            "effect\\EF_hit3.wav",

@@ -12,6 +12,7 @@
 // The effects coded in the effect step.
 
 // Hits, casting, heals, bolts, bursts, spikes, beams, orbs, pillars, rings, tints, ambience.
+#include "effect/catalogue/BeamsBolts.h"
 #include "effect/catalogue/BoltsFireballs.h"
 #include "effect/catalogue/HealsBuffs.h"
 #include "effect/catalogue/HitSparks.h"
@@ -129,6 +130,7 @@ const std::span<const EffectSetupRow> kFamilies[] = {
     BoltFireballSetupRows(),  // bolts and fireballs
     IceBlastSetupRows(),      // ice and blast bursts
     StoneSpikeSetupRows(),    // ice and stone spikes
+    BeamBoltSetupRows(),      // beams and bolts
 
     // Sprite particles, pictures, clouds, waterfalls, flashes, rays, portals, coins, weather, ground
     // pictures.
