@@ -14,6 +14,7 @@
 // Hits, casting, heals, bolts, bursts, spikes, beams, orbs, pillars, rings, tints, ambience.
 #include "effect/catalogue/BeamsBolts.h"
 #include "effect/catalogue/BoltsFireballs.h"
+#include "effect/catalogue/CirclingOrbs.h"
 #include "effect/catalogue/HealsBuffs.h"
 #include "effect/catalogue/HitSparks.h"
 #include "effect/catalogue/IceBlastBursts.h"
@@ -131,6 +132,7 @@ const std::span<const EffectSetupRow> kFamilies[] = {
     IceBlastSetupRows(),      // ice and blast bursts
     StoneSpikeSetupRows(),    // ice and stone spikes
     BeamBoltSetupRows(),      // beams and bolts
+    CirclingOrbSetupRows(),   // circling orbs
 
     // Sprite particles, pictures, clouds, waterfalls, flashes, rays, portals, coins, weather, ground
     // pictures.

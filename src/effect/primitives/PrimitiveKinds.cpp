@@ -27,6 +27,7 @@
 // The special primitive kinds.
 
 // Kinds of the catalogue's first families.
+#include "effect/catalogue/CirclingOrbs.h"
 
 // Kinds of the catalogue's particle and picture families.
 
@@ -175,6 +176,7 @@ constexpr KindRow kKindRows[] = {
     // The special primitive kinds.
 
     // Kinds of the catalogue's first families.
+    {145, {&ProcessCirclingOrb, &RenderCirclingOrb, true}},
 
     // Kinds of the catalogue's particle and picture families.
 
