@@ -18,6 +18,8 @@
 #include "effect/catalogue/HealsBuffs.h"
 #include "effect/catalogue/HitSparks.h"
 #include "effect/catalogue/IceBlastBursts.h"
+#include "effect/catalogue/LightPillars.h"
+#include "effect/catalogue/PulsingCones.h"
 #include "effect/catalogue/SoundAniClips.h"
 #include "effect/catalogue/StoneSpikes.h"
 
@@ -133,6 +135,8 @@ const std::span<const EffectSetupRow> kFamilies[] = {
     StoneSpikeSetupRows(),    // ice and stone spikes
     BeamBoltSetupRows(),      // beams and bolts
     CirclingOrbSetupRows(),   // circling orbs
+    PulsingConeSetupRows(),   // pulsing cones and stick blasts
+    LightPillarSetupRows(),   // light pillars
 
     // Sprite particles, pictures, clouds, waterfalls, flashes, rays, portals, coins, weather, ground
     // pictures.
