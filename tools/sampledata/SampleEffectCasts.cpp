@@ -91,6 +91,9 @@ void WriteSampleCastEffects(const fs::path& dir) {
            "effect\\zibozu_odarbuzuzi.wav",
            "effect\\zibozu_pokigililu.wav",
            "effect\\kz_azokotosepi.wav",
+           "effect\\ezarzob_ubisisere.wav",
+           "effect\\erenka_udapovade_1st.wav",
+           "effect\\erenka_udapovade.wav",
            "effect\\zibozu_recovery.wav",
            "effect\\zibozu_resurrection.wav",
            "effect\\zibozu_runekokil.wav",
@@ -157,6 +160,8 @@ void WriteSampleCastEffects(const fs::path& dir) {
            "effect\\lord_blast_stick_new.bmp",
            "effect\\E9_snow03.tga",
            "effect\\E9_snow02.tga",
+           "effect\\magic_red.tga",
+           "effect\\magic_green.tga",
        })
     // clang-format on
     effectart::WriteEffectTexture(dir, name);

@@ -20,6 +20,7 @@
 #include "effect/catalogue/IceBlastBursts.h"
 #include "effect/catalogue/LightPillars.h"
 #include "effect/catalogue/PulsingCones.h"
+#include "effect/catalogue/RingsGlowColumns.h"
 #include "effect/catalogue/SoundAniClips.h"
 #include "effect/catalogue/StoneSpikes.h"
 
@@ -126,17 +127,18 @@ const std::span<const EffectSetupRow> kFamilies[] = {
     // The effects coded in the effect step.
 
     // Hits, casting, heals, bolts, bursts, spikes, beams, orbs, pillars, rings, tints, ambience.
-    HitSparkSetupRows(),      // hit sparks
-    CastRingSetupRows(),      // cast rings
-    SoundAniClipSetupRows(),  // sounds over ".str" animations
-    HealBuffSetupRows(),      // heals and buffs
-    BoltFireballSetupRows(),  // bolts and fireballs
-    IceBlastSetupRows(),      // ice and blast bursts
-    StoneSpikeSetupRows(),    // ice and stone spikes
-    BeamBoltSetupRows(),      // beams and bolts
-    CirclingOrbSetupRows(),   // circling orbs
-    PulsingConeSetupRows(),   // pulsing cones and stick blasts
-    LightPillarSetupRows(),   // light pillars
+    HitSparkSetupRows(),        // hit sparks
+    CastRingSetupRows(),        // cast rings
+    SoundAniClipSetupRows(),    // sounds over ".str" animations
+    HealBuffSetupRows(),        // heals and buffs
+    BoltFireballSetupRows(),    // bolts and fireballs
+    IceBlastSetupRows(),        // ice and blast bursts
+    StoneSpikeSetupRows(),      // ice and stone spikes
+    BeamBoltSetupRows(),        // beams and bolts
+    CirclingOrbSetupRows(),     // circling orbs
+    PulsingConeSetupRows(),     // pulsing cones and stick blasts
+    LightPillarSetupRows(),     // light pillars
+    RingGlowColumnSetupRows(),  // rings and glow columns
 
     // Sprite particles, pictures, clouds, waterfalls, flashes, rays, portals, coins, weather, ground
     // pictures.

@@ -23,6 +23,8 @@ constexpr uint32_t kMovesAtOnce = 0x1;
 constexpr int32_t kOwnBlendPair = 0x200;
 constexpr int32_t kSparkTrail = 3;
 constexpr float kHitRise = -10.0f;
+// The dark variant's sparks.
+constexpr int32_t kDarkSpark = 20;
 
 // (low + rand() modulo span) x 0.01.
 float RandomHundredths(int low, int span) { return static_cast<float>(low + plat::Rand() % span) * 0.01f; }
@@ -150,20 +152,30 @@ CEffectPrimitive* SpawnRisingMote(CEffect& e, float radius) {
   return p;
 }
 
-bool SetupHitSpark(CEffect& e) {
-  if (e.m_frame != 0) return true;
+void SpawnHitSparkBurst(CEffect& e, bool dark) {
   SpawnFacingRing(e, {10, 10, 5, 3.5f, 0, 0, 2, "effect\\ring_blue.tga"});
-  if (ReducedEffects()) return true;
+  if (ReducedEffects() && !dark) return;
+  auto colour = [dark](CEffectPrimitive& p) {
+    if (dark) p.m_red = p.m_green = p.m_blue = kDarkSpark;
+  };
   for (int i = 0; i < 2; ++i)
-    if (CEffectPrimitive* p = SpawnSpark(e, kSteeredSpriteKind, -40, 39, 60, 90)) FinishSpark(*p);
+    if (CEffectPrimitive* p = SpawnSpark(e, kSteeredSpriteKind, -40, 39, 60, 90)) {
+      colour(*p);
+      FinishSpark(*p);
+    }
   for (int i = 0; i < 2; ++i) {
     CEffectPrimitive* p = SpawnSpark(e, kCoinSpriteKind, 140, 219, 60, 90);
-    if (!p) return true;
+    if (!p) return;
     p->m_fallSpeed = -RandomHundredths(30, 90);
     p->m_fallAccel = -2 * p->m_fallSpeed / static_cast<float>(p->m_duration);
     p->m_matrix.MakeYRotation(RadDeg(p->m_heading));
+    colour(*p);
     FinishSpark(*p);
   }
+}
+
+bool SetupHitSpark(CEffect& e) {
+  if (e.m_frame == 0) SpawnHitSparkBurst(e, false);
   return true;
 }
 

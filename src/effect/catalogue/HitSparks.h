@@ -9,6 +9,9 @@
 class CEffect;
 
 bool SetupHitSpark(CEffect& effect);
+// The facing ring and its four sparks; dark: the sparks in near black, and
+// spawned also with reduced effects.
+void SpawnHitSparkBurst(CEffect& effect, bool dark);
 // Eight lens quads bursting out over the owner; tinted: red and green 120.
 bool SetupHitLensBurst(CEffect& effect, int tinted);
 bool SetupHitSparkLarge(CEffect& effect);
