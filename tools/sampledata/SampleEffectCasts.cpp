@@ -161,7 +161,6 @@ void WriteSampleCastEffects(const fs::path& dir) {
            "effect\\E9_snow03.tga",
            "effect\\E9_snow02.tga",
            "effect\\magic_red.tga",
-           "effect\\magic_green.tga",
        })
     // clang-format on
     effectart::WriteEffectTexture(dir, name);

@@ -19,6 +19,7 @@
 #include "effect/catalogue/HitSparks.h"
 #include "effect/catalogue/IceBlastBursts.h"
 #include "effect/catalogue/LightPillars.h"
+#include "effect/catalogue/OwnerTints.h"
 #include "effect/catalogue/PulsingCones.h"
 #include "effect/catalogue/RingsGlowColumns.h"
 #include "effect/catalogue/SoundAniClips.h"
@@ -139,6 +140,7 @@ const std::span<const EffectSetupRow> kFamilies[] = {
     PulsingConeSetupRows(),     // pulsing cones and stick blasts
     LightPillarSetupRows(),     // light pillars
     RingGlowColumnSetupRows(),  // rings and glow columns
+    OwnerTintSetupRows(),       // owner tints and after-images
 
     // Sprite particles, pictures, clouds, waterfalls, flashes, rays, portals, coins, weather, ground
     // pictures.
