@@ -161,11 +161,14 @@ void WriteSampleCastEffects(const fs::path& dir) {
            "effect\\E9_snow03.tga",
            "effect\\E9_snow02.tga",
            "effect\\magic_red.tga",
+           "effect\\sand1.bmp",
+           "effect\\pond_water.bmp",
        })
     // clang-format on
     effectart::WriteEffectTexture(dir, name);
   for (const char* name : {"이팩트\\particle1", "이팩트\\particle2", "이팩트\\particle4", "이팩트\\particle5",
                            "이팩트\\particle6", "이팩트\\fireball"})
     effectart::WriteEffectSprite(dir, name, 3);
-  for (const char* name : {"이팩트\\성수뜨기", "이팩트\\축복"}) effectart::WriteEffectSprite(dir, name, 6);
+  for (const char* name : {"이팩트\\성수뜨기", "이팩트\\축복", "이팩트\\굴뚝연기", "이팩트\\크리스마스"})
+    effectart::WriteEffectSprite(dir, name, 6);
 }

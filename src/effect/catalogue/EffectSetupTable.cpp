@@ -141,6 +141,7 @@ const std::span<const EffectSetupRow> kFamilies[] = {
     LightPillarSetupRows(),     // light pillars
     RingGlowColumnSetupRows(),  // rings and glow columns
     OwnerTintSetupRows(),       // owner tints and after-images
+    MapAmbienceSetupRows(),     // map ambience
 
     // Sprite particles, pictures, clouds, waterfalls, flashes, rays, portals, coins, weather, ground
     // pictures.
