@@ -156,7 +156,83 @@ bool CastRingCase(CEffect& e, const char* texture, uint8_t kind) {
   return true;
 }
 
+constexpr int kBobbingRingKind = 108;
+constexpr int kGlowStackKind = 68;
+constexpr int32_t kAsuraMinLife = 350;
+
+// The four bands of the twin circles by variant: width, start angle, tilt and inner radius.
+struct TwinBand {
+  float width;
+  int16_t angle, tilt;
+  float radius;
+};
+constexpr TwinBand kTwinBands[2][4] = {
+    {{27, 0, 85, 4.5f}, {28, 90, 80, 5.0f}, {29, 180, 70, 5.5f}, {30, 270, 75, 5.0f}},
+    {{30, 90, 50, 5.5f}, {29, 180, 55, 6.0f}, {28, 270, 65, 6.5f}, {27, 0, 60, 6.0f}}};
+
+// The pictures of the asura circle: the first and second set, by variant.
+constexpr const char* kAsuraPictures[2][2][3] = {
+    {{"effect\\asura3.tga", "effect\\asura2.tga", "effect\\asura1.tga"},
+     {"effect\\asura4.tga", "effect\\asura5.tga", "effect\\asura6.tga"}},
+    {{"effect\\asura13.tga", "effect\\asura12.tga", "effect\\asura11.tga"},
+     {"effect\\asura14.tga", "effect\\asura15.tga", "effect\\asura16.tga"}}};
+
+// One stack of three asura pictures rising in turn; second: the set of frame 21.
+void SpawnAsuraStack(CEffect& e, uint8_t variant, bool second) {
+  CEffectPrimitive* p = e.SpawnPrimitive(kGlowStackKind, 0, 0, 0);
+  if (!p) return;
+  p->m_renderFlag = kBlendedWithOwnPair;
+  p->m_duration = e.m_duration;
+  p->m_numTexture = 3;
+  p->SetTextureSlots(3);
+  const int v = variant == 1 ? 1 : 0;
+  for (int i = 0; i < 3; ++i) p->LoadTexture(i, kAsuraPictures[v][second ? 1 : 0][i]);
+  p->m_scale = 0;
+  for (PrimElement& el : p->m_element) el.active = 0;
+  constexpr int32_t kDelays[2][3] = {{-40, -20, 0}, {-40, -60, -80}};
+  const float step = v == 1 ? 8.0f : 6.0f;
+  constexpr float kRises[3] = {1, 3, 5};
+  for (int i = 0; i < 3; ++i) {
+    PrimElement& el = p->m_element[i];
+    el.active = 1;
+    el.alpha = 0;
+    el.frame = kDelays[second ? 1 : 0][i];
+    el.flag[0] = static_cast<uint8_t>(i);
+    el.radius = v == 1 ? 24.0f : 18.0f;
+    el.value[0] = (second ? 1.0f : -1.0f) * step * kRises[i];
+    el.flag[4] = v == 1 ? 3 : 0;
+    for (int k = 1; k <= 10; ++k) el.value[k] = 0;
+  }
+}
+
 }  // namespace
+
+bool SetupTwinCircle(CEffect& e, const char* texture, uint8_t preset, uint8_t variant) {
+  if (e.m_frame != 0) return true;
+  CEffectPrimitive* p = SpawnBand(e, kBobbingRingKind, texture, preset);
+  if (!p) return true;
+  for (int i = 0; i < 4; ++i) {
+    const TwinBand& b = kTwinBands[variant == 1 ? 1 : 0][i];
+    PrimElement& el = p->m_element[i];
+    el = Layer(0, 315, b.width, b.angle, b.tilt, b.radius);
+    el.pos.y = 0;
+    el.aux[0].x = b.tilt;
+    el.aux[0].y = b.width;
+  }
+  return true;
+}
+
+bool SetupAsuraCircle(CEffect& e, uint8_t variant) {
+  FollowOwner(e);
+  if (e.m_frame == 0) {
+    e.m_duration = std::max(e.m_duration, kAsuraMinLife);
+    PlaySoundAtEffect(e, "effect\\EF_BeginSpell.wav");
+    SetupCastRingPair(e, "effect\\ring_white.tga", 2);
+  }
+  if (e.m_frame == 1) SpawnAsuraStack(e, variant, false);
+  if (e.m_frame == 21) SpawnAsuraStack(e, variant, true);
+  return true;
+}
 
 void SetupCastRing(CEffect& e, int alphaBase, const char* texture, uint8_t kind) {
   FollowOwner(e);
@@ -274,6 +350,24 @@ bool SetupHealCloudRing(CEffect& e) {
 }
 
 namespace {
+// The twin circles under the owner, who glows with an aura that swells and dies down over 400 frames.
+bool TwinCirclesCase(CEffect& e) {
+  if (e.m_frame == 5) {
+    FollowOwner(e);
+    PlaySoundAtEffect(e, EffectFileName("effect\\T_안락한마법.wav"));
+  }
+  if (e.m_owner && !(e.m_owner->m_effectState & kEffAura)) {
+    e.m_owner->m_effectState |= kEffAura;
+    if (e.m_frame < 200)
+      e.m_owner->m_auraAlpha = static_cast<uint8_t>(e.m_frame);
+    else if (e.m_frame < 400)
+      e.m_owner->m_auraAlpha = static_cast<uint8_t>(400 - e.m_frame);
+  }
+  SetupTwinCircle(e, "effect\\ring_blue.tga", 4, 0);
+  SetupTwinCircle(e, "effect\\ring_blue.tga", 4, 1);
+  return true;
+}
+
 constexpr EffectSetupRow kCastRingRows[] = {
     {12, {[](CEffect& e) { return CastRingCase(e, "effect\\ring_yellow.tga", 1); }, kLivesItsLife}},
     {58, {[](CEffect& e) { return CastRingCase(e, "effect\\ring_white.tga", 0); }, kLivesItsLife}},
@@ -293,6 +387,9 @@ constexpr EffectSetupRow kCastRingRows[] = {
         return SetupFireWallCircle(e, "effect\\ring_black.tga");
       },
       kLivesItsLife}},
+    {328, {[](CEffect& e) { return SetupAsuraCircle(e, 0); }, kLivesItsLife}},
+    {510, {[](CEffect& e) { return SetupAsuraCircle(e, 1); }, kLivesItsLife}},
+    {488, {&TwinCirclesCase, kLivesItsLife}},
     {837,
      {[](CEffect& e) {
         SetupBeginSpellBlue(e);

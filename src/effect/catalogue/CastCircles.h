@@ -36,5 +36,10 @@ bool SetupSmallRing(CEffect& effect, const char* texture, float x, float z);
 // A ring of cloud (kind 62) and the heal sound, on frame 0.
 bool SetupHealCloudRing(CEffect& effect);
 
+// Four bobbing bands (kind 108) on frame 0; variant 1 the wider, lower set.
+bool SetupTwinCircle(CEffect& effect, const char* texture, uint8_t preset, uint8_t variant);
+// A white cast-ring pair on frame 0, then two stacks of asura pictures on frames 1 and 21.
+bool SetupAsuraCircle(CEffect& effect, uint8_t variant);
+
 // The rows of the casting effects built on these routines.
 std::span<const EffectSetupRow> CastRingSetupRows();

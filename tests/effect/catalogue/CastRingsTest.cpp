@@ -5,6 +5,7 @@
 #include "gfx/Renderer.h"
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -31,6 +32,8 @@ TEST_F(CatalogueTest, EachCastingIdSpawnsItsRingsOnItsFirstFrame) {
       {826, {{30, 2}}, nullptr, 60},
       {537, {{118, 1}}, "effect\\EF_FireWall.wav", -1},
       {837, {{30, 2}}, "effect\\EF_BeginSpell.wav", 60},
+      {328, {{30, 2}, {68, 2}}, "effect\\EF_BeginSpell.wav", -1},
+      {510, {{30, 2}, {68, 2}}, "effect\\EF_BeginSpell.wav", -1},
   };
   for (const CastCase& c : cases) {
     const EffectRun run = Run(c.id, 80);
@@ -69,6 +72,36 @@ TEST_F(CatalogueTest, TheSpinningCastTurnsItsOwnerTwelveDegreesAFrame) {
   owner->m_roty = 340;
   Run(837, 3, owner);
   EXPECT_FLOAT_EQ(owner->m_roty, 16);
+}
+
+TEST_F(CatalogueTest, TheTwinCirclesSwellTheirOwnersAuraOverFourHundredFrames) {
+  CGameActor* owner = AddOwner();
+  const EffectRun run = Run(488, 150, owner);
+  EXPECT_EQ(run.spawnedByKind, (std::map<int, int>{{108, 2}}));
+  ASSERT_EQ(run.sounds.size(), 1u);
+  EXPECT_EQ(run.sounds[0].first, 5);
+  // Never drawn, the owner keeps the mode of frame 0; once drawn, the next step sets it afresh.
+  EXPECT_TRUE(owner->m_effectState & kEffAura);
+  EXPECT_EQ(owner->m_auraAlpha, 0);
+  owner->m_isDrawn = 1;
+  Step();
+  EXPECT_EQ(owner->m_auraAlpha, 150);
+  ASSERT_EQ(run.primitives.size(), 2u);
+  EXPECT_EQ(run.primitives[0]->m_element[0].tilt, 85);
+  EXPECT_EQ(run.primitives[1]->m_element[0].tilt, 50);
+  EXPECT_FLOAT_EQ(run.primitives[1]->m_element[0].aux[0].y, 30);
+}
+
+TEST_F(CatalogueTest, TheAsuraPicturesRiseInTwoStacksOfThree) {
+  const EffectRun run = Run(510, 22);
+  std::vector<const CEffectPrimitive*> stacks;
+  for (const CEffectPrimitive* p : run.primitives)
+    if (p->m_primId == 68) stacks.push_back(p);
+  ASSERT_EQ(stacks.size(), 2u);
+  EXPECT_EQ(stacks[0]->m_element[3].active, 0);
+  EXPECT_EQ(stacks[1]->m_element[2].flag[4], 3);
+  ASSERT_NE(m_effect, nullptr);
+  EXPECT_EQ(m_effect->m_duration, 1000);
 }
 
 using CastRingDrawTest = EffectDrawTest;
