@@ -83,11 +83,12 @@ TEST_F(EffectObjectTest, InvalidAndLifelessIdsEndInTheirFirstStep) {
 TEST_F(EffectObjectTest, UnbuiltSetupCodeIsTracedOnceNotEveryFrame) {
   qeltest::LogCapture log;
   CGameActor* owner = AddOwner();
-  owner->LaunchEffect(21, 0, 0, 0, 0);
-  owner->LaunchEffect(21, 0, 0, 0, 0);
+  // An id that no step of the effect ever handles.
+  owner->LaunchEffect(357, 0, 0, 0, 0);
+  owner->LaunchEffect(357, 0, 0, 0, 0);
   Step(50);
   int traces = 0;
-  for (const std::string& line : log.lines()) traces += line.find("effect 21:") != std::string::npos;
+  for (const std::string& line : log.lines()) traces += line.find("effect 357:") != std::string::npos;
   EXPECT_EQ(traces, 1);
 }
 

@@ -2,8 +2,12 @@
 // the screen anchor and random numbers.
 #include "effect/catalogue/CatalogueFrame.h"
 
+#include "app/Mode.h"
+#include "app/ModeMgr.h"
+#include "app/MsgIds.h"
 #include "app/Sound.h"
 #include "effect/Effect.h"
+#include "effect/primitives/EffectAngles.h"
 #include "gfx/Renderer.h"
 #include "platform/CodePage.h"
 #include "platform/Rand.h"
@@ -12,6 +16,8 @@
 #include "world/Scene.h"
 #include "world/View.h"
 #include "world/World.h"
+
+#include <cmath>
 
 namespace {
 // Every effect sound: silent beyond 250 units, full volume within 40.
@@ -51,3 +57,37 @@ void UpdateScreenAnchor(CEffect& effect) {
 int RandomIn(int low, int high) { return high < low ? low : low + plat::Rand() % (high - low + 1); }
 
 const char* EffectFileName(const char* utf8) { return plat::Cp949(utf8); }
+
+void PlaySoundAtListener(const CEffect& effect, const char* name, float y) {
+  if (g_soundProbe) g_soundProbe(effect, name);
+  PlayWave(name, 0, y, 0, kSoundRange, kSoundFullRange, 1.0f);
+}
+
+void ShakeCamera(int value) {
+  if (CMode* mode = g_modeMgr.GetGameMode()) mode->SendMsg(MM_VIEW_EFFECT_ENABLE, value, 0, 0);
+}
+
+int OwnerFacingAngle(const CEffect& effect) {
+  if (!effect.m_owner) return 180;
+  int f = TruncToInt(180.0f - effect.m_owner->m_roty);
+  if (f < 0) f += 360;
+  return f;
+}
+
+int16_t AngleFromVector(float x, float z) {
+  const float d = std::sqrt(x * x + z * z);
+  if (!(d > 0)) return 180;
+  const float cx = x / d, cz = z / d;
+  for (int i = 0; i <= 180; ++i)
+    if (cx >= GetCos(i)) return static_cast<int16_t>(cz >= 0 ? i : 360 - i);
+  return 180;
+}
+
+bool RestartIfEndless(CEffect& effect) {
+  if (effect.m_frame != CEffect::kRestartFrame) return false;
+  effect.m_frame = 0;
+  effect.m_duration = CEffect::kUntilStopped;
+  return true;
+}
+
+bool ReducedEffects() { return g_isReducedEffect != 0; }

@@ -26,3 +26,20 @@ void UpdateScreenAnchor(CEffect& effect);
 int RandomIn(int low, int high);
 // Korean file names are written here in UTF-8: their code-page bytes.
 const char* EffectFileName(const char* utf8);
+
+// Plays an effect sound at the listener's own place, whatever the effect's
+// position (the probe sees it like any effect sound).
+void PlaySoundAtListener(const CEffect& effect, const char* name, float y = 0);
+// Asks the running game mode for a camera shake: 0 a long one, 1 a short one.
+void ShakeCamera(int value);
+// The owner's facing turned to the effect's way: 180 minus its current
+// facing, cut toward zero, plus 360 when negative; 180 without an owner.
+int OwnerFacingAngle(const CEffect& effect);
+// The whole-degree angle (0 to 359) of a ground-plane vector, read against
+// the degree tables; 180 for the zero vector.
+int16_t AngleFromVector(float x, float z);
+// An effect that lives until stopped starts over on the frame before its
+// end: true when it did (its frame is 0 again).
+bool RestartIfEndless(CEffect& effect);
+// The reduced-effects switch: optional extra primitives are left out.
+bool ReducedEffects();

@@ -13,6 +13,18 @@
 #include "effect/catalogue/InlineEffects.h"
 
 // Hits, casting, heals, bolts, bursts, spikes, beams, orbs, pillars, rings, tints, ambience.
+#include "effect/catalogue/BeamsBolts.h"
+#include "effect/catalogue/BoltsFireballs.h"
+#include "effect/catalogue/CirclingOrbs.h"
+#include "effect/catalogue/HealsBuffs.h"
+#include "effect/catalogue/HitSparks.h"
+#include "effect/catalogue/IceBlastBursts.h"
+#include "effect/catalogue/LightPillars.h"
+#include "effect/catalogue/OwnerTints.h"
+#include "effect/catalogue/PulsingCones.h"
+#include "effect/catalogue/RingsGlowColumns.h"
+#include "effect/catalogue/SoundAniClips.h"
+#include "effect/catalogue/StoneSpikes.h"
 
 // Sprite particles, pictures, clouds, waterfalls, flashes, rays, portals, coins, weather, ground pictures.
 
@@ -121,6 +133,20 @@ const std::span<const EffectSetupRow> kFamilies[] = {
     InlineRangeEffectSetupRows(),  // 300 to 373 and from 491
 
     // Hits, casting, heals, bolts, bursts, spikes, beams, orbs, pillars, rings, tints, ambience.
+    HitSparkSetupRows(),        // hit sparks
+    CastRingSetupRows(),        // cast rings
+    SoundAniClipSetupRows(),    // sounds over ".str" animations
+    HealBuffSetupRows(),        // heals and buffs
+    BoltFireballSetupRows(),    // bolts and fireballs
+    IceBlastSetupRows(),        // ice and blast bursts
+    StoneSpikeSetupRows(),      // ice and stone spikes
+    BeamBoltSetupRows(),        // beams and bolts
+    CirclingOrbSetupRows(),     // circling orbs
+    PulsingConeSetupRows(),     // pulsing cones and stick blasts
+    LightPillarSetupRows(),     // light pillars
+    RingGlowColumnSetupRows(),  // rings and glow columns
+    OwnerTintSetupRows(),       // owner tints and after-images
+    MapAmbienceSetupRows(),     // map ambience
 
     // Sprite particles, pictures, clouds, waterfalls, flashes, rays, portals, coins, weather, ground
     // pictures.

@@ -33,6 +33,9 @@
 #include "effect/primitives/TravellingQuads.h"
 
 // Kinds of the catalogue's first families.
+#include "effect/catalogue/CirclingOrbs.h"
+#include "effect/catalogue/LightPillars.h"
+#include "effect/catalogue/PulsingCones.h"
 
 // Kinds of the catalogue's particle and picture families.
 
@@ -104,7 +107,7 @@ constexpr KindRow kKindRows[] = {
     {110, {&ProcessPortalRings, &RenderShortBand, false}},
     {113, {&ProcessShrinkingRing, &RenderRingBand, false}},
     {118, {&ProcessFireRing, &RenderRingBand, false}},
-    {139, {nullptr, &RenderRingBand, false}},
+    {139, {&ProcessPulsingCone, &RenderRingBand, false}},
     {34, {&ProcessFlaredRing, &RenderFlaredRing, false}},
     // Projected quads, pyramids and streaks.
     {9, {&ProcessPyramid, &RenderPyramid, false}},
@@ -191,7 +194,7 @@ constexpr KindRow kKindRows[] = {
     {82, {&ProcessPictureCard, &RenderPictureCard, false}},
     {95, {&ProcessFadingCard, &RenderPictureCard, false}},
     {128, {&ProcessFlipCard, &RenderPictureCard, false}},
-    {140, {nullptr, &RenderPictureCard, false}},
+    {140, {&ProcessStickBlast, &RenderPictureCard, false}},
 
     // The special primitive kinds.
     // Travelling quads and the growing diamond.
@@ -231,6 +234,8 @@ constexpr KindRow kKindRows[] = {
     {112, {&ProcessGroundTarget, &RenderGroundTarget, false}},
 
     // Kinds of the catalogue's first families.
+    {145, {&ProcessCirclingOrb, &RenderCirclingOrb, true}},
+    {137, {&ProcessLightPillar, &RenderLightPillar, false}},
 
     // Kinds of the catalogue's particle and picture families.
 
