@@ -17,6 +17,14 @@
 
 // Slashes, line bursts, waves, shields, portals, strands, sprites, footprints, draw modes, sounds, silent
 // ids.
+#include "effect/catalogue/AfterImages.h"
+#include "effect/catalogue/OwnerDrawModes.h"
+#include "effect/catalogue/OwnerSpins.h"
+#include "effect/catalogue/OwnerTints.h"
+#include "effect/catalogue/SkillSprites.h"
+#include "effect/catalogue/Slashes.h"
+#include "effect/catalogue/SoundOnlyEffects.h"
+#include "effect/catalogue/SpriteThrusts.h"
 
 // The newer primitive kinds and their effects, throw lines, frost rings.
 
@@ -122,6 +130,16 @@ const std::span<const EffectSetupRow> kFamilies[] = {
 
     // Slashes, line bursts, waves, shields, portals, strands, sprites, footprints, draw modes, sounds, silent
     // ids.
+    // clang-format off
+    SoundOnlySetupRows(),
+    OwnerDrawModeSetupRows(),
+    OwnerTintSetupRows(),
+    OwnerSpinSetupRows(),
+    SkillSpriteSetupRows(),
+    AfterImageSetupRows(),
+    SpriteThrustSetupRows(),
+    SlashSetupRows(),
+    // clang-format on
 
     // The newer primitive kinds and their effects, throw lines, frost rings.
 };

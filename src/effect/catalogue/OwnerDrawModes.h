@@ -1,0 +1,23 @@
+// Owner draw modes: effects that change how their owner's own sprite is drawn, and the owner steps that
+// the tint, spin and sound-only effects share with them.
+#pragma once
+
+#include "effect/catalogue/EffectSetups.h"
+
+#include <cstdint>
+#include <span>
+
+class CEffect;
+
+std::span<const EffectSetupRow> OwnerDrawModeSetupRows();
+
+// The effect's position becomes its owner's, then the sound plays there.
+void PlaySoundAtOwner(CEffect& effect, const char* name);
+// The sound plays at the player's own place wherever the owner stands.
+void PlaySoundAtListener(CEffect& effect, const char* name);
+// The running game mode's camera shake (650 ms).
+void ShakeCamera();
+// Adds a draw-mode bit to the owner unless an effect already set it in this step; true when added.
+bool AddOwnerDrawBit(CEffect& effect, uint32_t bit);
+// The owner's colour; its alpha stays.
+void TintOwner(CEffect& effect, int red, int green, int blue);
