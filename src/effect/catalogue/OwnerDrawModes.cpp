@@ -190,10 +190,10 @@ void PlaySoundAtOwner(CEffect& effect, const char* name) {
   PlaySoundAtEffect(effect, name);
 }
 
-void PlaySoundAtListener(CEffect& effect, const char* name) {
+void PlaySoundAtListener(CEffect& effect, const char* name, float y) {
   // Placed at the player, the sound has no offset from the listener.
   if (const CLocalPlayer* player = GetEffectPlayer()) effect.m_pos = player->m_pos;
-  PlaySoundAtEffect(effect, name);
+  PlaySoundAtEffect(effect, name, y);
 }
 
 void ShakeCamera() {
@@ -208,4 +208,16 @@ bool AddOwnerDrawBit(CEffect& effect, uint32_t bit) {
 
 void TintOwner(CEffect& effect, int red, int green, int blue) {
   if (effect.m_owner) effect.m_owner->SetArgb(-1, red, green, blue);
+}
+
+void FlickerOwner(CEffect& effect, int first, int last, int red, int green, int blue, bool pulse) {
+  const int f = effect.m_frame;
+  if (f < first || f > last) return;
+  if (pulse) AddOwnerDrawBit(effect, kEffGlow);
+  if (f % 2 == 0) {
+    AddOwnerDrawBit(effect, kEffAdditive);
+    TintOwner(effect, red, green, blue);
+  } else {
+    TintOwner(effect, 255, 255, 255);
+  }
 }

@@ -25,20 +25,6 @@ void RandomTint(CEffect& e) {
   TintOwner(e, red, green, blue);
 }
 
-// Inside the window: the colour with the additive mode on even frames, white on odd ones; with pulse the
-// outline on every frame of the window.
-void Flicker(CEffect& e, int first, int last, const Rgb& color, bool pulse) {
-  const int f = e.m_frame;
-  if (f < first || f > last) return;
-  if (pulse) AddOwnerDrawBit(e, kEffGlow);
-  if (f % 2 == 0) {
-    AddOwnerDrawBit(e, kEffAdditive);
-    Tint(e, color);
-  } else {
-    Tint(e, kWhite);
-  }
-}
-
 struct FlickerRow {
   int effectId;
   int first, last;
@@ -68,7 +54,7 @@ bool FlickerCase(CEffect& e) {
       else
         PlaySoundAtEffect(e, row.sound);
     }
-    Flicker(e, row.first, row.last, row.color, row.pulse);
+    FlickerOwner(e, row.first, row.last, row.color.red, row.color.green, row.color.blue, row.pulse);
   }
   return true;
 }

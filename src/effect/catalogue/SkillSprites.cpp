@@ -162,7 +162,7 @@ CEffectPrimitive* SpawnSprite(CEffect& e) {
   CEffectPrimitive* p = e.SpawnPrimitive(kSpriteKind, 0, 0, 0);
   if (!p) return nullptr;
   p->m_duration = e.m_duration;
-  p->m_offset.y = 0;
+  p->m_anchorOffset.y = 0;
   p->m_texFrameInterval = kDefaultInterval;
   p->m_isLoop = false;
   return p;
@@ -292,7 +292,7 @@ void SetupSkillSprite(CEffect& e, int number) {
   const SpriteRow* row = FindSprite(number);
   if (row) {
     p->m_texFrameInterval = row->extra & kRandomStep ? 3 + RandomIn(0, 32767) % 5 : row->interval;
-    p->m_offset.y = row->offsetY;
+    p->m_anchorOffset.y = row->offsetY;
     if (row->extra & kPlainFlags) p->m_renderFlag = kPlainRender;
     if (row->extra & kLoop) p->m_isLoop = true;
     if (row->extra & kNoFlags) {
@@ -349,7 +349,7 @@ void SetupRocketPunch(CEffect& e) {
   constexpr int32_t kFlight = 20;
   p->m_duration = kFlight;
   p->m_flags += kEndsAtTarget;
-  p->m_offset = {0, -15.0f, 0};
+  p->m_anchorOffset = {0, -15.0f, 0};
   const float tx = e.m_launchOffset.x, tz = e.m_launchOffset.z;
   p->FaceTo(tx, tz);
   p->m_heading = -p->m_roty;

@@ -193,7 +193,7 @@ TEST_F(SkillSpriteTest, SpriteNumbersSetTheirOwnFields) {
   CEffectPrimitive* trap = run.primitives[0];
   EXPECT_EQ(trap->m_renderFlag, 1);
   EXPECT_TRUE(trap->m_isLoop);
-  EXPECT_FLOAT_EQ(trap->m_offset.y, -1.0f);
+  EXPECT_FLOAT_EQ(trap->m_anchorOffset.y, -1.0f);
   EXPECT_EQ(trap->m_flags, 0x200u);
   EXPECT_EQ(trap->m_texFrameInterval, 2);
   // The fire hit: no flags, alpha 220, three frames a picture.
@@ -212,7 +212,7 @@ TEST_F(SkillSpriteTest, SpriteNumbersSetTheirOwnFields) {
   // The monster sprite stands 8 units up and plays action 0 or 7.
   run = Run(797, 1);
   ASSERT_EQ(run.primitives.size(), 1u);
-  EXPECT_FLOAT_EQ(run.primitives[0]->m_offset.y, -8.0f);
+  EXPECT_FLOAT_EQ(run.primitives[0]->m_anchorOffset.y, -8.0f);
   EXPECT_TRUE(run.primitives[0]->m_curAction == 0 || run.primitives[0]->m_curAction == 7);
 }
 
