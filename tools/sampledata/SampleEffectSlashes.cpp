@@ -196,6 +196,11 @@ constexpr const char* kSpraySounds[] = {
     "effect\\EF_Blessing.wav",
     "effect\\feleku_asiv_amuzek_b.wav",
     "effect\\black_ilavirda_bukur_sword_bic.wav",
+    "effect\\mon_쿤카뮤아.wav",
+    "effect\\쳥툐마쵼.wav",
+    "effect\\무토하 늠고.wav",
+    "effect\\EF_hit2.wav",
+    "effect\\EF_hit4.wav",
 };
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "effect/catalogue/Slashes.h"
 #include "effect/catalogue/SoundOnlyEffects.h"
 #include "effect/catalogue/SpriteThrusts.h"
+#include "effect/catalogue/Strands.h"
 #include "effect/catalogue/WindBlades.h"
 
 // The newer primitive kinds and their effects, throw lines, frost rings.
@@ -149,6 +150,7 @@ const std::span<const EffectSetupRow> kFamilies[] = {
     LightBurstSetupRows(),
     PortalSetupRows(),
     ShieldSetupRows(),
+    StrandSetupRows(),
     // clang-format on
 
     // The newer primitive kinds and their effects, throw lines, frost rings.

@@ -104,3 +104,36 @@ TEST_F(CatalogueTest, ShieldsDomesWingsAndIvySpawnOnTheirFrames) {
   Run(782, 40, later);
   EXPECT_EQ(later->m_color & 0xffffffu, 0xfafa00u);
 }
+
+TEST_F(CatalogueTest, StrandsReachTheTargetAndVolleysComeOverTheirFirstFrames) {
+  const PortalCase cases[] = {{265, 2, {{42, 1}}},
+                              {412, 2, {{97, 1}}},
+                              {329, 3, {{69, 2}}},
+                              {388, 5, {{69, 4}}},
+                              {393, 10, {{69, 9}}}};
+  for (const PortalCase& c : cases) {
+    SCOPED_TRACE("effect " + std::to_string(c.id));
+    const EffectRun run = Run(c.id, c.steps);
+    for (const auto& [kind, count] : c.kinds) EXPECT_EQ(run.Spawned(kind), count);
+  }
+  EXPECT_TRUE(Run(265, 1).Sounded(EffectFileName("effect\\mon_쿤카뮤아.wav"), 0));
+  EXPECT_TRUE(Run(393, 31).Sounded(EffectFileName("effect\\무토하 늠고.wav"), 30));
+  EXPECT_EQ(Run(329, 31).sounds.size(), 3u);
+  // The strand's thickness follows the effect's count; a target on the effect gives a flat strand.
+  CGameActor* owner = AddOwner({0, 0, 300});
+  CEffect* strand = owner->LaunchEffect(412, 0, 0, 300, 0);
+  ASSERT_NE(strand, nullptr);
+  strand->m_count = 50;
+  Step();
+  ASSERT_EQ(strand->m_primList.size(), 1u);
+  EXPECT_FLOAT_EQ(strand->m_primList[0]->m_element[0].radius, 22.0f);
+  EXPECT_FLOAT_EQ(strand->m_primList[0]->m_element[0].value[2], 0.0f);
+  // Streaks toward +x start behind their scattered point along -x by their run-up.
+  const EffectRun volley = Run(388, 1, AddOwner({0, 0, 300}), {100, 0, 300});
+  ASSERT_EQ(volley.primitives.size(), 1u);
+  for (const PrimElement& el : volley.primitives[0]->m_element) {
+    EXPECT_EQ(el.angle, 0);
+    EXPECT_FLOAT_EQ(el.aux[0].x, el.pos.x);
+    EXPECT_LE(el.pos.x, 4.0f);
+  }
+}
