@@ -88,6 +88,8 @@ constexpr const char* kSkillSprites[] = {
     "이팩트\\fast",
     "이팩트\\qm2effect",
     "이팩트\\남_셀델쿠젤모",
+    "이팩트\\젤벤바움",
+    "이팩트\\ring",
 };
 constexpr const char* kSkillSpriteSounds[] = {
     "effect\\h_blood_lust.wav",
@@ -174,6 +176,8 @@ constexpr const char* kSprayTextures[] = {
     "effect\\blue_ivy.bmp",
     "effect\\fire_ivy.bmp",
     "effect\\whitelight.tga",
+    "effect\\meteo_comet_b.bmp",
+    "effect\\meteo_comet_c.bmp",
 };
 constexpr const char* kSpraySounds[] = {
     "effect\\EF_Bash.wav",
@@ -201,6 +205,14 @@ constexpr const char* kSpraySounds[] = {
     "effect\\무토하 늠고.wav",
     "effect\\EF_hit2.wav",
     "effect\\EF_hit4.wav",
+    "effect\\T_따듯한마법.wav",
+    "effect\\T_바람마법.wav",
+    "effect\\T_에너지방출.wav",
+    "effect\\t_바람방출.wav",
+    "effect\\둔줄강 됸문캐.wav",
+    "effect\\로쿡험.wav",
+    "effect\\벙혈.wav",
+    "effect\\츈추.wav",
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "effect/Effect.h"
 #include "effect/catalogue/CatalogueFrame.h"
+#include "effect/catalogue/LayeredPieces.h"
 #include "effect/catalogue/OwnerDrawModes.h"
 #include "effect/primitives/EffectPrimitive.h"
 #include "world/EffectHolder.h"
@@ -12,37 +13,12 @@ namespace {
 
 constexpr int kBurstKind = 59;
 constexpr int kRingKind = 60;
-constexpr int32_t kAdditive = 5;
 constexpr const char* kPok1 = "effect\\pok1.tga";
 constexpr const char* kPok3 = "effect\\pok3.tga";
 constexpr const char* kHealSound = "_heal_effect.wav";
-constexpr int kRandomStart = -1;
 
 CEffectPrimitive* Spawn(CEffect& e, int kind, const char* first, const char* second = nullptr) {
-  CEffectPrimitive* p = e.SpawnPrimitive(kind, 0, 0, 0);
-  if (!p) return nullptr;
-  p->m_renderFlag = kAdditive;
-  p->m_duration = e.m_duration;
-  p->SetTextureSlots(second ? 2 : 1);
-  p->LoadTexture(0, first);
-  if (second) p->LoadTexture(1, second);
-  for (PrimElement& el : p->m_element) el = PrimElement{};
-  return p;
-}
-
-// One band of a kind-60 primitive: width, start angle (kRandomStart: random), radius, tilt, no-fade-in.
-void Ring(PrimElement& el, float width, int startAngle, float radius, int16_t tilt, int16_t noFadeIn) {
-  el = PrimElement{};
-  el.active = 1;
-  el.frame = 0;
-  el.arc = 360;
-  el.width = width;
-  el.angle = static_cast<int16_t>(startAngle == kRandomStart ? RandomIn(0, 359) : startAngle);
-  el.alpha = 0;
-  el.radius = radius;
-  el.tilt = tilt;
-  el.mode = noFadeIn;
-  el.pos.y = 0;
+  return second ? SpawnLayered(e, kind, {first, second}, 1.0f) : SpawnLayered(e, kind, {first}, 1.0f);
 }
 
 struct Burst {
@@ -173,13 +149,13 @@ void SetupHealRings(CEffect& e, const char* texture, int variant) {
     if (p) {
       p->m_scale = variant == 0 ? 9.0f : 5.0f;
       if (variant == 0) {
-        Ring(p->m_element[0], 40.0f, kRandomStart, 4.6f, 90, 60);
-        Ring(p->m_element[1], 40.0f, kRandomStart, 4.8f, 90, 60);
+        RingLayer(p->m_element[0], 40.0f, kRandomStart, 4.6f, 90, 60);
+        RingLayer(p->m_element[1], 40.0f, kRandomStart, 4.8f, 90, 60);
       } else {
         const float w = 40.0f + static_cast<float>(RandomIn(0, 19));
         const float r = 4.5f + 0.005f * static_cast<float>(RandomIn(0, 99));
-        Ring(p->m_element[0], w, kRandomStart, r, 90, 30);
-        Ring(p->m_element[1], w, kRandomStart, r + 0.2f, 90, 30);
+        RingLayer(p->m_element[0], w, kRandomStart, r, 90, 30);
+        RingLayer(p->m_element[1], w, kRandomStart, r + 0.2f, 90, 30);
       }
     }
     PlaySoundAtEffect(e, kHealSound);
@@ -202,10 +178,10 @@ void SetupFireworkBurst(CEffect& e, const char* texture, int variant) {
       p->m_scale = variant == 2 ? 4.0f : 9.0f;
       const int16_t n = variant == 0 ? 60 : 40;
       const float w = variant == 0 ? 12.0f : 18.0f;
-      Ring(p->m_element[0], 60.0f, 0, 4.6f, 90, n);
-      Ring(p->m_element[1], 60.0f, 180, 5.0f, 90, n);
-      Ring(p->m_element[2], w, kRandomStart, 5.0f, 50, n);
-      Ring(p->m_element[3], w, kRandomStart, 5.2f, 48, n);
+      RingLayer(p->m_element[0], 60.0f, 0, 4.6f, 90, n);
+      RingLayer(p->m_element[1], 60.0f, 180, 5.0f, 90, n);
+      RingLayer(p->m_element[2], w, kRandomStart, 5.0f, 50, n);
+      RingLayer(p->m_element[3], w, kRandomStart, 5.2f, 48, n);
     }
     if (variant < 2) PlaySoundAtEffect(e, kHealSound);
   }
@@ -216,10 +192,10 @@ void SetupFireworkBurst(CEffect& e, const char* texture, int variant) {
     CEffectPrimitive* p = Spawn(e, kRingKind, "effect\\alpha_down.tga");
     if (p) {
       p->m_scale = 9.0f;
-      Ring(p->m_element[0], 90.0f, 0, 4.2f, 90, 40);
-      Ring(p->m_element[1], 90.0f, 90, 4.3f, 90, 40);
-      Ring(p->m_element[2], 10.0f, kRandomStart, 5.3f, 46, 30);
-      Ring(p->m_element[3], 10.0f, kRandomStart, 5.4f, 44, 30);
+      RingLayer(p->m_element[0], 90.0f, 0, 4.2f, 90, 40);
+      RingLayer(p->m_element[1], 90.0f, 90, 4.3f, 90, 40);
+      RingLayer(p->m_element[2], 10.0f, kRandomStart, 5.3f, 46, 30);
+      RingLayer(p->m_element[3], 10.0f, kRandomStart, 5.4f, 44, 30);
     }
   }
   if (f < 51 && f % 9 == 2) SprayBurst(e, e.m_pos, {2.4f, 6, 0.4f, 0, 1, 11, 39}, kPok1, kPok3);
@@ -232,10 +208,10 @@ void SetupTeleportRings(CEffect& e, const char* texture) {
   CEffectPrimitive* p = Spawn(e, kRingKind, texture);
   if (!p) return;
   p->m_scale = 4.0f;
-  Ring(p->m_element[3], 20.0f, 0, 2.4f, 84, 60);
-  Ring(p->m_element[2], 45.0f, 90, 2.2f, 86, 60);
-  Ring(p->m_element[1], 70.0f, 180, 2.0f, 88, 60);
-  Ring(p->m_element[0], 180.0f, 270, 1.8f, 90, 58);
+  RingLayer(p->m_element[3], 20.0f, 0, 2.4f, 84, 60);
+  RingLayer(p->m_element[2], 45.0f, 90, 2.2f, 86, 60);
+  RingLayer(p->m_element[1], 70.0f, 180, 2.0f, 88, 60);
+  RingLayer(p->m_element[0], 180.0f, 270, 1.8f, 90, 58);
 }
 
 void SetupSparkShower(CEffect& e) {

@@ -5,6 +5,7 @@
 #include "effect/Effect.h"
 #include "effect/catalogue/CatalogueFrame.h"
 #include "effect/catalogue/GroundAngles.h"
+#include "effect/catalogue/LayeredPieces.h"
 #include "effect/catalogue/OwnerDrawModes.h"
 #include "effect/primitives/EffectPrimitive.h"
 #include "world/EffectHolder.h"
@@ -20,26 +21,11 @@ constexpr int kBeamKind = 72;
 constexpr int kGlowRingKind = 74;
 constexpr int kTargetKind = 112;
 constexpr int kArcsKind = 113;
-constexpr int32_t kAdditive = 5;
-constexpr int32_t kActColourRender = 0x201;
 constexpr int kDelayedFrame = 100;
 
-void Lower(CEffect& e, float drop) {
-  if (e.m_owner) e.m_pos.y = e.m_owner->m_pos.y - drop;
-}
-
-// One primitive living the effect's life with its textures; every layer off until filled.
 CEffectPrimitive* Spawn(CEffect& e, int kind, std::initializer_list<const char*> textures,
-                        int32_t renderFlag = kAdditive) {
-  CEffectPrimitive* p = e.SpawnPrimitive(kind, 0, 0, 0);
-  if (!p) return nullptr;
-  p->m_renderFlag = renderFlag;
-  p->m_duration = e.m_duration;
-  p->SetTextureSlots(static_cast<int>(textures.size()));
-  int slot = 0;
-  for (const char* name : textures) p->LoadTexture(slot++, name);
-  for (PrimElement& el : p->m_element) el = PrimElement{};
-  return p;
+                        int32_t renderFlag = kLayeredAdditive) {
+  return SpawnLayered(e, kind, textures, 1.0f, renderFlag);
 }
 
 // The case of the line bursts: eight calls a frame, alternating the two sides of a kind pair.
@@ -170,7 +156,7 @@ void SetupLineBurst(CEffect& e, int kind) {
   FollowOwner(e);
   if (e.m_frame != 0) return;
   CEffectPrimitive* p =
-      Spawn(e, kLineKind, {kind < 10 ? "effect\\line3.tga" : "effect\\line3y.tga"}, kActColourRender);
+      Spawn(e, kLineKind, {kind < 10 ? "effect\\line3.tga" : "effect\\line3y.tga"}, kLayeredActColours);
   if (!p) return;
   const int toward = AngleFromVector(e.m_launchOffset.x - e.m_pos.x, e.m_launchOffset.z - e.m_pos.z);
   for (PrimElement& el : p->m_element) {
@@ -234,7 +220,7 @@ void SetupDelayedRing(CEffect& e, const char* texture) {
   if (e.m_frame != kDelayedFrame) return;
   FollowOwner(e);
   CEffectPrimitive* p = Spawn(e, kGlowRingKind, {texture});
-  Lower(e, 10.0f);
+  LowerUnderOwner(e, 10.0f);
   if (!p) return;
   PrimElement& el = p->m_element[0];
   el.active = 1;
@@ -247,8 +233,9 @@ void SetupDelayedRing(CEffect& e, const char* texture) {
 void SetupAdolFutulu(CEffect& e, int strength) {
   FollowOwner(e);
   if (e.m_frame != 0) return;
-  CEffectPrimitive* p = Spawn(e, kStrikeKind, {"effect\\fullb.tga", "effect\\white02.bmp"}, kActColourRender);
-  Lower(e, 9.0f);
+  CEffectPrimitive* p =
+      Spawn(e, kStrikeKind, {"effect\\fullb.tga", "effect\\white02.bmp"}, kLayeredActColours);
+  LowerUnderOwner(e, 9.0f);
   if (!p) return;
   PrimElement& el = p->m_element[0];
   el.active = 1;
@@ -266,8 +253,8 @@ void SetupPoisonBeam(CEffect& e, int kind) {
   FollowOwner(e);
   if (e.m_frame != 0) return;
   CEffectPrimitive* p =
-      Spawn(e, kBeamKind, {kind == 0 ? "effect\\poison_f.bmp" : "effect\\white02.bmp"}, kActColourRender);
-  Lower(e, 9.0f);
+      Spawn(e, kBeamKind, {kind == 0 ? "effect\\poison_f.bmp" : "effect\\white02.bmp"}, kLayeredActColours);
+  LowerUnderOwner(e, 9.0f);
   if (!p) return;
   PrimElement& el = p->m_element[0];
   el.active = 1;

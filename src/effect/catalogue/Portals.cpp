@@ -4,6 +4,7 @@
 
 #include "effect/Effect.h"
 #include "effect/catalogue/CatalogueFrame.h"
+#include "effect/catalogue/LayeredPieces.h"
 #include "effect/catalogue/OwnerDrawModes.h"
 #include "effect/primitives/EffectPrimitive.h"
 #include "gfx/3dMatrix.h"
@@ -18,41 +19,15 @@ constexpr int kFunnelKind = 65;
 constexpr int kOpenRingKind = 107;
 constexpr int kTrailRingKind = 12;
 constexpr int kSpiralKind = 7;
-constexpr int32_t kAdditive = 5;
-constexpr int kRandomStart = -1;
 constexpr uint16_t kAllBits = 65535;
 
 CEffectPrimitive* Spawn(CEffect& e, int kind, const char* texture, float size) {
-  CEffectPrimitive* p = e.SpawnPrimitive(kind, 0, 0, 0);
-  if (!p) return nullptr;
-  p->m_renderFlag = kAdditive;
-  p->m_duration = e.m_duration;
-  p->SetTextureSlots(1);
-  p->LoadTexture(0, texture);
-  p->m_scale = size;
-  for (PrimElement& el : p->m_element) el = PrimElement{};
-  return p;
+  return SpawnLayered(e, kind, {texture}, size);
 }
 
 void ClearSegments(PrimElement& el, float width, uint8_t done) {
   for (float& v : el.value) v = width;
   for (uint8_t& d : el.flag) d = done;
-}
-
-// ring (W, A, R, C, N; S)
-void Ring(PrimElement& el, float width, int startAngle, float radius, int16_t tilt, uint16_t noFadeIn,
-          uint8_t done) {
-  el.active = 1;
-  el.frame = 0;
-  el.arc = 360;
-  el.width = width;
-  el.angle = static_cast<int16_t>(startAngle == kRandomStart ? RandomIn(0, 359) : startAngle);
-  el.alpha = 0;
-  el.radius = radius;
-  el.tilt = tilt;
-  el.mode = static_cast<int16_t>(noFadeIn);
-  el.pos.y = 0;
-  ClearSegments(el, 0, done);
 }
 
 // pulse ring (F, A, C): a thin ring that waits F frames, then pulses outward.
@@ -100,7 +75,7 @@ void PortalColumn(CEffect& e, bool red, float width, const float (&radii)[3], ui
   CEffectPrimitive* p = red ? Spawn(e, kRingKind, "effect\\ring_red.tga", 10.0f)
                             : Spawn(e, kRingKind, "effect\\magic_violet.tga", 4.0f);
   if (!p) return;
-  for (int i = 0; i < 3; ++i) Ring(p->m_element[i], width, kRandomStart, radii[i], 90, noFadeIn, done);
+  for (int i = 0; i < 3; ++i) RingLayer(p->m_element[i], width, kRandomStart, radii[i], 90, noFadeIn, done);
 }
 
 struct CloudLayer {
@@ -149,7 +124,7 @@ void Wall(CEffect& e, const char* texture, const WallRing (&rings)[3], int16_t t
   CEffectPrimitive* p = Spawn(e, kRingKind, texture, 16.0f);
   if (!p) return;
   for (int i = 0; i < 3; ++i)
-    Ring(p->m_element[i], rings[i].width, kRandomStart, rings[i].radius, tilt, 3080, 0);
+    RingLayer(p->m_element[i], rings[i].width, kRandomStart, rings[i].radius, tilt, 3080, 0);
 }
 
 bool CloudCase(CEffect& e, int kind, int tintFirst, int tintLast, int red, int green, int blue) {
@@ -278,10 +253,10 @@ void SetupPortalRings(CEffect& e) {
   PlaySoundAtEffect(e, "effect\\EF_Portal.wav", -150.0f);
   CEffectPrimitive* p = Spawn(e, kRingKind, "effect\\ring_blue.tga", 4.0f);
   if (!p) return;
-  Ring(p->m_element[0], 30.0f, kRandomStart, 3.7f, 90, 1400, 2);
-  Ring(p->m_element[1], 30.0f, kRandomStart, 3.4f, 90, 1400, 2);
-  Ring(p->m_element[2], 4.0f, kRandomStart, 3.6f, 10, 1400, 2);
-  Ring(p->m_element[3], 4.0f, kRandomStart, 3.7f, 5, 1400, 2);
+  RingLayer(p->m_element[0], 30.0f, kRandomStart, 3.7f, 90, 1400, 2);
+  RingLayer(p->m_element[1], 30.0f, kRandomStart, 3.4f, 90, 1400, 2);
+  RingLayer(p->m_element[2], 4.0f, kRandomStart, 3.6f, 10, 1400, 2);
+  RingLayer(p->m_element[3], 4.0f, kRandomStart, 3.7f, 5, 1400, 2);
 }
 
 void SetupBlackPortal(CEffect& e, const char* texture) {
@@ -375,9 +350,9 @@ bool SetupAgilabElit(CEffect& e, const char* texture) {
   if (e.m_frame == 0) {
     PlaySoundAtEffect(e, "effect\\EF_GlassWall.wav");
     if (CEffectPrimitive* p = Spawn(e, kRingKind, texture, 10.0f)) {
-      Ring(p->m_element[0], 34.0f, kRandomStart, 3.6f, 90, 3080, 0);
-      Ring(p->m_element[1], 37.0f, kRandomStart, 3.3f, 90, 3080, 0);
-      Ring(p->m_element[2], 40.0f, kRandomStart, 3.0f, 90, 3080, 0);
+      RingLayer(p->m_element[0], 34.0f, kRandomStart, 3.6f, 90, 3080, 0);
+      RingLayer(p->m_element[1], 37.0f, kRandomStart, 3.3f, 90, 3080, 0);
+      RingLayer(p->m_element[2], 40.0f, kRandomStart, 3.0f, 90, 3080, 0);
     }
   }
   e.UpdateAniClip(0, -80, 0);

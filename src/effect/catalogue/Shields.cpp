@@ -4,6 +4,7 @@
 
 #include "effect/Effect.h"
 #include "effect/catalogue/CatalogueFrame.h"
+#include "effect/catalogue/LayeredPieces.h"
 #include "effect/catalogue/OwnerDrawModes.h"
 #include "effect/primitives/EffectPrimitive.h"
 
@@ -19,8 +20,6 @@ constexpr int kHalfDomeKind = 104;
 constexpr int kDomeKind = 105;
 constexpr int kBarrierKind = 106;
 constexpr int kOrbitKind = 115;
-constexpr int32_t kAdditive = 5;
-constexpr int32_t kActColourRender = 0x201;
 constexpr int kOrbitFrame = 30;
 constexpr int kBarrierAgain = 4;
 constexpr int kIvyAngles[] = {0, 9, 18, 27, 36};
@@ -28,17 +27,8 @@ constexpr int kIvyAngles[] = {0, 9, 18, 27, 36};
 int RandomAngle() { return RandomIn(0, 359); }
 
 CEffectPrimitive* Spawn(CEffect& e, int kind, std::initializer_list<const char*> textures, float size,
-                        int32_t renderFlag = kAdditive) {
-  CEffectPrimitive* p = e.SpawnPrimitive(kind, 0, 0, 0);
-  if (!p) return nullptr;
-  p->m_renderFlag = renderFlag;
-  p->m_duration = e.m_duration;
-  p->SetTextureSlots(static_cast<int>(textures.size()));
-  int slot = 0;
-  for (const char* name : textures) p->LoadTexture(slot++, name);
-  p->m_scale = size;
-  for (PrimElement& el : p->m_element) el = PrimElement{};
-  return p;
+                        int32_t renderFlag = kLayeredAdditive) {
+  return SpawnLayered(e, kind, textures, size, renderFlag);
 }
 
 void ShieldLayer(CEffectPrimitive& p, float width, uint8_t style) {
@@ -167,7 +157,7 @@ void SetupPowerShield(CEffect& e, const char* texture) {
 void SetupHalfDome(CEffect& e, const char* texture) {
   FollowOwner(e);
   if (e.m_frame != 0) return;
-  CEffectPrimitive* p = Spawn(e, kHalfDomeKind, {texture}, 0, kActColourRender);
+  CEffectPrimitive* p = Spawn(e, kHalfDomeKind, {texture}, 0, kLayeredActColours);
   if (!p) return;
   PrimElement& el = p->m_element[0];
   el.active = 1;
@@ -181,7 +171,8 @@ void SetupHalfDome(CEffect& e, const char* texture) {
 void SetupDome(CEffect& e, const char* texture) {
   FollowOwner(e);
   if (e.m_frame != 0) return;
-  if (CEffectPrimitive* p = Spawn(e, kDomeKind, {texture}, 100.0f, kActColourRender)) Shell(*p, 20.0f, false);
+  if (CEffectPrimitive* p = Spawn(e, kDomeKind, {texture}, 100.0f, kLayeredActColours))
+    Shell(*p, 20.0f, false);
 }
 
 void SetupCloudBarrier(CEffect& e, const char* texture) {

@@ -6,6 +6,7 @@
 #include "effect/Effect.h"
 #include "effect/catalogue/CatalogueFrame.h"
 #include "effect/catalogue/GroundAngles.h"
+#include "effect/catalogue/LayeredPieces.h"
 #include "effect/catalogue/OwnerDrawModes.h"
 #include "effect/primitives/EffectPrimitive.h"
 #include "gfx/3dMatrix.h"
@@ -151,12 +152,6 @@ int PickAction(const CEffect& e, Pick pick) {
   return -1;
 }
 
-void SetSprite(CEffectPrimitive& p, const char* stem) {
-  const std::string name(stem);
-  p.SetSpr(EffectFileName((name + ".spr").c_str()));
-  p.SetAct(EffectFileName((name + ".act").c_str()));
-}
-
 // A kind-5 sprite living the effect's life, drawn in its ".act" colours, two frames a picture, once.
 CEffectPrimitive* SpawnSprite(CEffect& e) {
   CEffectPrimitive* p = e.SpawnPrimitive(kSpriteKind, 0, 0, 0);
@@ -300,7 +295,7 @@ void SetupSkillSprite(CEffect& e, int number) {
       p->m_alpha = 220;
     }
     if (row->soundAt == SoundAt::kEffectBefore) PlaySoundAtEffect(e, row->sound);
-    SetSprite(*p, row->stem);
+    SetSpriteFiles(*p, row->stem);
     const int action = PickAction(e, row->pick);
     if (action >= 0) p->SetAction(action, 16, kActionOnce);
     if (row->soundAt == SoundAt::kListenerAfter) PlaySoundAtListener(e, EffectFileName(row->sound));
@@ -336,7 +331,7 @@ void SetupSeasonSprite(CEffect& e, int variant) {
     default:
       break;
   }
-  SetSprite(*p, stem);
+  SetSpriteFiles(*p, stem);
   p->SetAction(action, 16, kActionOnce);
   p->ResetTrail();
 }
@@ -363,7 +358,7 @@ void SetupRocketPunch(CEffect& e) {
     p->m_flags += kActColours;
   else
     p->m_alpha = static_cast<float>((8 - f) * 10);
-  SetSprite(*p, "이팩트\\남_셀델쿠젤모");
+  SetSpriteFiles(*p, "이팩트\\남_셀델쿠젤모");
   p->SetAction(QuarterAction(AwayHeading(e), kEvenWay), 16, kActionOnce);
   p->ResetTrail();
 }

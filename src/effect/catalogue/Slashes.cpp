@@ -6,6 +6,7 @@
 #include "effect/Effect.h"
 #include "effect/catalogue/CatalogueFrame.h"
 #include "effect/catalogue/GroundAngles.h"
+#include "effect/catalogue/LayeredPieces.h"
 #include "effect/catalogue/OwnerDrawModes.h"
 #include "effect/primitives/EffectPrimitive.h"
 #include "world/EffectHolder.h"
@@ -19,28 +20,16 @@ constexpr int kStreakKind = 44;
 constexpr int kGatherKind = 45;
 constexpr int kShockKind = 54;
 constexpr int kAimedKind = 55;
-constexpr int32_t kAdditive = 5;
-constexpr int32_t kActColourRender = 0x201;
 constexpr int kAimedFrame = 40;
 
 int RandomAngle() { return RandomIn(0, 359); }
 
-// The effect comes down by drop under its owner after the spawn.
-void Lower(CEffect& e, float drop) {
-  if (e.m_owner) e.m_pos.y = e.m_owner->m_pos.y - drop;
-}
-
-CEffectPrimitive* SpawnSpray(CEffect& e, int kind, const char* texture, int32_t renderFlag = kAdditive) {
-  CEffectPrimitive* p = e.SpawnPrimitive(kind, 0, 0, 0);
-  if (!p) return nullptr;
-  p->m_renderFlag = renderFlag;
-  p->m_duration = e.m_duration;
-  p->SetTextureSlots(1);
-  p->LoadTexture(0, texture);
-  for (PrimElement& el : p->m_element) {
-    el = PrimElement{};
-    el.active = 1;
-  }
+// All four layers on, one piece each.
+CEffectPrimitive* SpawnSpray(CEffect& e, int kind, const char* texture,
+                             int32_t renderFlag = kLayeredAdditive) {
+  CEffectPrimitive* p = SpawnLayered(e, kind, {texture}, 1.0f, renderFlag);
+  if (p)
+    for (PrimElement& el : p->m_element) el.active = 1;
   return p;
 }
 
@@ -61,7 +50,7 @@ void Scatter(CEffect& e, const char* texture, float spin, float size, uint8_t mo
   if (e.m_frame != 0) return;
   FollowOwner(e);
   CEffectPrimitive* p = SpawnSpray(e, kSlashKind, texture);
-  Lower(e, 12.0f);
+  LowerUnderOwner(e, 12.0f);
   if (!p) return;
   for (PrimElement& el : p->m_element) {
     el.frame = -18 - RandomIn(0, 29);
@@ -73,7 +62,7 @@ void Scatter(CEffect& e, const char* texture, float spin, float size, uint8_t mo
 void Streaks(CEffect& e, const char* texture, int style, int delay, int delaySpread, float reach, float grow,
              uint8_t steps) {
   CEffectPrimitive* p = SpawnSpray(e, kStreakKind, texture);
-  Lower(e, 9.0f);
+  LowerUnderOwner(e, 9.0f);
   if (!p) return;
   for (PrimElement& el : p->m_element) {
     el.frame = -delay - RandomIn(0, delaySpread);
@@ -278,7 +267,7 @@ void SetupWhiteSlash(CEffect& e, int kind) {
   if (e.m_frame != 0) return;
   FollowOwner(e);
   CEffectPrimitive* p = SpawnSpray(e, kSlashKind, kind == 4 ? "effect\\white03.bmp" : "effect\\white01.bmp");
-  Lower(e, 9.0f);
+  LowerUnderOwner(e, 9.0f);
   if (!p) return;
   for (PrimElement& el : p->m_element) {
     float size = 3.5f;
@@ -329,7 +318,7 @@ void SetupShockCross(CEffect& e, int baseAngle) {
   FollowOwner(e);
   if (e.m_frame != 0) return;
   CEffectPrimitive* p = SpawnSpray(e, kShockKind, "effect\\shockwave_c.bmp");
-  Lower(e, 9.0f);
+  LowerUnderOwner(e, 9.0f);
   if (!p) return;
   for (int i = 0; i < 4; ++i) {
     PrimElement& el = p->m_element[i];
@@ -343,8 +332,8 @@ void SetupShockCross(CEffect& e, int baseAngle) {
 void SetupAimedSlash(CEffect& e, int side) {
   FollowOwner(e);
   if (e.m_frame != kAimedFrame) return;
-  CEffectPrimitive* p = SpawnSpray(e, kAimedKind, "effect\\slash01.tga", kActColourRender);
-  Lower(e, 9.0f);
+  CEffectPrimitive* p = SpawnSpray(e, kAimedKind, "effect\\slash01.tga", kLayeredActColours);
+  LowerUnderOwner(e, 9.0f);
   if (!p) return;
   // Toward the target on the ground plane.
   const int toward = AngleFromVector(e.m_launchOffset.x - e.m_pos.x, e.m_launchOffset.z - e.m_pos.z);

@@ -5,6 +5,7 @@
 #include "effect/Effect.h"
 #include "effect/catalogue/CatalogueFrame.h"
 #include "effect/catalogue/GroundAngles.h"
+#include "effect/catalogue/LayeredPieces.h"
 #include "effect/primitives/EffectPrimitive.h"
 
 #include <string>
@@ -14,7 +15,6 @@ namespace {
 constexpr int kThrustKind = 46;
 constexpr int kStandingKind = 51;
 constexpr int kBoltKind = 32;
-constexpr int32_t kActColourRender = 0x201;
 constexpr uint32_t kActColours = 0x200;
 constexpr uint32_t kHoldLastFrame = 0x800;
 constexpr int32_t kBoltRender = 5;
@@ -22,12 +22,6 @@ constexpr int kMaxBolts = 5;
 // SetAction's motion modes.
 constexpr int kActionLoop = 0;
 constexpr int kActionOnce = 1;
-
-void SetSprite(CEffectPrimitive& p, const char* stem) {
-  const std::string name(stem);
-  p.SetSpr(EffectFileName((name + ".spr").c_str()));
-  p.SetAct(EffectFileName((name + ".act").c_str()));
-}
 
 void InactiveBeyondFirst(CEffectPrimitive& p) {
   for (int i = 1; i < 4; ++i) p.m_element[i].active = 0;
@@ -55,7 +49,7 @@ void StandingPicture(CEffect& e, float size, float lift, float alpha, const char
   p->m_scale = size;
   p->m_element[0].flag[4] = 0;  // stays at its point
   p->m_alpha = alpha;
-  SetSprite(*p, stem);
+  SetSpriteFiles(*p, stem);
   p->m_texFrameInterval = 4;
   p->SetAction(0, 16, kActionLoop);
   p->ResetTrail();
@@ -192,10 +186,10 @@ void SetupSpriteThrust(CEffect& e, int kind) {
     p->m_isLoop = false;
     p->m_flags |= kActColours;
   }
-  if (stem) SetSprite(*p, stem);
+  if (stem) SetSpriteFiles(*p, stem);
   // From the source point through the effect, turned by the camera.
   const int d = ViewRelativeHeading(e.m_pos.x - e.m_launchOffset.x, e.m_pos.z - e.m_launchOffset.z);
-  p->m_renderFlag = kActColourRender;
+  p->m_renderFlag = kLayeredActColours;
   p->SetAction(ThrustAction(d), 16, kActionOnce);
   p->ResetTrail();
   InactiveBeyondFirst(*p);
@@ -213,18 +207,18 @@ void SetupStopSprite(CEffect& e, int kind) {
   const bool cage = kind == 2;
   CEffectPrimitive* p = SpawnStanding(e, cage ? 0.0f : 7.0f);
   if (!p) return;
-  p->m_renderFlag = kActColourRender;
+  p->m_renderFlag = kLayeredActColours;
   p->m_scale = 1.0f;
   p->m_element[0].flag[4] = 1;  // follows the effect
   if (cage) {
     p->m_alpha = 100.0f;
-    SetSprite(*p, "이팩트\\cconfine");
+    SetSpriteFiles(*p, "이팩트\\cconfine");
     p->m_texFrameInterval = 12;
     p->m_isLoop = false;
     p->m_flags = kHoldLastFrame;
   } else {
     p->m_alpha = 200.0f;
-    SetSprite(*p, "이팩트\\스톱");
+    SetSpriteFiles(*p, "이팩트\\스톱");
     p->m_texFrameInterval = 4;
     p->SetAction(0, 16, kActionLoop);
   }

@@ -5,6 +5,7 @@
 #include "effect/Effect.h"
 #include "effect/catalogue/CatalogueFrame.h"
 #include "effect/catalogue/GroundAngles.h"
+#include "effect/catalogue/LayeredPieces.h"
 #include "effect/catalogue/OwnerDrawModes.h"
 #include "effect/primitives/EffectPrimitive.h"
 #include "gfx/3dMatrix.h"
@@ -16,7 +17,6 @@ namespace {
 constexpr int kStrandKind = 42;
 constexpr int kStrand2Kind = 97;
 constexpr int kStreakKind = 69;
-constexpr int32_t kAdditive = 5;
 
 float GroundDistance(const CEffect& e) {
   const float dx = e.m_launchOffset.x - e.m_pos.x, dz = e.m_launchOffset.z - e.m_pos.z;
@@ -28,14 +28,8 @@ int TowardTarget(const CEffect& e) {
 }
 
 CEffectPrimitive* Spawn(CEffect& e, int kind, const char* texture) {
-  CEffectPrimitive* p = e.SpawnPrimitive(kind, 0, 0, 0);
-  if (!p) return nullptr;
-  p->m_renderFlag = kAdditive;
-  p->m_duration = e.m_duration;
-  p->SetTextureSlots(1);
-  p->LoadTexture(0, texture);
-  p->m_scale = 0;
-  p->m_offset = e.m_launchOffset;  // the target
+  CEffectPrimitive* p = SpawnLayered(e, kind, {texture}, 0);
+  if (p) p->m_offset = e.m_launchOffset;  // the target
   return p;
 }
 

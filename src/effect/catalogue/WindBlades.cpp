@@ -4,6 +4,7 @@
 
 #include "effect/Effect.h"
 #include "effect/catalogue/CatalogueFrame.h"
+#include "effect/catalogue/LayeredPieces.h"
 #include "effect/catalogue/OwnerDrawModes.h"
 #include "effect/primitives/EffectPrimitive.h"
 #include "world/EffectHolder.h"
@@ -20,7 +21,6 @@ constexpr int kWindRingsKind = 121;
 constexpr int kKickKind = 122;
 constexpr int kSwarmKind = 125;
 constexpr int kCrossKind = 126;
-constexpr int32_t kAdditive = 5;
 constexpr int kCrossFrames = 5;
 
 // The height of a blade: ten under the effect, a little random.
@@ -29,23 +29,13 @@ float BladeHeight(const CEffect& e) { return e.m_pos.y - 10.0f + static_cast<flo
 // A primitive of four blades: additive unless told, aimed at m_launchOffset, all layers on and clear.
 CEffectPrimitive* SpawnBlades(CEffect& e, int kind, std::initializer_list<const char*> textures,
                               bool aimed = true, bool additive = true) {
-  CEffectPrimitive* p = e.SpawnPrimitive(kind, 0, 0, 0);
+  CEffectPrimitive* p = SpawnLayered(e, kind, textures, 0, additive ? kLayeredAdditive : 1);
   if (!p) return nullptr;
-  if (additive) p->m_renderFlag = kAdditive;
-  p->m_duration = e.m_duration;
-  p->SetTextureSlots(static_cast<int>(textures.size()));
-  int slot = 0;
-  for (const char* name : textures) p->LoadTexture(slot++, name);
-  p->m_scale = 0;
   if (aimed) {
     p->m_offset = e.m_launchOffset;  // the point the blades head for
     p->m_pos = e.m_pos;
   }
-  for (PrimElement& el : p->m_element) {
-    el = PrimElement{};
-    el.active = 1;
-    el.alpha = 0;
-  }
+  for (PrimElement& el : p->m_element) el.active = 1;
   return p;
 }
 
