@@ -191,9 +191,12 @@ void PlaySoundAtOwner(CEffect& effect, const char* name) {
 }
 
 void PlaySoundAtListener(CEffect& effect, const char* name, float y) {
-  // Placed at the player, the sound has no offset from the listener.
+  // Placed at the player for the call, the sound has no offset from the listener; the effect stays where it
+  // was (its pieces follow it).
+  const vector3d at = effect.m_pos;
   if (const CLocalPlayer* player = GetEffectPlayer()) effect.m_pos = player->m_pos;
   PlaySoundAtEffect(effect, name, y);
+  effect.m_pos = at;
 }
 
 void ShakeCamera() {
