@@ -208,9 +208,6 @@ class CGameActor : public CEffectHolder {
   // Player characters only: the weapon sound that drawing queues and the frame step plays.
   int32_t m_hasPendingSound = 0;
   char m_pendingSound[80] = {};
-  // The trail effects of the footprint option bits: kind 1 or 2.
-  void LaunchFootprint(int kind);
-  uint32_t m_footprintFrame = 0;
   // Balloons over the actor, the cast bar and the actor's pick box (the balloons file).
   void UpdatePickBox(const ScreenBox& box, float screenX, float screenY) override;
   // Once per tick after the state step: places the balloons and the cast bar, ends them when due.

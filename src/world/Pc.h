@@ -107,6 +107,10 @@ class CPc : public CGameActor {
   CSprRes* m_layerSpr[kPcLayerCount] = {};  // locked while held
   CActRes* m_layerAct[kPcLayerCount] = {};  // locked while held
   uint8_t m_weaponCopyToggle = 0;           // alternates the extra weapon copy of effect bit 0x4
+  // Footprints while walking, once per drawn frame: kind 1 (the footprint option) or 2 (draw mode 0x8000).
+  void LeaveFootprints(int kind);
+  int32_t m_footStepCount = 0;
+  vector3d m_lastFootPos{0, 0, 0};  // where the last footprint was taken
 
  protected:
   static bool IsLayer(int layer) { return layer >= 0 && layer < kPcLayerCount; }

@@ -1,5 +1,6 @@
 // Player-character drawing: the eight layers stacked in the image-layout order, with the effect modifiers.
 #include "app/Utilities.h"
+#include "effect/catalogue/GroundAngles.h"
 #include "gfx/3dMatrix.h"
 #include "gfx/Renderer.h"
 #include "platform/Clock.h"
@@ -10,6 +11,7 @@
 #include "res/Res.h"
 #include "res/SprRes.h"
 #include "session/Session.h"
+#include "session/SkillSounds.h"
 #include "world/LocalPlayer.h"
 #include "world/Pc.h"
 #include "world/PcLook.h"
@@ -21,9 +23,19 @@
 #include <cstdlib>
 #include <cstring>
 
+extern int g_frameTicks;
+
 using namespace pclook;
 
 namespace {
+
+// Footprints: the option bit that leaves them, the walking steps between two prints of each kind, the
+// least footprint level of the second kind, and a print's life in frames.
+constexpr int32_t kFootprintOption = 0x4000;
+constexpr int32_t kFootStepsPlain = 12;
+constexpr int32_t kFootStepsMode = 7;
+constexpr uint8_t kFootprintMinLevel = 7;
+constexpr int32_t kFootprintLife = 333;
 
 // The head layer's offset from the body: shared by every character and rewritten by each one's head.
 int g_headOffset[2] = {0, 0};
@@ -148,8 +160,8 @@ struct CPc::LayerPass {
 };
 
 void CPc::Render(const C3dMatrix& view) {
-  if (m_option & 0x4000) LaunchFootprint(1);
-  if (m_effectState & 0x8000) LaunchFootprint(2);
+  if (m_option & kFootprintOption) LeaveFootprints(1);
+  if (m_effectState & kEffFootprints) LeaveFootprints(2);
   // A player who sees hidden figures (status 184) sees this otherwise hidden character as a black shape.
   const bool hidden = !(m_isVisible && m_isBodyVisible) && !(m_option & 0x40);
   if (hidden && PlayerHasStatus(kSeeHiddenStatus)) {
@@ -326,8 +338,8 @@ void CPc::DrawLayer(LayerPass& pass, int layer, int position, const CActRes& act
   LayerOffset(layer, action, multiFrame ? m_curMotion : frame, motion, ox, oy);
   const SpriteAnchor& a = pass.anchor;
   SpriteQuad q;
-  if (!SpriteClipEdges(clip, *img, m_zoom * a.s, static_cast<float>(ox), static_cast<float>(oy), a,
-                       clip.mirror & 1, q))
+  if (!SpriteClipEdges(clip, *img, m_zoom * a.s * EffectScaleFactor(*this), static_cast<float>(ox),
+                       static_cast<float>(oy), a, clip.mirror & 1, q))
     return;
   MoveUp(q, pass.bob);
   SquashByEffect(q.top, q.bottom);
@@ -464,7 +476,9 @@ void CPc::DrawBodyOnly(const C3dMatrix& view, int /*copy*/) {
       if (clip.sprIndex == -1) continue;
       const SprImage* img = spr->GetImage(clip.sprKind, clip.sprIndex);
       SpriteQuad q;
-      if (!img || !SpriteClipEdges(clip, *img, m_zoom * a.s, 0, 0, a, clip.mirror & 1, q)) continue;
+      if (!img ||
+          !SpriteClipEdges(clip, *img, m_zoom * a.s * EffectScaleFactor(*this), 0, 0, a, clip.mirror & 1, q))
+        continue;
       SquashByEffect(q.top, q.bottom);
       LayerDepth(q, a, drawn, *this);
       q.color = LayerColor(clip, factors, *this);
@@ -481,10 +495,27 @@ void CPc::DrawBodyOnly(const C3dMatrix& view, int /*copy*/) {
   EndDraw(any, box, a.sx, a.sy);
 }
 
-void CGameActor::LaunchFootprint(int kind) {
-  // Left and right prints by turns along the trail.
-  const uint32_t period = kind == 1 ? 12 : 7;
-  if (m_footprintFrame++ % period != 0) return;
-  const bool left = (m_footprintFrame / period) % 2 == 0;
-  LaunchEffect(kind == 1 ? (left ? 326 : 327) : (left ? 447 : 448), 0, 0, 0, 0);
+void CPc::LeaveFootprints(int kind) {
+  if (g_frameTicks <= 0) return;
+  // Left and right prints by turns: one at n steps, the other at 2n.
+  const int32_t n = kind == 1 ? kFootStepsPlain : kFootStepsMode;
+  if (++m_footStepCount > 2 * n) m_footStepCount = 1;
+  if (m_footStepCount < 0) m_footStepCount = 0;
+  if (m_footStepCount == 0) m_lastFootPos = m_pos;
+  if (m_footStepCount != n && m_footStepCount != 2 * n) return;
+  const float dx = m_pos.x - m_lastFootPos.x;
+  const float dz = m_pos.z - m_lastFootPos.z;
+  m_lastFootPos = m_pos;
+  if (dx == 0 && dz == 0) return;
+  int direction = AngleFromVector(dx, dz) + 135;
+  if (direction >= 360) direction -= 360;
+  const bool first = m_footStepCount == n;
+  int effectId = first ? 326 : 327;
+  if (kind != 1) {
+    if (m_footprintLevel <= kFootprintMinLevel) return;
+    effectId = first ? 447 : 448;
+  }
+  if (!g_skillEffectServices.addGroundObj) return;
+  const float at[3] = {m_lastFootPos.x, m_lastFootPos.y, m_lastFootPos.z};
+  g_skillEffectServices.addGroundObj(at, effectId, kFootprintLife, direction);
 }

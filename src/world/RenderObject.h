@@ -40,6 +40,9 @@ enum EffectStateBit : uint32_t {
   kEffShiftedCopies = 0x1000,
   kEffJitter = 0x2000,
   kEffBlueLayer = 0x4000,
+  kEffFootprints = 0x8000,
+  kEffRiseAway = 0x10000,
+  kEffDropIn = 0x20000,
   kEffRedLayer = 0x40000,
   kEffGreenOutline = 0x80000,
   kEffTurn60 = 0x100000,
@@ -180,6 +183,7 @@ class CRenderObject : public CGameObject {
   uint8_t m_ringPhase = 0;
   uint8_t m_shrinkLevel = 0;
   uint8_t m_growLevel = 0;
+  uint8_t m_footprintLevel = 0;  // the second kind of footprints needs it above 7
   uint8_t m_auraAlpha = 0;
   uint16_t m_effectFrame = 0;
   uint8_t m_colorLayerLevel = 0;

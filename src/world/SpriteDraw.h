@@ -4,6 +4,7 @@
 #include <cstdint>
 
 class C3dMatrix;
+class CRenderObject;
 struct CSprClip;
 struct SprImage;
 struct vector3d;
@@ -38,3 +39,5 @@ bool SpriteClipEdges(const CSprClip& clip, const SprImage& img, float k, float o
                      const SpriteAnchor& a, bool mirror, SpriteQuad& q);
 // The size unit of effect layers: 400 over the distance the camera moves to.
 float EffectSizeUnit();
+// The size factor of the owner's shrink (0x10) and grow (0x400) draw modes: 1.0 when neither is on.
+float EffectScaleFactor(const CRenderObject& object);

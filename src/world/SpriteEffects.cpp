@@ -26,16 +26,21 @@ int LayerAlpha(int b) {
 
 }  // namespace
 
-void CRenderObject::ScaleByEffect(float& scale) {
-  if (m_effectState & kEffShrink) {
-    const int j = 90 + 4 * m_shrinkLevel;
+float EffectScaleFactor(const CRenderObject& o) {
+  // Along a cosine curve: full size at level 0, half (shrink) or one and a half (grow) from level 45.
+  float scale = 1.0f;
+  if (o.m_effectState & kEffShrink) {
+    const int j = 90 + 4 * o.m_shrinkLevel;
     scale *= j >= 270 ? 0.5f : (Sin(j) + 1.0f) * 0.25f + 0.5f;
   }
-  if (m_effectState & kEffGrow) {
-    const int j = 90 + 4 * m_growLevel;
+  if (o.m_effectState & kEffGrow) {
+    const int j = 90 + 4 * o.m_growLevel;
     scale *= j >= 270 ? 1.5f : 1.5f - (Sin(j) + 1.0f) * 0.25f;
   }
+  return scale;
 }
+
+void CRenderObject::ScaleByEffect(float& scale) { scale *= EffectScaleFactor(*this); }
 
 void CRenderObject::SquashByEffect(float& top, float& bottom) const {
   const int e = m_effectFrame;
