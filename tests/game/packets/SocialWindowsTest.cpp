@@ -5,7 +5,9 @@
 #include "app/ClientInfo.h"
 #include "session/SocialState.h"
 #include "ui/UIResizeGrip.h"
+#include "ui/UIWndInfo.h"
 #include "ui/windows/general/UIExchangeAcceptWnd.h"
+#include "ui/windows/social/UIMessengerGroupWnd.h"
 #include "ui/windows/social/UIPartySettingWnd.h"
 
 namespace {
@@ -138,6 +140,71 @@ TEST_F(SocialWindowsTest, ThePartySettingsFoundAPartyWithItsItemRulesAndLetOnlyT
     Play(reply::GroupinfoChange(2));
     EXPECT_EQ(rules->GetExpChoice(), -1);
     g_windowMgr.DeleteWindow(WID_PARTY_SETTING);
+  });
+}
+
+// The party and friends window in the game mode: the HP bars of the members in sight, the requests its
+// buttons and menu send, field by field, and a member who leaves while a row of his is chosen.
+TEST_F(SocialWindowsTest, ThePartyAndFriendsWindowShowsHpAndAsksTheServer) {
+  Stay([&] {
+    g_windowMgr.m_modalFrame = [] { g_windowMgr.SetModalResult(ID_YES); };
+    g_session.SetCharName("Hero");
+    g_session.m_hp = 70, g_session.m_maxHp = 100;
+    EnterActor(kMate, 0);
+    Play(reply::PartyMemberList("Wayfarers", {{g_session.m_accountId, "Hero", "test.gat", 0, 0},
+                                              {kMate, "Brisa", "test.gat", 1, 0},
+                                              {2000102, "Cato", "test.gat", 1, 0}}));
+    g_session.m_isPartyLeader = 1;
+    g_windowMgr.GetWndInfo(WI_MESSENGERGROUP)->radio = 1;
+    g_windowMgr.MakeWindow(WID_MESSENGER_TABS);
+    auto* w = dynamic_cast<UIMessengerGroupWnd*>(g_windowMgr.FindWindow(WID_MESSENGER_GROUP));
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->GetShownList().size(), 3u);
+    // The player's bar takes the session's HP; a member in sight gets his bar with the packet's HP; one out
+    // of sight shows none.
+    EXPECT_TRUE(w->IsBarShown(0));
+    EXPECT_EQ(w->GetBarValue(0), 70);
+    Play(reply::PartyMemberHp(kMate, 90, 120));
+    EXPECT_TRUE(w->IsBarShown(1));
+    EXPECT_EQ(w->GetBarY(1), 37 + 23);
+    EXPECT_EQ(w->GetBarValue(1), 90);
+    EXPECT_EQ(w->GetBarMaximum(1), 120);
+    EXPECT_FALSE(w->IsBarShown(2));
+    Play(reply::PartyMemberHp(2000102, 50, 60));
+    EXPECT_FALSE(w->IsBarShown(2));
+
+    // The leader expels another member.
+    w->OnLBtnDown(25, 17 + 46 + 8);
+    Command(WID_MESSENGER_GROUP, UIMessengerGroupWnd::kRemove);
+    EXPECT_EQ(Request(), (Fields{{"id", "0103"}, {"account", "2000102"}, {"name", "Cato"}}));
+    // A member leaves while his row is chosen: the list follows and the buttons act on nothing.
+    w->OnLBtnDown(25, 17 + 23 + 8);
+    EXPECT_EQ(w->GetCurItem(), 1);
+    Play(reply::PartyMemberLeft(kMate, "Brisa", 0));
+    EXPECT_EQ(w->GetShownList().size(), 2u);
+    EXPECT_EQ(w->GetCurItem(), -1);
+    Command(WID_MESSENGER_GROUP, UIMessengerGroupWnd::kRemove);
+    w->SendMsg(nullptr, UM_MENU_SELECTED, 0, 0, 0, 0);
+    EXPECT_EQ(Request(), (Fields{{"count", "0"}}));
+    // Leaving from the player's own row.
+    w->OnLBtnDown(25, 17 + 8);
+    Command(WID_MESSENGER_GROUP, UIMessengerGroupWnd::kLeave);
+    EXPECT_EQ(Request(), (Fields{{"id", "0100"}}));
+
+    // The friends tab: a friend is deleted by both ids, and an online friend outside the party is invited.
+    Play(reply::FriendList({{kMate, kMateChar, "Brisa"}}));
+    Play(reply::FriendState(kMate, kMateChar, 0));
+    w->SendMsg(nullptr, UM_COMMAND, 149, 1, 0, 0);
+    ASSERT_EQ(w->GetShownList().size(), 1u);
+    w->OnLBtnDown(25, 17 + 8);
+    w->SendMsg(nullptr, UIMessengerGroupWnd::kOpenMenu, 0, 0, 0, 0);
+    ASSERT_EQ(w->GetMenuEntries().size(), 3u);
+    w->SendMsg(nullptr, UM_MENU_SELECTED, 2, 0, 0, 0);
+    EXPECT_EQ(Request(), (Fields{{"id", "02c4"}, {"name", "Brisa"}}));
+    Command(WID_MESSENGER_GROUP, UIMessengerGroupWnd::kRemove);
+    EXPECT_EQ(Request(), (Fields{{"id", "0203"}, {"account", "2000101"}, {"char", "150101"}}));
+    g_windowMgr.DeleteWindow(WID_MESSENGER_TABS);
+    g_windowMgr.m_modalFrame = AnswerBox;
   });
 }
 

@@ -10,6 +10,8 @@
 #include "ui/windows/social/UIChatWnd.h"
 #include "ui/windows/social/UICommandListWnd.h"
 #include "ui/windows/social/UIDropDownWnd.h"
+#include "ui/windows/social/UIFriendOptionWnd.h"
+#include "ui/windows/social/UIMessengerGroupWnd.h"
 #include "ui/windows/social/UIPopupMenuWnd.h"
 #include "ui/windows/social/UIRecordMessageWnd.h"
 #include "ui/windows/social/UISubChatToggleWnd.h"
@@ -42,6 +44,10 @@ UIWindow* MakeSocialWindow(int windowId) {
       return new UIChatOptionWnd();
     case WID_SUB_CHAT_TOGGLE:
       return new UISubChatToggleWnd();
+    case WID_MESSENGER_GROUP:
+      return new UIMessengerGroupWnd();
+    case WID_FRIEND_OPTION:
+      return new UIFriendOptionWnd();
     default:
       return nullptr;
   }
