@@ -3,10 +3,14 @@
 #include "DealFixture.h"
 #include "ZoneSocial.h"
 #include "app/ClientInfo.h"
+#include "session/GuildInfo.h"
 #include "session/SocialState.h"
+#include "ui/UIEditCtrl.h"
 #include "ui/UIResizeGrip.h"
 #include "ui/UIWndInfo.h"
 #include "ui/windows/general/UIExchangeAcceptWnd.h"
+#include "ui/windows/guild/UIGuildInfoWnd.h"
+#include "ui/windows/social/UIGuildReasonWnd.h"
 #include "ui/windows/social/UIMessengerGroupWnd.h"
 #include "ui/windows/social/UIPartySettingWnd.h"
 
@@ -205,6 +209,49 @@ TEST_F(SocialWindowsTest, ThePartyAndFriendsWindowShowsHpAndAsksTheServer) {
     EXPECT_EQ(Request(), (Fields{{"id", "0203"}, {"account", "2000101"}, {"char", "150101"}}));
     g_windowMgr.DeleteWindow(WID_MESSENGER_TABS);
     g_windowMgr.m_modalFrame = AnswerBox;
+  });
+}
+
+// The guild window's requests at the server: the information page asks for its pages, the master removes
+// a relation, and the reason dialogs carry the ids and the typed reason.
+TEST_F(SocialWindowsTest, TheGuildPagesAndReasonDialogsAskTheServer) {
+  Stay([&] {
+    g_guildInfo.Reset();
+    g_guildInfo.m_guildId = 77;
+    g_guildInfo.m_masterName = "Hero";
+    g_guildInfo.m_isMaster = 1;
+    g_guildInfo.m_menuFlags = 0xFF;
+    g_guildInfo.m_relations.push_back({78, 1, "Ashen Hand"});
+    g_windowMgr.MakeWindow(WID_GUILD_TABS);
+    auto* info = dynamic_cast<UIGuildInfoWnd*>(g_windowMgr.FindWindow(WID_GUILD_INFO));
+    ASSERT_NE(info, nullptr);
+    int pageRequests = 0;
+    for (const testserver::ClientPacket& p : Drain()) pageRequests += p.id == 0x014f ? 1 : 0;
+    EXPECT_EQ(pageRequests, 2);
+    info->OnRBtnUp(210, 235);
+    info->SendMsg(nullptr, UM_MENU_SELECTED, 0, 0, 0, 0);
+    EXPECT_EQ(Request(), (Fields{{"id", "0183"}, {"guild", "78"}, {"kind", "1"}}));
+    g_windowMgr.DeleteWindow(WID_GUILD_TABS);
+
+    auto* leave = dynamic_cast<UIGuildLeaveReasonWnd*>(g_windowMgr.MakeWindow(WID_GUILD_LEAVE_REASON));
+    ASSERT_NE(leave, nullptr);
+    leave->GetEdit()->SetText("moving on");
+    Command(WID_GUILD_LEAVE_REASON, ID_OK);
+    EXPECT_EQ(Request(), (Fields{{"id", "0159"},
+                                 {"guild", "77"},
+                                 {"account", std::to_string(g_session.m_accountId)},
+                                 {"char", std::to_string(g_session.m_charId)},
+                                 {"reason", "moving on"}}));
+    auto* expel = dynamic_cast<UIGuildExpelReasonWnd*>(g_windowMgr.MakeWindow(WID_GUILD_EXPEL_REASON));
+    ASSERT_NE(expel, nullptr);
+    const int32_t ids[3] = {77, static_cast<int32_t>(kMate), static_cast<int32_t>(kMateChar)};
+    expel->SendMsg(nullptr, UM_SETWNDINFO, reinterpret_cast<intptr_t>(ids), 0, 0, 0);
+    Command(WID_GUILD_EXPEL_REASON, ID_OK);
+    EXPECT_EQ(
+        Request(),
+        (Fields{
+            {"id", "015b"}, {"guild", "77"}, {"account", "2000101"}, {"char", "150101"}, {"reason", ""}}));
+    g_guildInfo.Reset();
   });
 }
 

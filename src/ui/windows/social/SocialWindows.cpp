@@ -4,6 +4,9 @@
 #include "ui/WindowIds.h"
 #include "ui/windows/general/UIChatMacroWnd.h"
 #include "ui/windows/general/UIEmotionListWnd.h"
+#include "ui/windows/guild/UIGuildInfoWnd.h"
+#include "ui/windows/guild/UIGuildListPages.h"
+#include "ui/windows/guild/UIGuildNoticeWnd.h"
 #include "ui/windows/social/UIAutoReplyWnd.h"
 #include "ui/windows/social/UIChatOptionWnd.h"
 #include "ui/windows/social/UIChatProhibitListWnd.h"
@@ -11,6 +14,7 @@
 #include "ui/windows/social/UICommandListWnd.h"
 #include "ui/windows/social/UIDropDownWnd.h"
 #include "ui/windows/social/UIFriendOptionWnd.h"
+#include "ui/windows/social/UIGuildReasonWnd.h"
 #include "ui/windows/social/UIMessengerGroupWnd.h"
 #include "ui/windows/social/UIPopupMenuWnd.h"
 #include "ui/windows/social/UIRecordMessageWnd.h"
@@ -48,6 +52,18 @@ UIWindow* MakeSocialWindow(int windowId) {
       return new UIMessengerGroupWnd();
     case WID_FRIEND_OPTION:
       return new UIFriendOptionWnd();
+    case WID_GUILD_INFO:
+      return new UIGuildInfoWnd();
+    case WID_GUILD_BANISH:
+      return new UIGuildBanishWnd();
+    case WID_GUILD_NOTICE:
+      return new UIGuildNoticeWnd();
+    case WID_GUILD_RELATION:
+      return new UIGuildRelationWnd();
+    case WID_GUILD_LEAVE_REASON:
+      return new UIGuildLeaveReasonWnd();
+    case WID_GUILD_EXPEL_REASON:
+      return new UIGuildExpelReasonWnd();
     default:
       return nullptr;
   }
