@@ -7,6 +7,7 @@
 #include "ui/windows/guild/UIGuildInfoWnd.h"
 #include "ui/windows/guild/UIGuildListPages.h"
 #include "ui/windows/guild/UIGuildNoticeWnd.h"
+#include "ui/windows/guild/UIGuildSkillWnd.h"
 #include "ui/windows/social/UIAutoReplyWnd.h"
 #include "ui/windows/social/UIChatOptionWnd.h"
 #include "ui/windows/social/UIChatProhibitListWnd.h"
@@ -54,6 +55,8 @@ UIWindow* MakeSocialWindow(int windowId) {
       return new UIFriendOptionWnd();
     case WID_GUILD_INFO:
       return new UIGuildInfoWnd();
+    case WID_GUILD_SKILL:
+      return new UIGuildSkillWnd();
     case WID_GUILD_BANISH:
       return new UIGuildBanishWnd();
     case WID_GUILD_NOTICE:

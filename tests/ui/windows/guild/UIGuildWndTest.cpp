@@ -11,6 +11,7 @@
 #include "ui/windows/guild/UIGuildInfoWnd.h"
 #include "ui/windows/guild/UIGuildListPages.h"
 #include "ui/windows/guild/UIGuildNoticeWnd.h"
+#include "ui/windows/guild/UIGuildSkillWnd.h"
 #include "ui/windows/social/UIGuildReasonWnd.h"
 
 #include <algorithm>
@@ -27,6 +28,11 @@ class UIGuildWndTest : public DialogWndTest {
       for (const char* stem : {"btn_edit", "btn_send"})
         Picture(std::string("유저인터페이스/") + stem + tail + ".bmp", 30, 16, kEdit);
     Picture("유저인터페이스/basic_interface/grp_online.bmp", 12, 12, 0x20C020);
+    for (const char* tail : {"a", "b", "c"})
+      Picture(std::string("유저인터페이스/basic_interface/skill_up_") + tail + ".bmp", 26, 13, 0x40C0C0);
+    for (const char* tail : {"", "_a", "_b"})
+      for (const char* stem : {"btn_use", "btn_close"})
+        Picture(std::string("유저인터페이스/") + stem + tail + ".bmp", 42, 20, 0xC0C040);
     g_guildInfo.Reset();
     g_guildInfo.m_guildId = 77;
     g_guildInfo.m_name = "Lanterns";
@@ -307,6 +313,52 @@ TEST_F(UIGuildWndTest, AltGTogglesTheGuildWindowOnlyInAGuild) {
   g_windowMgr.OnKeyDown('G', 0, 1);
   EXPECT_EQ(OpenPage(), 0);
   g_windowMgr.SetModifiers(0);
+}
+
+TEST_F(UIGuildWndTest, TheSkillPageListsLearnedOrRaisableSkillsAndRaisesThemForTheMaster) {
+  g_session.m_guildSkills.clear();
+  for (int i = 0; i < 10; ++i) {
+    SkillInfo s;
+    s.m_isValid = 1;
+    s.m_skillId = 10000 + i;
+    s.m_level = i == 9 ? 0 : 1;
+    s.m_upgradable = i == 9 ? 0 : 1;  // the last is neither learned nor raisable
+    s.m_targetKind = i == 0 ? 0 : 4;
+    s.m_spCost = 10;
+    g_session.m_guildSkills.push_back(s);
+  }
+  g_session.m_guildSkillPoints = 2;
+  const Sent asked = InMode([&](RecordingMode&) { g_windowMgr.MakeWindow(WID_GUILD_SKILL); });
+  EXPECT_EQ(Of(asked, MM_REQ_GUILD_INFO), (Sent{{MM_REQ_GUILD_INFO, 3, 0, 0}}));
+  auto* w = dynamic_cast<UIGuildSkillWnd*>(g_windowMgr.FindWindow(WID_GUILD_SKILL));
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->GetSkills().size(), 9u);
+  EXPECT_TRUE(w->IsSkillUpShown(0));
+  // Nine skills in seven rows: the wheel stops at 2.
+  w->OnWheel(-120);
+  EXPECT_EQ(w->GetScrollPos(), 2);
+  w->SendMsg(nullptr, UM_SCROLL, -2, 0, 0, 0);
+  // The row edges (a press on the strip above would also change the page).
+  struct Case {
+    int x, y, row;
+  } cases[] = {{50, 40, -1}, {50, 41, 0}, {39, 80, -1}, {50, 80, 1}, {50, 265, -1}};
+  for (const Case& c : cases) EXPECT_EQ(w->HitTestRow(c.x, c.y), c.row) << c.x << "," << c.y;
+  ClickPage(w, 50, 80);
+  EXPECT_EQ(w->GetSelected(), 1);
+  Sent sent = InMode([&](RecordingMode&) { Press(w, UIGuildSkillWnd::kFirstSkillUp + 1); });
+  EXPECT_EQ(Of(sent, MM_REQ_SKILL_UP), (Sent{{MM_REQ_SKILL_UP, 10001, 0, 0}}));
+  sent = InMode([&](RecordingMode&) { Press(w, UIGuildSkillWnd::kUse); });
+  ASSERT_EQ(Of(sent, MM_SKILL_FROM_SLOT).size(), 1u);
+  // Without points, or for a member, no raise button shows.
+  g_session.m_guildSkillPoints = 0;
+  w->SendMsg(nullptr, UM_REFRESHITEM, 0, 0, 0, 0);
+  EXPECT_FALSE(w->IsSkillUpShown(0));
+  g_session.m_guildSkillPoints = 2;
+  g_guildInfo.m_isMaster = 0;
+  w->SendMsg(nullptr, UM_REFRESHITEM, 0, 0, 0, 0);
+  EXPECT_FALSE(w->IsSkillUpShown(0));
+  g_session.m_guildSkills.clear();
+  g_session.m_guildSkillPoints = 0;
 }
 
 }  // namespace
