@@ -134,11 +134,16 @@ bool HostFileExists(std::string_view programPath) {
 }
 
 bool ReadHostFile(std::string_view programPath, std::vector<uint8_t>& out) {
+  return ReadHostFileUpTo(programPath, INT32_MAX, out);
+}
+
+bool ReadHostFileUpTo(std::string_view programPath, size_t limit, std::vector<uint8_t>& out) {
   out.clear();
   int fd = ::open(HostPath(programPath).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > INT32_MAX) {
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
+      static_cast<uint64_t>(st.st_size) > limit) {
     ::close(fd);
     return false;
   }

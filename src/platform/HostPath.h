@@ -1,6 +1,7 @@
 // Program paths (code-page bytes, backslashes, any letter case) to host paths.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,6 +18,8 @@ std::string HostPath(std::string_view programPath);
 
 bool HostFileExists(std::string_view programPath);
 bool ReadHostFile(std::string_view programPath, std::vector<uint8_t>& out);
+// The same for a file of at most limit bytes: false, without reading, for a larger one.
+bool ReadHostFileUpTo(std::string_view programPath, size_t limit, std::vector<uint8_t>& out);
 
 // Creates every missing folder of a program path's folder part.
 bool MakeHostFolders(std::string_view programFolderPath);

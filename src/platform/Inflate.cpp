@@ -1,5 +1,5 @@
-// zlib inflation: whole buffers of known or bounded size on libdeflate, long streams a piece at a time on
-// zlib.
+// zlib inflation and one-call deflation: whole buffers of known or bounded size on libdeflate, long streams a
+// piece at a time on zlib.
 #include "platform/Inflate.h"
 
 #include <libdeflate.h>
@@ -25,6 +25,14 @@ libdeflate_decompressor* ThreadDecompressor() {
 }
 
 }  // namespace
+
+bool DeflateInto(const uint8_t* source, size_t sourceSize, uint8_t* out, size_t capacity, size_t* made) {
+  *made = 0;
+  uLongf length = static_cast<uLongf>(capacity);
+  if (compress(out, &length, source, static_cast<uLong>(sourceSize)) != Z_OK) return false;
+  *made = static_cast<size_t>(length);
+  return true;
+}
 
 bool InflateExact(const uint8_t* source, size_t sourceSize, uint8_t* out, size_t outSize) {
   libdeflate_decompressor* d = ThreadDecompressor();

@@ -1,5 +1,5 @@
-// zlib inflation: whole buffers of known or bounded size on libdeflate, long streams a piece at a time on
-// zlib.
+// zlib inflation and one-call deflation: whole buffers of known or bounded size on libdeflate, long streams a
+// piece at a time on zlib.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +17,10 @@ bool InflateExact(const uint8_t* source, size_t sourceSize, uint8_t* out, size_t
 // Inflates a zlib stream into at most capacity bytes; *made gets the count.
 // False when the stream is corrupt or holds more than capacity bytes.
 bool InflateUpTo(const uint8_t* source, size_t sourceSize, uint8_t* out, size_t capacity, size_t* made);
+
+// Deflates source into a zlib stream of at most capacity bytes; *made gets its length. False when it
+// does not fit.
+bool DeflateInto(const uint8_t* source, size_t sourceSize, uint8_t* out, size_t capacity, size_t* made);
 
 // A zlib stream inflated a piece at a time, for data too large to hold
 // inflated all at once. The source stays borrowed until the stream ends.

@@ -56,6 +56,8 @@ class UIRatioGauge : public UIWindow {
     m_current = current;
     m_maximum = maximum;
   }
+  int32_t GetCurrent() const { return m_current ? *m_current : 0; }
+  int32_t GetMaximum() const { return m_maximum ? *m_maximum : 0; }
 
   uint8_t m_noWarning = 0;  // 1 = never turn red
 

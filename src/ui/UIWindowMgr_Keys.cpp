@@ -7,6 +7,7 @@
 #include "app/MsgStr.h"
 #include "net/Connection.h"
 #include "platform/Keys.h"
+#include "session/GuildInfo.h"
 #include "session/Session.h"
 #include "ui/EffectPreview.h"
 #include "ui/UIMsgBoxWnd.h"
@@ -546,7 +547,7 @@ bool UIWindowMgr::OnLetterKey(const KeyPress& k) {
       BasicCommand(136);
       return true;
     case 'G':
-      return OnToggleLetter(k, WID_GUILD_TABS, m_playerInGuild);
+      return OnToggleLetter(k, WID_GUILD_TABS, g_guildInfo.m_guildId != 0);
     case 'I':
       return OnToggleLetter(k, WID_FRIEND_OPTION, true);
     case 'J':

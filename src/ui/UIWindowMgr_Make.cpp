@@ -623,10 +623,11 @@ UIWindow* UIWindowMgr::MakeWindow(int id) {
   if (!InRange(id)) return nullptr;
   // Ids that make other ids.
   if (id == WID_GUILD_TABS) {
-    const int tab = m_wndInfo[WI_GUILD].curTab;
     const int W = GetRendererWidth(), H = GetRendererHeight();
     if (!WndInfoValid(WI_GUILD, m_wndInfo[WI_GUILD], W, H))
       WndInfoDefault(WI_GUILD, &m_wndInfo[WI_GUILD], W, H);
+    // The page of a record found invalid is the default's.
+    const int tab = m_wndInfo[WI_GUILD].curTab;
     if (tab < 0 || tab > 6) return nullptr;
     return MakeWindow(WID_GUILD_INFO + tab);
   }

@@ -1,4 +1,5 @@
-// zlib inflation: exact and bounded whole-buffer inflation, and streams a piece at a time.
+// zlib inflation: exact and bounded whole-buffer inflation, and streams a piece at a time; and the one-call
+// deflation into a bounded buffer.
 #include "platform/Inflate.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,22 @@ std::string Text() {
   std::string s;
   for (int i = 0; i < 5000; ++i) s += "row " + std::to_string(i * 7919 % 1000) + ";";
   return s;
+}
+
+TEST(Deflate, FitsTheBoundOrSaysItDoesNot) {
+  const std::string text = Text();
+  std::vector<uint8_t> packed(text.size());
+  size_t made = 0;
+  ASSERT_TRUE(plat::DeflateInto(reinterpret_cast<const uint8_t*>(text.data()), text.size(), packed.data(),
+                                packed.size(), &made));
+  std::vector<uint8_t> back(text.size());
+  ASSERT_TRUE(plat::InflateExact(packed.data(), made, back.data(), back.size()));
+  EXPECT_EQ(std::string(back.begin(), back.end()), text);
+  // Bytes that do not shrink do not fit a buffer of their own size.
+  std::vector<uint8_t> noise(64);
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<uint8_t>(i * 151 + 7);
+  EXPECT_FALSE(plat::DeflateInto(noise.data(), noise.size(), packed.data(), noise.size(), &made));
+  EXPECT_EQ(made, 0u);
 }
 
 TEST(Inflate, ExactSizeOnlyAndPaddingAfterTheStream) {

@@ -129,8 +129,11 @@ TEST_F(UIMakeTest, GuildTabsAndThePartyWindowTab) {
   EXPECT_EQ(g_windowMgr.MakeWindow(59)->GetId(), 64);
   EXPECT_TRUE(g_windowMgr.DeleteWindow(59));
   EXPECT_EQ(g_windowMgr.FindWindow(64), nullptr);
+  // A page past the last makes the record invalid: it is reset and the first page opens.
   g_windowMgr.GetWndInfo(WI_GUILD)->curTab = 9;
-  EXPECT_EQ(g_windowMgr.MakeWindow(59), nullptr);
+  EXPECT_EQ(g_windowMgr.MakeWindow(59)->GetId(), 60);
+  EXPECT_EQ(g_windowMgr.GetWndInfo(WI_GUILD)->curTab, 0);
+  EXPECT_TRUE(g_windowMgr.DeleteWindow(59));
 
   EXPECT_EQ(g_windowMgr.MakeWindow(69), nullptr);
   EXPECT_NE(g_windowMgr.FindWindow(34), nullptr);

@@ -124,6 +124,34 @@ std::vector<loginart::Picture> ChatPictures() {
     c.Fill(name[8] == 'l' ? 0 : 5, 0, 1, 6, kEdge);
     out.push_back(c);
   }
+  // The party and friends window: its five command buttons (note, chat, information, settings, remove),
+  // the strip under them and the leader's mark.
+  const uint32_t marks[5] = {0x3070C0, 0x30A050, 0x909090, 0xC0A030, 0xC04040};
+  for (int i = 0; i < 5; ++i) {
+    const std::string stem = b + "mesbtn_0" + std::to_string(i + 1);
+    const uint32_t mark = marks[i];
+    Button(out, stem + ".bmp", stem + "_a.bmp", stem + "_b.bmp", 24,
+           [mark](Pic& p) { p.Fill(7, 7, 10, 10, mark); });
+  }
+  for (const char* part : {"left", "mid", "right"}) {
+    Pic strip(b + "mesbtn_" + part + ".bmp", 7, 24, kBody);
+    strip.Fill(0, 0, 7, 1, kEdge);
+    out.push_back(strip);
+  }
+  Pic leader(b + "grp_leader.bmp", 16, 16, kKey);
+  leader.Fill(4, 4, 8, 8, 0xE0B020);
+  out.push_back(leader);
+  // The guild pages' emblem edit and notice send buttons.
+  for (const char* stem : {"btn_edit", "btn_send"}) {
+    const std::string names[3] = {std::string(stem) + ".bmp", std::string(stem) + "_a.bmp",
+                                  std::string(stem) + "_b.bmp"};
+    const uint32_t fills[3] = {kBody, kHover, kDown};
+    for (int i = 0; i < 3; ++i) {
+      Pic p(names[i], 40, 18, fills[i]);
+      p.Frame(kEdge);
+      out.push_back(p);
+    }
+  }
   // The macro window's button that opens the emotion list.
   Button(out, "btn_view.bmp", "btn_view_a.bmp", "btn_view_b.bmp", 20,
          [](Pic& p) { p.Fill(6, 6, 8, 8, 0xF0C030), p.Fill(8, 9, 1, 1, kEdge), p.Fill(11, 9, 1, 1, kEdge); });

@@ -332,6 +332,8 @@ void WriteSampleGameWindows(const fs::path& dir) {
   for (const char* suffix : {"", "_a", "_b"}) {
     PutLabel(out, std::string("btn_ok") + suffix + ".bmp", 42, 20, 0xE6E1D6, "OK");
     PutLabel(out, std::string("btn_cancel") + suffix + ".bmp", 42, 20, 0xE6E1D6, "CANCEL");
+    // The guild skill page's close button.
+    PutLabel(out, std::string("btn_close") + suffix + ".bmp", 42, 20, 0xE6E1D6, "CLOSE");
   }
   Pic slot = Panel(22, 22, 0xE3DED3);
   out.Put("empty_card_slot.bmp", slot);

@@ -3,9 +3,15 @@
 #include "DealFixture.h"
 #include "ZoneSocial.h"
 #include "app/ClientInfo.h"
+#include "session/GuildInfo.h"
 #include "session/SocialState.h"
+#include "ui/UIEditCtrl.h"
 #include "ui/UIResizeGrip.h"
+#include "ui/UIWndInfo.h"
 #include "ui/windows/general/UIExchangeAcceptWnd.h"
+#include "ui/windows/guild/UIGuildInfoWnd.h"
+#include "ui/windows/social/UIGuildReasonWnd.h"
+#include "ui/windows/social/UIMessengerGroupWnd.h"
 #include "ui/windows/social/UIPartySettingWnd.h"
 
 namespace {
@@ -138,6 +144,114 @@ TEST_F(SocialWindowsTest, ThePartySettingsFoundAPartyWithItsItemRulesAndLetOnlyT
     Play(reply::GroupinfoChange(2));
     EXPECT_EQ(rules->GetExpChoice(), -1);
     g_windowMgr.DeleteWindow(WID_PARTY_SETTING);
+  });
+}
+
+// The party and friends window in the game mode: the HP bars of the members in sight, the requests its
+// buttons and menu send, field by field, and a member who leaves while a row of his is chosen.
+TEST_F(SocialWindowsTest, ThePartyAndFriendsWindowShowsHpAndAsksTheServer) {
+  Stay([&] {
+    g_windowMgr.m_modalFrame = [] { g_windowMgr.SetModalResult(ID_YES); };
+    g_session.SetCharName("Hero");
+    g_session.m_hp = 70, g_session.m_maxHp = 100;
+    EnterActor(kMate, 0);
+    Play(reply::PartyMemberList("Wayfarers", {{g_session.m_accountId, "Hero", "test.gat", 0, 0},
+                                              {kMate, "Brisa", "test.gat", 1, 0},
+                                              {2000102, "Cato", "test.gat", 1, 0}}));
+    g_session.m_isPartyLeader = 1;
+    g_windowMgr.GetWndInfo(WI_MESSENGERGROUP)->radio = 1;
+    g_windowMgr.MakeWindow(WID_MESSENGER_TABS);
+    auto* w = dynamic_cast<UIMessengerGroupWnd*>(g_windowMgr.FindWindow(WID_MESSENGER_GROUP));
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->GetShownList().size(), 3u);
+    // The player's bar takes the session's HP; a member in sight gets his bar with the packet's HP; one out
+    // of sight shows none.
+    EXPECT_TRUE(w->IsBarShown(0));
+    EXPECT_EQ(w->GetBarValue(0), 70);
+    Play(reply::PartyMemberHp(kMate, 90, 120));
+    EXPECT_TRUE(w->IsBarShown(1));
+    EXPECT_EQ(w->GetBarY(1), 37 + 23);
+    EXPECT_EQ(w->GetBarValue(1), 90);
+    EXPECT_EQ(w->GetBarMaximum(1), 120);
+    EXPECT_FALSE(w->IsBarShown(2));
+    Play(reply::PartyMemberHp(2000102, 50, 60));
+    EXPECT_FALSE(w->IsBarShown(2));
+
+    // The leader expels another member.
+    w->OnLBtnDown(25, 17 + 46 + 8);
+    Command(WID_MESSENGER_GROUP, UIMessengerGroupWnd::kRemove);
+    EXPECT_EQ(Request(), (Fields{{"id", "0103"}, {"account", "2000102"}, {"name", "Cato"}}));
+    // A member leaves while his row is chosen: the list follows and the buttons act on nothing.
+    w->OnLBtnDown(25, 17 + 23 + 8);
+    EXPECT_EQ(w->GetCurItem(), 1);
+    Play(reply::PartyMemberLeft(kMate, "Brisa", 0));
+    EXPECT_EQ(w->GetShownList().size(), 2u);
+    EXPECT_EQ(w->GetCurItem(), -1);
+    Command(WID_MESSENGER_GROUP, UIMessengerGroupWnd::kRemove);
+    w->SendMsg(nullptr, UM_MENU_SELECTED, 0, 0, 0, 0);
+    EXPECT_EQ(Request(), (Fields{{"count", "0"}}));
+    // Leaving from the player's own row.
+    w->OnLBtnDown(25, 17 + 8);
+    Command(WID_MESSENGER_GROUP, UIMessengerGroupWnd::kLeave);
+    EXPECT_EQ(Request(), (Fields{{"id", "0100"}}));
+
+    // The friends tab: a friend is deleted by both ids, and an online friend outside the party is invited.
+    Play(reply::FriendList({{kMate, kMateChar, "Brisa"}}));
+    Play(reply::FriendState(kMate, kMateChar, 0));
+    w->SendMsg(nullptr, UM_COMMAND, 149, 1, 0, 0);
+    ASSERT_EQ(w->GetShownList().size(), 1u);
+    w->OnLBtnDown(25, 17 + 8);
+    w->SendMsg(nullptr, UIMessengerGroupWnd::kOpenMenu, 0, 0, 0, 0);
+    ASSERT_EQ(w->GetMenuEntries().size(), 3u);
+    w->SendMsg(nullptr, UM_MENU_SELECTED, 2, 0, 0, 0);
+    EXPECT_EQ(Request(), (Fields{{"id", "02c4"}, {"name", "Brisa"}}));
+    Command(WID_MESSENGER_GROUP, UIMessengerGroupWnd::kRemove);
+    EXPECT_EQ(Request(), (Fields{{"id", "0203"}, {"account", "2000101"}, {"char", "150101"}}));
+    g_windowMgr.DeleteWindow(WID_MESSENGER_TABS);
+    g_windowMgr.m_modalFrame = AnswerBox;
+  });
+}
+
+// The guild window's requests at the server: the information page asks for its pages, the master removes
+// a relation, and the reason dialogs carry the ids and the typed reason.
+TEST_F(SocialWindowsTest, TheGuildPagesAndReasonDialogsAskTheServer) {
+  Stay([&] {
+    g_guildInfo.Reset();
+    g_guildInfo.m_guildId = 77;
+    g_guildInfo.m_masterName = "Hero";
+    g_guildInfo.m_isMaster = 1;
+    g_guildInfo.m_menuFlags = 0xFF;
+    g_guildInfo.m_relations.push_back({78, 1, "Ashen Hand"});
+    g_windowMgr.MakeWindow(WID_GUILD_TABS);
+    auto* info = dynamic_cast<UIGuildInfoWnd*>(g_windowMgr.FindWindow(WID_GUILD_INFO));
+    ASSERT_NE(info, nullptr);
+    int pageRequests = 0;
+    for (const testserver::ClientPacket& p : Drain()) pageRequests += p.id == 0x014f ? 1 : 0;
+    EXPECT_EQ(pageRequests, 2);
+    info->OnRBtnUp(210, 235);
+    info->SendMsg(nullptr, UM_MENU_SELECTED, 0, 0, 0, 0);
+    EXPECT_EQ(Request(), (Fields{{"id", "0183"}, {"guild", "78"}, {"kind", "1"}}));
+    g_windowMgr.DeleteWindow(WID_GUILD_TABS);
+
+    auto* leave = dynamic_cast<UIGuildLeaveReasonWnd*>(g_windowMgr.MakeWindow(WID_GUILD_LEAVE_REASON));
+    ASSERT_NE(leave, nullptr);
+    leave->GetEdit()->SetText("moving on");
+    Command(WID_GUILD_LEAVE_REASON, ID_OK);
+    EXPECT_EQ(Request(), (Fields{{"id", "0159"},
+                                 {"guild", "77"},
+                                 {"account", std::to_string(g_session.m_accountId)},
+                                 {"char", std::to_string(g_session.m_charId)},
+                                 {"reason", "moving on"}}));
+    auto* expel = dynamic_cast<UIGuildExpelReasonWnd*>(g_windowMgr.MakeWindow(WID_GUILD_EXPEL_REASON));
+    ASSERT_NE(expel, nullptr);
+    const int32_t ids[3] = {77, static_cast<int32_t>(kMate), static_cast<int32_t>(kMateChar)};
+    expel->SendMsg(nullptr, UM_SETWNDINFO, reinterpret_cast<intptr_t>(ids), 0, 0, 0);
+    Command(WID_GUILD_EXPEL_REASON, ID_OK);
+    EXPECT_EQ(
+        Request(),
+        (Fields{
+            {"id", "015b"}, {"guild", "77"}, {"account", "2000101"}, {"char", "150101"}, {"reason", ""}}));
+    g_guildInfo.Reset();
   });
 }
 

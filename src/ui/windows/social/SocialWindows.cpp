@@ -4,12 +4,19 @@
 #include "ui/WindowIds.h"
 #include "ui/windows/general/UIChatMacroWnd.h"
 #include "ui/windows/general/UIEmotionListWnd.h"
+#include "ui/windows/guild/UIGuildInfoWnd.h"
+#include "ui/windows/guild/UIGuildListPages.h"
+#include "ui/windows/guild/UIGuildNoticeWnd.h"
+#include "ui/windows/guild/UIGuildSkillWnd.h"
 #include "ui/windows/social/UIAutoReplyWnd.h"
 #include "ui/windows/social/UIChatOptionWnd.h"
 #include "ui/windows/social/UIChatProhibitListWnd.h"
 #include "ui/windows/social/UIChatWnd.h"
 #include "ui/windows/social/UICommandListWnd.h"
 #include "ui/windows/social/UIDropDownWnd.h"
+#include "ui/windows/social/UIFriendOptionWnd.h"
+#include "ui/windows/social/UIGuildReasonWnd.h"
+#include "ui/windows/social/UIMessengerGroupWnd.h"
 #include "ui/windows/social/UIPopupMenuWnd.h"
 #include "ui/windows/social/UIRecordMessageWnd.h"
 #include "ui/windows/social/UISubChatToggleWnd.h"
@@ -42,6 +49,24 @@ UIWindow* MakeSocialWindow(int windowId) {
       return new UIChatOptionWnd();
     case WID_SUB_CHAT_TOGGLE:
       return new UISubChatToggleWnd();
+    case WID_MESSENGER_GROUP:
+      return new UIMessengerGroupWnd();
+    case WID_FRIEND_OPTION:
+      return new UIFriendOptionWnd();
+    case WID_GUILD_INFO:
+      return new UIGuildInfoWnd();
+    case WID_GUILD_SKILL:
+      return new UIGuildSkillWnd();
+    case WID_GUILD_BANISH:
+      return new UIGuildBanishWnd();
+    case WID_GUILD_NOTICE:
+      return new UIGuildNoticeWnd();
+    case WID_GUILD_RELATION:
+      return new UIGuildRelationWnd();
+    case WID_GUILD_LEAVE_REASON:
+      return new UIGuildLeaveReasonWnd();
+    case WID_GUILD_EXPEL_REASON:
+      return new UIGuildExpelReasonWnd();
     default:
       return nullptr;
   }

@@ -4,5 +4,6 @@
 class UIWindow;
 
 // A new window of the class of the id, for the ids of the chat, whisper, menu, option, command and emotion
-// windows; null for any other id.
+// windows, the party and friends window, the friend options, the guild pages and the guild reason dialogs;
+// null for any other id.
 UIWindow* MakeSocialWindow(int windowId);

@@ -1,0 +1,105 @@
+// The guild window's frame: the strip of six page tabs, the close button, the frame's drawing, the tab
+// switch and the one saved place that every page shares.
+#include "ui/windows/guild/UIGuildTabWnd.h"
+
+#include "app/MsgIds.h"
+#include "app/MsgStr.h"
+#include "session/GuildInfo.h"
+#include "ui/SkinMgr.h"
+#include "ui/UIStaticText.h"
+#include "ui/UIWindowMgr.h"
+#include "ui/UIWndInfo.h"
+#include "ui/WindowIds.h"
+#include "ui/windows/GameWndServices.h"
+#include "ui/windows/social/ChatWndParts.h"
+
+namespace {
+
+constexpr int kFirstTabMsg = 340;
+// The menu mask bit each tab needs (0: none); the relation page cannot be chosen from the strip.
+constexpr int32_t kTabBits[7] = {0, 0x01, 0x02, 0, 0x10, 0x80, -1};
+
+}  // namespace
+
+int UIGuildTabWnd::TabAt(int x) {
+  if (x > 395) return 6;
+  return x / kTabWidth < 5 ? x / kTabWidth : 5;
+}
+
+bool UIGuildTabWnd::TabAllowed(int index) {
+  if (index < 0 || index > 6 || kTabBits[index] < 0) return false;
+  return kTabBits[index] == 0 || g_guildInfo.m_menuFlags == -1 ||
+         (g_guildInfo.m_menuFlags & kTabBits[index]) != 0;
+}
+
+void UIGuildTabWnd::CreateTabBar() {
+  if (m_tabLabel[0]) return;
+  if (g_guildInfo.m_menuFlags == -1) SendCurModeMsg(MM_REQ_GUILD_014D);
+  for (int i = 0; i < kTabCount; ++i) {
+    auto* label = new UIStaticText();
+    label->Create(62, 15);
+    label->FitText(MsgStr(kFirstTabMsg + i));
+    label->Move(3 + kTabWidth * i, 22);
+    AddChild(label);
+    m_tabLabel[i] = label;
+  }
+  AddTitleButton(this, "close", m_w - 14, 3, ID_CLOSE, "Alt+G");
+}
+
+void UIGuildTabWnd::OnDraw() {
+  ClearSurface(kUIColorKey);
+  FillRect(0, 17, m_w, 24, SkinColorRef(10, 2));
+  for (int i = 0; i < kTabCount; ++i)
+    FillRect(1 + kTabWidth * i, 18, 64, 23,
+             SkinColorRef(i == GetTabIndex() ? 2 : 14, i == GetTabIndex() ? 2 : 6));
+  DrawTitleBar(0, "");
+  FillRect(0, kBodyTop, m_w, m_h - kBodyTop, SkinColorRef(14, 6));
+  FillRect(1, kBodyTop, m_w - 2, m_h - kBodyTop, SkinColorRef(2, 2));
+  DrawButtonBar(2);
+}
+
+void UIGuildTabWnd::OnLBtnDown(int x, int y) {
+  if (y <= 16) {
+    UIFrameWnd::OnLBtnDown(x, y);
+    return;
+  }
+  if (y > kBodyTop) return;
+  const int index = TabAt(x);
+  if (index != GetTabIndex()) SendMsg(this, UM_GUILD_SELECTTAB, index, 0, 0, 0);
+}
+
+void UIGuildTabWnd::StoreInfo() {
+  if (!m_wndInfo) return;
+  m_wndInfo->x = m_x, m_wndInfo->y = m_y, m_wndInfo->w = m_w, m_wndInfo->h = m_h;
+  m_wndInfo->curTab = GetTabIndex();
+}
+
+intptr_t UIGuildTabWnd::SendMsg(UIWindow* sender, int message, intptr_t v1, intptr_t v2, intptr_t v3,
+                                intptr_t v4) {
+  switch (message) {
+    case UM_SETWNDINFO:
+      m_wndInfo = reinterpret_cast<UIWndInfo*>(v1);
+      if (!m_wndInfo) return 0;
+      ApplyWndInfo(WI_GUILD, m_wndInfo, g_windowMgr.GetRendererWidth(), g_windowMgr.GetRendererHeight());
+      Move(m_wndInfo->x, m_wndInfo->y);
+      return 0;
+    case UM_REFRESH:
+      InvalidateAll();
+      return 0;
+    case UM_GUILD_SELECTTAB: {
+      const int index = static_cast<int>(v1);
+      if (!TabAllowed(index)) return 0;
+      g_windowMgr.DeleteWindow(WID_GUILD_TABS);
+      g_windowMgr.MakeWindow(WID_GUILD_INFO + index);
+      return 0;
+    }
+    case UM_COMMAND:
+      if (v1 == ID_CLOSE) {
+        g_windowMgr.DeleteWindow(WID_GUILD_TABS);
+        return 0;
+      }
+      return UIFrameWnd::SendMsg(sender, message, v1, v2, v3, v4);
+    default:
+      return UIFrameWnd::SendMsg(sender, message, v1, v2, v3, v4);
+  }
+}
