@@ -2,6 +2,7 @@
 // loop.
 #include "FuzzBoxes.h"
 #include "TestServer.h"
+#include "ZoneCompanions.h"
 #include "ZoneGround.h"
 #include "ZoneItems.h"
 #include "ZonePackets.h"
@@ -145,6 +146,8 @@ std::vector<uint8_t> WriterPackets() {
   for (auto layout : {testserver::ListLayout::Value, testserver::ListLayout::Color})
     for (const auto& packet : inventory.AllPackets(layout, kPlayer)) Append(s, packet);
   for (const auto& packet : inventory.LevelUp()) Append(s, packet);
+  // The quest log, the companions, their feeding and talk, and the windows the server opens.
+  for (const auto& packet : testserver::CompanionSamples()) Append(s, packet);
   Append(s, reply::ActorVanish(testserver::kSceneMonsterB, 1));
   Append(s, reply::ActorVanish(testserver::kSceneWalker, 0));
   Append(s, reply::ActorVanish(testserver::kSceneMonsterA, 3));

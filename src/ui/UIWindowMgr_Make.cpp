@@ -35,6 +35,7 @@
 #include "ui/windows/general/UIItemParamChangeDisplayWnd.h"
 #include "ui/windows/general/UIMemorialDunWnd.h"
 #include "ui/windows/general/UIMinimapZoomWnd.h"
+#include "ui/windows/general/UIMonsterInfoWnd.h"
 #include "ui/windows/general/UINpcInputNumberWnd.h"
 #include "ui/windows/general/UISayDialogWnd.h"
 #include "ui/windows/general/UISkillNameChangeWnd.h"
@@ -468,6 +469,8 @@ UIWindow* MakeClassWindow(int id) {
       return new UIBookWnd();
     case WID_MEMORIAL_DUN:
       return new UIMemorialDunWnd();
+    case WID_MONSTER_INFO:
+      return new UIMonsterInfoWnd();
     default:
       return nullptr;
   }

@@ -13,6 +13,7 @@
 #include "ui/windows/general/UIStatusWnd.h"
 #include "ui/windows/items/UIItemDropCntWnd.h"
 #include "ui/windows/items/UIItemWnd.h"
+#include "ui/windows/items/UIQuestWnd.h"
 
 #include <functional>
 
@@ -321,6 +322,33 @@ TEST_F(ItemWindowsTest, AFullInventoryScrollsAndRefusesMorePickUps) {
     ASSERT_GE(chat->lines.size(), 2u);
     EXPECT_EQ(chat->lines[chat->lines.size() - 2].text, MsgStr(220));
     EXPECT_EQ(chat->lines.back().text, MsgStr(52));
+  });
+}
+
+// The quest list's right click: the quest id and the flag asked for, read at the server; the record waits
+// for the server's answer.
+TEST_F(ItemWindowsTest, ARightClickOnAQuestAsksTheServerToSwitchItsFlag) {
+  InGame([&](BodyGameMode&) {
+    g_session.m_quests.clear();
+    for (uint8_t active : {1, 0}) {
+      QuestInfo q;
+      q.m_questId = 7101, q.m_isActive = active;
+      g_session.UpdateQuest(q);
+      auto* list = dynamic_cast<UIQuestWnd*>(g_windowMgr.MakeWindow(WID_QUEST));
+      ASSERT_TRUE(list);
+      list->SendMsg(nullptr, UM_TAB_SELECTED, 2, 0, 0, 0);  // every quest
+      list->OnRBtnDown(150, 25);
+      const auto sent = Drain();
+      ASSERT_EQ(sent.size(), 1u);
+      EXPECT_EQ(sent[0].id, 0x02b6);
+      const Fields f = testserver::DecodeZoneRequest(sent[0]);
+      EXPECT_EQ(f.count("error"), 0u);
+      EXPECT_EQ(f.at("quest"), "7101");
+      EXPECT_EQ(f.at("active"), active == 1 ? "0" : "1");
+      EXPECT_EQ(g_session.m_quests.back().m_isActive, active);
+      g_windowMgr.DeleteWindow(WID_QUEST);
+    }
+    g_session.m_quests.clear();
   });
 }
 

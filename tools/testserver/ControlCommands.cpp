@@ -229,12 +229,16 @@ std::string ExpectCompanion(Deployment& servers, ControlState& state, const std:
 }
 
 // The zone's packets of the companion, quest and server-window families: "pet-egg" offers the sample egg,
-// "quests" sends the sample quest log, "all" plays one packet of every id.
+// "quests" sends the sample quest log, "monster-info" the sample monster's report, "all" plays one packet
+// of every id.
 std::string Companions(Deployment& servers, ControlState&, const std::vector<std::string>& args) {
-  if (args.size() != 1 || (args[0] != "pet-egg" && args[0] != "quests" && args[0] != "all")) return {};
-  const auto packets = args[0] == "all"      ? CompanionSamples()
-                       : args[0] == "quests" ? SampleQuestLog()
-                                             : PetEggOffer();
+  if (args.size() != 1 ||
+      (args[0] != "pet-egg" && args[0] != "quests" && args[0] != "monster-info" && args[0] != "all"))
+    return {};
+  const auto packets = args[0] == "all"            ? CompanionSamples()
+                       : args[0] == "quests"       ? SampleQuestLog()
+                       : args[0] == "monster-info" ? MonsterReport()
+                                                   : PetEggOffer();
   for (const auto& p : packets) servers.zone.Script(p);
   return "companions " + args[0] + ": " + std::to_string(packets.size()) + " packets";
 }
@@ -305,7 +309,7 @@ const std::vector<ControlCommand>& ControlCommands() {
         // The zone took a companion request (tools/testserver/ZoneCompanions.cpp).
         {"expect-companion", "REQUEST [SECONDS]", ExpectCompanion},
         // The companion, quest and server-window packets: the egg list, or one packet of every id.
-        {"companions", "pet-egg|quests|all", Companions},
+        {"companions", "pet-egg|quests|monster-info|all", Companions},
         // The zone drops the client with a reset, without a packet, when the client next sends a chat line.
         {"reset-zone", "", ResetZone},
         // Answers "sync" once every command before it is done (the driver's last line).

@@ -232,6 +232,8 @@ std::vector<std::vector<uint8_t>> AnswerCompanionRequest(const ClientPacket& p, 
 
 std::vector<std::vector<uint8_t>> PetEggOffer() { return {reply::PetEggList({kSampleEggIndex})}; }
 
+std::vector<std::vector<uint8_t>> MonsterReport() { return {reply::MonsterInfo(SampleMonsterInfo())}; }
+
 std::vector<std::vector<uint8_t>> SampleQuestLog() {
   const std::vector<QuestEntry> quests = SampleQuests();
   return {reply::QuestList(quests), reply::QuestDetails(quests)};

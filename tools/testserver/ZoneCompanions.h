@@ -88,6 +88,8 @@ std::vector<std::vector<uint8_t>> AnswerCompanionRequest(const ClientPacket& p, 
 // The "pet-egg" command: the egg list with the sample egg's inventory index.
 std::vector<std::vector<uint8_t>> PetEggOffer();
 // The "quests" command: the sample quest log, its list and its details.
+// The "monster-info" command: the sample monster's report, which opens the monster info window.
+std::vector<std::vector<uint8_t>> MonsterReport();
 std::vector<std::vector<uint8_t>> SampleQuestLog();
 
 // One packet of every id above, with sample values: the test server's "play companions" and the seeds of

@@ -229,6 +229,7 @@ const std::vector<Layout>& Layouts() {
       {0x0237, 2, {}},
       {0x023f, 2, {}},
       {0x022d, 5, {}},
+      {0x02b6, 7, {{"quest", 2, 4, Kind::U32}, {"active", 6, 1, Kind::U8}}},
       // The companions' orders from their AI scripts.
       {0x0232, 9, {{"aid", 2, 4, Kind::U32}, {"cell", 6, 3, Kind::Cell}}},
       {0x0233, 11, {{"aid", 2, 4, Kind::U32}, {"target", 6, 4, Kind::U32}, {"action", 10, 1, Kind::U8}}},

@@ -109,8 +109,12 @@ void CGameMode::Zc_PetChange(const uint8_t* packet, size_t length) {
       break;
     case 3:
       if (!actor) break;
-      // The accessory's sprite over the pet is not drawn yet; taking it off shows the pet's own look.
-      if (value == 0) actor->SetJobAppearance(actor->m_job);
+      // An accessory puts its own action file over the pet; taking it off shows the pet's own look.
+      if (value == 0) {
+        actor->SetJobAppearance(actor->m_job);
+      } else if (const char* act = CSession::GetPetAccessoryActName(value)) {
+        actor->SetAct(act);
+      }
       if (aid == static_cast<uint32_t>(g_session.m_petId)) {
         g_session.m_petAccessory = value;
         Redraw(WID_PET_INFO);

@@ -3,6 +3,7 @@
 #include "app/MsgIds.h"
 #include "app/MsgStr.h"
 #include "game/GameMode.h"
+#include "game/packets/PetTalkNumber.h"
 #include "net/PacketReader.h"
 #include "session/ItemInfo.h"
 #include "session/Session.h"
@@ -19,7 +20,6 @@ constexpr uint16_t kHomunFeedResultId = 0x022f;
 constexpr int kFoodMissingMsg = 591;
 constexpr uint32_t kFoodMissingColor = 0x1e1ef5, kPetTalkColor = 0xfafafa;
 constexpr int kHomunFeedMotion = 29, kHomunRefusesEmotion = 4;
-constexpr int32_t kFirstTalkNumber = 50000, kFirstAddressedTalkNumber = 90000;
 
 void AddFoodMissingLine(uint16_t foodId) {
   ItemInfo food;
@@ -65,19 +65,16 @@ void CGameMode::Zc_ActorTalkNumber(const uint8_t* packet, size_t length) {
   if (!in.Ok()) return;
   CGameActor* actor = FindActor(aid);
   if (!actor) return;
-  if (value < kFirstTalkNumber) {
+  const PetTalkNumber talk = PetTalkNumber::Decode(value);
+  if (talk.isEmotion) {
     actor->SendMsg(nullptr, AM_EMOTION, value, 0, 0);
     return;
   }
-  const bool addressed = value >= kFirstAddressedTalkNumber;
-  const int32_t n = value - (addressed ? kFirstAddressedTalkNumber : kFirstTalkNumber);
-  const int32_t hunger = n % 10, event = (n / 10) % 10;
-  const int32_t job = 1000 + 100 * ((n / 10000) % 10) + 10 * ((n / 1000) % 10) + (n / 100) % 10;
   char text[256] = {};
-  g_session.GetPetTalk(job, hunger, event, text, sizeof text);
+  g_session.GetPetTalk(talk.job, talk.hunger, talk.event, text, sizeof text);
   if (!text[0]) return;
   char line[320] = {};
-  g_session.FormatTalkLine(text, line, sizeof line, aid, addressed);
+  g_session.FormatTalkLine(text, line, sizeof line, aid, talk.addressed);
   if (!line[0]) return;
   actor->SendMsg(nullptr, AM_SAY, reinterpret_cast<intptr_t>(line), 0, 0);
   if (!g_session.m_isNoTalkMsg && !g_session.m_isNoTalkMsg2) AddChatLine(line, kPetTalkColor);

@@ -2,8 +2,10 @@
 // to the session, and how they treat values and counts beyond their packets.
 #include "ZoneCompanions.h"
 #include "ZonePacketFixture.h"
+#include "game/packets/PetTalkNumber.h"
 #include "platform/CodePage.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/general/UIMonsterInfoWnd.h"
 #include "ui/windows/social/UIBookWnd.h"
 
 #include <functional>
@@ -207,10 +209,29 @@ TEST_F(CompanionPacketsTest, AFailedFeedingNamesTheFoodAndABookOutsideTheFolderI
 }
 
 TEST_F(CompanionPacketsTest, MonsterInfoOpensItsWindowButForTheClassesWithoutInformation) {
+  auto monsterWindows = [] {
+    std::vector<UIMonsterInfoWnd*> out;
+    for (UIWindow* w : g_windowMgr.GetWindows())
+      if (auto* info = dynamic_cast<UIMonsterInfoWnd*>(w)) out.push_back(info);
+    return out;
+  };
   auto info = testserver::SampleMonsterInfo();
   info.job = 1286;
   Play(reply::MonsterInfo(info));
-  EXPECT_FALSE(g_windowMgr.FindWindow(WID_MONSTER_INFO));
+  EXPECT_TRUE(monsterWindows().empty());
+  // Every other report opens a window of its own with its copy.
+  info = testserver::SampleMonsterInfo();
+  Play(reply::MonsterInfo(info));
+  info.job = 1002, info.hp = 70000;
+  Play(reply::MonsterInfo(info));
+  const auto shown = monsterWindows();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0]->GetHp(), 55);
+  EXPECT_EQ(shown[1]->GetMonsterClass(), 1002);
+  EXPECT_EQ(shown[1]->GetHp(), 70000);
+  EXPECT_EQ(shown[1]->GetElement(), 21);
+  for (UIMonsterInfoWnd* w : shown) g_windowMgr.PostDelete(w);
+  g_windowMgr.ProcessInput();
   // A typed confirmation and a proposal ask their windows; the proposal's ids wait for the answer.
   Play(reply::TypedConfirm(10));
   EXPECT_TRUE(g_windowMgr.FindWindow(WID_TYPED_CONFIRM));
@@ -218,6 +239,47 @@ TEST_F(CompanionPacketsTest, MonsterInfoOpensItsWindowButForTheClassesWithoutInf
   EXPECT_TRUE(g_windowMgr.FindWindow(WID_PROPOSAL_ACCEPT));
   g_windowMgr.DeleteWindow(WID_TYPED_CONFIRM);
   g_windowMgr.DeleteWindow(WID_PROPOSAL_ACCEPT);
+}
+
+TEST_F(CompanionPacketsTest, AnAccessoryIsKeptForThePetInTheWorldAndTakingItOffShowsItsOwnLook) {
+  EnterMonster(testserver::kSamplePet, 1011);
+  Play(reply::PetChange(0, testserver::kSamplePet, 0));
+  CGameActor* pet = Actor(testserver::kSamplePet);
+  ASSERT_TRUE(pet);
+  auto act = [pet] { return std::string(pet->GetActName() ? pet->GetActName() : ""); };
+  const std::string own = act();
+  // The fixture has no sprite files: what is checked is the record and the look that comes back.
+  Play(reply::PetChange(3, testserver::kSamplePet, 10013));
+  EXPECT_EQ(g_session.m_petAccessory, 10013);
+  Play(reply::PetChange(3, testserver::kSamplePet, 0));
+  EXPECT_EQ(g_session.m_petAccessory, 0);
+  EXPECT_EQ(act(), own);
+  // Without the actor in the world the change is not stored.
+  Play(reply::PetChange(3, testserver::kSamplePet + 1, 10013));
+  EXPECT_EQ(g_session.m_petAccessory, 0);
+}
+
+TEST_F(CompanionPacketsTest, TalkNumbersDecodeIntoPetClassHungerWordAndEvent) {
+  struct Case {
+    int32_t number;
+    bool emotion, addressed;
+    int32_t job, hunger, event;
+  } cases[] = {
+      {49999, true, false, 0, 0, 0},         {-5, true, false, 0, 0, 0},
+      {50000, false, false, 1000, 0, 0},     {51234, false, false, 1012, 4, 3},
+      {51102, false, false, 1011, 2, 0},     {89999, false, false, 1399, 9, 9},
+      {90000, false, true, 1000, 0, 0},      {91123, false, true, 1011, 3, 2},
+      {2147483647, false, true, 1936, 7, 4},
+  };
+  for (const Case& c : cases) {
+    const PetTalkNumber t = PetTalkNumber::Decode(c.number);
+    EXPECT_EQ(t.isEmotion, c.emotion) << c.number;
+    if (c.emotion) continue;
+    EXPECT_EQ(t.addressed, c.addressed) << c.number;
+    EXPECT_EQ(t.job, c.job) << c.number;
+    EXPECT_EQ(t.hunger, c.hunger) << c.number;
+    EXPECT_EQ(t.event, c.event) << c.number;
+  }
 }
 
 }  // namespace
