@@ -338,8 +338,8 @@ void CPc::DrawLayer(LayerPass& pass, int layer, int position, const CActRes& act
   LayerOffset(layer, action, multiFrame ? m_curMotion : frame, motion, ox, oy);
   const SpriteAnchor& a = pass.anchor;
   SpriteQuad q;
-  if (!SpriteClipEdges(clip, *img, m_zoom * a.s * EffectScaleFactor(*this), static_cast<float>(ox),
-                       static_cast<float>(oy), a, clip.mirror & 1, q))
+  if (!SpriteClipEdges(clip, *img, m_zoom * a.s, static_cast<float>(ox), static_cast<float>(oy), a,
+                       clip.mirror & 1, q))
     return;
   MoveUp(q, pass.bob);
   SquashByEffect(q.top, q.bottom);
@@ -476,9 +476,7 @@ void CPc::DrawBodyOnly(const C3dMatrix& view, int /*copy*/) {
       if (clip.sprIndex == -1) continue;
       const SprImage* img = spr->GetImage(clip.sprKind, clip.sprIndex);
       SpriteQuad q;
-      if (!img ||
-          !SpriteClipEdges(clip, *img, m_zoom * a.s * EffectScaleFactor(*this), 0, 0, a, clip.mirror & 1, q))
-        continue;
+      if (!img || !SpriteClipEdges(clip, *img, m_zoom * a.s, 0, 0, a, clip.mirror & 1, q)) continue;
       SquashByEffect(q.top, q.bottom);
       LayerDepth(q, a, drawn, *this);
       q.color = LayerColor(clip, factors, *this);

@@ -189,7 +189,6 @@ class CRenderObject : public CGameObject {
   uint8_t m_colorLayerLevel = 0;
   uint16_t m_bobAngle = 0;
   uint8_t m_bobAmplitude = 0;
-  uint8_t m_footprintLevel = 0;  // the counter beside bit 0x8000 (second-kind footprints)
 
  protected:
   CSprRes* m_spr = nullptr;  // locked while held

@@ -189,8 +189,8 @@ bool CRenderObject::PlaceClip(const CSprRes& spr, const CSprClip& clip, const Cl
                               const float (&factors)[4], SpriteQuad& q) const {
   const SprImage* img = spr.GetImage(clip.sprKind, clip.sprIndex);
   if (!img) return false;
-  if (!SpriteClipEdges(clip, *img, m_zoom * place.anchor.s * EffectScaleFactor(*this), place.ox, place.oy,
-                       place.anchor, clip.mirror & 1, q))
+  if (!SpriteClipEdges(clip, *img, m_zoom * place.anchor.s, place.ox, place.oy, place.anchor, clip.mirror & 1,
+                       q))
     return false;
   if (place.squash) SquashByEffect(q.top, q.bottom);
   SetClipDepth(q, place.anchor, place.index);

@@ -24,6 +24,7 @@ namespace {
 constexpr int kSoundRange = 250;
 constexpr int kSoundFullRange = 40;
 EffectSoundProbe g_soundProbe = nullptr;
+ViewEffectProbe g_viewProbe = nullptr;
 }  // namespace
 
 void SetEffectSoundProbe(EffectSoundProbe probe) { g_soundProbe = probe; }
@@ -63,7 +64,10 @@ void PlaySoundAtListener(const CEffect& effect, const char* name, float y) {
   PlayWave(name, 0, y, 0, kSoundRange, kSoundFullRange, 1.0f);
 }
 
+void SetViewEffectProbe(ViewEffectProbe probe) { g_viewProbe = probe; }
+
 void ShakeCamera(int value) {
+  if (g_viewProbe) g_viewProbe(value);
   if (CMode* mode = g_modeMgr.GetGameMode()) mode->SendMsg(MM_VIEW_EFFECT_ENABLE, value, 0, 0);
 }
 

@@ -32,6 +32,9 @@ const char* EffectFileName(const char* utf8);
 void PlaySoundAtListener(const CEffect& effect, const char* name, float y = 0);
 // Asks the running game mode for a camera shake: 0 a long one, 1 a short one.
 void ShakeCamera(int value);
+// Called with each view effect asked for (tests watch it). Null: nobody.
+using ViewEffectProbe = void (*)(int value);
+void SetViewEffectProbe(ViewEffectProbe probe);
 // The owner's facing turned to the effect's way: 180 minus its current
 // facing, cut toward zero, plus 360 when negative; 180 without an owner.
 int OwnerFacingAngle(const CEffect& effect);

@@ -584,7 +584,7 @@ bool StepCues(CEffect& e) {
   for (const SoundCue& c : CuesOf(kSounds, id))
     if (c.frame == e.m_frame) SoundOnFrame(e, c.frame, EffectFileName(c.name), c.y, c.place);
   for (const ViewCue& c : CuesOf(kViews, id))
-    if (InWindow(e.m_frame, c.first, c.last, c.every)) RequestViewEffect(c.value);
+    if (InWindow(e.m_frame, c.first, c.last, c.every)) ShakeCamera(c.value);
   for (const DrawModeCue& c : CuesOf(kDrawModes, id)) RunDrawMode(e, c);
   for (const TintCue& c : CuesOf(kTints, id)) RunTint(e, c);
   return true;

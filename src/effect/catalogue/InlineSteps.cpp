@@ -15,16 +15,7 @@ namespace {
 constexpr int kWhite = 255;
 constexpr uint32_t kAdditiveBit = 0x1;
 constexpr uint32_t kPulseBit = 0x8;
-ViewEffectProbe g_viewProbe = nullptr;
 }  // namespace
-
-void SoundAtListener(CEffect& effect, const char* name, float y) {
-  // The effect stands on the listener for the call, so the sound's offset is zero.
-  const vector3d saved = effect.m_pos;
-  if (const CLocalPlayer* player = GetEffectPlayer()) effect.m_pos = player->m_pos;
-  PlaySoundAtEffect(effect, name, y);
-  effect.m_pos = saved;
-}
 
 void SoundOnFrame(CEffect& effect, int frame, const char* name, float y, SoundPlace place) {
   if (effect.m_frame != frame) return;
@@ -37,16 +28,9 @@ void SoundOnFrame(CEffect& effect, int frame, const char* name, float y, SoundPl
       PlaySoundAtEffect(effect, name, y);
       break;
     case SoundPlace::kListener:
-      SoundAtListener(effect, name, y);
+      PlaySoundAtListener(effect, name, y);
       break;
   }
-}
-
-void SetViewEffectProbe(ViewEffectProbe probe) { g_viewProbe = probe; }
-
-void RequestViewEffect(int value) {
-  if (g_viewProbe) g_viewProbe(value);
-  if (CMode* mode = g_modeMgr.GetGameMode()) mode->SendMsg(MM_VIEW_EFFECT_ENABLE, value, 0, 0);
 }
 
 void TintOwner(CEffect& effect, int red, int green, int blue) {

@@ -33,15 +33,6 @@ enum class SoundPlace : uint8_t { kOwner, kEffect, kListener };
 // Plays name on the frame given (m_frame), at the place given, height y.
 void SoundOnFrame(CEffect& effect, int frame, const char* name, float y = 0,
                   SoundPlace place = SoundPlace::kOwner);
-// Plays name now at the listener's own place (x and z 0), height y.
-void SoundAtListener(CEffect& effect, const char* name, float y = 0);
-
-// Asks the running game mode for the view effect of value (0: a 650 ms
-// camera shake, 1: a 200 ms one); nothing without a game mode.
-void RequestViewEffect(int value);
-// Called with each view effect asked for (tests watch it). Null: nobody.
-using ViewEffectProbe = void (*)(int value);
-void SetViewEffectProbe(ViewEffectProbe probe);
 
 // The owner's colour, its alpha kept.
 void TintOwner(CEffect& effect, int red, int green, int blue);

@@ -40,7 +40,7 @@ void Bursts(CEffect& e, int left, int right) {
 void YellowGlow(CEffect& e, bool withSound) {
   const int f = e.m_frame;
   if (f == 44) {
-    ShakeCamera();
+    ShakeCamera(0);
     if (withSound) {
       FollowOwner(e);
       PlaySoundAtEffect(e, EffectFileName("effect\\게항겐품.wav"));

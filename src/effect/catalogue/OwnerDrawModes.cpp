@@ -189,38 +189,3 @@ void PlaySoundAtOwner(CEffect& effect, const char* name) {
   FollowOwner(effect);
   PlaySoundAtEffect(effect, name);
 }
-
-void PlaySoundAtListener(CEffect& effect, const char* name, float y) {
-  // Placed at the player for the call, the sound has no offset from the listener; the effect stays where it
-  // was (its pieces follow it).
-  const vector3d at = effect.m_pos;
-  if (const CLocalPlayer* player = GetEffectPlayer()) effect.m_pos = player->m_pos;
-  PlaySoundAtEffect(effect, name, y);
-  effect.m_pos = at;
-}
-
-void ShakeCamera() {
-  if (CMode* mode = g_modeMgr.GetGameMode()) mode->SendMsg(MM_VIEW_EFFECT_ENABLE, 0, 0, 0);
-}
-
-bool AddOwnerDrawBit(CEffect& effect, uint32_t bit) {
-  if (!effect.m_owner || (effect.m_owner->m_effectState & bit)) return false;
-  effect.m_owner->m_effectState |= bit;
-  return true;
-}
-
-void TintOwner(CEffect& effect, int red, int green, int blue) {
-  if (effect.m_owner) effect.m_owner->SetArgb(-1, red, green, blue);
-}
-
-void FlickerOwner(CEffect& effect, int first, int last, int red, int green, int blue, bool pulse) {
-  const int f = effect.m_frame;
-  if (f < first || f > last) return;
-  if (pulse) AddOwnerDrawBit(effect, kEffGlow);
-  if (f % 2 == 0) {
-    AddOwnerDrawBit(effect, kEffAdditive);
-    TintOwner(effect, red, green, blue);
-  } else {
-    TintOwner(effect, 255, 255, 255);
-  }
-}

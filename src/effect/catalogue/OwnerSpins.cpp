@@ -24,7 +24,7 @@ void TurnOwner(CEffect& e, float degrees) {
 bool WhirlWithShake(CEffect& e) {
   const int f = e.m_frame;
   if (!e.m_owner) return true;
-  if (f == 30) ShakeCamera();
+  if (f == 30) ShakeCamera(0);
   if (f >= 30 && f <= 54) TurnOwner(e, 30);
   if (f >= 30 && f <= 50 && f % 10 < 5) AddOwnerDrawBit(e, kEffAdditive);
   return true;

@@ -240,7 +240,7 @@ bool SkillSpriteCase(CEffect& e) {
     SetupSkillSprite(e, c.number);
     if (c.effectId == kQuakeId)
       for (int f : kQuakeShakes)
-        if (e.m_frame == f) ShakeCamera();
+        if (e.m_frame == f) ShakeCamera(0);
     if (c.effectId == kPassId) e.UpdateAniClip(0, -80, 0);
     break;
   }

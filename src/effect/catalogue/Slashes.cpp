@@ -195,7 +195,7 @@ bool AimedSlashes(CEffect& e) {
   SetupAimedSlash(e, 1);
   const int f = e.m_frame;
   if (f == 44) {
-    ShakeCamera();
+    ShakeCamera(0);
     FollowOwner(e);
     PlaySoundAtEffect(e, EffectFileName("effect\\게항겐품.wav"));
   }

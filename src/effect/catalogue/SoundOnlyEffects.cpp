@@ -26,7 +26,7 @@ constexpr int kShakeEvery = 5;
 constexpr int kShakeFrames = 100;
 
 bool SteadyShake(CEffect& e) {
-  if (e.m_frame < kShakeFrames && e.m_frame % kShakeEvery == 0) ShakeCamera();
+  if (e.m_frame < kShakeFrames && e.m_frame % kShakeEvery == 0) ShakeCamera(0);
   return true;
 }
 

@@ -83,7 +83,7 @@ bool DeepeningBlue(CEffect& e) {
 bool RandomBlinkWithShake(CEffect& e) {
   const int f = e.m_frame;
   if (f == 25) PlaySoundAtOwner(e, EffectFileName("effect\\루뱀 즌규넝.wav"));
-  if (f == 30) ShakeCamera();
+  if (f == 30) ShakeCamera(0);
   if (InWindow(f, 30, 60)) {
     AddOwnerDrawBit(e, kEffAdditive);
     RandomTint(e);

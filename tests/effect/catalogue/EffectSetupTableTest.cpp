@@ -7,10 +7,22 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Listed(const std::vector<int>& ids) {
+  std::string s;
+  for (int id : ids) s += std::to_string(id) + " ";
+  return s;
+}
+
+}  // namespace
+
 TEST(EffectSetupTableTest, NoIdOrKindHasTwoRows) {
-  EXPECT_TRUE(DoubledEffectSetupIds().empty())
-      << "first doubled effect id " << DoubledEffectSetupIds().front();
-  EXPECT_TRUE(DoubledPrimKinds().empty()) << "first doubled primitive kind " << DoubledPrimKinds().front();
+  EXPECT_EQ(Listed(DoubledEffectSetupIds()), "") << "effect ids with two rows";
+  EXPECT_EQ(Listed(DoubledPrimKinds()), "") << "primitive kinds with two rows";
 }
 
 TEST(EffectSetupTableTest, IdsOutsideTheRangeHaveNoSetup) {
