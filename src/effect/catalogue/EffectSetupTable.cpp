@@ -14,6 +14,7 @@
 // Hits, casting, heals, bolts, bursts, spikes, beams, orbs, pillars, rings, tints, ambience.
 
 // Sprite particles, pictures, clouds, waterfalls, flashes, rays, portals, coins, weather, ground pictures.
+#include "effect/catalogue/PictureEffects.h"
 #include "effect/catalogue/SpriteParticleEffects.h"
 
 // Slashes, line bursts, waves, shields, portals, strands, sprites, footprints, draw modes, sounds, silent
@@ -120,7 +121,7 @@ const std::span<const EffectSetupRow> kFamilies[] = {
 
     // Sprite particles, pictures, clouds, waterfalls, flashes, rays, portals, coins, weather, ground
     // pictures.
-    SpriteParticleSetupRows(),
+    SpriteParticleSetupRows(), PictureSetupRows(),
 
     // Slashes, line bursts, waves, shields, portals, strands, sprites, footprints, draw modes, sounds, silent
     // ids.
