@@ -59,6 +59,19 @@ constexpr const char* kTextures[] = {
     "유저인터페이스\\item\\수리검.bmp",
     "유저인터페이스\\item\\술푱뉼_독.bmp",
     "유저인터페이스\\item\\헹소_홍렌.bmp",
+    // Clouds, swirls and the rise.
+    "effect\\cloud11.tga",
+    "effect\\ac_center2.tga",
+    // Waterfalls.
+    "effect\\waterfall11.tga",
+    "effect\\waterfall12.tga",
+    "effect\\waterfall13.tga",
+    "effect\\waterfall31.tga",
+    "effect\\waterfall32.tga",
+    "effect\\waterfall33.tga",
+    "effect\\alpha_down.tga",
+    "effect\\waterp1.tga",
+    "effect\\freeze_a_small.bmp",
 };
 
 constexpr const char* kSounds[] = {
@@ -70,6 +83,8 @@ constexpr const char* kSounds[] = {
     "effect\\프레셔.wav",
     "effect\\kz_akuvuz.wav",
     "_heal_effect.wav",
+    "effect\\살타 노미휼.wav",
+    "effect\\EF_NemOmerete.wav",
 };
 
 }  // namespace

@@ -14,8 +14,10 @@
 // Hits, casting, heals, bolts, bursts, spikes, beams, orbs, pillars, rings, tints, ambience.
 
 // Sprite particles, pictures, clouds, waterfalls, flashes, rays, portals, coins, weather, ground pictures.
+#include "effect/catalogue/CloudPuffs.h"
 #include "effect/catalogue/PictureEffects.h"
 #include "effect/catalogue/SpriteParticleEffects.h"
+#include "effect/catalogue/Waterfalls.h"
 
 // Slashes, line bursts, waves, shields, portals, strands, sprites, footprints, draw modes, sounds, silent
 // ids.
@@ -121,7 +123,10 @@ const std::span<const EffectSetupRow> kFamilies[] = {
 
     // Sprite particles, pictures, clouds, waterfalls, flashes, rays, portals, coins, weather, ground
     // pictures.
-    SpriteParticleSetupRows(), PictureSetupRows(),
+    SpriteParticleSetupRows(),  // petals, ghosts, angels
+    PictureSetupRows(),         // icons, thrown items
+    CloudPuffSetupRows(),       // puffs, swirls, the rise
+    WaterfallSetupRows(),       // waterfalls
 
     // Slashes, line bursts, waves, shields, portals, strands, sprites, footprints, draw modes, sounds, silent
     // ids.
