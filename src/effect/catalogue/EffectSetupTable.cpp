@@ -16,6 +16,7 @@
 // Sprite particles, pictures, clouds, waterfalls, flashes, rays, portals, coins, weather, ground pictures.
 #include "effect/catalogue/CloudPuffs.h"
 #include "effect/catalogue/PictureEffects.h"
+#include "effect/catalogue/RingPulses.h"
 #include "effect/catalogue/SpriteParticleEffects.h"
 #include "effect/catalogue/Waterfalls.h"
 
@@ -127,6 +128,7 @@ const std::span<const EffectSetupRow> kFamilies[] = {
     PictureSetupRows(),         // icons, thrown items
     CloudPuffSetupRows(),       // puffs, swirls, the rise
     WaterfallSetupRows(),       // waterfalls
+    RingPulseSetupRows(),       // auras and radial flashes
 
     // Slashes, line bursts, waves, shields, portals, strands, sprites, footprints, draw modes, sounds, silent
     // ids.

@@ -4,6 +4,7 @@
 
 #include "effect/Effect.h"
 #include "effect/catalogue/CatalogueFrame.h"
+#include "effect/catalogue/RingPulses.h"
 #include "effect/primitives/EffectPrimitive.h"
 #include "res/3dAttr.h"
 #include "session/SkillInfo.h"
@@ -136,6 +137,15 @@ bool Case799(CEffect& e) {
   return true;
 }
 
+bool Case503(CEffect& e) {
+  FollowOwner(e);
+  if (e.m_frame == 0) PlaySoundAtEffect(e, EffectFileName("effect\\T_캐스팅.wav"));
+  if (e.m_frame == 145) PlaySoundAtEffect(e, EffectFileName("effect\\T_영혼.wav"), -50);
+  SetupGlowPillar(e, "effect\\whitelight.tga");
+  SetupSoulLetters(e);
+  return true;
+}
+
 bool Case539(CEffect& e) {
   ThrownCase(e, "유저인터페이스\\item\\화염병.bmp", 10);
   ThrownCase(e, "유저인터페이스\\item\\염산병.bmp", 11);
@@ -172,6 +182,7 @@ constexpr EffectSetupRow kRows[] = {
      {[](CEffect& e) { return PotionCase(e, "유저인터페이스\\쿄룸토눙엔포션.bmp", 2, 2); }, kLivesItsLife}},
     {499,
      {[](CEffect& e) { return PotionCase(e, "유저인터페이스\\테사톨눙엔포션.bmp", 3, 0); }, kLivesItsLife}},
+    {503, {&Case503, kLivesItsLife}},
     {520,
      {[](CEffect& e) { return SetupBoomerangTrail(e, "effect\\kertub_agabadebe.bmp"), true; },
       kLivesItsLife}},
@@ -224,6 +235,35 @@ void SetupItemIcon(CEffect& e, const char* name, int16_t spawnFrame, int16_t var
   el.radius = named ? (variant == 3 ? 7.0f : 18.0f) : 5.0f;
   el.value[0] = named ? 0.0f : 1.0f;
   el.flag[4] = named ? 1 : 4;
+}
+
+void SetupSoulLetters(CEffect& e) {
+  FollowOwner(e);
+  if (e.m_frame != 1 && e.m_frame != 21) return;
+  const bool first = e.m_frame == 1;
+  static constexpr const char* kFirst[4] = {"effect\\soul_l.tga", "effect\\soul_u.tga", "effect\\soul_o.tga",
+                                            "effect\\soul_s.tga"};
+  static constexpr const char* kSecond[4] = {"effect\\soul_k.tga", "effect\\soul_n.tga", "effect\\soul_i.tga",
+                                             "effect\\soul_l.tga"};
+  static constexpr int32_t kFrames[2][4] = {{-60, -40, -20, 0}, {-120, -100, -80, -60}};
+  static constexpr float kHeights[2][4] = {{-4, -10, -16, -22}, {22, 16, 10, 4}};
+  CEffectPrimitive* p = SpawnPicture(e, kGlowStackKind, first ? kFirst[0] : kSecond[0]);
+  if (!p) return;
+  p->SetTextureSlots(4);
+  p->m_numTexture = 4;
+  for (int k = 0; k < 4; ++k) p->LoadTexture(k, first ? kFirst[k] : kSecond[k]);
+  const int set = first ? 0 : 1;
+  for (int i = 0; i < 4; ++i) {
+    PrimElement& el = p->m_element[i];
+    el.active = 1;
+    el.frame = kFrames[set][i];
+    el.radius = 5;
+    el.alpha = 0;
+    el.value[0] = kHeights[set][i];
+    el.flag[0] = static_cast<uint8_t>(i);
+    el.flag[4] = 2;
+    for (int k = 1; k <= 10; ++k) el.value[k] = 0;
+  }
 }
 
 void SetupScatteredItems(CEffect& e, uint8_t variant) {

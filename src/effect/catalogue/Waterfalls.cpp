@@ -29,6 +29,7 @@ CEffectPrimitive* SpawnSheet(CEffect& e, uint8_t textureSet) {
   p->m_duration = e.m_duration;
   const auto& set = kSets[textureSet == 10 ? 2 : textureSet == 1 ? 1 : 0];
   p->SetTextureSlots(3);
+  p->m_numTexture = 3;
   for (int k = 0; k < 3; ++k) p->LoadTexture(k, set[k]);
   return p;
 }
