@@ -2,6 +2,8 @@
 // ground pictures.
 #include "SampleEffectArt.h"
 
+#include <cstdio>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -100,6 +102,43 @@ constexpr const char* kTextures[] = {
     "effect\\soul_k.tga",
     "effect\\soul_n.tga",
     "effect\\soul_i.tga",
+    // Picture cards, marks, glows and orbs.
+    "effect\\thunder_center.bmp",
+    "effect\\freeze_a.bmp",
+    "effect\\success.bmp",
+    "effect\\failed.bmp",
+    "effect\\tiliz_evol##clock.bmp",
+    "effect\\구체2.bmp",
+    "effect\\구체3.bmp",
+    "effect\\구체4.bmp",
+    "effect\\구체5.bmp",
+    "effect\\구체12.bmp",
+    "effect\\구체14.bmp",
+    "effect\\구체15.bmp",
+    "effect\\glow01.bmp",
+    "effect\\glow02.bmp",
+    "effect\\glow03.bmp",
+    "effect\\glow11.bmp",
+    "effect\\glow12b .bmp",
+    "effect\\b.bmp",
+    "effect\\베놈_상태.bmp",
+    "effect\\빙결_상태.bmp",
+    "effect\\발화_상태.bmp",
+    "effect\\E9_snow.tga",
+    "effect\\E9_snow01.tga",
+    "effect\\E9_snow02.tga",
+    "effect\\E9_snow03.tga",
+};
+
+// Numbered flip-books and cards: the pattern and its first and last number.
+struct Numbered {
+  const char* pattern;
+  int first, last;
+};
+constexpr Numbered kNumbered[] = {
+    {"effect\\Tarot%02d.tga", 1, 14},       {"effect\\torch_red%02d.bmp", 1, 13},
+    {"effect\\torch_green%02d.bmp", 1, 13}, {"effect\\torch_violet%02d.bmp", 1, 13},
+    {"effect\\dust%02d.bmp", 1, 9},
 };
 
 constexpr const char* kSounds[] = {
@@ -122,6 +161,9 @@ constexpr const char* kSounds[] = {
     "effect\\피롬쳘뎌.wav",
     "effect\\T_캐스팅.wav",
     "effect\\T_영혼.wav",
+    "caramel_die.wav",
+    "effect\\EF_OruOmerete.wav",
+    "ofo_rirap_attack.wav",
 };
 
 }  // namespace
@@ -129,5 +171,11 @@ constexpr const char* kSounds[] = {
 void WriteSampleParticleEffects(const fs::path& dir) {
   for (const SpriteSample& s : kSprites) effectart::WriteEffectSprite(dir, s.name, s.motions);
   for (const char* name : kTextures) effectart::WriteEffectTexture(dir, name);
+  for (const Numbered& n : kNumbered)
+    for (int i = n.first; i <= n.last; ++i) {
+      char name[64];
+      std::snprintf(name, sizeof name, n.pattern, i);
+      effectart::WriteEffectTexture(dir, name);
+    }
   for (const char* name : kSounds) effectart::WriteEffectSound(dir, name);
 }

@@ -15,6 +15,7 @@
 
 // Sprite particles, pictures, clouds, waterfalls, flashes, rays, portals, coins, weather, ground pictures.
 #include "effect/catalogue/CloudPuffs.h"
+#include "effect/catalogue/PictureCards.h"
 #include "effect/catalogue/PictureEffects.h"
 #include "effect/catalogue/RingPulses.h"
 #include "effect/catalogue/SpriteParticleEffects.h"
@@ -129,6 +130,7 @@ const std::span<const EffectSetupRow> kFamilies[] = {
     CloudPuffSetupRows(),       // puffs, swirls, the rise
     WaterfallSetupRows(),       // waterfalls
     RingPulseSetupRows(),       // auras and radial flashes
+    PictureCardSetupRows(),     // cards, marks, flip-books
 
     // Slashes, line bursts, waves, shields, portals, strands, sprites, footprints, draw modes, sounds, silent
     // ids.

@@ -24,6 +24,7 @@ constexpr int kThrownKind = 53;
 constexpr int kGlowKind = 58;
 constexpr int kGlowStackKind = 68;
 constexpr int kConfettiKind = 78;
+constexpr int kThunderKind = 81;
 constexpr int kRisingKind = 87;
 constexpr int kPopKind = 88;
 constexpr int kCameraKind = 93;
@@ -55,17 +56,6 @@ void HiddenTrail(CEffectPrimitive& p) {
 }
 
 float GroundDistance(const vector3d& a, const vector3d& b) { return std::hypot(b.x - a.x, b.z - a.z); }
-
-// The whole degree of a ground-plane direction read from the cosine table;
-// 180 when no degree qualifies (the zero vector among them).
-int AngleFromVector(float x, float z) {
-  const float d = std::hypot(x, z);
-  if (d > 0) {
-    for (int i = 0; i <= 180; ++i)
-      if (x / d >= GetCos(i)) return z / d >= 0 ? i : (360 - i) % 360;
-  }
-  return 180;
-}
 
 std::string ItemPicture(const char* idName) {
   return std::string(EffectFileName("유저인터페이스\\item\\")) + (idName ? idName : "") + ".bmp";
@@ -209,6 +199,40 @@ constexpr EffectSetupRow kRows[] = {
 }  // namespace
 
 std::span<const EffectSetupRow> PictureSetupRows() { return kRows; }
+
+int AngleFromGroundVector(float x, float z) {
+  const float d = std::hypot(x, z);
+  if (d > 0) {
+    for (int i = 0; i <= 180; ++i)
+      if (x / d >= GetCos(i)) return z / d >= 0 ? i : (360 - i) % 360;
+  }
+  return 180;
+}
+
+void SetupThunderCenter(CEffect& e, const char* picture) {
+  FollowOwner(e);
+  if (e.m_frame != 0) return;
+  CEffectPrimitive* p = SpawnPicture(e, kThunderKind, picture);
+  if (!p) return;
+  p->SetTextureSlots(2);
+  p->m_numTexture = 2;
+  p->LoadTexture(0, picture);
+  p->LoadTexture(1, picture);
+  for (PrimElement& el : p->m_element) {
+    el.active = 1;
+    el.frame = 0;
+    el.alpha = 40;
+    el.radius = 1;
+    el.value[3] = 10;
+    el.tilt = static_cast<int16_t>(RandomIn(0, 359));
+    el.angle = static_cast<int16_t>(RandomIn(0, 359));
+    el.arc = static_cast<int16_t>(RandomIn(0, 359));
+    el.width = static_cast<float>(1 + RandomIn(0, 1));
+    const bool bright = RandomIn(0, 1) == 0;
+    el.value[0] = el.value[1] = bright ? 105.0f : 55.0f;
+    el.value[2] = bright ? 255.0f : 225.0f;
+  }
+}
 
 void SetupItemIcon(CEffect& e, const char* name, int16_t spawnFrame, int16_t variant) {
   FollowOwner(e);
@@ -463,7 +487,8 @@ void SetupShockPicture(CEffect& e, const char* picture) {
   el.alpha = 0;
   el.pos = target;
   el.arc = static_cast<int16_t>(RandomIn(0, 359));
-  el.tilt = static_cast<int16_t>((AngleFromVector(target.x - e.m_pos.x, target.z - e.m_pos.z) + 90) % 360);
+  el.tilt =
+      static_cast<int16_t>((AngleFromGroundVector(target.x - e.m_pos.x, target.z - e.m_pos.z) + 90) % 360);
 }
 
 void SetupThrownItem(CEffect& e, const char* picture, uint8_t variant) {

@@ -18,6 +18,8 @@ void SetupSoulLetters(CEffect& effect);
 void SetupScatteredItems(CEffect& effect, uint8_t variant);
 // Four pieces of confetti above the owner.
 void SetupWeddingConfetti(CEffect& effect, const char* picture);
+// Four crossed sparks of kind 81 in blue or deep blue.
+void SetupThunderCenter(CEffect& effect, const char* picture);
 // A picture turned toward the camera.
 void SetupCameraPicture(CEffect& effect, const char* picture);
 // A picture flying on a low arc to the launch point and back.
@@ -34,5 +36,9 @@ void SetupHealSparkle(CEffect& effect);
 void SetupShockPicture(CEffect& effect, const char* picture);
 // An item thrown on an arc to the launch point (variant 10 on frame 5, 11 on 10, others on 0).
 void SetupThrownItem(CEffect& effect, const char* picture, uint8_t variant);
+
+// The whole degree (0 to 359) of a ground-plane direction read from the
+// cosine table; 180 when no degree qualifies (the zero vector among them).
+int AngleFromGroundVector(float x, float z);
 
 std::span<const EffectSetupRow> PictureSetupRows();
