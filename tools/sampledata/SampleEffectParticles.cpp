@@ -128,6 +128,28 @@ constexpr const char* kTextures[] = {
     "effect\\E9_snow01.tga",
     "effect\\E9_snow02.tga",
     "effect\\E9_snow03.tga",
+    // Flash planes and ground marks.
+    "effect\\twirl_soft.bmp",
+    "effect\\thunder_ball_a.bmp",
+    "effect\\thunder_ball_b.bmp",
+    "effect\\thunder_ball_c.bmp",
+    "effect\\thunder_ball_d.bmp",
+    "effect\\thunder_ball_e.bmp",
+    "effect\\thunder_ball_f.bmp",
+    "effect\\thunder_pang.bmp",
+    "effect\\pokjuk_d.bmp",
+    "effect\\thunder_plazma_blast_a.bmp",
+    "effect\\thunder_plazma_blast_b.bmp",
+    "effect\\magic_violet.tga",
+    "effect\\magic_green.tga",
+    "effect\\water_out_a.bmp",
+    "effect\\water_out_b.bmp",
+    "effect\\water_out_c.bmp",
+    "effect\\fire_ivy.bmp",
+    "effect\\fashasha.tga",
+    "effect\\LockOn128.tga",
+    "effect\\party.tga",
+    "effect\\target3.bmp",
 };
 
 // Numbered flip-books and cards: the pattern and its first and last number.
@@ -164,6 +186,13 @@ constexpr const char* kSounds[] = {
     "caramel_die.wav",
     "effect\\EF_OruOmerete.wav",
     "ofo_rirap_attack.wav",
+    "effect\\erenka_biredupestrap.wav",
+    "effect\\feleku_waterball_chulung.wav",
+    "effect\\feleku_fire_ivy.wav",
+    "effect\\zibozu_nurememeso.wav",
+    "effect\\cru_novom uverf.wav",
+    "effect\\ANALYZE.wav",
+    "effect\\kz_ibamozulnedapu.wav",
 };
 
 }  // namespace

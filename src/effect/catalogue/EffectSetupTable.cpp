@@ -15,6 +15,7 @@
 
 // Sprite particles, pictures, clouds, waterfalls, flashes, rays, portals, coins, weather, ground pictures.
 #include "effect/catalogue/CloudPuffs.h"
+#include "effect/catalogue/FlashPlanes.h"
 #include "effect/catalogue/PictureCards.h"
 #include "effect/catalogue/PictureEffects.h"
 #include "effect/catalogue/RingPulses.h"
@@ -131,6 +132,7 @@ const std::span<const EffectSetupRow> kFamilies[] = {
     WaterfallSetupRows(),       // waterfalls
     RingPulseSetupRows(),       // auras and radial flashes
     PictureCardSetupRows(),     // cards, marks, flip-books
+    FlashPlaneSetupRows(),      // flash planes, ground markers
 
     // Slashes, line bursts, waves, shields, portals, strands, sprites, footprints, draw modes, sounds, silent
     // ids.
