@@ -150,6 +150,7 @@ constexpr const char* kTextures[] = {
     "effect\\LockOn128.tga",
     "effect\\party.tga",
     "effect\\target3.bmp",
+    "effect\\ring_liner.tga",
 };
 
 // Numbered flip-books and cards: the pattern and its first and last number.
@@ -193,6 +194,13 @@ constexpr const char* kSounds[] = {
     "effect\\cru_novom uverf.wav",
     "effect\\ANALYZE.wav",
     "effect\\kz_ibamozulnedapu.wav",
+    "effect\\EF_Kavrum.wav",
+    "effect\\EF_Bash.wav",
+    "effect\\black_vermodalisjurv_a.wav",
+    "effect\\black_vermodalisjurv_b.wav",
+    "effect\\erenka_flasher.wav",
+    "effect\\EF_DeganBafaf.wav",
+    "effect\\black_sitivirvum.wav",
 };
 
 }  // namespace

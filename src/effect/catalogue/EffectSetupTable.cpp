@@ -19,6 +19,7 @@
 #include "effect/catalogue/PictureCards.h"
 #include "effect/catalogue/PictureEffects.h"
 #include "effect/catalogue/RingPulses.h"
+#include "effect/catalogue/ScreenRays.h"
 #include "effect/catalogue/SpriteParticleEffects.h"
 #include "effect/catalogue/Waterfalls.h"
 
@@ -133,6 +134,7 @@ const std::span<const EffectSetupRow> kFamilies[] = {
     RingPulseSetupRows(),       // auras and radial flashes
     PictureCardSetupRows(),     // cards, marks, flip-books
     FlashPlaneSetupRows(),      // flash planes, ground markers
+    ScreenRaySetupRows(),       // screen ray bursts
 
     // Slashes, line bursts, waves, shields, portals, strands, sprites, footprints, draw modes, sounds, silent
     // ids.
