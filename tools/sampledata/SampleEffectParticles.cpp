@@ -201,6 +201,11 @@ constexpr const char* kSounds[] = {
     "effect\\erenka_flasher.wav",
     "effect\\EF_DeganBafaf.wav",
     "effect\\black_sitivirvum.wav",
+    "effect\\EF_FireBall.wav",
+    "effect\\erenka_removetrap.wav",
+    "effect\\ezarzob_selasepovorir.wav",
+    "effect\\EF_PoisonAttack.wav",
+    "effect\\zibozu_sorekomo.wav",
 };
 
 }  // namespace

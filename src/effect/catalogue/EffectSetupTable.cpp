@@ -21,6 +21,7 @@
 #include "effect/catalogue/RingPulses.h"
 #include "effect/catalogue/ScreenRays.h"
 #include "effect/catalogue/SpriteParticleEffects.h"
+#include "effect/catalogue/SpriteThrows.h"
 #include "effect/catalogue/Waterfalls.h"
 
 // Slashes, line bursts, waves, shields, portals, strands, sprites, footprints, draw modes, sounds, silent
@@ -135,6 +136,7 @@ const std::span<const EffectSetupRow> kFamilies[] = {
     PictureCardSetupRows(),     // cards, marks, flip-books
     FlashPlaneSetupRows(),      // flash planes, ground markers
     ScreenRaySetupRows(),       // screen ray bursts
+    SpriteThrowSetupRows(),     // sprite throws, puffs
 
     // Slashes, line bursts, waves, shields, portals, strands, sprites, footprints, draw modes, sounds, silent
     // ids.
