@@ -8,15 +8,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Petals, leaves, ghosts, bats, the fan's particle and the angel's parts (motions each steps through).
+// The sprites of the particle effects, with the motions each steps through.
 struct SpriteSample {
   const char* name;
   int motions;
 };
 constexpr SpriteSample kSprites[] = {
-    {"이팩트\\sakura01", 3},  {"이팩트\\단풍", 1},   {"이팩트\\유령", 4},      {"이팩트\\박쥐", 4},
-    {"이팩트\\particle1", 1}, {"이팩트\\천사", 30},  {"이팩트\\천사날개", 30}, {"이팩트\\깃털1", 30},
-    {"이팩트\\깃털2", 30},    {"이팩트\\깃털3", 30}, {"이팩트\\한복천사", 16}, {"이팩트\\한복천사(날개)", 16},
+    {"이팩트\\sakura01", 3},
+    {"이팩트\\단풍", 1},
+    {"이팩트\\유령", 4},
+    {"이팩트\\박쥐", 4},
+    {"이팩트\\particle1", 1},
+    {"이팩트\\천사", 30},
+    {"이팩트\\천사날개", 30},
+    {"이팩트\\깃털1", 30},
+    {"이팩트\\깃털2", 30},
+    {"이팩트\\깃털3", 30},
+    {"이팩트\\한복천사", 16},
+    {"이팩트\\한복천사(날개)", 16},
+    // Thrown sprites, puffs and smoke.
+    {"이팩트\\창", 1},
+    {"이팩트\\Waterball", 1},
+    {"이팩트\\particle3", 1},
+    {"이팩트\\굴뚝연기", 1},
 };
 
 constexpr const char* kTextures[] = {
