@@ -31,6 +31,11 @@ constexpr SpriteSample kSprites[] = {
     {"이팩트\\Waterball", 1},
     {"이팩트\\particle3", 1},
     {"이팩트\\굴뚝연기", 1},
+    // The smoke the smoke rays leave on their actor, the sight lights and the thunderstorm.
+    {"이팩트\\smoke", 6},
+    {"이팩트\\Sight", 3},
+    {"이팩트\\particle2", 1},
+    {"이팩트\\썬더스톰", 4},
 };
 
 constexpr const char* kTextures[] = {
@@ -220,6 +225,8 @@ constexpr const char* kSounds[] = {
     "effect\\ezarzob_selasepovorir.wav",
     "effect\\EF_PoisonAttack.wav",
     "effect\\zibozu_sorekomo.wav",
+    "effect\\feleku_afafovofava.wav",
+    "effect\\EF_ThunderStorm.wav",
 };
 
 }  // namespace

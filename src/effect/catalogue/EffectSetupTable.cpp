@@ -20,6 +20,7 @@
 #include "effect/catalogue/PictureEffects.h"
 #include "effect/catalogue/RingPulses.h"
 #include "effect/catalogue/ScreenRays.h"
+#include "effect/catalogue/SightLights.h"
 #include "effect/catalogue/SpriteParticleEffects.h"
 #include "effect/catalogue/SpriteThrows.h"
 #include "effect/catalogue/Waterfalls.h"
@@ -137,6 +138,7 @@ const std::span<const EffectSetupRow> kFamilies[] = {
     FlashPlaneSetupRows(),      // flash planes, ground markers
     ScreenRaySetupRows(),       // screen ray bursts
     SpriteThrowSetupRows(),     // sprite throws, puffs
+    SightLightSetupRows(),      // sight lights, thunder sprite
 
     // Slashes, line bursts, waves, shields, portals, strands, sprites, footprints, draw modes, sounds, silent
     // ids.
