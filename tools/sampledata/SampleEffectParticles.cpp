@@ -227,6 +227,9 @@ constexpr const char* kSounds[] = {
     "effect\\zibozu_sorekomo.wav",
     "effect\\feleku_afafovofava.wav",
     "effect\\EF_ThunderStorm.wav",
+    "effect\\EF_GlassWall.wav",
+    "effect\\EF_Teleportation.wav",
+    "effect\\EF_ReadyPortal.wav",
 };
 
 }  // namespace

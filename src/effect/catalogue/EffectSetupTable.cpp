@@ -23,6 +23,7 @@
 #include "effect/catalogue/SightLights.h"
 #include "effect/catalogue/SpriteParticleEffects.h"
 #include "effect/catalogue/SpriteThrows.h"
+#include "effect/catalogue/WallPanels.h"
 #include "effect/catalogue/Waterfalls.h"
 
 // Slashes, line bursts, waves, shields, portals, strands, sprites, footprints, draw modes, sounds, silent
@@ -139,6 +140,7 @@ const std::span<const EffectSetupRow> kFamilies[] = {
     ScreenRaySetupRows(),       // screen ray bursts
     SpriteThrowSetupRows(),     // sprite throws, puffs
     SightLightSetupRows(),      // sight lights, thunder sprite
+    WallPanelSetupRows(),       // panels, portals, lock-on marker
 
     // Slashes, line bursts, waves, shields, portals, strands, sprites, footprints, draw modes, sounds, silent
     // ids.
