@@ -36,6 +36,9 @@ constexpr SpriteSample kSprites[] = {
     {"이팩트\\Sight", 3},
     {"이팩트\\particle2", 1},
     {"이팩트\\썬더스톰", 4},
+    // Coins and steal sparks.
+    {"이팩트\\동전", 4},
+    {"이팩트\\particle7", 1},
 };
 
 constexpr const char* kTextures[] = {
@@ -230,6 +233,10 @@ constexpr const char* kSounds[] = {
     "effect\\EF_GlassWall.wav",
     "effect\\EF_Teleportation.wav",
     "effect\\EF_ReadyPortal.wav",
+    "effect\\EF_Steal.wav",
+    "effect\\EF_Coin1.wav",
+    "effect\\EF_Coin2.wav",
+    "effect\\EF_Coin3.wav",
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 // Sprite particles, pictures, clouds, waterfalls, flashes, rays, portals, coins, weather, ground pictures.
 #include "effect/catalogue/CloudPuffs.h"
+#include "effect/catalogue/CoinSparks.h"
 #include "effect/catalogue/FlashPlanes.h"
 #include "effect/catalogue/PictureCards.h"
 #include "effect/catalogue/PictureEffects.h"
@@ -141,6 +142,7 @@ const std::span<const EffectSetupRow> kFamilies[] = {
     SpriteThrowSetupRows(),     // sprite throws, puffs
     SightLightSetupRows(),      // sight lights, thunder sprite
     WallPanelSetupRows(),       // panels, portals, lock-on marker
+    CoinSparkSetupRows(),       // coins, steal sparks, spiral motes
 
     // Slashes, line bursts, waves, shields, portals, strands, sprites, footprints, draw modes, sounds, silent
     // ids.
