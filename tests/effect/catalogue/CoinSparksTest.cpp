@@ -35,7 +35,7 @@ struct IdCase {
 const IdCase kCases[] = {
     {10, 25, {{6, 5}}, {}, -1},          {18, 3, {{6, 10}}, {{0, "effect\\EF_Steal.wav"}}, -1},
     {61, 11, {{12, 2}, {7, 2}}, {}, -1}, {71, 200, {{7, 2}}, {}, 200},  // motes on frames 0 and 130
-    {72, 260, {{7, 26}}, {}, 251},                                      // it ends after the call of frame 250
+    {72, 260, {{7, 25}}, {}, 251},  // its 26th mote comes in the call that ends it, unseen here
 };
 
 class CoinSparksTest : public CatalogueTest {
