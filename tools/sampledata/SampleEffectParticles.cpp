@@ -173,6 +173,19 @@ constexpr const char* kTextures[] = {
     "effect\\party.tga",
     "effect\\target3.bmp",
     "effect\\ring_liner.tga",
+    // Weather, fireworks, light columns and ray crosses.
+    "effect\\fog1.tga",
+    "effect\\fog2.tga",
+    "effect\\fog3.tga",
+    "effect\\cloud1.tga",
+    "effect\\cloud2.tga",
+    "effect\\cloud4.tga",
+    "effect\\pok1.tga",
+    "effect\\pok2.tga",
+    "effect\\pok3.tga",
+    "effect\\ring_red.tga",
+    "effect\\ring_yellow.tga",
+    "effect\\magic_blue.tga",
 };
 
 // Numbered flip-books and cards: the pattern and its first and last number.
@@ -237,6 +250,8 @@ constexpr const char* kSounds[] = {
     "effect\\EF_Coin1.wav",
     "effect\\EF_Coin2.wav",
     "effect\\EF_Coin3.wav",
+    "effect\\폭죽.wav",
+    "effect\\T_효과음1.wav",
 };
 
 }  // namespace

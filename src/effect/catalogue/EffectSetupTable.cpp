@@ -26,6 +26,7 @@
 #include "effect/catalogue/SpriteThrows.h"
 #include "effect/catalogue/WallPanels.h"
 #include "effect/catalogue/Waterfalls.h"
+#include "effect/catalogue/WeatherClouds.h"
 
 // Slashes, line bursts, waves, shields, portals, strands, sprites, footprints, draw modes, sounds, silent
 // ids.
@@ -143,6 +144,7 @@ const std::span<const EffectSetupRow> kFamilies[] = {
     SightLightSetupRows(),      // sight lights, thunder sprite
     WallPanelSetupRows(),       // panels, portals, lock-on marker
     CoinSparkSetupRows(),       // coins, steal sparks, spiral motes
+    WeatherCloudSetupRows(),    // weather, fireworks, light columns
 
     // Slashes, line bursts, waves, shields, portals, strands, sprites, footprints, draw modes, sounds, silent
     // ids.
