@@ -186,6 +186,9 @@ constexpr const char* kTextures[] = {
     "effect\\ring_red.tga",
     "effect\\ring_yellow.tga",
     "effect\\magic_blue.tga",
+    "effect\\ring_purple.tga",
+    "effect\\stone.bmp",
+    "effect\\ice.tga",
 };
 
 // Numbered flip-books and cards: the pattern and its first and last number.
@@ -252,6 +255,7 @@ constexpr const char* kSounds[] = {
     "effect\\EF_Coin3.wav",
     "effect\\폭죽.wav",
     "effect\\T_효과음1.wav",
+    "effect\\kz_ekazidipeziko.wav",
 };
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "effect/catalogue/CloudPuffs.h"
 #include "effect/catalogue/CoinSparks.h"
 #include "effect/catalogue/FlashPlanes.h"
+#include "effect/catalogue/GroundRings.h"
 #include "effect/catalogue/PictureCards.h"
 #include "effect/catalogue/PictureEffects.h"
 #include "effect/catalogue/RingPulses.h"
@@ -145,6 +146,7 @@ const std::span<const EffectSetupRow> kFamilies[] = {
     WallPanelSetupRows(),       // panels, portals, lock-on marker
     CoinSparkSetupRows(),       // coins, steal sparks, spiral motes
     WeatherCloudSetupRows(),    // weather, fireworks, light columns
+    GroundRingSetupRows(),      // ground rings, ring waves, quad rays
 
     // Slashes, line bursts, waves, shields, portals, strands, sprites, footprints, draw modes, sounds, silent
     // ids.
