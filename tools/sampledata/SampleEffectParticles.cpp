@@ -189,6 +189,21 @@ constexpr const char* kTextures[] = {
     "effect\\ring_purple.tga",
     "effect\\stone.bmp",
     "effect\\ice.tga",
+    // Floating icons, swarms and twirls.
+    "effect\\zz.bmp",
+    "effect\\pocket.bmp",
+    "effect\\melody_a.bmp",
+    "effect\\melody_b.bmp",
+    "effect\\twirl.bmp",
+    "effect\\레드보헤렌.bmp",
+    "effect\\블루보헤렌.bmp",
+    "effect\\옐로우보헤렌.bmp",
+    "effect\\bepa_otore.bmp",
+    "effect\\kiss.bmp",
+    "effect\\curse.bmp",
+    "effect\\safeline.bmp",
+    "effect\\slash01.tga",
+    "effect\\썬더스톰파티클.tga",
 };
 
 // Numbered flip-books and cards: the pattern and its first and last number.
@@ -199,7 +214,7 @@ struct Numbered {
 constexpr Numbered kNumbered[] = {
     {"effect\\Tarot%02d.tga", 1, 14},       {"effect\\torch_red%02d.bmp", 1, 13},
     {"effect\\torch_green%02d.bmp", 1, 13}, {"effect\\torch_violet%02d.bmp", 1, 13},
-    {"effect\\dust%02d.bmp", 1, 9},
+    {"effect\\dust%02d.bmp", 1, 9},         {"effect\\spell_%02d.bmp", 1, 8},
 };
 
 constexpr const char* kSounds[] = {

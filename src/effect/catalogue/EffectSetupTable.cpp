@@ -17,6 +17,7 @@
 #include "effect/catalogue/CloudPuffs.h"
 #include "effect/catalogue/CoinSparks.h"
 #include "effect/catalogue/FlashPlanes.h"
+#include "effect/catalogue/FloatingIcons.h"
 #include "effect/catalogue/GroundRings.h"
 #include "effect/catalogue/PictureCards.h"
 #include "effect/catalogue/PictureEffects.h"
@@ -147,6 +148,7 @@ const std::span<const EffectSetupRow> kFamilies[] = {
     CoinSparkSetupRows(),       // coins, steal sparks, spiral motes
     WeatherCloudSetupRows(),    // weather, fireworks, light columns
     GroundRingSetupRows(),      // ground rings, ring waves, quad rays
+    FloatingIconSetupRows(),    // floating icons, swarms, twirls
 
     // Slashes, line bursts, waves, shields, portals, strands, sprites, footprints, draw modes, sounds, silent
     // ids.
