@@ -141,7 +141,7 @@ TEST_F(EffectHolderTest, AnEffectStoppedByIdLeavesItsLoopSlotSoTheNextStartLaunc
 
 TEST_F(EffectHolderTest, EndingEffectsAndHoldersForgetEachOther) {
   CGameActor* holder = AddHolder();
-  CEffect* effect = holder->LaunchEffect(20, 0, 0, 0, 0);
+  CEffect* effect = holder->LaunchEffect(865, 0, 0, 0, 0);  // an id without code of its own
   ASSERT_NE(effect, nullptr);
   effect->SendMsg(nullptr, AM_PERSIST_PARAM, 2, 0, 0);
   EXPECT_TRUE(holder->OwnsEffect(effect));
