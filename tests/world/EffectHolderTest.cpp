@@ -132,7 +132,7 @@ TEST_F(EffectHolderTest, AnEffectStoppedByIdLeavesItsLoopSlotSoTheNextStartLaunc
                     0, 0, 0);
   }
   // An effect in a slot that ends its own life leaves the slot.
-  holder->SendMsg(nullptr, AM_LOOP_EFFECT_B_START, 71, 2, 0);
+  holder->SendMsg(nullptr, AM_LOOP_EFFECT_B_START, 865, 2, 0);  // an id that keeps the life it is given
   ASSERT_NE(holder->m_loopEffectB, nullptr);
   m_world.Process();
   m_world.Process();
