@@ -23,6 +23,10 @@
 
 extern int g_frameTicks;
 
+// An effect id that has a life but no code of its own (it draws nothing), for tests that fill an effect with
+// primitives themselves.
+constexpr int kPlainEffect = 865;
+
 // The world part, shared by the logic and the drawing fixtures.
 class EffectWorld {
  public:
@@ -51,7 +55,7 @@ class EffectWorld {
   // An effect without setup code that lives until stopped, for primitives
   // that must not fade out with it.
   CEffect* LongEffect(const vector3d& pos = {0, 0, 300}) {
-    CEffect* effect = AddOwner(pos)->LaunchEffect(20, 0, 0, 0, 0);
+    CEffect* effect = AddOwner(pos)->LaunchEffect(kPlainEffect, 0, 0, 0, 0);
     effect->m_duration = CEffect::kUntilStopped;
     return effect;
   }

@@ -39,14 +39,14 @@ TEST_F(EffectObjectTest, EffectsLiveTheirDurationInLogicFrames) {
     EXPECT_FALSE(owner->OwnsEffect(effect)) << c.id;
   }
   // A life set before the first step counts from there.
-  CEffect* shortened = AddOwner()->LaunchEffect(20, 0, 0, 0, 0);
+  CEffect* shortened = AddOwner()->LaunchEffect(kPlainEffect, 0, 0, 0, 0);
   shortened->SendMsg(nullptr, AM_EFFECT_SETDURATION, 3, 0, 0);
   EXPECT_EQ(StepsToEnd(*this, shortened), 3);
 }
 
 TEST_F(EffectObjectTest, WithoutALogicTickOnlyTheTickFreeIdsAdvance) {
   CGameActor* owner = AddOwner();
-  CEffect* gated = owner->LaunchEffect(20, 0, 0, 0, 0);
+  CEffect* gated = owner->LaunchEffect(kPlainEffect, 0, 0, 0, 0);
   CEffect* free = owner->LaunchEffect(37, 0, 0, 0, 0);
   g_frameTicks = 0;
   Step(5);
@@ -126,7 +126,7 @@ TEST_F(EffectObjectTest, ParamAndVectorMessages) {
 TEST_F(EffectObjectTest, AnOwnerThatVanishesMidEffectTakesItsEffectAndPrimitivesWithIt) {
   CGameActor* owner = AddOwner();
   owner->m_aid = 7;
-  CEffect* effect = owner->LaunchEffect(20, 0, 0, 0, 0);
+  CEffect* effect = owner->LaunchEffect(kPlainEffect, 0, 0, 0, 0);
   CEffectPrimitive* a = effect->SpawnPrimitive(0, 0, 0, 0);
   CEffectPrimitive* b = effect->SpawnPrimitive(5, 0, 0, 0);
   ASSERT_NE(a, nullptr);
@@ -149,7 +149,7 @@ TEST_F(EffectObjectTest, AnOwnerThatVanishesMidEffectTakesItsEffectAndPrimitives
 
 TEST_F(EffectObjectTest, APrimitiveThatEndsFirstLeavesItsEffectsList) {
   CGameActor* owner = AddOwner();
-  CEffect* effect = owner->LaunchEffect(20, 0, 0, 0, 0);
+  CEffect* effect = owner->LaunchEffect(kPlainEffect, 0, 0, 0, 0);
   CEffectPrimitive* brief = effect->SpawnPrimitive(3, 0, 0, 0);
   CEffectPrimitive* kept = effect->SpawnPrimitive(3, 0, 0, 0);
   brief->m_duration = 0;
@@ -164,14 +164,14 @@ TEST_F(EffectObjectTest, APrimitiveThatEndsFirstLeavesItsEffectsList) {
   EXPECT_FALSE(Alive(effect));
   EXPECT_FALSE(Alive(kept));
   // A world cleared at once deletes effects and primitives in any order.
-  CEffect* other = AddOwner()->LaunchEffect(20, 0, 0, 0, 0);
+  CEffect* other = AddOwner()->LaunchEffect(kPlainEffect, 0, 0, 0, 0);
   other->SpawnPrimitive(3, 0, 0, 0);
   other->SpawnPrimitive(5, 0, 0, 0);
   m_world.ClearAll();
 }
 
 TEST_F(EffectObjectTest, DetachWithAValueStopsEveryPrimitive) {
-  CEffect* effect = AddOwner()->LaunchEffect(20, 0, 0, 0, 0);
+  CEffect* effect = AddOwner()->LaunchEffect(kPlainEffect, 0, 0, 0, 0);
   CEffectPrimitive* p = effect->SpawnPrimitive(3, 0, 0, 0);
   effect->SendMsg(effect, AM_EFFECT_DETACHPRIM, 100, 0, 0);
   EXPECT_TRUE(effect->m_primList.empty());

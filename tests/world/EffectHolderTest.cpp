@@ -132,7 +132,7 @@ TEST_F(EffectHolderTest, AnEffectStoppedByIdLeavesItsLoopSlotSoTheNextStartLaunc
                     0, 0, 0);
   }
   // An effect in a slot that ends its own life leaves the slot.
-  holder->SendMsg(nullptr, AM_LOOP_EFFECT_B_START, 71, 2, 0);
+  holder->SendMsg(nullptr, AM_LOOP_EFFECT_B_START, 865, 2, 0);  // an id that keeps the life it is given
   ASSERT_NE(holder->m_loopEffectB, nullptr);
   m_world.Process();
   m_world.Process();
@@ -141,7 +141,7 @@ TEST_F(EffectHolderTest, AnEffectStoppedByIdLeavesItsLoopSlotSoTheNextStartLaunc
 
 TEST_F(EffectHolderTest, EndingEffectsAndHoldersForgetEachOther) {
   CGameActor* holder = AddHolder();
-  CEffect* effect = holder->LaunchEffect(20, 0, 0, 0, 0);
+  CEffect* effect = holder->LaunchEffect(865, 0, 0, 0, 0);  // an id without code of its own
   ASSERT_NE(effect, nullptr);
   effect->SendMsg(nullptr, AM_PERSIST_PARAM, 2, 0, 0);
   EXPECT_TRUE(holder->OwnsEffect(effect));

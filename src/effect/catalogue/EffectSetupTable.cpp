@@ -27,6 +27,21 @@
 #include "effect/catalogue/StoneSpikes.h"
 
 // Sprite particles, pictures, clouds, waterfalls, flashes, rays, portals, coins, weather, ground pictures.
+#include "effect/catalogue/CloudPuffs.h"
+#include "effect/catalogue/CoinSparks.h"
+#include "effect/catalogue/FlashPlanes.h"
+#include "effect/catalogue/FloatingIcons.h"
+#include "effect/catalogue/GroundRings.h"
+#include "effect/catalogue/PictureCards.h"
+#include "effect/catalogue/PictureEffects.h"
+#include "effect/catalogue/RingPulses.h"
+#include "effect/catalogue/ScreenRays.h"
+#include "effect/catalogue/SightLights.h"
+#include "effect/catalogue/SpriteParticleEffects.h"
+#include "effect/catalogue/SpriteThrows.h"
+#include "effect/catalogue/WallPanels.h"
+#include "effect/catalogue/Waterfalls.h"
+#include "effect/catalogue/WeatherClouds.h"
 
 // Slashes, line bursts, waves, shields, portals, strands, sprites, footprints, draw modes, sounds, silent
 // ids.
@@ -164,6 +179,21 @@ const std::span<const EffectSetupRow> kFamilies[] = {
 
     // Sprite particles, pictures, clouds, waterfalls, flashes, rays, portals, coins, weather, ground
     // pictures.
+    SpriteParticleSetupRows(),  // petals, ghosts, angels
+    PictureSetupRows(),         // icons, thrown items
+    CloudPuffSetupRows(),       // puffs, swirls, the rise
+    WaterfallSetupRows(),       // waterfalls
+    RingPulseSetupRows(),       // auras and radial flashes
+    PictureCardSetupRows(),     // cards, marks, flip-books
+    FlashPlaneSetupRows(),      // flash planes, ground markers
+    ScreenRaySetupRows(),       // screen ray bursts
+    SpriteThrowSetupRows(),     // sprite throws, puffs
+    SightLightSetupRows(),      // sight lights, thunder sprite
+    WallPanelSetupRows(),       // panels, portals, lock-on marker
+    CoinSparkSetupRows(),       // coins, steal sparks, spiral motes
+    WeatherCloudSetupRows(),    // weather, fireworks, light columns
+    GroundRingSetupRows(),      // ground rings, ring waves, quad rays
+    FloatingIconSetupRows(),    // floating icons, swarms, twirls
 
     // Slashes, line bursts, waves, shields, portals, strands, sprites, footprints, draw modes, sounds, silent
     // ids.

@@ -38,6 +38,7 @@
 #include "effect/catalogue/PulsingCones.h"
 
 // Kinds of the catalogue's particle and picture families.
+#include "effect/catalogue/SpriteParticleEffects.h"
 
 // Kinds of the catalogue's slash, wave and shield families.
 
@@ -83,12 +84,12 @@ constexpr KindRow kKindRows[] = {
     {7, {&ProcessSpiralSprite, &RenderSpriteParticle, true}},
     {8, {&ProcessSwingSprite, &RenderSpriteParticle, false}},
     {21, {&ProcessPlacedSprite, &RenderSpriteParticle, true}},
-    {40, {nullptr, &RenderSpriteParticle, false}},
-    {46, {nullptr, &RenderSpriteParticle, false}},
-    {51, {nullptr, &RenderSpriteParticle, false}},
-    {84, {nullptr, &RenderSpriteParticle, false}},
-    {85, {nullptr, &RenderSpriteParticle, false}},
-    {124, {nullptr, &RenderSpriteParticle, false}},
+    {40, {&ProcessFallingPetalSprite, &RenderSpriteParticle, false}},
+    {46, {&ProcessSpriteAtPoint, &RenderSpriteParticle, false}},
+    {51, {&ProcessSpriteFollow, &RenderSpriteParticle, false}},
+    {84, {&ProcessCirclingSprite, &RenderSpriteParticle, false}},
+    {85, {&ProcessAngelSprite, &RenderSpriteParticle, false}},
+    {124, {&ProcessRisingPetalSprite, &RenderSpriteParticle, false}},
     // Ring bands, the waving, ripple and portal rings among them; the step of 139 comes with its family.
     {23, {&ProcessRingPulse, &RenderRingBand, false}},
     {24, {&ProcessWaveRings, &RenderRingBand, false}},

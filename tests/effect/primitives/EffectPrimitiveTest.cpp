@@ -11,7 +11,7 @@ namespace {
 
 class PrimitiveTest : public EffectLogicTest {
  protected:
-  CEffectPrimitive* Spawn(int kind, int effectId = 20) {
+  CEffectPrimitive* Spawn(int kind, int effectId = kPlainEffect) {
     if (!m_effect) m_effect = AddOwner()->LaunchEffect(effectId, 0, 0, 0, 0);
     return m_effect->SpawnPrimitive(kind, 0, 0, 0);
   }
@@ -36,6 +36,7 @@ TEST_F(PrimitiveTest, AlphaSwingsBetweenItsBoundsAndClampsAt254) {
 
 TEST_F(PrimitiveTest, APrimitiveOutlivingItsEffectFadesOutWithIt) {
   CEffectPrimitive* p = Spawn(3);
+  m_effect->m_duration = 100;
   m_effect->m_frame = 50;  // 50 frames left
   p->m_duration = 300;
   p->m_alpha = 200;
@@ -156,7 +157,7 @@ TEST_F(PrimitiveTest, LifeInFramesAndTheKindWithoutARoutine) {
 using EmitterTest = EffectDrawTest;
 
 TEST_F(EmitterTest, PresetsColumnsAndTheRecordLimit) {
-  CEffect* effect = AddOwner()->LaunchEffect(20, 0, 0, 0, 0);
+  CEffect* effect = AddOwner()->LaunchEffect(kPlainEffect, 0, 0, 0, 0);
   CEffectPrimitive* p = effect->SpawnPrimitive(23, 0, 0, 0);
   p->m_pos = {100, -50, kDepth};
   const vector3d c1{0, 0, 0}, c2{10, 0, 0}, c3{10, -10, 0}, c4{0, -10, 0};

@@ -104,7 +104,7 @@ TEST_F(ScreenPrimitiveTest, AStatusIconCountsTheSecondsLeftOfItsStatus) {
 using ScreenPrimitiveDrawTest = EffectDrawTest;
 
 TEST_F(ScreenPrimitiveDrawTest, RingSegmentsAndTheDiamondsTips) {
-  CEffect* effect = AddOwner()->LaunchEffect(20, 0, 0, 0, 0);
+  CEffect* effect = AddOwner()->LaunchEffect(kPlainEffect, 0, 0, 0, 0);
   CEffectPrimitive* ring = effect->SpawnPrimitive(4, 0, 0, 0);
   ring->m_pos = {100, 100, 0};
   ring->m_radius = 20;
