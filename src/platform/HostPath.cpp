@@ -12,7 +12,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <ctime>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace plat {
 
@@ -30,23 +35,109 @@ struct DirCloser {
   void operator()(DIR* d) const { closedir(d); }
 };
 
+// Folder listings already read, so that a name looked up again (a sprite that the data does not have,
+// asked for by every actor made) costs one stat of its folder instead of a read of the whole folder. A
+// listing is trusted while the folder's identity and change times are the ones it was read at, and only
+// when those were at least kSettleSeconds old then: a file made or removed within the same tick of the
+// file system's clock would leave them unchanged. The model loader thread resolves paths too, so every
+// use of the cache is under its lock.
+class FolderListings {
+ public:
+  static constexpr time_t kSettleSeconds = 2;
+  static constexpr size_t kMaxFolders = 1024;
+
+  // Looks name up in the cached listing of folder; false when there is no trusted one.
+  bool Find(const std::string& folder, const struct stat& st, const std::string& name, bool& matched,
+            std::string& found) {
+    std::lock_guard lock(m_lock);
+    auto it = m_folders.find(folder);
+    if (it == m_folders.end() || !Same(it->second, st)) return false;
+    const Listing& listing = it->second;
+    matched = true;
+    if (listing.names.count(name)) {
+      found = name;
+      return true;
+    }
+    auto lower = listing.byLower.find(Lower(name));
+    if (lower == listing.byLower.end()) {
+      matched = false;
+      return true;
+    }
+    found = lower->second;
+    return true;
+  }
+
+  // Keeps the entries read of folder as it was at st, when its change times have settled.
+  void Store(const std::string& folder, const struct stat& st, std::vector<std::string> entries) {
+    const time_t now = time(nullptr);
+    if (st.st_mtim.tv_sec + kSettleSeconds > now || st.st_ctim.tv_sec + kSettleSeconds > now) return;
+    Listing listing;
+    listing.dev = st.st_dev, listing.ino = st.st_ino, listing.mtime = st.st_mtim, listing.ctime = st.st_ctim;
+    for (std::string& entry : entries) {
+      listing.byLower.emplace(Lower(entry), entry);  // the first one read wins, as a read of the folder
+      listing.names.insert(std::move(entry));
+    }
+    std::lock_guard lock(m_lock);
+    if (m_folders.size() >= kMaxFolders) m_folders.clear();
+    m_folders[folder] = std::move(listing);
+  }
+
+ private:
+  struct Listing {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    timespec mtime{}, ctime{};
+    std::unordered_set<std::string> names;
+    std::unordered_map<std::string, std::string> byLower;
+  };
+
+  static bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+  }
+  static bool Same(const Listing& l, const struct stat& st) {
+    return l.dev == st.st_dev && l.ino == st.st_ino && SameTime(l.mtime, st.st_mtim) &&
+           SameTime(l.ctime, st.st_ctim);
+  }
+  static std::string Lower(std::string s) {
+    for (char& c : s) c = AsciiLower(c);
+    return s;
+  }
+
+  std::mutex m_lock;
+  std::unordered_map<std::string, Listing> m_folders;
+};
+
+FolderListings& Listings() {
+  static FolderListings listings;
+  return listings;
+}
+
 // Finds the entry of folder that matches name without regard to ASCII case.
 bool MatchEntry(const std::string& folder, const std::string& name, std::string& found) {
+  const char* folderPath = folder.empty() ? "." : folder.c_str();
+  struct stat folderStat;
+  if (stat(folderPath, &folderStat) != 0 || !S_ISDIR(folderStat.st_mode)) return false;
+  bool matched = false;
+  if (Listings().Find(folder, folderStat, name, matched, found)) return matched;
   struct stat st;
   std::string exact = folder.empty() ? name : folder + "/" + name;
   if (lstat(exact.c_str(), &st) == 0) {
     found = name;
     return true;
   }
-  std::unique_ptr<DIR, DirCloser> dir(opendir(folder.empty() ? "." : folder.c_str()));
+  std::unique_ptr<DIR, DirCloser> dir(opendir(folderPath));
   if (!dir) return false;
+  std::vector<std::string> entries;
+  matched = false;
   while (dirent* e = readdir(dir.get())) {
-    if (EqualNoCase(e->d_name, name)) {
+    if (!matched && EqualNoCase(e->d_name, name)) {
       found = e->d_name;
-      return true;
+      matched = true;
     }
+    entries.emplace_back(e->d_name);
   }
-  return false;
+  Listings().Store(folder, folderStat, std::move(entries));
+  return matched;
 }
 
 }  // namespace
@@ -77,7 +168,7 @@ std::string Resolve(std::string utf8, bool& found) {
     std::string entry = part;
     if (!missing && part != "..") {
       std::string found;
-      if (MatchEntry(folder == "/" ? "" : folder, part, found))
+      if (MatchEntry(folder, part, found))
         entry = found;
       else
         missing = true;
