@@ -280,6 +280,14 @@ struct Stay {
     SetScene(world, nullptr);  // the actors find their targets and the player in it
   }
 
+  // The windows the packets made go as at a map change, all but the chat windows: most packets show a line
+  // in them, and making them (with their surfaces) anew took more time than the rest of an input. Their lines
+  // are capped, so keeping them grows nothing.
+  static void ResetWindows() {
+    g_windowMgr.DeleteAllWindows();
+    g_windowMgr.ClearWhisperTargets();
+  }
+
   // The set-up, the input's packets, then a few seconds of the world.
   void Play(const uint8_t* data, size_t size) {
     Reset();
@@ -294,7 +302,7 @@ struct Stay {
         world->Process();
       }
     }
-    g_windowMgr.Reset();  // the balloons the packets made
+    ResetWindows();
     conn->Disconnect();
     conn->ClearQueues();
     plat::SetClock(nullptr);
@@ -321,6 +329,13 @@ void WriteSeeds(int argc, char** argv) {
 }
 
 }  // namespace
+
+// Every input makes and frees a few megabytes (actors, effects, balloons); the sanitizer's default
+// quarantine of 256 MB kept each input on fresh pages, and the page faults took a third of the time. A use
+// after free within an input, or of the state kept between inputs, is still caught well inside 16 MB.
+extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options() {
+  return "quarantine_size_mb=16";
+}
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   WriteSeeds(*argc, *argv);
