@@ -193,22 +193,37 @@ bool IsAsciiPath(std::string_view s) {
 
 }  // namespace
 
-std::string HostPath(std::string_view programPath) {
-  bool found = false;
+namespace {
+
+// The host path, and whether every component of it exists.
+std::string HostPathFound(std::string_view programPath, bool& found) {
   std::string path = Resolve(ToUtf8(programPath, GetCodePage()), found);
   // The data's own folder and file names are Korean text whatever service
   // the client runs for; try them as such before giving up.
   if (!found && GetCodePage() != 949 && !IsAsciiPath(programPath)) {
     bool koreanFound = false;
     std::string korean = Resolve(ToUtf8(programPath, 949), koreanFound);
-    if (koreanFound) return korean;
+    if (koreanFound) {
+      found = true;
+      return korean;
+    }
   }
   return path;
 }
 
+}  // namespace
+
+std::string HostPath(std::string_view programPath) {
+  bool found = false;
+  return HostPathFound(programPath, found);
+}
+
 bool HostFileExists(std::string_view programPath) {
+  bool found = false;
+  const std::string path = HostPathFound(programPath, found);
+  if (!found) return false;  // a component already missing: no need to ask again
   struct stat st;
-  return stat(HostPath(programPath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool ReadHostFile(std::string_view programPath, std::vector<uint8_t>& out) {
