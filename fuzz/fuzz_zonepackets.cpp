@@ -280,14 +280,6 @@ struct Stay {
     SetScene(world, nullptr);  // the actors find their targets and the player in it
   }
 
-  // The windows the packets made go as at a map change, all but the chat windows: most packets show a line
-  // in them, and making them (with their surfaces) anew took more time than the rest of an input. Their lines
-  // are capped, so keeping them grows nothing.
-  static void ResetWindows() {
-    g_windowMgr.DeleteAllWindows();
-    g_windowMgr.ClearWhisperTargets();
-  }
-
   // The set-up, the input's packets, then a few seconds of the world.
   void Play(const uint8_t* data, size_t size) {
     Reset();
@@ -302,7 +294,7 @@ struct Stay {
         world->Process();
       }
     }
-    ResetWindows();
+    g_windowMgr.Reset();  // the balloons the packets made
     conn->Disconnect();
     conn->ClearQueues();
     plat::SetClock(nullptr);
