@@ -325,6 +325,13 @@ void WriteSeeds(int argc, char** argv) {
 
 }  // namespace
 
+// Every input makes and frees a few megabytes (actors, effects, balloons); the sanitizer's default
+// quarantine of 256 MB kept each input on fresh pages, and the page faults took a third of the time. A use
+// after free within an input, or of the state kept between inputs, is still caught well inside 16 MB.
+extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options() {
+  return "quarantine_size_mb=16";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   WriteSeeds(*argc, *argv);
   return 0;

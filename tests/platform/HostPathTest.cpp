@@ -4,6 +4,14 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -15,6 +23,47 @@ TEST(HostPath, MatchesComponentsWithoutRegardToCase) {
   EXPECT_TRUE(plat::HostFileExists("DATA\\SPRITE\\HERO.spr"));
   EXPECT_FALSE(plat::HostFileExists("data\\sprite"));  // a folder is not a file
   EXPECT_EQ(plat::HostPath("data\\new\\file.txt"), "Data/new/file.txt");
+}
+
+TEST(HostPath, MatchesAbsolutePathsFromTheRoot) {
+  TempDir dir;
+  dir.Write("Data/Hero.SPR", "x");
+  EXPECT_EQ(plat::HostPath(dir.Path() + "/DATA/hero.spr"), dir.Path() + "/Data/Hero.SPR");
+}
+
+// Folders whose listings are kept once read: files made, removed or renamed afterwards are still seen as
+// they are, from any thread.
+TEST(HostPath, KeptFolderListingsFollowFilesMadeAndRemoved) {
+  TempDir dir;
+  dir.Write("Data/Hero.SPR", "x");
+  ScopedChdir cd(dir.Path());
+  // Listings are kept only of folders that have not changed for a while.
+  struct stat st {};
+  ASSERT_EQ(stat("Data", &st), 0);
+  while (time(nullptr) < st.st_ctim.tv_sec + 3) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(plat::HostPath("data\\hero.spr"), "Data/Hero.SPR");
+  EXPECT_FALSE(plat::HostFileExists("data\\Villain.spr"));
+  EXPECT_EQ(plat::HostPath("data\\hero.spr"), "Data/Hero.SPR");
+
+  dir.Write("Data/villain.SPR", "y");
+  EXPECT_EQ(plat::HostPath("DATA\\VILLAIN.SPR"), "Data/villain.SPR");
+  ASSERT_EQ(std::remove("Data/Hero.SPR"), 0);
+  EXPECT_FALSE(plat::HostFileExists("data\\hero.spr"));
+  ASSERT_EQ(std::rename("Data/villain.SPR", "Data/Rogue.spr"), 0);
+  EXPECT_EQ(plat::HostPath("data\\rogue.SPR"), "Data/Rogue.spr");
+  EXPECT_FALSE(plat::HostFileExists("data\\villain.spr"));
+
+  std::vector<std::thread> threads;
+  std::vector<int> wrong(4, 0);
+  for (size_t t = 0; t < wrong.size(); ++t)
+    threads.emplace_back([&wrong, t] {
+      for (int i = 0; i < 200; ++i) {
+        if (plat::HostPath("DATA\\ROGUE.SPR") != "Data/Rogue.spr") ++wrong[t];
+        if (plat::HostFileExists("data\\hero.spr")) ++wrong[t];
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong, std::vector<int>(4, 0));
 }
 
 TEST(HostPath, ConvertsCodePageNamesToUtf8) {
