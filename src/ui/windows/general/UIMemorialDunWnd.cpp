@@ -38,7 +38,7 @@ std::string FormatDate(uint32_t seconds) {
       out += field;
       continue;
     }
-    char digits[8];
+    char digits[12];  // any int
     std::snprintf(digits, sizeof digits, "%02d", value);
     out += digits;
   }
