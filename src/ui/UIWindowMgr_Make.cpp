@@ -53,6 +53,10 @@
 #include "ui/windows/items/UIMerchantItemWnd.h"
 #include "ui/windows/items/UIMerchantShopMakeWnd.h"
 #include "ui/windows/items/UIQuestWnd.h"
+#include "ui/windows/mail/UIAuctionMsgWnd.h"
+#include "ui/windows/mail/UIAuctionWnd.h"
+#include "ui/windows/mail/UIMailReadWnd.h"
+#include "ui/windows/mail/UIMailWriteWnd.h"
 #include "ui/windows/social/SocialWindows.h"
 #include "ui/windows/social/UIBookWnd.h"
 #include "ui/windows/social/UICartListWnd.h"
@@ -468,6 +472,16 @@ UIWindow* MakeClassWindow(int id) {
       return new UIBookWnd();
     case WID_MEMORIAL_DUN:
       return new UIMemorialDunWnd();
+    case WID_MAIL_WRITE:
+      return new UIMailWriteWnd();
+    case WID_MAIL_READ:
+      return new UIMailReadWnd();
+    case WID_AUCTION:
+      return new UIAuctionWnd();
+    case WID_AUCTION_MSG:
+      return new UIAuctionMsgWnd();
+    case WID_AUCTION_MENU:
+      return new UIAuctionMenuWnd();
     default:
       return nullptr;
   }

@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
   WriteSampleItemSprites(dir);
   WriteSampleItemPictures(dir);
   WriteSampleGameWindows(dir);
+  WriteSampleMailWindows(dir);
   WriteSampleSkillPictures(dir);
   return WriteSampleArchive(dir) ? 0 : 1;
 }

@@ -167,6 +167,13 @@ std::string Mail(Deployment& servers, ControlState&, const std::vector<std::stri
   return "mailbox opened, new mail";
 }
 
+// The zone opens the auction window (the client searches at once and is answered with the sample auctions).
+std::string Auction(Deployment& servers, ControlState&, const std::vector<std::string>& args) {
+  if (!args.empty()) return {};
+  servers.zone.Script(reply::WindowOrder(0x025f, 0));
+  return "auction opened";
+}
+
 // Every packet of the mail, auction, item-service, notice, billing, map-property, battlefield and memorial
 // dungeon families once; the mail and auction windows are opened and closed again by the zone's orders.
 std::string PlayMail(Deployment& servers, ControlState&, const std::vector<std::string>& args) {
@@ -300,6 +307,8 @@ const std::vector<ControlCommand>& ControlCommands() {
         {"expect-mail", "WORD [SECONDS]", ExpectMail},
         // The zone opens the mailbox with its two sample mails and a new mail arrives.
         {"mail", "", Mail},
+        // The zone opens the auction window.
+        {"auction", "", Auction},
         // Every packet of the mail, auction, item-service, notice and map-property families once.
         {"play-mail", "", PlayMail},
         // The zone took a companion request (tools/testserver/ZoneCompanions.cpp).
