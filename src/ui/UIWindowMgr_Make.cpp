@@ -46,6 +46,7 @@
 #include "ui/windows/items/UIExchangeWnd.h"
 #include "ui/windows/items/UIItemDropCntWnd.h"
 #include "ui/windows/items/UIItemSellWnd.h"
+#include "ui/windows/items/UIItemServiceWnd.h"
 #include "ui/windows/items/UIItemShopWnd.h"
 #include "ui/windows/items/UIItemStoreWnd.h"
 #include "ui/windows/items/UIItemWnd.h"
@@ -482,6 +483,16 @@ UIWindow* MakeClassWindow(int id) {
       return new UIAuctionMsgWnd();
     case WID_AUCTION_MENU:
       return new UIAuctionMenuWnd();
+    case WID_REPAIR_ITEM_LIST:
+      return new UIRepairItemListWnd();
+    case WID_REFINE_ITEM_LIST:
+      return new UIRefineItemListWnd();
+    case WID_MAKE_ITEM_LIST:
+      return new UIMakeItemListWnd();
+    case WID_MAKE_ITEM_MATERIAL:
+      return new UIMakeItemMaterialWnd();
+    case WID_MAKE_ITEM_RESULT:
+      return new UIMakeItemResultWnd();
     default:
       return nullptr;
   }

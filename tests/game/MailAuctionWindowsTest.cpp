@@ -1,6 +1,7 @@
 // The mail and auction windows with the game mode and the test server: the mail sent, opened, attached and
 // answered, and the auction's searches, placement and registration, read field by field at the server;
-// money at the 32-bit limits and answers naming an index the inventory does not hold.
+// money at the 32-bit limits and answers naming an index the inventory does not hold; the item-service
+// lists' answers.
 #include "RequestFixture.h"
 #include "ZoneMail.h"
 #include "app/Services.h"
@@ -197,6 +198,38 @@ TEST_F(MailAuctionWindowsTest, TheAuctionPlacesRegistersAndSearchesFieldByField)
     w->SendMsg(nullptr, UM_LINK_LCLICK, UIAuctionWnd::ID_NEXT_PAGE, 0, 0, 0);
     EXPECT_EQ(One(),
               (Fields{{"id", "0251"}, {"type", "4"}, {"number", "0"}, {"name", "Sword"}, {"page", "2"}}));
+  });
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MailAuctionWindowsTest, TheItemServiceListsAnswerTheServerFieldByField) {
+  InGame([&](BodyGameMode& mode) {
+    Play(mode, rp::ServiceItemList(0x0221, {{102, 1101}, {104, 2305}}));
+    UIWindow* refine = g_windowMgr.FindWindow(WID_REFINE_ITEM_LIST);
+    ASSERT_NE(refine, nullptr);
+    refine->SendMsg(nullptr, UM_KEY_DOWN, 0, 0, 0, 0);
+    refine->SendMsg(nullptr, UM_COMMAND, ID_OK, 0, 0, 0);
+    EXPECT_EQ(One(), (Fields{{"id", "0222"}, {"index", "104"}}));
+    Play(mode, rp::ServiceItemList(0x01fc, {{3, 1101}}));
+    UIWindow* repair = g_windowMgr.FindWindow(WID_REPAIR_ITEM_LIST);
+    ASSERT_NE(repair, nullptr);
+    repair->SendMsg(nullptr, UM_COMMAND, ID_OK, 0, 0, 0);
+    const Fields repaired = One();
+    EXPECT_EQ(repaired.at("id"), "01fd");
+    EXPECT_EQ(repaired.at("index"), "3");
+    EXPECT_EQ(repaired.at("item"), "1101");
+    Play(mode, rp::MakableItemList({1101, 2305}));
+    UIWindow* making = g_windowMgr.FindWindow(WID_MAKE_ITEM_LIST);
+    ASSERT_NE(making, nullptr);
+    making->SendMsg(nullptr, UM_COMMAND, ID_OK, 0, 0, 0);
+    EXPECT_TRUE(Drain().empty()) << "the materials are asked first";
+    UIWindow* materials = g_windowMgr.FindWindow(WID_MAKE_ITEM_MATERIAL);
+    ASSERT_NE(materials, nullptr);
+    materials->SendMsg(nullptr, UM_COMMAND, ID_OK, 0, 0, 0);
+    EXPECT_EQ(One(), (Fields{{"id", "018e"}, {"item", "1101"}, {"materials", "0,0,0"}}));
   });
 }
 

@@ -613,6 +613,14 @@ const std::map<int, const char*>& SampleMessageTexts() {
       {1127, "You cannot carry more items: the item stays in the mail."},
       {1176, "The mail was returned to its sender."},
       {1177, "There is no such mail."},
+      // The item repair, refine and making dialogs.
+      {425, "Items to make"},
+      {426, " - make"},
+      {427, " needs these materials:"},
+      {428, " - making failed"},
+      {429, " - making succeeded"},
+      {812, "Items to repair"},
+      {910, "Items to refine"},
       // The mail and auction windows.
       {113, "Weapon"},
       {1026, "Write mail"},
