@@ -41,6 +41,7 @@
 #include "ui/windows/general/UIStatusLevelUpWnd.h"
 #include "ui/windows/general/UIStatusWnd.h"
 #include "ui/windows/general/UITalkieBoxWnd.h"
+#include "ui/windows/general/UITipOfTheDayWnd.h"
 #include "ui/windows/general/UIWarpSelectWnd.h"
 #include "ui/windows/items/SkillWindows.h"
 #include "ui/windows/items/UIExchangeWnd.h"
@@ -493,6 +494,8 @@ UIWindow* MakeClassWindow(int id) {
       return new UIMakeItemMaterialWnd();
     case WID_MAKE_ITEM_RESULT:
       return new UIMakeItemResultWnd();
+    case WID_TIP_OF_THE_DAY:
+      return new UITipOfTheDayWnd();
     default:
       return nullptr;
   }

@@ -36,7 +36,7 @@ TEST_F(UIMakeTest, EveryIdGivesItsClassOrNothing) {
     int id;
     const char* name;
   };
-  for (Case c : {Case{13, "UIOptionWnd"}, Case{91, "UISlotMachineWnd"}, Case{54, nullptr}, Case{149, nullptr},
+  for (Case c : {Case{13, "UIOptionWnd"}, Case{147, "UIWorldMapWnd"}, Case{54, nullptr}, Case{149, nullptr},
                  Case{-1, nullptr}, Case{151, nullptr}, Case{100000, nullptr}}) {
     auto* w = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.MakeWindow(c.id));
     if (!c.name) {
@@ -163,7 +163,7 @@ TEST_F(UIMakeTest, OpenStateFollowsTheShowFlags) {
 }
 
 TEST_F(UIMakeTest, PlaceholderClosesByItsCloseBox) {
-  UIWindow* notice = g_windowMgr.MakeWindow(38);
+  UIWindow* notice = g_windowMgr.MakeWindow(91);
   int x = notice->GetWidth() - 10, y = 8;
   notice->GetAbsPos(x, y);
   Click(x, y);
