@@ -417,6 +417,8 @@ const BuiltinMsg kBuiltinMsgs[] = {
     {1114, "대기"},
     {1126, "해당 아이템은 메일에 첨부 할수 없는 아이템입니다."},
     {1173, "메일창을 열려면 카트창을 닫아 주십시요."},
+    // The detail-level window.
+    {325, "텍스쳐 해상도"},
     // The item repair, refine and making dialogs.
     {424, "현재는 아이템을 만들 수 없습니다."},
     {425, "제조 목록"},

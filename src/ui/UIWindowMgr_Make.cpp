@@ -28,6 +28,7 @@
 #include "ui/windows/general/UIChatRoomWnd.h"
 #include "ui/windows/general/UIChooseWnd.h"
 #include "ui/windows/general/UICompanionInfoWnd.h"
+#include "ui/windows/general/UIDetailLevelWnd.h"
 #include "ui/windows/general/UIEquipWnd.h"
 #include "ui/windows/general/UIExchangeAcceptWnd.h"
 #include "ui/windows/general/UIItemCollectionWnd.h"
@@ -36,6 +37,7 @@
 #include "ui/windows/general/UIMemorialDunWnd.h"
 #include "ui/windows/general/UIMinimapZoomWnd.h"
 #include "ui/windows/general/UINpcInputNumberWnd.h"
+#include "ui/windows/general/UIOptionWnd.h"
 #include "ui/windows/general/UISayDialogWnd.h"
 #include "ui/windows/general/UISkillNameChangeWnd.h"
 #include "ui/windows/general/UIStatusLevelUpWnd.h"
@@ -496,6 +498,10 @@ UIWindow* MakeClassWindow(int id) {
       return new UIMakeItemResultWnd();
     case WID_TIP_OF_THE_DAY:
       return new UITipOfTheDayWnd();
+    case WID_DETAIL_LEVEL:
+      return new UIDetailLevelWnd();
+    case WID_OPTION:
+      return new UIOptionWnd();
     default:
       return nullptr;
   }

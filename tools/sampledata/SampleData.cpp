@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
   WriteSampleItemSprites(dir);
   WriteSampleItemPictures(dir);
   WriteSampleGameWindows(dir);
-  WriteSampleMailWindows(dir);
+  WriteSampleServiceWindows(dir);
   // Three tips of the day, read from the program folder by the English service.
   WriteFile(dir / "tipOfTheday_e.txt",
             "Click a monster to walk up to it and attack it.#"

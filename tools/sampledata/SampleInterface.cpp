@@ -379,7 +379,7 @@ void WriteSampleGameWindows(const fs::path& dir) {
     PutLabel(out, basic + "que_btn_" + letter + ".bmp", 40, 16, 0xE6E1D6, "LIST");
 }
 
-void WriteSampleMailWindows(const fs::path& dir) {
+void WriteSampleServiceWindows(const fs::path& dir) {
   Writer out(dir);
   const std::string basic = "basic_interface/";
   // The mailbox's two pages with their tabs at the left edge, and the reading page with its attachment box.
@@ -431,4 +431,12 @@ void WriteSampleMailWindows(const fs::path& dir) {
   out.Put(basic + "auction_menu.bmp", menu);
   PutLabel(out, basic + "auction_menu_0.bmp", 55, 20, 0xF3EEE2, "BID");
   PutLabel(out, basic + "auction_menu_1.bmp", 55, 20, 0xF3EEE2, "BUY");
+  // The option window's two backgrounds: with the skin choice's box and without it.
+  for (int look = 0; look < 2; ++look) {
+    Pic bg = Panel(280, 103, kBody);
+    Write(&bg, 6, 8, "BGM");
+    Write(&bg, 6, 27, "SOUND");
+    if (look == 0) bg.Box(74, 46, 183, 18, kEdge);
+    out.Put(basic + "optwin" + std::to_string(look) + "_bg.bmp", bg);
+  }
 }

@@ -613,6 +613,8 @@ const std::map<int, const char*>& SampleMessageTexts() {
       {1127, "You cannot carry more items: the item stays in the mail."},
       {1176, "The mail was returned to its sender."},
       {1177, "There is no such mail."},
+      // The detail-level window.
+      {325, "Texture resolution"},
       // The item repair, refine and making dialogs.
       {425, "Items to make"},
       {426, " - make"},
