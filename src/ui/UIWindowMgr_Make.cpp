@@ -31,6 +31,7 @@
 #include "ui/windows/general/UIDetailLevelWnd.h"
 #include "ui/windows/general/UIEquipWnd.h"
 #include "ui/windows/general/UIExchangeAcceptWnd.h"
+#include "ui/windows/general/UIIllustWnd.h"
 #include "ui/windows/general/UIItemCollectionWnd.h"
 #include "ui/windows/general/UIItemIdentifyWnd.h"
 #include "ui/windows/general/UIItemParamChangeDisplayWnd.h"
@@ -502,6 +503,8 @@ UIWindow* MakeClassWindow(int id) {
       return new UIDetailLevelWnd();
     case WID_OPTION:
       return new UIOptionWnd();
+    case WID_ILLUST:
+      return new UIIllustWnd();
     default:
       return nullptr;
   }
