@@ -535,6 +535,12 @@ void UIAuctionWnd::DrawRows() {
   }
 }
 
+// The search button follows the edit as it is typed in, which redraws the edit alone.
+void UIAuctionWnd::OnProcess() {
+  const bool empty = m_searchEdit->GetTextLen() == 0;
+  if (m_search->IsDisabled() != static_cast<int>(empty)) m_search->SetDisabled(empty);
+}
+
 void UIAuctionWnd::OnDraw() {
   ClearSurface(kUIColorKey);
   const char* bg = m_tab == kViewTab       ? "유저인터페이스\\basic_interface\\auction_bg_0.bmp"

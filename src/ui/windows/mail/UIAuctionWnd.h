@@ -39,6 +39,7 @@ class UIAuctionWnd : public UIFrameWnd {
 
   void OnDropItem(int x, int y, const void* dragInfo) override;
   void OnCreate(int width, int height) override;
+  void OnProcess() override;
   void OnDraw() override;
   void OnLBtnDown(int x, int y) override;
   void OnLBtnUp(int x, int y) override;
