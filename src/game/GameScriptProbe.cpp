@@ -297,6 +297,9 @@ class GameScriptProbe final : public ScriptProbe {
   static const UIWindow* Window(int windowId) {
     if (windowId == kModalWindow) return g_windowMgr.GetModalBox();
     if (const UIWindow* w = g_windowMgr.FindWindow(windowId)) return w;
+    // Every window starts with the default id (a help balloon keeps it): that id names its window only
+    // as the manager's member.
+    if (windowId == ID_DEFAULT) return nullptr;
     const auto& windows = g_windowMgr.GetWindows();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
       if ((*it)->GetId() == windowId) return *it;

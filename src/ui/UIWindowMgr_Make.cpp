@@ -28,8 +28,10 @@
 #include "ui/windows/general/UIChatRoomWnd.h"
 #include "ui/windows/general/UIChooseWnd.h"
 #include "ui/windows/general/UICompanionInfoWnd.h"
+#include "ui/windows/general/UIDetailLevelWnd.h"
 #include "ui/windows/general/UIEquipWnd.h"
 #include "ui/windows/general/UIExchangeAcceptWnd.h"
+#include "ui/windows/general/UIIllustWnd.h"
 #include "ui/windows/general/UIItemCollectionWnd.h"
 #include "ui/windows/general/UIItemIdentifyWnd.h"
 #include "ui/windows/general/UIItemParamChangeDisplayWnd.h"
@@ -37,16 +39,19 @@
 #include "ui/windows/general/UIMinimapZoomWnd.h"
 #include "ui/windows/general/UIMonsterInfoWnd.h"
 #include "ui/windows/general/UINpcInputNumberWnd.h"
+#include "ui/windows/general/UIOptionWnd.h"
 #include "ui/windows/general/UISayDialogWnd.h"
 #include "ui/windows/general/UISkillNameChangeWnd.h"
 #include "ui/windows/general/UIStatusLevelUpWnd.h"
 #include "ui/windows/general/UIStatusWnd.h"
 #include "ui/windows/general/UITalkieBoxWnd.h"
+#include "ui/windows/general/UITipOfTheDayWnd.h"
 #include "ui/windows/general/UIWarpSelectWnd.h"
 #include "ui/windows/items/SkillWindows.h"
 #include "ui/windows/items/UIExchangeWnd.h"
 #include "ui/windows/items/UIItemDropCntWnd.h"
 #include "ui/windows/items/UIItemSellWnd.h"
+#include "ui/windows/items/UIItemServiceWnd.h"
 #include "ui/windows/items/UIItemShopWnd.h"
 #include "ui/windows/items/UIItemStoreWnd.h"
 #include "ui/windows/items/UIItemWnd.h"
@@ -54,6 +59,10 @@
 #include "ui/windows/items/UIMerchantItemWnd.h"
 #include "ui/windows/items/UIMerchantShopMakeWnd.h"
 #include "ui/windows/items/UIQuestWnd.h"
+#include "ui/windows/mail/UIAuctionMsgWnd.h"
+#include "ui/windows/mail/UIAuctionWnd.h"
+#include "ui/windows/mail/UIMailReadWnd.h"
+#include "ui/windows/mail/UIMailWriteWnd.h"
 #include "ui/windows/social/SocialWindows.h"
 #include "ui/windows/social/UIBookWnd.h"
 #include "ui/windows/social/UICartListWnd.h"
@@ -471,6 +480,34 @@ UIWindow* MakeClassWindow(int id) {
       return new UIMemorialDunWnd();
     case WID_MONSTER_INFO:
       return new UIMonsterInfoWnd();
+    case WID_MAIL_WRITE:
+      return new UIMailWriteWnd();
+    case WID_MAIL_READ:
+      return new UIMailReadWnd();
+    case WID_AUCTION:
+      return new UIAuctionWnd();
+    case WID_AUCTION_MSG:
+      return new UIAuctionMsgWnd();
+    case WID_AUCTION_MENU:
+      return new UIAuctionMenuWnd();
+    case WID_REPAIR_ITEM_LIST:
+      return new UIRepairItemListWnd();
+    case WID_REFINE_ITEM_LIST:
+      return new UIRefineItemListWnd();
+    case WID_MAKE_ITEM_LIST:
+      return new UIMakeItemListWnd();
+    case WID_MAKE_ITEM_MATERIAL:
+      return new UIMakeItemMaterialWnd();
+    case WID_MAKE_ITEM_RESULT:
+      return new UIMakeItemResultWnd();
+    case WID_TIP_OF_THE_DAY:
+      return new UITipOfTheDayWnd();
+    case WID_DETAIL_LEVEL:
+      return new UIDetailLevelWnd();
+    case WID_OPTION:
+      return new UIOptionWnd();
+    case WID_ILLUST:
+      return new UIIllustWnd();
     default:
       return nullptr;
   }

@@ -36,8 +36,8 @@ TEST_F(UIMakeTest, EveryIdGivesItsClassOrNothing) {
     int id;
     const char* name;
   };
-  for (Case c : {Case{13, "UIOptionWnd"}, Case{120, "UIAuctionWnd"}, Case{54, nullptr}, Case{149, nullptr},
-                 Case{-1, nullptr}, Case{151, nullptr}, Case{100000, nullptr}}) {
+  for (Case c : {Case{85, "UIImeCompositionWnd"}, Case{147, "UIWorldMapWnd"}, Case{54, nullptr},
+                 Case{149, nullptr}, Case{-1, nullptr}, Case{151, nullptr}, Case{100000, nullptr}}) {
     auto* w = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.MakeWindow(c.id));
     if (!c.name) {
       EXPECT_EQ(w, nullptr) << c.id;
@@ -166,7 +166,7 @@ TEST_F(UIMakeTest, OpenStateFollowsTheShowFlags) {
 }
 
 TEST_F(UIMakeTest, PlaceholderClosesByItsCloseBox) {
-  UIWindow* notice = g_windowMgr.MakeWindow(121);
+  UIWindow* notice = g_windowMgr.MakeWindow(91);
   int x = notice->GetWidth() - 10, y = 8;
   notice->GetAbsPos(x, y);
   Click(x, y);

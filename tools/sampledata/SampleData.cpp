@@ -101,6 +101,12 @@ int main(int argc, char** argv) {
   WriteSampleItemSprites(dir);
   WriteSampleItemPictures(dir);
   WriteSampleGameWindows(dir);
+  WriteSampleServiceWindows(dir);
+  // Three tips of the day, read from the program folder by the English service.
+  WriteFile(dir / "tipOfTheday_e.txt",
+            "Click a monster to walk up to it and attack it.#"
+            "The smith in town refines weapons.\r\nA refined weapon hits harder.#"
+            "Mail can carry one item and some money.#");
   WriteSampleSkillPictures(dir);
   return WriteSampleArchive(dir) ? 0 : 1;
 }

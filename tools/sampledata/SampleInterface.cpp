@@ -380,3 +380,65 @@ void WriteSampleGameWindows(const fs::path& dir) {
   for (const char* letter : {"a", "b", "c"})
     PutLabel(out, basic + "que_btn_" + letter + ".bmp", 40, 16, 0xE6E1D6, "LIST");
 }
+
+void WriteSampleServiceWindows(const fs::path& dir) {
+  Writer out(dir);
+  const std::string basic = "basic_interface/";
+  // The mailbox's two pages with their tabs at the left edge, and the reading page with its attachment box.
+  for (int page = 1; page <= 3; ++page) {
+    Pic bg = Panel(300, 400, kBody);
+    bg.Fill(0, 0, 300, 17, kTitle);
+    if (page < 3) {
+      bg.Fill(1, 17 + 60 * (page - 1), 18, 59, 0xE6E1D6);
+      Write(&bg, 4, 40, "LIST");
+      Write(&bg, 4, 100, "NEW");
+    } else {
+      bg.Fill(21, 100, 258, 216, 0xFBF7EE);
+    }
+    out.Put(basic + "maillist" + std::to_string(page) + "_bg.bmp", bg);
+  }
+  Pic envelope = Panel(18, 12, 0xFFF6D8);
+  for (int i = 1; i < 9; ++i) envelope.Set(i, i / 2 + 1, kEdge), envelope.Set(17 - i, i / 2 + 1, kEdge);
+  out.Put(basic + "envelop.bmp", envelope);
+  struct Button {
+    const char* name;
+    const char* caption;
+    int w, h;
+  };
+  for (Button b :
+       {Button{"close2", "X", 11, 11}, Button{"close", "X", 11, 11}, Button{"send", "SEND", 44, 18},
+        Button{"cancel2", "BACK", 44, 18}, Button{"inputtibi", "PAY", 44, 18},
+        Button{"settibi", "SET", 44, 18}, Button{"return", "RET", 44, 18}, Button{"remail", "RE", 44, 18},
+        Button{"del", "DEL", 44, 18}, Button{"auction_view", "VIEW", 70, 22},
+        Button{"auction_add", "ADD", 70, 22}, Button{"auction_sell", "SELL", 70, 22},
+        Button{"auction_buy", "BIDS", 70, 22}, Button{"search", "GO", 30, 22}, Button{"add", "ADD", 54, 22},
+        Button{"cancel", "CANCEL", 54, 22}, Button{"finish", "END", 54, 22}, Button{"buy", "BID", 54, 22},
+        Button{"ok", "OK", 54, 22}}) {
+    PutLabel(out, basic + b.name + ".bmp", b.w, b.h, 0xE6E1D6, b.caption);
+    PutLabel(out, basic + b.name + "_a.bmp", b.w, b.h, 0xF3EEE2, b.caption);
+  }
+  for (int tab = 0; tab < 3; ++tab) {
+    Pic bg = Panel(550, 300, kBody);
+    bg.Fill(0, 0, 550, 17, kTitle);
+    bg.Fill(1, 262, 548, 37, kBar);
+    out.Put(basic + "auction_bg_" + std::to_string(tab) + ".bmp", bg);
+  }
+  Pic box = Panel(236, 161, kBody);
+  box.Fill(0, 0, 236, 17, kTitle);
+  out.Put(basic + "auction_msg.bmp", box);
+  // The row menu: two entries, each lit by its own picture under the mouse.
+  Pic menu = Panel(55, 40, 0xE6E1D6);
+  Write(&menu, 6, 7, "BID");
+  Write(&menu, 6, 27, "BUY");
+  out.Put(basic + "auction_menu.bmp", menu);
+  PutLabel(out, basic + "auction_menu_0.bmp", 55, 20, 0xF3EEE2, "BID");
+  PutLabel(out, basic + "auction_menu_1.bmp", 55, 20, 0xF3EEE2, "BUY");
+  // The option window's two backgrounds: with the skin choice's box and without it.
+  for (int look = 0; look < 2; ++look) {
+    Pic bg = Panel(280, 103, kBody);
+    Write(&bg, 6, 8, "BGM");
+    Write(&bg, 6, 27, "SOUND");
+    if (look == 0) bg.Box(74, 46, 183, 18, kEdge);
+    out.Put(basic + "optwin" + std::to_string(look) + "_bg.bmp", bg);
+  }
+}

@@ -31,3 +31,5 @@ void WriteSampleItemSprites(const std::filesystem::path& dir);
 // basic info windows.
 void WriteSampleItemPictures(const std::filesystem::path& dir);
 void WriteSampleGameWindows(const std::filesystem::path& dir);
+// The mail, auction and option windows' backgrounds, buttons and row menu.
+void WriteSampleServiceWindows(const std::filesystem::path& dir);

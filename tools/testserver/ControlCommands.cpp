@@ -167,6 +167,20 @@ std::string Mail(Deployment& servers, ControlState&, const std::vector<std::stri
   return "mailbox opened, new mail";
 }
 
+// The zone opens the auction window (the client searches at once and is answered with the sample auctions).
+std::string Auction(Deployment& servers, ControlState&, const std::vector<std::string>& args) {
+  if (!args.empty()) return {};
+  servers.zone.Script(reply::WindowOrder(0x025f, 0));
+  return "auction opened";
+}
+
+// The smith offers the sample sword (inventory index 102) for refining.
+std::string Refine(Deployment& servers, ControlState&, const std::vector<std::string>& args) {
+  if (!args.empty()) return {};
+  servers.zone.Script(reply::ServiceItemList(0x0221, {{102, 1101}}));
+  return "refine list sent";
+}
+
 // Every packet of the mail, auction, item-service, notice, billing, map-property, battlefield and memorial
 // dungeon families once; the mail and auction windows are opened and closed again by the zone's orders.
 std::string PlayMail(Deployment& servers, ControlState&, const std::vector<std::string>& args) {
@@ -304,6 +318,10 @@ const std::vector<ControlCommand>& ControlCommands() {
         {"expect-mail", "WORD [SECONDS]", ExpectMail},
         // The zone opens the mailbox with its two sample mails and a new mail arrives.
         {"mail", "", Mail},
+        // The zone opens the auction window.
+        {"auction", "", Auction},
+        // The smith offers the sample sword for refining.
+        {"refine", "", Refine},
         // Every packet of the mail, auction, item-service, notice and map-property families once.
         {"play-mail", "", PlayMail},
         // The zone took a companion request (tools/testserver/ZoneCompanions.cpp).
