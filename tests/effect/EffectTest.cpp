@@ -1,6 +1,7 @@
 // The effect object: lifetimes in logic frames, the tick gate, invalid and lifeless ids, its messages, and
 // owners and primitives that go first.
 #include "EffectFixture.h"
+#include "effect/catalogue/EffectSetups.h"
 #include "support/ScopedGlobals.h"
 #include "world/ActorMsgIds.h"
 
@@ -81,14 +82,19 @@ TEST_F(EffectObjectTest, InvalidAndLifelessIdsEndInTheirFirstStep) {
 }
 
 TEST_F(EffectObjectTest, UnbuiltSetupCodeIsTracedOnceNotEveryFrame) {
+  // The first id whose setup is not built yet (those without steps of their own by design aside).
+  int unbuilt = -1;
+  for (int id = 0; id < CEffect::kLastEffectId && unbuilt < 0; ++id)
+    if (!FindEffectSetup(id) && id != 19 && id != 243 && id != 357) unbuilt = id;
+  if (unbuilt < 0) GTEST_SKIP() << "every effect id has its setup";
   qeltest::LogCapture log;
   CGameActor* owner = AddOwner();
-  // An id that no step of the effect ever handles.
-  owner->LaunchEffect(357, 0, 0, 0, 0);
-  owner->LaunchEffect(357, 0, 0, 0, 0);
+  owner->LaunchEffect(unbuilt, 0, 0, 0, 0);
+  owner->LaunchEffect(unbuilt, 0, 0, 0, 0);
   Step(50);
   int traces = 0;
-  for (const std::string& line : log.lines()) traces += line.find("effect 357:") != std::string::npos;
+  for (const std::string& line : log.lines())
+    traces += line.find("effect " + std::to_string(unbuilt) + ":") != std::string::npos;
   EXPECT_EQ(traces, 1);
 }
 

@@ -46,18 +46,16 @@
 // Slashes, line bursts, waves, shields, portals, strands, sprites, footprints, draw modes, sounds, silent
 // ids.
 #include "effect/catalogue/AfterImages.h"
+#include "effect/catalogue/CatalogueFrame.h"
+#include "effect/catalogue/InlineSteps.h"
 #include "effect/catalogue/LightBursts.h"
 #include "effect/catalogue/LineBursts.h"
-#include "effect/catalogue/OwnerDrawModes.h"
-#include "effect/catalogue/OwnerSpins.h"
 #include "effect/catalogue/Portals.h"
 #include "effect/catalogue/Shields.h"
 #include "effect/catalogue/SkillSprites.h"
 #include "effect/catalogue/Slashes.h"
-#include "effect/catalogue/SoundOnlyEffects.h"
 #include "effect/catalogue/SpriteThrusts.h"
 #include "effect/catalogue/Strands.h"
-#include "effect/catalogue/TintFlickers.h"
 #include "effect/catalogue/WindBlades.h"
 
 // The newer primitive kinds and their effects, throw lines, frost rings.
@@ -198,10 +196,6 @@ const std::span<const EffectSetupRow> kFamilies[] = {
     // Slashes, line bursts, waves, shields, portals, strands, sprites, footprints, draw modes, sounds, silent
     // ids.
     // clang-format off
-    SoundOnlySetupRows(),
-    OwnerDrawModeSetupRows(),
-    TintFlickerSetupRows(),
-    OwnerSpinSetupRows(),
     SkillSpriteSetupRows(),
     AfterImageSetupRows(),
     SpriteThrustSetupRows(),

@@ -17,6 +17,11 @@ constexpr uint32_t kAdditiveBit = 0x1;
 constexpr uint32_t kPulseBit = 0x8;
 }  // namespace
 
+void PlaySoundAtOwner(CEffect& effect, const char* name) {
+  FollowOwner(effect);
+  PlaySoundAtEffect(effect, name);
+}
+
 void SoundOnFrame(CEffect& effect, int frame, const char* name, float y, SoundPlace place) {
   if (effect.m_frame != frame) return;
   switch (place) {

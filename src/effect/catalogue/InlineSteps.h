@@ -30,6 +30,8 @@ enum class DrawCounter : uint8_t {
 // effect's own position, or at the listener (full loudness wherever it is).
 enum class SoundPlace : uint8_t { kOwner, kEffect, kListener };
 
+// The effect's position becomes its owner's, then the sound plays there.
+void PlaySoundAtOwner(CEffect& effect, const char* name);
 // Plays name on the frame given (m_frame), at the place given, height y.
 void SoundOnFrame(CEffect& effect, int frame, const char* name, float y = 0,
                   SoundPlace place = SoundPlace::kOwner);

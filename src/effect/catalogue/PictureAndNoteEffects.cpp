@@ -26,12 +26,6 @@ constexpr int32_t kBlendedLines = 0x201;
 
 float ExtParam(const CEffect& e, int i) { return std::bit_cast<float>(e.m_extParam[i]); }
 
-void RestartIfEndless(CEffect& e) {
-  if (e.m_frame != CEffect::kRestartFrame) return;
-  e.m_frame = 0;
-  e.m_duration = CEffect::kUntilStopped;
-}
-
 // A primitive of the effect's life with one texture and every element off.
 CEffectPrimitive* Spawn(CEffect& e, int kind, const char* texture, int32_t flags = kOwnBlend) {
   CEffectPrimitive* p = e.SpawnPrimitive(kind, 0, 0, 0);

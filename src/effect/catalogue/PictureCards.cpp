@@ -106,7 +106,7 @@ PictureLook LookOf(int8_t k, float r) {
 
 // The lean of a picture from the launch point: the direction from the effect toward it.
 int LeanFrom(const CEffect& e) {
-  return AngleFromGroundVector(e.m_pos.x - e.m_launchOffset.x, e.m_pos.z - e.m_launchOffset.z);
+  return AngleFromVector(e.m_pos.x - e.m_launchOffset.x, e.m_pos.z - e.m_launchOffset.z);
 }
 
 bool OnePicture(CEffect& e, const char* texture, int8_t kind) {

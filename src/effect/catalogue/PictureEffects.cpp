@@ -200,15 +200,6 @@ constexpr EffectSetupRow kRows[] = {
 
 std::span<const EffectSetupRow> PictureSetupRows() { return kRows; }
 
-int AngleFromGroundVector(float x, float z) {
-  const float d = std::hypot(x, z);
-  if (d > 0) {
-    for (int i = 0; i <= 180; ++i)
-      if (x / d >= GetCos(i)) return z / d >= 0 ? i : (360 - i) % 360;
-  }
-  return 180;
-}
-
 void SetupThunderCenter(CEffect& e, const char* picture) {
   FollowOwner(e);
   if (e.m_frame != 0) return;
@@ -487,8 +478,7 @@ void SetupShockPicture(CEffect& e, const char* picture) {
   el.alpha = 0;
   el.pos = target;
   el.arc = static_cast<int16_t>(RandomIn(0, 359));
-  el.tilt =
-      static_cast<int16_t>((AngleFromGroundVector(target.x - e.m_pos.x, target.z - e.m_pos.z) + 90) % 360);
+  el.tilt = static_cast<int16_t>((AngleFromVector(target.x - e.m_pos.x, target.z - e.m_pos.z) + 90) % 360);
 }
 
 void SetupThrownItem(CEffect& e, const char* picture, uint8_t variant) {

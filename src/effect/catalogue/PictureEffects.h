@@ -37,8 +37,4 @@ void SetupShockPicture(CEffect& effect, const char* picture);
 // An item thrown on an arc to the launch point (variant 10 on frame 5, 11 on 10, others on 0).
 void SetupThrownItem(CEffect& effect, const char* picture, uint8_t variant);
 
-// The whole degree (0 to 359) of a ground-plane direction read from the
-// cosine table; 180 when no degree qualifies (the zero vector among them).
-int AngleFromGroundVector(float x, float z);
-
 std::span<const EffectSetupRow> PictureSetupRows();

@@ -4,8 +4,8 @@
 
 #include "effect/Effect.h"
 #include "effect/catalogue/CatalogueFrame.h"
+#include "effect/catalogue/InlineSteps.h"
 #include "effect/catalogue/LayeredPieces.h"
-#include "effect/catalogue/OwnerDrawModes.h"
 #include "effect/primitives/EffectPrimitive.h"
 #include "gfx/3dMatrix.h"
 #include "world/EffectHolder.h"

@@ -24,13 +24,6 @@ constexpr int32_t kOwnBlend = 5;
 
 float ExtParam(const CEffect& e, int i) { return std::bit_cast<float>(e.m_extParam[i]); }
 
-// An effect that lasts until stopped starts over when its frame count comes near the end.
-void RestartIfEndless(CEffect& e) {
-  if (e.m_frame != CEffect::kRestartFrame) return;
-  e.m_frame = 0;
-  e.m_duration = CEffect::kUntilStopped;
-}
-
 CEffectPrimitive* SpawnOwnBlend(CEffect& e, int kind, const char* texture) {
   CEffectPrimitive* p = e.SpawnPrimitive(kind, 0, 0, 0);
   if (!p) return nullptr;

@@ -5,8 +5,8 @@
 #include "effect/Effect.h"
 #include "effect/catalogue/CatalogueFrame.h"
 #include "effect/catalogue/GroundAngles.h"
+#include "effect/catalogue/InlineSteps.h"
 #include "effect/catalogue/LayeredPieces.h"
-#include "effect/catalogue/OwnerDrawModes.h"
 #include "effect/primitives/EffectPrimitive.h"
 #include "gfx/3dMatrix.h"
 

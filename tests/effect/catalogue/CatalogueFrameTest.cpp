@@ -16,7 +16,7 @@ TEST(AngleFromVectorTest, ReadsTheDegreeTablesIncludingTheirRoundedEnds) {
 
 TEST_F(CatalogueTest, TheOwnersFacingTurnsToTheEffectsWay) {
   CGameActor* owner = AddOwner();
-  CEffect* effect = owner->LaunchEffect(20, 0, 0, 0, 0);
+  CEffect* effect = owner->LaunchEffect(kPlainEffect, 0, 0, 0, 0);
   ASSERT_NE(effect, nullptr);
   owner->m_roty = 200.5f;
   EXPECT_EQ(OwnerFacingAngle(*effect), 340);
@@ -27,7 +27,7 @@ TEST_F(CatalogueTest, TheOwnersFacingTurnsToTheEffectsWay) {
 }
 
 TEST_F(CatalogueTest, AnEndlessEffectStartsOverOnTheFrameBeforeItsEnd) {
-  CEffect* effect = AddOwner()->LaunchEffect(20, 0, 0, 0, 0);
+  CEffect* effect = AddOwner()->LaunchEffect(kPlainEffect, 0, 0, 0, 0);
   ASSERT_NE(effect, nullptr);
   effect->m_frame = 100;
   EXPECT_FALSE(RestartIfEndless(*effect));

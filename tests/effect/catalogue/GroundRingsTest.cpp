@@ -53,7 +53,8 @@ TEST_F(GroundRingsTest, TimedQuadRaysFadeNinetyFramesBeforeTheEndAndEndlessOnesN
   const EffectRun endless = Run(715, 1);
   ASSERT_EQ(endless.primitives.size(), 2u);
   for (const PrimElement& el : endless.primitives[1]->m_element) EXPECT_EQ(el.mode, 30000);
-  EXPECT_FLOAT_EQ(endless.primitives[1]->m_element[3].radius, 30.2f + 15.1f);
+  // Set at 30.2 + 15.1 by the routine; the quad rays' own first step has grown it by half a unit since.
+  EXPECT_FLOAT_EQ(endless.primitives[1]->m_element[3].radius, 30.2f + 15.1f + 0.5f);
 }
 
 TEST_F(GroundRingsTest, TheGroundRingsStartAUnitApartAndAQuarterTurnApart) {

@@ -138,7 +138,7 @@ TEST_F(NewerKindDrawTest, EachKindDrawsItsQuadsAndLightsTheFrame) {
 
 TEST_F(NewerKindDrawTest, TheBlueHelixDrawsTwoPassesWhereItsOwnerStood) {
   CGameActor* owner = Owner();
-  CEffect* effect = owner->LaunchEffect(20, 0, 0, 0, 0);
+  CEffect* effect = owner->LaunchEffect(kPlainEffect, 0, 0, 0, 0);
   effect->m_duration = 1999;
   effect->m_frame = 0;
   SetupBlueHelix(*effect, "effect\\white01.bmp", 0);

@@ -191,7 +191,7 @@ TEST_F(SweptBandStepTest, TheSideSphereSitsBehindItsOwnerAndKeepsItsPlaceWhenThe
   CGameActor* owner = AddOwner({0, 0, 0});
   owner->m_aid = 4600;
   owner->m_roty = 270;
-  CEffect* effect = owner->LaunchEffect(20, 0, 0, 0, 0);
+  CEffect* effect = owner->LaunchEffect(kPlainEffect, 0, 0, 0, 0);
   effect->m_duration = CEffect::kUntilStopped;
   CEffectPrimitive* p = effect->SpawnPrimitive(104, 0, 0, 0);
   p->m_duration = 1000;

@@ -162,7 +162,7 @@ TEST_F(TravellingQuadStepTest, TheDiamondGrowsFlashesAndDims) {
 TEST_F(TravellingQuadStepTest, AnOwnerThatGoesTakesItsSquaresAlong) {
   CGameActor* owner = AddOwner({0, 0, 0});
   owner->m_aid = 4300;
-  CEffect* effect = owner->LaunchEffect(20, 0, 0, 0, 0);
+  CEffect* effect = owner->LaunchEffect(kPlainEffect, 0, 0, 0, 0);
   effect->m_duration = CEffect::kUntilStopped;
   CEffectPrimitive* p = Squares(effect, 122, 3, 1);
   p->m_offset.y = 4300;  // its target is its owner
