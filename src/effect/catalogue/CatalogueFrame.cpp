@@ -8,6 +8,7 @@
 #include "app/Sound.h"
 #include "effect/Effect.h"
 #include "effect/primitives/EffectAngles.h"
+#include "effect/primitives/EffectPrimitive.h"
 #include "gfx/Renderer.h"
 #include "platform/CodePage.h"
 #include "platform/Rand.h"
@@ -95,3 +96,13 @@ bool RestartIfEndless(CEffect& effect) {
 }
 
 bool ReducedEffects() { return g_isReducedEffect != 0; }
+
+CEffectPrimitive* SpawnBlendedForLife(CEffect& effect, int kind, const char* texture) {
+  CEffectPrimitive* p = effect.SpawnPrimitive(kind, 0, 0, 0);
+  if (!p) return nullptr;
+  p->m_renderFlag = 5;
+  p->m_duration = effect.m_duration;
+  p->SetTextureSlots(1);
+  p->LoadTexture(0, texture);
+  return p;
+}

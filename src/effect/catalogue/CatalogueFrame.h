@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CEffect;
+class CEffectPrimitive;
 class CLocalPlayer;
 struct vector3d;
 
@@ -46,3 +47,7 @@ int16_t AngleFromVector(float x, float z);
 bool RestartIfEndless(CEffect& effect);
 // The reduced-effects switch: optional extra primitives are left out.
 bool ReducedEffects();
+
+// A primitive at the effect with one texture, drawn blended (render flags 5) and living as long as the
+// effect; null when none can be spawned.
+CEffectPrimitive* SpawnBlendedForLife(CEffect& effect, int kind, const char* texture);

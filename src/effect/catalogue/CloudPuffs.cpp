@@ -22,23 +22,13 @@ constexpr int kUpperPuffKind = 129;
 constexpr int32_t kBlended = 5;
 constexpr int32_t kBandLife = 50;
 
-CEffectPrimitive* SpawnCloud(CEffect& e, int kind, const char* texture) {
-  CEffectPrimitive* p = e.SpawnPrimitive(kind, 0, 0, 0);
-  if (!p) return nullptr;
-  p->m_renderFlag = kBlended;
-  p->m_duration = e.m_duration;
-  p->SetTextureSlots(1);
-  p->LoadTexture(0, texture);
-  return p;
-}
-
 bool InTriple(uint8_t kind, uint8_t a, uint8_t b, uint8_t c) { return kind == a || kind == b || kind == c; }
 
 // The swirl's look: 0 cloud, 4 the second cloud, 2 short light, 3 long light.
 void SetupSwirl(CEffect& e, uint8_t look, const char* texture, int16_t alpha, float width) {
   FollowOwner(e);
   if (e.m_frame != 0) return;
-  CEffectPrimitive* p = SpawnCloud(e, kLinkKind, texture);
+  CEffectPrimitive* p = SpawnBlendedForLife(e, kLinkKind, texture);
   if (!p) return;
   PrimElement& el = p->m_element[0];
   el.active = 1;
@@ -120,7 +110,7 @@ std::span<const EffectSetupRow> CloudPuffSetupRows() { return kRows; }
 void SetupCloudPuff(CEffect& e, const char* texture, uint8_t kind) {
   if (e.m_frame != 0) return;
   FollowOwner(e);
-  CEffectPrimitive* p = SpawnCloud(e, kPuffKind, texture);
+  CEffectPrimitive* p = SpawnBlendedForLife(e, kPuffKind, texture);
   if (!p) return;
   const bool wide = kind == 1 || kind == 11;
   const bool thin = InTriple(kind, 2, 12, 13);
@@ -152,7 +142,7 @@ void SetupCloudPuff(CEffect& e, const char* texture, uint8_t kind) {
 void SetupUpperPuff(CEffect& e, const char* texture, uint8_t kind) {
   if (e.m_frame != 0) return;
   FollowOwner(e);
-  CEffectPrimitive* p = SpawnCloud(e, kUpperPuffKind, texture);
+  CEffectPrimitive* p = SpawnBlendedForLife(e, kUpperPuffKind, texture);
   if (!p) return;
   const vector3d end{e.m_pos.x, e.m_pos.y - 40, e.m_pos.z};
   e.m_launchOffset = end;

@@ -20,19 +20,8 @@ constexpr int kRingWaveKind = 64;
 constexpr int kQuadRayKind = 90;
 constexpr int kShardKind = 117;
 constexpr int kShockRingKind = 132;
-constexpr int32_t kBlended = 5;
 // Rays of an endless effect never fade: their fade starts after this frame.
 constexpr int32_t kNeverFades = 30000;
-
-CEffectPrimitive* SpawnRing(CEffect& e, int kind, const char* texture) {
-  CEffectPrimitive* p = e.SpawnPrimitive(kind, 0, 0, 0);
-  if (!p) return nullptr;
-  p->m_renderFlag = kBlended;
-  p->m_duration = e.m_duration;
-  p->SetTextureSlots(1);
-  p->LoadTexture(0, texture);
-  return p;
-}
 
 void ClearSegments(PrimElement& el) {
   for (float& v : el.value) v = 0;
@@ -140,13 +129,14 @@ std::span<const EffectSetupRow> GroundRingSetupRows() { return kRows; }
 void SetupGroundRing(CEffect& e, const char* texture, int8_t ringKind) {
   FollowOwner(e);
   if (e.m_frame != 0) return;
-  if (CEffectPrimitive* p = SpawnRing(e, kGroundRingKind, texture)) GroundRingLayers(*p, ringKind, false);
+  if (CEffectPrimitive* p = SpawnBlendedForLife(e, kGroundRingKind, texture))
+    GroundRingLayers(*p, ringKind, false);
 }
 
 void SetupSlowGroundRing(CEffect& e, const char* texture, int8_t ringKind) {
   FollowOwner(e);
   if (e.m_frame != 0) return;
-  CEffectPrimitive* p = SpawnRing(e, kGroundRingKind, texture);
+  CEffectPrimitive* p = SpawnBlendedForLife(e, kGroundRingKind, texture);
   if (!p) return;
   GroundRingLayers(*p, ringKind, true);
   // The ring kind's slow variant.
@@ -156,7 +146,7 @@ void SetupSlowGroundRing(CEffect& e, const char* texture, int8_t ringKind) {
 void SetupGroundRing2(CEffect& e, const char* texture, int8_t preset) {
   FollowOwner(e);
   if (e.m_frame != 0) return;
-  CEffectPrimitive* p = SpawnRing(e, kGroundRing2Kind, texture);
+  CEffectPrimitive* p = SpawnBlendedForLife(e, kGroundRing2Kind, texture);
   if (!p) return;
   p->m_scale = preset;
   for (PrimElement& el : p->m_element) el.active = 0;
@@ -175,7 +165,7 @@ void SetupGroundRing2(CEffect& e, const char* texture, int8_t preset) {
 void SetupRingWave(CEffect& e, const char* texture, uint8_t waveKind) {
   FollowOwner(e);
   if (e.m_frame != 0) return;
-  CEffectPrimitive* p = SpawnRing(e, kRingWaveKind, texture);
+  CEffectPrimitive* p = SpawnBlendedForLife(e, kRingWaveKind, texture);
   if (!p) return;
   p->m_scale = 1;
   PrimElement& el = p->m_element[0];
@@ -205,7 +195,7 @@ void SetupShockWaveRings(CEffect& e, const char* texture, int8_t preset) {
   }
   FollowOwner(e);
   if (e.m_frame != 0 && e.m_frame != 10) return;
-  CEffectPrimitive* p = SpawnRing(e, kShockRingKind, texture);
+  CEffectPrimitive* p = SpawnBlendedForLife(e, kShockRingKind, texture);
   if (!p) return;
   p->m_scale = 1;
   for (int i = 0; i < 4; ++i) {
@@ -229,7 +219,7 @@ void SetupQuadRays(CEffect& e, const char* texture, uint8_t rayKind) {
   for (const RayRow& r : kRayRows)
     if (r.kind == rayKind) row = &r;
   if (!row) return;
-  CEffectPrimitive* p = SpawnRing(e, kQuadRayKind, texture);
+  CEffectPrimitive* p = SpawnBlendedForLife(e, kQuadRayKind, texture);
   if (!p) return;
   p->m_scale = 0;
   const bool wide = rayKind % 10 == 0;

@@ -29,18 +29,6 @@ constexpr int32_t kBlended = 5;
 // Frames a radial flash of the late kinds waits before it shows.
 constexpr int32_t kFlashDelay = 24;
 
-// The common start of this family's primitives: at the effect, blended, as
-// long-lived as the effect, with one texture.
-CEffectPrimitive* SpawnAura(CEffect& e, int kind, const char* texture) {
-  CEffectPrimitive* p = e.SpawnPrimitive(kind, 0, 0, 0);
-  if (!p) return nullptr;
-  p->m_renderFlag = kBlended;
-  p->m_duration = e.m_duration;
-  p->SetTextureSlots(1);
-  p->LoadTexture(0, texture);
-  return p;
-}
-
 // The restart marker of the endless auras: frame 0 again, endless.
 void RestartIfMarked(CEffect& e) {
   if (e.m_frame != CEffect::kRestartFrame) return;
@@ -68,7 +56,7 @@ constexpr Petal kPetals[3] = {{15, 0, 3.9f, 55}, {13, 90, 4.1f, 50}, {11, 180, 4
 
 void SpawnPetals(CEffect& e, const char* texture, float preset, int16_t alpha, float radiusShift,
                  bool noFadeIn) {
-  CEffectPrimitive* p = SpawnAura(e, kRingPulseKind, texture);
+  CEffectPrimitive* p = SpawnBlendedForLife(e, kRingPulseKind, texture);
   if (!p) return;
   p->m_scale = preset;
   for (int i = 0; i < 3; ++i) {
@@ -294,7 +282,7 @@ void SetupSmallStarSparks(CEffect& e, uint8_t count, uint8_t mode) {
 void SetupGlowCircle(CEffect& e, const char* texture, uint8_t kind) {
   FollowOwner(e);
   if (e.m_frame != 0) return;
-  CEffectPrimitive* p = SpawnAura(e, kGlowCircleKind, texture);
+  CEffectPrimitive* p = SpawnBlendedForLife(e, kGlowCircleKind, texture);
   if (!p) return;
   p->m_scale = kind == 4 || kind == 14 ? 111.0f : kind == 5 ? 112.0f : 110.0f;
   PrimElement& el = p->m_element[0];
@@ -320,7 +308,7 @@ void SetupGlowCircle(CEffect& e, const char* texture, uint8_t kind) {
 namespace {
 
 void SpawnSparkles(CEffect& e, const char* texture, float preset, float radius, int16_t alpha) {
-  CEffectPrimitive* p = SpawnAura(e, kSparkleKind, texture);
+  CEffectPrimitive* p = SpawnBlendedForLife(e, kSparkleKind, texture);
   if (!p) return;
   p->m_scale = preset;
   for (int i = 0; i < 2; ++i) {
@@ -351,7 +339,7 @@ void SetupSparkleRing(CEffect& e, const char* texture, uint8_t flag) {
 void SetupMagicSparks(CEffect& e, const char* texture, uint8_t heightStep, uint8_t mode) {
   FollowOwner(e);
   if (e.m_frame != 0) return;
-  CEffectPrimitive* p = SpawnAura(e, kMagicSparkKind, texture);
+  CEffectPrimitive* p = SpawnBlendedForLife(e, kMagicSparkKind, texture);
   if (!p) return;
   p->m_scale = 0;
   for (PrimElement& el : p->m_element) {
@@ -374,7 +362,7 @@ void SetupGhostRing(CEffect& e, uint8_t kind) {
   const char* texture = kind == 3   ? "effect\\ghost.bmp"
                         : kind == 0 ? "effect\\freezing_circle.bmp"
                                     : "effect\\whitelight.tga";
-  CEffectPrimitive* p = SpawnAura(e, kGhostPuffKind, texture);
+  CEffectPrimitive* p = SpawnBlendedForLife(e, kGhostPuffKind, texture);
   if (!p) return;
   p->m_scale = kind == 2 ? 7.0f : 0.0f;
   const int layers = kind == 3 ? 1 : (kind == 7 || kind == 8) ? 2 : 4;
@@ -430,7 +418,7 @@ void SetupGhostMotes(CEffect& e, uint8_t kind) {
   RestartIfMarked(e);
   FollowOwner(e);
   if (e.m_frame != 0) return;
-  CEffectPrimitive* p = SpawnAura(e, kGhostMoteKind, "effect\\whitelight.tga");
+  CEffectPrimitive* p = SpawnBlendedForLife(e, kGhostMoteKind, "effect\\whitelight.tga");
   if (!p) return;
   p->m_scale = 0;
   const int layers = kind == 1 ? 1 : 4;
@@ -461,7 +449,7 @@ void SetupGhostMotes(CEffect& e, uint8_t kind) {
 void SetupLightColumnAtTarget(CEffect& e, const char* texture, uint8_t kind) {
   FollowOwner(e);
   if (e.m_frame != 0) return;
-  CEffectPrimitive* p = SpawnAura(e, kLightColumnKind, texture);
+  CEffectPrimitive* p = SpawnBlendedForLife(e, kLightColumnKind, texture);
   if (!p) return;
   for (int i = 0; i < 2; ++i) {
     PrimElement& el = p->m_element[i];
@@ -479,7 +467,7 @@ void SetupLightColumnAtTarget(CEffect& e, const char* texture, uint8_t kind) {
 void SetupGlowPillar(CEffect& e, const char* texture) {
   FollowOwner(e);
   if (e.m_frame != 0) return;
-  CEffectPrimitive* p = SpawnAura(e, kGlowPillarKind, texture);
+  CEffectPrimitive* p = SpawnBlendedForLife(e, kGlowPillarKind, texture);
   if (!p) return;
   p->m_scale = 0;
   PrimElement& el = p->m_element[0];
@@ -496,7 +484,7 @@ void SetupGlowPillar(CEffect& e, const char* texture) {
 void SetupRadialFlash(CEffect& e, const char* texture, uint8_t index, uint8_t kind) {
   FollowOwner(e);
   if (e.m_frame != 0) return;
-  CEffectPrimitive* p = SpawnAura(e, kFlashRayKind, texture);
+  CEffectPrimitive* p = SpawnBlendedForLife(e, kFlashRayKind, texture);
   if (!p) return;
   const bool early = kind == 2 || kind == 3;
   for (int i = 0; i < 4; ++i) {

@@ -4,6 +4,7 @@
 // half-diagonal and value[0..15] eight drift pairs (current, target).
 #include "effect/primitives/RisingBubbles.h"
 
+#include "effect/primitives/DriftingPuffs.h"
 #include "effect/primitives/EffectAngles.h"
 #include "effect/primitives/EffectPrimitive.h"
 #include "effect/primitives/ElementSteps.h"
@@ -41,16 +42,7 @@ void DriftPair(float& current, float& target) {
 }  // namespace
 
 vector3d& RisingBubble(PrimElement& e, int bubble) {
-  switch (bubble) {
-    case 0:
-      return e.aux[1];
-    case 1:
-      return e.pos;
-    case 2:
-      return e.aux[2];
-    default:
-      return e.aux[0];
-  }
+  return PuffPoint(e, bubble);  // the bubbles keep their points where the puffs keep theirs
 }
 
 void PlaceRisingBubble(vector3d& b, float g, int angle, bool narrow) {

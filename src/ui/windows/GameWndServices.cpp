@@ -4,13 +4,18 @@
 
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
+#include "app/Mouse.h"
+#include "app/MsgIds.h"
 #include "game/GameMode.h"
 #include "platform/CodePage.h"
 #include "ui/UIButtons.h"
+#include "ui/UIScrollBar.h"
 #include "ui/UISnapGroupMgr.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/UIWndInfo.h"
+#include "ui/WindowIds.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -92,4 +97,35 @@ void StoreWindowRect(const UIWindow& window, UIWndInfo* record) {
   record->y = window.GetY();
   record->w = window.GetWidth();
   record->h = window.GetHeight();
+}
+
+UIWindow* OpenPopupMenuAtMouse(UIWindow* owner, int ownerId, int count,
+                               const std::function<const char*(int)>& text) {
+  UIWindow* menu = g_windowMgr.MakeWindow(WID_POPUP_MENU);
+  if (!menu) return nullptr;
+  for (int i = 0; i < count; ++i)
+    menu->SendMsg(owner, UM_MENU_ADDITEM, reinterpret_cast<intptr_t>(text(i)), 0, 0, 0);
+  menu->SendMsg(owner, UM_MENU_SETOWNER, ownerId, 0, 0, 0);
+  menu->SendMsg(owner, UM_MENU_LAYOUT, 0, 0, 0, 0);
+  const int x =
+      std::clamp(g_mouse.GetX() + 1, 1, std::max(1, g_windowMgr.GetRendererWidth() - menu->GetWidth()));
+  const int y =
+      std::clamp(g_mouse.GetY() + 1, 1, std::max(1, g_windowMgr.GetRendererHeight() - menu->GetHeight()));
+  menu->Move(x, y);
+  return menu;
+}
+
+bool FitListScrollBar(UIScrollBar& bar, int entries, int visibleRows, int& scrollPos) {
+  const int overflow = entries - visibleRows;
+  const bool scrollable = overflow > 0;
+  if (!scrollable) {
+    scrollPos = 0;
+    bar.SetRange(0, visibleRows, entries);
+  } else {
+    bar.SetRange(overflow, visibleRows, entries);
+    scrollPos = std::clamp(scrollPos, 0, entries - visibleRows);
+    bar.SetPos(scrollPos);
+  }
+  bar.Invalidate();
+  return scrollable;
 }

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
+class UIScrollBar;
 class UIWindow;
 class UIBitmapButton;
 struct DragRecord;
@@ -32,3 +34,11 @@ void StoreWindowRect(const UIWindow& window, UIWndInfo* record);
 // The one-line switch of a collapsible window: back to its full height from 17, else down to its title strip
 // (the full height kept); then it snaps, comes to the front, and the windows snapped below it follow.
 void ToggleCollapsed(UIWindow* window, int32_t* fullHeight);
+
+// A popup menu of count entries (text(i) each) owned by owner under ownerId, at the mouse and kept on the
+// screen; null when it cannot be made.
+UIWindow* OpenPopupMenuAtMouse(UIWindow* owner, int ownerId, int count,
+                               const std::function<const char*(int)>& text);
+// A list's scroll bar for entries rows of which visibleRows show: its range, and scrollPos kept within it
+// (0 when everything shows). True when the list can scroll.
+bool FitListScrollBar(UIScrollBar& bar, int entries, int visibleRows, int& scrollPos);

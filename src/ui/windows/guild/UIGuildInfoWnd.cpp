@@ -179,17 +179,8 @@ void UIGuildInfoWnd::OpenMenu() {
   g_windowMgr.DeleteWindow(WID_POPUP_MENU);
   if (g_guildInfo.m_isMaster) m_menuEntries.push_back({MsgStr(kMsgDelete), kMenuRemoveRelation});
   if (m_menuEntries.empty()) return;
-  UIWindow* menu = g_windowMgr.MakeWindow(WID_POPUP_MENU);
-  if (!menu) return;
-  for (const GuildMenuEntry& e : m_menuEntries)
-    menu->SendMsg(this, UM_MENU_ADDITEM, reinterpret_cast<intptr_t>(e.text.c_str()), 0, 0, 0);
-  menu->SendMsg(this, UM_MENU_SETOWNER, WID_GUILD_INFO, 0, 0, 0);
-  menu->SendMsg(this, UM_MENU_LAYOUT, 0, 0, 0, 0);
-  const int x =
-      std::clamp(g_mouse.GetX() + 1, 1, std::max(1, g_windowMgr.GetRendererWidth() - menu->GetWidth()));
-  const int y =
-      std::clamp(g_mouse.GetY() + 1, 1, std::max(1, g_windowMgr.GetRendererHeight() - menu->GetHeight()));
-  menu->Move(x, y);
+  OpenPopupMenuAtMouse(this, WID_GUILD_INFO, static_cast<int>(m_menuEntries.size()),
+                       [this](int i) { return m_menuEntries[static_cast<size_t>(i)].text.c_str(); });
 }
 
 void UIGuildInfoWnd::MenuChosen(int index) {

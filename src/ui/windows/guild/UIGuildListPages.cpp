@@ -41,19 +41,7 @@ UIStaticText* UIGuildListPageWnd::AddLabel(int w, int h) {
 }
 
 void UIGuildListPageWnd::UpdateScrollBar() {
-  const int count = Count();
-  const int overflow = count - m_visibleRows;
-  if (overflow <= 0) {
-    m_canScroll = false;
-    m_scrollPos = 0;
-    m_scrollBar->SetRange(0, m_visibleRows, count);
-  } else {
-    m_canScroll = true;
-    m_scrollBar->SetRange(overflow, m_visibleRows, count);
-    m_scrollPos = std::clamp(m_scrollPos, 0, count - m_visibleRows);
-    m_scrollBar->SetPos(m_scrollPos);
-  }
-  m_scrollBar->Invalidate();
+  m_canScroll = FitListScrollBar(*m_scrollBar, Count(), m_visibleRows, m_scrollPos);
 }
 
 int UIGuildListPageWnd::Scroll(int rows) {

@@ -59,19 +59,7 @@ void UIGuildSkillWnd::Rebuild() {
 }
 
 void UIGuildSkillWnd::UpdateScrollBar() {
-  const int count = static_cast<int>(m_skills.size());
-  const int overflow = count - m_visibleRows;
-  if (overflow <= 0) {
-    m_canScroll = false;
-    m_scrollPos = 0;
-    m_scrollBar->SetRange(0, m_visibleRows, count);
-  } else {
-    m_canScroll = true;
-    m_scrollBar->SetRange(overflow, m_visibleRows, count);
-    m_scrollPos = std::clamp(m_scrollPos, 0, count - m_visibleRows);
-    m_scrollBar->SetPos(m_scrollPos);
-  }
-  m_scrollBar->Invalidate();
+  m_canScroll = FitListScrollBar(*m_scrollBar, static_cast<int>(m_skills.size()), m_visibleRows, m_scrollPos);
 }
 
 bool UIGuildSkillWnd::IsSkillUpShown(int row) const { return m_skillUp[row]->GetX() >= 0; }

@@ -175,19 +175,7 @@ void UIMessengerGroupWnd::Refresh() {
 }
 
 void UIMessengerGroupWnd::UpdateScrollBar() {
-  const int entries = static_cast<int>(m_shown.size());
-  const int overflow = entries - m_visibleRows;
-  if (overflow <= 0) {
-    m_scrollable = false;
-    m_scrollPos = 0;
-    m_scrollBar->SetRange(0, m_visibleRows, entries);
-  } else {
-    m_scrollable = true;
-    m_scrollBar->SetRange(overflow, m_visibleRows, entries);
-    m_scrollPos = std::clamp(m_scrollPos, 0, entries - m_visibleRows);
-    m_scrollBar->SetPos(m_scrollPos);
-  }
-  m_scrollBar->Invalidate();
+  m_scrollable = FitListScrollBar(*m_scrollBar, static_cast<int>(m_shown.size()), m_visibleRows, m_scrollPos);
   PlaceBars();
 }
 
@@ -427,17 +415,8 @@ void UIMessengerGroupWnd::OpenMenu() {
       m_menu.push_back({MsgStr(kMsgLeaveMenu), kMenuLeave});
     }
   }
-  UIWindow* menu = g_windowMgr.MakeWindow(WID_POPUP_MENU);
-  if (!menu) return;
-  for (const MenuEntry& entry : m_menu)
-    menu->SendMsg(this, UM_MENU_ADDITEM, reinterpret_cast<intptr_t>(entry.text.c_str()), 0, 0, 0);
-  menu->SendMsg(this, UM_MENU_SETOWNER, WID_MESSENGER_GROUP, 0, 0, 0);
-  menu->SendMsg(this, UM_MENU_LAYOUT, 0, 0, 0, 0);
-  const int x =
-      std::clamp(g_mouse.GetX() + 1, 1, std::max(1, g_windowMgr.GetRendererWidth() - menu->GetWidth()));
-  const int y =
-      std::clamp(g_mouse.GetY() + 1, 1, std::max(1, g_windowMgr.GetRendererHeight() - menu->GetHeight()));
-  menu->Move(x, y);
+  OpenPopupMenuAtMouse(this, WID_MESSENGER_GROUP, static_cast<int>(m_menu.size()),
+                       [this](int i) { return m_menu[static_cast<size_t>(i)].text.c_str(); });
 }
 
 void UIMessengerGroupWnd::MenuChosen(int index) {
