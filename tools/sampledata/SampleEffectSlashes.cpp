@@ -2,6 +2,8 @@
 // effects.
 #include "SampleEffectArt.h"
 
+#include <string>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -218,6 +220,10 @@ constexpr const char* kSpraySounds[] = {
 }  // namespace
 
 void WriteSampleSlashEffects(const fs::path& dir) {
+  // The item pictures the scattered-item effects throw about.
+  for (const char* name : {"fn_agilabelit", "fn_fifozamesa", "fn_itagurse", "fn_tanurafu", "za_alvinmu",
+                           "za_kililbono", "za_litudug", "za_vivenapa", "za_vozakapiz", "zp_asotogila"})
+    effectart::WriteEffectTexture(dir, std::string("유저인터페이스\\item\\") + name + ".bmp");
   for (const char* name : kOwnerSounds) effectart::WriteEffectSound(dir, name);
   for (const char* name : kSkillSprites) effectart::WriteEffectSprite(dir, name, 4);
   for (const char* name : kSkillSpriteSounds) effectart::WriteEffectSound(dir, name);
