@@ -61,7 +61,8 @@ xvfb-run -a -s "-screen 0 1280x1024x24" \
 # The README's run, end to end: the sample data, the test server and the client driven by its input script.
 # A failure fails the run at its end, after the other checks have had their say.
 smoke_failed=0
-xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/smoke.sh "$BUILD" || smoke_failed=1
+xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/smoke.sh "$BUILD" 2>&1 | tee "$SCRATCH/smoke.log" ||
+  smoke_failed=1
 smoke_count=1
 
 # The world's model-loading thread, the effect launch queue and the music fades' threads once more under
@@ -113,6 +114,8 @@ if [ -s "$SCRATCH/fuzz-failed" ]; then
 fi
 fuzz_count=$(echo "$fuzzers" | grep -c . || true)
 if [ "$smoke_failed" = 1 ]; then
+  # Again at the end, where a shortened log still shows them.
+  tail -n 80 "$SCRATCH/smoke.log"
   echo "smoke: the README run failed (its lines above)"
   exit 1
 fi
