@@ -1,6 +1,7 @@
 // Sample files of slashes, line bursts, waves, shields, strands, skill sprites, footprints and the sound-only
 // effects.
 #include "SampleEffectArt.h"
+#include "session/SkillInfo.h"
 
 #include <string>
 
@@ -220,10 +221,14 @@ constexpr const char* kSpraySounds[] = {
 }  // namespace
 
 void WriteSampleSlashEffects(const fs::path& dir) {
-  // The item pictures the scattered-item effects throw about.
-  for (const char* name : {"fn_agilabelit", "fn_fifozamesa", "fn_itagurse", "fn_tanurafu", "za_alvinmu",
-                           "za_kililbono", "za_litudug", "za_vivenapa", "za_vozakapiz", "zp_asotogila"})
-    effectart::WriteEffectTexture(dir, std::string("유저인터페이스\\item\\") + name + ".bmp");
+  // The skill pictures the item-icon effects show: one skill of 9 to 20 or 80 to 92 at random, or skill 2285.
+  auto skillPicture = [&](int skill) {
+    effectart::WriteEffectTexture(dir,
+                                  std::string("유저인터페이스\\item\\") + GetSkillIdName(skill) + ".bmp");
+  };
+  for (int skill = 9; skill <= 20; ++skill) skillPicture(skill);
+  for (int skill = 80; skill <= 92; ++skill) skillPicture(skill);
+  skillPicture(2285);
   for (const char* name : kOwnerSounds) effectart::WriteEffectSound(dir, name);
   for (const char* name : kSkillSprites) effectart::WriteEffectSprite(dir, name, 4);
   for (const char* name : kSkillSpriteSounds) effectart::WriteEffectSound(dir, name);
