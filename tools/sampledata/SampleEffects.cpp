@@ -293,6 +293,7 @@ void WriteSampleEffects(const fs::path& dir) {
   WriteSampleParticleEffects(dir);
   WriteSampleSlashEffects(dir);
   WriteSampleNewKindEffects(dir);
+  WriteSampleGroundPictureEffects(dir);
 }
 
 namespace effectart {

@@ -62,6 +62,10 @@
 #include "effect/catalogue/PictureAndNoteEffects.h"
 #include "effect/catalogue/ScanAndWaterEffects.h"
 
+// Ground pictures, footprints, light motes, the novom uverf, flip-books, burst pictures, ring pulses.
+#include "effect/catalogue/GroundFlipbooks.h"
+#include "effect/catalogue/GroundPictures.h"
+
 #include <array>
 #include <span>
 
@@ -211,6 +215,10 @@ const std::span<const EffectSetupRow> kFamilies[] = {
     // The newer primitive kinds and their effects, throw lines, frost rings.
     ScanAndWaterSetupRows(),
     PictureAndNoteSetupRows(),
+
+    // Ground pictures, footprints, light motes, the novom uverf, flip-books, burst pictures, ring pulses.
+    GroundPictureSetupRows(),
+    GroundFlipbookSetupRows(),
 };
 
 struct SetupTable {

@@ -59,6 +59,9 @@
 #include "effect/primitives/RisingBubbles.h"
 #include "effect/primitives/WaterColumn.h"
 
+// The flip-book ground picture.
+#include "effect/primitives/GroundFlipbook.h"
+
 #include <array>
 #include <vector>
 
@@ -260,6 +263,9 @@ constexpr KindRow kKindRows[] = {
     {155, {&ProcessFlyingNotes, &RenderFlyingNotes, false}},
     {156, {&ProcessHoveringNote, &RenderHoveringNote, false}},
     {157, {&ProcessFallingBolts, &RenderFallingBolts, false}},
+
+    // The flip-book ground picture.
+    {143, {&ProcessGroundFlipbook, &RenderGroundFlipbook, false}},
 };
 
 // The kind without any routine.
