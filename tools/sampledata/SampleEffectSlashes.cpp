@@ -1,7 +1,6 @@
 // Sample files of slashes, line bursts, waves, shields, strands, skill sprites, footprints and the sound-only
 // effects.
 #include "SampleEffectArt.h"
-#include "session/SkillInfo.h"
 
 #include <string>
 
@@ -221,14 +220,6 @@ constexpr const char* kSpraySounds[] = {
 }  // namespace
 
 void WriteSampleSlashEffects(const fs::path& dir) {
-  // The skill pictures the item-icon effects show: one skill of 9 to 20 or 80 to 92 at random, or skill 2285.
-  auto skillPicture = [&](int skill) {
-    effectart::WriteEffectTexture(dir,
-                                  std::string("유저인터페이스\\item\\") + GetSkillIdName(skill) + ".bmp");
-  };
-  for (int skill = 9; skill <= 20; ++skill) skillPicture(skill);
-  for (int skill = 80; skill <= 92; ++skill) skillPicture(skill);
-  skillPicture(2285);
   for (const char* name : kOwnerSounds) effectart::WriteEffectSound(dir, name);
   for (const char* name : kSkillSprites) effectart::WriteEffectSprite(dir, name, 4);
   for (const char* name : kSkillSpriteSounds) effectart::WriteEffectSound(dir, name);
