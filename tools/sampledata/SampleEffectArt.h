@@ -47,3 +47,5 @@ void WriteSampleParticleEffects(const std::filesystem::path& dir);
 void WriteSampleSlashEffects(const std::filesystem::path& dir);
 
 void WriteSampleNewKindEffects(const std::filesystem::path& dir);
+
+void WriteSampleCrossFamilyEffects(const std::filesystem::path& dir);

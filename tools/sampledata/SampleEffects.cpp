@@ -293,6 +293,7 @@ void WriteSampleEffects(const fs::path& dir) {
   WriteSampleParticleEffects(dir);
   WriteSampleSlashEffects(dir);
   WriteSampleNewKindEffects(dir);
+  WriteSampleCrossFamilyEffects(dir);
 }
 
 namespace effectart {

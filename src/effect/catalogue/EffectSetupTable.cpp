@@ -62,6 +62,9 @@
 #include "effect/catalogue/PictureAndNoteEffects.h"
 #include "effect/catalogue/ScanAndWaterEffects.h"
 
+// Effects joining routines of two families.
+#include "effect/catalogue/CrossFamilyEffects.h"
+
 #include <array>
 #include <span>
 
@@ -211,6 +214,9 @@ const std::span<const EffectSetupRow> kFamilies[] = {
     // The newer primitive kinds and their effects, throw lines, frost rings.
     ScanAndWaterSetupRows(),
     PictureAndNoteSetupRows(),
+
+    // Effects joining routines of two families.
+    CrossFamilySetupRows(),
 };
 
 struct SetupTable {
