@@ -140,8 +140,19 @@ std::string ToUtf8(std::string_view text, int codePage) {
 
 namespace {
 
-// True when every byte of 0x80 and above is part of a Hangul syllable of code page 949's common set (lead
-// 0xB0 to 0xC8, trail 0xA1 to 0xFE) and two such syllables stand side by side somewhere: a Korean word.
+// Whether a byte pair of code page 949 is a Hangul syllable: the common set (lead 0xB0 to 0xC8, trail 0xA1
+// to 0xFE) or the syllables the code page adds around it (lead 0x81 to 0xC6 with trails below 0xA1, letters
+// and 0x81 up). Many file names of the data use the added ones.
+bool IsHangulPair(unsigned char lead, unsigned char trail) {
+  if (lead >= 0xB0 && lead <= 0xC8 && trail >= 0xA1 && trail <= 0xFE) return true;
+  const bool letter = (trail >= 0x41 && trail <= 0x5A) || (trail >= 0x61 && trail <= 0x7A);
+  if (lead >= 0x81 && lead <= 0xA0) return letter || (trail >= 0x81 && trail <= 0xFE);
+  if (lead >= 0xA1 && lead <= 0xC5) return letter || (trail >= 0x81 && trail <= 0xA0);
+  return lead == 0xC6 && trail >= 0x41 && trail <= 0x52;
+}
+
+// True when every byte of 0x80 and above starts a Hangul syllable of code page 949 and two such syllables
+// stand side by side somewhere: a Korean word.
 bool IsHangulText(std::string_view s) {
   bool word = false;
   int run = 0;
@@ -151,9 +162,7 @@ bool IsHangulText(std::string_view s) {
       run = 0;
       continue;
     }
-    if (lead < 0xB0 || lead > 0xC8 || i + 1 >= s.size()) return false;
-    const auto trail = static_cast<unsigned char>(s[++i]);
-    if (trail < 0xA1 || trail > 0xFE) return false;
+    if (i + 1 >= s.size() || !IsHangulPair(lead, static_cast<unsigned char>(s[++i]))) return false;
     word = word || ++run >= 2;
   }
   return word;

@@ -68,6 +68,11 @@ CEffect* CEffectHolder::LaunchEffect(int id, float x, float y, float z, float an
   return effect;
 }
 
+void CEffectHolder::LaunchPairEffect() {
+  LaunchEffect(861, 0, 0, 0, 0);
+  LaunchEffect(853, 0, 0, 0, 0);
+}
+
 void CEffectHolder::PostLaunchEffect(int id, float x, float y, float z, float angle) {
   std::lock_guard lock(g_postLock);
   g_posted.push_back({id, x, y, z, angle});

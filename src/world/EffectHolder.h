@@ -25,6 +25,8 @@ class CEffectHolder : public CRenderObject {
   // The form other threads use: the main thread launches the request on the
   // local player before its next world step (RunPostedLaunches).
   static void PostLaunchEffect(int id, float x, float y, float z, float angle);
+  // Effect 861 and then effect 853 on this object, at its place and facing 0.
+  void LaunchPairEffect();
   bool HasEffect(int id) const;
   bool OwnsEffect(const CEffect* effect) const;
   void StopAllEffects();

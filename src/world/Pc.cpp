@@ -289,7 +289,7 @@ void CPc::SetLook(int type, int value) {
       SetShield(value);
       break;
     case 9:
-      SetExtraLook(value);
+      SetAuxState(value);
       break;
     default:
       break;

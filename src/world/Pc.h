@@ -57,7 +57,8 @@ class CPc : public CGameActor {
   virtual void SetMiddleHeadgear(int id);
   // A shield kind, or a shield item id (above 2000).
   virtual void SetShield(int shield);
-  virtual void SetExtraLook(int value) { m_extraLook = value; }
+  // Look type 9 of the look-change message: a value kept for the actor's own use.
+  virtual void SetAuxState(int value) { m_auxState = value; }
   virtual void UpdateImfName();
   virtual void UpdateHeadPalette();
   virtual void UpdateBodyPalette();
@@ -100,7 +101,7 @@ class CPc : public CGameActor {
   int32_t m_weapon = 0;       // a weapon kind, or the weapon word (right id low, left id high)
   int32_t m_headgearLow = 0, m_headgearTop = 0, m_headgearMid = 0;
   int32_t m_shield = 0;
-  int32_t m_extraLook = 0;
+  int32_t m_auxState = 0;
   std::string m_headPalName;
   UIWindow* m_hpGauge = nullptr;
   int32_t m_msg114A = 0, m_msg114B = 0;

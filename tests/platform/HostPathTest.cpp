@@ -103,4 +103,20 @@ TEST(CodePage, InvalidBytesAreReplacedPerCharacter) {
             "bc\xEA\xB0\x80");  // U+FFFD, then "가"
 }
 
+TEST(CodePage, KoreanFileNamesComeBackTheSameForDisplay) {
+  // Under the Western code page a Korean name is recognised as such, with the syllables of code page 949's
+  // common set and those it adds alike ("쳥" and "쵼" are added ones).
+  const int old = plat::GetCodePage();
+  plat::SetCodePage(1252);
+  for (const char* name : {"effect\\쳥툐마쵼.wav", "effect\\T_에너지방출.wav", "유저인터페이스\\item\\돌.bmp",
+                           "effect\\똠똡.bmp"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(plat::ToUtf8(plat::Cp949(name), 949), name);
+    EXPECT_EQ(plat::DisplayTextToUtf8(plat::Cp949(name)), name);
+  }
+  // Western words whose accented letters are followed by letters stay Western: no two pairs side by side.
+  EXPECT_EQ(plat::DisplayTextToUtf8("\xC4rger \xD6l"), "\xC3\x84rger \xC3\x96l");
+  plat::SetCodePage(old);
+}
+
 }  // namespace

@@ -82,6 +82,28 @@ TEST_F(EffectHolderTest, OffsetTurnsWithTheAngleAndTheEffectStartsAtItsHolder) {
   EXPECT_EQ(m_world.GetObjects().back().get(), effect);
 }
 
+TEST_F(EffectHolderTest, APairEffectLaunchesItsTwoEffectsInOrderAtTheHolder) {
+  CGameActor* holder = AddHolder();
+  holder->m_pos = {40, 0, 70};
+  holder->LaunchPairEffect();
+  ASSERT_EQ(holder->m_effectList.size(), 2u);
+  const CEffect* first = holder->m_effectList.front();
+  const CEffect* second = holder->m_effectList.back();
+  EXPECT_EQ(first->m_effectId, 861);
+  EXPECT_EQ(second->m_effectId, 853);
+  for (const CEffect* effect : {first, second}) {
+    EXPECT_FLOAT_EQ(effect->m_launchOffset.x, 0);
+    EXPECT_FLOAT_EQ(effect->m_launchOffset.y, 0);
+    EXPECT_FLOAT_EQ(effect->m_launchOffset.z, 0);
+    EXPECT_FLOAT_EQ(effect->m_pos.x, 40);
+  }
+  // With effects switched off neither is launched, as for any other launch.
+  CGameActor* dark = AddHolder();
+  g_isEffectOn = 0;
+  dark->LaunchPairEffect();
+  EXPECT_TRUE(dark->m_effectList.empty());
+}
+
 TEST_F(EffectHolderTest, LoopSlotsStopAndQueryMessages) {
   CGameActor* holder = AddHolder();
   holder->SendMsg(nullptr, AM_LOOP_EFFECT_B_START, 50, 30, 0);

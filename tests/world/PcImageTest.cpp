@@ -86,6 +86,21 @@ TEST_F(SmallObjectsTest, ACopyTakesTheCharactersPlaceLookAndIdentity) {
   EXPECT_EQ(copy->m_motionStartTime, plat::TimeMs());
 }
 
+TEST_F(SmallObjectsTest, EveryKindOfCharacterStartsWithNoAuxStateAndKeepsTheOneSet) {
+  CPc source;
+  source.SetAuxState(5);  // a copy does not take it over
+  CLocalPlayer local;
+  CPcAfterImage after(source);
+  CPcEffectImage image(source);
+  int value = 7;
+  for (CPc* pc : {static_cast<CPc*>(&local), static_cast<CPc*>(&after), static_cast<CPc*>(&image)}) {
+    EXPECT_EQ(pc->m_auxState, 0);
+    pc->SetAuxState(value);
+    EXPECT_EQ(pc->m_auxState, value++);
+  }
+  EXPECT_EQ(source.m_auxState, 5);
+}
+
 TEST_F(SmallObjectsTest, AnAfterImageFadesByEightAStepAndGoesOnItsTwentyThird) {
   CPc source;
   auto* copy = Add(new CPcAfterImage(source));

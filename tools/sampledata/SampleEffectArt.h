@@ -49,3 +49,4 @@ void WriteSampleSlashEffects(const std::filesystem::path& dir);
 void WriteSampleNewKindEffects(const std::filesystem::path& dir);
 
 void WriteSampleGroundPictureEffects(const std::filesystem::path& dir);
+void WriteSampleCrossFamilyEffects(const std::filesystem::path& dir);

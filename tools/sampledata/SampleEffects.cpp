@@ -294,6 +294,7 @@ void WriteSampleEffects(const fs::path& dir) {
   WriteSampleSlashEffects(dir);
   WriteSampleNewKindEffects(dir);
   WriteSampleGroundPictureEffects(dir);
+  WriteSampleCrossFamilyEffects(dir);
 }
 
 namespace effectart {

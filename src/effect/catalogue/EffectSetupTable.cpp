@@ -65,6 +65,8 @@
 // Ground pictures, footprints, light motes, the novom uverf, flip-books, burst pictures, ring pulses.
 #include "effect/catalogue/GroundFlipbooks.h"
 #include "effect/catalogue/GroundPictures.h"
+// Effects joining routines of two families.
+#include "effect/catalogue/CrossFamilyEffects.h"
 
 #include <array>
 #include <span>
@@ -219,6 +221,8 @@ const std::span<const EffectSetupRow> kFamilies[] = {
     // Ground pictures, footprints, light motes, the novom uverf, flip-books, burst pictures, ring pulses.
     GroundPictureSetupRows(),
     GroundFlipbookSetupRows(),
+    // Effects joining routines of two families.
+    CrossFamilySetupRows(),
 };
 
 struct SetupTable {

@@ -31,6 +31,7 @@ constexpr int kCameraKind = 93;
 constexpr int kShockKind = 98;
 constexpr int kSpinningShotKind = 116;
 constexpr int kWanderingItemsKind = 123;
+constexpr int kCrystalKind = 131;
 constexpr int32_t kBlended = 5;
 // The skill whose icon the variant-2 icons always show.
 constexpr int32_t kFixedIconSkill = 2285;
@@ -250,6 +251,21 @@ void SetupItemIcon(CEffect& e, const char* name, int16_t spawnFrame, int16_t var
   el.radius = named ? (variant == 3 ? 7.0f : 18.0f) : 5.0f;
   el.value[0] = named ? 0.0f : 1.0f;
   el.flag[4] = named ? 1 : 4;
+}
+
+void SetupCrystalPicture(CEffect& e, const char* picture) {
+  FollowOwner(e);
+  if (e.m_frame != 0) return;
+  CEffectPrimitive* p = SpawnPicture(e, kCrystalKind, picture);
+  if (!p) return;
+  PrimElement& el = p->m_element[0];
+  el.active = 1;
+  el.frame = 0;
+  el.radius = 24;
+  el.alpha = 0;
+  for (int k = 0; k <= 20; ++k) el.value[k] = 0;
+  el.flag[0] = 0;
+  el.flag[4] = 1;
 }
 
 void SetupSoulLetters(CEffect& e) {

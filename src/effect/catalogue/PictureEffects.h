@@ -12,6 +12,8 @@ class CEffect;
 // On the spawn frame: the named icon (spawn frame below 1), else a random
 // skill's icon (variant 2: always the same skill's).
 void SetupItemIcon(CEffect& effect, const char* name, int16_t spawnFrame, int16_t variant);
+// A picture of kind 131 at the owner on frame 0.
+void SetupCrystalPicture(CEffect& effect, const char* picture);
 // The soul letters: four on frame 1, four more on frame 21, each letter later than the one before.
 void SetupSoulLetters(CEffect& effect);
 // Four items of a variant lying scattered around the owner.
