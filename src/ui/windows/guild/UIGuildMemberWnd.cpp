@@ -117,7 +117,7 @@ void UIGuildMemberWnd::OnCreate(int, int) {
   AddChild(m_scrollBar);
   m_okButton = AddBitmapButton(this, UIPicture("btn_ok"), kParked, kParked, kOkId);
   PlaceOkButton();
-  SetDefaultCommands(kOkId, 0);
+  SetDefaultCommands(kOkId, GetDefaultCommand2());
   UpdateScrollBar();
 }
 

@@ -72,13 +72,16 @@ UIGuildPositionWnd::~UIGuildPositionWnd() = default;
 
 void UIGuildPositionWnd::Invalidate() {
   UIWindow::Invalidate();
+  if (m_committing) return;
   // A redraw ends an edit in progress on this page, so the typed text is taken before the page draws again.
   // The focus of other windows (the chat line) is left alone.
   UIWindow* focus = g_windowMgr.GetFocus();
   if (!focus) return;
   for (int i = 0; i < kRows; ++i)
     if ((m_titleEdit[i] && focus == m_titleEdit[i]) || (m_taxEdit[i] && focus == m_taxEdit[i])) {
+      m_committing = true;
       g_windowMgr.SetFocus(nullptr);
+      m_committing = false;
       return;
     }
 }
@@ -104,7 +107,7 @@ void UIGuildPositionWnd::OnCreate(int, int) {
   }
   m_okButton = AddBitmapButton(this, UIPicture("btn_ok"), kParked, kParked, kOkId);
   PlaceOkButton();
-  SetDefaultCommands(kOkId, 0);
+  SetDefaultCommands(kOkId, GetDefaultCommand2());
   UpdateScrollBar();
 }
 
@@ -221,6 +224,7 @@ int UIGuildPositionWnd::Scroll(int rows) {
 
 void UIGuildPositionWnd::ChangeRight(UIWindow* box, int state) {
   if (!m_inviteBox[0] || !m_punishBox[0]) return;
+  Invalidate();  // a title or percentage being typed is taken first, before the redraw shows the records
   for (int i = 0; i < kRows; ++i) {
     const bool invite = box == m_inviteBox[i], punish = box == m_punishBox[i];
     if (!invite && !punish) continue;
@@ -253,6 +257,7 @@ void UIGuildPositionWnd::ChangeText(UIWindow* edit, bool title) {
 }
 
 void UIGuildPositionWnd::SendInfos() {
+  Invalidate();  // a title or percentage being typed goes out with the rest
   if (m_pendingInfos.empty()) return;
   g_guildInfo.m_pendingPositions = m_pendingInfos;
   SendCurModeMsg(MM_REQ_GUILD_POSITION_INFO);

@@ -67,4 +67,5 @@ class UIGuildPositionWnd : public UIGuildTabWnd {
   int32_t m_scrollPos = 0, m_selected = -1, m_perRow = 1, m_visibleRows = kRows, m_canScroll = 0;
   std::vector<GuildPositionInfo> m_positions;
   std::map<int32_t, GuildPositionInfo> m_pendingInfos;
+  bool m_committing = false;  // while the focus leaves an edit of the page
 };

@@ -606,7 +606,7 @@ TEST_F(UIGuildWndTest, ThePositionPageScrollsAndCollectsTheMastersChanges) {
   ClickPage(w, 30, 65 + 19 * 5 + 5);
   EXPECT_EQ(w->GetSelected(), 5);
   ASSERT_EQ(w->GetPendingInfos().count(2), 1u);
-  EXPECT_EQ(w->GetPendingInfos().at(2).m_title.rfind("Herald", 0), 0u);
+  EXPECT_EQ(w->GetPendingInfos().at(2).m_title, "Herald");
   // The percentage keeps its leading digits.
   w->GetTaxEdit(3)->SetText("7x");
   w->SendMsg(w->GetTaxEdit(3), UM_COMMAND, UIGuildPositionWnd::kTaxEdit, 0, 0, 0);
@@ -615,9 +615,13 @@ TEST_F(UIGuildWndTest, ThePositionPageScrollsAndCollectsTheMastersChanges) {
   RecordingMode::s_watch = [&](const std::array<intptr_t, 4>& m) {
     if (m[0] == MM_REQ_GUILD_POSITION_INFO) sentInfos = g_guildInfo.m_pendingPositions;
   };
+  // A title still being typed when OK is pressed goes out with the rest.
+  ClickAt(w, w->GetTitleEdit(4)->GetX() + 5, w->GetTitleEdit(4)->GetY() + 5);
+  Type("Bard");
   const Sent sent = InMode([&](RecordingMode&) { Press(w, ID_OK); });
   EXPECT_EQ(Of(sent, MM_REQ_GUILD_POSITION_INFO).size(), 1u);
-  ASSERT_EQ(sentInfos.size(), 3u);
+  ASSERT_EQ(sentInfos.size(), 4u);
+  EXPECT_EQ(sentInfos.at(4).m_title, "Bard");
   EXPECT_EQ(sentInfos.at(1).m_index, 2);
   EXPECT_EQ(sentInfos.at(1).m_canExpel, 0);
   EXPECT_EQ(sentInfos.at(3).m_tax, 7);
