@@ -1,6 +1,7 @@
 // Sample files of slashes, line bursts, waves, shields, strands, skill sprites, footprints and the sound-only
 // effects.
 #include "SampleEffectArt.h"
+#include "session/SkillInfo.h"
 
 #include <string>
 
@@ -224,6 +225,12 @@ void WriteSampleSlashEffects(const fs::path& dir) {
   for (const char* name : {"fn_agilabelit", "fn_fifozamesa", "fn_itagurse", "fn_tanurafu", "za_alvinmu",
                            "za_kililbono", "za_litudug", "za_vivenapa", "za_vozakapiz", "zp_asotogila"})
     effectart::WriteEffectTexture(dir, std::string("유저인터페이스\\item\\") + name + ".bmp");
+  // The rising item icons pick the picture of a random skill of 9 to 20 or 80 to 92, or of skill 2285: every
+  // one of them, so that no run meets a missing picture.
+  for (int skill = 9; skill <= 92; skill = skill == 20 ? 80 : skill + 1)
+    effectart::WriteEffectTexture(dir,
+                                  std::string("유저인터페이스\\item\\") + GetSkillIdName(skill) + ".bmp");
+  effectart::WriteEffectTexture(dir, std::string("유저인터페이스\\item\\") + GetSkillIdName(2285) + ".bmp");
   for (const char* name : kOwnerSounds) effectart::WriteEffectSound(dir, name);
   for (const char* name : kSkillSprites) effectart::WriteEffectSprite(dir, name, 4);
   for (const char* name : kSkillSpriteSounds) effectart::WriteEffectSound(dir, name);

@@ -37,6 +37,9 @@ class UIGuildWndTest : public DialogWndTest {
     for (const char* tail : {"", "_a", "_b"})
       for (const char* stem : {"btn_use", "btn_close"})
         Picture(std::string("유저인터페이스/") + stem + tail + ".bmp", 42, 20, 0xC0C040);
+    // The list pages' scroll bars.
+    for (const char* part : {"up", "mid", "down", "bar_up", "bar_mid", "bar_down"})
+      Picture(std::string("유저인터페이스/scroll0") + part + ".bmp", 13, 13, 0x707070);
     Picture("유저인터페이스/checkbox_1.bmp", 12, 12, 0x20E020);
     Picture("유저인터페이스/checkbox_0.bmp", 12, 12, 0xE02020);
     g_guildInfo.Reset();
