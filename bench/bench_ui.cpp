@@ -3,7 +3,8 @@
 // edit box; the character's windows over the sample data: the inventory with 100 items and the item detail
 // open while the basic info panel follows a changing HP every frame; an NPC shop of 500 items and a
 // storage of 600 scrolled every frame; the quest list of 100 quests and the homunculus window, both
-// changing every frame.
+// changing every frame; the guild's member page of 76 members scrolled every frame beside the party window
+// of 12 members whose HP changes.
 #include "AllocationCounter.h"
 #include "app/ClientInfo.h"
 #include "app/Language.h"
@@ -18,6 +19,7 @@
 #include "platform/GpuDevice.h"
 #include "platform/MessageBox.h"
 #include "res/File.h"
+#include "session/GuildInfo.h"
 #include "session/ItemInfo.h"
 #include "session/Session.h"
 #include "session/SessionServices.h"
@@ -31,6 +33,7 @@
 #include "ui/WindowIds.h"
 #include "ui/windows/items/UIItemListWnd.h"
 #include "ui/windows/social/UIChatWnd.h"
+#include "ui/windows/social/UIMessengerGroupWnd.h"
 
 #include <benchmark/benchmark.h>
 
@@ -511,6 +514,78 @@ void BM_QuestAndHomunFrame(benchmark::State& state) {
   g_session.m_homunId = 0;
 }
 BENCHMARK(BM_QuestAndHomunFrame)->Unit(benchmark::kMillisecond);
+
+// The guild window's member page with 76 members (every third logged in), scrolled a row every frame (down to
+// the end, then up again), beside the party window's party tab with 12 members whose HP changes every frame.
+void BM_GuildMembersAndPartyFrame(benchmark::State& state) {
+  SampleUi ui;
+  if (!ui.Open(state, "qel_bench_ui_guild")) return;
+  g_guildInfo.Reset();
+  g_guildInfo.m_guildId = 77;
+  g_guildInfo.m_name = "Lanterns";
+  g_guildInfo.m_masterName = "Keeper";
+  g_guildInfo.m_isMaster = 1;
+  g_guildInfo.m_menuFlags = -1;
+  for (int i = 0; i < 5; ++i) g_guildInfo.m_positionTitles[i] = "Position " + std::to_string(i);
+  for (int i = 0; i < 76; ++i) {
+    GuildMemberInfo m;
+    m.m_aid = 2000100 + static_cast<uint32_t>(i);
+    m.m_gid = 150100 + static_cast<uint32_t>(i);
+    m.m_name = i == 0 ? "Keeper" : "Member " + std::to_string(i);
+    m.m_job = i % 7;
+    m.m_sex = i % 2;
+    m.m_hairStyle = 1 + i % 3;
+    m.m_positionId = i == 0 ? 0 : 1 + i % 4;
+    m.m_positionTitle = g_guildInfo.m_positionTitles[m.m_positionId];
+    m.m_level = 10 + i;
+    m.m_memo = "memo " + std::to_string(i);
+    m.m_contributedExp = 100 * i;
+    m.m_online = i % 3 == 0 ? 1 : 0;
+    g_guildInfo.m_members.push_back(m);
+  }
+  g_guildInfo.RecalcMemberShares();
+  g_session.m_isPartyLeader = 1;
+  for (int i = 0; i < 12; ++i) {
+    PartyMemberInfo p;
+    p.m_isValid = 1;
+    p.m_aid = 2000100 + static_cast<uint32_t>(i);
+    p.m_characterName = i == 0 ? "Keeper" : "Member " + std::to_string(i);
+    p.m_mapName = "sample_town.gat";
+    p.m_role = i == 0 ? 0 : 1;
+    g_session.UpdatePartyMember(p);
+  }
+  UIWindow* members = g_windowMgr.MakeWindow(WID_GUILD_MEMBER);
+  UIWindow* party = g_windowMgr.MakeWindow(WID_MESSENGER_GROUP);
+  if (!members || !party) {
+    state.SkipWithError("a window is missing");
+    return;
+  }
+  party->SendMsg(nullptr, UM_COMMAND, UIMessengerGroupWnd::kTabRadio, 2, 0, 0);
+  members->Move(0, 100);
+  party->Move(420, 100);
+  int step = 1;
+  auto frame = [&](int n) {
+    if (members->SendMsg(nullptr, UM_SCROLL, step, 0, 0, 0) == 0) {
+      step = -step;
+      members->SendMsg(nullptr, UM_SCROLL, step, 0, 0, 0);
+    }
+    for (int i = 0; i < 12; ++i)
+      party->SendMsg(nullptr, UM_COMMAND, UIMessengerGroupWnd::kHpUpdate, 2000100 + i, 100 + (n + i) % 900,
+                     1000);
+    party->Invalidate();  // the HP packets repaint the window (without a world the bars keep their place)
+    UiFrame();
+  };
+  int n = 0;
+  MeasureUiFrames(state, frame, n);
+  state.counters["boxes"] = static_cast<double>(ui.boxes.shown.size());
+  g_windowMgr.DeleteWindow(WID_GUILD_TABS);
+  g_windowMgr.DeleteWindow(WID_MESSENGER_TABS);
+  for (int i = 0; i < 12; ++i)
+    g_session.RemovePartyMemberByName(i == 0 ? "Keeper" : "Member " + std::to_string(i));
+  g_session.m_isPartyLeader = 0;
+  g_guildInfo.Reset();
+}
+BENCHMARK(BM_GuildMembersAndPartyFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "app/MsgStr.h"
 #include "game/GameMode.h"
 #include "res/3dAttr.h"
+#include "session/MailAuction.h"
 #include "session/Session.h"
 #include "session/SkillInfo.h"
 #include "ui/UIWindowMgr.h"
@@ -80,16 +81,27 @@ bool IsOwnGuild(const CGameActor* actor, const CWorld* world) {
   return actor && actor->m_guildId != 0 && actor->m_guildId == PlayerGuild(world);
 }
 
+// Guild wars and the guild rule spare the own guild's monsters (its guardians).
+bool SparesOwnGuild(const CGameActor* actor, const CWorld* world, bool guildWar) {
+  return (g_mapRules.guildRule || guildWar) && IsOwnGuild(actor, world);
+}
+
 }  // namespace
 
 bool CGameMode::VersusForcesAttack(int hostility, uint32_t aid) const {
+  const CGameActor* actor = FindActor(aid);
+  const bool otherGuild = (actor ? actor->m_guildId : 0) != PlayerGuild(m_world.get());
+  const bool partyMember = g_session.IsPartyMemberAid(aid);
+  // The map type's own rules: anyone outside the party, or (without the party rule) outside the guild.
+  if (g_mapRules.partyRule) {
+    if (!partyMember) return true;
+  } else if (g_mapRules.guildRule && otherGuild) {
+    return true;
+  }
   // On a guild war every other guild is the enemy; elsewhere the hostility
   // mark and the PvP switches make anyone outside the party one.
-  if (IsGuildWarMap()) {
-    const CGameActor* actor = FindActor(aid);
-    return (actor ? actor->m_guildId : 0) != PlayerGuild(m_world.get());
-  }
-  return (hostility || IsPvpMap()) && !g_session.IsPartyMemberAid(aid);
+  if (IsGuildWarMap()) return otherGuild;
+  return (hostility || IsPvpMap() || g_mapRules.attackAllPlayers) && !partyMember;
 }
 
 namespace {
@@ -173,7 +185,7 @@ int CGameMode::PickedObject(int r, const PickBox& pick) {
   const auto [primary, secondary, mods, shift, actorSkill, playerSkill] =
       ReadKeys(PrimaryState(), SecondaryState(), m_skillSelectMode, m_skillSelectId);
   const bool pressed = IsPressed(primary), anyPress = pressed || IsPressed(secondary);
-  const bool versus = IsPvpMap() || IsGuildWarMap();
+  const bool versus = IsPvpMap() || IsGuildWarMap() || g_mapRules.attackAllPlayers;
   const int job = pick.job;
 
   if (pick.kind == 1) {
@@ -261,8 +273,9 @@ int CGameMode::PickedObject(int r, const PickBox& pick) {
     }
     // In the frame the cursor first reaches the player only the narrower test decides.
     const bool firstFrame = m_prevPickedId != static_cast<int>(pick.id);
-    const bool clickAttack =
-        firstFrame ? (shift != playerSkill) || pick.extra || GetMapTypeFlags().IsFirstPvp() : attack;
+    const bool clickAttack = firstFrame ? (shift != playerSkill) || pick.extra ||
+                                              GetMapTypeFlags().IsFirstPvp() || g_mapRules.attackAllPlayers
+                                        : attack;
     if (pressed && clickAttack && !dead) {
       // A pending mercenary skill aims at the local player itself.
       if (m_skillSelectId >= 8200 && m_skillSelectId <= 8240 &&
@@ -276,8 +289,8 @@ int CGameMode::PickedObject(int r, const PickBox& pick) {
   if (IsMonsterJob(job)) {
     bool attack = !shift || playerSkill;
     if (g_session.m_isNoShift) attack = true;
-    // Guild wars spare the own guild's monsters (its guardians), whatever /ns says.
-    if (IsGuildWarMap() && IsOwnGuild(actor, m_world.get())) attack = false;
+    // Guild wars and the guild rule spare the own guild's monsters (its guardians), whatever /ns says.
+    if (SparesOwnGuild(actor, m_world.get(), IsGuildWarMap())) attack = false;
     if (m_releasedSinceAttack)
       SetCursor(attack ? (m_skillSelectMode ? kCursorTarget : kCursorAttack)
                        : (m_skillSelectMode ? kCursorNoTarget : kCursorNone));
@@ -304,7 +317,7 @@ int CGameMode::MonsterLock(int r, const PickBox* pick) {
     SetCursor(kCursorTarget);
   } else if (actor->m_kindValue == 100) {
     SetCursor(kCursorNone);
-  } else if (IsGuildWarMap() && IsOwnGuild(actor, m_world.get())) {
+  } else if (SparesOwnGuild(actor, m_world.get(), IsGuildWarMap())) {
     attack = false;
     SetCursor(kCursorNone);
   } else {

@@ -95,6 +95,11 @@ struct MapRules {
   int32_t reducedEffectOption = 0;
   int32_t attackAllPlayers = 0;
   int32_t showPvpRank = 0;
+  // The map type's versus rules: players outside the party (partyRule), or outside the guild (guildRule),
+  // may be attacked, and the own guild's monsters are spared under the guild rule. No property entry of
+  // the protocol names them: they stay 0 unless a server setting switches them on.
+  int32_t partyRule = 0;
+  int32_t guildRule = 0;
 };
 
 // The memorial dungeon's values in the session's m_dungeonValues (times in seconds since 1970, 0 = none).

@@ -1,5 +1,6 @@
 // Mouse input in the real frame loop: a click on the ground walks, a click on a monster attacks, a click on
 // an item picks it up, each checked against the requests the test server receives.
+#include "ZoneMail.h"
 #include "ZoneRequests.h"
 #include "ZoneScene.h"
 #include "ZoneStayFixture.h"
@@ -9,6 +10,10 @@
 #include "gfx/ImageWriters.h"
 #include "platform/MouseDevice.h"
 #include "res/3dAttr.h"
+#include "session/GuildInfo.h"
+#include "session/MailAuction.h"
+#include "session/Session.h"
+#include "session/SessionServices.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 #include "world/ActorFactory.h"
@@ -338,30 +343,80 @@ TEST_F(MouseSessionTest, TheMapsVersusSwitchesDecideWhomAPressAttacks) {
   AddActor(mode, 304, 1002, 5);  // the own guild's monster
   AddActor(mode, 305, 6001);     // another player's homunculus
   AddActor(mode, 306, 6020);     // and mercenary
+  AddActor(mode, 307, 0, 7);     // a party member of another guild
+  AddActor(mode, 308, 0, 8);     // of an allied guild
+  AddActor(mode, 309, 0);        // of no guild
+  PartyMemberInfo partner;
+  partner.m_isValid = 1;
+  partner.m_aid = 307;
+  partner.m_characterName = "Partner";
+  g_session.UpdatePartyMember(partner);
+  g_guildInfo.m_relations.push_back({8, 0, "Allies"});
+  // The session tells party members apart on the stay's world (the mode here is not the manager's).
+  static CWorld* s_world = nullptr;
+  s_world = world;
+  const auto partyFlags = g_sessionServices.getWorldPartyFlags;
+  g_sessionServices.getWorldPartyFlags = [](int& pvp, int& pvpNoRank) {
+    pvp = static_cast<int>(s_world->m_mapTypeFlags.flag[0]);
+    pvpNoRank = static_cast<int>(s_world->m_mapTypeFlags.flag[3]);
+    return true;
+  };
   enum Kind : uint16_t { kNormal = 0, kPvp = 1, kPvpNoRank = 2, kGuildWar = 3 };
+  // The server's PvP flag (property 16 of the map type), and the map type's party and guild rules.
+  enum Rules { kServerPvp = 1, kPartyRule = 2, kGuildRule = 4 };
   struct Case {
     const char* what;
     uint16_t kind;
     uint32_t id;
-    int job, mods, proceed, continuous;
+    int job, mods, proceed, continuous, rules;
   };
   const Case cases[] = {
-      {"a stranger on a normal map", kNormal, 302, 0, 0, kProceedNone, 0},
-      {"a stranger on a PvP map", kPvp, 302, 0, 0, kProceedAttack, 0},
-      {"a stranger in a guild war", kGuildWar, 302, 0, 0, kProceedAttack, 0},
-      {"the own guild in a guild war", kGuildWar, 303, 0, 0, kProceedNone, 0},
-      {"the own guild's monster in a guild war", kGuildWar, 304, 1002, 0, kProceedNone, 0},
-      {"the own guild's monster on a normal map", kNormal, 304, 1002, 0, kProceedAttack, 0},
-      {"another's homunculus on a normal map", kNormal, 305, 6001, 0, kProceedNone, 0},
-      {"another's homunculus on a PvP map without ranking", kPvpNoRank, 305, 6001, 0, kProceedAttack, 0},
-      {"another's mercenary in a guild war", kGuildWar, 306, 6020, 0, kProceedAttack, 0},
-      {"Ctrl on a normal map keeps attacking", kNormal, 301, 1002, kModCtrl, kProceedAttack, 1},
-      {"Ctrl in a guild war attacks once", kGuildWar, 301, 1002, kModCtrl, kProceedAttack, 0},
+      {"a stranger on a normal map", kNormal, 302, 0, 0, kProceedNone, 0, 0},
+      {"a stranger on a PvP map", kPvp, 302, 0, 0, kProceedAttack, 0, 0},
+      {"a stranger in a guild war", kGuildWar, 302, 0, 0, kProceedAttack, 0, 0},
+      {"the own guild in a guild war", kGuildWar, 303, 0, 0, kProceedNone, 0, 0},
+      {"the own guild's monster in a guild war", kGuildWar, 304, 1002, 0, kProceedNone, 0, 0},
+      {"the own guild's monster on a normal map", kNormal, 304, 1002, 0, kProceedAttack, 0, 0},
+      {"another's homunculus on a normal map", kNormal, 305, 6001, 0, kProceedNone, 0, 0},
+      {"another's homunculus on a PvP map without ranking", kPvpNoRank, 305, 6001, 0, kProceedAttack, 0, 0},
+      {"another's mercenary in a guild war", kGuildWar, 306, 6020, 0, kProceedAttack, 0, 0},
+      {"Ctrl on a normal map keeps attacking", kNormal, 301, 1002, kModCtrl, kProceedAttack, 1, 0},
+      {"Ctrl in a guild war attacks once", kGuildWar, 301, 1002, kModCtrl, kProceedAttack, 0, 0},
+      {"a party member on a PvP map", kPvp, 307, 0, 0, kProceedNone, 0, 0},
+      {"the own guild on a PvP map", kPvp, 303, 0, 0, kProceedAttack, 0, 0},
+      {"a party member of another guild in a guild war", kGuildWar, 307, 0, 0, kProceedAttack, 0, 0},
+      {"an allied guild in a guild war", kGuildWar, 308, 0, 0, kProceedAttack, 0, 0},
+      {"a stranger with the server's PvP flag", kNormal, 302, 0, 0, kProceedAttack, 0, kServerPvp},
+      {"a party member on a PvP map with the server's flag", kPvp, 307, 0, 0, kProceedNone, 0, kServerPvp},
+      {"another's homunculus with the server's PvP flag", kNormal, 305, 6001, 0, kProceedAttack, 0,
+       kServerPvp},
+      {"another's mercenary with the server's PvP flag", kNormal, 306, 6020, 0, kProceedAttack, 0,
+       kServerPvp},
+      {"the own guild with the server's PvP flag", kNormal, 303, 0, 0, kProceedAttack, 0, kServerPvp},
+      {"a stranger under the party rule", kNormal, 302, 0, 0, kProceedAttack, 0, kPartyRule},
+      {"a party member under the party rule on a PvP map", kPvp, 307, 0, 0, kProceedNone, 0, kPartyRule},
+      {"the own guild under the party rule", kNormal, 303, 0, 0, kProceedAttack, 0, kPartyRule},
+      {"another guild under the guild rule", kNormal, 302, 0, 0, kProceedAttack, 0, kGuildRule},
+      {"a guildless player under the guild rule", kNormal, 309, 0, 0, kProceedAttack, 0, kGuildRule},
+      {"the own guild under the guild rule", kNormal, 303, 0, 0, kProceedNone, 0, kGuildRule},
+      {"the own guild's monster under the guild rule", kNormal, 304, 1002, 0, kProceedNone, 0, kGuildRule},
+      {"the party rule outweighs the guild rule", kPvp, 307, 0, 0, kProceedNone, 0, kPartyRule | kGuildRule},
   };
   auto nothing = [] {};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     world->m_mapTypeFlags = {};
+    g_mapRules = MapRules{};
+    g_mapRules.partyRule = (c.rules & kPartyRule) ? 1 : 0;
+    g_mapRules.guildRule = (c.rules & kGuildRule) ? 1 : 0;
+    if (c.rules & kServerPvp) {
+      // Type 4's property 16: other players are targets.
+      std::vector<uint8_t> entries(20, 0);
+      entries[16] = 1;
+      const auto properties = testserver::reply::MapProperties(4, entries);
+      mode.DispatchPacket(properties.data(), properties.size());
+      ASSERT_EQ(g_mapRules.attackAllPlayers, 1);
+    }
     if (c.kind != kNormal) {
       const auto kind = testserver::reply::MapKind(0x0199, c.kind);
       mode.DispatchPacket(kind.data(), kind.size());
@@ -381,6 +436,10 @@ TEST_F(MouseSessionTest, TheMapsVersusSwitchesDecideWhomAPressAttacks) {
     Input(mode, false, box);
     g_windowMgr.SetModifiers(0);
   }
+  g_mapRules = MapRules{};
+  g_sessionServices.getWorldPartyFlags = partyFlags;
+  g_session.RemovePartyMemberByName("Partner");
+  g_guildInfo.m_relations.clear();
   // The companions' scripts see the same switches.
   world->m_mapTypeFlags = {};
   EXPECT_FALSE(GetCompanionAiWorld().IsPvpMap());

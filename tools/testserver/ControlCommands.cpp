@@ -142,8 +142,8 @@ std::string ExpectSocial(Deployment& servers, ControlState& state, const std::ve
   if (args.empty()) return {};
   std::string word = args[0];
   size_t next = 1;
-  // A word with a number ("guild-page 1") takes the number too.
-  if (args.size() >= 2 && word == "guild-page") word += " " + args[next++];
+  // A word with a number ("guild-page 1", "guild-member 2000101") takes the number too.
+  if (args.size() >= 2 && (word == "guild-page" || word == "guild-member")) word += " " + args[next++];
   if (!WaitSeconds(args, next, seconds)) return {};
   const std::string what = "social " + word;
   return Expect(servers, ZoneEvent::Kind::Social, state.socialChecked, seconds, what.c_str(),

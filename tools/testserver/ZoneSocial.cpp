@@ -458,6 +458,9 @@ ZoneSocialDesk::Packets ZoneSocialDesk::Answer(const ClientPacket& p, uint32_t a
     case 0x014f:
       record("guild-page " + std::to_string(p.U32(2)));
       return {};
+    case 0x0157:  // a member's information, by the member's account id
+      record("guild-member " + std::to_string(p.U32(2)));
+      return {};
     case 0x017e:
       record("guild-chat");
       return {GuildChat(p.Text(4, p.bytes.size() > 4 ? p.bytes.size() - 4 : 0))};

@@ -12,6 +12,7 @@
 #include "net/PacketReader.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "session/MailAuction.h"
 #include "session/Session.h"
 #include "session/SocialState.h"
 #include "ui/UIWindow.h"
@@ -228,7 +229,8 @@ void CGameMode::Zc_PvpRank(const uint8_t* packet, size_t length) {
   const uint32_t aid = in.U32(2);
   const int32_t rank = in.I32(6), players = in.I32(10);
   if (!in.Ok()) return;
-  if (!g_socialState.m_showPvpRank && !IsPvpMap()) return;
+  // The map type's rank switch comes with the map's properties.
+  if (!g_mapRules.showPvpRank && !g_socialState.m_showPvpRank && !IsPvpMap()) return;
   CLocalPlayer* player = m_world ? m_world->GetPlayer() : nullptr;
   if (aid == g_session.m_accountId && player) {
     const int32_t stored = player->m_msg114B;

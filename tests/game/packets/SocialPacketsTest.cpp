@@ -1,12 +1,14 @@
 // The party, guild, friend, PvP and ranking packets through the real packet loop: the session's party,
 // guild and friend lists after each packet, the notices each result prints, the request and refusal flags
 // that gate changes, and short or oversized packets.
+#include "ZoneMail.h"
 #include "ZonePacketFixture.h"
 #include "ZoneSocial.h"
 #include "app/ClientInfo.h"
 #include "game/packets/ZonePacketTable.h"
 #include "net/PacketLength.h"
 #include "session/GuildInfo.h"
+#include "session/MailAuction.h"
 #include "session/SocialState.h"
 #include "world/Pc.h"
 
@@ -399,6 +401,13 @@ TEST_F(SocialPacketsTest, OwnPvpRankPrintsOnlyWhenEnteringOrLeavingTheTopTen) {
   g_socialState.m_showPvpRank = 0;
   Play(reply::PvpRank(kPlayer, 9, 20));
   EXPECT_EQ(Player()->m_msg114B, 2);
+  // The map type's property 17, sent with the map, shows the rank too.
+  std::vector<uint8_t> entries(20, 0);
+  entries[17] = 1;
+  Play(reply::MapProperties(3, entries));
+  Play(reply::PvpRank(kPlayer, 9, 20));
+  EXPECT_EQ(Player()->m_msg114B, 9);
+  g_mapRules = MapRules{};
 }
 
 TEST_F(SocialPacketsTest, FamilyInfoStoresNamesAndTheDate) {

@@ -6,7 +6,9 @@
 #include "ui/windows/general/UIEmotionListWnd.h"
 #include "ui/windows/guild/UIGuildInfoWnd.h"
 #include "ui/windows/guild/UIGuildListPages.h"
+#include "ui/windows/guild/UIGuildMemberWnd.h"
 #include "ui/windows/guild/UIGuildNoticeWnd.h"
+#include "ui/windows/guild/UIGuildPositionWnd.h"
 #include "ui/windows/guild/UIGuildSkillWnd.h"
 #include "ui/windows/social/UIAutoReplyWnd.h"
 #include "ui/windows/social/UIChatOptionWnd.h"
@@ -55,6 +57,10 @@ UIWindow* MakeSocialWindow(int windowId) {
       return new UIFriendOptionWnd();
     case WID_GUILD_INFO:
       return new UIGuildInfoWnd();
+    case WID_GUILD_MEMBER:
+      return new UIGuildMemberWnd();
+    case WID_GUILD_POSITION:
+      return new UIGuildPositionWnd();
     case WID_GUILD_SKILL:
       return new UIGuildSkillWnd();
     case WID_GUILD_BANISH:

@@ -1,16 +1,20 @@
 // The guild window through the window manager: the tab strip and its mask, the shared place, the
 // information page's requests, relation rows and menu, the emblem upload's limits, and the reason dialogs.
 #include "../DialogWndFixture.h"
+#include "app/ClientInfo.h"
 #include "game/RequestRecords.h"
 #include "platform/Inflate.h"
 #include "session/GuildInfo.h"
 #include "session/Session.h"
+#include "ui/UIButtons.h"
 #include "ui/UIEditCtrl.h"
 #include "ui/UIStaticText.h"
 #include "ui/UIWndInfo.h"
 #include "ui/windows/guild/UIGuildInfoWnd.h"
 #include "ui/windows/guild/UIGuildListPages.h"
+#include "ui/windows/guild/UIGuildMemberWnd.h"
 #include "ui/windows/guild/UIGuildNoticeWnd.h"
+#include "ui/windows/guild/UIGuildPositionWnd.h"
 #include "ui/windows/guild/UIGuildSkillWnd.h"
 #include "ui/windows/social/UIGuildReasonWnd.h"
 
@@ -33,6 +37,11 @@ class UIGuildWndTest : public DialogWndTest {
     for (const char* tail : {"", "_a", "_b"})
       for (const char* stem : {"btn_use", "btn_close"})
         Picture(std::string("유저인터페이스/") + stem + tail + ".bmp", 42, 20, 0xC0C040);
+    // The list pages' scroll bars.
+    for (const char* part : {"up", "mid", "down", "bar_up", "bar_mid", "bar_down"})
+      Picture(std::string("유저인터페이스/scroll0") + part + ".bmp", 13, 13, 0x707070);
+    Picture("유저인터페이스/checkbox_1.bmp", 12, 12, 0x20E020);
+    Picture("유저인터페이스/checkbox_0.bmp", 12, 12, 0xE02020);
     g_guildInfo.Reset();
     g_guildInfo.m_guildId = 77;
     g_guildInfo.m_name = "Lanterns";
@@ -359,6 +368,289 @@ TEST_F(UIGuildWndTest, TheSkillPageListsLearnedOrRaisableSkillsAndRaisesThemForT
   EXPECT_FALSE(w->IsSkillUpShown(0));
   g_session.m_guildSkills.clear();
   g_session.m_guildSkillPoints = 0;
+}
+
+// Members of the guild "Lanterns": the player "Hero" (the master) first, then n - 1 others.
+void Members(int n, int online = 0) {
+  g_guildInfo.m_members.clear();
+  for (int i = 0; i < n; ++i) {
+    GuildMemberInfo m;
+    m.m_aid = 2000100 + i;
+    m.m_gid = 150100 + i;
+    m.m_name = i == 0 ? "Hero" : "Member" + std::to_string(i);
+    m.m_positionId = i == 0 ? 0 : 5;
+    m.m_positionTitle = i == 0 ? "Master" : "Recruit";
+    m.m_level = 10 + i;
+    m.m_online = i < online ? 1 : 0;
+    g_guildInfo.m_members.push_back(m);
+  }
+  g_guildInfo.m_positionTitles = {{0, "Master"}, {1, "Officer"}, {2, "Scout"},
+                                  {3, "Guard"},  {4, "Cook"},    {5, "Recruit"}};
+}
+
+UIGuildMemberWnd* MemberPage() {
+  return dynamic_cast<UIGuildMemberWnd*>(g_windowMgr.FindWindow(WID_GUILD_MEMBER));
+}
+
+TEST_F(UIGuildWndTest, TheMemberPageScrollsTwelveMembersAndPicksRowsByTheirBands) {
+  Members(12);
+  const Sent sent = InMode([&](RecordingMode&) { g_windowMgr.MakeWindow(WID_GUILD_MEMBER); });
+  EXPECT_EQ(Of(sent, MM_REQ_GUILD_INFO), (Sent{{MM_REQ_GUILD_INFO, 1, 0, 0}}));
+  EXPECT_EQ(g_guildInfo.m_memberListRequested, 1);
+  UIGuildMemberWnd* w = MemberPage();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->GetSelected(), 10);
+  EXPECT_TRUE(w->CanScroll());
+  EXPECT_EQ(w->SendMsg(nullptr, UM_SCROLL_PAGEDOWN, 0, 0, 0, 0), 4);
+  w->OnWheel(-120);
+  EXPECT_EQ(w->GetScrollPos(), 7);
+  EXPECT_EQ(w->SendMsg(nullptr, UM_SCROLL_PAGEDOWN, 0, 0, 0, 0), 0);
+  w->OnWheel(120);
+  EXPECT_EQ(w->GetScrollPos(), 4);
+  w->SendMsg(nullptr, UM_SCROLL, -4, 0, 0, 0);
+  struct Case {
+    int x, y, index;
+  } cases[] = {{50, 80, -1}, {50, 81, 0}, {50, 255, 4},  {50, 256, -1},
+               {3, 100, -1}, {4, 100, 0}, {386, 100, 0}, {387, 100, -1}};
+  for (const Case& c : cases) EXPECT_EQ(w->HitTestRow(c.x, c.y), c.index) << c.x << "," << c.y;
+  // Five members or fewer never scroll.
+  Members(5);
+  w->SendMsg(nullptr, UM_REFRESH, 0, 0, 0, 0);
+  EXPECT_FALSE(w->CanScroll());
+  w->OnWheel(-120);
+  EXPECT_EQ(w->GetScrollPos(), 0);
+  EXPECT_EQ(w->HitTestRow(50, 255), 4);
+}
+
+TEST_F(UIGuildWndTest, TheMemberPageShowsOnlineRowsAndTheSelectionInTheirColours) {
+  Members(4, 2);
+  g_windowMgr.MakeWindow(WID_GUILD_MEMBER);
+  UIGuildMemberWnd* w = MemberPage();
+  ASSERT_NE(w, nullptr);
+  ClickPage(w, 200, 120);  // the second row
+  EXPECT_EQ(w->GetSelected(), 1);
+  Draw(w);
+  const uint32_t online = 0xE2FFE4;
+  // Row 0 (online) in the light green, row 1 (online, selected) in the selection's chip, rows 2 and 3 not.
+  EXPECT_GT(Count(w, online, 200, 81, 380, 115), 1000);
+  EXPECT_EQ(Count(w, online, 200, 116, 380, 150), 0);
+  EXPECT_GT(Count(w, dialogart::kChipSelected, 200, 116, 380, 150), 1000);
+  EXPECT_EQ(Count(w, online, 5, 151, 380, 220), 0);
+  EXPECT_EQ(Count(w, dialogart::kChipSelected, 5, 151, 380, 220), 0);
+  // The master's five position buttons sit at the shown rows only.
+  EXPECT_GT(Count(w, dialogart::kTxtBox, 142, 81, 155, 94), 100);
+  EXPECT_GT(Count(w, dialogart::kTxtBox, 142, 186, 155, 199), 100);
+  EXPECT_EQ(Count(w, dialogart::kTxtBox, 142, 221, 155, 234), 0);
+  // The labels carry the rows' names and titles.
+  std::vector<std::string> names;
+  for (UIWindow* child : w->GetChildren())
+    if (auto* label = dynamic_cast<UIStaticText*>(child); label && label->GetX() == 44)
+      names.push_back(label->GetFullText());
+  EXPECT_EQ(names, (std::vector<std::string>{"Hero", "Member1", "Member2", "Member3"}));
+}
+
+TEST_F(UIGuildWndTest, TheMasterChangesPositionsAndOkSendsOneChangePerMember) {
+  Members(8);
+  g_windowMgr.MakeWindow(WID_GUILD_MEMBER);
+  UIGuildMemberWnd* w = MemberPage();
+  ASSERT_NE(w, nullptr);
+  w->SendMsg(nullptr, UM_SCROLL, 2, 0, 0, 0);
+  Draw(w);
+  // The third shown row's button opens the list of the six titles at that row.
+  w->SendMsg(w->GetPositionButton(2), UM_COMMAND, UIGuildMemberWnd::kPositionButton, 0, 0, 0);
+  EXPECT_EQ(w->GetSelected(), 4);
+  UIWindow* list = g_windowMgr.FindWindow(WID_DROP_DOWN);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GetWidth(), 150);
+  EXPECT_EQ(list->GetHeight(), 80);
+  EXPECT_EQ(list->GetY(), w->GetY() + 100 + 70 + 1);
+  EXPECT_LT(w->GetOkButton()->GetX(), 0);
+  for (int p : {3, 3, 4}) w->SendMsg(nullptr, UM_COMBOBOX_SELECTED, p, 0, 0, 0);
+  // The master's position is never given here, nor is the master's own taken.
+  w->SendMsg(nullptr, UM_COMBOBOX_SELECTED, 0, 0, 0, 0);
+  w->SendMsg(nullptr, UM_SCROLL, -2, 0, 0, 0);
+  w->SendMsg(w->GetPositionButton(0), UM_COMMAND, UIGuildMemberWnd::kPositionButton, 0, 0, 0);
+  w->SendMsg(nullptr, UM_COMBOBOX_SELECTED, 2, 0, 0, 0);
+  ASSERT_EQ(w->GetPendingPositions().size(), 1u);
+  EXPECT_EQ(w->GetOkButton()->GetX(), 400 - 61);
+  EXPECT_EQ(w->GetOkButton()->GetY(), 317 - 23);
+  GuildMemberInfo m;
+  ASSERT_TRUE(w->GetMemberAt(4, m));
+  EXPECT_EQ(m.m_positionTitle, "Cook");
+  std::vector<GuildMemberPositionEdit> edits;
+  RecordingMode::s_watch = [&](const std::array<intptr_t, 4>& msg) {
+    if (msg[0] == MM_REQ_GUILD_POSITIONS)
+      for (const auto& [gid, edit] : g_guildInfo.m_pendingMemberPositions) edits.push_back(edit);
+  };
+  const Sent sent = InMode([&](RecordingMode&) { Press(w, ID_OK); });
+  EXPECT_EQ(Of(sent, MM_REQ_GUILD_POSITIONS).size(), 1u);
+  ASSERT_EQ(edits.size(), 1u);
+  EXPECT_EQ(edits[0].m_aid, 2000104u);
+  EXPECT_EQ(edits[0].m_gid, 150104u);
+  EXPECT_EQ(edits[0].m_positionId, 4);
+  EXPECT_TRUE(w->GetPendingPositions().empty());
+  // A refresh drops unsent changes and shows the guild record's positions again.
+  w->SendMsg(nullptr, UM_COMBOBOX_SELECTED, 1, 0, 0, 0);
+  w->SendMsg(nullptr, UM_REFRESH, 0, 0, 0, 0);
+  EXPECT_TRUE(w->GetPendingPositions().empty());
+  EXPECT_LT(w->GetOkButton()->GetX(), 0);
+  ASSERT_TRUE(w->GetMemberAt(4, m));
+  EXPECT_EQ(m.m_positionTitle, "Recruit");
+}
+
+TEST_F(UIGuildWndTest, TheMemberMenuOffersWhatThePlayerMayDoToTheMember) {
+  Members(4, 3);
+  g_session.m_charId = 150100;
+  g_session.m_accountId = 2000100;
+  g_session.m_isPartyLeader = 1;
+  g_windowMgr.MakeWindow(WID_GUILD_MEMBER);
+  UIGuildMemberWnd* w = MemberPage();
+  ASSERT_NE(w, nullptr);
+  auto kinds = [&](int y) {
+    RightAt(w, 60, y);
+    std::vector<int> out;
+    for (const GuildMenuEntry& e : w->GetMenuEntries()) out.push_back(e.kind);
+    return out;
+  };
+  using V = std::vector<int>;
+  // The master himself: information only; an online member: information, expel and the party invitation;
+  // an offline one no invitation; outside the rows nothing at all.
+  EXPECT_EQ(kinds(90), (V{UIGuildMemberWnd::kMenuInfo}));
+  EXPECT_EQ(kinds(125),
+            (V{UIGuildMemberWnd::kMenuInfo, UIGuildMemberWnd::kMenuExpel, UIGuildMemberWnd::kMenuInvite}));
+  EXPECT_EQ(kinds(195), (V{UIGuildMemberWnd::kMenuInfo, UIGuildMemberWnd::kMenuExpel}));
+  EXPECT_EQ(kinds(60), V{});
+  EXPECT_EQ(g_windowMgr.FindWindow(WID_POPUP_MENU), nullptr);
+  // The second member's entries send their requests.
+  RightAt(w, 60, 125);
+  WatchText(MM_REQ_PARTY_INVITE, 1);
+  Sent sent = InMode([&](RecordingMode&) {
+    w->SendMsg(nullptr, UM_MENU_SELECTED, 0, 0, 0, 0);
+    w->SendMsg(nullptr, UM_MENU_SELECTED, 2, 0, 0, 0);
+  });
+  EXPECT_EQ(Of(sent, MM_REQ_GUILD_0157), (Sent{{MM_REQ_GUILD_0157, 2000101, 0, 0}}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"Member1"}));
+  w->SendMsg(nullptr, UM_MENU_SELECTED, 1, 0, 0, 0);
+  ASSERT_NE(g_windowMgr.FindWindow(WID_GUILD_EXPEL_REASON), nullptr);
+  g_windowMgr.DeleteWindow(WID_GUILD_EXPEL_REASON);
+  // A member who is not the master may leave, and sees no expel entry without the right.
+  g_guildInfo.m_isMaster = 0;
+  g_guildInfo.m_masterName = "Member3";
+  EXPECT_EQ(kinds(90), (V{UIGuildMemberWnd::kMenuInfo, UIGuildMemberWnd::kMenuLeave}));
+  w->SendMsg(nullptr, UM_MENU_SELECTED, 1, 0, 0, 0);
+  EXPECT_NE(g_windowMgr.FindWindow(WID_GUILD_LEAVE_REASON), nullptr);
+  g_session.m_isPartyLeader = 0;
+  EXPECT_EQ(kinds(125), (V{UIGuildMemberWnd::kMenuInfo}));
+  g_guildInfo.m_canExpel = 1;
+  EXPECT_EQ(kinds(125), (V{UIGuildMemberWnd::kMenuInfo, UIGuildMemberWnd::kMenuExpel}));
+  EXPECT_EQ(kinds(200), (V{UIGuildMemberWnd::kMenuInfo}));  // the master cannot be expelled
+  g_session.m_charId = 0;
+  g_session.m_accountId = 0;
+}
+
+TEST_F(UIGuildWndTest, SomeServicesNameTheJobsByTheMembersSex) {
+  const std::vector<const char*> saved = g_session.m_jobDisplayNames;
+  std::vector<std::string> names;
+  for (int job = 0; job <= 23; ++job) names.push_back("Job" + std::to_string(job));
+  g_session.m_jobDisplayNames.clear();
+  for (const std::string& name : names) g_session.m_jobDisplayNames.push_back(name.c_str());
+  const int service = g_serviceType;
+  struct Case {
+    int service, job, sex;
+    std::string text;
+  } cases[] = {{12, 7, 0, "Todepa"}, {12, 14, 0, "Kirisono_W"}, {12, 14, 1, "Kirisono"}, {5, 19, 0, "Job19"},
+               {6, 20, 0, "Enserb"}, {0, 7, 0, "Job7"},         {12, 22, 1, "Job22"}};
+  for (const Case& c : cases) {
+    g_serviceType = c.service;
+    EXPECT_EQ(UIGuildMemberWnd::JobText(c.job, c.sex), c.text) << c.service << " " << c.job;
+  }
+  g_serviceType = service;
+  g_session.m_jobDisplayNames = saved;
+}
+
+UIGuildPositionWnd* PositionPage() {
+  return dynamic_cast<UIGuildPositionWnd*>(g_windowMgr.FindWindow(WID_GUILD_POSITION));
+}
+
+void Positions(int n) {
+  g_guildInfo.m_positions.clear();
+  for (int i = 0; i < n; ++i)
+    g_guildInfo.m_positions.push_back({i + 1, i, "Rank" + std::to_string(i), i == 0 ? 1 : 0, 0, 2 * i});
+}
+
+TEST_F(UIGuildWndTest, ThePositionPageScrollsAndCollectsTheMastersChanges) {
+  Positions(13);
+  const Sent asked = InMode([&](RecordingMode&) { g_windowMgr.MakeWindow(WID_GUILD_POSITION); });
+  EXPECT_EQ(Of(asked, MM_REQ_GUILD_INFO), (Sent{{MM_REQ_GUILD_INFO, 2, 0, 0}}));
+  EXPECT_EQ(g_guildInfo.m_positionListRequested, 1);
+  UIGuildPositionWnd* w = PositionPage();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->SendMsg(nullptr, UM_SCROLL_PAGEDOWN, 0, 0, 0, 0), 2);
+  EXPECT_EQ(w->SendMsg(nullptr, UM_SCROLL_PAGEUP, 0, 0, 0, 0), -2);
+  struct Case {
+    int x, y, index;
+  } cases[] = {{50, 64, -1}, {50, 65, 0}, {50, 273, 10}, {50, 274, -1}, {3, 70, -1}, {386, 70, 0}};
+  for (const Case& c : cases) EXPECT_EQ(w->HitTestRow(c.x, c.y), c.index) << c.x << "," << c.y;
+  Draw(w);
+  EXPECT_STREQ(w->GetTitleEdit(1)->GetText(), "Rank1");
+  EXPECT_EQ(w->GetInviteBox(0)->GetState(), 1);
+  EXPECT_EQ(w->GetInviteBox(0)->GetY(), 65 + 3);
+  // Ticking and unticking the same box leaves one record with the right back at 0.
+  ClickAt(w, w->GetPunishBox(1)->GetX() + 5, w->GetPunishBox(1)->GetY() + 5);
+  ASSERT_EQ(w->GetPendingInfos().size(), 1u);
+  EXPECT_EQ(w->GetPendingInfos().at(1).m_canExpel, 1);
+  w->GetPunishBox(1)->OnLBtnDown(5, 5);  // a second press at once would be a double click
+  ASSERT_EQ(w->GetPendingInfos().size(), 1u);
+  EXPECT_EQ(w->GetPendingInfos().at(1).m_canExpel, 0);
+  EXPECT_EQ(w->GetOkButton()->GetX(), 400 - 61);
+  // A title typed and then a click on another row: the title goes to its own row's position.
+  ClickAt(w, w->GetTitleEdit(2)->GetX() + 5, w->GetTitleEdit(2)->GetY() + 5);
+  Type("Herald");
+  ClickPage(w, 30, 65 + 19 * 5 + 5);
+  EXPECT_EQ(w->GetSelected(), 5);
+  ASSERT_EQ(w->GetPendingInfos().count(2), 1u);
+  EXPECT_EQ(w->GetPendingInfos().at(2).m_title, "Herald");
+  // The percentage keeps its leading digits.
+  w->GetTaxEdit(3)->SetText("7x");
+  w->SendMsg(w->GetTaxEdit(3), UM_COMMAND, UIGuildPositionWnd::kTaxEdit, 0, 0, 0);
+  EXPECT_EQ(w->GetPendingInfos().at(3).m_tax, 7);
+  std::map<int32_t, GuildPositionInfo> sentInfos;
+  RecordingMode::s_watch = [&](const std::array<intptr_t, 4>& m) {
+    if (m[0] == MM_REQ_GUILD_POSITION_INFO) sentInfos = g_guildInfo.m_pendingPositions;
+  };
+  // A title still being typed when OK is pressed goes out with the rest.
+  ClickAt(w, w->GetTitleEdit(4)->GetX() + 5, w->GetTitleEdit(4)->GetY() + 5);
+  Type("Bard");
+  const Sent sent = InMode([&](RecordingMode&) { Press(w, ID_OK); });
+  EXPECT_EQ(Of(sent, MM_REQ_GUILD_POSITION_INFO).size(), 1u);
+  ASSERT_EQ(sentInfos.size(), 4u);
+  EXPECT_EQ(sentInfos.at(4).m_title, "Bard");
+  EXPECT_EQ(sentInfos.at(1).m_index, 2);
+  EXPECT_EQ(sentInfos.at(1).m_canExpel, 0);
+  EXPECT_EQ(sentInfos.at(3).m_tax, 7);
+  EXPECT_EQ(sentInfos.at(3).m_title, "Rank3");
+  EXPECT_TRUE(w->GetPendingInfos().empty());
+  EXPECT_LT(w->GetOkButton()->GetX(), 0);
+}
+
+TEST_F(UIGuildWndTest, AMemberSeesThePositionsReadOnly) {
+  g_guildInfo.m_isMaster = 0;
+  Positions(3);
+  g_windowMgr.MakeWindow(WID_GUILD_POSITION);
+  UIGuildPositionWnd* w = PositionPage();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->GetInviteBox(0), nullptr);
+  EXPECT_EQ(w->GetTitleEdit(0), nullptr);
+  Draw(w);
+  // The first position's invite right is ticked, the others' are not; the punish rights are clear.
+  EXPECT_EQ(Count(w, 0x20E020, 202, 68, 214, 80), 144);
+  EXPECT_EQ(Count(w, 0xE02020, 202, 87, 214, 99), 144);
+  EXPECT_EQ(Count(w, 0xE02020, 263, 68, 275, 80), 144);
+  EXPECT_EQ(Count(w, 0xE02020, 202, 125, 214, 137), 0);  // no fourth position
+  EXPECT_EQ(w->GetTaxLabel(2)->GetFullText(), "4 %");
+  w->SendMsg(nullptr, UM_COMMAND, UIGuildPositionWnd::kCheckBox, 1, 0, 0);
+  EXPECT_TRUE(w->GetPendingInfos().empty());
+  EXPECT_LT(w->GetOkButton()->GetX(), 0);
 }
 
 }  // namespace

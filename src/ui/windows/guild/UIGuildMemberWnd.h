@@ -1,0 +1,74 @@
+// The guild window's member page: the members' table with their heads, positions, jobs and tributes; the
+// master's position changes, and the popup menu to look a member up, leave, expel or invite to the party.
+#pragma once
+
+#include "session/GuildInfo.h"
+#include "ui/windows/guild/UIGuildInfoWnd.h"
+#include "ui/windows/guild/UIGuildTabWnd.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class UIBitmapButton;
+class UIScrollBar;
+class UIStaticText;
+
+class UIGuildMemberWnd : public UIGuildTabWnd {
+ public:
+  enum : int { kPositionButton = 207, UM_GUILD_OPENPOPUP = UIGuildInfoWnd::UM_GUILD_OPENPOPUP };
+  enum : int { kMenuInvite = 5, kMenuExpel = 16, kMenuLeave = 17, kMenuInfo = 18 };
+  static constexpr int kRows = 5, kFirstRowY = 81, kRowPitch = 35;
+
+  ~UIGuildMemberWnd() override;
+
+  void OnCreate(int width, int height) override;
+  void OnDraw() override;
+  void OnLBtnDown(int x, int y) override;
+  void OnRBtnDown(int x, int y) override;
+  void OnRBtnUp(int x, int y) override;
+  void OnWheel(int delta) override;
+  intptr_t SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2, intptr_t val3,
+                   intptr_t val4) override;
+  int GetTabIndex() const override { return 1; }
+
+  // The member index under a page point; -1 outside the rows or past the list.
+  int HitTestRow(int x, int y) const;
+  void UpdateScrollBar();
+  // A copy of the member at a list index; false when the list is shorter.
+  bool GetMemberAt(int index, GuildMemberInfo& member) const;
+  // The job's name as the table shows it: on some services a male or female title.
+  static const char* JobText(int32_t job, int32_t sex);
+
+  int GetSelected() const { return m_selected; }
+  int GetScrollPos() const { return m_scrollPos; }
+  bool CanScroll() const { return m_canScroll != 0; }
+  const std::vector<GuildMenuEntry>& GetMenuEntries() const { return m_menuEntries; }
+  const std::map<uint32_t, GuildMemberPositionEdit>& GetPendingPositions() const {
+    return m_pendingPositions;
+  }
+  UIBitmapButton* GetPositionButton(int row) const { return m_positionButton[row]; }
+  UIBitmapButton* GetOkButton() const { return m_okButton; }
+
+ private:
+  int Scroll(int rows);
+  void PlaceOkButton();
+  void OpenPositionList(UIWindow* sender);
+  void ChoosePosition(int32_t positionId);
+  void SendPositions();
+  void OpenMenu();
+  void MenuChosen(int index);
+  void DrawHead(const GuildMemberInfo& member, int x, int y);
+
+  UIStaticText* m_memoLabel[kRows] = {};
+  UIStaticText* m_nameLabel[kRows] = {};
+  UIStaticText* m_titleLabel[kRows] = {};
+  UIStaticText* m_jobLabel[kRows] = {};
+  UIBitmapButton* m_positionButton[kRows] = {};  // children, the master's only
+  UIScrollBar* m_scrollBar = nullptr;            // child
+  UIBitmapButton* m_okButton = nullptr;          // child
+  std::vector<GuildMenuEntry> m_menuEntries;
+  int32_t m_scrollPos = 0, m_selected = -1, m_perRow = 1, m_visibleRows = kRows, m_canScroll = 0;
+  std::vector<GuildMemberInfo> m_members;
+  std::map<uint32_t, GuildMemberPositionEdit> m_pendingPositions;
+};
