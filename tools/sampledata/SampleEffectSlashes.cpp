@@ -222,7 +222,8 @@ constexpr const char* kSpraySounds[] = {
 void WriteSampleSlashEffects(const fs::path& dir) {
   // The item pictures the scattered-item effects throw about.
   for (const char* name : {"fn_agilabelit", "fn_fifozamesa", "fn_itagurse", "fn_tanurafu", "za_alvinmu",
-                           "za_kililbono", "za_litudug", "za_vivenapa", "za_vozakapiz", "zp_asotogila"})
+                           "za_kililbono", "za_litudug", "za_vivenapa", "za_vozakapiz", "zp_asotogila",
+                           "fn_kizef", "fn_ugiperusapalm", "fn_ulisupiz", "fn_vasapuseka", "za_ilavogova"})
     effectart::WriteEffectTexture(dir, std::string("유저인터페이스\\item\\") + name + ".bmp");
   for (const char* name : kOwnerSounds) effectart::WriteEffectSound(dir, name);
   for (const char* name : kSkillSprites) effectart::WriteEffectSprite(dir, name, 4);
