@@ -190,6 +190,9 @@ void SdlEventSource::Translate(const void* raw) {
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+      // A key's text comes between its press and its release: once a key is released, the Alt of the last
+      // press swallows nothing more (a hot key that typed no text must not take the next typed line's).
+      if (e.type == SDL_KEYUP) m_textAlt = TextAlt::None;
       KeyCodes k;
       bool numLock = (e.key.keysym.mod & KMOD_NUM) != 0;
       if (!TranslateScancode(e.key.keysym.scancode, numLock, k)) break;

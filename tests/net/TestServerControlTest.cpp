@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -137,6 +141,45 @@ TEST_F(TestServerControlTest, OnlyAKnownSkillUseOfTheSkillIsExpectedAndTheRoundO
   EXPECT_EQ(Run("expect-skill 29 5"), "expect skill: ok (skill 29 on 2000001)");
   EXPECT_EQ(Run("skills").rfind("skills: ", 0), 0u);
   EXPECT_EQ(Run("skills 1").rfind("FAILED bad arguments", 0), 0u);
+}
+
+// The driver hands a command over and the client goes on at once: a reset armed for the client's next chat
+// line must be armed while an earlier expectation still waits, or the line arrives first and is answered.
+TEST_F(TestServerControlTest, ACommandActsWhileAnEarlierExpectationStillWaits) {
+  std::istringstream lines("expect-walk 120\nreset-zone\nexpect-reset 120\nsync\n");
+  std::mutex lock;
+  std::vector<std::string> printed;
+  std::thread control([&] {
+    testserver::ServeControlLines(servers, lines, [&](const std::string& text) {
+      std::lock_guard<std::mutex> hold(lock);
+      printed.push_back(text);
+    });
+  });
+  auto position = [&](const std::string& start) {
+    std::lock_guard<std::mutex> hold(lock);
+    for (size_t i = 0; i < printed.size(); ++i)
+      if (printed[i].rfind(start, 0) == 0) return static_cast<int>(i);
+    return -1;
+  };
+  const bool armed = qeltest::StepUntil([] {}, [&] { return position("the zone resets") >= 0; });
+  EXPECT_TRUE(armed) << "the reset waited for the expectation before it";
+  // The chat line meets the reset: the connection dies without an answer.
+  const std::string text = "Sample1 : Anyone there?";
+  std::vector<uint8_t> chat = {0xf3, 0x00, static_cast<uint8_t>(4 + text.size() + 1), 0x00};
+  chat.insert(chat.end(), text.begin(), text.end());
+  chat.push_back(0);
+  ASSERT_TRUE(conn.Send(static_cast<int>(chat.size()), chat.data()));
+  EXPECT_TRUE(qeltest::StepUntil([] {}, [&] { return !conn.Poll() || !conn.IsOpen(); }));
+  // A walk of the next connection ends the expectation; sync answers after it.
+  ASSERT_TRUE(conn.Connect("127.0.0.1", servers.zone.Port()));
+  const auto [x, y] = servers.zone.ZonePlayerCell();
+  SendWalk(conn, x + 2, y);
+  ASSERT_TRUE(EventsReach(1));
+  control.join();
+  EXPECT_GE(position("expect walk: ok"), 0);
+  EXPECT_GT(position("expect reset: ok"), position("expect walk: ok"));
+  EXPECT_GT(position("sync"), position("expect reset: ok"));
+  EXPECT_LT(position("the zone resets"), position("expect walk: ok"));
 }
 
 TEST_F(TestServerControlTest, UnknownCommandsAndBadArgumentsFailWithTheUsage) {

@@ -1,5 +1,6 @@
 // The real window on the test's display, and its mouse device.
 #include "platform/Events.h"
+#include "platform/InputInject.h"
 #include "platform/MouseDevice.h"
 #include "platform/Window.h"
 
@@ -105,6 +106,25 @@ TEST(Window, AltWithALetterTypesNothingButAltGrCharactersDo) {
     EXPECT_EQ(typed, c.typed);
     EXPECT_EQ(keys, 1);
   }
+}
+
+// An Alt hot key whose press gives no text of its own (the layout types nothing with Alt) swallows no later
+// text: the line typed after it, whenever it comes, arrives whole.
+TEST(Window, AnAltHotKeyWithoutTextLeavesTheNextTypedTextAlone) {
+  auto window = plat::CreateSystemWindow({});
+  ASSERT_NE(window, nullptr);
+  plat::Message m;
+  while (plat::Events().Poll(m)) {
+  }
+  ASSERT_TRUE(plat::InjectKey("Left Alt", true));
+  ASSERT_TRUE(plat::InjectKey("U", true));
+  ASSERT_TRUE(plat::InjectKey("U", false));
+  ASSERT_TRUE(plat::InjectKey("Left Alt", false));
+  ASSERT_TRUE(plat::InjectText("Sword"));
+  std::string typed;
+  while (plat::Events().Poll(m))
+    if (m.message == plat::WM_CHAR) typed += static_cast<char>(m.wParam);
+  EXPECT_EQ(typed, "Sword");
 }
 
 TEST(Window, WheelTurnsWhileTheMouseIsReleasedAreDropped) {

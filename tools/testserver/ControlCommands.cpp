@@ -8,9 +8,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 #include <utility>
 
 namespace testserver {
@@ -263,6 +267,20 @@ std::string ResetZone(Deployment& servers, ControlState&, const std::vector<std:
   return "the zone resets its connection at the client's next chat line";
 }
 
+// The zone dropped its client at an armed reset (one more time than the last check saw).
+std::string ExpectReset(Deployment& servers, ControlState& state, const std::vector<std::string>& args) {
+  int seconds = 0;
+  if (!WaitSeconds(args, 0, seconds)) return {};
+  const uint32_t start = plat::TimeMs();
+  while (servers.zone.ResetsDone() <= state.resetsChecked) {
+    if (plat::TimeMs() - start >= static_cast<uint32_t>(seconds) * 1000u)
+      return "FAILED expect reset: none within " + std::to_string(seconds) + " s";
+    plat::SleepMs(20);
+  }
+  ++state.resetsChecked;
+  return "expect reset: ok";
+}
+
 std::string Sync(Deployment&, ControlState&, const std::vector<std::string>& args) {
   return args.empty() ? "sync" : "";
 }
@@ -330,6 +348,8 @@ const std::vector<ControlCommand>& ControlCommands() {
         {"companions", "pet-egg|quests|monster-info|all", Companions},
         // The zone drops the client with a reset, without a packet, when the client next sends a chat line.
         {"reset-zone", "", ResetZone},
+        // The zone dropped its client at the armed reset.
+        {"expect-reset", "[SECONDS]", ExpectReset},
         // Answers "sync" once every command before it is done (the driver's last line).
         {"sync", "", Sync},
     };
@@ -353,6 +373,69 @@ std::string RunControlLine(Deployment& servers, ControlState& state, const std::
   return "FAILED unknown command: " + line;
 }
 
+namespace {
+
+// Expectations, and the sync that answers once they are done, wait for what the client does; every other
+// command acts at once.
+bool WaitsForTheClient(const std::string& line) {
+  std::string name;
+  std::vector<std::string> args;
+  SplitCommandLine(line, name, args);
+  return name.rfind("expect-", 0) == 0 || name == "sync";
+}
+
+}  // namespace
+
+void ServeControlLines(Deployment& servers, std::istream& in,
+                       const std::function<void(const std::string&)>& out) {
+  std::mutex outLock;
+  auto print = [&](const std::string& text) {
+    std::lock_guard<std::mutex> hold(outLock);
+    out(text);
+  };
+  // The driver hands a command over and lets the client go on at once. An expectation may wait a while for
+  // the client's request, so the waiting lines run in their order on a thread of their own: a command that
+  // prepares the client's next step (a reset armed for its next chat line, a window or an item sent) acts
+  // when it is read, not after an earlier expectation has found what it waits for, when the client has
+  // already taken that step.
+  std::mutex queueLock;
+  std::condition_variable queued;
+  std::deque<std::string> waiting;
+  bool ended = false;
+  ControlState state;
+  std::thread expectations([&] {
+    for (;;) {
+      std::string line;
+      {
+        std::unique_lock<std::mutex> hold(queueLock);
+        queued.wait(hold, [&] { return ended || !waiting.empty(); });
+        if (waiting.empty()) return;
+        line = std::move(waiting.front());
+        waiting.pop_front();
+      }
+      print(RunControlLine(servers, state, line));
+    }
+  });
+  ControlState unused;  // the commands that act at once keep nothing between lines
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty()) continue;
+    print("control> " + line);
+    if (!WaitsForTheClient(line)) {
+      print(RunControlLine(servers, unused, line));
+      continue;
+    }
+    std::lock_guard<std::mutex> hold(queueLock);
+    waiting.push_back(line);
+    queued.notify_one();
+  }
+  {
+    std::lock_guard<std::mutex> hold(queueLock);
+    ended = true;
+    queued.notify_one();
+  }
+  expectations.join();
+}
+
 void ServeControl(Deployment& servers, const std::string& path) {
   std::ifstream in(path);
   if (!in.is_open()) {
@@ -360,14 +443,10 @@ void ServeControl(Deployment& servers, const std::string& path) {
     std::fflush(stdout);
     return;
   }
-  ControlState state;
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty()) continue;
-    std::printf("testserver: control> %s\n", line.c_str());
+  ServeControlLines(servers, in, [](const std::string& text) {
+    std::printf("testserver: %s\n", text.c_str());
     std::fflush(stdout);
-    std::printf("testserver: %s\n", RunControlLine(servers, state, line).c_str());
-    std::fflush(stdout);
-  }
+  });
 }
 
 }  // namespace testserver

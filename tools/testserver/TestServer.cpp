@@ -395,6 +395,7 @@ void TestServer::AnswerSample(const ClientPacket& p) {
     std::printf("testserver: zone connection reset at request 0x%04x\n", p.id);
     std::fflush(stdout);
     ResetClient();
+    ++m_resetsDone;
     return;
   }
   if (p.id == m_faults.closeOn) {

@@ -241,6 +241,8 @@ class TestServer {
   // The sample zone drops its client with a reset, without a packet, at the client's next public chat line
   // (a request only the player sends; the client sends others by itself).
   void ResetAtNextRequest() { m_resetArmed = true; }
+  // How many times the zone has dropped its client at an armed reset.
+  size_t ResetsDone() const { return m_resetsDone; }
   // Scripted: every status, inventory and later item-list packet once, the later lists in the layout.
   void PlayItemPackets(ListLayout layout);
   // The second player of the town starts its walk at the sample thread's next step.
@@ -280,6 +282,7 @@ class TestServer {
   size_t m_eventsLogged = 0;  // guarded by m_commandLock
   std::atomic<bool> m_logEvents{false};
   std::atomic<bool> m_resetArmed{false};
+  std::atomic<size_t> m_resetsDone{0};
   std::string m_zoneMap = kSampleMap;  // guarded by m_commandLock
   bool m_visitorAsked = false;         // guarded by m_commandLock
   ZoneVisitor m_visitor;               // used by the sample thread only
