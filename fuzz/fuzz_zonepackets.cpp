@@ -276,6 +276,9 @@ struct Stay {
     g_session.m_accountNames.clear();
     if (!mode.GetWorld()) mode.SetWorld(std::make_unique<CWorld>());
     CWorld* world = mode.GetWorld();
+    // The lists of the stay that the game mode keeps while it lives: an input starts without them.
+    mode.m_seenUnits.clear();
+    mode.m_chatRoomOwners.clear();
     world->ClearAll();
     world->m_mapTypeFlags = {};
     world->CreatePlayer();

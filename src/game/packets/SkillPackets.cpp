@@ -231,7 +231,8 @@ void CGameMode::Zc_SkillUnitEntry(const uint8_t* packet, size_t length) {
     // The second announcement of another's unit hides it.
     m_seenUnits.erase(seen);
     entry.visible = 0;
-  } else {
+  } else if (seen == m_seenUnits.end()) {
+    // Listed once: the player's own units come into view again and again, and the list lasts the session.
     m_seenUnits.push_back(entry.unitId);
   }
   CSkillUnit* unit = m_world->GetSkillUnitById(entry.unitId);
