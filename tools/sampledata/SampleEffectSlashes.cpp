@@ -1,8 +1,11 @@
 // Sample files of slashes, line bursts, waves, shields, strands, skill sprites, footprints and the sound-only
 // effects.
 #include "SampleEffectArt.h"
+#include "session/SkillIdNames.h"
+#include "session/SkillInfo.h"
 
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -224,6 +227,15 @@ void WriteSampleSlashEffects(const fs::path& dir) {
   for (const char* name : {"fn_agilabelit", "fn_fifozamesa", "fn_itagurse", "fn_tanurafu", "za_alvinmu",
                            "za_kililbono", "za_litudug", "za_vivenapa", "za_vozakapiz", "zp_asotogila"})
     effectart::WriteEffectTexture(dir, std::string("유저인터페이스\\item\\") + name + ".bmp");
+  // The item icons that the icon effects pick at random among skills 9 to 20 and 80 to 92, and their fixed
+  // ones: all of them, so that no pick of the random sequence misses its picture.
+  BuildSkillIdNames();
+  std::vector<int> iconSkills = {2285, 2292, 2293, 2294, 2295, 2296, 2297};
+  for (int id = 9; id <= 20; ++id) iconSkills.push_back(id);
+  for (int id = 80; id <= 92; ++id) iconSkills.push_back(id);
+  for (int id : iconSkills)
+    if (const char* name = GetSkillIdName(id); name && *name)
+      effectart::WriteEffectTexture(dir, std::string("유저인터페이스\\item\\") + name + ".bmp");
   for (const char* name : kOwnerSounds) effectart::WriteEffectSound(dir, name);
   for (const char* name : kSkillSprites) effectart::WriteEffectSprite(dir, name, 4);
   for (const char* name : kSkillSpriteSounds) effectart::WriteEffectSound(dir, name);
