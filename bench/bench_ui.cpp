@@ -21,10 +21,13 @@
 #include "res/File.h"
 #include "session/GuildInfo.h"
 #include "session/ItemInfo.h"
+#include "session/MailAuction.h"
 #include "session/Session.h"
 #include "session/SessionServices.h"
+#include "ui/MailAuctionMsgs.h"
 #include "ui/UIEditCtrl.h"
 #include "ui/UIFrameWnd.h"
+#include "ui/UILinkText.h"
 #include "ui/UIListBox.h"
 #include "ui/UIResizeGrip.h"
 #include "ui/UIScrollBar.h"
@@ -32,6 +35,7 @@
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 #include "ui/windows/items/UIItemListWnd.h"
+#include "ui/windows/mail/UIMailWriteWnd.h"
 #include "ui/windows/social/UIChatWnd.h"
 #include "ui/windows/social/UIMessengerGroupWnd.h"
 
@@ -586,6 +590,83 @@ void BM_GuildMembersAndPartyFrame(benchmark::State& state) {
   g_guildInfo.Reset();
 }
 BENCHMARK(BM_GuildMembersAndPartyFrame)->Unit(benchmark::kMillisecond);
+
+// The mailbox with 100 mails, turned a page (seven rows) every frame, to the last page and back.
+void BM_MailboxFrame(benchmark::State& state) {
+  SampleUi ui;
+  if (!ui.Open(state, "qel_bench_ui_mail")) return;
+  g_mailAuction.mails.clear();
+  for (int i = 0; i < 100; ++i) {
+    MailEntry m;
+    m.mailId = 1000 + static_cast<uint32_t>(i);
+    m.title = "Mail number " + std::to_string(i);
+    m.sender = i % 2 ? "Town Swordsman" : "Smith";
+    m.isRead = static_cast<uint8_t>(i % 3 == 0);
+    m.sentTime = 1700000000u + static_cast<uint32_t>(i) * 3600u;
+    g_mailAuction.mails.push_back(m);
+  }
+  UIWindow* mail = g_windowMgr.MakeWindow(WID_MAIL_WRITE);
+  if (!mail) {
+    state.SkipWithError("the mailbox is missing");
+    return;
+  }
+  mail->SendMsg(nullptr, UM_MAIL_SHOW_LIST, 0, 0, 0, 0);
+  int link = UIMailWriteWnd::ID_NEXT_PAGE;
+  auto frame = [&](int) {
+    const int page = static_cast<UIMailWriteWnd*>(mail)->GetListPage();
+    mail->SendMsg(nullptr, UM_LINK_LCLICK, link, 0, 0, 0);
+    if (static_cast<UIMailWriteWnd*>(mail)->GetListPage() == page) {
+      link =
+          link == UIMailWriteWnd::ID_NEXT_PAGE ? UIMailWriteWnd::ID_PREV_PAGE : UIMailWriteWnd::ID_NEXT_PAGE;
+      mail->SendMsg(nullptr, UM_LINK_LCLICK, link, 0, 0, 0);
+    }
+    UiFrame();
+  };
+  int n = 0;
+  MeasureUiFrames(state, frame, n);
+  state.counters["boxes"] = static_cast<double>(ui.boxes.shown.size());
+  g_windowMgr.DeleteWindow(WID_MAIL_WRITE);
+  g_mailAuction.mails.clear();
+}
+BENCHMARK(BM_MailboxFrame)->Unit(benchmark::kMillisecond);
+
+// The auction window's search result with 100 rows of the sample items, a new result arriving every frame
+// (the rows shifted by one) as the zone's list packets bring it.
+void BM_AuctionListFrame(benchmark::State& state) {
+  SampleUi ui;
+  if (!ui.Open(state, "qel_bench_ui_auction")) return;
+  auto row = [](int i) {
+    AuctionEntry e;
+    e.auctionId = 5000 + static_cast<uint32_t>(i);
+    e.seller = i % 2 ? "Town Swordsman" : "Smith";
+    e.itemId = static_cast<uint16_t>(i % 3 == 0 ? 501 : i % 3 == 1 ? 1101 : 20000 + i);
+    e.itemType = i % 3 == 1 ? 4 : 0;
+    e.count = static_cast<uint16_t>(1 + i % 10);
+    e.isIdentified = 1;
+    e.price = 100u + static_cast<uint32_t>(i) * 37u;
+    e.buyNowPrice = e.price * 3;
+    e.buyer = i % 4 ? "" : "Bidder";
+    e.endTime = 1700000000u + static_cast<uint32_t>(i) * 600u;
+    return e;
+  };
+  UIWindow* auction = g_windowMgr.MakeWindow(WID_AUCTION);
+  if (!auction) {
+    state.SkipWithError("the auction window is missing");
+    return;
+  }
+  auto frame = [&](int n) {
+    g_mailAuction.auctions.clear();
+    for (int i = 0; i < 100; ++i) g_mailAuction.auctions.push_back(row(i + n % 100));
+    auction->SendMsg(nullptr, UM_REFRESH, 1, 20, 0, 0);
+    UiFrame();
+  };
+  int n = 0;
+  MeasureUiFrames(state, frame, n);
+  state.counters["boxes"] = static_cast<double>(ui.boxes.shown.size());
+  g_windowMgr.DeleteWindow(WID_AUCTION);
+  g_mailAuction.auctions.clear();
+}
+BENCHMARK(BM_AuctionListFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -287,7 +287,7 @@ int CGameMode::LearnedSkillLevel(int skillId) const {
 void CGameMode::UseSkill(int skillId, uint32_t target, int level) {
   if (skillId == 10000) {
     if (target == static_cast<uint32_t>(g_session.m_petId)) return;
-    if (UIWindow* w = g_windowMgr.MakeWindow(kPetSkillWnd)) w->SendMsg(nullptr, 80, target, 0, 0, 0);
+    if (UIWindow* w = g_windowMgr.MakeWindow(kPetSkillWnd)) w->SendMsg(nullptr, 80, 0, target, 0, 0);
     return;
   }
   if (skillId == 20000 || skillId == 20001) {

@@ -55,35 +55,42 @@ int UISpriteButton::GetFrameHeight(int action, int frame) const {
   return img ? img->height * (1 + img->halfHeight) : 0;
 }
 
+bool DrawActionFrame(CDibSurface* surface, int width, int height, const CActRes& act, const CSprRes& spr,
+                     int action, int frame) {
+  const CMotion& motion = act.GetMotion(action, frame);
+  int originX = 0, originY = 0, firstX = 0, firstY = 0;
+  for (size_t i = 0; i < motion.clips.size(); ++i) {
+    const CSprClip& clip = motion.clips[i];
+    // A layer without a picture ends the frame.
+    if (clip.sprIndex == -1) return false;
+    const SprImage* img = spr.GetImage(clip.sprKind, clip.sprIndex);
+    const int w = img ? img->width * (1 + img->halfWidth) : 0,
+              h = img ? img->height * (1 + img->halfHeight) : 0;
+    if (i == 0) {
+      originX = width / 2 - w / 2, originY = height / 2 - h / 2;
+      firstX = clip.x, firstY = clip.y;
+    }
+    // Palette pictures are copied from their cell of the sprite-texture cache.
+    if (!img || clip.sprKind != CSprRes::kPalette || !g_renderer || !surface) continue;
+    SpriteUV uv;
+    CTexture* page = g_renderer->FindSpriteTexture(img, spr.m_pal, &uv);
+    if (!page) page = g_renderer->AddSpriteTexture(img, spr.m_pal, &uv);
+    if (!page) continue;
+    const int sx = static_cast<int>(std::lround(uv.left * page->GetWidth()));
+    const int sy = static_cast<int>(std::lround(uv.top * page->GetHeight()));
+    surface->BltTexture(originX + clip.x - firstX, originY + clip.y - firstY, page, sx, sy, img->width,
+                        img->height, (clip.mirror & 1) != 0, 1 + img->halfWidth, 1 + img->halfHeight);
+  }
+  return true;
+}
+
 void UISpriteButton::OnDraw() {
   const CActRes* act = Action();
   const CSprRes* spr = Sprite();
   if (!act || !spr) return;
   ClearSurface(kUIColorKey);
-  const CMotion& motion = act->GetMotion(m_action, m_frame);
-  int originX = 0, originY = 0, firstX = 0, firstY = 0;
-  for (size_t i = 0; i < motion.clips.size(); ++i) {
-    const CSprClip& clip = motion.clips[i];
-    // A layer without a picture ends the frame, and the animation waits on it.
-    if (clip.sprIndex == -1) return;
-    const SprImage* img = spr->GetImage(clip.sprKind, clip.sprIndex);
-    const int w = img ? img->width * (1 + img->halfWidth) : 0,
-              h = img ? img->height * (1 + img->halfHeight) : 0;
-    if (i == 0) {
-      originX = m_w / 2 - w / 2, originY = m_h / 2 - h / 2;
-      firstX = clip.x, firstY = clip.y;
-    }
-    // Palette pictures are copied from their cell of the sprite-texture cache.
-    if (!img || clip.sprKind != CSprRes::kPalette || !g_renderer || !m_surface) continue;
-    SpriteUV uv;
-    CTexture* page = g_renderer->FindSpriteTexture(img, spr->m_pal, &uv);
-    if (!page) page = g_renderer->AddSpriteTexture(img, spr->m_pal, &uv);
-    if (!page) continue;
-    const int sx = static_cast<int>(std::lround(uv.left * page->GetWidth()));
-    const int sy = static_cast<int>(std::lround(uv.top * page->GetHeight()));
-    m_surface->BltTexture(originX + clip.x - firstX, originY + clip.y - firstY, page, sx, sy, img->width,
-                          img->height, (clip.mirror & 1) != 0, 1 + img->halfWidth, 1 + img->halfHeight);
-  }
+  // The animation waits on a frame a missing picture ended.
+  if (!DrawActionFrame(m_surface.get(), m_w, m_h, *act, *spr, m_action, m_frame)) return;
   if (!m_animate) return;
   ++m_frame;
   if (m_action < 0 || m_action >= act->GetActionCount()) {

@@ -7,7 +7,13 @@
 #include <string>
 
 class CActRes;
+class CDibSurface;
 class CSprRes;
+
+// Draws a frame of an action with all its layers on a surface of the size, the first layer's picture centred;
+// false when a layer without a picture ended the frame early.
+bool DrawActionFrame(CDibSurface* surface, int width, int height, const CActRes& act, const CSprRes& spr,
+                     int action, int frame);
 
 class UISpriteButton : public UITextButton {
  public:

@@ -39,6 +39,7 @@
 #include "ui/windows/general/UIMinimapZoomWnd.h"
 #include "ui/windows/general/UIMonsterInfoWnd.h"
 #include "ui/windows/general/UINpcInputNumberWnd.h"
+#include "ui/windows/general/UIOkCancelNoticeWnd.h"
 #include "ui/windows/general/UIOptionWnd.h"
 #include "ui/windows/general/UISayDialogWnd.h"
 #include "ui/windows/general/UISkillNameChangeWnd.h"
@@ -63,11 +64,14 @@
 #include "ui/windows/mail/UIAuctionWnd.h"
 #include "ui/windows/mail/UIMailReadWnd.h"
 #include "ui/windows/mail/UIMailWriteWnd.h"
+#include "ui/windows/social/ImeWindows.h"
 #include "ui/windows/social/SocialWindows.h"
 #include "ui/windows/social/UIBookWnd.h"
 #include "ui/windows/social/UICartListWnd.h"
 #include "ui/windows/social/UIListSelectWnd.h"
 #include "ui/windows/social/UIPartySettingWnd.h"
+#include "ui/windows/social/UISlotMachineWnd.h"
+#include "ui/windows/social/UIWorldMapWnd.h"
 
 namespace {
 
@@ -508,6 +512,20 @@ UIWindow* MakeClassWindow(int id) {
       return new UIOptionWnd();
     case WID_ILLUST:
       return new UIIllustWnd();
+    case WID_OK_CANCEL_NOTICE:
+      return new UIOkCancelNoticeWnd();
+    case WID_QUEST_NOTICE:
+      return new UIQuestNoticeWnd();
+    case WID_IME_CANDIDATE:
+      return new UIImeCandidateWnd();
+    case WID_IME_STRING:
+      return new UIImeStringWnd();
+    case WID_IME_COMPOSITION:
+      return new UIImeCompositionWnd();
+    case WID_SLOT_MACHINE:
+      return new UISlotMachineWnd();
+    case WID_WORLD_MAP:
+      return new UIWorldMapWnd();
     default:
       return nullptr;
   }
@@ -527,17 +545,10 @@ UIWindow* UIWindowMgr::MakeNew(int id) {
   UIWindow* wnd = MakeClassWindow(id);
   if (!wnd) wnd = MakeSocialWindow(id);
   if (!wnd) wnd = MakeSkillWindow(id);
-  if (!wnd) {
-    auto* placeholder = new UIPlaceholderWnd(row.name, row.record);
-    if (id == WID_HOMUN_SKILL_LIST) placeholder->SetKind(1);
-    if (id == WID_MERC_SKILL_LIST) placeholder->SetKind(2);
-    wnd = placeholder;
-  }
+  // Only the guild's member and position pages still stand in a plain frame.
+  if (!wnd) wnd = new UIPlaceholderWnd(row.name, row.record);
   if (row.made != kNew) m_members[id] = wnd;
   wnd->Create(w, h);
-  // The skill lists take their kind before and after creation.
-  if (auto* placeholder = dynamic_cast<UIPlaceholderWnd*>(wnd); placeholder && (id == 114 || id == 133))
-    placeholder->SetKind(id == 114 ? 1 : 2);
   int x = 0, y = 0;
   switch (row.place) {
     case kAbs:

@@ -3,6 +3,9 @@
 #include "ZoneRequestFixture.h"
 #include "app/Globals.h"
 #include "session/SkillInfo.h"
+#include "ui/UIWindowMgr.h"
+#include "ui/WindowIds.h"
+#include "ui/windows/social/UISlotMachineWnd.h"
 #include "world/GameActor.h"
 #include "world/World.h"
 
@@ -189,6 +192,20 @@ TEST_F(GameModeActionTest, CartRevolutionNeedsSpAndACart) {
   g_session.m_effectState = 1u << 3;  // a cart
   mode.SendMsg(MM_REQ_USE_SKILL, 154, 5, 0);
   EXPECT_EQ(One(), (Fields{{"id", "0438"}, {"level", "1"}, {"skill", "154"}, {"target", "5"}}));
+}
+
+TEST_F(GameModeActionTest, TheCaptureSkillOpensTheSlotMachineOnItsTargetButNotOnThePet) {
+  g_session.m_petId = 7;
+  mode.SendMsg(MM_REQ_USE_SKILL, 10000, 7, 0);
+  EXPECT_EQ(g_windowMgr.FindWindow(WID_SLOT_MACHINE), nullptr);
+  mode.SendMsg(MM_REQ_USE_SKILL, 10000, 110003, 0);
+  auto* slots = dynamic_cast<UISlotMachineWnd*>(g_windowMgr.FindWindow(WID_SLOT_MACHINE));
+  ASSERT_NE(slots, nullptr);
+  EXPECT_EQ(slots->GetTarget(), 110003u);
+  EXPECT_EQ(slots->GetResultFrame(), -1) << "the target is not an answer";
+  EXPECT_TRUE(Drain().empty()) << "the machine's click sends the request";
+  g_windowMgr.DeleteWindow(WID_SLOT_MACHINE);
+  g_session.m_petId = 0;
 }
 
 TEST_F(GameModeActionTest, StateMessagesKeepTheirMapsAndAnswers) {

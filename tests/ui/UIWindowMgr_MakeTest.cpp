@@ -4,8 +4,10 @@
 #include "app/RegistrySettings.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
-#include "ui/windows/UIPlaceholderWnd.h"
+#include "ui/windows/general/UIStatusLevelUpWnd.h"
 #include "ui/windows/items/UIHomunSkillListWnd.h"
+#include "ui/windows/social/ImeWindows.h"
+#include "ui/windows/social/UIWorldMapWnd.h"
 
 namespace {
 
@@ -34,20 +36,22 @@ TEST(WindowIds, EveryNameMatchesItsRowOfTheWindowTable) {
 TEST_F(UIMakeTest, EveryIdGivesItsClassOrNothing) {
   struct Case {
     int id;
-    const char* name;
+    bool made;
   };
-  for (Case c : {Case{85, "UIImeCompositionWnd"}, Case{147, "UIWorldMapWnd"}, Case{54, nullptr},
-                 Case{149, nullptr}, Case{-1, nullptr}, Case{151, nullptr}, Case{100000, nullptr}}) {
-    auto* w = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.MakeWindow(c.id));
-    if (!c.name) {
+  for (Case c : {Case{85, true}, Case{147, true}, Case{9, true}, Case{150, true}, Case{54, false},
+                 Case{149, false}, Case{-1, false}, Case{151, false}, Case{100000, false}}) {
+    UIWindow* w = g_windowMgr.MakeWindow(c.id);
+    if (!c.made) {
       EXPECT_EQ(w, nullptr) << c.id;
       EXPECT_FALSE(g_windowMgr.DeleteWindow(c.id));
       continue;
     }
     ASSERT_NE(w, nullptr) << c.id;
-    EXPECT_EQ(w->GetClassName(), c.name);
     EXPECT_EQ(w->GetId(), c.id);
   }
+  EXPECT_NE(dynamic_cast<UIImeCompositionWnd*>(g_windowMgr.FindWindow(85)), nullptr);
+  EXPECT_NE(dynamic_cast<UIWorldMapWnd*>(g_windowMgr.FindWindow(147)), nullptr);
+  EXPECT_NE(dynamic_cast<UIQuestNoticeWnd*>(g_windowMgr.FindWindow(150)), nullptr);
 }
 
 TEST_F(UIMakeTest, SizesAndStateTheSessionDecides) {
@@ -163,15 +167,6 @@ TEST_F(UIMakeTest, OpenStateFollowsTheShowFlags) {
   EXPECT_TRUE(g_windowMgr.DeleteWindow(8));
   EXPECT_EQ(g_windowMgr.GetWndInfo(WI_ITEM)->show, 0);
   EXPECT_FALSE(g_windowMgr.DeleteWindow(8));
-}
-
-TEST_F(UIMakeTest, PlaceholderClosesByItsCloseBox) {
-  UIWindow* notice = g_windowMgr.MakeWindow(91);
-  int x = notice->GetWidth() - 10, y = 8;
-  notice->GetAbsPos(x, y);
-  Click(x, y);
-  Frame(x, y);
-  EXPECT_TRUE(g_windowMgr.GetWindows().empty());
 }
 
 TEST_F(UIMakeTest, LeftClickElsewhereClosesTheDropDown) {

@@ -3,6 +3,7 @@
 #include "LoginArt.h"
 #include "SampleData.h"
 #include "SampleItems.h"
+#include "SessionTables.h"
 #include "platform/Jpeg.h"
 
 #include <cstdint>
@@ -311,6 +312,25 @@ void WriteSampleGameWindows(const fs::path& dir) {
     out.Put(basic + "tab_itm_0" + std::to_string(i) + ".bmp", tabs);
   }
   PutLabel(out, basic + "btn_off.bmp", 36, 20, 0xE6E1D6, "OFF");
+  // The world map: its title strip, the map itself (land on sea), its two buttons and each map's preview.
+  Pic title(256, 17, kTitle);
+  Write(&title, 6, 6, "WORLD MAP");
+  out.Put("titlebarmap.bmp", title);
+  Pic world(256, 256, 0x3060A0);
+  world.Fill(8, 8, 130, 130, 0x70A050);
+  world.Fill(140, 60, 100, 150, 0x90B060);
+  out.Put("worldmap.bmp", world);
+  for (const char* state : {"off", "on"}) {
+    const uint32_t fill = std::string(state) == "on" ? 0xFFF6D8 : kBody;
+    PutLabel(out, basic + "world_view_" + state + ".bmp", 15, 15, fill, "V");
+    PutLabel(out, basic + "world_close_" + state + ".bmp", 15, 15, fill, "X");
+  }
+  for (int i = 0; i < SessionTableSizes().maps; ++i) {
+    Pic preview(128, 128, 0x70A050 + 0x101010 * static_cast<uint32_t>(i));
+    preview.Box(0, 0, 128, 128, kEdge);
+    Write(&preview, 40, 60, ("FIELD " + std::to_string(i)).c_str());
+    out.Put("map/sample_" + std::to_string(i) + ".bmp", preview);
+  }
   PutLabel(out, basic + "lv_up_off.bmp", 43, 43, 0xFFE080, "UP");
   PutLabel(out, basic + "lv_up_on.bmp", 43, 43, 0xFFC040, "UP");
   Pic collection = Panel(280, 120, kBody);

@@ -100,6 +100,42 @@ void WriteCarts(const fs::path& sprite) {
   }
 }
 
+// The capture slot machine: a cabinet with three windows; action 0 waits on one picture, action 1 spins
+// through eight, the fourth (frame 3, missed) showing three red windows and the eighth (frame 7, caught)
+// three green ones.
+void WriteSlotMachine(const fs::path& sprite) {
+  sw::Sprite spr;
+  spr.palette = sw::SamplePalette();
+  spr.palette[1] = 0xB08040;  // cabinet
+  spr.palette[2] = 0xF0F0E0;  // a window between pictures
+  spr.palette[3] = 0xD03030;  // missed
+  spr.palette[4] = 0x30C040;  // caught
+  spr.palette[5] = 0x4060D0;  // spinning
+  auto frame = [](uint8_t a, uint8_t b, uint8_t c) {
+    sw::PalCanvas cabinet(120, 90);
+    cabinet.Fill(0, 0, 120, 90, 1);
+    const uint8_t windows[3] = {a, b, c};
+    for (int i = 0; i < 3; ++i) cabinet.Fill(10 + 36 * i, 25, 28, 40, windows[i]);
+    return cabinet.image;
+  };
+  spr.palImages.push_back(frame(2, 2, 2));
+  for (int f = 0; f < 8; ++f) {
+    if (f == 3)
+      spr.palImages.push_back(frame(3, 3, 3));
+    else if (f == 7)
+      spr.palImages.push_back(frame(4, 4, 4));
+    else
+      spr.palImages.push_back(
+          frame(static_cast<uint8_t>(f % 2 ? 5 : 2), 5, static_cast<uint8_t>(f % 2 ? 2 : 5)));
+  }
+  sw::Act act;
+  act.actions.resize(2);
+  act.actions[0].motions = {sw::ImageMotion(0, spr.palImages[0])};
+  for (int f = 0; f < 8; ++f)
+    act.actions[1].motions.push_back(sw::ImageMotion(1 + f, spr.palImages[1 + size_t(f)]));
+  WriteSprite(sprite / "SlotMachine", spr, act);
+}
+
 // The 32 frames of water type 0 that the town's pool shows: ripples that travel across 64 x 64 tiles.
 void WriteWater(const fs::path& texture) {
   const int n = 64;
@@ -191,6 +227,7 @@ void WriteSampleZoneArt(const fs::path& dir, const std::vector<std::string>& ite
   WriteShadow(sprite);
   WriteDigits(sprite);
   WriteCarts(sprite);
+  WriteSlotMachine(sprite);
   WriteWater(dir / "data" / "texture");
   WriteItemArt(dir, itemResNames);
   WriteLoadingPicture(dir);

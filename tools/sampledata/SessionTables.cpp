@@ -164,8 +164,8 @@ bool WriteMaps(const fs::path& dir, int count) {
     fog.Row({map + ".rsw", "0.1", "0.9", "0xffc0c0c0", "0.3"});
     int group = i * groups / count;
     int x = 40 * (i % 20), y = 40 * (i / 20 % 20);
-    pos.Row({std::to_string(group), map, std::to_string(x), std::to_string(y), std::to_string(x + 30),
-             std::to_string(y + 30)});
+    pos.Row({std::to_string(group), map + ".rsw", std::to_string(x), std::to_string(y),
+             std::to_string(x + 30), std::to_string(y + 30)});
   }
   info.Line("// map property table: 30 rows of 20 values");
   for (int row = 0; row < 30; ++row) {

@@ -247,15 +247,16 @@ std::string ExpectCompanion(Deployment& servers, ControlState& state, const std:
 }
 
 // The zone's packets of the companion, quest and server-window families: "pet-egg" offers the sample egg,
-// "quests" sends the sample quest log, "monster-info" the sample monster's report, "all" plays one packet
-// of every id.
+// "quests" sends the sample quest log, "monster-info" the sample monster's report, "capture" starts a
+// monster capture (the next monster clicked), "all" plays one packet of every id.
 std::string Companions(Deployment& servers, ControlState&, const std::vector<std::string>& args) {
-  if (args.size() != 1 ||
-      (args[0] != "pet-egg" && args[0] != "quests" && args[0] != "monster-info" && args[0] != "all"))
+  if (args.size() != 1 || (args[0] != "pet-egg" && args[0] != "quests" && args[0] != "monster-info" &&
+                           args[0] != "all" && args[0] != "capture"))
     return {};
   const auto packets = args[0] == "all"            ? CompanionSamples()
                        : args[0] == "quests"       ? SampleQuestLog()
                        : args[0] == "monster-info" ? MonsterReport()
+                       : args[0] == "capture"      ? CaptureOffer()
                                                    : PetEggOffer();
   for (const auto& p : packets) servers.zone.Script(p);
   return "companions " + args[0] + ": " + std::to_string(packets.size()) + " packets";
@@ -344,8 +345,8 @@ const std::vector<ControlCommand>& ControlCommands() {
         {"play-mail", "", PlayMail},
         // The zone took a companion request (tools/testserver/ZoneCompanions.cpp).
         {"expect-companion", "REQUEST [SECONDS]", ExpectCompanion},
-        // The companion, quest and server-window packets: the egg list, or one packet of every id.
-        {"companions", "pet-egg|quests|monster-info|all", Companions},
+        // The companion, quest and server-window packets: the egg list, a capture, or one packet of every id.
+        {"companions", "pet-egg|quests|monster-info|capture|all", Companions},
         // The zone drops the client with a reset, without a packet, when the client next sends a chat line.
         {"reset-zone", "", ResetZone},
         // The zone dropped its client at the armed reset.

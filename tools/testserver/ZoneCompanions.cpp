@@ -5,6 +5,7 @@
 #include "ZonePlayer.h"
 #include "ZoneResidents.h"
 #include "ZoneScene.h"
+#include "ZoneSkills.h"
 
 namespace testserver {
 
@@ -221,6 +222,10 @@ std::vector<std::vector<uint8_t>> AnswerCompanionRequest(const ClientPacket& p, 
     case 0x029f:
       events.push_back(Event("merc-command", p.U8(2)));
       return {};
+    case 0x019f:
+      // The capture slot machine's try on a monster: always caught.
+      events.push_back(Event("capture", p.U32(2)));
+      return {reply::CaptureResult(1)};
     case 0x01a5:
     case 0x0231:
       events.push_back(Event(p.id == 0x01a5 ? "pet-rename" : "homun-rename"));
@@ -231,6 +236,8 @@ std::vector<std::vector<uint8_t>> AnswerCompanionRequest(const ClientPacket& p, 
 }
 
 std::vector<std::vector<uint8_t>> PetEggOffer() { return {reply::PetEggList({kSampleEggIndex})}; }
+
+std::vector<std::vector<uint8_t>> CaptureOffer() { return {reply::IdOnly(0x019e, 2)}; }
 
 std::vector<std::vector<uint8_t>> MonsterReport() { return {reply::MonsterInfo(SampleMonsterInfo())}; }
 

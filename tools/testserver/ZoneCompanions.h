@@ -81,12 +81,14 @@ struct ZoneEvent;
 
 // The answers to the player's companion requests, the player standing on (px, py): a hatched egg brings the
 // pet out beside him (it greets), a fed pet or homunculus gets its result and its new fullness, a pet or
-// mercenary command and a rename are taken. Each request is added to the events ("hatch 30",
-// "homun-feed", ...); other requests give nothing.
+// mercenary command and a rename are taken, a capture try is answered caught. Each request is added to the
+// events ("hatch 30", "homun-feed", ...); other requests give nothing.
 std::vector<std::vector<uint8_t>> AnswerCompanionRequest(const ClientPacket& p, int px, int py,
                                                          std::vector<ZoneEvent>& events);
 // The "pet-egg" command: the egg list with the sample egg's inventory index.
 std::vector<std::vector<uint8_t>> PetEggOffer();
+// The "capture" command: the player's next click on a monster tries to capture it.
+std::vector<std::vector<uint8_t>> CaptureOffer();
 // The "quests" command: the sample quest log, its list and its details.
 // The "monster-info" command: the sample monster's report, which opens the monster info window.
 std::vector<std::vector<uint8_t>> MonsterReport();

@@ -22,9 +22,6 @@ class UIPlaceholderWnd : public UIFrameWnd {
   const std::string& GetClassName() const { return m_className; }
   int GetRecordId() const { return m_recordId; }
   UIWndInfo* GetRecord() const { return m_record; }
-  // A setting some ids give before creation (the kind of a skill list, the equipment view).
-  void SetKind(int kind) { m_kind = kind; }
-  int GetKind() const { return m_kind; }
   // The name and title some windows carry (a whisper window's partner).
   void SetName(const std::string& name) { m_name = name; }
   const std::string& GetName() const { return m_name; }
@@ -39,5 +36,4 @@ class UIPlaceholderWnd : public UIFrameWnd {
   std::string m_name, m_title;
   int m_recordId = -1;
   UIWndInfo* m_record = nullptr;  // borrowed from the window manager
-  int m_kind = 0;
 };

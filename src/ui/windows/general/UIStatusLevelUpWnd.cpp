@@ -1,5 +1,5 @@
-// The level-up notice buttons at the screen's lower corners: window 21 opens the status window after a base
-// level rose, window 49 the skill window after a job level rose or skill points came.
+// The notice buttons at the screen's lower corners: window 21 opens the status window after a base level
+// rose, window 49 the skill window after a job level rose or skill points came, window 150 the quest list.
 #include "ui/windows/general/UIStatusLevelUpWnd.h"
 
 #include "platform/CodePage.h"
@@ -29,6 +29,11 @@ void UIStatusLevelUpWnd::Open() {
 
 void UISkillLevelUpWnd::Open() {
   if (UIWindow* skills = g_windowMgr.MakeWindow(WID_SKILL_LIST)) g_windowMgr.BringToFront(skills);
+}
+
+void UIQuestNoticeWnd::Open() {
+  // Making the quest list deletes this button.
+  if (UIWindow* quests = g_windowMgr.MakeWindow(WID_QUEST)) g_windowMgr.BringToFront(quests);
 }
 
 intptr_t UIStatusLevelUpWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2,

@@ -1,5 +1,5 @@
-// The level-up notice buttons at the screen's lower corners: window 21 opens the status window after a base
-// level rose, window 49 the skill window after a job level rose or skill points came.
+// The notice buttons at the screen's lower corners: window 21 opens the status window after a base level
+// rose, window 49 the skill window after a job level rose or skill points came, window 150 the quest list.
 #pragma once
 
 #include "ui/UIWindow.h"
@@ -19,6 +19,12 @@ class UIStatusLevelUpWnd : public UIWindow {
 };
 
 class UISkillLevelUpWnd : public UIStatusLevelUpWnd {
+ protected:
+  void Open() override;
+};
+
+// Drawn with the level-up button's picture: no picture of its own is known for the quest notice.
+class UIQuestNoticeWnd : public UIStatusLevelUpWnd {
  protected:
   void Open() override;
 };

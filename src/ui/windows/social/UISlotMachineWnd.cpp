@@ -1,0 +1,72 @@
+// The capture slot machine: an animation the player starts with one click, slowed by the server's answer
+// until it rests on the result's picture; the window closes itself two seconds later.
+#include "ui/windows/social/UISlotMachineWnd.h"
+
+#include "app/Mode.h"
+#include "app/ModeMgr.h"
+#include "platform/Clock.h"
+#include "res/ActRes.h"
+#include "res/Res.h"
+#include "res/SprRes.h"
+#include "ui/UISpriteButton.h"
+#include "ui/UIWindowMgr.h"
+#include "ui/WindowIds.h"
+
+namespace {
+
+constexpr int kSpinning = 1;
+constexpr int kNoAnswerFrame = 7;
+constexpr int kAnsweredSpeed = 7;
+
+}  // namespace
+
+bool UISlotMachineWnd::IsAtRest() const {
+  return GetFrame() == m_resultFrame && m_speedDivisor <= m_stopThreshold;
+}
+
+intptr_t UISlotMachineWnd::SendMsg(UIWindow*, int message, intptr_t val1, intptr_t val2, intptr_t, intptr_t) {
+  if (message != UM_SLOTMACHINE) return 0;
+  if (val1 == 0) {
+    m_target = static_cast<uint32_t>(val2);
+  } else {
+    m_resultFrame = static_cast<int>(val2);
+    m_speedDivisor = m_stopThreshold = kAnsweredSpeed;
+  }
+  return 0;
+}
+
+void UISlotMachineWnd::OnLBtnDown(int, int) {
+  if (m_clicked) return;
+  m_clicked = true;
+  m_action = kSpinning;
+  m_resultFrame = kNoAnswerFrame;
+  if (CMode* mode = g_modeMgr.GetCurMode()) mode->SendMsg(MM_REQ_019F, static_cast<intptr_t>(m_target), 0, 0);
+}
+
+void UISlotMachineWnd::OnProcess() {
+  Invalidate();
+  if (!IsAtRest()) return;
+  const uint32_t now = plat::TimeMs();
+  if (!m_rested) {
+    m_rested = true;
+    m_restTime = now;
+  } else if (now - m_restTime > static_cast<uint32_t>(kRestMs - 1)) {
+    g_windowMgr.DeleteWindow(WID_SLOT_MACHINE);
+  }
+}
+
+void UISlotMachineWnd::OnDraw() {
+  ClearSurface(kUIColorKey);
+  CResMgr& res = CResMgr::GetInstance();
+  const auto* act = dynamic_cast<CActRes*>(res.Get("SlotMachine.act"));
+  const auto* spr = dynamic_cast<CSprRes*>(res.Get("SlotMachine.spr"));
+  if (!act || !spr) return;
+  if (GetFrame() < act->GetMotionCount(m_action))
+    DrawActionFrame(m_surface.get(), m_w, m_h, *act, *spr, m_action, GetFrame());
+  if (!IsAtRest()) ++m_drawCount;
+  if (GetFrame() >= act->GetMotionCount(m_action)) {
+    m_drawCount = 0;
+    // Each loop after the answer turns slower than the last.
+    if (m_resultFrame != -1) ++m_speedDivisor;
+  }
+}
