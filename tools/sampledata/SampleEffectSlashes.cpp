@@ -221,8 +221,14 @@ constexpr const char* kSpraySounds[] = {
 
 void WriteSampleSlashEffects(const fs::path& dir) {
   // The item pictures the scattered-item effects throw about.
-  for (const char* name : {"fn_agilabelit", "fn_fifozamesa", "fn_itagurse", "fn_tanurafu", "za_alvinmu",
-                           "za_kililbono", "za_litudug", "za_vivenapa", "za_vozakapiz", "zp_asotogila"})
+  // Every one they may pick (skills 9 to 20 and 80 to 92), whatever the random numbers.
+  for (const char* name :
+       {"fn_agilabelit", "fn_fifozamesa", "fn_itagurse",      "fn_tanurafu",   "za_alvinmu",
+        "za_kililbono",  "za_litudug",    "za_vivenapa",      "za_vozakapiz",  "zp_asotogila",
+        "fn_meviranov",  "fn_kizef",      "fn_dokiliferf",    "fn_vasapuseka", "fn_deganbafaf",
+        "fn_ulisupiz",   "fn_kirezibo",   "fn_ugiperusapalm", "za_asivamuzek", "za_afafovofava",
+        "za_vilbanu",    "za_dedani",     "za_ilavogova",     "za_ebarigure",  "za_tapafagerp",
+        "za_kolnonuzude"})
     effectart::WriteEffectTexture(dir, std::string("유저인터페이스\\item\\") + name + ".bmp");
   for (const char* name : kOwnerSounds) effectart::WriteEffectSound(dir, name);
   for (const char* name : kSkillSprites) effectart::WriteEffectSprite(dir, name, 4);
