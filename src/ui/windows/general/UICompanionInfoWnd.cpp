@@ -289,7 +289,10 @@ void UIPetInfoWnd::OnDraw() {
   DrawText(206 - 30, 48, "< Command >", 0, 0, 12, kBlack);
   char illust[256];
   CSession::GetPetIllustPath(s.m_petJob, illust, sizeof illust);
-  if (CBitmapRes* picture = LoadUIBitmap(illust))
+  // A missing illustration is no fault: the pet's own sprite stands in for it.
+  CBitmapRes* picture =
+      CResMgr::GetInstance().Exists(GetUIImagePath(illust)) ? LoadUIBitmap(illust) : nullptr;
+  if (picture)
     DrawBitmap(5, 21, picture, true);
   else
     DrawPetSprite(*this, s.m_petJob);

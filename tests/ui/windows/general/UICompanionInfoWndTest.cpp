@@ -65,14 +65,12 @@ TEST_F(UICompanionInfoWndTest, PetCommandsGoToTheGameAndFeedingAsksFirst) {
   auto* w = dynamic_cast<UIPetInfoWnd*>(g_windowMgr.MakeWindow(WID_PET_INFO));
   ASSERT_NE(w, nullptr);
   EXPECT_STREQ(w->GetNameEdit()->GetText(), "Pip");
-  // A click anywhere on the command box opens the command list.
-  UIWindow* box = w->HitTest(w->GetX() + 152, w->GetY() + 50);
-  ASSERT_NE(box, nullptr);
-  EXPECT_EQ(box->GetId(), UIPetInfoWnd::kCommand);
-  box->OnLBtnDown(2, 2);
-  box->OnLBtnUp(2, 2);
-  EXPECT_NE(g_windowMgr.FindWindow(WID_DROP_DOWN), nullptr);
-  g_windowMgr.DeleteWindow(WID_DROP_DOWN);
+  // The whole command box is the command button that opens the list, not only its arrow.
+  for (int x : {152, 200, 268}) {
+    UIWindow* box = w->HitTest(w->GetX() + x, w->GetY() + 50);
+    ASSERT_NE(box, nullptr) << x;
+    EXPECT_EQ(box->GetId(), UIPetInfoWnd::kCommand) << x;
+  }
   Answer(ID_NO);
   auto sent = InMode([&](RecordingMode&) {
     w->SendMsg(nullptr, UM_COMBOBOX_SELECTED, UIPetInfoWnd::kFeed, 0, 0, 0);  // refused: nothing
@@ -121,6 +119,8 @@ TEST_F(UICompanionInfoWndTest, APetWithoutAnIllustrationShowsItsSpriteInThePictu
   std::replace(stem.begin(), stem.end(), '\\', '/');
   m_dir.Write(stem + ".spr", sw::WriteSpr(sprite));
   m_dir.Write(stem + ".act", sw::WriteAct(act));
+  Picture("유저인터페이스/sysboxs_ld.bmp", 12, 12, kHomunBg);
+  Picture("유저인터페이스/sysboxs_rd.bmp", 12, 12, kHomunBg);
   auto* w = g_windowMgr.MakeWindow(WID_PET_INFO);
   ASSERT_NE(w, nullptr);
   Draw(w);

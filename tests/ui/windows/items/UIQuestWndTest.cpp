@@ -13,6 +13,7 @@ class UIQuestWndTest : public GameWndTest {
  public:
   void SetUp() override {
     GameWndTest::SetUp();
+    Picture("유저인터페이스/btn_resize.bmp", 16, 16, 0x808080);  // the list's corner grip
     g_session.m_quests.clear();
     Add(1, 1, {{10, 2, "Blob"}});
     Add(2, 0, {});
