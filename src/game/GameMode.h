@@ -274,8 +274,6 @@ class CGameMode : public CMode {
   void ExpirePendingAnswers();
   // A marriage proposal or adoption request: its ids kept for the answer, its window asked.
   void AskRequest(const uint8_t* packet, size_t length, int windowId, int message);
-  // The motion the homunculus's AI step plays next (29: its feeding motion; 0 none).
-  int32_t m_homunMotionRequest = 0;
   int m_skillUpPending = 0;
   int m_exchangeAddPending = 0;
   int m_exchangeAddCount = 0;

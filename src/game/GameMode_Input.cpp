@@ -165,7 +165,7 @@ int CGameMode::GroundClick(int r) {
   if (IsPressed(primary)) {
     if ((mods & kModAlt) && CompanionOrderOnCell(cellX, cellY)) return r;
     // A plain press drops the companions' armed orders.
-    g_homunPendingOrder = 0;
+    g_session.m_homunMotionRequest = 0;
     g_mercPendingOrder = 0;
     for (CompanionOrder& order : m_companionOrders) order.armed = order.skipGroundClick = 0;
     const CGameActor* merc = ActiveCompanion(1);

@@ -83,6 +83,7 @@ void CSession::Init() {
   m_homunIntimacy = 100;
   m_homunNameChanged = 0;
   for (int32_t& v : m_homunOrder) v = 0;
+  m_homunMotionRequest = 0;
   m_homunActive = m_isTraceAI = m_onHoUserAI = m_homunAiValue = m_homunHungerWarned = m_homunAttackRange = 0;
 
   SetText(m_mercName, plat::Cp949("용병"));

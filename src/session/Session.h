@@ -752,6 +752,9 @@ class CSession {
   int32_t m_homunOrder[6] = {};
   int32_t m_homunActive = 0, m_isTraceAI = 0, m_onHoUserAI = 0, m_homunAiValue = 0;
   int32_t m_homunHungerWarned = 0, m_homunAttackRange = 0;
+  // The homunculus's pending order, played out by its AI step (29: the feeding motion, then 0 again);
+  // every actor state change clears it.
+  int32_t m_homunMotionRequest = 0;
 
   // Mercenary.
   int32_t m_mercId = 0;

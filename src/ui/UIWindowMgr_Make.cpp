@@ -696,9 +696,10 @@ UIWindow* UIWindowMgr::MakeWindow(int id) {
     SendMsg(1, reinterpret_cast<intptr_t>(MsgStr(id == WID_MERCHANT_ITEM ? 1174 : 1173)), 255, 0, 0);
     return nullptr;
   }
-  if ((id == 50 && g_serviceType == 15) || (id == WID_PET_INFO && g_session.m_petId == -1) ||
-      (id == WID_HOMUN_INFO && g_session.m_homunId == -1) ||
-      (id == WID_MERCENARY_INFO && g_session.m_mercId == -1) ||
+  // A companion's window needs the companion's class: none (-1) means no companion out.
+  if ((id == 50 && g_serviceType == 15) || (id == WID_PET_INFO && g_session.m_petJob == -1) ||
+      (id == WID_HOMUN_INFO && g_session.m_homunState == -1) ||
+      (id == WID_MERCENARY_INFO && g_session.m_mercJob == -1) ||
       (id == WID_MEMORIAL_DUN && g_session.m_dungeonName.empty()))
     return nullptr;
   if (id == WID_MESSENGER_GROUP) DeleteWindow(WID_MESSENGER_TABS);

@@ -45,6 +45,6 @@ struct FollowState {
 };
 
 extern FollowState g_follow;
-// The companions' pending orders; every actor state change clears both.
-extern int g_homunPendingOrder;
+// The mercenary's pending order (the homunculus's is the session's motion request); every actor
+// state change clears both.
 extern int g_mercPendingOrder;

@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-// The companions' pending orders: a zone handler sets the homunculus's,
-// every actor state change clears both, the host reads them.
-extern int32_t g_homunPendingOrder;
+// The mercenary's pending order (the homunculus's is the session's motion request): every actor state
+// change clears both, the host reads them.
 extern int32_t g_mercPendingOrder;
 
 // What the host reads of one actor.

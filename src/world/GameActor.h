@@ -182,6 +182,8 @@ class CGameActor : public CEffectHolder {
   int32_t m_isCasting = 0;  // a skill's cast runs (set by the casting notice, cleared by a failure)
   int32_t m_xSize = 0, m_ySize = 0;
   int32_t m_kindValue = 0;
+  // How starved the actor looks (a starving pet gets 100): its colours are drawn that much paler, out of 255.
+  int32_t m_hungerLook = 0;
   std::vector<HitRecord> m_hitQueue;  // in arrival order; keeps its capacity
   int32_t m_dieAfterQueue = 0;
   int32_t m_auraShown = 0;

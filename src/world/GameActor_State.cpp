@@ -131,7 +131,7 @@ void CGameActor::LieDown() {
 }
 
 void CGameActor::SetState(int state) {
-  g_homunPendingOrder = 0;
+  g_session.m_homunMotionRequest = 0;
   g_mercPendingOrder = 0;
   if (m_stateId == kDead || m_stuck || state == -1) return;
   if (m_stateId == kHurt) {
@@ -219,7 +219,7 @@ void CGameActor::PetIdleTalk(uint32_t now) {
   if (!mode && GetSceneWorld()) mode = GetSceneWorld()->m_mode;
   if (!mode) return;
   const int32_t hunger = CSession::GetPetGrade(g_session.m_petHunger);
-  mode->SendMsg(MM_REQ_01A9, g_session.GetPetTalkId(m_job, hunger, kPetIdleTalk), 0, 0);
+  mode->SendMsg(MM_REQ_01A9, g_session.GetPetTalkId(m_job, kPetIdleTalk, hunger), 0, 0);
   mode->SendMsg(MM_REQ_01A9, g_session.GetPetEmotion(g_session.m_petHunger, g_session.m_petIntimacy, 2), 0,
                 0);
 }

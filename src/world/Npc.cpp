@@ -17,6 +17,7 @@
 #include "world/SpriteDraw.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -33,6 +34,14 @@ const char* SpriteFolder(int job) {
   if (CNpc::IsMercenaryJob(job)) return "인간족\\몸통";
   if ((job >= 6001 && job <= 6016) || job == 6047) return "homun";
   return "몬스터";
+}
+
+// The tint of a starved actor: red, green and blue lose `look` parts in 255; alpha stays.
+uint32_t StarvedColor(uint32_t color, int32_t look) {
+  const uint32_t keep = 255 - static_cast<uint32_t>(std::min(look, 255));
+  uint32_t out = color & 0xff000000u;
+  for (int shift = 0; shift < 24; shift += 8) out |= (((color >> shift) & 0xffu) * keep / 255) << shift;
+  return out;
 }
 
 }  // namespace
@@ -233,8 +242,12 @@ void CNpc::Render(const C3dMatrix& view) {
     UpdateScreenPos(view);
     return;
   }
-  if (IsMercenaryJob(job))
+  if (IsMercenaryJob(job)) {
     RenderMercenary(view, job);
-  else
-    RenderBody(view, monsterFlag);
+    return;
+  }
+  const uint32_t color = m_color;
+  if (m_hungerLook > 0) m_color = StarvedColor(color, m_hungerLook);
+  RenderBody(view, monsterFlag);
+  m_color = color;
 }

@@ -6,6 +6,8 @@
 #include "platform/Clock.h"
 #include "session/Session.h"
 #include "world/Npc.h"
+#include "world/Scene.h"
+#include "world/World.h"
 
 #include <cstdlib>
 
@@ -27,8 +29,11 @@ void CNpc::StandWithPerformance() {
   SetAction(p.action, 0, kMotionOnce);
   if (m_kindValue == kPetKind && m_aid == static_cast<uint32_t>(g_session.m_petId)) {
     const int32_t grade = CSession::GetPetGrade(g_session.m_petHunger);
-    if (CMode* mode = g_modeMgr.GetGameMode())
-      mode->SendMsg(MM_REQ_01A9, g_session.GetPetTalkId(GetEffectiveJob(), grade, p.talkKind), 0, 0);
+    // The running game mode, or the one that owns the scene's world (a stay run without the mode manager).
+    CMode* mode = g_modeMgr.GetGameMode();
+    if (!mode && GetSceneWorld()) mode = GetSceneWorld()->m_mode;
+    // A talk number carries the talk kind in its tens and the hunger grade in its units.
+    if (mode) mode->SendMsg(MM_REQ_01A9, g_session.GetPetTalkId(GetEffectiveJob(), p.talkKind, grade), 0, 0);
   }
   m_extraValue = 0;
   m_isMotionFinished = 0;

@@ -46,6 +46,8 @@ TEST_F(MsgStrFixture, KoreanServiceUsesTheBuiltInTexts) {
   InitMsgStringTable();
   EXPECT_EQ(std::string(MsgStr(1536)), plat::FromUtf8("[%s]가 %d개 필요합니다.", 949));
   EXPECT_EQ(std::string(MsgStr(1547)), plat::FromUtf8("전장 - [%s]", 949));
+  // The ghost element's sign is the compatibility ideograph, which has its own code in the code page.
+  EXPECT_EQ(std::string(MsgStr(422)), "\xe6\xf6");
   EXPECT_STREQ(MsgStr(-1), "NO MSG");
   EXPECT_STREQ(MsgStr(kMsgStrCount), "NO MSG");
   EXPECT_STREQ(MsgStrRaw(99999), "NO MSG");

@@ -22,6 +22,10 @@ class MenuRequestTest : public RequestTest {
     g_session.m_petId = 5;
     g_session.m_homunId = 6;
     g_session.m_mercId = 7;
+    // Companions out: their windows need their classes.
+    g_session.m_petJob = 1002;
+    g_session.m_homunState = 6001;
+    g_session.m_mercJob = 6020;
     g_session.ClearExNames();
     g_session.ClearExAids();
   }

@@ -1,6 +1,7 @@
 // A scripted companion world for the AI host: actors by id, command records, and what the host asked for.
 #pragma once
 
+#include "session/Session.h"
 #include "world/AiHost.h"
 
 #include <cstdint>
@@ -43,7 +44,7 @@ class FakeAiWorld : public AiWorld {
     auto it = actors.find(aid);
     if (it != actors.end()) it->second.state = state;
     // Every state change clears the companions' pending orders.
-    g_homunPendingOrder = 0;
+    g_session.m_homunMotionRequest = 0;
     g_mercPendingOrder = 0;
   }
   void PlayAction(uint32_t aid, int32_t action, bool loop) override {

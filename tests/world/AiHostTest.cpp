@@ -28,7 +28,7 @@ class AiHostTest : public ::testing::Test {
     g_session.m_homunId = static_cast<int32_t>(kHomun);
     g_session.m_mercId = static_cast<int32_t>(kMerc);
     g_session.m_isTraceAI = 0;
-    g_homunPendingOrder = 0;
+    g_session.m_homunMotionRequest = 0;
     g_mercPendingOrder = 0;
     boxes.quiet = true;
     AiActorInfo homun;
@@ -54,7 +54,7 @@ class AiHostTest : public ::testing::Test {
     g_session.m_accountId = 0;
     g_session.m_homunId = g_session.m_mercId = 0;
     g_session.m_isTraceAI = 0;
-    g_homunPendingOrder = g_mercPendingOrder = 0;
+    g_session.m_homunMotionRequest = g_mercPendingOrder = 0;
   }
 
   // Writes AI/AI.lua (or another name) and loads it into a host of the kind.
@@ -260,7 +260,7 @@ TEST_F(AiHostTest, RunsAtMostOncePer140Ms) {
 TEST_F(AiHostTest, PendingRestOrderPausesTheScript) {
   CAiHost host(0, &world);
   ASSERT_EQ(0, LoadScript(host, "function AI(id) MoveToOwner(id) end"));
-  g_homunPendingOrder = 29;
+  g_session.m_homunMotionRequest = 29;
   EXPECT_EQ(0, Step(host));
   ASSERT_EQ(1u, world.actions.size());
   EXPECT_EQ(56, world.actions[0].action);
@@ -269,11 +269,11 @@ TEST_F(AiHostTest, PendingRestOrderPausesTheScript) {
   // The script goes on during the pause; the order ends after 3000 ms.
   clock.Advance(3000);
   EXPECT_EQ(0, host.Run(kHomun));
-  EXPECT_EQ(29, g_homunPendingOrder);
+  EXPECT_EQ(29, g_session.m_homunMotionRequest);
   EXPECT_EQ(1u, world.requests.size());
   EXPECT_TRUE(world.states.empty());
   EXPECT_EQ(0, Step(host));
-  EXPECT_EQ(0, g_homunPendingOrder);
+  EXPECT_EQ(0, g_session.m_homunMotionRequest);
   ASSERT_EQ(1u, world.states.size());
   EXPECT_EQ(0, world.states[0].second);
   EXPECT_EQ(2u, world.requests.size());

@@ -61,6 +61,7 @@ class NpcTest : public ::testing::Test {
     g_pathFinder.SetGrid(0, 0, {});
     g_session.m_accountId = 0;
     g_session.m_homunId = g_session.m_mercId = 0;
+    g_session.m_homunMotionRequest = 0;
     CResMgr::GetInstance().UnloadAll();
   }
 
@@ -285,6 +286,31 @@ end)");
   Step(*stranger);
   Step(*stranger);
   EXPECT_EQ(stranger->GetAiHost(0), nullptr);
+}
+
+TEST_F(CompanionScriptTest, AFedHomunculusPlaysItsFeedingMotionForThreeSecondsThenGoesOn) {
+  m_dir.Write("AI/AI.lua", "function AI(id) Trace('decides') end");
+  CNpc* homun = Spawn(kHomun, 6001, 30, 40);
+  Step(*homun);
+  Step(*homun);
+  ASSERT_TRUE(homun->GetAiHost(0)->IsLoaded());
+  const size_t runs = Traces().size();
+  // What the feeding result leaves in the session.
+  g_session.m_homunMotionRequest = 29;
+  Step(*homun);
+  EXPECT_EQ(homun->m_baseAction, 56);
+  EXPECT_EQ(homun->m_motionType, CRenderObject::kMotionLoop);
+  EXPECT_EQ(Traces().size(), runs);  // the motion starts in place of the script's run
+  m_clock.Advance(2800);
+  Step(*homun);
+  EXPECT_EQ(homun->m_baseAction, 56);
+  EXPECT_EQ(g_session.m_homunMotionRequest, 29);
+  m_clock.Advance(100);
+  Step(*homun);
+  EXPECT_EQ(g_session.m_homunMotionRequest, 0);
+  EXPECT_EQ(homun->m_stateId, CGameActor::kStand);
+  EXPECT_NE(homun->m_baseAction, 56);
+  EXPECT_GT(Traces().size(), runs);
 }
 
 TEST_F(CompanionScriptTest, TheMercenaryRunsItsOwnScript) {

@@ -3,6 +3,7 @@
 #include "SpriteWriter.h"
 #include "res/Res.h"
 #include "support/TempDir.h"
+#include "world/Npc.h"
 #include "world/RenderObject.h"
 #include "world/Scene.h"
 #include "world/SpriteDraw.h"
@@ -160,6 +161,22 @@ TEST_F(SpriteDrawTest, TintFlashAndInvisibility) {
   EXPECT_TRUE(ColorNear(At(0, 0), 0xFF0000, 8));  // any flash shows opaque red
   object.m_isVisible = 0;
   Draw(object);
+  EXPECT_TRUE(ColorNear(At(0, 0), 0x000000, 8));
+}
+
+TEST_F(SpriteDrawTest, AStarvedPetIsDrawnPalerAndKeepsItsOwnTint) {
+  CNpc pet;
+  pet.m_job = 1011;
+  pet.m_kindValue = 100;
+  Use(pet, "pet", {ClipOf(0, 12, 12)});
+  Draw(pet);
+  EXPECT_TRUE(ColorNear(At(0, 0), 0xFF0000, 8));
+  pet.m_hungerLook = 100;  // what the starving notice gives
+  Draw(pet);
+  EXPECT_TRUE(ColorNear(At(0, 0), 0x9B0000, 8));
+  EXPECT_EQ(pet.m_color, 0xffffffffu);  // the look is drawn, not stored in the tint
+  pet.m_hungerLook = 1000;              // beyond full: black, never wrapped
+  Draw(pet);
   EXPECT_TRUE(ColorNear(At(0, 0), 0x000000, 8));
 }
 

@@ -20,20 +20,13 @@
 namespace {
 
 constexpr int kPetEggLevel = 10000;  // a pet level from here on describes an egg being looked at
-constexpr int kMaxHunger = 100, kMaxPetIntimacy = 1000;
+constexpr int32_t kStarvingLook = 100;
 constexpr uint32_t kPetResentColor = 0x3232FF, kHomunStarvingColor = 0x0000FF;
 constexpr uint32_t kHomunIntimacyColor = 0xF5F5F5, kHomunHungerColor = 0x1EF5F5;
 constexpr int kPetResentMsg = 1188, kHomunStarvingMsg = 1018;
 constexpr int kFeedLineAccountKind = 3;  // accounts that see the homunculus's intimacy and hunger lines
 
 int16_t S16(PacketReader& in, size_t at) { return static_cast<int16_t>(in.U16(at)); }
-
-// A value from the server outside what the windows can show is held at the nearer end, with a trace.
-int32_t Clamped(int32_t value, int32_t lo, int32_t hi, const char* what) {
-  if (value >= lo && value <= hi) return value;
-  plat::LogDebug("zone: %s %d held within %d..%d", what, value, lo, hi);
-  return std::clamp(value, lo, hi);
-}
 
 // A 24-byte name field as a plain text (up to its first zero byte).
 void CopyName(char* out, size_t size, const std::string& name) {
@@ -65,9 +58,9 @@ void CGameMode::Zc_PetInfo(const uint8_t* packet, size_t length) {
     return;
   }
   CopyName(g_session.m_petName, sizeof g_session.m_petName, name);
-  g_session.m_petHunger = Clamped(hunger, 0, kMaxHunger, "pet hunger");
+  g_session.m_petHunger = hunger;
   g_session.m_petPrevHunger = g_session.m_petHunger;
-  g_session.m_petIntimacy = Clamped(intimacy, 0, kMaxPetIntimacy, "pet intimacy");
+  g_session.m_petIntimacy = intimacy;
   g_session.m_petAccessory = accessory;
   g_session.m_petNameChanged = nameChanged;
   g_session.m_petLevel = level;
@@ -93,7 +86,7 @@ void CGameMode::Zc_PetChange(const uint8_t* packet, size_t length) {
       takeJob();
       break;
     case 1: {
-      g_session.m_petIntimacy = Clamped(value, 0, kMaxPetIntimacy, "pet intimacy");
+      g_session.m_petIntimacy = value;
       takeJob();
       Redraw(WID_PET_INFO);
       const int32_t spriteJob = g_session.GetSpriteJob();
@@ -103,7 +96,7 @@ void CGameMode::Zc_PetChange(const uint8_t* packet, size_t length) {
     }
     case 2:
       g_session.m_petPrevHunger = g_session.m_petHunger;
-      g_session.m_petHunger = Clamped(value, 0, kMaxHunger, "pet hunger");
+      g_session.m_petHunger = value;
       takeJob();
       Redraw(WID_PET_INFO);
       break;
@@ -126,7 +119,7 @@ void CGameMode::Zc_PetChange(const uint8_t* packet, size_t length) {
       actor->SetState(0);
       break;
     case 5:
-      // The starving look of the pet's actor is not drawn yet.
+      if (actor) actor->m_hungerLook = kStarvingLook;
       break;
     default:
       break;
@@ -165,7 +158,7 @@ void CGameMode::Zc_HomunInfo(const uint8_t* packet, size_t length) {
   CopyName(g_session.m_homunName, sizeof g_session.m_homunName, name);
   g_session.m_homunNameChanged = nameChanged;
   g_session.m_homunLevel = level;
-  g_session.m_homunHunger = Clamped(hunger, 0, kMaxHunger, "homunculus hunger");
+  g_session.m_homunHunger = hunger;
   g_session.m_homunIntimacy = std::max(intimacy, 0);
   g_session.m_homunAccessory = accessory;
   for (int i = 0; i < 8; ++i) g_session.m_homunCombat[i] = combat[i];
@@ -212,7 +205,7 @@ void CGameMode::Zc_HomunChange(const uint8_t* packet, size_t length) {
       color = kHomunIntimacyColor;
       break;
     case 2:
-      g_session.m_homunHunger = Clamped(value, 0, kMaxHunger, "homunculus hunger");
+      g_session.m_homunHunger = value;
       g_session.RefreshHomunWindow();
       if (actor) g_session.m_homunState = actor->GetEffectiveJob();
       Redraw(WID_HOMUN_INFO);

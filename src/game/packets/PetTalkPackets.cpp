@@ -39,7 +39,7 @@ void CGameMode::Zc_FeedResult(const uint8_t* packet, size_t length) {
   if (!in.Ok()) return;
   if (id == kHomunFeedResultId) {
     if (result != 0) {
-      m_homunMotionRequest = kHomunFeedMotion;
+      g_session.m_homunMotionRequest = kHomunFeedMotion;
       return;
     }
     AddFoodMissingLine(food);

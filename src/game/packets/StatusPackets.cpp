@@ -104,7 +104,7 @@ void CGameMode::PetTalk(int event) {
   if (!m_world || !g_session.m_petId || !m_world->GetActorByAid(static_cast<uint32_t>(g_session.m_petId)))
     return;
   const CSession& s = g_session;
-  SendMsg(MM_REQ_01A9, s.GetPetTalkId(s.m_petJob, CSession::GetPetGrade(s.m_petHunger), event), 0, 0);
+  SendMsg(MM_REQ_01A9, s.GetPetTalkId(s.m_petJob, event, CSession::GetPetGrade(s.m_petHunger)), 0, 0);
   SendMsg(MM_REQ_01A9, s.GetPetEmotion(s.m_petHunger, s.m_petIntimacy, event), 0, 0);
 }
 

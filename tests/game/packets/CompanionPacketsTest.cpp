@@ -25,6 +25,7 @@ class CompanionPacketsTest : public ZonePacketTest {
     g_session.m_equipViewSwitch = 0;
   }
   void TearDown() override {
+    g_session.m_homunMotionRequest = 0;
     g_session.m_quests.clear();
     g_session.m_equipViewSwitch = 0;
     ZonePacketTest::TearDown();
@@ -84,7 +85,9 @@ TEST_F(CompanionPacketsTest, EverySamplePacketReachesTheSession) {
          EXPECT_EQ(g_session.m_petHunger, 40);
          EXPECT_EQ(g_session.m_petPrevHunger, 60);
        }},
-      {reply::PetChange(1, testserver::kSamplePet, 5000), [] { EXPECT_EQ(g_session.m_petIntimacy, 1000); }},
+      // Values beyond the usual ranges are kept: the windows name them as unknown.
+      {reply::PetChange(1, testserver::kSamplePet, 5000), [] { EXPECT_EQ(g_session.m_petIntimacy, 5000); }},
+      {reply::PetChange(2, testserver::kSamplePet, 101), [] { EXPECT_EQ(g_session.m_petHunger, 101); }},
       {reply::HomunStatus(5, 130), [] { EXPECT_EQ(g_session.m_homunHp, 130); }},
       {reply::HomunStatus(7, 44), [] { EXPECT_EQ(g_session.m_homunSp, 44); }},
       {reply::HomunStatus(1, 900), [] { EXPECT_EQ(g_session.m_homunExp, 900); }},
@@ -104,7 +107,7 @@ TEST_F(CompanionPacketsTest, EverySamplePacketReachesTheSession) {
       {reply::MercStatus(53, 1500), [] { EXPECT_EQ(g_session.m_mercCombat[7], 1500); }},
       {reply::MercStatus(189, 38), [] { EXPECT_EQ(g_session.m_mercValues[3], 38); }},
       {reply::MercStatus(190, 121), [] { EXPECT_EQ(g_session.m_mercValues[1], 121); }},
-      {reply::FeedResult(0x022f, 1, 537), [this] { EXPECT_EQ(mode->m_homunMotionRequest, 29); }},
+      {reply::FeedResult(0x022f, 1, 537), [] { EXPECT_EQ(g_session.m_homunMotionRequest, 29); }},
       {reply::EquipOpenSetting2(2), [] { EXPECT_EQ(g_session.m_equipViewSwitch, 2); }},
       {reply::EquipOpenSetting(0), [] { EXPECT_EQ(g_session.m_equipViewSwitch, 0); }},
   };
@@ -165,10 +168,11 @@ TEST_F(CompanionPacketsTest, TheQuestLogKeepsToItsRules) {
   EXPECT_TRUE(g_session.m_quests.empty());
 }
 
-TEST_F(CompanionPacketsTest, CompanionValuesAreHeldAtTheirLimits) {
+TEST_F(CompanionPacketsTest, CompanionValuesAreStoredAsSentAndTheHungerWarnsOnce) {
+  // Values outside the usual ranges are kept as they came: the windows call them unknown.
   Play(reply::PetInfo("Pip", 1, 500, -20, 0, 1002));
-  EXPECT_EQ(g_session.m_petHunger, 100);
-  EXPECT_EQ(g_session.m_petIntimacy, 0);
+  EXPECT_EQ(g_session.m_petHunger, 500);
+  EXPECT_EQ(g_session.m_petIntimacy, -20);
   // An egg's information (level from 10000 on) leaves the pet alone but for its class.
   Play(reply::PetInfo("Egg", 10005, 10, 10, 0, 1031));
   EXPECT_STREQ(g_session.m_petName, "Pip");
@@ -257,6 +261,35 @@ TEST_F(CompanionPacketsTest, AnAccessoryIsKeptForThePetInTheWorldAndTakingItOffS
   // Without the actor in the world the change is not stored.
   Play(reply::PetChange(3, testserver::kSamplePet + 1, 10013));
   EXPECT_EQ(g_session.m_petAccessory, 0);
+  // The starving notice gives the actor its starved look; another id touches nothing.
+  EXPECT_EQ(pet->m_hungerLook, 0);
+  Play(reply::PetChange(5, testserver::kSamplePet + 1, 0));
+  EXPECT_EQ(pet->m_hungerLook, 0);
+  Play(reply::PetChange(5, testserver::kSamplePet, 0));
+  EXPECT_EQ(pet->m_hungerLook, 100);
+}
+
+TEST_F(CompanionPacketsTest, APerformingPetPlaysItsActionAndAsksForThatPerformancesLine) {
+  EnterMonster(testserver::kSamplePet, 1011);
+  CGameActor* pet = Actor(testserver::kSamplePet);
+  ASSERT_TRUE(pet);
+  pet->m_kindValue = 100;
+  g_session.m_petId = static_cast<int32_t>(testserver::kSamplePet);
+  g_session.m_petIntimacy = 1000;
+  g_session.m_petHunger = 50;  // hunger grade 2
+  requests.clear();
+  Play(reply::PetChange(4, testserver::kSamplePet, 3));
+  EXPECT_EQ(pet->m_baseAction, 56);
+  std::vector<int32_t> talks;
+  for (const auto& r : requests)
+    if ((r[0] | r[1] << 8) == 0x01a9) talks.push_back(r[2] | r[3] << 8 | r[4] << 16 | r[5] << 24);
+  ASSERT_EQ(talks.size(), 1u);
+  // What the talk-number reader makes of it: pet 1011, the third performance (event 9), hunger grade 2.
+  const PetTalkNumber t = PetTalkNumber::Decode(talks[0]);
+  EXPECT_EQ(t.job, 1011);
+  EXPECT_EQ(t.event, 9);
+  EXPECT_EQ(t.hunger, 2);
+  g_session.m_petId = 0;
 }
 
 TEST_F(CompanionPacketsTest, TalkNumbersDecodeIntoPetClassHungerWordAndEvent) {

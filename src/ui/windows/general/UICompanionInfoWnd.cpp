@@ -4,7 +4,11 @@
 #include "app/MsgFormat.h"
 #include "app/MsgIds.h"
 #include "app/MsgStr.h"
+#include "gfx/DrawSurface.h"
 #include "platform/CodePage.h"
+#include "res/ActRes.h"
+#include "res/Res.h"
+#include "res/SprRes.h"
 #include "session/ItemInfo.h"
 #include "session/Session.h"
 #include "ui/SkinMgr.h"
@@ -17,9 +21,11 @@
 #include "ui/WindowIds.h"
 #include "ui/windows/GameWndServices.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -98,6 +104,63 @@ UIRatioBar* AddBar(UIWindow* parent, int x, int y, const int32_t* current, const
 
 const int32_t kFullnessMax = 100;
 
+// ARGB 1555 to the surface's 0xAARRGGBB.
+uint32_t From1555(uint32_t c) {
+  const uint32_t r = (c >> 10) & 31, g = (c >> 5) & 31, b = c & 31;
+  return 0xFF000000u | ((r << 3 | r >> 2) << 16) | ((g << 3 | g >> 2) << 8) | (b << 3 | b >> 2);
+}
+
+// A pet without an illustration shows its own sprite: every layer of the first frame of its first action,
+// the first layer centred in the 90 x 134 picture box at (5, 21), the whole cut to 90 x 155 from there.
+void DrawPetSprite(UIWindow& w, int32_t job) {
+  constexpr int kBoxX = 5, kBoxY = 21, kBoxW = 90, kBoxH = 134, kCutH = 155;
+  CDibSurface* surface = w.GetSurface();
+  const char* sprite = g_session.GetJobSpriteName(job);
+  if (!surface || !sprite || !*sprite) return;
+  const std::string stem = std::string(plat::Cp949("몬스터\\")) + sprite;
+  CResMgr& res = CResMgr::GetInstance();
+  if (!res.Exists((stem + ".act").c_str()) || !res.Exists((stem + ".spr").c_str())) return;
+  const auto* act = dynamic_cast<const CActRes*>(res.Get((stem + ".act").c_str()));
+  const auto* spr = dynamic_cast<const CSprRes*>(res.Get((stem + ".spr").c_str()));
+  if (!act || !spr || act->GetMotionCount(0) <= 0) return;
+  const CMotion& motion = act->GetMotion(0, 0);
+  int anchorX = 0, anchorY = 0;
+  bool first = true;
+  for (const CSprClip& clip : motion.clips) {
+    const SprImage* image = spr->GetImage(clip.sprKind, clip.sprIndex);
+    if (!image || image->width <= 0 || image->height <= 0) continue;
+    const int iw = image->width, ih = image->height;
+    if (first) {
+      anchorX = kBoxX + (kBoxW - iw) / 2 - clip.x;
+      anchorY = kBoxY + (kBoxH - ih) / 2 - clip.y;
+      first = false;
+    }
+    std::vector<uint8_t> idx;
+    if (clip.sprKind == CSprRes::kPalette &&
+        (!spr->DecodePaletteImage(clip.sprIndex, idx) || idx.size() < static_cast<size_t>(iw) * ih))
+      continue;
+    // Only the part inside the cut is put on the surface.
+    const int x0 = anchorX + clip.x, y0 = anchorY + clip.y;
+    const int left = std::max(x0, kBoxX), top = std::max(y0, kBoxY);
+    const int right = std::min(x0 + iw, kBoxX + kBoxW), bottom = std::min(y0 + ih, kBoxY + kCutH);
+    if (left >= right || top >= bottom) continue;
+    std::vector<uint32_t> px(static_cast<size_t>(right - left) * (bottom - top), kColorKey);
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) {
+        int sx = x - x0;
+        if (clip.mirror & 1) sx = iw - 1 - sx;
+        const size_t from = static_cast<size_t>(y - y0) * iw + sx;
+        uint32_t& to = px[static_cast<size_t>(y - top) * (right - left) + (x - left)];
+        if (clip.sprKind == CSprRes::kPalette) {
+          if (idx[from]) to = From1555(spr->m_pal[idx[from]]);
+        } else if (from < image->rgba.size() && image->rgba[from] >> 24) {
+          to = 0xFF000000u | (image->rgba[from] & 0xFFFFFF);
+        }
+      }
+    surface->PutPixels(left, top, right - left, bottom - top, px.data(), true);
+  }
+}
+
 }  // namespace
 
 // ---- shared ----
@@ -152,6 +215,8 @@ intptr_t UICompanionInfoWnd::SendMsg(UIWindow* sender, int message, intptr_t val
     case UM_REFRESH:
       Invalidate();
       return 0;
+    case UM_ENTER:  // Enter closes neither companion window (the pet's takes it itself)
+      return 0;
     default:
       return UIFrameWnd::SendMsg(sender, message, val1, val2, val3, val4);
   }
@@ -170,8 +235,17 @@ void UIPetInfoWnd::OnCreate(int w, int) {
   }
   m_nameEdit->SetText(g_session.m_petName);
   PlaceRenameControls(g_session.m_petNameChanged == 0 && g_session.m_petJob != -1);
+  // The whole command box opens the list, not only its arrow button.
+  auto* area = new UIHitButton();
+  area->Create(120, 18);
+  area->Move(150, 44);
+  area->SetId(kCommand);
+  AddChild(area);
   auto* command = AddLetteredButton(this, Ui("basic_interface\\txtbox_btn_"), 0, 44, kCommand);
-  if (command) command->Move(270 - command->GetWidth(), 44);
+  if (command) {
+    command->Move(270 - command->GetWidth(), 44);
+    command->SetCaption("Pet Command");
+  }
   SetDefaultCommands(kClose, 0);
 }
 
@@ -215,7 +289,13 @@ void UIPetInfoWnd::OnDraw() {
   DrawText(206 - 30, 48, "< Command >", 0, 0, 12, kBlack);
   char illust[256];
   CSession::GetPetIllustPath(s.m_petJob, illust, sizeof illust);
-  DrawBitmap(5, 21, LoadUIBitmap(illust), true);
+  // A missing illustration is no fault: the pet's own sprite stands in for it.
+  CBitmapRes* picture =
+      CResMgr::GetInstance().Exists(GetUIImagePath(illust)) ? LoadUIBitmap(illust) : nullptr;
+  if (picture)
+    DrawBitmap(5, 21, picture, true);
+  else
+    DrawPetSprite(*this, s.m_petJob);
   DrawText(100, 119, MsgStr(kAccessoryMsg), 0, 0, 12, kBlack);
   DrawText(100, 139, MsgStr(s.m_petAccessory != 0 ? kWornMsg : kNotWornMsg), 0, 0, 12, kBlack);
 }
@@ -303,7 +383,7 @@ void UIHomunInfoWnd::OnCreate(int w, int) {
     std::snprintf(g_session.m_homunName, sizeof g_session.m_homunName, "%s", job ? job : "");
   }
   m_nameEdit->SetText(g_session.m_homunName);
-  PlaceRenameControls((g_session.m_homunNameChanged & 1) == 0 && g_session.m_homunId != -1);
+  PlaceRenameControls((g_session.m_homunNameChanged & 1) == 0 && g_session.m_homunState != -1);
   AddBitmapButton(this, Ui("btn_del"), 187, 44, kDelete);
   AddBitmapButton(this, Ui("btn_skill"), 232, 44, kSkills);
   AddBitmapButton(this, Ui("btn_feed"), 210, 155, kFeed);
@@ -337,7 +417,7 @@ void UIHomunInfoWnd::OnDraw() {
   char text[48];
   std::snprintf(text, sizeof text, "%d", s.m_homunLevel);
   DrawText(135, 47, text, 0, 0, 12, kBlack);
-  if (s.m_homunId == -1) return;
+  if (s.m_homunState == -1) return;  // no homunculus class: no values
   DrawHpSp(*this, s.m_homunHp, s.m_homunMaxHp, s.m_homunSp, s.m_homunMaxSp);
   std::snprintf(text, sizeof text, "%d", s.m_homunNextExp);
   DrawTextRight(200, 104, text, 0, 1, 14, kBlack);
@@ -421,7 +501,7 @@ void UIMercenaryInfoWnd::OnDraw() {
   char text[64];
   std::snprintf(text, sizeof text, "%d", s.m_mercLevel);
   DrawText(135, 47, text, 0, 0, 12, kBlack);
-  if (s.m_mercId == -1) return;
+  if (s.m_mercJob == -1) return;  // no mercenary class: no values
   DrawHpSp(*this, s.m_mercHp, s.m_mercMaxHp, s.m_mercSp, s.m_mercMaxSp);
   const std::time_t end = static_cast<std::time_t>(static_cast<uint32_t>(s.m_mercValues[0]));
   std::tm local{};

@@ -12,6 +12,8 @@
 #include "ui/SkinMgr.h"
 #include "ui/UIButtons.h"
 #include "ui/UIListBox.h"
+#include "ui/UIResizeGrip.h"
+#include "ui/UIScrollBar.h"
 #include "ui/UIStaticText.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/UIWndInfo.h"
@@ -77,11 +79,49 @@ void UIQuestWnd::StoreInfo() {
 
 void UIQuestWnd::OnCreate(int w, int h) {
   AddSysButton(this, "base", 3, 3, kBase, nullptr);
-  AddSysButton(this, "mini", w - 28, 3, kMini, "Ctrl+U");
-  AddSysButton(this, "close", w - 14, 3, kClose, "Alt+U");
+  m_miniButton = AddSysButton(this, "mini", w - 28, 3, kMini, "Ctrl+U");
+  m_titleCloseButton = AddSysButton(this, "close", w - 14, 3, kClose, "Alt+U");
+  m_scrollBar = new UIScrollBar();
+  m_scrollBar->Init(w - 15, kTitleStrip, 1, h - 46);
+  AddChild(m_scrollBar);
+  m_grip = new UIResizeGrip();
+  m_grip->SetDirection(UIResizeGrip::kBottomRight);
+  m_grip->SetBitmapName(Ui("btn_resize.bmp").c_str());
+  m_grip->Create(16, 16);
+  m_grip->Move(w - 15, h - 15);
+  AddChild(m_grip);
   m_viewButton = AddBitmapButton(this, Ui("btn_view"), w - 107, h - 24, kView);
   m_closeButton = AddBitmapButton(this, Ui("btn_close"), w - 61, h - 24, kClose);
   m_fullHeight = h;
+}
+
+void UIQuestWnd::ResizeList(int width, int height) {
+  width = std::clamp(width, 232, 320);
+  height = std::clamp(height, 180, 380);
+  const int w = (width - 280) / 32 * 32 + 280;
+  const int h = height / kRowHeight * kRowHeight + 6;
+  if (w != m_w || h != m_h) {
+    Resize(w, h);
+    if (m_grip) m_grip->Move(w - 15, h - 15);
+    if (m_scrollBar) m_scrollBar->Init(w - 15, kTitleStrip, 1, h - 46);
+    if (m_miniButton) m_miniButton->Move(w - 28, 3);
+    if (m_titleCloseButton) m_titleCloseButton->Move(w - 14, 3);
+    PlaceBottomButtons();
+    UpdateScroll();
+    Invalidate();
+  }
+  m_fullHeight = m_h;
+  g_windowMgr.RegisterSnapRect(this);
+}
+
+void UIQuestWnd::UpdateScroll() {
+  const int total = ShownCount(), rows = RowCount();
+  const int excess = total - rows;
+  m_firstRow = excess > 0 ? std::clamp(m_firstRow, 0, excess) : 0;
+  if (!m_scrollBar) return;
+  m_scrollBar->SetRange(std::max(excess, 0), rows, total);
+  m_scrollBar->SetPos(m_firstRow);
+  m_scrollBar->Invalidate();
 }
 
 int UIQuestWnd::ShownCount() const {
@@ -145,6 +185,7 @@ void UIQuestWnd::PlaceBottomButtons() {
 void UIQuestWnd::SetTab(int tab) {
   m_tab = std::clamp(tab, 0, kTabs - 1);
   m_firstRow = 0;
+  UpdateScroll();
   Invalidate();
 }
 
@@ -160,6 +201,7 @@ int UIQuestWnd::Scroll(int rows) {
   const int moved = first - m_firstRow;
   if (moved != 0) {
     m_firstRow = first;
+    UpdateScroll();
     Invalidate();
   }
   return moved;
@@ -202,9 +244,7 @@ intptr_t UIQuestWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, intpt
     case UM_SETWNDINFO:
       if (val1 == 0 || val1 == -1) return 0;
       m_record = reinterpret_cast<UIWndInfo*>(val1);
-      m_fullHeight = std::max<int32_t>(m_record->orgHeight, 60);
-      if (m_record->w > 0 && m_fullHeight > 0) Resize(m_record->w, m_fullHeight);
-      PlaceBottomButtons();
+      ResizeList(m_record->w, m_record->orgHeight);
       SetTab(m_record->curTab);
       if (m_record->h == kTitleStrip) ToggleCollapsed(this, &m_fullHeight);
       UIWindow::Move(m_record->x, m_record->y);
@@ -223,8 +263,11 @@ intptr_t UIQuestWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, intpt
     case UM_TAB_SELECTED:
       SetTab(static_cast<int>(val1));
       return 0;
+    case UM_RESIZE:
+      if (val1 == UIResizeGrip::kBottomRight) ResizeList(static_cast<int>(val2), static_cast<int>(val3));
+      return 0;
     case UM_REFRESHITEM:
-      Scroll(0);
+      UpdateScroll();
       Invalidate();
       return 0;
     case UM_DROPITEM:
@@ -254,6 +297,8 @@ void UIQuestInfoWnd::OnCreate(int w, int) {
   m_huntLabel = new UIStaticText();
   m_huntLabel->Create(100, 14);
   m_huntLabel->Move(40, 343);
+  m_huntLabel->m_background = 1;
+  m_huntLabel->m_backRed = m_huntLabel->m_backGreen = m_huntLabel->m_backBlue = 242;
   m_huntLabel->SetText(m_huntNames[0].c_str(), 0);
   AddChild(m_huntLabel);
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class UIResizeGrip;
+class UIScrollBar;
 class UIStaticText;
 class UITextViewer;
 struct UIWndInfo;
@@ -36,6 +38,8 @@ class UIQuestWnd : public UIFrameWnd {
   int ShownCount() const;
   // The quest id of the row under the window-local y, 0 for none.
   int32_t QuestAtY(int y) const;
+  UIScrollBar* GetScrollBar() const { return m_scrollBar; }
+  UIResizeGrip* GetResizeGrip() const { return m_grip; }
 
  private:
   void SetTab(int tab);
@@ -43,10 +47,18 @@ class UIQuestWnd : public UIFrameWnd {
   void PlaceBottomButtons();
   void OpenDetails() const;
   int Scroll(int rows);
+  // The corner resize: widths 248, 280 or 312 and 3 to 8 rows.
+  void ResizeList(int width, int height);
+  // The bar's range follows the quests the tab shows; the first shown row stays within it.
+  void UpdateScroll();
 
   UIWndInfo* m_record = nullptr;     // the window manager's
   UIWindow* m_viewButton = nullptr;  // children
   UIWindow* m_closeButton = nullptr;
+  UIWindow* m_miniButton = nullptr;
+  UIWindow* m_titleCloseButton = nullptr;
+  UIScrollBar* m_scrollBar = nullptr;
+  UIResizeGrip* m_grip = nullptr;
   int m_tab = 0;
   int m_firstRow = 0;
   int32_t m_selected = 0;

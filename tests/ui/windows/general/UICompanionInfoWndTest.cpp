@@ -1,6 +1,7 @@
 // The companions' windows: the pet's words and commands, the homunculus's values, feeding, renaming and
 // deleting, the mercenary's title and dismissal, and a companion that leaves while its window is open.
 #include "../GameWndFixture.h"
+#include "SpriteWriter.h"
 #include "app/MsgIds.h"
 #include "platform/CodePage.h"
 #include "ui/UIButtons.h"
@@ -8,6 +9,8 @@
 #include "ui/UIWndInfo.h"
 #include "ui/windows/general/UICompanionInfoWnd.h"
 #include "world/GameActor.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -62,6 +65,12 @@ TEST_F(UICompanionInfoWndTest, PetCommandsGoToTheGameAndFeedingAsksFirst) {
   auto* w = dynamic_cast<UIPetInfoWnd*>(g_windowMgr.MakeWindow(WID_PET_INFO));
   ASSERT_NE(w, nullptr);
   EXPECT_STREQ(w->GetNameEdit()->GetText(), "Pip");
+  // The whole command box is the command button that opens the list, not only its arrow.
+  for (int x : {152, 200, 268}) {
+    UIWindow* box = w->HitTest(w->GetX() + x, w->GetY() + 50);
+    ASSERT_NE(box, nullptr) << x;
+    EXPECT_EQ(box->GetId(), UIPetInfoWnd::kCommand) << x;
+  }
   Answer(ID_NO);
   auto sent = InMode([&](RecordingMode&) {
     w->SendMsg(nullptr, UM_COMBOBOX_SELECTED, UIPetInfoWnd::kFeed, 0, 0, 0);  // refused: nothing
@@ -86,9 +95,48 @@ TEST_F(UICompanionInfoWndTest, PetCommandsGoToTheGameAndFeedingAsksFirst) {
   EXPECT_EQ(g_windowMgr.GetWindow(WID_PET_INFO), nullptr);
 }
 
+TEST_F(UICompanionInfoWndTest, APetWithoutAnIllustrationShowsItsSpriteInThePictureBox) {
+  // Two layers: a green 10 x 20 body, and a blue 40 x 4 strip to its right that runs past the box's edge.
+  namespace sw = spritewriter;
+  g_session.BuildNameTables();
+  const char* name = g_session.GetJobSpriteName(1002);
+  ASSERT_TRUE(name && *name);
+  sw::Sprite sprite;
+  sprite.palImages.push_back({10, 20, std::vector<uint8_t>(200, 1)});
+  sprite.palImages.push_back({40, 4, std::vector<uint8_t>(160, 2)});
+  sprite.palette[1] = 0x00FF00;
+  sprite.palette[2] = 0x0000FF;
+  sw::Act act;
+  act.actions.resize(1);
+  act.actions[0].motions.resize(1);
+  sw::Clip body, strip;
+  body.x = -5, body.y = -20;
+  strip.index = 1;  // offsets stored as edges (no size in the clip)
+  strip.x = 35, strip.y = 0;
+  act.actions[0].motions[0].clips = {body, strip};
+  std::string stem =
+      "data/sprite/" + plat::ToUtf8((std::string(plat::Cp949("몬스터\\")) + name).c_str(), 949);
+  std::replace(stem.begin(), stem.end(), '\\', '/');
+  m_dir.Write(stem + ".spr", sw::WriteSpr(sprite));
+  m_dir.Write(stem + ".act", sw::WriteAct(act));
+  Picture("유저인터페이스/sysboxs_ld.bmp", 12, 12, kHomunBg);
+  Picture("유저인터페이스/sysboxs_rd.bmp", 12, 12, kHomunBg);
+  auto* w = g_windowMgr.MakeWindow(WID_PET_INFO);
+  ASSERT_NE(w, nullptr);
+  Draw(w);
+  // The body centred in the 90 x 134 box at (5, 21): x 45 to 54, y 78 to 97.
+  EXPECT_EQ(w->GetPixelRef(50, 88), Ref(0x00FF00));
+  EXPECT_NE(w->GetPixelRef(43, 88), Ref(0x00FF00));
+  // The strip from (85, 98) is cut at x 95, the box's right edge.
+  EXPECT_EQ(w->GetPixelRef(90, 99), Ref(0x0000FF));
+  EXPECT_NE(w->GetPixelRef(96, 99), Ref(0x0000FF));
+}
+
 TEST_F(UICompanionInfoWndTest, TheHomunculusWindowDrawsItsValuesAndFeedsRenamesAndDeletes) {
   auto* w = dynamic_cast<UIHomunInfoWnd*>(g_windowMgr.MakeWindow(WID_HOMUN_INFO));
   ASSERT_NE(w, nullptr);
+  w->SendMsg(nullptr, UM_ENTER, 0, 0, 0, 0);  // Enter does nothing here
+  ASSERT_EQ(g_windowMgr.GetWindow(WID_HOMUN_INFO), w);
   Draw(w);
   EXPECT_GT(Count(w, kHomunBg, 0, 17, 280, 180), 1000) << "the background";
   EXPECT_GT(Count(w, kDel, 187, 44, 227, 60), 100) << "the delete button";
@@ -133,14 +181,17 @@ TEST_F(UICompanionInfoWndTest, ACompanionThatLeavesTakesItsOpenWindowWithIt) {
   EXPECT_EQ(g_windowMgr.GetWindow(WID_HOMUN_INFO), nullptr);
   EXPECT_EQ(g_windowMgr.GetWindow(WID_MERCENARY_INFO), nullptr);
   EXPECT_EQ(g_session.m_hasMercenary, 0);
-  // With no companion at all no window is made.
-  g_session.m_homunId = -1;
-  EXPECT_EQ(g_windowMgr.MakeWindow(WID_HOMUN_INFO), nullptr);
+  // Without a companion's class no window is made, whatever id is left behind.
+  g_session.m_petJob = g_session.m_homunState = g_session.m_mercJob = -1;
+  for (int id : {WID_PET_INFO, WID_HOMUN_INFO, WID_MERCENARY_INFO})
+    EXPECT_EQ(g_windowMgr.MakeWindow(id), nullptr) << id;
 }
 
 TEST_F(UICompanionInfoWndTest, TheMercenaryIsDismissedOnlyOnYes) {
   auto* w = g_windowMgr.MakeWindow(WID_MERCENARY_INFO);
   ASSERT_NE(w, nullptr);
+  w->SendMsg(nullptr, UM_ENTER, 0, 0, 0, 0);  // Enter does nothing here either
+  ASSERT_EQ(g_windowMgr.GetWindow(WID_MERCENARY_INFO), w);
   Draw(w);
   Answer(ID_NO);
   auto sent =

@@ -1,6 +1,8 @@
 // The quest windows: the list's tabs, rows and the active switch it sends, and the details' targets and time.
 #include "../GameWndFixture.h"
 #include "net/Connection.h"
+#include "ui/UIResizeGrip.h"
+#include "ui/UIScrollBar.h"
 #include "ui/UIStaticText.h"
 #include "ui/UIWndInfo.h"
 #include "ui/windows/items/UIQuestWnd.h"
@@ -11,6 +13,7 @@ class UIQuestWndTest : public GameWndTest {
  public:
   void SetUp() override {
     GameWndTest::SetUp();
+    Picture("유저인터페이스/btn_resize.bmp", 16, 16, 0x808080);  // the list's corner grip
     g_session.m_quests.clear();
     Add(1, 1, {{10, 2, "Blob"}});
     Add(2, 0, {});
@@ -46,7 +49,7 @@ class UIQuestWndTest : public GameWndTest {
 TEST_F(UIQuestWndTest, TabsFilterByTheActiveFlagAndRowsAreFortyPixelsHigh) {
   UIQuestWnd* w = Open();
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(w->GetHeight(), 200) << "the saved record's height";
+  EXPECT_EQ(w->GetHeight(), 206) << "the saved record's height, to whole rows";
   // The view button stands inside the window after the record's resize.
   bool viewInside = false;
   for (UIWindow* c : w->GetChildren())
@@ -88,6 +91,11 @@ TEST_F(UIQuestWndTest, TheDetailsShowTheTargetsOneAtATime) {
   EXPECT_EQ(info->GetQuestId(), 3);
   EXPECT_EQ(info->GetHuntCount(), 3);
   EXPECT_EQ(info->GetHuntNames(), (std::vector<std::string>{"Blob", "Hopper", "Wisp"}));
+  // The target's name stands on the counter strip's light grey, not see-through.
+  UIStaticText* label = info->GetHuntLabel();
+  ASSERT_NE(label, nullptr);
+  label->OnDraw();
+  EXPECT_EQ(label->GetPixelRef(label->GetWidth() - 1, 0), 0x00F2F2F2u);
   info->SendMsg(nullptr, UM_COMBOBOX_SELECTED, 2, 0, 0, 0);
   EXPECT_EQ(info->GetHuntSelected(), 2);
   info->SendMsg(nullptr, UM_COMBOBOX_SELECTED, 7, 0, 0, 0);  // no such row
@@ -98,6 +106,35 @@ TEST_F(UIQuestWndTest, TheDetailsShowTheTargetsOneAtATime) {
   EXPECT_TRUE(info->GetHuntNames().empty());
   info->SendMsg(nullptr, UIQuestWnd::kSetQuest, 99, 0, 0, 0);  // not in the list: texts only
   EXPECT_EQ(info->GetHuntCount(), 0);
+}
+
+TEST_F(UIQuestWndTest, TheCornerGripSizesTheListToWholeRowsAndTheBarFollows) {
+  UIQuestWnd* w = Open();
+  ASSERT_NE(w, nullptr);
+  ASSERT_NE(w->GetResizeGrip(), nullptr);
+  ASSERT_NE(w->GetScrollBar(), nullptr);
+  struct Case {
+    int w, h, gotW, gotH, rows;
+  } cases[] = {
+      {300, 250, 280, 246, 5}, {320, 500, 312, 366, 8}, {100, 100, 248, 166, 3}, {280, 206, 280, 206, 4}};
+  for (const Case& c : cases) {
+    w->SendMsg(w->GetResizeGrip(), UM_RESIZE, UIResizeGrip::kBottomRight, c.w, c.h, 0);
+    EXPECT_EQ(w->GetWidth(), c.gotW) << c.w << "x" << c.h;
+    EXPECT_EQ(w->GetHeight(), c.gotH) << c.w << "x" << c.h;
+    EXPECT_EQ(w->RowCount(), c.rows) << c.w << "x" << c.h;
+    EXPECT_EQ(w->GetResizeGrip()->GetX(), c.gotW - 15);
+    EXPECT_EQ(w->GetScrollBar()->GetX(), c.gotW - 15);
+  }
+  // Three quests on the "all" tab in three rows: nothing to scroll; in four quests' worth of rows less.
+  w->SendMsg(w->GetResizeGrip(), UM_RESIZE, UIResizeGrip::kBottomRight, 248, 166, 0);
+  w->SendMsg(nullptr, UM_TAB_SELECTED, 2, 0, 0, 0);
+  EXPECT_EQ(w->GetScrollBar()->GetMax(), 0);
+  EXPECT_EQ(w->GetScrollBar()->GetTotal(), 3);
+  Add(4, 0, {});
+  w->SendMsg(nullptr, UM_REFRESHITEM, 0, 0, 0, 0);
+  EXPECT_EQ(w->GetScrollBar()->GetMax(), 1);
+  EXPECT_EQ(w->SendMsg(nullptr, UM_SCROLL, 5, 0, 0, 0), 1);
+  EXPECT_EQ(w->GetScrollBar()->GetPos(), 1);
 }
 
 TEST_F(UIQuestWndTest, AHundredQuestsScrollByRowsWithinTheList) {
