@@ -4,6 +4,7 @@
 #include "app/RegistrySettings.h"
 #include "platform/Assert.h"
 #include "session/Session.h"
+#include "ui/UIFrameWnd.h"
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
@@ -14,7 +15,6 @@
 #include "ui/windows/UILoginYesNoWnd.h"
 #include "ui/windows/UIMakeCharWnd.h"
 #include "ui/windows/UINoticeWnd.h"
-#include "ui/windows/UIPlaceholderWnd.h"
 #include "ui/windows/UISelCharForIntegrationWnd.h"
 #include "ui/windows/UISelectCharWnd.h"
 #include "ui/windows/UISelectServerWnd.h"
@@ -545,8 +545,8 @@ UIWindow* UIWindowMgr::MakeNew(int id) {
   UIWindow* wnd = MakeClassWindow(id);
   if (!wnd) wnd = MakeSocialWindow(id);
   if (!wnd) wnd = MakeSkillWindow(id);
-  // Only the guild's member and position pages still stand in a plain frame.
-  if (!wnd) wnd = new UIPlaceholderWnd(row.name, row.record);
+  // Every row of the table has its class; a plain frame keeps a row added without one from failing.
+  if (!wnd) wnd = new UIFrameWnd();
   if (row.made != kNew) m_members[id] = wnd;
   wnd->Create(w, h);
   int x = 0, y = 0;

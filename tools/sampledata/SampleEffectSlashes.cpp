@@ -2,7 +2,6 @@
 // effects.
 #include "SampleEffectArt.h"
 
-#include <string>
 
 namespace fs = std::filesystem;
 
