@@ -18,7 +18,9 @@ namespace {
 
 volatile int g_sink = 0;
 
-void Segfault() { *reinterpret_cast<volatile int*>(static_cast<uintptr_t>(8)) = 1; }
+// The bad address is read from a volatile, so the compiler cannot see the store as out of bounds and warn.
+volatile uintptr_t g_badAddress = 8;
+void Segfault() { *reinterpret_cast<volatile int*>(g_badAddress) = 1; }
 void Trap() { __builtin_trap(); }
 void Abort() { std::abort(); }
 void DivideByZero() {

@@ -117,10 +117,14 @@ TEST_F(Surfaces, ResizedSurfacesDrawTheirNewPixels) {
     g_renderer->DrawScene();
     const int right = std::min(c.w, kWidth - 2);
     EXPECT_EQ(Pixel(right - 1, c.h - 1), c.rgb) << c.w;
-    if (c.w + 1 < kWidth) EXPECT_EQ(Pixel(c.w + 1, 1), 0u) << c.w;  // nothing beyond the new width
+    if (c.w + 1 < kWidth) {
+      EXPECT_EQ(Pixel(c.w + 1, 1), 0u) << c.w;  // nothing beyond the new width
+    }
     EXPECT_EQ(Pixel(1, c.h + 1), 0u) << c.w;
     EXPECT_EQ(s.GetTile(0)->GetImageWidth(), std::min(c.w, 256)) << c.w;
-    if (c.w == 24) EXPECT_EQ(s.GetTile(0), tile);  // the same texture, cleared and refilled
+    if (c.w == 24) {
+      EXPECT_EQ(s.GetTile(0), tile);  // the same texture, cleared and refilled
+    }
   }
   s.Resize(0, 5);  // refused sizes leave an empty surface that draws nothing
   EXPECT_EQ(s.GetPixels(), nullptr);

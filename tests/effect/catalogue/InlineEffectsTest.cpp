@@ -218,7 +218,9 @@ TEST_F(InlineEffectsTest, EverySoundPlaysOnItsFrameAndNoOther) {
     const std::string name = EffectFileName(c.name);
     EXPECT_TRUE(run.Sounded(name, c.frame)) << c.id << " " << c.name;
     for (const auto& [frame, sound] : run.sounds)
-      if (sound == name) EXPECT_EQ(frame, c.frame) << c.id;
+      if (sound == name) {
+        EXPECT_EQ(frame, c.frame) << c.id;
+      }
     EXPECT_EQ(run.SpawnedTotal(), 0) << c.id;
     m_world.ClearAll();
   }
@@ -391,7 +393,9 @@ TEST_F(InlineEffectsTest, DrawModesAndTheirCountersFollowTheFrame) {
     const OwnerState& s = trace.back();
     EXPECT_EQ(s.bits & c.bit, c.bit) << c.id << " frame " << c.frame;
     EXPECT_EQ(s.bits & c.absent, 0u) << c.id << " frame " << c.frame;
-    if (c.counter != DC::kNone) EXPECT_EQ(CounterOf(s, c.counter), c.value) << c.id << " frame " << c.frame;
+    if (c.counter != DC::kNone) {
+      EXPECT_EQ(CounterOf(s, c.counter), c.value) << c.id << " frame " << c.frame;
+    }
     m_world.ClearAll();
   }
 }

@@ -62,7 +62,9 @@ TEST_F(CatalogueTest, EachNewerIdSpawnsItsKindsSoundsAndLives) {
     plat::SRand(1);
     const EffectRun run = Run(c.id, c.steps);
     EXPECT_EQ(run.Spawned(c.kind), c.count);
-    if (c.sound) EXPECT_TRUE(run.Sounded(c.sound, c.soundFrame));
+    if (c.sound) {
+      EXPECT_TRUE(run.Sounded(c.sound, c.soundFrame));
+    }
     EXPECT_EQ(run.endedAfterStep, c.endsAfter);
     m_world.ClearAll();
   }

@@ -115,7 +115,9 @@ TEST_F(OwnerModesTest, DrawModesSetTheirBitAndCounterInTheirWindow) {
       EXPECT_EQ(owner->m_effectState & c.bit, c.bit);
     else
       EXPECT_EQ(owner->m_effectState & c.bit, 0u);
-    if (c.read) EXPECT_EQ(c.read(*owner), c.value);
+    if (c.read) {
+      EXPECT_EQ(c.read(*owner), c.value);
+    }
   }
 }
 

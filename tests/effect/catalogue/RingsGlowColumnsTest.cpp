@@ -98,8 +98,11 @@ TEST_F(RingGlowTest, TheDarkSparkKeepsItsSparksWithReducedEffectsAndColoursThemD
   const EffectRun run = Run(180, 1);
   g_isReducedEffect = 0;
   EXPECT_EQ(run.spawnedByKind, (std::map<int, int>{{13, 1}, {5, 2}, {6, 2}}));
-  for (const CEffectPrimitive* p : run.primitives)
-    if (p->m_primId != 13) EXPECT_EQ(p->m_red, 20);
+  for (const CEffectPrimitive* p : run.primitives) {
+    if (p->m_primId != 13) {
+      EXPECT_EQ(p->m_red, 20);
+    }
+  }
 }
 
 TEST_F(RingGlowTest, TheTwinRingsTurnAHundredDegreesApart) {

@@ -268,7 +268,9 @@ TEST_F(SkillSpriteTest, TheRocketPunchSendsFourFadingSpritesToItsTarget) {
     EXPECT_EQ(p->m_flags & 0x100u, 0x100u);
     EXPECT_EQ((p->m_flags & 0x200u) != 0, i == 0);
     EXPECT_FLOAT_EQ(p->m_speed, -2.0f);  // 40 units in 20 frames
-    if (i > 0) EXPECT_LE(p->m_alpha, alphas[i]);
+    if (i > 0) {
+      EXPECT_LE(p->m_alpha, alphas[i]);
+    }
   }
   // The first sprite moves toward the target.
   EXPECT_GT(run.primitives[0]->m_pos.x, 0.0f);

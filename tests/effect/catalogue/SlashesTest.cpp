@@ -41,7 +41,9 @@ TEST_F(CatalogueTest, EachSprayIdSpawnsItsPrimitivesOnItsFrameWithItsSounds) {
     const EffectRun run = Run(c.id, c.steps);
     EXPECT_EQ(run.Spawned(c.kind), c.count);
     EXPECT_EQ(run.SpawnedTotal(), c.count);
-    if (c.sound) EXPECT_TRUE(run.Sounded(EffectFileName(c.sound), c.soundFrame));
+    if (c.sound) {
+      EXPECT_TRUE(run.Sounded(EffectFileName(c.sound), c.soundFrame));
+    }
     for (const CEffectPrimitive* p : run.primitives)
       for (const PrimElement& el : p->m_element) EXPECT_EQ(el.active, 1);
   }

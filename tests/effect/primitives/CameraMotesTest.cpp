@@ -51,7 +51,9 @@ TEST_F(MoteDrawTest, EachKindDrawsItsSquaresAboveTheReference) {
     const size_t first = g_renderer->GetTriangleCount();
     p->Render(m_view.m_viewMatrix);
     ASSERT_EQ(g_renderer->GetTriangleCount() - first, 2 * c.quads) << c.kind << " at " << c.y;
-    if (c.quads) EXPECT_EQ(g_renderer->GetTriangle(first).v[0].color, c.firstColor) << c.kind;
+    if (c.quads) {
+      EXPECT_EQ(g_renderer->GetTriangle(first).v[0].color, c.firstColor) << c.kind;
+    }
   }
   g_renderer->ClearRenderLists();
 }

@@ -135,8 +135,9 @@ TEST_F(ColumnDrawTest, EachKindDrawsItsQuads) {
     const size_t first = g_renderer->GetTriangleCount();
     p->Render(m_view.m_viewMatrix);
     EXPECT_EQ(g_renderer->GetTriangleCount() - first, 2 * c.quads) << c.kind << " " << int{c.colourKind};
-    if (c.kind == 103 && c.colourKind == 11)  // white at a third, then red added
+    if (c.kind == 103 && c.colourKind == 11) {  // white at a third, then red added
       EXPECT_EQ(g_renderer->GetTriangle(first).v[0].color, 0x32FFFFFFu);
+    }
   }
   g_renderer->ClearRenderLists();
 }

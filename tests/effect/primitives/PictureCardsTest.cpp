@@ -36,7 +36,9 @@ TEST_F(PictureCardTest, EachColourKindStacksItsLayers) {
     const size_t first = g_renderer->GetTriangleCount();
     p->Render(m_view.m_viewMatrix);
     ASSERT_EQ(g_renderer->GetTriangleCount() - first, 2 * c.quads) << c.kind;
-    if (c.quads) EXPECT_EQ(g_renderer->GetTriangle(first).v[0].color & 0xFFFFFF, c.firstRgb) << c.kind;
+    if (c.quads) {
+      EXPECT_EQ(g_renderer->GetTriangle(first).v[0].color & 0xFFFFFF, c.firstRgb) << c.kind;
+    }
   }
   // Below alpha 1 nothing is drawn.
   SetCard(p->m_element[0], {0, 0, kDepth}, 10, 0, 2);
@@ -111,7 +113,9 @@ TEST_F(CardStepTest, TheFlipBookTurnsEveryEighthFrame) {
   for (int f = 1; f <= 32; ++f) {
     Step();
     if (f % 8 == 0) slots.push_back(p->m_element[0].flag[0]);
-    if (f % 8 == 7) EXPECT_EQ(p->m_element[0].flag[0], (f / 8) % 3) << f;
+    if (f % 8 == 7) {
+      EXPECT_EQ(p->m_element[0].flag[0], (f / 8) % 3) << f;
+    }
   }
   EXPECT_EQ(slots, (std::vector<int>{1, 2, 0, 1}));
 }

@@ -50,8 +50,9 @@ TEST_F(WallBoxDrawTest, WaveBoxesDrawFourWallsOrSixInGrey) {
     const size_t first = g_renderer->GetTriangleCount();
     p->Render(m_view.m_viewMatrix);
     ASSERT_EQ(g_renderer->GetTriangleCount() - first, 2 * quads) << kind;
-    if (kind == 2.0f)
+    if (kind == 2.0f) {
       EXPECT_EQ(g_renderer->GetTriangle(first + 8).v[0].color, 0xFF505050u);  // doubled, capped
+    }
   }
   g_renderer->ClearRenderLists();
 }

@@ -88,7 +88,7 @@ std::string FormatMailDate(uint32_t seconds) {
       out += field;
       continue;
     }
-    char digits[8];
+    char digits[12];  // room for any int, though the fields are two digits
     std::snprintf(digits, sizeof digits, "%02d", value);
     out += digits;
   }
