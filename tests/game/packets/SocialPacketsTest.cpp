@@ -81,7 +81,9 @@ TEST_F(SocialPacketsTest, EveryPacketOfTheFamiliesHasAHandlerAndEverySamplePlays
     EXPECT_TRUE(ids.insert(id).second);
     // Every sample has the length the packet table gives its id.
     const int table = g_packetLengths.Get(id);
-    if (table != PacketLengthTable::kVariableLength) EXPECT_EQ(static_cast<int>(p.size()), table);
+    if (table != PacketLengthTable::kVariableLength) {
+      EXPECT_EQ(static_cast<int>(p.size()), table);
+    }
   }
   // Played together through the loop, none breaks the stream: the last one still arrives.
   g_socialState.m_refuseAllPartyInvites = 1;
