@@ -2,7 +2,6 @@
 // effects.
 #include "SampleEffectArt.h"
 
-
 namespace fs = std::filesystem;
 
 namespace {

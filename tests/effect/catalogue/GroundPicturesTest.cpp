@@ -105,7 +105,9 @@ TEST_F(GroundPicturesTest, GroundPicturesTakeTheLookOfTheirKindAndFollowTheOwner
     ASSERT_EQ(p->m_primId, 39);
     const PrimElement& e = p->m_element[0];
     EXPECT_FLOAT_EQ(e.radius, l.radius) << l.id;
-    if (l.kind != 4) EXPECT_EQ(e.angle, l.angle) << l.id;  // kind 4 turns from its first frame
+    if (l.kind != 4) {  // kind 4 turns from its first frame
+      EXPECT_EQ(e.angle, l.angle) << l.id;
+    }
     EXPECT_EQ(e.alpha, l.alpha) << l.id;
     EXPECT_FLOAT_EQ(p->m_scale, l.preset) << l.id;
     EXPECT_FLOAT_EQ(e.value[4], l.kind) << l.id;
