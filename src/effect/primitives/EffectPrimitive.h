@@ -5,7 +5,10 @@
 #include "gfx/3dMatrix.h"
 #include "world/RenderObject.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 class CEffect;
@@ -39,6 +42,40 @@ struct TrailRecord {
   int32_t red = 0, green = 0, blue = 0;
   float alpha = 0;
   uint32_t argb = 0;
+};
+
+// The records of a trail, made on first use: most kinds keep none, and fifty records in every primitive
+// made each one several kilobytes to clear, page in and free. Unmade records read as fresh ones.
+template <int N>
+class TrailRecords {
+ public:
+  TrailRecords() = default;
+  TrailRecords(const TrailRecords& other) { *this = other; }
+  TrailRecords& operator=(const TrailRecords& other) {
+    if (this == &other) return *this;
+    if (!other.m_records) {
+      m_records.reset();
+      return *this;
+    }
+    Make();
+    std::copy(other.m_records.get(), other.m_records.get() + N, m_records.get());
+    return *this;
+  }
+  TrailRecord& operator[](int index) {
+    Make();
+    return m_records[static_cast<size_t>(index)];
+  }
+  const TrailRecord& operator[](int index) const {
+    static const TrailRecord kFresh{};
+    return m_records ? m_records[static_cast<size_t>(index)] : kFresh;
+  }
+  bool IsMade() const { return m_records != nullptr; }
+
+ private:
+  void Make() {
+    if (!m_records) m_records = std::make_unique<TrailRecord[]>(N);
+  }
+  std::unique_ptr<TrailRecord[]> m_records;
 };
 
 class CEffectPrimitive : public CRenderObject {
@@ -157,7 +194,7 @@ class CEffectPrimitive : public CRenderObject {
   vector3d m_acceleration{0, 0, 0};
   vector3d m_corner[4] = {};
   PrimElement m_element[4];
-  TrailRecord m_trail[kMaxTrail];
+  TrailRecords<kMaxTrail> m_trail;
 
  private:
   // The current state into a trail record (its colour components aside).

@@ -61,7 +61,7 @@ void DrawCopies(const CEffectPrimitive& p, const C3dMatrix& view, const Copy* co
              height = static_cast<float>(g_renderer->m_height);
   const int trail = std::clamp(p.m_numTrail, 0, CEffectPrimitive::kMaxTrail);
   for (int t = 0; t < trail; ++t) {
-    const TrailRecord& rec = p.m_trail[t];
+    const TrailRecord& rec = std::as_const(p.m_trail)[t];
     SpriteAnchor a;
     if (!ProjectSpriteAnchor(view, rec.pos, a)) continue;
     const float k = rec.scale * a.s;

@@ -87,7 +87,7 @@ void RenderSpiralRibbon(CEffectPrimitive& p, const C3dMatrix& view) {
   CTexture* texture = p.GetTexture(0);
   const int n = std::clamp(p.m_numTrail, 1, CEffectPrimitive::kMaxTrail);
   for (int k = 0; k < n; ++k) {
-    const TrailRecord& t = p.m_trail[k];
+    const TrailRecord& t = std::as_const(p.m_trail)[k];
     QueueWorldTriangle({t.corner[0], t.corner[1], t.corner[2]}, {0, 1, 1, 1, 0, 0}, t.argb, texture, view,
                        kFlagBlended, plat::kBlendInvSrcAlpha);
     QueueWorldTriangle({t.corner[3], t.corner[2], t.corner[1]}, {1, 0, 0, 0, 1, 1}, t.argb, texture, view,
@@ -131,7 +131,7 @@ void RenderTrailRings(CEffectPrimitive& p, const C3dMatrix& view) {
   const auto flags = static_cast<uint32_t>(p.m_renderFlag);
   float u = 0;
   for (int k = 0; k < rings; ++k) {
-    const TrailRecord& t = p.m_trail[k];
+    const TrailRecord& t = std::as_const(p.m_trail)[k];
     const float rOut = t.radius, rIn = rOut - p.m_scale;
     auto at = [&](float a, float r) {
       const float c = CosDeg(a) * r, s = SinDeg(a) * r;

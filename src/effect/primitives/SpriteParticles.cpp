@@ -216,7 +216,7 @@ void RenderSpriteParticle(CEffectPrimitive& p, const C3dMatrix& view) {
   const int trail = std::clamp(p.m_numTrail, 1, CEffectPrimitive::kMaxTrail);
   const int clips = static_cast<int>(motion.clips.size());
   for (int t = 0; t < trail; ++t) {
-    const TrailRecord& rec = p.m_trail[t];
+    const TrailRecord& rec = std::as_const(p.m_trail)[t];
     SpriteAnchor a;
     if (!ProjectSpriteAnchor(view, rec.pos, a)) continue;
     const float k = rec.scale * a.s;
