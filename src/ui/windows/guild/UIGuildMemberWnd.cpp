@@ -112,22 +112,14 @@ void UIGuildMemberWnd::OnCreate(int, int) {
     for (int i = 0; i < kRows; ++i)
       m_positionButton[i] = AddLetteredButton(this, BasicUIPicture("txtbox_btn_"), 142,
                                               kFirstRowY + kRowPitch * i, kPositionButton);
-  m_scrollBar = new UIScrollBar();
-  m_scrollBar->Init(m_w - 15, 63, 1, m_h - 87);
-  AddChild(m_scrollBar);
+  m_scrollBar = AddListScrollBar();
   m_okButton = AddBitmapButton(this, UIPicture("btn_ok"), kParked, kParked, kOkId);
   PlaceOkButton();
   SetDefaultCommands(kOkId, GetDefaultCommand2());
   UpdateScrollBar();
 }
 
-void UIGuildMemberWnd::PlaceOkButton() {
-  if (!m_okButton) return;
-  if (g_guildInfo.m_isMaster && !m_pendingPositions.empty())
-    m_okButton->Move(m_w - 61, m_h - 23);
-  else
-    m_okButton->Move(kParked, kParked);
-}
+void UIGuildMemberWnd::PlaceOkButton() { PlaceMasterOkButton(m_okButton, !m_pendingPositions.empty()); }
 
 void UIGuildMemberWnd::UpdateScrollBar() {
   if (!m_scrollBar) return;
@@ -226,27 +218,16 @@ void UIGuildMemberWnd::OnDraw() {
 
 void UIGuildMemberWnd::OnLBtnDown(int x, int y) {
   UIGuildTabWnd::OnLBtnDown(x, y);
-  const int hit = HitTestRow(x, y);
-  if (hit != m_selected) {
-    m_selected = hit;
-    Invalidate();
-  }
+  SelectRow(m_selected, HitTestRow(x, y));
 }
 
-void UIGuildMemberWnd::OnRBtnDown(int x, int y) {
-  const int hit = HitTestRow(x, y);
-  if (hit != m_selected) {
-    m_selected = hit;
-    Invalidate();
-  }
-}
+void UIGuildMemberWnd::OnRBtnDown(int x, int y) { SelectRow(m_selected, HitTestRow(x, y)); }
 
 void UIGuildMemberWnd::OnRBtnUp(int, int) { SendMsg(this, UM_GUILD_OPENPOPUP, 0, 0, 0, 0); }
 
 void UIGuildMemberWnd::OnWheel(int delta) {
   if (m_canScroll != 1) return;
-  const int step = std::min(m_visibleRows - 1, 3);
-  SendMsg(m_scrollBar, UM_SCROLL, delta >= 0 ? -step : step, 0, 0, 0);
+  SendMsg(m_scrollBar, UM_SCROLL, WheelScrollRows(delta, m_visibleRows), 0, 0, 0);
 }
 
 int UIGuildMemberWnd::Scroll(int rows) {
@@ -353,6 +334,7 @@ void UIGuildMemberWnd::MenuChosen(int index) {
 
 intptr_t UIGuildMemberWnd::SendMsg(UIWindow* sender, int message, intptr_t v1, intptr_t v2, intptr_t v3,
                                    intptr_t v4) {
+  if (int rows = 0; ListScrollRows(message, v1, m_visibleRows, rows)) return Scroll(rows);
   switch (message) {
     case UM_COMMAND:
       if (v1 == kOkId) {
@@ -364,12 +346,6 @@ intptr_t UIGuildMemberWnd::SendMsg(UIWindow* sender, int message, intptr_t v1, i
         return 0;
       }
       return UIGuildTabWnd::SendMsg(sender, message, v1, v2, v3, v4);
-    case UM_SCROLL:
-      return Scroll(static_cast<int>(v1));
-    case UM_SCROLL_PAGEUP:
-      return Scroll(-(m_visibleRows - 1));
-    case UM_SCROLL_PAGEDOWN:
-      return Scroll(m_visibleRows - 1);
     case UM_COMBOBOX_SELECTED:
       ChoosePosition(static_cast<int32_t>(v1));
       return 0;

@@ -93,9 +93,7 @@ void UIGuildPositionWnd::OnCreate(int, int) {
   g_guildInfo.m_positionListRequested = 1;
   SendCurModeMsg(MM_REQ_GUILD_INFO, 2);
   m_scrollPos = 0, m_selected = 0, m_perRow = 1, m_visibleRows = kRows, m_canScroll = 0;
-  m_scrollBar = new UIScrollBar();
-  m_scrollBar->Init(m_w - 15, 63, 1, m_h - 87);
-  AddChild(m_scrollBar);
+  m_scrollBar = AddListScrollBar();
   if (g_guildInfo.m_isMaster) {
     for (int i = 0; i < kRows; ++i) m_inviteBox[i] = AddBox(this);
     for (int i = 0; i < kRows; ++i) m_punishBox[i] = AddBox(this);
@@ -111,13 +109,7 @@ void UIGuildPositionWnd::OnCreate(int, int) {
   UpdateScrollBar();
 }
 
-void UIGuildPositionWnd::PlaceOkButton() {
-  if (!m_okButton) return;
-  if (g_guildInfo.m_isMaster && !m_pendingInfos.empty())
-    m_okButton->Move(m_w - 61, m_h - 23);
-  else
-    m_okButton->Move(kParked, kParked);
-}
+void UIGuildPositionWnd::PlaceOkButton() { PlaceMasterOkButton(m_okButton, !m_pendingInfos.empty()); }
 
 void UIGuildPositionWnd::UpdateScrollBar() {
   if (!m_scrollBar) return;
@@ -193,23 +185,16 @@ void UIGuildPositionWnd::OnDraw() {
   }
 }
 
-void UIGuildPositionWnd::Select(int index) {
-  if (index == m_selected) return;
-  m_selected = index;
-  Invalidate();
-}
-
 void UIGuildPositionWnd::OnLBtnDown(int x, int y) {
   UIGuildTabWnd::OnLBtnDown(x, y);
-  Select(HitTestRow(x, y));
+  SelectRow(m_selected, HitTestRow(x, y));
 }
 
-void UIGuildPositionWnd::OnRBtnDown(int x, int y) { Select(HitTestRow(x, y)); }
+void UIGuildPositionWnd::OnRBtnDown(int x, int y) { SelectRow(m_selected, HitTestRow(x, y)); }
 
 void UIGuildPositionWnd::OnWheel(int delta) {
   if (m_canScroll != 1) return;
-  const int step = std::min(m_visibleRows - 1, 3);
-  SendMsg(m_scrollBar, UM_SCROLL, delta >= 0 ? -step : step, 0, 0, 0);
+  SendMsg(m_scrollBar, UM_SCROLL, WheelScrollRows(delta, m_visibleRows), 0, 0, 0);
 }
 
 int UIGuildPositionWnd::Scroll(int rows) {
@@ -262,12 +247,13 @@ void UIGuildPositionWnd::SendInfos() {
   g_guildInfo.m_pendingPositions = m_pendingInfos;
   SendCurModeMsg(MM_REQ_GUILD_POSITION_INFO);
   m_pendingInfos.clear();
-  if (m_okButton) m_okButton->Move(kParked, kParked);
+  PlaceOkButton();
   InvalidateAll();
 }
 
 intptr_t UIGuildPositionWnd::SendMsg(UIWindow* sender, int message, intptr_t v1, intptr_t v2, intptr_t v3,
                                      intptr_t v4) {
+  if (int rows = 0; ListScrollRows(message, v1, m_visibleRows, rows)) return Scroll(rows);
   switch (message) {
     case UM_COMMAND:
       switch (v1) {
@@ -286,12 +272,6 @@ intptr_t UIGuildPositionWnd::SendMsg(UIWindow* sender, int message, intptr_t v1,
         default:
           return UIGuildTabWnd::SendMsg(sender, message, v1, v2, v3, v4);
       }
-    case UM_SCROLL:
-      return Scroll(static_cast<int>(v1));
-    case UM_SCROLL_PAGEUP:
-      return Scroll(-(m_visibleRows - 1));
-    case UM_SCROLL_PAGEDOWN:
-      return Scroll(m_visibleRows - 1);
     case UM_REFRESH:
       m_positions.assign(g_guildInfo.m_positions.begin(), g_guildInfo.m_positions.end());
       InvalidateAll();

@@ -51,7 +51,6 @@ class UIGuildPositionWnd : public UIGuildTabWnd {
  private:
   int Scroll(int rows);
   void PlaceOkButton();
-  void Select(int index);
   void ChangeRight(UIWindow* box, int state);
   void ChangeText(UIWindow* edit, bool title);
   void SendInfos();

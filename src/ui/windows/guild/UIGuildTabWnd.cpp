@@ -6,6 +6,8 @@
 #include "app/MsgStr.h"
 #include "session/GuildInfo.h"
 #include "ui/SkinMgr.h"
+#include "ui/UIButtons.h"
+#include "ui/UIScrollBar.h"
 #include "ui/UIStaticText.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/UIWndInfo.h"
@@ -15,7 +17,7 @@
 
 namespace {
 
-constexpr int kFirstTabMsg = 340;
+constexpr int kFirstTabMsg = 340, kParked = -200;
 // The menu mask bit each tab needs (0: none); the relation page cannot be chosen from the strip.
 constexpr int32_t kTabBits[7] = {0, 0x01, 0x02, 0, 0x10, 0x80, -1};
 
@@ -44,6 +46,27 @@ void UIGuildTabWnd::CreateTabBar() {
     m_tabLabel[i] = label;
   }
   AddTitleButton(this, "close", m_w - 14, 3, ID_CLOSE, "Alt+G");
+}
+
+UIScrollBar* UIGuildTabWnd::AddListScrollBar() {
+  auto* bar = new UIScrollBar();
+  bar->Init(m_w - 15, 63, 1, m_h - 87);
+  AddChild(bar);
+  return bar;
+}
+
+void UIGuildTabWnd::SelectRow(int& selected, int index) {
+  if (index == selected) return;
+  selected = index;
+  Invalidate();
+}
+
+void UIGuildTabWnd::PlaceMasterOkButton(UIBitmapButton* ok, bool pending) {
+  if (!ok) return;
+  if (g_guildInfo.m_isMaster && pending)
+    ok->Move(m_w - 61, m_h - 23);
+  else
+    ok->Move(kParked, kParked);
 }
 
 void UIGuildTabWnd::OnDraw() {

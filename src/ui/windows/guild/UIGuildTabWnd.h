@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class UIBitmapButton;
+class UIScrollBar;
 class UIStaticText;
 struct UIWndInfo;
 
@@ -30,6 +32,12 @@ class UIGuildTabWnd : public UIFrameWnd {
 
  protected:
   void CreateTabBar();
+  // A list page's scroll bar along its right side, added as a child.
+  UIScrollBar* AddListScrollBar();
+  // The row a click chose (-1 none); the page redraws when it changes.
+  void SelectRow(int& selected, int index);
+  // The master's OK button in the bottom right corner while changes wait to be sent; parked otherwise.
+  void PlaceMasterOkButton(UIBitmapButton* ok, bool pending);
 
   UIWndInfo* m_wndInfo = nullptr;  // the window manager's record
   UIStaticText* m_tabLabel[kTabCount] = {};
