@@ -113,19 +113,13 @@ void UIGuildMemberWnd::OnCreate(int, int) {
       m_positionButton[i] = AddLetteredButton(this, BasicUIPicture("txtbox_btn_"), 142,
                                               kFirstRowY + kRowPitch * i, kPositionButton);
   m_scrollBar = AddListScrollBar();
-  m_okButton = AddBitmapButton(this, UIPicture("btn_ok"), kParked, kParked, kOkId);
-  PlaceOkButton();
-  SetDefaultCommands(kOkId, GetDefaultCommand2());
+  AddOkButton();
   UpdateScrollBar();
 }
 
-void UIGuildMemberWnd::PlaceOkButton() { PlaceMasterOkButton(m_okButton, !m_pendingPositions.empty()); }
+int UIGuildMemberWnd::RowCount() const { return static_cast<int>(m_members.size()); }
 
-void UIGuildMemberWnd::UpdateScrollBar() {
-  if (!m_scrollBar) return;
-  const int total = (static_cast<int>(m_members.size()) + m_perRow - 1) / m_perRow;
-  m_canScroll = FitListScrollBar(*m_scrollBar, total, m_visibleRows, m_scrollPos) ? 1 : 0;
-}
+bool UIGuildMemberWnd::HasPending() const { return !m_pendingPositions.empty(); }
 
 bool UIGuildMemberWnd::GetMemberAt(int index, GuildMemberInfo& member) const {
   if (index < 0 || index >= static_cast<int>(m_members.size())) return false;
@@ -224,21 +218,6 @@ void UIGuildMemberWnd::OnLBtnDown(int x, int y) {
 void UIGuildMemberWnd::OnRBtnDown(int x, int y) { SelectRow(m_selected, HitTestRow(x, y)); }
 
 void UIGuildMemberWnd::OnRBtnUp(int, int) { SendMsg(this, UM_GUILD_OPENPOPUP, 0, 0, 0, 0); }
-
-void UIGuildMemberWnd::OnWheel(int delta) {
-  if (m_canScroll != 1) return;
-  SendMsg(m_scrollBar, UM_SCROLL, WheelScrollRows(delta, m_visibleRows), 0, 0, 0);
-}
-
-int UIGuildMemberWnd::Scroll(int rows) {
-  const int before = m_scrollPos;
-  m_scrollPos += rows;
-  if (m_scrollPos != before) {
-    UpdateScrollBar();
-    Invalidate();
-  }
-  return m_scrollPos - before;
-}
 
 void UIGuildMemberWnd::OpenPositionList(UIWindow* sender) {
   int row = -1;

@@ -103,19 +103,13 @@ void UIGuildPositionWnd::OnCreate(int, int) {
     for (int i = 0; i < kRows; ++i) m_titleLabel[i] = AddLabel(this, 138);
     for (int i = 0; i < kRows; ++i) m_taxLabel[i] = AddLabel(this, 26);
   }
-  m_okButton = AddBitmapButton(this, UIPicture("btn_ok"), kParked, kParked, kOkId);
-  PlaceOkButton();
-  SetDefaultCommands(kOkId, GetDefaultCommand2());
+  AddOkButton();
   UpdateScrollBar();
 }
 
-void UIGuildPositionWnd::PlaceOkButton() { PlaceMasterOkButton(m_okButton, !m_pendingInfos.empty()); }
+int UIGuildPositionWnd::RowCount() const { return static_cast<int>(m_positions.size()); }
 
-void UIGuildPositionWnd::UpdateScrollBar() {
-  if (!m_scrollBar) return;
-  const int total = (static_cast<int>(m_positions.size()) + m_perRow - 1) / m_perRow;
-  m_canScroll = FitListScrollBar(*m_scrollBar, total, m_visibleRows, m_scrollPos) ? 1 : 0;
-}
+bool UIGuildPositionWnd::HasPending() const { return !m_pendingInfos.empty(); }
 
 const GuildPositionInfo& UIGuildPositionWnd::GetPositionAt(int index, bool& found) const {
   static const GuildPositionInfo kEmpty;
@@ -191,21 +185,6 @@ void UIGuildPositionWnd::OnLBtnDown(int x, int y) {
 }
 
 void UIGuildPositionWnd::OnRBtnDown(int x, int y) { SelectRow(m_selected, HitTestRow(x, y)); }
-
-void UIGuildPositionWnd::OnWheel(int delta) {
-  if (m_canScroll != 1) return;
-  SendMsg(m_scrollBar, UM_SCROLL, WheelScrollRows(delta, m_visibleRows), 0, 0, 0);
-}
-
-int UIGuildPositionWnd::Scroll(int rows) {
-  const int before = m_scrollPos;
-  m_scrollPos += rows;
-  if (m_scrollPos != before) {
-    UpdateScrollBar();
-    Invalidate();
-  }
-  return m_scrollPos - before;
-}
 
 void UIGuildPositionWnd::ChangeRight(UIWindow* box, int state) {
   if (!m_inviteBox[0] || !m_punishBox[0]) return;

@@ -61,12 +61,39 @@ void UIGuildTabWnd::SelectRow(int& selected, int index) {
   Invalidate();
 }
 
-void UIGuildTabWnd::PlaceMasterOkButton(UIBitmapButton* ok, bool pending) {
-  if (!ok) return;
-  if (g_guildInfo.m_isMaster && pending)
-    ok->Move(m_w - 61, m_h - 23);
+void UIGuildEditPageWnd::AddOkButton() {
+  m_okButton = AddBitmapButton(this, UIPicture("btn_ok"), kParked, kParked, ID_OK);
+  PlaceOkButton();
+  SetDefaultCommands(ID_OK, GetDefaultCommand2());
+}
+
+void UIGuildEditPageWnd::PlaceOkButton() {
+  if (!m_okButton) return;
+  if (g_guildInfo.m_isMaster && HasPending())
+    m_okButton->Move(m_w - 61, m_h - 23);
   else
-    ok->Move(kParked, kParked);
+    m_okButton->Move(kParked, kParked);
+}
+
+void UIGuildEditPageWnd::UpdateScrollBar() {
+  if (!m_scrollBar) return;
+  const int total = (RowCount() + m_perRow - 1) / m_perRow;
+  m_canScroll = FitListScrollBar(*m_scrollBar, total, m_visibleRows, m_scrollPos) ? 1 : 0;
+}
+
+void UIGuildEditPageWnd::OnWheel(int delta) {
+  if (m_canScroll != 1) return;
+  SendMsg(m_scrollBar, UM_SCROLL, WheelScrollRows(delta, m_visibleRows), 0, 0, 0);
+}
+
+int UIGuildEditPageWnd::Scroll(int rows) {
+  const int before = m_scrollPos;
+  m_scrollPos += rows;
+  if (m_scrollPos != before) {
+    UpdateScrollBar();
+    Invalidate();
+  }
+  return m_scrollPos - before;
 }
 
 void UIGuildTabWnd::OnDraw() {
