@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <set>
 
 namespace {
 
@@ -18,36 +17,6 @@ bool LowerName(const char* name, char (&out)[CResMgr::kMaxNameLength + 1]) {
   for (size_t i = 0; i < n; ++i) out[i] = plat::AsciiLower(name[i]);
   out[n] = 0;
   return true;
-}
-
-// The paths Exists found in no archive and not on the disk. Like a load's misses they hold until the
-// program writes a file; a change of the archives, a kind registered again or an unload forgets them too.
-// Actors ask for the same missing sprites each time one appears, and each miss walked the folders again.
-struct AbsentPaths {
-  static constexpr size_t kMaxPaths = 4096;  // names come from the server: a full set starts over
-  uint32_t writeCount = 0;
-  size_t archiveCount = 0;
-  std::set<NameKey> paths;
-
-  bool Holds(const NameKey& key) {
-    if (writeCount != GetFileWriteCount() || archiveCount != g_fileMgr.GetArchiveCount()) {
-      paths.clear();
-      writeCount = GetFileWriteCount();
-      archiveCount = g_fileMgr.GetArchiveCount();
-      return false;
-    }
-    return paths.count(key) != 0;
-  }
-  void Add(const NameKey& key) {
-    if (paths.size() >= kMaxPaths) paths.clear();
-    paths.insert(key);
-  }
-};
-
-// One for the one manager; its lock guards it.
-AbsentPaths& Absent() {
-  static AbsentPaths absent;
-  return absent;
 }
 
 }  // namespace
@@ -83,7 +52,6 @@ void CResMgr::RegisterType(const char* extension, const char* folder, CRes* prot
     kind.cache.clear();
     kind.missing.clear();
     kind.aliasOf.clear();
-    Absent().paths.clear();
     kind.folder = folder ? folder : "";
     kind.prototype.reset(prototype);
     return;
@@ -191,12 +159,7 @@ bool CResMgr::Exists(const char* name) {
   std::lock_guard lock(m_lock);
   Lookup at;
   if (!Resolve(name, at)) return false;
-  const NameKey key(at.path);
-  if (Touch(*at.kind, key)) return true;
-  if (Absent().Holds(key)) return false;
-  if (FileExists(at.path)) return true;
-  Absent().Add(key);
-  return false;
+  return Touch(*at.kind, NameKey(at.path)) || FileExists(at.path);
 }
 
 void CResMgr::Release(CRes* res) {
@@ -222,7 +185,6 @@ void CResMgr::UnloadWhere(Kind& kind, const std::function<bool(const CRes&)>& qu
     }
   }
   kind.missing.clear();
-  Absent().paths.clear();
 }
 
 void CResMgr::UnloadIdle() {

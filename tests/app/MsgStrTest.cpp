@@ -186,7 +186,8 @@ std::string Conversions(const char* format) {
     }
     const char* q = p + 1;
     while (*q && std::strchr("-+ #0123456789.l", *q)) ++q;
-    if (*q) out += *q;
+    if (!*q) break;  // a '%' ending the text ("Tax %") converts nothing
+    out += *q;
     p = q;
   }
   return out;

@@ -25,6 +25,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 
 class GameModeTest : public ShellTest {
  protected:
@@ -82,13 +83,17 @@ class GameStayTest : public GameModeTest {
   }
   // Frames of 16 ms on the scripted clock until the condition holds. The server answers on its thread, so
   // the bound is real time: a busy machine runs many frames before the server gets the CPU.
+  // The game's clock is scripted: a wait gives up only past a minute of game time and past the real-time
+  // bound, so frames slowed by a busy machine do not end it before the game time it waits for has come.
   bool RunUntil(CGameMode& mode, const std::function<bool()>& done) {
-    return qeltest::StepUntil(
-        [&] {
-          clock.Advance(16);
-          mode.OnUpdate();
-        },
-        done, std::chrono::microseconds(200));
+    qeltest::RunawayGuard guard(60000 / 16);
+    for (;;) {
+      clock.Advance(16);
+      mode.OnUpdate();
+      if (done()) return true;
+      if (guard.Step()) return false;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
   }
   void TearDown() override {
     CResMgr::GetInstance().UnloadAll();

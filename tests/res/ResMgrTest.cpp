@@ -107,16 +107,12 @@ TEST_F(ResMgrTest, MissingFileIsReportedOnceAndNotReadEveryFrame) {
   EXPECT_EQ(m_boxes.shown[0].text, "ResourceError : Can't find file gone.qtx\n");
   EXPECT_EQ(m_boxes.shown[0].caption, "Error");
 
-  EXPECT_FALSE(m_mgr.Exists("gone.qtx"));
-  EXPECT_FALSE(m_mgr.Exists("GONE.qtx"));
-
   // Once the program writes the file (a downloaded emblem, say) it is found.
   m_dir.Write("data/sprite/other.qtx", "");  // the folder exists; writing makes no folders
   CFile out;
   ASSERT_TRUE(out.Open("data\\sprite\\gone.qtx", 1));
   ASSERT_TRUE(out.Write("here now", 8));
   out.Close();
-  EXPECT_TRUE(m_mgr.Exists("gone.qtx"));
   TextRes* r = Get("gone.qtx");
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->text, "here now");

@@ -129,3 +129,24 @@ bool FitListScrollBar(UIScrollBar& bar, int entries, int visibleRows, int& scrol
   bar.Invalidate();
   return scrollable;
 }
+
+bool ListScrollRows(int message, intptr_t value, int visibleRows, int& rows) {
+  switch (message) {
+    case UM_SCROLL:
+      rows = static_cast<int>(value);
+      return true;
+    case UM_SCROLL_PAGEUP:
+      rows = -(visibleRows - 1);
+      return true;
+    case UM_SCROLL_PAGEDOWN:
+      rows = visibleRows - 1;
+      return true;
+    default:
+      return false;
+  }
+}
+
+int WheelScrollRows(int delta, int visibleRows) {
+  const int step = std::min(visibleRows - 1, 3);
+  return delta < 0 ? step : -step;
+}

@@ -42,3 +42,9 @@ UIWindow* OpenPopupMenuAtMouse(UIWindow* owner, int ownerId, int count,
 // A list's scroll bar for entries rows of which visibleRows show: its range, and scrollPos kept within it
 // (0 when everything shows). True when the list can scroll.
 bool FitListScrollBar(UIScrollBar& bar, int entries, int visibleRows, int& scrollPos);
+// The rows a list's scroll message moves it: the bar's own step, or a page up or down (one row less than the
+// rows shown). False for any other message.
+bool ListScrollRows(int message, intptr_t value, int visibleRows, int& rows);
+// The rows a wheel turn scrolls a list: up to three, and fewer than the rows shown; a forward turn scrolls
+// up.
+int WheelScrollRows(int delta, int visibleRows);

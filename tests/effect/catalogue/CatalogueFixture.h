@@ -4,6 +4,7 @@
 
 #include "../EffectFixture.h"
 #include "effect/catalogue/CatalogueFrame.h"
+#include "platform/CodePage.h"
 
 #include <map>
 #include <set>
@@ -31,6 +32,17 @@ struct EffectRun {
       if (f == frame && n == name) return true;
     return false;
   }
+};
+
+// One id's first steps: what it has spawned by kind after them, its one sound (utf-8 file name; null: none)
+// on its frame, and the step that ended it (-1: it still lives).
+struct CatalogueIdCase {
+  int id;
+  int steps;
+  std::map<int, int> kinds;
+  const char* sound;
+  int soundFrame;
+  int endedAfter = -1;
 };
 
 class CatalogueTest : public EffectLogicTest {
@@ -73,6 +85,22 @@ class CatalogueTest : public EffectLogicTest {
     s_run = nullptr;
     s_effect = nullptr;
     return run;
+  }
+
+  // Runs a case alone (ending its effect afterwards, so that the next case starts alone) and checks what it
+  // spawned, when it ended, and its one sound or silence. param goes to the launch.
+  void ExpectCase(const CatalogueIdCase& c, const vector3d& param = {0, 0, 0}) {
+    const EffectRun run = Run(c.id, c.steps, nullptr, param);
+    if (m_effect) m_effect->m_duration = 0;
+    Step();
+    EXPECT_EQ(run.spawnedByKind, c.kinds) << c.id;
+    EXPECT_EQ(run.endedAfterStep, c.endedAfter) << c.id;
+    if (c.sound) {
+      ASSERT_EQ(run.sounds.size(), 1u) << c.id;
+      EXPECT_TRUE(run.Sounded(plat::Cp949(c.sound), c.soundFrame)) << c.id;
+    } else {
+      EXPECT_TRUE(run.sounds.empty()) << c.id;
+    }
   }
 
   CEffect* m_effect = nullptr;  // the last launched effect while it lives

@@ -12,46 +12,26 @@
 
 namespace {
 
-struct IdCase {
-  int id;
-  int steps;
-  std::map<int, int> kinds;  // kind -> count after the steps
-  const char* sound;         // utf-8; null: none
-  int endedAfter;            // -1: still alive
-};
-
-const IdCase kCases[] = {
-    {307, 3, {{66, 1}}, nullptr, -1},
-    {322, 3, {{66, 1}}, nullptr, -1},
-    {323, 3, {{66, 1}}, nullptr, -1},
-    {324, 3, {{66, 1}}, nullptr, -1},
-    {581, 180, {{66, 1}}, nullptr, 180},
-    {719, 3, {{66, 1}}, nullptr, -1},
-    {232, 3, {{38, 1}}, nullptr, -1},
-    {819, 3, {{38, 1}}, nullptr, -1},
-    {384, 3, {{38, 1}}, "effect\\살타 노미휼.wav", -1},
-    {395, 3, {{38, 1}}, "effect\\살타 노미휼.wav", -1},
-    {456, 10, {{16, 5}}, "effect\\EF_NemOmerete.wav", -1},
-    {777, 10, {{16, 5}}, "effect\\EF_NemOmerete.wav", -1},
-    {779, 10, {{16, 5}}, "effect\\살타 노미휼.wav", -1},
+const CatalogueIdCase kCases[] = {
+    {307, 3, {{66, 1}}, nullptr, 0, -1},
+    {322, 3, {{66, 1}}, nullptr, 0, -1},
+    {323, 3, {{66, 1}}, nullptr, 0, -1},
+    {324, 3, {{66, 1}}, nullptr, 0, -1},
+    {581, 180, {{66, 1}}, nullptr, 0, 180},
+    {719, 3, {{66, 1}}, nullptr, 0, -1},
+    {232, 3, {{38, 1}}, nullptr, 0, -1},
+    {819, 3, {{38, 1}}, nullptr, 0, -1},
+    {384, 3, {{38, 1}}, "effect\\살타 노미휼.wav", 0, -1},
+    {395, 3, {{38, 1}}, "effect\\살타 노미휼.wav", 0, -1},
+    {456, 10, {{16, 5}}, "effect\\EF_NemOmerete.wav", 0, -1},
+    {777, 10, {{16, 5}}, "effect\\EF_NemOmerete.wav", 0, -1},
+    {779, 10, {{16, 5}}, "effect\\살타 노미휼.wav", 0, -1},
 };
 
 class CloudPuffsTest : public CatalogueTest {};
 
 TEST_F(CloudPuffsTest, EachIdSpawnsItsCloudsSoundsAndLivesItsLife) {
-  for (const IdCase& c : kCases) {
-    const EffectRun run = Run(c.id, c.steps);
-    EXPECT_EQ(run.spawnedByKind, c.kinds) << c.id;
-    EXPECT_EQ(run.endedAfterStep, c.endedAfter) << c.id;
-    if (c.sound) {
-      ASSERT_EQ(run.sounds.size(), 1u) << c.id;
-      EXPECT_TRUE(run.Sounded(plat::Cp949(c.sound), 0)) << c.id;
-    } else {
-      EXPECT_TRUE(run.sounds.empty()) << c.id;
-    }
-    if (m_effect) m_effect->m_duration = 0;  // the next case starts alone
-    Step();
-  }
+  for (const CatalogueIdCase& c : kCases) ExpectCase(c);
 }
 
 TEST_F(CloudPuffsTest, APuffGoesUpAndAsideAndItsLastLayerStartsLater) {

@@ -11,15 +11,7 @@
 
 namespace {
 
-struct IdCase {
-  int id;
-  int steps;
-  std::map<int, int> kinds;  // kind -> count after the steps
-  const char* sound;         // null: none
-  int soundFrame;
-};
-
-const IdCase kCases[] = {
+const CatalogueIdCase kCases[] = {
     {93, 3, {{15, 2}}, "effect\\erenka_biredupestrap.wav", 0},
     {94, 12, {{15, 2}}, nullptr, 0},  // a flash on frame 0, the plasma ball on 10
     {452, 12, {{15, 2}}, nullptr, 0},
@@ -42,19 +34,7 @@ const IdCase kCases[] = {
 class FlashPlanesTest : public CatalogueTest {};
 
 TEST_F(FlashPlanesTest, EachIdSpawnsItsPlanesAndSounds) {
-  for (const IdCase& c : kCases) {
-    const EffectRun run = Run(c.id, c.steps);
-    EXPECT_EQ(run.spawnedByKind, c.kinds) << c.id;
-    EXPECT_EQ(run.endedAfterStep, -1) << c.id;
-    if (c.sound) {
-      ASSERT_EQ(run.sounds.size(), 1u) << c.id;
-      EXPECT_TRUE(run.Sounded(c.sound, c.soundFrame)) << c.id;
-    } else {
-      EXPECT_TRUE(run.sounds.empty()) << c.id;
-    }
-    if (m_effect) m_effect->m_duration = 0;  // the next case starts alone
-    Step();
-  }
+  for (const CatalogueIdCase& c : kCases) ExpectCase(c);
   EXPECT_EQ(Run(94, 250).Spawned(15), 13 + 1);  // a flash every 20 frames and the plasma ball
 }
 

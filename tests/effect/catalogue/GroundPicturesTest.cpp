@@ -12,15 +12,7 @@
 
 namespace {
 
-struct IdCase {
-  int id;
-  int steps;
-  std::map<int, int> kinds;  // kind -> count after the steps
-  const char* sound;         // utf-8; null: none
-  int soundFrame;
-};
-
-const IdCase kCases[] = {
+const CatalogueIdCase kCases[] = {
     {226, 3, {{34, 1}, {37, 1}}, "effect\\cru_novom uverf.wav", 0},
     {450, 3, {{34, 1}, {37, 1}}, "effect\\cru_novom uverf.wav", 0},
     {242, 3, {{39, 1}}, nullptr, 0},
@@ -50,18 +42,7 @@ class GroundPicturesTest : public CatalogueTest {
 };
 
 TEST_F(GroundPicturesTest, EachIdSpawnsItsPiecesAndSoundsOnItsFrames) {
-  for (const IdCase& c : kCases) {
-    const EffectRun run = Run(c.id, c.steps);
-    EXPECT_EQ(run.spawnedByKind, c.kinds) << c.id;
-    EXPECT_EQ(run.endedAfterStep, -1) << c.id;
-    if (c.sound) {
-      ASSERT_EQ(run.sounds.size(), 1u) << c.id;
-      EXPECT_TRUE(run.Sounded(plat::Cp949(c.sound), c.soundFrame)) << c.id;
-    } else {
-      EXPECT_TRUE(run.sounds.empty()) << c.id;
-    }
-    EndIt();
-  }
+  for (const CatalogueIdCase& c : kCases) ExpectCase(c);
 }
 
 TEST_F(GroundPicturesTest, TheEffectsLiveTheirDurations) {

@@ -13,15 +13,7 @@
 
 namespace {
 
-struct IdCase {
-  int id;
-  int steps;
-  std::map<int, int> kinds;  // kind -> count after the steps
-  const char* sound;         // utf-8; null: none
-  int soundFrame;
-};
-
-const IdCase kCases[] = {
+const CatalogueIdCase kCases[] = {
     {348, 3, {{82, 1}, {81, 80}}, nullptr, 0}, {381, 3, {{82, 1}, {81, 80}}, nullptr, 0},
     {523, 3, {{82, 1}}, nullptr, 0},           {536, 3, {{82, 1}}, nullptr, 0},
     {554, 3, {{82, 1}}, nullptr, 0},           {610, 3, {{82, 1}}, "_heal_effect.wav", 0},
@@ -40,19 +32,7 @@ const IdCase kCases[] = {
 class PictureCardsTest : public CatalogueTest {};
 
 TEST_F(PictureCardsTest, EachIdSpawnsItsPicturesAndSounds) {
-  for (const IdCase& c : kCases) {
-    const EffectRun run = Run(c.id, c.steps);
-    EXPECT_EQ(run.spawnedByKind, c.kinds) << c.id;
-    EXPECT_EQ(run.endedAfterStep, -1) << c.id;
-    if (c.sound) {
-      ASSERT_EQ(run.sounds.size(), 1u) << c.id;
-      EXPECT_TRUE(run.Sounded(plat::Cp949(c.sound), c.soundFrame)) << c.id;
-    } else {
-      EXPECT_TRUE(run.sounds.empty()) << c.id;
-    }
-    if (m_effect) m_effect->m_duration = 0;  // the next case starts alone
-    Step();
-  }
+  for (const CatalogueIdCase& c : kCases) ExpectCase(c);
   EXPECT_EQ(Run(610, 100).endedAfterStep, 100);
 }
 

@@ -13,16 +13,7 @@
 
 namespace {
 
-struct IdCase {
-  int id;
-  int steps;
-  std::map<int, int> kinds;  // kind -> count after the steps
-  const char* sound;         // utf-8; null: none
-  int soundFrame;
-  int endedAfter;  // -1: still alive
-};
-
-const IdCase kCases[] = {
+const CatalogueIdCase kCases[] = {
     {467, 3, {{68, 1}}, nullptr, 0, -1},
     {470, 3, {{68, 1}}, nullptr, 0, -1},
     {473, 300, {{68, 1}}, nullptr, 0, 300},
@@ -58,19 +49,7 @@ const IdCase kCases[] = {
 class PictureEffectsTest : public CatalogueTest {};
 
 TEST_F(PictureEffectsTest, EachIdSpawnsItsPicturesSoundsAndLivesItsLife) {
-  for (const IdCase& c : kCases) {
-    const EffectRun run = Run(c.id, c.steps, nullptr, {40, 0, 330});
-    EXPECT_EQ(run.spawnedByKind, c.kinds) << c.id;
-    EXPECT_EQ(run.endedAfterStep, c.endedAfter) << c.id;
-    if (c.sound) {
-      ASSERT_EQ(run.sounds.size(), 1u) << c.id;
-      EXPECT_TRUE(run.Sounded(plat::Cp949(c.sound), c.soundFrame)) << c.id;
-    } else {
-      EXPECT_TRUE(run.sounds.empty()) << c.id;
-    }
-    if (m_effect) m_effect->m_duration = 0;  // the next case starts alone
-    Step();
-  }
+  for (const CatalogueIdCase& c : kCases) ExpectCase(c, {40, 0, 330});
 }
 
 TEST_F(PictureEffectsTest, LaterIconsAreRandomSkillIconsAndVariantTwoAlwaysTheSameOne) {

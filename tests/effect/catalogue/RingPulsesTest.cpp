@@ -12,15 +12,7 @@
 
 namespace {
 
-struct IdCase {
-  int id;
-  int steps;
-  std::map<int, int> kinds;  // kind -> count after the steps
-  const char* sound;         // utf-8; null: none
-  int soundFrame;
-};
-
-const IdCase kCases[] = {
+const CatalogueIdCase kCases[] = {
     {200, 3, {{23, 1}}, nullptr, 0},
     {397, 3, {{23, 1}}, nullptr, 0},
     {679, 3, {{23, 1}}, nullptr, 0},
@@ -60,19 +52,7 @@ const IdCase kCases[] = {
 class RingPulsesTest : public CatalogueTest {};
 
 TEST_F(RingPulsesTest, EachIdSpawnsItsAurasAndSounds) {
-  for (const IdCase& c : kCases) {
-    const EffectRun run = Run(c.id, c.steps);
-    EXPECT_EQ(run.spawnedByKind, c.kinds) << c.id;
-    EXPECT_EQ(run.endedAfterStep, -1) << c.id;
-    if (c.sound) {
-      ASSERT_EQ(run.sounds.size(), 1u) << c.id;
-      EXPECT_TRUE(run.Sounded(plat::Cp949(c.sound), c.soundFrame)) << c.id;
-    } else {
-      EXPECT_TRUE(run.sounds.empty()) << c.id;
-    }
-    if (m_effect) m_effect->m_duration = 0;  // the next case starts alone
-    Step();
-  }
+  for (const CatalogueIdCase& c : kCases) ExpectCase(c);
 }
 
 TEST_F(RingPulsesTest, TheSoulCastSoundsAgainHigherOnFrame145AndFlashesLiveTheirLives) {

@@ -26,9 +26,7 @@ void UIGuildListPageWnd::CreateList(int page, int visibleRows) {
   SendCurModeMsg(MM_REQ_GUILD_INFO, page);
   m_visibleRows = visibleRows;
   m_scrollPos = 0, m_selected = 0, m_canScroll = false;
-  m_scrollBar = new UIScrollBar();
-  m_scrollBar->Init(m_w - 15, 63, 1, m_h - 87);
-  AddChild(m_scrollBar);
+  m_scrollBar = AddListScrollBar();
 }
 
 UIStaticText* UIGuildListPageWnd::AddLabel(int w, int h) {
@@ -59,16 +57,12 @@ void UIGuildListPageWnd::OnLBtnDown(int x, int y) {
     const int entry = m_scrollPos + (y - 65) / kRowHeight;
     if (entry < Count()) index = entry;
   }
-  if (index != m_selected) {
-    m_selected = index;
-    Invalidate();
-  }
+  SelectRow(m_selected, index);
 }
 
 void UIGuildListPageWnd::OnWheel(int delta) {
   if (!m_canScroll) return;
-  const int step = std::min(m_visibleRows - 1, 3);
-  SendMsg(this, UM_SCROLL, delta < 0 ? step : -step, 0, 0, 0);
+  SendMsg(this, UM_SCROLL, WheelScrollRows(delta, m_visibleRows), 0, 0, 0);
 }
 
 void UIGuildListPageWnd::DrawGrid(int frameHeight, const std::vector<std::pair<int, int>>& cells,
@@ -82,16 +76,11 @@ void UIGuildListPageWnd::DrawGrid(int frameHeight, const std::vector<std::pair<i
 
 intptr_t UIGuildListPageWnd::SendMsg(UIWindow* sender, int message, intptr_t v1, intptr_t v2, intptr_t v3,
                                      intptr_t v4) {
+  if (int rows = 0; ListScrollRows(message, v1, m_visibleRows, rows)) return Scroll(rows);
   switch (message) {
     case UM_COMMAND:
       if (v1 == ID_CLOSE) return UIGuildTabWnd::SendMsg(sender, message, v1, v2, v3, v4);
       return 0;
-    case UM_SCROLL:
-      return Scroll(static_cast<int>(v1));
-    case UM_SCROLL_PAGEUP:
-      return Scroll(-(m_visibleRows - 1));
-    case UM_SCROLL_PAGEDOWN:
-      return Scroll(m_visibleRows - 1);
     default:
       return UIGuildTabWnd::SendMsg(sender, message, v1, v2, v3, v4);
   }

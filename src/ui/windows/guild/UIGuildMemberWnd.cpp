@@ -112,28 +112,14 @@ void UIGuildMemberWnd::OnCreate(int, int) {
     for (int i = 0; i < kRows; ++i)
       m_positionButton[i] = AddLetteredButton(this, BasicUIPicture("txtbox_btn_"), 142,
                                               kFirstRowY + kRowPitch * i, kPositionButton);
-  m_scrollBar = new UIScrollBar();
-  m_scrollBar->Init(m_w - 15, 63, 1, m_h - 87);
-  AddChild(m_scrollBar);
-  m_okButton = AddBitmapButton(this, UIPicture("btn_ok"), kParked, kParked, kOkId);
-  PlaceOkButton();
-  SetDefaultCommands(kOkId, GetDefaultCommand2());
+  m_scrollBar = AddListScrollBar();
+  AddOkButton();
   UpdateScrollBar();
 }
 
-void UIGuildMemberWnd::PlaceOkButton() {
-  if (!m_okButton) return;
-  if (g_guildInfo.m_isMaster && !m_pendingPositions.empty())
-    m_okButton->Move(m_w - 61, m_h - 23);
-  else
-    m_okButton->Move(kParked, kParked);
-}
+int UIGuildMemberWnd::RowCount() const { return static_cast<int>(m_members.size()); }
 
-void UIGuildMemberWnd::UpdateScrollBar() {
-  if (!m_scrollBar) return;
-  const int total = (static_cast<int>(m_members.size()) + m_perRow - 1) / m_perRow;
-  m_canScroll = FitListScrollBar(*m_scrollBar, total, m_visibleRows, m_scrollPos) ? 1 : 0;
-}
+bool UIGuildMemberWnd::HasPending() const { return !m_pendingPositions.empty(); }
 
 bool UIGuildMemberWnd::GetMemberAt(int index, GuildMemberInfo& member) const {
   if (index < 0 || index >= static_cast<int>(m_members.size())) return false;
@@ -226,38 +212,12 @@ void UIGuildMemberWnd::OnDraw() {
 
 void UIGuildMemberWnd::OnLBtnDown(int x, int y) {
   UIGuildTabWnd::OnLBtnDown(x, y);
-  const int hit = HitTestRow(x, y);
-  if (hit != m_selected) {
-    m_selected = hit;
-    Invalidate();
-  }
+  SelectRow(m_selected, HitTestRow(x, y));
 }
 
-void UIGuildMemberWnd::OnRBtnDown(int x, int y) {
-  const int hit = HitTestRow(x, y);
-  if (hit != m_selected) {
-    m_selected = hit;
-    Invalidate();
-  }
-}
+void UIGuildMemberWnd::OnRBtnDown(int x, int y) { SelectRow(m_selected, HitTestRow(x, y)); }
 
 void UIGuildMemberWnd::OnRBtnUp(int, int) { SendMsg(this, UM_GUILD_OPENPOPUP, 0, 0, 0, 0); }
-
-void UIGuildMemberWnd::OnWheel(int delta) {
-  if (m_canScroll != 1) return;
-  const int step = std::min(m_visibleRows - 1, 3);
-  SendMsg(m_scrollBar, UM_SCROLL, delta >= 0 ? -step : step, 0, 0, 0);
-}
-
-int UIGuildMemberWnd::Scroll(int rows) {
-  const int before = m_scrollPos;
-  m_scrollPos += rows;
-  if (m_scrollPos != before) {
-    UpdateScrollBar();
-    Invalidate();
-  }
-  return m_scrollPos - before;
-}
 
 void UIGuildMemberWnd::OpenPositionList(UIWindow* sender) {
   int row = -1;
@@ -353,6 +313,7 @@ void UIGuildMemberWnd::MenuChosen(int index) {
 
 intptr_t UIGuildMemberWnd::SendMsg(UIWindow* sender, int message, intptr_t v1, intptr_t v2, intptr_t v3,
                                    intptr_t v4) {
+  if (int rows = 0; ListScrollRows(message, v1, m_visibleRows, rows)) return Scroll(rows);
   switch (message) {
     case UM_COMMAND:
       if (v1 == kOkId) {
@@ -364,12 +325,6 @@ intptr_t UIGuildMemberWnd::SendMsg(UIWindow* sender, int message, intptr_t v1, i
         return 0;
       }
       return UIGuildTabWnd::SendMsg(sender, message, v1, v2, v3, v4);
-    case UM_SCROLL:
-      return Scroll(static_cast<int>(v1));
-    case UM_SCROLL_PAGEUP:
-      return Scroll(-(m_visibleRows - 1));
-    case UM_SCROLL_PAGEDOWN:
-      return Scroll(m_visibleRows - 1);
     case UM_COMBOBOX_SELECTED:
       ChoosePosition(static_cast<int32_t>(v1));
       return 0;

@@ -11,10 +11,9 @@
 #include <vector>
 
 class UIBitmapButton;
-class UIScrollBar;
 class UIStaticText;
 
-class UIGuildMemberWnd : public UIGuildTabWnd {
+class UIGuildMemberWnd : public UIGuildEditPageWnd {
  public:
   enum : int { kPositionButton = 207, UM_GUILD_OPENPOPUP = UIGuildInfoWnd::UM_GUILD_OPENPOPUP };
   enum : int { kMenuInvite = 5, kMenuExpel = 16, kMenuLeave = 17, kMenuInfo = 18 };
@@ -27,32 +26,29 @@ class UIGuildMemberWnd : public UIGuildTabWnd {
   void OnLBtnDown(int x, int y) override;
   void OnRBtnDown(int x, int y) override;
   void OnRBtnUp(int x, int y) override;
-  void OnWheel(int delta) override;
   intptr_t SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2, intptr_t val3,
                    intptr_t val4) override;
   int GetTabIndex() const override { return 1; }
 
   // The member index under a page point; -1 outside the rows or past the list.
   int HitTestRow(int x, int y) const;
-  void UpdateScrollBar();
   // A copy of the member at a list index; false when the list is shorter.
   bool GetMemberAt(int index, GuildMemberInfo& member) const;
   // The job's name as the table shows it: on some services a male or female title.
   static const char* JobText(int32_t job, int32_t sex);
 
-  int GetSelected() const { return m_selected; }
-  int GetScrollPos() const { return m_scrollPos; }
   bool CanScroll() const { return m_canScroll != 0; }
   const std::vector<GuildMenuEntry>& GetMenuEntries() const { return m_menuEntries; }
   const std::map<uint32_t, GuildMemberPositionEdit>& GetPendingPositions() const {
     return m_pendingPositions;
   }
   UIBitmapButton* GetPositionButton(int row) const { return m_positionButton[row]; }
-  UIBitmapButton* GetOkButton() const { return m_okButton; }
+
+ protected:
+  int RowCount() const override;
+  bool HasPending() const override;
 
  private:
-  int Scroll(int rows);
-  void PlaceOkButton();
   void OpenPositionList(UIWindow* sender);
   void ChoosePosition(int32_t positionId);
   void SendPositions();
@@ -65,10 +61,7 @@ class UIGuildMemberWnd : public UIGuildTabWnd {
   UIStaticText* m_titleLabel[kRows] = {};
   UIStaticText* m_jobLabel[kRows] = {};
   UIBitmapButton* m_positionButton[kRows] = {};  // children, the master's only
-  UIScrollBar* m_scrollBar = nullptr;            // child
-  UIBitmapButton* m_okButton = nullptr;          // child
   std::vector<GuildMenuEntry> m_menuEntries;
-  int32_t m_scrollPos = 0, m_selected = -1, m_perRow = 1, m_visibleRows = kRows, m_canScroll = 0;
   std::vector<GuildMemberInfo> m_members;
   std::map<uint32_t, GuildMemberPositionEdit> m_pendingPositions;
 };

@@ -93,9 +93,7 @@ void UIGuildPositionWnd::OnCreate(int, int) {
   g_guildInfo.m_positionListRequested = 1;
   SendCurModeMsg(MM_REQ_GUILD_INFO, 2);
   m_scrollPos = 0, m_selected = 0, m_perRow = 1, m_visibleRows = kRows, m_canScroll = 0;
-  m_scrollBar = new UIScrollBar();
-  m_scrollBar->Init(m_w - 15, 63, 1, m_h - 87);
-  AddChild(m_scrollBar);
+  m_scrollBar = AddListScrollBar();
   if (g_guildInfo.m_isMaster) {
     for (int i = 0; i < kRows; ++i) m_inviteBox[i] = AddBox(this);
     for (int i = 0; i < kRows; ++i) m_punishBox[i] = AddBox(this);
@@ -105,25 +103,13 @@ void UIGuildPositionWnd::OnCreate(int, int) {
     for (int i = 0; i < kRows; ++i) m_titleLabel[i] = AddLabel(this, 138);
     for (int i = 0; i < kRows; ++i) m_taxLabel[i] = AddLabel(this, 26);
   }
-  m_okButton = AddBitmapButton(this, UIPicture("btn_ok"), kParked, kParked, kOkId);
-  PlaceOkButton();
-  SetDefaultCommands(kOkId, GetDefaultCommand2());
+  AddOkButton();
   UpdateScrollBar();
 }
 
-void UIGuildPositionWnd::PlaceOkButton() {
-  if (!m_okButton) return;
-  if (g_guildInfo.m_isMaster && !m_pendingInfos.empty())
-    m_okButton->Move(m_w - 61, m_h - 23);
-  else
-    m_okButton->Move(kParked, kParked);
-}
+int UIGuildPositionWnd::RowCount() const { return static_cast<int>(m_positions.size()); }
 
-void UIGuildPositionWnd::UpdateScrollBar() {
-  if (!m_scrollBar) return;
-  const int total = (static_cast<int>(m_positions.size()) + m_perRow - 1) / m_perRow;
-  m_canScroll = FitListScrollBar(*m_scrollBar, total, m_visibleRows, m_scrollPos) ? 1 : 0;
-}
+bool UIGuildPositionWnd::HasPending() const { return !m_pendingInfos.empty(); }
 
 const GuildPositionInfo& UIGuildPositionWnd::GetPositionAt(int index, bool& found) const {
   static const GuildPositionInfo kEmpty;
@@ -193,34 +179,12 @@ void UIGuildPositionWnd::OnDraw() {
   }
 }
 
-void UIGuildPositionWnd::Select(int index) {
-  if (index == m_selected) return;
-  m_selected = index;
-  Invalidate();
-}
-
 void UIGuildPositionWnd::OnLBtnDown(int x, int y) {
   UIGuildTabWnd::OnLBtnDown(x, y);
-  Select(HitTestRow(x, y));
+  SelectRow(m_selected, HitTestRow(x, y));
 }
 
-void UIGuildPositionWnd::OnRBtnDown(int x, int y) { Select(HitTestRow(x, y)); }
-
-void UIGuildPositionWnd::OnWheel(int delta) {
-  if (m_canScroll != 1) return;
-  const int step = std::min(m_visibleRows - 1, 3);
-  SendMsg(m_scrollBar, UM_SCROLL, delta >= 0 ? -step : step, 0, 0, 0);
-}
-
-int UIGuildPositionWnd::Scroll(int rows) {
-  const int before = m_scrollPos;
-  m_scrollPos += rows;
-  if (m_scrollPos != before) {
-    UpdateScrollBar();
-    Invalidate();
-  }
-  return m_scrollPos - before;
-}
+void UIGuildPositionWnd::OnRBtnDown(int x, int y) { SelectRow(m_selected, HitTestRow(x, y)); }
 
 void UIGuildPositionWnd::ChangeRight(UIWindow* box, int state) {
   if (!m_inviteBox[0] || !m_punishBox[0]) return;
@@ -262,12 +226,13 @@ void UIGuildPositionWnd::SendInfos() {
   g_guildInfo.m_pendingPositions = m_pendingInfos;
   SendCurModeMsg(MM_REQ_GUILD_POSITION_INFO);
   m_pendingInfos.clear();
-  if (m_okButton) m_okButton->Move(kParked, kParked);
+  PlaceOkButton();
   InvalidateAll();
 }
 
 intptr_t UIGuildPositionWnd::SendMsg(UIWindow* sender, int message, intptr_t v1, intptr_t v2, intptr_t v3,
                                      intptr_t v4) {
+  if (int rows = 0; ListScrollRows(message, v1, m_visibleRows, rows)) return Scroll(rows);
   switch (message) {
     case UM_COMMAND:
       switch (v1) {
@@ -286,12 +251,6 @@ intptr_t UIGuildPositionWnd::SendMsg(UIWindow* sender, int message, intptr_t v1,
         default:
           return UIGuildTabWnd::SendMsg(sender, message, v1, v2, v3, v4);
       }
-    case UM_SCROLL:
-      return Scroll(static_cast<int>(v1));
-    case UM_SCROLL_PAGEUP:
-      return Scroll(-(m_visibleRows - 1));
-    case UM_SCROLL_PAGEDOWN:
-      return Scroll(m_visibleRows - 1);
     case UM_REFRESH:
       m_positions.assign(g_guildInfo.m_positions.begin(), g_guildInfo.m_positions.end());
       InvalidateAll();

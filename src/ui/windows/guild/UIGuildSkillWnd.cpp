@@ -3,7 +3,6 @@
 #include "ui/windows/guild/UIGuildSkillWnd.h"
 
 #include "app/ClientInfo.h"
-#include "app/Mouse.h"
 #include "app/MsgIds.h"
 #include "app/MsgStr.h"
 #include "session/GuildInfo.h"
@@ -27,14 +26,12 @@ constexpr int kTop = 41, kPassiveMsg = 286, kDescribeMsg = 322;
 
 }  // namespace
 
-void UIGuildSkillWnd::OnCreate(int w, int h) {
+void UIGuildSkillWnd::OnCreate(int, int h) {
   CreateTabBar();
   if (g_guildInfo.m_masterName.empty()) SendCurModeMsg(MM_REQ_GUILD_INFO, 0);
   g_guildInfo.m_requestedPages[3] = 1;
   SendCurModeMsg(MM_REQ_GUILD_INFO, 3);
-  m_scrollBar = new UIScrollBar();
-  m_scrollBar->Init(w - 15, 63, 1, h - 87);
-  AddChild(m_scrollBar);
+  m_scrollBar = AddListScrollBar();
   m_visibleRows = std::min((h - 62) / kRowHeight, static_cast<int>(kRows));
   for (int i = 0; i < kRows; ++i)
     m_skillUp[i] =
@@ -91,28 +88,17 @@ int UIGuildSkillWnd::HitTestRow(int x, int y) const {
 }
 
 void UIGuildSkillWnd::OnLBtnDown(int x, int y) {
-  const int index = HitTestRow(x, y);
-  if (index != m_selected) {
-    m_selected = index;
-    Invalidate();
-  }
+  SelectRow(m_selected, HitTestRow(x, y));
   UIGuildTabWnd::OnLBtnDown(x, y);
 }
 
-void UIGuildSkillWnd::OnRBtnDown(int x, int y) {
-  const int index = HitTestRow(x, y);
-  if (index != m_selected) {
-    m_selected = index;
-    Invalidate();
-  }
-}
+void UIGuildSkillWnd::OnRBtnDown(int x, int y) { SelectRow(m_selected, HitTestRow(x, y)); }
 
 void UIGuildSkillWnd::OnRBtnUp(int, int) { SendMsg(this, UM_GUILD_OPENPOPUP, 0, 0, 0, 0); }
 
 void UIGuildSkillWnd::OnWheel(int delta) {
   if (!m_canScroll) return;
-  const int step = std::min(m_visibleRows - 1, 3);
-  SendMsg(this, UM_SCROLL, delta < 0 ? step : -step, 0, 0, 0);
+  SendMsg(this, UM_SCROLL, WheelScrollRows(delta, m_visibleRows), 0, 0, 0);
 }
 
 void UIGuildSkillWnd::OnDraw() {
@@ -157,21 +143,13 @@ void UIGuildSkillWnd::OpenMenu() {
   const SkillInfo* skill = SkillAt(m_selected);
   if (skill && skill->m_isValid) m_menuEntries.push_back({MsgStr(kDescribeMsg), kMenuDescribe});
   if (m_menuEntries.empty()) return;
-  UIWindow* menu = g_windowMgr.MakeWindow(WID_POPUP_MENU);
-  if (!menu) return;
-  for (const GuildMenuEntry& e : m_menuEntries)
-    menu->SendMsg(this, UM_MENU_ADDITEM, reinterpret_cast<intptr_t>(e.text.c_str()), 0, 0, 0);
-  menu->SendMsg(this, UM_MENU_SETOWNER, WID_GUILD_SKILL, 0, 0, 0);
-  menu->SendMsg(this, UM_MENU_LAYOUT, 0, 0, 0, 0);
-  const int x =
-      std::clamp(g_mouse.GetX() + 1, 1, std::max(1, g_windowMgr.GetRendererWidth() - menu->GetWidth()));
-  const int y =
-      std::clamp(g_mouse.GetY() + 1, 1, std::max(1, g_windowMgr.GetRendererHeight() - menu->GetHeight()));
-  menu->Move(x, y);
+  OpenPopupMenuAtMouse(this, WID_GUILD_SKILL, static_cast<int>(m_menuEntries.size()),
+                       [this](int i) { return m_menuEntries[static_cast<size_t>(i)].text.c_str(); });
 }
 
 intptr_t UIGuildSkillWnd::SendMsg(UIWindow* sender, int message, intptr_t v1, intptr_t v2, intptr_t v3,
                                   intptr_t v4) {
+  if (int rows = 0; ListScrollRows(message, v1, m_visibleRows, rows)) return Scroll(rows);
   switch (message) {
     case UM_COMMAND: {
       if (v1 == kUse) {
@@ -189,12 +167,6 @@ intptr_t UIGuildSkillWnd::SendMsg(UIWindow* sender, int message, intptr_t v1, in
       }
       return UIGuildTabWnd::SendMsg(sender, message, v1, v2, v3, v4);
     }
-    case UM_SCROLL:
-      return Scroll(static_cast<int>(v1));
-    case UM_SCROLL_PAGEUP:
-      return Scroll(-(m_visibleRows - 1));
-    case UM_SCROLL_PAGEDOWN:
-      return Scroll(m_visibleRows - 1);
     case UM_REFRESHITEM:
       Rebuild();
       return 0;

@@ -6,6 +6,8 @@
 #include "app/MsgStr.h"
 #include "session/GuildInfo.h"
 #include "ui/SkinMgr.h"
+#include "ui/UIButtons.h"
+#include "ui/UIScrollBar.h"
 #include "ui/UIStaticText.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/UIWndInfo.h"
@@ -15,7 +17,7 @@
 
 namespace {
 
-constexpr int kFirstTabMsg = 340;
+constexpr int kFirstTabMsg = 340, kParked = -200;
 // The menu mask bit each tab needs (0: none); the relation page cannot be chosen from the strip.
 constexpr int32_t kTabBits[7] = {0, 0x01, 0x02, 0, 0x10, 0x80, -1};
 
@@ -44,6 +46,54 @@ void UIGuildTabWnd::CreateTabBar() {
     m_tabLabel[i] = label;
   }
   AddTitleButton(this, "close", m_w - 14, 3, ID_CLOSE, "Alt+G");
+}
+
+UIScrollBar* UIGuildTabWnd::AddListScrollBar() {
+  auto* bar = new UIScrollBar();
+  bar->Init(m_w - 15, 63, 1, m_h - 87);
+  AddChild(bar);
+  return bar;
+}
+
+void UIGuildTabWnd::SelectRow(int& selected, int index) {
+  if (index == selected) return;
+  selected = index;
+  Invalidate();
+}
+
+void UIGuildEditPageWnd::AddOkButton() {
+  m_okButton = AddBitmapButton(this, UIPicture("btn_ok"), kParked, kParked, ID_OK);
+  PlaceOkButton();
+  SetDefaultCommands(ID_OK, GetDefaultCommand2());
+}
+
+void UIGuildEditPageWnd::PlaceOkButton() {
+  if (!m_okButton) return;
+  if (g_guildInfo.m_isMaster && HasPending())
+    m_okButton->Move(m_w - 61, m_h - 23);
+  else
+    m_okButton->Move(kParked, kParked);
+}
+
+void UIGuildEditPageWnd::UpdateScrollBar() {
+  if (!m_scrollBar) return;
+  const int total = (RowCount() + m_perRow - 1) / m_perRow;
+  m_canScroll = FitListScrollBar(*m_scrollBar, total, m_visibleRows, m_scrollPos) ? 1 : 0;
+}
+
+void UIGuildEditPageWnd::OnWheel(int delta) {
+  if (m_canScroll != 1) return;
+  SendMsg(m_scrollBar, UM_SCROLL, WheelScrollRows(delta, m_visibleRows), 0, 0, 0);
+}
+
+int UIGuildEditPageWnd::Scroll(int rows) {
+  const int before = m_scrollPos;
+  m_scrollPos += rows;
+  if (m_scrollPos != before) {
+    UpdateScrollBar();
+    Invalidate();
+  }
+  return m_scrollPos - before;
 }
 
 void UIGuildTabWnd::OnDraw() {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class UIBitmapButton;
+class UIScrollBar;
 class UIStaticText;
 struct UIWndInfo;
 
@@ -30,7 +32,38 @@ class UIGuildTabWnd : public UIFrameWnd {
 
  protected:
   void CreateTabBar();
+  // A list page's scroll bar along its right side, added as a child.
+  UIScrollBar* AddListScrollBar();
+  // The row a click chose (-1 none); the page redraws when it changes.
+  void SelectRow(int& selected, int index);
 
   UIWndInfo* m_wndInfo = nullptr;  // the window manager's record
   UIStaticText* m_tabLabel[kTabCount] = {};
+};
+
+// A page of rows the master edits (the members' positions, the positions' rights): the list's scroll bar and
+// chosen row, and the OK button that shows while changes wait to be sent.
+class UIGuildEditPageWnd : public UIGuildTabWnd {
+ public:
+  void OnWheel(int delta) override;
+  void UpdateScrollBar();
+
+  int GetSelected() const { return m_selected; }
+  int GetScrollPos() const { return m_scrollPos; }
+  UIBitmapButton* GetOkButton() const { return m_okButton; }
+
+ protected:
+  // How many entries the page lists.
+  virtual int RowCount() const = 0;
+  // Whether changes wait to be sent.
+  virtual bool HasPending() const = 0;
+  // The OK button, the page's default command, placed as the changes ask.
+  void AddOkButton();
+  // The OK button in the bottom right corner for the master while changes wait; parked otherwise.
+  void PlaceOkButton();
+  int Scroll(int rows);
+
+  UIScrollBar* m_scrollBar = nullptr;    // child
+  UIBitmapButton* m_okButton = nullptr;  // child
+  int32_t m_scrollPos = 0, m_selected = -1, m_perRow = 1, m_visibleRows = 1, m_canScroll = 0;
 };

@@ -279,8 +279,7 @@ void UIMessengerGroupWnd::OnRBtnUp(int x, int y) {
 
 void UIMessengerGroupWnd::OnWheel(int delta) {
   if (!m_scrollable) return;
-  const int step = std::min(m_visibleRows - 1, 3);
-  SendMsg(this, UM_SCROLL, delta < 0 ? step : -step, 0, 0, 0);
+  SendMsg(this, UM_SCROLL, WheelScrollRows(delta, m_visibleRows), 0, 0, 0);
 }
 
 void UIMessengerGroupWnd::StoreInfo() {
@@ -484,6 +483,7 @@ void UIMessengerGroupWnd::OnDraw() {
 
 intptr_t UIMessengerGroupWnd::SendMsg(UIWindow* sender, int message, intptr_t v1, intptr_t v2, intptr_t v3,
                                       intptr_t v4) {
+  if (int rows = 0; ListScrollRows(message, v1, m_visibleRows, rows)) return Scroll(rows);
   switch (message) {
     case UM_SETWNDINFO:
       m_record = reinterpret_cast<UIWndInfo*>(v1);
@@ -499,12 +499,6 @@ intptr_t UIMessengerGroupWnd::SendMsg(UIWindow* sender, int message, intptr_t v1
     case UM_RESIZE:
       if (v1 == UIResizeGrip::kBottomRight) Resize7(static_cast<int>(v2), static_cast<int>(v3));
       return 0;
-    case UM_SCROLL:
-      return Scroll(static_cast<int>(v1));
-    case UM_SCROLL_PAGEUP:
-      return Scroll(-(m_visibleRows - 1));
-    case UM_SCROLL_PAGEDOWN:
-      return Scroll(m_visibleRows - 1);
     case UM_MENU_SELECTED:
       MenuChosen(static_cast<int>(v1));
       return 0;
