@@ -356,6 +356,7 @@ void BM_EveryEffectIdOn100Actors(benchmark::State& state) {
   }
   double peakMs = 0, allocsPerFrame = 0;
   size_t heapBefore = 0, heapAfter = 0, effectsAtPeak = 0;
+  int peakFrame = 0;
   for (auto _ : state) {
     CWorld world;
     CView view(&world);
@@ -380,7 +381,7 @@ void BM_EveryEffectIdOn100Actors(benchmark::State& state) {
       for (const auto& object : world.GetObjects()) object->Render(view.m_viewMatrix);
       const double ms = CpuMs() - start;
       if (frame > 0) allocs += g_allocations.load() - before;
-      if (ms > peakMs) peakMs = ms, effectsAtPeak = world.GetObjects().size();
+      if (ms > peakMs) peakMs = ms, effectsAtPeak = world.GetObjects().size(), peakFrame = frame;
       state.PauseTiming();
       g_renderer->ClearRenderLists();
       state.ResumeTiming();
@@ -393,6 +394,7 @@ void BM_EveryEffectIdOn100Actors(benchmark::State& state) {
   }
   state.counters["peak_frame_ms"] = peakMs;
   state.counters["objects_at_peak"] = static_cast<double>(effectsAtPeak);
+  state.counters["peak_frame"] = peakFrame;
   state.counters["allocs_per_frame"] = allocsPerFrame;
   state.counters["heap_before_kb"] = static_cast<double>(heapBefore) / 1024;
   state.counters["heap_after_kb"] = static_cast<double>(heapAfter) / 1024;

@@ -46,7 +46,7 @@ void Check(const std::string& bytes) {
   for (int f = 0; f < 200; ++f) {
     effect->m_frame = f;
     if (!effect->UpdateAniClip(0, -80, 0)) break;
-    for (int i = 0; i < CEffect::kMaxAniLayers; ++i)
+    for (int i = 0; i < effect->m_aniLayerCount; ++i)
       if (effect->m_aniLayerShown[i]) BuildAniClipQuad(effect->m_aniLayerState[i], place, quad);
   }
   effect->RewindAniClip();

@@ -4,6 +4,7 @@
 
 #include "app/ErrorMsg.h"
 #include "effect/EffectDuration.h"
+#include "effect/RecycledBlocks.h"
 #include "effect/catalogue/EffectSetups.h"
 #include "effect/primitives/EffectPrimitive.h"
 #include "platform/Rand.h"
@@ -18,6 +19,7 @@
 #include <bitset>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 extern int g_frameTicks;
 int32_t& g_isReducedEffect = g_session.m_isReducedEffect;
@@ -64,7 +66,80 @@ bool FirstTime(int id) {
   return true;
 }
 
+// The layer arrays come in three sizes: most clips have a few layers.
+constexpr int kLayerClasses[] = {8, 32, CEffect::kMaxAniLayers};
+constexpr size_t kLayerEntryBytes = sizeof(StrKey) + sizeof(int32_t) + sizeof(uint8_t);
+static_assert(alignof(StrKey) >= alignof(int32_t) && sizeof(StrKey) % alignof(int32_t) == 0);
+
+int LayerClass(int capacity) {
+  int c = 0;
+  while (kLayerClasses[c] < capacity) ++c;
+  return c;
+}
+
+// Never destroyed: effects may end while static objects are torn down at exit.
+RecycledBlocks& LayerBlocks(int layerClass) {
+  static RecycledBlocks* const pools[] = {new RecycledBlocks(kLayerClasses[0] * kLayerEntryBytes),
+                                          new RecycledBlocks(kLayerClasses[1] * kLayerEntryBytes),
+                                          new RecycledBlocks(kLayerClasses[2] * kLayerEntryBytes)};
+  return *pools[layerClass];
+}
+
+RecycledBlocks& EffectBlocks() {
+  static RecycledBlocks* const pool = new RecycledBlocks(sizeof(CEffect));
+  return *pool;
+}
+
 }  // namespace
+
+void* CEffect::operator new(size_t size) {
+  return size == sizeof(CEffect) ? EffectBlocks().Take() : ::operator new(size);
+}
+
+void CEffect::operator delete(void* block, size_t size) noexcept {
+  if (size == sizeof(CEffect))
+    EffectBlocks().Give(block);
+  else
+    ::operator delete(block);
+}
+
+void ReleaseSpareEffectBlocks() {
+  EffectBlocks().Release();
+  for (int c = 0; c < static_cast<int>(std::size(kLayerClasses)); ++c) LayerBlocks(c).Release();
+  CEffectPrimitive::ReleaseSpareBlocks();
+}
+
+void CEffect::ReserveAniLayers(int count) {
+  count = std::min(count, kMaxAniLayers);
+  if (count <= m_aniLayerCapacity) return;
+  const int cls = LayerClass(count);
+  const int capacity = kLayerClasses[cls];
+  void* block = LayerBlocks(cls).Take();
+  auto* state = static_cast<StrKey*>(block);
+  auto* keyIndex = reinterpret_cast<int32_t*>(state + capacity);
+  auto* shown = reinterpret_cast<uint8_t*>(keyIndex + capacity);
+  std::uninitialized_value_construct_n(state, capacity);
+  std::uninitialized_value_construct_n(keyIndex, capacity);
+  std::uninitialized_value_construct_n(shown, capacity);
+  if (m_aniLayerCapacity > 0) {
+    std::copy_n(m_aniLayerState, m_aniLayerCapacity, state);
+    std::copy_n(m_aniKeyIndex, m_aniLayerCapacity, keyIndex);
+    std::copy_n(m_aniLayerShown, m_aniLayerCapacity, shown);
+  }
+  FreeAniLayers();
+  m_aniLayerState = state;
+  m_aniKeyIndex = keyIndex;
+  m_aniLayerShown = shown;
+  m_aniLayerCapacity = capacity;
+}
+
+void CEffect::FreeAniLayers() {
+  if (m_aniLayerCapacity > 0) LayerBlocks(LayerClass(m_aniLayerCapacity)).Give(m_aniLayerState);
+  m_aniLayerState = nullptr;
+  m_aniKeyIndex = nullptr;
+  m_aniLayerShown = nullptr;
+  m_aniLayerCapacity = 0;
+}
 
 CEffect::~CEffect() {
   std::vector<CEffectPrimitive*> prims;
@@ -75,6 +150,7 @@ CEffect::~CEffect() {
     owner->SendMsg(this, AM_EFFECT_DONE, 0, 0, 0);
   }
   ReleaseAniClip();
+  FreeAniLayers();
 }
 
 void CEffect::Init(CEffectHolder* owner, int id, float x, float y, float z) {
@@ -116,6 +192,7 @@ void CEffect::SetAniClip(const char* name) {
 void CEffect::ReleaseAniClip() {
   if (m_aniRes) m_aniRes->Unlock();
   m_aniRes = nullptr;
+  m_aniLayerCount = 0;
 }
 
 bool CEffect::OnProcess() {
@@ -235,8 +312,7 @@ CEffectPrimitive* CEffect::SpawnPrimitive(int primId, float x, float y, float z)
 
 void CEffect::Render(const C3dMatrix& view) {
   if (!m_aniRes) return;
-  const int layers = std::min<int>(m_aniRes->GetClipHeader().layerCount, kMaxAniLayers);
   // Layer 0 is the clip's frame of reference and never drawn.
-  for (int i = 1; i < layers; ++i)
+  for (int i = 1; i < m_aniLayerCount; ++i)
     if (m_aniLayerShown[i]) RenderAniClipLayer(i, m_aniLayerState[i], view);
 }

@@ -5,6 +5,7 @@
 #include "res/StrRes.h"
 #include "world/RenderObject.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -38,6 +39,9 @@ class CEffect : public CRenderObject {
 
   CEffect() = default;
   ~CEffect() override;
+  // Effects are made in recycled blocks: launching and ending them in a stream allocates nothing.
+  static void* operator new(size_t size);
+  static void operator delete(void* block, size_t size) noexcept;
 
   // Binds the effect to its owner; only the launcher calls it, before the
   // effect enters the world.
@@ -86,13 +90,17 @@ class CEffect : public CRenderObject {
   // The primitives spawned and still alive, in spawn order; not owned.
   std::vector<CEffectPrimitive*> m_primList;
 
-  // ".str" playback (the clip is shared; the state is the effect's own).
+  // ".str" playback (the clip is shared; the state is the effect's own). The per-layer arrays hold
+  // m_aniLayerCount entries (the clip's layers, at most kMaxAniLayers); they are made when a clip is set,
+  // in a recycled block of m_aniLayerCapacity entries, and null while the effect has never had a clip.
   CStrRes* m_aniRes = nullptr;  // locked while held
-  StrKey m_aniLayerState[kMaxAniLayers] = {};
+  StrKey* m_aniLayerState = nullptr;
   int32_t m_aniLayersDone = 0;
   int32_t m_aniLayersToFinish = 0;
-  uint8_t m_aniLayerShown[kMaxAniLayers] = {};
-  int32_t m_aniKeyIndex[kMaxAniLayers] = {};
+  uint8_t* m_aniLayerShown = nullptr;
+  int32_t* m_aniKeyIndex = nullptr;
+  int32_t m_aniLayerCount = 0;
+  int32_t m_aniLayerCapacity = 0;
 
  private:
   // The id's setup code for this step (none while its code is not built).
@@ -101,7 +109,13 @@ class CEffect : public CRenderObject {
   int32_t LayersToFinish() const;
   void RewindLayers();
   void StepAniLayer(int layer);
+  // Room for the layer arrays of a clip of count layers; the states held so far are kept.
+  void ReserveAniLayers(int count);
+  void FreeAniLayers();
 };
+
+// Gives the spare blocks of ended effects and primitives back to the heap (when the world goes).
+void ReleaseSpareEffectBlocks();
 
 // The ".str" file of an effect id ("" for none), with "%d" still in it where
 // the id picks a variant; reduced: the reduced-effects variant where there is one.

@@ -78,14 +78,16 @@ void CEffect::SetAniClip(CStrRes* clip) {
   if (!clip) return;
   clip->Lock();
   m_aniRes = clip;
+  m_aniLayerCount = std::clamp<int32_t>(clip->GetClipHeader().layerCount, 0, kMaxAniLayers);
+  ReserveAniLayers(m_aniLayerCount);
   RewindLayers();
-  std::fill(std::begin(m_aniLayerShown), std::end(m_aniLayerShown), 0);
+  std::fill_n(m_aniLayerShown, m_aniLayerCapacity, 0);
 }
 
 void CEffect::RewindLayers() {
   m_aniLayersDone = 0;
   m_aniLayersToFinish = LayersToFinish();
-  std::fill(std::begin(m_aniKeyIndex), std::end(m_aniKeyIndex), 0);
+  std::fill_n(m_aniKeyIndex, m_aniLayerCapacity, 0);
 }
 
 void CEffect::RewindAniClip() {
@@ -101,8 +103,7 @@ bool CEffect::UpdateAniClip(float dx, float dy, float dz) {
     g_renderer->ProjectPoint(m_owner->m_pos, view->m_viewMatrix, &anchor);
     m_screenPos = {anchor.x + dx, anchor.y + dy, anchor.z + dz};
   }
-  const int layers = std::min<int>(m_aniRes->GetClipHeader().layerCount, kMaxAniLayers);
-  for (int i = 0; i < layers; ++i) StepAniLayer(i);
+  for (int i = 0; i < m_aniLayerCount; ++i) StepAniLayer(i);
   return true;
 }
 

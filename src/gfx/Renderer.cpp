@@ -281,6 +281,45 @@ void CRenderer::ClearRenderLists() {
   m_vertexCount = 0;
 }
 
+namespace {
+
+template <class T>
+void TrimPool(std::deque<T>& pool, size_t used, size_t start) {
+  const size_t keep = std::max(used, start);
+  if (pool.size() <= keep) return;
+  if (used > 0) {
+    pool.resize(keep);  // the records in use stay where they are
+    return;
+  }
+  std::deque<T> fresh(start);  // the map of a deque that was large goes too
+  pool.swap(fresh);
+}
+
+template <class T>
+void TrimList(std::vector<T>& list) {
+  if (!list.empty() || list.capacity() <= kListReserve) return;
+  std::vector<T> fresh;
+  fresh.reserve(kListReserve);
+  list.swap(fresh);
+}
+
+}  // namespace
+
+void CRenderer::ReleaseSpareMemory() {
+  TrimPool(m_triPool, m_triPos, kTriPoolStart);
+  TrimPool(m_quadPool, m_quadPos, kQuadPoolStart);
+  TrimPool(m_groundPool, m_groundPos, kGroundPoolStart);
+  TrimPool(m_trianglePool, m_trianglePos, 0);
+  for (auto* l : {&m_opaque, &m_groundPage, &m_lightMapPass, &m_custom, &m_alpha2D}) TrimList(*l);
+  for (auto* l : {&m_alphaDepth, &m_alpha, &m_additiveDepth, &m_additive, &m_additive2D}) TrimList(*l);
+  TrimList(m_ground);
+  TrimList(m_ground2);
+  if (m_vertexCount == 0 && m_vertexCapacity > kVertexPoolStart) {
+    m_vertexPool.reset(new ScreenVertex[kVertexPoolStart]);
+    m_vertexCapacity = kVertexPoolStart;
+  }
+}
+
 void CRenderer::SetTexture(CTexture* t) {
   unsigned id = t ? t->PrepareForDraw() : 0;
   if (t == m_curTexture0 && id == g_3dDevice.Gpu().BoundTextureId(0)) return;

@@ -174,6 +174,9 @@ class CRenderer {
   bool DrawScene();
   void FlushRenderLists();
   void ClearRenderLists();
+  // Gives back what the pools and lists grew beyond their starting sizes and do not hold now (when a map
+  // goes); a frame later takes only what it needs again.
+  void ReleaseSpareMemory();
   void Flip(bool wait);
   void SetTexture(CTexture* texture);
   void SetTexture2(CTexture* texture);

@@ -9,8 +9,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
+#include <iterator>
 #include <mutex>
+#include <unordered_map>
 
 namespace {
 
@@ -119,6 +120,7 @@ void CSpriteCache::RemovePage(std::unique_ptr<SpriteCachePage> page) {
 
 uint32_t CSpriteCache::Purge() {
   const uint32_t now = plat::TimeMs();
+  PurgeRgbaSpriteTextures();
   for (auto& pages : m_classes) {
     auto keep = pages.begin();
     for (auto& page : pages) {
@@ -181,28 +183,51 @@ void CTexture::UploadPaletteImage(int x, int y, int cellWidth, int cellHeight, c
 
 namespace {
 
-// Textures of RGBA sprite images, made on first draw and rebuilt when the
-// image's pixels change.
+// Textures of RGBA sprite images by image. An image's address says nothing about its picture: pixels
+// changed in place, or a new image where an unloaded one was, would show the old texture. So every entry
+// keeps the picture its texture was made from and is remade whenever the image shows another one.
+// Entries idle for the page idle time are dropped.
 struct RgbaTexture {
-  const uint32_t* pixels = nullptr;
-  size_t count = 0;
+  std::vector<uint32_t> pixels;
+  int16_t width = 0, height = 0;
+  uint32_t lastUse = 0;
   std::unique_ptr<CTexture> texture;
 };
-std::map<const SprImage*, RgbaTexture>& RgbaTextures() {
-  static std::map<const SprImage*, RgbaTexture> textures;
+struct RgbaTextures {
+  std::unordered_map<const SprImage*, RgbaTexture> entries;
+  uint32_t lastSweep = 0;
+};
+RgbaTextures& Rgba() {
+  static RgbaTextures textures;
   return textures;
+}
+
+void SweepRgbaTextures(uint32_t now) {
+  RgbaTextures& cache = Rgba();
+  cache.lastSweep = now;
+  for (auto it = cache.entries.begin(); it != cache.entries.end();)
+    it = IsIdle(now, it->second.lastUse, CSpriteCache::kPageIdleMs) ? cache.entries.erase(it) : std::next(it);
 }
 
 }  // namespace
 
+size_t GetRgbaSpriteTextureCount() { return Rgba().entries.size(); }
+
+void PurgeRgbaSpriteTextures() { SweepRgbaTextures(plat::TimeMs()); }
+
 CTexture* GetRgbaSpriteTexture(const SprImage* img, SpriteUV* uv) {
   if (img->rgba.empty() || img->width <= 0 || img->height <= 0) return nullptr;
-  RgbaTexture& t = RgbaTextures()[img];
-  if (!t.texture || t.pixels != img->rgba.data() || t.count != img->rgba.size()) {
+  RgbaTextures& cache = Rgba();
+  const uint32_t now = plat::TimeMs();
+  if (IsIdle(now, cache.lastSweep, CSpriteCache::kPageIdleMs)) SweepRgbaTextures(now);
+  RgbaTexture& t = cache.entries[img];
+  t.lastUse = now;
+  if (!t.texture || t.width != img->width || t.height != img->height || t.pixels != img->rgba) {
     t.texture.reset(
         CreateTextureFromPixels(img->width, img->height, img->rgba.data(), plat::kTexel8888, false));
-    t.pixels = img->rgba.data();
-    t.count = img->rgba.size();
+    t.pixels = img->rgba;
+    t.width = img->width;
+    t.height = img->height;
   }
   if (!t.texture) return nullptr;
   // The image part of the texture: the detail divisor may have made it

@@ -75,3 +75,6 @@ class CSpriteCache {
 // The texture of an RGBA sprite image (made on first use, remade when its pixels change) and the
 // coordinates of the image in it; null for an image without pixels.
 CTexture* GetRgbaSpriteTexture(const SprImage* image, SpriteUV* uv);
+// Drops the RGBA textures idle for CSpriteCache::kPageIdleMs (the sprite cache's purge does it too).
+void PurgeRgbaSpriteTextures();
+size_t GetRgbaSpriteTextureCount();

@@ -4,6 +4,7 @@
 
 #include "app/ErrorMsg.h"
 #include "app/Sound.h"
+#include "effect/Effect.h"
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
 #include "res/3dAttr.h"
@@ -34,6 +35,8 @@ CWorld::~CWorld() {
   m_modelThread.Join();
   m_modelTree.DeleteChildren();
   m_objectList.clear();
+  m_spareNodes.clear();
+  ReleaseSpareEffectBlocks();
   UnlockResources();
   m_models.clear();
   m_ground.reset();
@@ -247,7 +250,7 @@ void CWorld::Process() {
       m_actorList.erase(actor);
     }
     if (object == m_player) m_player = nullptr;
-    it = m_objectList.erase(it);
+    it = EraseObject(it);
   }
 }
 
@@ -273,7 +276,22 @@ void CWorld::CreatePlayer() {
   m_objectList.push_back(std::move(player));
 }
 
-void CWorld::AddObject(CGameObject* object) { m_objectList.emplace_back(object); }
+std::list<std::unique_ptr<CGameObject>>::iterator CWorld::EraseObject(
+    std::list<std::unique_ptr<CGameObject>>::iterator it) {
+  const auto next = std::next(it);
+  m_spareNodes.splice(m_spareNodes.end(), m_objectList, it);
+  it->reset();  // out of the list first: the object's destructor may add or remove objects
+  return next;
+}
+
+void CWorld::AddObject(CGameObject* object) {
+  if (m_spareNodes.empty()) {
+    m_objectList.emplace_back(object);
+    return;
+  }
+  m_spareNodes.front().reset(object);
+  m_objectList.splice(m_objectList.end(), m_spareNodes, m_spareNodes.begin());
+}
 void CWorld::AddActor(CGameActor* actor) {
   AddObject(actor);
   m_actorList.push_back(actor);
@@ -358,11 +376,15 @@ bool CWorld::RemoveSkillUnit(uint32_t id) {
 void CWorld::DeleteObject(CGameObject* object) {
   auto it = std::find_if(m_objectList.begin(), m_objectList.end(),
                          [&](const auto& o) { return o.get() == object; });
-  if (it != m_objectList.end()) m_objectList.erase(it);
+  if (it != m_objectList.end()) EraseObject(it);
 }
 
 void CWorld::ClearAll() {
   m_objectList.clear();
+  m_spareNodes.clear();
+  // What the objects of the map used goes back to the heap with them.
+  ReleaseSpareEffectBlocks();
+  if (g_renderer) g_renderer->ReleaseSpareMemory();
   m_player = nullptr;
   m_actorList.clear();
   m_actorIndex.clear();

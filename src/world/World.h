@@ -113,6 +113,11 @@ class CWorld {
   void UnlockResources();
 
   std::list<std::unique_ptr<CGameObject>> m_objectList;
+  // Nodes of objects that have ended, reused by the next objects added: effects come and go every frame.
+  std::list<std::unique_ptr<CGameObject>> m_spareNodes;
+  // Unlinks the entry (its node kept for reuse), then deletes its object; the entry after it.
+  std::list<std::unique_ptr<CGameObject>>::iterator EraseObject(
+      std::list<std::unique_ptr<CGameObject>>::iterator it);
   std::vector<CGameActor*> m_actorList;
   // The zone packets look actors up by account id many thousand times a frame: the last actor found under
   // each id, checked against its current id on every use (actors change their ids themselves), with the id

@@ -2,8 +2,11 @@
 #include "GfxFixture.h"
 #include "app/ClientInfo.h"
 #include "gfx/SpriteCache.h"
+#include "gfx/Texture.h"
 #include "res/SprRes.h"
 
+#include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -161,3 +164,37 @@ TEST_F(SpriteCacheTest, ServiceTenShrinksLargeCells) {
 }
 
 }  // namespace
+
+TEST_F(SpriteCacheTest, RgbaTexturesShowTheImagesPictureNotAnotherAtItsAddress) {
+  auto rgba = [](SprImage& img, uint32_t colour) {
+    img.width = img.height = 4;
+    img.rgba.assign(16, colour);
+  };
+  auto texel = [](SprImage& img) {
+    SpriteUV uv;
+    CTexture* t = GetRgbaSpriteTexture(&img, &uv);
+    return t ? t->GetTexel(1, 1) : 0u;
+  };
+  SprImage img;
+  rgba(img, 0xFFFF0000u);
+  const uint32_t red = texel(img);
+  // The same image with other pixels in the same buffer: an unloaded image's place taken by a new one.
+  rgba(img, 0xFF0000FFu);
+  const uint32_t blue = texel(img);
+  EXPECT_NE(blue, red);
+  std::unique_ptr<CTexture> fresh(CreateTextureFromPixels(4, 4, img.rgba.data(), plat::kTexel8888, false));
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(blue, fresh->GetTexel(1, 1));
+  // A new image object at the very same address.
+  img.~SprImage();
+  new (&img) SprImage;
+  rgba(img, 0xFFFF0000u);
+  EXPECT_EQ(texel(img), red);
+
+  // Entries idle for the page idle time go.
+  const size_t before = GetRgbaSpriteTextureCount();
+  EXPECT_GE(before, 1u);
+  clock.Advance(CSpriteCache::kPageIdleMs + 1);
+  g_renderer->PurgeSpriteCache();
+  EXPECT_EQ(GetRgbaSpriteTextureCount(), 0u);
+}

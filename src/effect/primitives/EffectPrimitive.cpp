@@ -4,6 +4,7 @@
 
 #include "app/ErrorMsg.h"
 #include "effect/Effect.h"
+#include "effect/RecycledBlocks.h"
 #include "effect/primitives/EffectAngles.h"
 #include "effect/primitives/PrimitiveKinds.h"
 #include "gfx/Texture.h"
@@ -40,7 +41,46 @@ bool FirstTime(int id) {
   return seen.insert(id).second;
 }
 
+// Never destroyed: primitives may end while static objects are torn down at exit.
+RecycledBlocks& PrimitiveBlocks() {
+  static RecycledBlocks* const pool = new RecycledBlocks(sizeof(CEffectPrimitive));
+  return *pool;
+}
+
+RecycledBlocks& TrailBlocks() {
+  static RecycledBlocks* const pool =
+      new RecycledBlocks(sizeof(TrailRecord) * static_cast<size_t>(CEffectPrimitive::kMaxTrail));
+  return *pool;
+}
+
 }  // namespace
+
+void* TakeTrailBlock(size_t bytes) {
+  return bytes == TrailBlocks().BlockSize() ? TrailBlocks().Take() : ::operator new(bytes);
+}
+
+void GiveTrailBlock(void* block, size_t bytes) noexcept {
+  if (bytes == TrailBlocks().BlockSize())
+    TrailBlocks().Give(block);
+  else
+    ::operator delete(block);
+}
+
+void* CEffectPrimitive::operator new(size_t size) {
+  return size == sizeof(CEffectPrimitive) ? PrimitiveBlocks().Take() : ::operator new(size);
+}
+
+void CEffectPrimitive::operator delete(void* block, size_t size) noexcept {
+  if (size == sizeof(CEffectPrimitive))
+    PrimitiveBlocks().Give(block);
+  else
+    ::operator delete(block);
+}
+
+void CEffectPrimitive::ReleaseSpareBlocks() {
+  PrimitiveBlocks().Release();
+  TrailBlocks().Release();
+}
 
 CEffectPrimitive::CEffectPrimitive() {
   m_matrix.MakeIdentity();
@@ -219,12 +259,13 @@ void CEffectPrimitive::PushTrail() {
 void CEffectPrimitive::SetTextureSlots(int count) {
   for (CTexture* t : m_texture)
     if (t) t->Unlock();
-  m_texture.assign(static_cast<size_t>(std::max(count, 0)), nullptr);
+  m_texture.resize(0);
+  m_texture.resize(static_cast<size_t>(std::max(count, 0)));
 }
 
 void CEffectPrimitive::LoadTexture(int slot, const char* name) {
   if (slot < 0 || !name) return;
-  if (static_cast<size_t>(slot) >= m_texture.size()) m_texture.resize(static_cast<size_t>(slot) + 1, nullptr);
+  if (static_cast<size_t>(slot) >= m_texture.size()) m_texture.resize(static_cast<size_t>(slot) + 1);
   CTexture*& entry = m_texture[static_cast<size_t>(slot)];
   CTexture* texture = g_textureMgr.GetTexture(name, false);
   texture->Lock();

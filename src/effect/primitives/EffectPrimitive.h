@@ -6,8 +6,10 @@
 #include "world/RenderObject.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -44,21 +46,26 @@ struct TrailRecord {
   uint32_t argb = 0;
 };
 
+// Blocks of trail records, recycled like the primitives themselves.
+void* TakeTrailBlock(size_t bytes);
+void GiveTrailBlock(void* block, size_t bytes) noexcept;
+
 // The records of a trail, made on first use: most kinds keep none, and fifty records in every primitive
 // made each one several kilobytes to clear, page in and free. Unmade records read as fresh ones.
 template <int N>
 class TrailRecords {
  public:
   TrailRecords() = default;
+  ~TrailRecords() { Free(); }
   TrailRecords(const TrailRecords& other) { *this = other; }
   TrailRecords& operator=(const TrailRecords& other) {
     if (this == &other) return *this;
     if (!other.m_records) {
-      m_records.reset();
+      Free();
       return *this;
     }
     Make();
-    std::copy(other.m_records.get(), other.m_records.get() + N, m_records.get());
+    std::copy(other.m_records, other.m_records + N, m_records);
     return *this;
   }
   TrailRecord& operator[](int index) {
@@ -72,10 +79,18 @@ class TrailRecords {
   bool IsMade() const { return m_records != nullptr; }
 
  private:
+  static_assert(std::is_trivially_destructible_v<TrailRecord>);
   void Make() {
-    if (!m_records) m_records = std::make_unique<TrailRecord[]>(N);
+    if (m_records) return;
+    auto* records = static_cast<TrailRecord*>(TakeTrailBlock(sizeof(TrailRecord) * N));
+    std::uninitialized_default_construct_n(records, N);
+    m_records = records;
   }
-  std::unique_ptr<TrailRecord[]> m_records;
+  void Free() {
+    if (m_records) GiveTrailBlock(m_records, sizeof(TrailRecord) * N);
+    m_records = nullptr;
+  }
+  TrailRecord* m_records = nullptr;
 };
 
 class CEffectPrimitive : public CRenderObject {
@@ -90,6 +105,11 @@ class CEffectPrimitive : public CRenderObject {
 
   CEffectPrimitive();
   ~CEffectPrimitive() override;
+  // Primitives are made in recycled blocks: effects spawn and end them every frame.
+  static void* operator new(size_t size);
+  static void operator delete(void* block, size_t size) noexcept;
+  // The spare blocks back to the heap.
+  static void ReleaseSpareBlocks();
 
   // Binds the primitive to its effect; only CEffect::SpawnPrimitive calls it.
   void Init(CEffect* effect, int primId, float x, float y, float z);
@@ -203,7 +223,36 @@ class CEffectPrimitive : public CRenderObject {
   void QueueTriangle(const vector3d& a, const vector3d& b, const vector3d& c, const C3dMatrix& view,
                      uint32_t color, const float (&uv)[6], CTexture* texture, uint32_t destBlend, bool onTop);
 
-  std::vector<CTexture*> m_texture;  // locked entries; null slots draw the default texture
+  // A few slots are held in place: most kinds take one or two, and a vector made an allocation per spawn.
+  class TextureSlots {
+   public:
+    size_t size() const { return m_count; }
+    CTexture** begin() { return Data(); }
+    CTexture** end() { return Data() + m_count; }
+    CTexture*& operator[](size_t i) { return Data()[i]; }
+    CTexture* operator[](size_t i) const { return m_count > kInline ? m_more[i] : m_inline[i]; }
+    // Entries below n kept, new ones null.
+    void resize(size_t n) {
+      if (n > kInline) {
+        if (m_count <= kInline) m_more.assign(m_inline, m_inline + m_count);
+        m_more.resize(n, nullptr);
+      } else if (m_count > kInline) {
+        std::copy_n(m_more.begin(), n, m_inline);
+        m_more.clear();
+      } else {
+        std::fill(m_inline + std::min(m_count, n), m_inline + n, nullptr);
+      }
+      m_count = n;
+    }
+
+   private:
+    static constexpr size_t kInline = 4;
+    CTexture** Data() { return m_count > kInline ? m_more.data() : m_inline; }
+    CTexture* m_inline[kInline] = {};
+    std::vector<CTexture*> m_more;
+    size_t m_count = 0;
+  };
+  TextureSlots m_texture;  // locked entries; null slots draw the default texture
 };
 
 // The primitive that setup code has just spawned and is filling in.
