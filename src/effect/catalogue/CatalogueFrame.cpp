@@ -19,6 +19,10 @@
 #include "world/World.h"
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 // Every effect sound: silent beyond 250 units, full volume within 40.
@@ -60,6 +64,33 @@ int RandomIn(int low, int high) { return high < low ? low : low + plat::Rand() %
 
 const char* EffectFileName(const char* utf8) { return plat::Cp949(utf8); }
 
+namespace {
+struct SpriteFiles {
+  std::string spr, act;  // code-page names
+};
+struct StemHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+}  // namespace
+
+void SetEffectSprite(CEffectPrimitive& p, const char* utf8Stem) {
+  // The stems are the catalogue's own constants: the table stays as small as they are few. Effects step
+  // on the game thread alone.
+  static std::unordered_map<std::string, SpriteFiles, StemHash, std::equal_to<>> files;
+  const std::string_view stem = utf8Stem ? utf8Stem : "";
+  auto it = files.find(stem);
+  if (it == files.end()) {
+    const std::string name(stem);
+    it = files
+             .emplace(name, SpriteFiles{EffectFileName((name + ".spr").c_str()),
+                                        EffectFileName((name + ".act").c_str())})
+             .first;
+  }
+  p.SetSpr(it->second.spr.c_str());
+  p.SetAct(it->second.act.c_str());
+}
+
 void PlaySoundAtListener(const CEffect& effect, const char* name, float y) {
   if (g_soundProbe) g_soundProbe(effect, name);
   PlayWave(name, 0, y, 0, kSoundRange, kSoundFullRange, 1.0f);
@@ -83,9 +114,18 @@ int16_t AngleFromVector(float x, float z) {
   const float d = std::sqrt(x * x + z * z);
   if (!(d > 0)) return 180;
   const float cx = x / d, cz = z / d;
-  for (int i = 0; i <= 180; ++i)
-    if (cx >= GetCos(i)) return static_cast<int16_t>(cz >= 0 ? i : 360 - i);
-  return 180;
+  // The first whole degree whose cosine cx reaches: the table falls from 0 to 180 degrees, so the
+  // degrees that cx reaches are the upper ones and a halving search finds the first of them.
+  int low = 0, high = 181;  // cx reaches none below low; it reaches high (181: none)
+  while (low < high) {
+    const int mid = (low + high) / 2;
+    if (cx >= GetCos(mid))
+      high = mid;
+    else
+      low = mid + 1;
+  }
+  if (low > 180) return 180;
+  return static_cast<int16_t>(cz >= 0 ? low : 360 - low);
 }
 
 bool RestartIfEndless(CEffect& effect) {

@@ -27,6 +27,9 @@ void UpdateScreenAnchor(CEffect& effect);
 int RandomIn(int low, int high);
 // Korean file names are written here in UTF-8: their code-page bytes.
 const char* EffectFileName(const char* utf8);
+// Gives the primitive the sprite "<stem>.spr" and its actions "<stem>.act" (the stem in UTF-8); the two
+// code-page names are made once per stem and kept, so a spawn builds no strings.
+void SetEffectSprite(CEffectPrimitive& p, const char* utf8Stem);
 
 // Plays an effect sound at the listener's own place, whatever the effect's
 // position (the probe sees it like any effect sound).

@@ -17,18 +17,18 @@ constexpr int kTwirlKind = 50;
 constexpr int32_t kBlended = 5;
 
 // The common start: at the owner, blended, as long-lived as the effect, every layer off.
-CEffectPrimitive* SpawnMark(CEffect& e, int kind, const std::string& texture) {
+CEffectPrimitive* SpawnMark(CEffect& e, int kind, const char* texture) {
   CEffectPrimitive* p = e.SpawnPrimitive(kind, 0, 0, 0);
   if (!p) return nullptr;
   p->m_renderFlag = kBlended;
   p->m_duration = e.m_duration;
   p->SetTextureSlots(1);
-  p->LoadTexture(0, texture.c_str());
+  p->LoadTexture(0, texture);
   for (PrimElement& el : p->m_element) el.active = 0;
   return p;
 }
 
-std::string IconPicture(const char* texture, uint8_t kind) {
+const char* IconPicture(const char* texture, uint8_t kind) {
   switch (kind) {
     case 5: {
       static constexpr const char* kGems[3] = {"effect\\레드보헤렌.bmp", "effect\\블루보헤렌.bmp",
@@ -38,9 +38,10 @@ std::string IconPicture(const char* texture, uint8_t kind) {
     case 2:
       return RandomIn(0, 1) == 0 ? "effect\\melody_a.bmp" : "effect\\melody_b.bmp";
     case 8: {
-      char name[32];
-      std::snprintf(name, sizeof name, "effect\\spell_%02d.bmp", RandomIn(0, 7) + 1);
-      return name;
+      static constexpr const char* kSpells[8] = {
+          "effect\\spell_01.bmp", "effect\\spell_02.bmp", "effect\\spell_03.bmp", "effect\\spell_04.bmp",
+          "effect\\spell_05.bmp", "effect\\spell_06.bmp", "effect\\spell_07.bmp", "effect\\spell_08.bmp"};
+      return kSpells[RandomIn(0, 7)];
     }
     default:
       return texture ? texture : "";

@@ -34,13 +34,7 @@ void Texture(CEffectPrimitive& p, const char* name) {
   p.LoadTexture(0, name);
 }
 
-void Sprite(CEffectPrimitive& p, const char* stem) {
-  char spr[96], act[96];
-  std::snprintf(spr, sizeof spr, "%s.spr", stem);
-  std::snprintf(act, sizeof act, "%s.act", stem);
-  p.SetSpr(EffectFileName(spr));
-  p.SetAct(EffectFileName(act));
-}
+void Sprite(CEffectPrimitive& p, const char* stem) { SetEffectSprite(p, stem); }
 
 void FadeIn(CEffectPrimitive& p, float k) {
   p.m_alpha = 0;

@@ -413,9 +413,7 @@ bool StepSpriteSpawn(CEffect& e) {
   if (s.darken) p->m_green = p->m_blue = 0;
   if (s.fadeOutFrame >= 0) p->m_fadeOutFrame = s.fadeOutFrame;
   p->m_isLoop = s.loops;
-  const std::string stem = s.sprite;
-  p->SetSpr(EffectFileName((stem + ".spr").c_str()));
-  p->SetAct(EffectFileName((stem + ".act").c_str()));
+  SetEffectSprite(*p, s.sprite);
   p->ResetTrail();
   return true;
 }

@@ -29,11 +29,7 @@ void LowerUnderOwner(CEffect& e, float drop) {
   if (e.m_owner) e.m_pos.y = e.m_owner->m_pos.y - drop;
 }
 
-void SetSpriteFiles(CEffectPrimitive& p, const char* stem) {
-  const std::string name(stem);
-  p.SetSpr(EffectFileName((name + ".spr").c_str()));
-  p.SetAct(EffectFileName((name + ".act").c_str()));
-}
+void SetSpriteFiles(CEffectPrimitive& p, const char* stem) { SetEffectSprite(p, stem); }
 
 void RingLayer(PrimElement& el, float width, int startAngle, float radius, int16_t tilt, uint16_t noFadeIn,
                uint8_t done) {

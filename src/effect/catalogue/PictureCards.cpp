@@ -12,6 +12,7 @@
 
 #include <bit>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ constexpr int kSnowKind = 134;
 constexpr int32_t kBlended = 5;
 
 // The common start: at the owner, blended, as long-lived as the effect, preset 0, layer 0 alone on.
-CEffectPrimitive* SpawnCard(CEffect& e, int kind, const std::vector<std::string>& textures) {
+CEffectPrimitive* SpawnCard(CEffect& e, int kind, std::span<const char* const> textures) {
   FollowOwner(e);
   CEffectPrimitive* p = e.SpawnPrimitive(kind, 0, 0, 0);
   if (!p) return nullptr;
@@ -34,7 +35,7 @@ CEffectPrimitive* SpawnCard(CEffect& e, int kind, const std::vector<std::string>
   const int n = static_cast<int>(textures.size());
   p->SetTextureSlots(n);
   p->m_numTexture = n;
-  for (int k = 0; k < n; ++k) p->LoadTexture(k, textures[static_cast<size_t>(k)].c_str());
+  for (int k = 0; k < n; ++k) p->LoadTexture(k, textures[static_cast<size_t>(k)]);
   p->m_scale = 0;
   for (PrimElement& el : p->m_element) el.active = 0;
   p->m_element[0].active = 1;
@@ -42,13 +43,26 @@ CEffectPrimitive* SpawnCard(CEffect& e, int kind, const std::vector<std::string>
   return p;
 }
 
-std::vector<std::string> Numbered(const char* pattern, int first, int last) {
-  std::vector<std::string> names;
-  for (int i = first; i <= last; ++i) {
-    char name[64];
-    std::snprintf(name, sizeof name, pattern, i);
-    names.emplace_back(name);
+// The names of a numbered series, first to last, written once and kept (a launch builds no strings).
+class Numbered {
+ public:
+  Numbered(const char* pattern, int first, int last) {
+    for (int i = first; i <= last; ++i) {
+      char name[64];
+      std::snprintf(name, sizeof name, pattern, i);
+      m_names.emplace_back(name);
+    }
+    for (const std::string& name : m_names) m_pointers.push_back(name.c_str());
   }
+  std::span<const char* const> Names() const { return m_pointers; }
+
+ private:
+  std::vector<std::string> m_names;
+  std::vector<const char*> m_pointers;
+};
+
+const Numbered& TorchRed() {
+  static const Numbered names("effect\\torch_red%02d.bmp", 1, 13);
   return names;
 }
 
@@ -243,7 +257,8 @@ std::span<const EffectSetupRow> PictureCardSetupRows() { return kRows; }
 void SetupPictureEffect(CEffect& e, const char* texture, int8_t kind) {
   FollowOwner(e);
   if (e.m_frame != 0) return;
-  CEffectPrimitive* p = SpawnCard(e, kPictureKind, {texture});
+  const char* const textures[] = {texture};
+  CEffectPrimitive* p = SpawnCard(e, kPictureKind, textures);
   if (!p) return;
   PrimElement& el = p->m_element[0];
   const PictureLook look = LookOf(kind, ExtRadius(e));
@@ -264,7 +279,8 @@ void SetupPictureEffect(CEffect& e, const char* texture, int8_t kind) {
 
 void SetupLatePicture(CEffect& e, const char* texture) {
   if (e.m_frame != 35) return;
-  CEffectPrimitive* p = SpawnCard(e, kLatePictureKind, {texture});
+  const char* const textures[] = {texture};
+  CEffectPrimitive* p = SpawnCard(e, kLatePictureKind, textures);
   if (!p) return;
   PrimElement& el = p->m_element[0];
   el.radius = 22;
@@ -283,7 +299,7 @@ void SetupLatePicture(CEffect& e, const char* texture) {
 void SetupTorchPicture(CEffect& e, uint8_t style) {
   FollowOwner(e);
   if (e.m_frame != 0) return;
-  CEffectPrimitive* p = SpawnCard(e, kTorchKind, Numbered("effect\\torch_red%02d.bmp", 1, 13));
+  CEffectPrimitive* p = SpawnCard(e, kTorchKind, TorchRed().Names());
   if (!p) return;
   PrimElement& el = p->m_element[0];
   const float height = e.m_pos.y - 12;
@@ -307,9 +323,9 @@ void SetupTorchPicture(CEffect& e, uint8_t style) {
 void SetupSnowPictures(CEffect& e, uint8_t style) {
   FollowOwner(e);
   if (e.m_frame != 0) return;
-  CEffectPrimitive* p = SpawnCard(
-      e, kSnowKind,
-      {"effect\\E9_snow.tga", "effect\\E9_snow01.tga", "effect\\E9_snow02.tga", "effect\\E9_snow03.tga"});
+  static constexpr const char* kSnow[] = {"effect\\E9_snow.tga", "effect\\E9_snow01.tga",
+                                          "effect\\E9_snow02.tga", "effect\\E9_snow03.tga"};
+  CEffectPrimitive* p = SpawnCard(e, kSnowKind, kSnow);
   if (!p) return;
   p->m_offset = e.m_launchOffset;
   const float height = e.m_pos.y - 12;
@@ -337,27 +353,29 @@ void SetupSnowPictures(CEffect& e, uint8_t style) {
 void SetupFlipbookPicture(CEffect& e, uint8_t kind) {
   FollowOwner(e);
   if (e.m_frame != 0) return;
-  std::vector<std::string> textures;
+  static const Numbered kDust("effect\\dust%02d.bmp", 1, 9);
+  static const Numbered kTorchGreen("effect\\torch_green%02d.bmp", 1, 13);
+  static const Numbered kTorchViolet("effect\\torch_violet%02d.bmp", 1, 13);
+  static constexpr const char* kStick[] = {
+      "effect\\lord_stick_a.bmp",        "effect\\lord_stick_b.bmp",        "effect\\lord_stick_c.bmp",
+      "effect\\lord_stick_e.bmp",        "effect\\lord_stick_f.bmp",        "effect\\lord_stick_g.bmp",
+      "effect\\lord_stick_h.bmp",        "effect\\lord_stick_plazma_a.bmp", "effect\\lord_stick_plazma_b.bmp",
+      "effect\\lord_stick_plazma_c.bmp", "effect\\lord_blast_stick_a.bmp"};
+  std::span<const char* const> textures = kStick;
   switch (kind) {
     case 0:
-      textures = Numbered("effect\\dust%02d.bmp", 1, 9);
+      textures = kDust.Names();
       break;
     case 1:
-      textures = Numbered("effect\\torch_red%02d.bmp", 1, 13);
+      textures = TorchRed().Names();
       break;
     case 2:
-      textures = Numbered("effect\\torch_green%02d.bmp", 1, 13);
+      textures = kTorchGreen.Names();
       break;
     case 3:
-      textures = Numbered("effect\\torch_violet%02d.bmp", 1, 13);
+      textures = kTorchViolet.Names();
       break;
     default:
-      textures = {"effect\\lord_stick_a.bmp",        "effect\\lord_stick_b.bmp",
-                  "effect\\lord_stick_c.bmp",        "effect\\lord_stick_e.bmp",
-                  "effect\\lord_stick_f.bmp",        "effect\\lord_stick_g.bmp",
-                  "effect\\lord_stick_h.bmp",        "effect\\lord_stick_plazma_a.bmp",
-                  "effect\\lord_stick_plazma_b.bmp", "effect\\lord_stick_plazma_c.bmp",
-                  "effect\\lord_blast_stick_a.bmp"};
       break;
   }
   CEffectPrimitive* p = SpawnCard(e, kFlipbookKind, textures);

@@ -37,13 +37,13 @@ constexpr int32_t kBlended = 5;
 constexpr int32_t kFixedIconSkill = 2285;
 
 // One picture primitive at the effect: blended, as long-lived as the effect, colour preset 0.
-CEffectPrimitive* SpawnPicture(CEffect& e, int kind, const std::string& picture) {
+CEffectPrimitive* SpawnPicture(CEffect& e, int kind, const char* picture) {
   CEffectPrimitive* p = e.SpawnPrimitive(kind, 0, 0, 0);
   if (!p) return nullptr;
   p->m_renderFlag = kBlended;
   p->m_duration = e.m_duration;
   p->SetTextureSlots(1);
-  p->LoadTexture(0, picture.c_str());
+  p->LoadTexture(0, picture);
   p->m_scale = 0;
   return p;
 }
@@ -229,14 +229,15 @@ void SetupThunderCenter(CEffect& e, const char* picture) {
 void SetupItemIcon(CEffect& e, const char* name, int16_t spawnFrame, int16_t variant) {
   FollowOwner(e);
   if (e.m_frame != spawnFrame) return;
-  std::string picture;
+  std::string item;  // a skill's icon: its name is the skill table's
+  const char* picture = name;
   if (variant == 2) {
-    picture = ItemPicture(GetSkillIdName(kFixedIconSkill));
-  } else if (spawnFrame < 1) {
-    picture = name;
-  } else {
+    item = ItemPicture(GetSkillIdName(kFixedIconSkill));
+    picture = item.c_str();
+  } else if (spawnFrame >= 1) {
     const int skill = RandomIn(0, 1) == 0 ? 9 + RandomIn(0, 11) : 80 + RandomIn(0, 12);
-    picture = ItemPicture(GetSkillIdName(skill));
+    item = ItemPicture(GetSkillIdName(skill));
+    picture = item.c_str();
   }
   CEffectPrimitive* p = SpawnPicture(e, kGlowStackKind, picture);
   if (!p) return;

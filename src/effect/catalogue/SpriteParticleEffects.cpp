@@ -31,11 +31,7 @@ vector3d& Point(PrimElement& e) { return e.aux[1]; }
 
 // The sprite, its action and the trail: the last steps of every spawn here.
 void StartSprite(CEffectPrimitive& p, const char* stem, int action, int motionType) {
-  char name[128];
-  std::snprintf(name, sizeof name, "%s.spr", stem);
-  p.SetSpr(EffectFileName(name));
-  std::snprintf(name, sizeof name, "%s.act", stem);
-  p.SetAct(EffectFileName(name));
+  SetEffectSprite(p, stem);
   p.SetAction(action, 0, motionType);
   p.ResetTrail();
 }
@@ -310,8 +306,7 @@ bool SetupAngel(CEffect& e, uint8_t part) {
     el.flag[1] = static_cast<uint8_t>(e.m_frame & 0xff);
     p->m_alpha = 0;
     p->m_renderFlag = part == 10 ? 1 | kClipColoursRender : kBlended;
-    p->SetSpr(EffectFileName((std::string(sprite) + ".spr").c_str()));
-    p->SetAct(EffectFileName((std::string(sprite) + ".act").c_str()));
+    SetEffectSprite(*p, sprite);
     p->SetAction(0, 0, CRenderObject::kMotionOnce);
     p->m_isLoop = true;
     p->m_curAction = 0;

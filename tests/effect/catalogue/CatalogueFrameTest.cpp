@@ -1,6 +1,9 @@
 // The catalogue's shared frame: the angle of a ground vector, the owner's facing turned to the effect's way
 // and the restart of endless effects.
 #include "CatalogueFixture.h"
+#include "effect/primitives/EffectAngles.h"
+
+#include <cmath>
 
 namespace {
 
@@ -12,6 +15,22 @@ TEST(AngleFromVectorTest, ReadsTheDegreeTablesIncludingTheirRoundedEnds) {
   const Case cases[] = {{1, 0, 0},    {-1, 0, 180}, {0, 0, 180}, {0, 1, 91},
                         {0, -1, 269}, {1, 1, 46},   {5, 0, 0}};
   for (const Case& c : cases) EXPECT_EQ(AngleFromVector(c.x, c.z), c.degrees) << c.x << ", " << c.z;
+}
+
+// The halving search reads the tables as a scan from 0 degrees up would, round the whole turn.
+TEST(AngleFromVectorTest, FindsTheFirstDegreeAScanWouldFind) {
+  for (int tenth = 0; tenth < 3600; ++tenth) {
+    const double r = tenth * 3.14159265358979 / 1800;
+    const auto x = static_cast<float>(std::cos(r)), z = static_cast<float>(std::sin(r));
+    const float d = std::sqrt(x * x + z * z), cx = x / d, cz = z / d;
+    int16_t scanned = 180;
+    for (int i = 0; i <= 180; ++i)
+      if (cx >= GetCos(i)) {
+        scanned = static_cast<int16_t>(cz >= 0 ? i : 360 - i);
+        break;
+      }
+    EXPECT_EQ(AngleFromVector(x, z), scanned) << tenth;
+  }
 }
 
 TEST_F(CatalogueTest, TheOwnersFacingTurnsToTheEffectsWay) {

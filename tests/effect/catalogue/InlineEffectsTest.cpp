@@ -208,6 +208,27 @@ const SoundCase kSoundCases[] = {
     {120, 0, "effect\\ezarzob_cloaking.wav"},
 };
 
+// The sprite files of a stem are made once and kept: every later spawn gets the same files as the first,
+// and the same as naming them in full.
+TEST_F(InlineEffectsTest, ASpriteStemGivesItsFilesToEverySpawn) {
+  WriteBlobSprite(m_dir, "square");
+  CEffect* effect = AddOwner()->LaunchEffect(kPlainEffect, 0, 0, 0, 0);
+  ASSERT_NE(effect, nullptr);
+  CEffectPrimitive* named = effect->SpawnPrimitive(5, 0, 0, 0);
+  named->SetSpr(EffectFileName("이팩트\\square.spr"));
+  named->SetAct(EffectFileName("이팩트\\square.act"));
+  ASSERT_NE(named->GetSprName(), nullptr);
+  ASSERT_NE(named->GetActName(), nullptr);
+  for (int spawn = 0; spawn < 3; ++spawn) {
+    CEffectPrimitive* p = effect->SpawnPrimitive(5, 0, 0, 0);
+    SetEffectSprite(*p, std::string("이팩트\\square").c_str());  // a stem in a passing buffer
+    ASSERT_NE(p->GetSprName(), nullptr) << spawn;
+    ASSERT_NE(p->GetActName(), nullptr) << spawn;
+    EXPECT_STREQ(p->GetSprName(), named->GetSprName());
+    EXPECT_STREQ(p->GetActName(), named->GetActName());
+  }
+}
+
 TEST_F(InlineEffectsTest, EverySoundPlaysOnItsFrameAndNoOther) {
   for (const SoundCase& c : kSoundCases) {
     int variants = 0;
