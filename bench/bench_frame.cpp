@@ -38,6 +38,7 @@
 #include "world/Ground.h"
 #include "world/LocalPlayer.h"
 #include "world/PathFinder.h"
+#include "world/PickTree.h"
 #include "world/Scene.h"
 #include "world/View.h"
 #include "world/World.h"
@@ -343,6 +344,7 @@ struct FrameScene : LargeMapFolder {
     view->UpdateView();
     Phase(2);
     g_renderer->Clear();
+    g_pickTree.Clear();  // as the game mode's frame: the boxes of the last frame go before the draw
     view->Render();
     Phase(3);
     g_windowMgr.ProcessInput();

@@ -6,6 +6,7 @@
 #include "platform/HostPath.h"
 #include "res/Archive.h"
 #include "res/NameKey.h"
+#include "res/PresenceCache.h"
 
 #include <atomic>
 #include <cstring>
@@ -125,11 +126,42 @@ bool CFile::Close() {
   return true;
 }
 
+namespace {
+
+// MakeDataPath into a buffer, without building a string: false when the path does not fit.
+template <size_t N>
+bool ComposeDataPath(const char* name, char (&out)[N], size_t& length) {
+  static constexpr char kPrefix[] = "data\\";
+  constexpr size_t kPrefixLength = sizeof kPrefix - 1;
+  const size_t n = std::strlen(name);
+  if (n + kPrefixLength >= N) return false;
+  std::memcpy(out, kPrefix, kPrefixLength);
+  std::memcpy(out + kPrefixLength, name, n);
+  size_t total = n + kPrefixLength;
+  if (const void* colon = std::memchr(out + kPrefixLength, ':', n)) {
+    const size_t from = static_cast<size_t>(static_cast<const char*>(colon) - out) - 1;
+    std::memmove(out, out + from, total - from);
+    total -= from;
+  }
+  size_t kept = 0;
+  for (size_t i = 0; i < total; ++i)
+    if (out[i] != '/' || kept == 0 || out[kept - 1] != '/') out[kept++] = out[i];
+  out[kept] = 0;
+  length = kept;
+  return true;
+}
+
+}  // namespace
+
 bool FileExists(const char* name) {
   if (!name) return false;
-  std::string path = MakeDataPath(name);
-  if (g_fileMgr.IsInArchives(path.c_str())) return true;
-  return plat::HostFileExists(path);
+  char buffer[512];
+  size_t length = 0;
+  if (!ComposeDataPath(name, buffer, length)) {
+    const std::string path = MakeDataPath(name);
+    return g_fileMgr.IsInArchives(path.c_str()) || DiskFileExists(path);
+  }
+  return g_fileMgr.IsInArchives(buffer) || DiskFileExists(std::string_view(buffer, length));
 }
 
 CFileMgr::CFileMgr() = default;

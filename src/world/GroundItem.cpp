@@ -112,27 +112,27 @@ int MinimumPickSize(int base) {
 }
 
 void InsertMinimumPickBox(const ScreenBox& box, float depthLift, const PickBoxFields& fields, int minSize) {
-  auto pick = std::make_unique<PickBox>();
-  pick->left = std::min(box.minX, box.maxX);
-  pick->right = std::max(box.minX, box.maxX);
-  pick->top = box.minY;
-  pick->bottom = box.maxY;
-  pick->score1 = pick->score2 = box.oow + depthLift;
-  pick->id = fields.id;
-  pick->job = fields.job;
-  pick->kind = fields.kind;
-  pick->extra = fields.extra;
-  const int width = static_cast<int>(pick->right - pick->left);
+  PickBox pick;
+  pick.left = std::min(box.minX, box.maxX);
+  pick.right = std::max(box.minX, box.maxX);
+  pick.top = box.minY;
+  pick.bottom = box.maxY;
+  pick.score1 = pick.score2 = box.oow + depthLift;
+  pick.id = fields.id;
+  pick.job = fields.job;
+  pick.kind = fields.kind;
+  pick.extra = fields.extra;
+  const int width = static_cast<int>(pick.right - pick.left);
   if (width < minSize) {
-    pick->left -= static_cast<float>((minSize - width) / 2);
-    pick->right += static_cast<float>((minSize - width) / 2);
+    pick.left -= static_cast<float>((minSize - width) / 2);
+    pick.right += static_cast<float>((minSize - width) / 2);
   }
-  const int height = static_cast<int>(pick->bottom - pick->top);
+  const int height = static_cast<int>(pick.bottom - pick.top);
   if (height < minSize) {
-    pick->top -= static_cast<float>((minSize - height) / 2);
-    pick->bottom += static_cast<float>((minSize - height) / 2);
+    pick.top -= static_cast<float>((minSize - height) / 2);
+    pick.bottom += static_cast<float>((minSize - height) / 2);
   }
-  g_pickTree.Insert(std::move(pick));
+  g_pickTree.Insert(pick);
 }
 
 void CGroundItem::UpdatePickBox(const ScreenBox& box, float screenX, float screenY) {

@@ -40,23 +40,26 @@ int CPickTree::ChildFor(int x, int y) const {
   return 0;
 }
 
-void CPickTree::Insert(std::unique_ptr<PickBox> box) {
-  if (!box) return;
+void CPickTree::Insert(const PickBox& box) {
   CPickTree* node = this;
-  const int x = static_cast<int>(box->left), y = static_cast<int>(box->top);
+  const int x = static_cast<int>(box.left), y = static_cast<int>(box.top);
   while (!node->IsLeaf()) node = node->m_children[node->ChildFor(x, y)].get();
-  node->m_boxes.push_back(std::move(box));
+  node->m_boxes.push_back(box);
+}
+
+void CPickTree::Insert(std::unique_ptr<PickBox> box) {
+  if (box) Insert(*box);
 }
 
 const PickBox* CPickTree::BestOfLeaf(float x, float y) const {
   float best = 0.0f;
   const PickBox* result = nullptr;
-  for (const auto& box : m_boxes) {
-    if (!(box->left < x && x < box->right && box->top < y && y < box->bottom)) continue;
-    const float sum = box->score1 + box->score2;
+  for (const PickBox& box : m_boxes) {
+    if (!(box.left < x && x < box.right && box.top < y && y < box.bottom)) continue;
+    const float sum = box.score1 + box.score2;
     if (sum > best) {
       best = sum;
-      result = box.get();
+      result = &box;
     }
   }
   return result;

@@ -27,11 +27,14 @@ class CPickTree {
 
   // Empties the tree and, with depth 1, splits the rectangle into four leaves.
   void Reset(int depth, int left, int top, int right, int bottom);
-  // Frees every box and the children: the node becomes one leaf.
+  // Drops every box and the children: the node becomes one leaf. The boxes' room stays for the next
+  // frame's boxes.
   void Clear();
-  // The tree owns the box from now on.
+  // Files a copy of the box.
+  void Insert(const PickBox& box);
   void Insert(std::unique_ptr<PickBox> box);
-  // The box of the largest score sum that strictly contains (x, y), or null.
+  // The box of the largest score sum that strictly contains (x, y), or null; valid until the next
+  // Insert, Clear or Reset.
   const PickBox* Find(float x, float y) const;
 
   bool IsLeaf() const { return !m_children[0]; }
@@ -43,7 +46,7 @@ class CPickTree {
 
   int m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
   std::array<std::unique_ptr<CPickTree>, 4> m_children;
-  std::vector<std::unique_ptr<PickBox>> m_boxes;
+  std::vector<PickBox> m_boxes;
 };
 
 extern CPickTree g_pickTree;

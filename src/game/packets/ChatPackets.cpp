@@ -57,6 +57,26 @@ std::string PacketText(PacketReader& in, size_t offset, size_t max) {
   return text;
 }
 
+// PacketText into text, reusing its room: the packet loop reads many chat lines a frame.
+void PacketTextInto(const uint8_t* packet, size_t length, size_t offset, size_t max, std::string& text) {
+  text.clear();
+  if (length > offset) {
+    const char* p = reinterpret_cast<const char*>(packet) + offset;
+    const void* zero = std::memchr(p, 0, length - offset);
+    text.assign(p, zero ? static_cast<size_t>(static_cast<const char*>(zero) - p) : length - offset);
+  }
+  if (text.size() > max) {
+    plat::LogDebug("chat text of %zu bytes cut to %zu", text.size(), max);
+    text.resize(plat::CutAtCharBoundary(g_codePage, text.data(), text.size(), max));
+  }
+}
+
+// The room of the chat lines read last; a handler takes it for its line and gives it back.
+std::string& ChatLineRoom() {
+  static std::string room;
+  return room;
+}
+
 // On the right-to-left service a line "name : message" is shown as "message : name".
 std::string RightToLeft(const std::string& text) {
   if (g_serviceType != 19 || !g_windowMgr.m_rightToLeft) return text;
@@ -103,7 +123,10 @@ void CGameMode::Zc_ActorChat(const uint8_t* packet, size_t length) {
   PacketReader in(packet, length);
   const uint32_t aid = in.U32(4);
   if (!in.Ok() || g_session.IsExAid(aid)) return;
-  const std::string text = RightToLeft(PacketText(in, 8, kChatTextMax));
+  // Taken from the shared room (a nested call would find it empty and make its own) and given back.
+  std::string text = std::move(ChatLineRoom());
+  PacketTextInto(packet, length, 8, kChatTextMax, text);
+  if (g_serviceType == 19 && g_windowMgr.m_rightToLeft) text = RightToLeft(text);
   if (g_windowMgr.FindWindow(WID_CHAT_ROOM)) {
     g_windowMgr.SendMsg(UIWM_CHATROOM_ADDLINE, reinterpret_cast<intptr_t>(Ptr(text)), kOtherRoomColor, 0, 0);
   } else {
@@ -122,6 +145,7 @@ void CGameMode::Zc_ActorChat(const uint8_t* packet, size_t length) {
       actor->SendMsg(nullptr, AM_SAY, reinterpret_cast<intptr_t>(Ptr(text)), 0, 0);
   }
   if (g_session.m_isAutoSaveChat) WriteChatLog(text);
+  ChatLineRoom() = std::move(text);
 }
 
 void CGameMode::Zc_OwnChat(const uint8_t* packet, size_t length) {
