@@ -156,34 +156,42 @@ void CDibSurface::Upload() {
     return;
   }
   // A window repaints all of itself for a small change: convert and send only the pixels that differ from
-  // what the tiles already hold, one rectangle per tile.
+  // what the tiles already hold, one rectangle per run of changed rows of a tile.
   size_t i = 0;
   for (int ty = 0; ty < m_height; ty += kTile)
     for (int tx = 0; tx < m_width; tx += kTile, ++i) {
       const int tw = std::min(kTile, m_width - tx), th = std::min(kTile, m_height - ty);
-      int left = tw, right = 0, top = th, bottom = 0;
+      CTexture* tile = m_tiles[i].get();
+      bool written = false;
+      int left = tw, right = 0, top = -1;
+      const auto send = [&](int bottom) {
+        const size_t origin = static_cast<size_t>(ty + top) * m_width + tx + left;
+        tile->Update(left, top, right - left, bottom - top, &m_pixels[origin], false, m_width);
+        for (int y = top; y < bottom; ++y) {
+          const size_t at = static_cast<size_t>(ty + y) * m_width + tx + left;
+          std::memcpy(&m_uploaded[at], &m_pixels[at], static_cast<size_t>(right - left) * sizeof(uint32_t));
+        }
+        written = true;
+        left = tw, right = 0, top = -1;
+      };
       for (int y = 0; y < th; ++y) {
         const size_t at = static_cast<size_t>(ty + y) * m_width + tx;
         const uint32_t* now = m_pixels.data() + at;
         const uint32_t* was = m_uploaded.data() + at;
-        if (std::memcmp(now, was, static_cast<size_t>(tw) * sizeof(uint32_t)) == 0) continue;
+        if (std::memcmp(now, was, static_cast<size_t>(tw) * sizeof(uint32_t)) == 0) {
+          if (top >= 0) send(y);
+          continue;
+        }
         int l = 0, r = tw;
         while (now[l] == was[l]) ++l;
         while (now[r - 1] == was[r - 1]) --r;
         left = std::min(left, l), right = std::max(right, r);
-        if (top == th) top = y;
-        bottom = y + 1;
+        if (top < 0) top = y;
       }
-      if (top >= bottom) continue;
-      const size_t origin = static_cast<size_t>(ty + top) * m_width + tx + left;
-      m_tiles[i]->Update(left, top, right - left, bottom - top, &m_pixels[origin], false, m_width);
+      if (top >= 0) send(th);
       // A part written sets the texture's image size to the part; the whole tile's size is put back (no
       // pixels: only the size is taken).
-      m_tiles[i]->Update(0, 0, tw, th, nullptr, false, m_width);
-      for (int y = top; y < bottom; ++y) {
-        const size_t at = static_cast<size_t>(ty + y) * m_width + tx + left;
-        std::memcpy(&m_uploaded[at], &m_pixels[at], static_cast<size_t>(right - left) * sizeof(uint32_t));
-      }
+      if (written) tile->Update(0, 0, tw, th, nullptr, false, m_width);
     }
   m_dirty = false;
 }
