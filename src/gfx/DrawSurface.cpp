@@ -52,16 +52,22 @@ bool CDibSurface::GetDC(SurfacePixels* out) {
 void CDibSurface::PutPixels(int x, int y, int width, int height, const uint32_t* pixels, bool keyed) {
   if (m_pixels.empty() || !pixels || width <= 0 || height <= 0) return;
   m_dirty = true;
-  for (int j = 0; j < height; ++j) {
-    const int dy = y + j;
-    if (dy < 0 || dy >= m_height) continue;
-    for (int i = 0; i < width; ++i) {
-      const int dx = x + i;
-      if (dx < 0 || dx >= m_width) continue;
-      const uint32_t p = pixels[static_cast<size_t>(j) * width + i];
-      if (keyed && p == kColorKey) continue;
-      m_pixels[static_cast<size_t>(dy) * m_width + dx] = p;
+  // The part inside the surface, in the picture's coordinates, then whole rows of it (a select the compiler
+  // can vectorise: window backgrounds are put this way every repaint).
+  const int64_t left = std::max<int64_t>(0, -static_cast<int64_t>(x));
+  const int64_t right = std::min<int64_t>(width, static_cast<int64_t>(m_width) - x);
+  const int64_t top = std::max<int64_t>(0, -static_cast<int64_t>(y));
+  const int64_t bottom = std::min<int64_t>(height, static_cast<int64_t>(m_height) - y);
+  if (left >= right || top >= bottom) return;
+  const size_t n = static_cast<size_t>(right - left);
+  for (int64_t j = top; j < bottom; ++j) {
+    const uint32_t* from = pixels + static_cast<size_t>(j) * width + left;
+    uint32_t* to = m_pixels.data() + static_cast<size_t>(y + j) * m_width + (x + left);
+    if (!keyed) {
+      std::memcpy(to, from, n * sizeof(uint32_t));
+      continue;
     }
+    for (size_t i = 0; i < n; ++i) to[i] = from[i] != kColorKey ? from[i] : to[i];
   }
 }
 
@@ -119,11 +125,13 @@ void CDibSurface::Fill(const SurfaceRect* rect, uint32_t colorRef) {
 }
 
 void CDibSurface::Upload() {
+  bool whole = m_uploaded.size() != m_pixels.size();
   if (m_reshape && !m_tiles.empty()) {
     size_t i = 0;
     for (int ty = 0; ty < m_height; ty += kTile)
       for (int tx = 0; tx < m_width; tx += kTile, ++i)
         m_tiles[i]->Create(std::min(kTile, m_width - tx), std::min(kTile, m_height - ty), plat::kTexel1555);
+    whole = true;
   }
   m_reshape = false;
   if (m_tiles.empty()) {
@@ -133,14 +141,58 @@ void CDibSurface::Upload() {
         t->Create(std::min(kTile, m_width - tx), std::min(kTile, m_height - ty), plat::kTexel1555);
         m_tiles.push_back(std::move(t));
       }
+    whole = true;
   }
   // Transparency reaches the tiles through the colour key alone.
   for (uint32_t& p : m_pixels) p |= 0xFF000000u;
+  if (whole) {
+    size_t i = 0;
+    for (int ty = 0; ty < m_height; ty += kTile)
+      for (int tx = 0; tx < m_width; tx += kTile, ++i)
+        m_tiles[i]->Update(0, 0, std::min(kTile, m_width - tx), std::min(kTile, m_height - ty),
+                           &m_pixels[static_cast<size_t>(ty) * m_width + tx], false, m_width);
+    m_uploaded = m_pixels;
+    m_dirty = false;
+    return;
+  }
+  // A window repaints all of itself for a small change: convert and send only the pixels that differ from
+  // what the tiles already hold, one rectangle per run of changed rows of a tile.
   size_t i = 0;
   for (int ty = 0; ty < m_height; ty += kTile)
-    for (int tx = 0; tx < m_width; tx += kTile, ++i)
-      m_tiles[i]->Update(0, 0, std::min(kTile, m_width - tx), std::min(kTile, m_height - ty),
-                         &m_pixels[static_cast<size_t>(ty) * m_width + tx], false, m_width);
+    for (int tx = 0; tx < m_width; tx += kTile, ++i) {
+      const int tw = std::min(kTile, m_width - tx), th = std::min(kTile, m_height - ty);
+      CTexture* tile = m_tiles[i].get();
+      bool written = false;
+      int left = tw, right = 0, top = -1;
+      const auto send = [&](int bottom) {
+        const size_t origin = static_cast<size_t>(ty + top) * m_width + tx + left;
+        tile->Update(left, top, right - left, bottom - top, &m_pixels[origin], false, m_width);
+        for (int y = top; y < bottom; ++y) {
+          const size_t at = static_cast<size_t>(ty + y) * m_width + tx + left;
+          std::memcpy(&m_uploaded[at], &m_pixels[at], static_cast<size_t>(right - left) * sizeof(uint32_t));
+        }
+        written = true;
+        left = tw, right = 0, top = -1;
+      };
+      for (int y = 0; y < th; ++y) {
+        const size_t at = static_cast<size_t>(ty + y) * m_width + tx;
+        const uint32_t* now = m_pixels.data() + at;
+        const uint32_t* was = m_uploaded.data() + at;
+        if (std::memcmp(now, was, static_cast<size_t>(tw) * sizeof(uint32_t)) == 0) {
+          if (top >= 0) send(y);
+          continue;
+        }
+        int l = 0, r = tw;
+        while (now[l] == was[l]) ++l;
+        while (now[r - 1] == was[r - 1]) --r;
+        left = std::min(left, l), right = std::max(right, r);
+        if (top < 0) top = y;
+      }
+      if (top >= 0) send(th);
+      // A part written sets the texture's image size to the part; the whole tile's size is put back (no
+      // pixels: only the size is taken).
+      if (written) tile->Update(0, 0, tw, th, nullptr, false, m_width);
+    }
   m_dirty = false;
 }
 

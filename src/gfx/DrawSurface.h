@@ -61,6 +61,7 @@ class CDibSurface : public CDrawSurface {
   int m_width = 0;
   int m_height = 0;
   std::vector<uint32_t> m_pixels;
+  std::vector<uint32_t> m_uploaded;  // what the tiles hold, as m_pixels was at the last upload
   bool m_dirty = true;
   bool m_reshape = false;  // the tiles are re-made at the new size on the next upload
   std::vector<std::unique_ptr<CTexture>> m_tiles;

@@ -230,14 +230,20 @@ uint32_t ItemInfo::GetNameColor() const {
 std::string ItemInfo::GetDisplayName() const {
   std::string name;
   name.reserve(96);
+  GetDisplayName(name);
+  return name;
+}
+
+void ItemInfo::GetDisplayName(std::string& name) const {
+  name.clear();
   if (!m_isIdentified) {
     GetUnidentifiedName(name);
-    return name;
+    return;
   }
   if (m_slot[0] == 0 && m_slot[1] == 0 && m_slot[2] == 0 && m_slot[3] == 1) {
     FormatBelovedPrefix(name);
     GetBaseName(name);
-    return name;
+    return;
   }
   if (m_slot[0] == 254 && m_slot[1] == 0) {
     if (m_refiningLevel != 0) FormatRefine(name);
@@ -250,11 +256,11 @@ std::string ItemInfo::GetDisplayName() const {
       GetForgeElementText(name);
       GetBaseName(name);
     }
-    return name;
+    return;
   }
   if (!IsEquipType()) {
     GetBaseName(name);
-    return name;
+    return;
   }
   if (m_refiningLevel != 0) FormatRefine(name);
   if (HasCards()) {
@@ -283,7 +289,6 @@ std::string ItemInfo::GetDisplayName() const {
     GetBaseName(name);
     FormatSlotCount(name);
   }
-  return name;
 }
 
 char* ItemInfo::GetDisplayName(char* buffer, size_t size) const {

@@ -75,6 +75,8 @@ struct ItemInfo {
   // The composed name; the buffer form cuts it to size bytes (terminated).
   std::string GetDisplayName() const;
   char* GetDisplayName(char* buffer, size_t size) const;
+  // The composed name in place of out's text (its memory kept: a list redrawn often allocates nothing).
+  void GetDisplayName(std::string& out) const;
   bool HasCards() const;
   uint32_t GetNameColor() const;  // 0xRRGGBB, 0 for none
 };

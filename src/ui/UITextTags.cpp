@@ -6,7 +6,9 @@
 #include "session/ItemInfo.h"
 #include "ui/UIWindow.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -28,6 +30,34 @@ int TextLen(const char* text, int length) {
   if (!text) return 0;
   return length > 0 ? length : static_cast<int>(std::strlen(text));
 }
+
+// Widths of the pieces of one text as GetTextWidth gives them (0 without a surface), through one drawing
+// context: a wrap measures every character. A single ASCII byte always measures the same in one context,
+// so each is measured once.
+class PieceMeasure {
+ public:
+  PieceMeasure(CDibSurface* surface, int fontKind, int fontHeight) : m_dc(surface) {
+    m_dc.SetFont(fontKind, fontHeight, false);
+    std::fill(std::begin(m_ascii), std::end(m_ascii), -1);
+  }
+  int Width(const char* p, int n) {
+    if (n == 1 && static_cast<unsigned char>(*p) < 0x80) {
+      int& w = m_ascii[static_cast<unsigned char>(*p)];
+      if (w < 0) w = Measure(p, 1);
+      return w;
+    }
+    return Measure(p, n);
+  }
+
+ private:
+  int Measure(const char* p, int n) {
+    TextSize s;
+    return n > 0 && m_dc.GetTextExtent(p, n, &s) ? s.cx : 0;
+  }
+
+  CTextDC m_dc;
+  int m_ascii[128];
+};
 
 }  // namespace
 
@@ -152,6 +182,7 @@ void UIWindow::WrapTextLines(const char* text, std::vector<std::string>* lines, 
   if (!text || !*text || !lines) return;
   const char* end = text + std::strlen(text);
   const char* start = text;
+  PieceMeasure measure(m_surface.get(), 0, 12);
   while (start < end) {
     const char* p = start;
     int sum = 0;
@@ -163,7 +194,7 @@ void UIWindow::WrapTextLines(const char* text, std::vector<std::string>* lines, 
         break;
       }
       const char* next = Next(p, end);
-      const int w = GetTextWidth(p, static_cast<int>(next - p), 0, 12, 0);
+      const int w = measure.Width(p, static_cast<int>(next - p));
       if (sum + w > width && p > start) break;
       sum += w;
       p = next;
@@ -178,7 +209,8 @@ size_t UIWindow::WrapTextInto(const char* text, std::vector<std::string>* lines,
                               int width) const {
   if (!text || !*text || !lines) return first;
   const char* end = text + std::strlen(text);
-  const int tagWidth = GetTextWidth(kEndTag, 7, 0, 12, 0);
+  PieceMeasure measure(m_surface.get(), 0, 12);
+  const int tagWidth = measure.Width(kEndTag, 7);
   const char* start = text;
   size_t next = first;
   while (start < end) {
@@ -193,7 +225,7 @@ size_t UIWindow::WrapTextInto(const char* text, std::vector<std::string>* lines,
       }
       if (IsColorTag(p, end)) sum -= tagWidth;
       const char* after = Next(p, end);
-      const int w = GetTextWidth(p, static_cast<int>(after - p), 0, 12, 0);
+      const int w = measure.Width(p, static_cast<int>(after - p));
       if (sum + w > width && p > start) break;
       sum += w;
       p = after;

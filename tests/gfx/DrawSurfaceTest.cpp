@@ -131,6 +131,57 @@ TEST_F(Surfaces, ResizedSurfacesDrawTheirNewPixels) {
   s.Draw(0, 0, 10, 10, 0xFFFFFFFF);
 }
 
+// A surface drawn again sends its tiles only the pixels that changed since the last draw: every change
+// reaches the screen and the tiles' texels, whichever tile it falls in, and a tile keeps its image size.
+TEST_F(Surfaces, RedrawnSurfacesShowEveryChangedPixel) {
+  CDibSurface big(300, 40);
+  big.Fill(nullptr, 0x000000FF);
+  big.Draw(0, 0, 300, 40, 0xFFFFFFFF);
+  g_renderer->ClearRenderLists();
+  const uint32_t red = 0x7C00, blue = 0x001F, white = 0x7FFF;  // 1555 texels, the alpha bit apart
+  const struct {
+    SurfaceRect rect;
+    uint32_t colorRef;
+  } steps[] = {
+      {{3, 5, 4, 6}, 0x0000FF00},        // one pixel of the first tile
+      {{250, 0, 262, 40}, 0x00FF0000},   // across the two tiles
+      {{299, 39, 300, 40}, 0x00FFFFFF},  // the last pixel
+      {{3, 5, 4, 6}, 0x000000FF},        // back to what it was before
+  };
+  for (const auto& step : steps) {
+    big.Fill(&step.rect, step.colorRef);
+    big.Draw(0, 0, 300, 40, 0xFFFFFFFF);
+    g_renderer->ClearRenderLists();
+  }
+  const struct {
+    int x, y;
+    uint32_t texel;
+  } expected[] = {{3, 5, red},     {2, 5, red},     {249, 0, red}, {250, 0, blue}, {255, 39, blue},
+                  {256, 20, blue}, {261, 39, blue}, {262, 0, red}, {298, 39, red}, {299, 39, white}};
+  for (const auto& e : expected) {
+    const CTexture* tile = big.GetTile(e.x < 256 ? 0 : 1);
+    EXPECT_EQ(tile->GetTexel(e.x % 256, e.y) & 0x7FFF, e.texel) << e.x << "," << e.y;
+  }
+  EXPECT_EQ(big.GetTile(0)->GetImageWidth(), 256);
+  EXPECT_EQ(big.GetTile(1)->GetImageWidth(), 44);
+  EXPECT_EQ(big.GetTile(1)->GetImageHeight(), 40);
+
+  // And on the screen: a small change on a drawn window shows, the rest stays.
+  CDibSurface win(32, 16);
+  win.Fill(nullptr, 0x000000FF);
+  win.Draw(0, 0, 32, 16, 0xFFFFFFFF);
+  g_renderer->ClearRenderLists();
+  SurfaceRect r{20, 10, 22, 12};
+  win.Fill(&r, 0x0000FF00);
+  g_renderer->m_clearColor = 0xFF000000;
+  g_renderer->Clear();
+  win.Draw(0, 0, 32, 16, 0xFFFFFFFF);
+  g_renderer->DrawScene();
+  EXPECT_EQ(Pixel(21, 11), 0x00FF00u);
+  EXPECT_EQ(Pixel(19, 11), 0xFF0000u);
+  EXPECT_EQ(Pixel(31, 15), 0xFF0000u);
+}
+
 TEST_F(Surfaces, DrawImageRotatesAboutItsCentre) {
   g_renderer->ClearEx(true);
   DrawImage({10, 20, 30, 24}, 90, 0.999999f, 0xFFFFFFFF, nullptr, 0, 0, 1, 1);

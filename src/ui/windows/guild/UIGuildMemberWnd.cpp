@@ -156,9 +156,10 @@ void UIGuildMemberWnd::DrawHead(const GuildMemberInfo& member, int x, int y) {
     if (const CPaletteRes* p = LoadRes<CPaletteRes>(pal)) palette = p->m_pal;
   }
   const int iw = image->width, ih = image->height;
-  std::vector<uint32_t> px(static_cast<size_t>(iw) * ih, kColorKey);
+  std::vector<uint32_t>& px = m_headPixels;
+  px.assign(static_cast<size_t>(iw) * ih, kColorKey);
   if (clip.sprKind == CSprRes::kPalette) {
-    std::vector<uint8_t> idx;
+    std::vector<uint8_t>& idx = m_headIndices;
     if (!sprRes->DecodePaletteImage(clip.sprIndex, idx) || idx.size() < px.size()) return;
     for (size_t i = 0; i < px.size(); ++i)
       if (idx[i]) px[i] = From1555(palette[idx[i]]);

@@ -64,4 +64,7 @@ class UIGuildMemberWnd : public UIGuildEditPageWnd {
   std::vector<GuildMenuEntry> m_menuEntries;
   std::vector<GuildMemberInfo> m_members;
   std::map<uint32_t, GuildMemberPositionEdit> m_pendingPositions;
+  // The head picture being put together (kept: a repaint allocates nothing).
+  std::vector<uint32_t> m_headPixels;
+  std::vector<uint8_t> m_headIndices;
 };

@@ -98,13 +98,13 @@ UIClickBitmapButton* MakeIcon(UIWindow* parent) {
 }
 
 // The item's picture on an icon button, with the "name : count" tooltip.
-void ShowOnIcon(UIClickBitmapButton* icon, const ItemInfo& item) {
+void ShowOnIcon(UIClickBitmapButton* icon, const ItemInfo& item, const std::string& name) {
   char path[512];
   CSession::GetItemBmpPathById(item.m_itemName.c_str(), path, sizeof path, item.m_isIdentified != 0);
   for (int state = 0; state < 3; ++state) icon->SetBitmapName(path, state);
   if (icon->GetUpWidth() > 0) icon->Resize(icon->GetUpWidth(), icon->GetUpHeight());
   char tip[160];
-  std::snprintf(tip, sizeof tip, MsgStr(kMsgItemCount), item.GetDisplayName().c_str(), item.m_num);
+  std::snprintf(tip, sizeof tip, MsgStr(kMsgItemCount), name.c_str(), item.m_num);
   icon->SetToolTip(tip);
 }
 
@@ -392,7 +392,7 @@ void UIAuctionWnd::TakeDropped() {
     for (int i = 0; i < 4; ++i) item.m_slot[i] = drag->m_dragCards[i];
     item.m_refiningLevel = drag->m_dragRefine;
     m_registerItem = item;
-    ShowOnIcon(m_registerIcon, m_registerItem);
+    ShowOnIcon(m_registerIcon, m_registerItem, m_registerItem.GetDisplayName());
     SendGameMsg(MM_REQ_AUCTION_024C, m_registerItem.m_itemIndex, 1);
   }
   SendMsg(this, UM_REFRESH, 0, 0, 0, 0);
@@ -514,8 +514,9 @@ void UIAuctionWnd::DrawRows() {
       const int cut = view ? 86 : 99;
       if (view) name->m_normalColor = GdiOf(item.GetNameColor());
       name->m_value = static_cast<int>(e.auctionId);
-      PlaceLabel(name, item.GetDisplayName(), cut, 68, cut, y);
-      ShowOnIcon(m_rowIcons[row], item);
+      item.GetDisplayName(m_rowText);
+      PlaceLabel(name, m_rowText, cut, 68, cut, y);
+      ShowOnIcon(m_rowIcons[row], item, m_rowText);
       m_rowIcons[row]->SetId(static_cast<int>(e.auctionId));
       m_rowIcons[row]->Move(view ? 21 : 20, y - 4);
     }
@@ -584,7 +585,8 @@ void UIAuctionWnd::OnDraw() {
     DrawText(406, 30, MsgStr(kMsgHours), 0, 0, 12, 0);
     DrawText(490, 30, MsgStr(kMsgFee), 0, 0, 12, 0);
     if (m_registerItem.m_itemIndex) {
-      PlaceLabel(m_registerName, m_registerItem.GetDisplayName(), 94, 63, 94, 80);
+      m_registerItem.GetDisplayName(m_rowText);
+      PlaceLabel(m_registerName, m_rowText, 94, 63, 94, 80);
       m_registerIcon->Move(20, 74);
     } else {
       m_registerName->Move(kAway, kAway);

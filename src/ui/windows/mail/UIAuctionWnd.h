@@ -93,6 +93,7 @@ class UIAuctionWnd : public UIFrameWnd {
                  *m_rebid = nullptr;
   UIClickBitmapButton* m_rowIcons[kRows] = {};
   UILinkText* m_rowNames[kRows] = {};
+  std::string m_rowText;  // a row's item name as drawn (kept: a repaint allocates nothing)
   UILinkText* m_rowSellers[kRows] = {};
   UILinkText* m_rowBuyers[kRows] = {};
   UILinkText *m_prev = nullptr, *m_next = nullptr;

@@ -449,14 +449,19 @@ void UIMessengerGroupWnd::OnDraw() {
   DrawTitleBar(0, "");
   FillRect(0, kTop, m_w, m_h - 38, SkinColorRef(2, 2));
   DrawButtonBar(0);
-  CBitmapRes* left = LoadUIBitmap(BasicUIPicture("mesbtn_left.bmp").c_str());
-  CBitmapRes* right = LoadUIBitmap(BasicUIPicture("mesbtn_right.bmp").c_str());
-  CBitmapRes* mid = LoadUIBitmap(BasicUIPicture("mesbtn_mid.bmp").c_str());
+  // The pictures' names are made once.
+  static const std::string leftName = BasicUIPicture("mesbtn_left.bmp"),
+                           rightName = BasicUIPicture("mesbtn_right.bmp"),
+                           midName = BasicUIPicture("mesbtn_mid.bmp"),
+                           leader = BasicUIPicture("grp_leader.bmp"),
+                           online = BasicUIPicture("grp_online.bmp");
+  CBitmapRes* left = LoadUIBitmap(leftName.c_str());
+  CBitmapRes* right = LoadUIBitmap(rightName.c_str());
+  CBitmapRes* mid = LoadUIBitmap(midName.c_str());
   const int strip = m_h - 40;
   DrawBitmap(0, strip, left, false);
   for (int i = 0; i < (m_w - 14 + 6) / 7; ++i) DrawBitmap(7 + 7 * i, strip, mid, false);
   if (right) DrawBitmap(m_w - right->GetWidth(), strip, right, false);
-  const std::string leader = BasicUIPicture("grp_leader.bmp"), online = BasicUIPicture("grp_online.bmp");
   const bool party = m_tab == kPartyTab;
   for (int k = 0; k < m_visibleRows; ++k) {
     const int index = m_scrollPos + k;
@@ -467,9 +472,13 @@ void UIMessengerGroupWnd::OnDraw() {
     const bool isOnline = record.m_state == 0;
     if (isOnline)
       DrawBitmap(4, y0 + 4, LoadUIBitmap((party && record.m_role == 0 ? leader : online).c_str()), true);
-    std::string text = record.m_characterName;
-    if (isOnline && !record.m_mapName.empty())
-      text += std::string("(") + g_session.GetMapDisplayName(record.m_mapName.c_str()) + ")";
+    std::string& text = m_rowText;
+    text = record.m_characterName;
+    if (isOnline && !record.m_mapName.empty()) {
+      text += '(';
+      text += g_session.GetMapDisplayName(record.m_mapName.c_str());
+      text += ')';
+    }
     // The session's colour is 0xAARRGGBB; drawing takes 0x00BBGGRR.
     const uint32_t c = record.m_color;
     DrawText(22, y0 + 6, text.c_str(), 0, 0, 12, ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));

@@ -102,6 +102,7 @@ class UIMessengerGroupWnd : public UIFrameWnd {
   UIWndInfo* m_record = nullptr;  // the window manager's record
   int m_tab = kPartyTab;
   std::vector<PartyMemberInfo> m_shown;
+  std::string m_rowText;  // a row's name and map as drawn (kept: a repaint allocates nothing)
   int m_curItem = -1;
   int m_scrollPos = 0;
   int m_visibleRows = 5;
