@@ -13,6 +13,7 @@
 #include "net/PacketLength.h"
 #include "platform/Clock.h"
 #include "platform/LittleEndian.h"
+#include "session/GuildInfo.h"
 #include "session/Session.h"
 #include "ui/UIWindowMgr.h"
 #include "world/LocalPlayer.h"
@@ -260,9 +261,9 @@ struct Stay {
     InitPacketLengthTable();
   }
 
-  // Back to the state before the set-up: no objects but the player, nothing queued, the session's stay
+  // The state every input starts from: the player alone in the world, nothing queued, the session's stay
   // values as at the start.
-  void Reset() {
+  void Begin() {
     CConnection* conn = CConnection::GetInstance();
     conn->Disconnect();
     conn->ClearQueues();
@@ -273,22 +274,39 @@ struct Stay {
     std::snprintf(g_session.m_curMap, sizeof g_session.m_curMap, "%s", "sample_port");
     g_session.m_accountId = kPlayer;
     g_session.m_petId = static_cast<int32_t>(testserver::kSceneNovice);
-    g_session.m_accountNames.clear();
     if (!mode.GetWorld()) mode.SetWorld(std::make_unique<CWorld>());
     CWorld* world = mode.GetWorld();
-    // The lists of the stay that the game mode keeps while it lives: an input starts without them.
-    mode.m_seenUnits.clear();
-    mode.m_chatRoomOwners.clear();
-    world->ClearAll();
     world->m_mapTypeFlags = {};
     world->CreatePlayer();
     world->GetPlayer()->m_aid = kPlayer;
     SetScene(world, nullptr);  // the actors find their targets and the player in it
   }
 
+  // Everything an input made goes when it ends, not when the next one starts: what an input leaves behind
+  // is then growth of the state kept between inputs, which the fuzzer's per-input leak check looks for (an
+  // input that made more objects than the one before it would otherwise be run twice to rule that out).
+  void End() {
+    g_windowMgr.Reset();  // the windows and balloons the packets made
+    if (CWorld* world = mode.GetWorld()) world->ClearAll();
+    // The lists of the stay that the game mode and the session keep while they live.
+    mode.m_seenUnits.clear();
+    mode.m_chatRoomOwners.clear();
+    mode.ClearLoopingSounds();
+    g_session.m_accountNames.clear();
+    g_session.m_skillDelays.clear();
+    g_session.ClearCharacterLists();
+    g_session.InitWhenServerMove();  // the inventory and the equipment
+    g_guildInfo.Reset();
+    CConnection* conn = CConnection::GetInstance();
+    conn->Disconnect();
+    conn->ClearQueues();
+    UseQuietBoxes();  // forgets the boxes the input showed
+    plat::SetClock(nullptr);
+  }
+
   // The set-up, the input's packets, then a few seconds of the world.
   void Play(const uint8_t* data, size_t size) {
-    Reset();
+    Begin();
     stream.assign(setUp.begin(), setUp.end());
     InputPackets(data, size, stream);
     CConnection* conn = CConnection::GetInstance();
@@ -300,10 +318,7 @@ struct Stay {
         world->Process();
       }
     }
-    g_windowMgr.Reset();  // the balloons the packets made
-    conn->Disconnect();
-    conn->ClearQueues();
-    plat::SetClock(nullptr);
+    End();
   }
 };
 
@@ -328,11 +343,17 @@ void WriteSeeds(int argc, char** argv) {
 
 }  // namespace
 
-// Every input makes and frees a few megabytes (actors, effects, balloons); the sanitizer's default
-// quarantine of 256 MB kept each input on fresh pages, and the page faults took a third of the time. A use
-// after free within an input, or of the state kept between inputs, is still caught well inside 16 MB.
+// What the sanitizer does for every allocation, set for fuzzing: every input makes and frees a few
+// megabytes (actors, effects, windows).
+// - A quarantine of 16 MB in place of 256: the default kept each input on fresh pages, and the page faults
+//   took a third of the time. A use after free within an input, or of the state kept between inputs, is
+//   still caught well inside 16 MB.
+// - Allocation and free stacks of 8 frames in place of 30: enough to place a fault's objects, and
+//   recording the deeper stacks of every allocation took a twentieth of the time.
+// - Free pages stay with the allocator: handing them back to the system every few seconds and faulting them
+//   in again cost as much as the stacks. The process's memory stays bounded by what one input needs.
 extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options() {
-  return "quarantine_size_mb=16";
+  return "quarantine_size_mb=16:malloc_context_size=8:allocator_release_to_os_interval_ms=-1";
 }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {

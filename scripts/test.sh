@@ -80,7 +80,9 @@ TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" xvfb-run -a -s "-screen 0
 tsan_count=1
 
 # Each fuzz target runs briefly on a generated seed, several at once (each on one core); a crash fails the
-# run.
+# run. The leak check runs after every input that ends with more allocations than it began with; a target
+# whose inputs keep growing the state it keeps between them gets that check switched off by the fuzzer, which
+# fails the run too (the growth would hide a leak).
 FUZZ_SECONDS="${QEL_FUZZ_SECONDS:-10}"
 FUZZ_JOBS="${QEL_FUZZ_JOBS:-$JOBS}"
 fuzzers=$(find "$BUILD/fuzz" -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x 2>/dev/null | sort || true)
@@ -89,7 +91,8 @@ fuzz_one() {
   name=$(basename "$1")
   corpus="$SCRATCH/corpus-$name"
   mkdir -p "$corpus"
-  if "$1" -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 -print_final_stats=0 "$corpus" >"$SCRATCH/$name.log" 2>&1; then
+  if "$1" -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 -detect_leaks=1 -print_final_stats=0 "$corpus" \
+    >"$SCRATCH/$name.log" 2>&1 && ! grep -q "disabled leak detection" "$SCRATCH/$name.log"; then
     echo "fuzz: $name (${FUZZ_SECONDS}s)"
   else
     echo "$name" >>"$SCRATCH/fuzz-failed"
