@@ -74,6 +74,13 @@ void CNpc::SetJobAndSex(int job, int sex, int) {
 
 void CNpc::SetJobAppearance(int job) {
   const char* name = g_session.GetJobDisplayName(job);
+  const char* spr = GetSprName();
+  const char* act = GetActName();
+  if (job == m_appearanceJob && name && spr && act && m_appearanceName == name && m_appearanceSpr == spr &&
+      m_appearanceAct == act) {
+    m_shadowZoom = g_session.GetJobSpriteScale(job);
+    return;
+  }
   const std::string folder = plat::Cp949(SpriteFolder(job));
   char path[128];
   std::snprintf(path, sizeof path, "%s\\%s.spr", folder.c_str(), name);
@@ -81,6 +88,12 @@ void CNpc::SetJobAppearance(int job) {
   std::snprintf(path, sizeof path, "%s\\%s.act", folder.c_str(), name);
   SetAct(path);
   m_shadowZoom = g_session.GetJobSpriteScale(job);
+  spr = GetSprName();
+  act = GetActName();
+  m_appearanceJob = job;
+  m_appearanceName = name ? name : "";
+  m_appearanceSpr = spr ? spr : "";
+  m_appearanceAct = act ? act : "";
 }
 
 void CNpc::OnStand() {

@@ -4,6 +4,7 @@
 #include "world/GameActor.h"
 
 #include <memory>
+#include <string>
 
 class CAiHost;
 class CCompanionAiWorld;
@@ -46,6 +47,11 @@ class CNpc : public CGameActor {
   int32_t m_gaugeValues[2] = {};  // current and maximum of the HP gauge
 
  private:
+  // The job and its display name the sprite and action were last built from, and the names the pair then
+  // had: an entry that repeats the job builds no file names and fetches nothing while the object still holds
+  // the same pair.
+  int m_appearanceJob = -1;
+  std::string m_appearanceName, m_appearanceSpr, m_appearanceAct;
   bool IsUtilityJob() const;
   void EnterCreatureState(int state);
   void StandWithPerformance();

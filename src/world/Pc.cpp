@@ -55,6 +55,7 @@ const char* CPc::OperatorName(int layer, bool act) const {
 
 void CPc::SetLayer(int layer, const char* name, bool act) {
   if (!IsLayer(layer)) return;
+  m_layerKey[layer].valid = false;
   CRes* old = act ? static_cast<CRes*>(m_layerAct[layer]) : static_cast<CRes*>(m_layerSpr[layer]);
   if (old) old->Unlock();
   if (IsYellowId(m_aid)) {
@@ -69,6 +70,17 @@ void CPc::SetLayer(int layer, const char* name, bool act) {
     m_layerSpr[layer] = dynamic_cast<CSprRes*>(res);
     if (m_layerSpr[layer]) m_layerSpr[layer]->Lock();
   }
+}
+
+bool CPc::LayerIsBuiltFrom(int layer, int job, int id) const {
+  const LayerKey& k = m_layerKey[layer];
+  // Only a pair that was found: a missing file is looked for again.
+  return k.valid && m_layerAct[layer] && m_layerSpr[layer] && k.job == job && k.sex == m_sex &&
+         k.head == m_head && k.id == id && k.aid == m_aid;
+}
+
+void CPc::NoteLayerBuiltFrom(int layer, int job, int id) {
+  m_layerKey[layer] = LayerKey{job, m_sex, m_head, id, m_aid, true};
 }
 
 void CPc::SetLayerSpr(int layer, const char* name) { SetLayer(layer, name, false); }
@@ -104,9 +116,12 @@ void CPc::SetJobAppearance(int effectiveJob) {
   if (m_sex == 1 && IsIn(job, kFemaleJobs)) m_sex = 0;
   m_shadowZoom = g_session.GetJobSpriteScale(job);
   if (const int costume = CostumeJob(m_option, false)) job = costume;
+  if (LayerIsBuiltFrom(kPcBody, job, 0) && m_spr == m_layerSpr[kPcBody] && m_act == m_layerAct[kPcBody])
+    return;
   char path[kPathSize];
   SetLayerAct(kPcBody, g_session.GetBodyActPath(job, m_sex, path, sizeof path));
   SetLayerSpr(kPcBody, g_session.GetBodySprPath(job, m_sex, path, sizeof path));
+  NoteLayerBuiltFrom(kPcBody, job, 0);
   // The render object's own resources are the body's, for frame counts, events and the shadow.
   SetSpr(m_layerSpr[kPcBody] ? m_layerSpr[kPcBody]->GetName() : "");
   SetAct(m_layerAct[kPcBody] ? m_layerAct[kPcBody]->GetName() : "");
@@ -114,19 +129,23 @@ void CPc::SetJobAppearance(int effectiveJob) {
 
 void CPc::SetHead(int hair) {
   m_head = hair;
-  char path[kPathSize];
   const int job = GetEffectiveJob();
+  if (LayerIsBuiltFrom(kPcHead, job, 0)) return;
+  char path[kPathSize];
   SetLayerAct(kPcHead, g_session.GetHeadActPath(job, m_head, m_sex, path, sizeof path));
   SetLayerSpr(kPcHead, g_session.GetHeadSprPath(job, m_head, m_sex, path, sizeof path));
+  NoteLayerBuiltFrom(kPcHead, job, 0);
 }
 
 void CPc::SetHeadgear(int layer, int id, int32_t& member) {
   member = id;
-  char path[kPathSize];
   const int job = GetEffectiveJob();
+  if (LayerIsBuiltFrom(layer, job, id)) return;
+  char path[kPathSize];
   int32_t hair = m_head;
   SetLayerAct(layer, g_session.GetAccessoryActPath(job, hair, m_sex, id, path, sizeof path));
   SetLayerSpr(layer, g_session.GetAccessorySprPath(job, hair, m_sex, id, path, sizeof path));
+  NoteLayerBuiltFrom(layer, job, id);
 }
 
 void CPc::SetLowerHeadgear(int id) { SetHeadgear(kPcHeadgearLow, id, m_headgearLow); }
@@ -145,13 +164,19 @@ void CPc::SetShield(int shield) {
   char path[kPathSize];
   const int job = GetEffectiveJob();
   const bool shown = shield != 0 && CSession::IsShieldAllowed(job, shield);
+  if (shown && LayerIsBuiltFrom(kPcShield, job, shield)) return;
   SetLayerAct(kPcShield, shown ? g_session.GetShieldActPath(job, m_sex, shield, path, sizeof path) : "");
   SetLayerSpr(kPcShield, shown ? g_session.GetShieldSprPath(job, m_sex, shield, path, sizeof path) : "");
+  if (shown) NoteLayerBuiltFrom(kPcShield, job, shield);
 }
 
 void CPc::UpdateImfName() {
+  const int job = GetEffectiveJob();
+  // The name follows only the job and sex; PcImage copies it with the look.
+  if (m_imfKey.valid && m_imfKey.job == job && m_imfKey.sex == m_sex) return;
   char path[kPathSize];
-  m_imfName = g_session.GetImfPath(GetEffectiveJob(), 0, m_sex, path, sizeof path);
+  m_imfName = g_session.GetImfPath(job, 0, m_sex, path, sizeof path);
+  m_imfKey = LayerKey{job, m_sex, 0, 0, 0, true};
 }
 
 void CPc::UpdateHeadPalette() {

@@ -107,7 +107,16 @@ class CPc : public CGameActor {
   int32_t m_msg114A = 0, m_msg114B = 0;
   CSprRes* m_layerSpr[kPcLayerCount] = {};  // locked while held
   CActRes* m_layerAct[kPcLayerCount] = {};  // locked while held
-  uint8_t m_weaponCopyToggle = 0;           // alternates the extra weapon copy of effect bit 0x4
+  // What each layer's pair was last built from: a look sent again builds no file names and fetches nothing.
+  // Any other change of a layer forgets it.
+  struct LayerKey {
+    int32_t job = 0, sex = 0, head = 0, id = 0;
+    uint32_t aid = 0;
+    bool valid = false;
+  };
+  LayerKey m_layerKey[kPcLayerCount];
+  LayerKey m_imfKey;
+  uint8_t m_weaponCopyToggle = 0;  // alternates the extra weapon copy of effect bit 0x4
   // Footprints while walking, once per drawn frame: kind 1 (the footprint option) or 2 (draw mode 0x8000).
   void LeaveFootprints(int kind);
   int32_t m_footStepCount = 0;
@@ -141,4 +150,7 @@ class CPc : public CGameActor {
   void SetWeaponWord(int word);
   void SetWeaponLayers(const char* weaponName, const char* glowName);
   void SetHeadgear(int layer, int id, int32_t& member);
+  // True when the layer holds both resources built from these values (the id, sex and hair as they are now).
+  bool LayerIsBuiltFrom(int layer, int job, int id) const;
+  void NoteLayerBuiltFrom(int layer, int job, int id);
 };

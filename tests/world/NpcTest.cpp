@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -186,6 +187,39 @@ TEST_F(NpcTest, TheSpriteFolderFollowsTheJob) {
     CNpc* actor = Spawn(++aid, c.job, 20, 20);
     EXPECT_NE(actor->GetAct(), nullptr) << c.job;
   }
+  g_session.BuildJobDisplayNames();
+}
+
+TEST_F(NpcTest, TheSameJobKeepsItsFilesUntilItsNameOrTheHeldPairChanges) {
+  g_session.BuildJobDisplayNames();
+  spritewriter::Sprite spr;
+  spr.palImages = {{2, 2, std::vector<uint8_t>(4, 1)}};
+  for (const char* name : {"mobA", "mobB"}) {
+    m_dir.Write(std::string("data/sprite/몬스터/") + name + ".act", MobAct());
+    m_dir.Write(std::string("data/sprite/몬스터/") + name + ".spr", spritewriter::WriteSpr(spr));
+  }
+  g_session.SetJobDisplayName(1002, "mobA");
+  CNpc* actor = Spawn(900, 1002, 20, 20);
+  const CSprRes* firstSpr = actor->GetSpr();
+  const CActRes* firstAct = actor->GetAct();
+  ASSERT_NE(firstSpr, nullptr);
+  ASSERT_NE(firstAct, nullptr);
+  actor->SetJob(1002);
+  EXPECT_EQ(actor->GetSpr(), firstSpr);
+  EXPECT_EQ(actor->GetAct(), firstAct);
+  // A pair replaced in between is set back by the same job.
+  actor->SetAct("");
+  actor->SetJob(1002);
+  EXPECT_EQ(actor->GetAct(), firstAct);
+  // A job that takes another name takes that name's files.
+  g_session.SetJobDisplayName(1002, "mobB");
+  actor->SetJob(1002);
+  ASSERT_NE(actor->GetAct(), nullptr);
+  EXPECT_NE(actor->GetAct(), firstAct);
+  std::string actName = actor->GetActName();
+  std::transform(actName.begin(), actName.end(), actName.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
+  EXPECT_NE(actName.find("mobb"), std::string::npos) << actName;
   g_session.BuildJobDisplayNames();
 }
 

@@ -133,6 +133,35 @@ TEST_F(PcTest, JobSexHairAndCostumeRulesPickTheBody) {
   EXPECT_EQ(pc.m_usePalName, 0);
 }
 
+TEST_F(PcTest, ALookSentAgainKeepsItsLayersAndSetsBackWhatChangedSince) {
+  for (int sex : {0, 1}) Put(BodyStem(0, sex));
+  CPc pc;
+  pc.SetAppearance(0, 1, 0, 0, 0, 0, 0, 0, 0, 0);
+  CSprRes* body = pc.GetLayerSpr(kPcBody);
+  CActRes* act = pc.GetLayerAct(kPcBody);
+  ASSERT_NE(body, nullptr);
+  ASSERT_NE(act, nullptr);
+  pc.SetAppearance(0, 1, 0, 0, 0, 0, 0, 0, 0, 0);
+  EXPECT_EQ(pc.GetLayerSpr(kPcBody), body);
+  EXPECT_EQ(pc.GetSpr(), body);
+  // A layer, or the render object's own pair, replaced in between is set back by the same look.
+  pc.SetLayerSpr(kPcBody, "");
+  pc.SetAppearance(0, 1, 0, 0, 0, 0, 0, 0, 0, 0);
+  EXPECT_EQ(pc.GetLayerSpr(kPcBody), body);
+  pc.SetSpr("");
+  pc.SetAct("");
+  pc.SetAppearance(0, 1, 0, 0, 0, 0, 0, 0, 0, 0);
+  EXPECT_EQ(pc.GetSpr(), body);
+  EXPECT_EQ(pc.GetAct(), act);
+  // Another sex is another body, and the first one comes back with its sex.
+  pc.SetAppearance(0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  EXPECT_EQ(pc.GetLayerSpr(kPcBody), Spr(BodyStem(0, 0)));
+  EXPECT_NE(pc.GetLayerSpr(kPcBody), body);
+  pc.SetAppearance(0, 1, 0, 0, 0, 0, 0, 0, 0, 0);
+  EXPECT_EQ(pc.GetLayerSpr(kPcBody), body);
+  EXPECT_EQ(pc.GetSpr(), body);
+}
+
 TEST_F(PcTest, EntryRecordsPlaceAndDressTheCharacter) {
   static std::vector<int> emotions;
   emotions.clear();
