@@ -261,13 +261,14 @@ void CSession::SetServerTime(uint32_t serverTime) {
 uint32_t CSession::GetServerTime() const { return plat::TimeMs() - m_serverTimeBase - 72u; }
 
 void CSession::AdjustServerTime(uint32_t serverTime) {
-  uint32_t raw = plat::TimeMs() - m_serverTimeBase;
+  const uint32_t now = plat::TimeMs();  // one reading: the base and the offset agree on the same instant
+  uint32_t raw = now - m_serverTimeBase;
   if (raw < serverTime) {
-    m_serverTimeBase = plat::TimeMs() - serverTime;
+    m_serverTimeBase = now - serverTime;
     m_serverTimeAheadCount = 0;
   } else if (raw > serverTime + 144u) {
     if (++m_serverTimeAheadCount < 4) return;
-    m_serverTimeBase = plat::TimeMs() + 72u - (raw - 72u);
+    m_serverTimeBase = now + 72u - (raw - 72u);
     m_serverTimeAheadCount = 0;
   } else {
     m_serverTimeAheadCount = 0;
