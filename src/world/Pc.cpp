@@ -5,6 +5,7 @@
 #include "app/Utilities.h"
 #include "platform/CodePage.h"
 #include "res/ActRes.h"
+#include "res/File.h"
 #include "res/Res.h"
 #include "res/SprRes.h"
 #include "session/Session.h"
@@ -74,13 +75,13 @@ void CPc::SetLayer(int layer, const char* name, bool act) {
 
 bool CPc::LayerIsBuiltFrom(int layer, int job, int id) const {
   const LayerKey& k = m_layerKey[layer];
-  // Only a pair that was found: a missing file is looked for again.
-  return k.valid && m_layerAct[layer] && m_layerSpr[layer] && k.job == job && k.sex == m_sex &&
-         k.head == m_head && k.id == id && k.aid == m_aid;
+  // A missing file is looked for again once files were written, as the resource manager does.
+  return k.valid && k.job == job && k.sex == m_sex && k.head == m_head && k.id == id && k.aid == m_aid &&
+         ((m_layerAct[layer] && m_layerSpr[layer]) || k.files == GetFileWriteCount());
 }
 
 void CPc::NoteLayerBuiltFrom(int layer, int job, int id) {
-  m_layerKey[layer] = LayerKey{job, m_sex, m_head, id, m_aid, true};
+  m_layerKey[layer] = LayerKey{job, m_sex, m_head, id, m_aid, GetFileWriteCount(), true};
 }
 
 void CPc::SetLayerSpr(int layer, const char* name) { SetLayer(layer, name, false); }
@@ -176,7 +177,7 @@ void CPc::UpdateImfName() {
   if (m_imfKey.valid && m_imfKey.job == job && m_imfKey.sex == m_sex) return;
   char path[kPathSize];
   m_imfName = g_session.GetImfPath(job, 0, m_sex, path, sizeof path);
-  m_imfKey = LayerKey{job, m_sex, 0, 0, 0, true};
+  m_imfKey = LayerKey{job, m_sex, 0, 0, 0, 0, true};
 }
 
 void CPc::UpdateHeadPalette() {

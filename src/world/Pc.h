@@ -112,6 +112,7 @@ class CPc : public CGameActor {
   struct LayerKey {
     int32_t job = 0, sex = 0, head = 0, id = 0;
     uint32_t aid = 0;
+    uint32_t files = 0;  // the file write count then: a file missing then stays missing until it changes
     bool valid = false;
   };
   LayerKey m_layerKey[kPcLayerCount];
