@@ -191,6 +191,88 @@ bool CTexture::Create(int width, int height, int format) {
   return true;
 }
 
+namespace {
+
+// One row of 0xAARRGGBB pixels, every step-th one, into texels of one format.
+// The key choice is a template argument so that each loop has no branch on it.
+struct To8888 {
+  template <bool kKey>
+  static void Row(uint32_t* dst, const uint32_t* src, int count, int step) {
+    if (step == 1) {
+      std::memcpy(dst, src, static_cast<size_t>(count) * 4);
+      return;
+    }
+    for (int j = 0; j < count; ++j) dst[j] = src[static_cast<size_t>(j) * step];
+  }
+};
+
+struct To1555 {
+  template <bool kKey>
+  static void Row(uint16_t* dst, const uint32_t* src, int count, int step) {
+    for (int j = 0; j < count; ++j) {
+      const uint32_t p = src[static_cast<size_t>(j) * step];
+      const uint32_t rgb = (p >> 9 & 0x7C00) | (p >> 6 & 0x03E0) | (p >> 3 & 0x001F);
+      const uint32_t texel = (p >> 16 & 0x8000) | rgb;
+      // Opaque magenta is the colour key; with the key flag black is too.
+      const bool keyed = texel == 0xFC1F || (kKey && rgb == 0);
+      dst[j] = static_cast<uint16_t>(keyed ? 0 : texel);
+    }
+  }
+};
+
+struct To4444 {
+  template <bool kKey>
+  static void Row(uint16_t* dst, const uint32_t* src, int count, int step) {
+    for (int j = 0; j < count; ++j) {
+      const uint32_t p = src[static_cast<size_t>(j) * step];
+      const uint32_t rgb = (p >> 12 & 0x0F00) | (p >> 8 & 0x00F0) | (p >> 4 & 0x000F);
+      const bool keyed = rgb == 0x0F0F || (kKey && rgb == 0);
+      dst[j] = static_cast<uint16_t>(keyed ? 0 : (p >> 16 & 0xF000) | rgb);
+    }
+  }
+};
+
+struct To565Keyed {
+  template <bool kKey>
+  static void Row(uint16_t* dst, const uint32_t* src, int count, int step) {
+    for (int j = 0; j < count; ++j) {
+      const uint32_t p = src[static_cast<size_t>(j) * step];
+      const uint32_t texel = (p >> 8 & 0xF800) | (p >> 5 & 0x07E0) | (p >> 3 & 0x001F);
+      // With the key, magenta leaves the texel underneath as it was.
+      if (kKey) {
+        if (texel != 0xF81F) dst[j] = static_cast<uint16_t>(texel);
+      } else {
+        dst[j] = static_cast<uint16_t>(texel);
+      }
+    }
+  }
+};
+
+// Rows of a clipped block: source rows srcRowStride pixels apart, texel rows width texels apart.
+template <typename Convert, typename Texel, bool kKey>
+void ConvertBlock(uint8_t* texels, int width, int left, int top, int cols, int rows, const uint32_t* src,
+                  size_t srcRowStride, int step) {
+  Texel* dst = reinterpret_cast<Texel*>(texels) + static_cast<size_t>(top) * width + left;
+  // Whole rows (the usual case) get a loop of their own that the compiler can widen.
+  if (step == 1)
+    for (int i = 0; i < rows; ++i, dst += width, src += srcRowStride)
+      Convert::template Row<kKey>(dst, src, cols, 1);
+  else
+    for (int i = 0; i < rows; ++i, dst += width, src += srcRowStride)
+      Convert::template Row<kKey>(dst, src, cols, step);
+}
+
+template <typename Convert, typename Texel>
+void ConvertBlockKeyed(bool keyFlag, uint8_t* texels, int width, int left, int top, int cols, int rows,
+                       const uint32_t* src, size_t srcRowStride, int step) {
+  if (keyFlag)
+    ConvertBlock<Convert, Texel, true>(texels, width, left, top, cols, rows, src, srcRowStride, step);
+  else
+    ConvertBlock<Convert, Texel, false>(texels, width, left, top, cols, rows, src, srcRowStride, step);
+}
+
+}  // namespace
+
 void CTexture::Update(int x, int y, int width, int height, const uint32_t* pixels, bool keyFlag, int pitch) {
   int iw = width, ih = height;
   while (iw > m_width && iw > 0) iw /= 2;
@@ -210,34 +292,31 @@ void CTexture::Update(int x, int y, int width, int height, const uint32_t* pixel
   if (cols == 0 || rows == 0) return;
   if (pitch == 0) pitch = width;
   const int dx0 = x / m, dy0 = y / t;
+  // The part of the block that lands on the texture; the rest is dropped.
+  const int j0 = static_cast<int>(std::clamp<int64_t>(-int64_t{dx0}, 0, cols));
+  const int j1 = static_cast<int>(std::clamp<int64_t>(int64_t{m_width} - dx0, 0, cols));
+  const int i0 = static_cast<int>(std::clamp<int64_t>(-int64_t{dy0}, 0, rows));
+  const int i1 = static_cast<int>(std::clamp<int64_t>(int64_t{m_height} - dy0, 0, rows));
   std::lock_guard lock(m_texelLock);
-  for (int i = 0; i < rows; ++i) {
-    int dy = dy0 + i;
-    if (dy < 0 || dy >= m_height) continue;
-    const uint32_t* src = pixels + static_cast<size_t>(i) * t * pitch;
-    for (int j = 0; j < cols; ++j) {
-      int dx = dx0 + j;
-      if (dx < 0 || dx >= m_width) continue;
-      uint32_t p = src[static_cast<size_t>(j) * m];
-      uint32_t a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-      size_t at = static_cast<size_t>(dy) * m_width + dx;
-      if (m_format == plat::kTexel8888) {
-        std::memcpy(&m_texels[at * 4], &p, 4);
-        continue;
-      }
-      uint16_t texel;
-      if (m_format == plat::kTexel1555) {
-        uint16_t rgb = static_cast<uint16_t>((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
-        texel = static_cast<uint16_t>((a >= 128 ? 0x8000 : 0) | rgb);
-        if (texel == 0xFC1F || (keyFlag && rgb == 0)) texel = 0;
-      } else if (m_format == plat::kTexel4444) {
-        uint16_t rgb = static_cast<uint16_t>((r >> 4) << 8 | (g >> 4) << 4 | (b >> 4));
-        texel = (rgb == 0x0F0F || (keyFlag && rgb == 0)) ? 0 : static_cast<uint16_t>((a >> 4) << 12 | rgb);
-      } else {
-        texel = static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
-        if (keyFlag && texel == 0xF81F) continue;
-      }
-      std::memcpy(&m_texels[at * 2], &texel, 2);
+  if (j0 < j1 && i0 < i1) {
+    const size_t srcRowStride = static_cast<size_t>(t) * pitch;
+    const uint32_t* src = pixels + static_cast<size_t>(i0) * srcRowStride + static_cast<size_t>(j0) * m;
+    const int left = dx0 + j0, top = dy0 + i0, w = j1 - j0, h = i1 - i0;
+    uint8_t* texels = m_texels.data();
+    switch (m_format) {
+      case plat::kTexel8888:
+        ConvertBlock<To8888, uint32_t, false>(texels, m_width, left, top, w, h, src, srcRowStride, m);
+        break;
+      case plat::kTexel1555:
+        ConvertBlockKeyed<To1555, uint16_t>(keyFlag, texels, m_width, left, top, w, h, src, srcRowStride, m);
+        break;
+      case plat::kTexel4444:
+        ConvertBlockKeyed<To4444, uint16_t>(keyFlag, texels, m_width, left, top, w, h, src, srcRowStride, m);
+        break;
+      default:
+        ConvertBlockKeyed<To565Keyed, uint16_t>(keyFlag, texels, m_width, left, top, w, h, src, srcRowStride,
+                                                m);
+        break;
     }
   }
   MarkChanged(dx0, dy0, dx0 + cols, dy0 + rows);

@@ -103,6 +103,80 @@ TEST_F(SmallCard, TexelFormatsAndKeys) {
   EXPECT_EQ(boxes.shown.back().text, "Create Texture::Unsupported pixelformat");
 }
 
+// The texel one 0xAARRGGBB pixel becomes, pixel by pixel; false where the texel keeps what it held.
+bool ReferenceTexel(int format, uint32_t p, bool key, uint32_t* texel) {
+  const uint32_t a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+  if (format == plat::kTexel8888) {
+    *texel = p;
+  } else if (format == plat::kTexel1555) {
+    const uint32_t rgb = (r >> 3) << 10 | (g >> 3) << 5 | (b >> 3);
+    *texel = (a >= 128 ? 0x8000 : 0) | rgb;
+    if (*texel == 0xFC1F || (key && rgb == 0)) *texel = 0;
+  } else if (format == plat::kTexel4444) {
+    const uint32_t rgb = (r >> 4) << 8 | (g >> 4) << 4 | (b >> 4);
+    *texel = (rgb == 0x0F0F || (key && rgb == 0)) ? 0 : (a >> 4) << 12 | rgb;
+  } else {
+    *texel = (r >> 3) << 11 | (g >> 2) << 5 | (b >> 3);
+    if (key && *texel == 0xF81F) return false;
+  }
+  return true;
+}
+
+TEST_F(SmallCard, BlockUpdatesMatchPixelByPixelConversion) {
+  // Noise laced with the colours each format treats specially: keys, black, translucent magenta and
+  // colours that only become a key once their low bits are cut.
+  const uint32_t special[] = {0xFFFF00FF, 0x7FFF00FF, 0x00000000, 0xFF000000, 0x80070307,
+                              0xFFFC03FC, 0x10F00FF0, 0xFFF80CF8, 0xFFFFFFFF, 0x01FF00FF};
+  std::vector<uint32_t> px(300 * 90);
+  uint32_t seed = 12345;
+  for (size_t i = 0; i < px.size(); ++i) {
+    seed = seed * 1103515245u + 12345u;
+    px[i] = i % 3 == 0 ? special[(seed >> 16) % std::size(special)] : seed ^ (seed << 13);
+  }
+  struct Block {
+    int x, y, width, height, pitch;
+  } blocks[] = {
+      {5, 3, 17, 9, 300},    // partial rectangle at odd offsets, rows a long pitch apart
+      {-3, -5, 21, 13, 23},  // hanging over the top-left corner
+      {55, 27, 19, 11, 0},   // hanging over the bottom-right corner (pitch 0 = width)
+      {7, 1, 150, 20, 300},  // wider than the texture: every third column
+      {0, 0, 40, 90, 41},    // taller than the texture: every third row
+  };
+  for (int format : {plat::kTexel1555, plat::kTexel4444, plat::kTexel565Keyed, plat::kTexel8888})
+    for (bool key : {false, true})
+      for (const Block& b : blocks) {
+        std::unique_ptr<CTexture> t(CreateTexture(64, 32, format, nullptr));
+        ASSERT_TRUE(t->HasSurface());
+        const int w = t->GetWidth(), h = t->GetHeight();
+        // Texels underneath, so that keyed pixels that keep them show.
+        t->Update(0, 0, w, h, px.data() + 7, false, 300);
+        std::vector<uint32_t> want(static_cast<size_t>(w) * h);
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) want[static_cast<size_t>(y) * w + x] = t->GetTexel(x, y);
+        int m = 1, s = 1;
+        while (b.width / m > w) ++m;
+        while (b.height / s > h) ++s;
+        const int pitch = b.pitch ? b.pitch : b.width;
+        for (int i = 0; i < b.height / s; ++i)
+          for (int j = 0; j < b.width / m; ++j) {
+            const int dx = b.x / m + j, dy = b.y / s + i;
+            uint32_t texel;
+            if (dx >= 0 && dx < w && dy >= 0 && dy < h &&
+                ReferenceTexel(format, px[static_cast<size_t>(i) * s * pitch + static_cast<size_t>(j) * m],
+                               key, &texel))
+              want[static_cast<size_t>(dy) * w + dx] = texel;
+          }
+        t->Update(b.x, b.y, b.width, b.height, px.data(), key, b.pitch);
+        int wrong = 0;
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x)
+            if (t->GetTexel(x, y) != want[static_cast<size_t>(y) * w + x] && ++wrong <= 3)
+              ADD_FAILURE() << "format " << format << " key " << key << " block at " << b.x << "," << b.y
+                            << " texel " << x << "," << y << std::hex << ": 0x" << t->GetTexel(x, y)
+                            << " instead of 0x" << want[static_cast<size_t>(y) * w + x];
+      }
+}
+
 TEST_F(SmallCard, MemoryBudgetRefusesCleanly) {
   // 1 MB: one 256 x 256 8888 texture is 256 KB; the fifth does not fit.
   std::vector<std::unique_ptr<CTexture>> kept;
