@@ -47,17 +47,7 @@ void AddLine(int message, const std::string& text, uint32_t color, int kind, con
 }
 
 // A text of a variable packet from offset to its end (or its first zero), cut to at most max bytes on a
-// character boundary.
-std::string PacketText(PacketReader& in, size_t offset, size_t max) {
-  std::string text = in.TextToEnd(offset);
-  if (text.size() > max) {
-    plat::LogDebug("chat text of %zu bytes cut to %zu", text.size(), max);
-    text.resize(plat::CutAtCharBoundary(g_codePage, text.data(), text.size(), max));
-  }
-  return text;
-}
-
-// PacketText into text, reusing its room: the packet loop reads many chat lines a frame.
+// character boundary, read into text to reuse its room: the packet loop reads many chat lines a frame.
 void PacketTextInto(const uint8_t* packet, size_t length, size_t offset, size_t max, std::string& text) {
   text.clear();
   if (length > offset) {
@@ -69,6 +59,12 @@ void PacketTextInto(const uint8_t* packet, size_t length, size_t offset, size_t 
     plat::LogDebug("chat text of %zu bytes cut to %zu", text.size(), max);
     text.resize(plat::CutAtCharBoundary(g_codePage, text.data(), text.size(), max));
   }
+}
+
+std::string PacketText(PacketReader& in, size_t offset, size_t max) {
+  std::string text;
+  PacketTextInto(in.Data(), in.Size(), offset, max, text);
+  return text;
 }
 
 // The room of the chat lines read last; a handler takes it for its line and gives it back.
