@@ -4,6 +4,7 @@
 
 #include "app/Globals.h"
 #include "app/Mouse.h"
+#include "app/Sound.h"
 #include "gfx/FontMgr.h"
 #include "platform/Clock.h"
 #include "platform/MouseDevice.h"
@@ -59,6 +60,9 @@ class UITest : public ::testing::Test {
  public:
   void SetUp() override {
     plat::SetClock(&clock);
+    // A music fade sleeps on the scripted clock from its own thread: it would move the time between two
+    // presses of a double click. Window tests hear no music.
+    savedBgmVolume = g_soundOptions.bgmVolume.exchange(0);
     plat::Settings().Clear();
     g_windowMgr.Reset();
     g_windowMgr.SetScreenSize(640, 480);
@@ -79,6 +83,7 @@ class UITest : public ::testing::Test {
     g_fontMgr.Clear();
     plat::Settings().Clear();
     plat::SetClock(nullptr);
+    g_soundOptions.bgmVolume = savedBgmVolume;
     g_quit = 0;
   }
 
@@ -96,6 +101,7 @@ class UITest : public ::testing::Test {
 
   plat::ScriptedClock clock{100000};
   plat::ScriptedMouse* mouse = nullptr;
+  int savedBgmVolume = 0;
 };
 
 // A window of the given size at (x, y), added on top.
