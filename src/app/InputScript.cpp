@@ -33,6 +33,9 @@ constexpr uint32_t kMoveRetryMs = 500;
 // A target that moves by more than this (the camera easing) is aimed at again before the press; less (an
 // animated pick box) still takes the click.
 constexpr int kAimSlack = 6;
+// A map cell far from the camera is only a dozen pixels across: a drift of half that lands the press on
+// its neighbour, so a cell is aimed at again on a smaller drift.
+constexpr int kCellAimSlack = 2;
 // A check looks at the frames this long for one that passes.
 constexpr uint32_t kCheckTimeoutMs = 15000;
 // The data's file names are Korean code page bytes, whatever the display's code page.
@@ -456,7 +459,8 @@ bool InputScriptRunner::RunClick(const ScriptStep& s, uint32_t now) {
   // (the camera eased) before the press.
   const bool read = !plat::InjectedMotionPending();
   const bool atAim = mx == m_aimX && my == m_aimY;
-  const bool movedOn = std::abs(x - m_aimX) > kAimSlack || std::abs(y - m_aimY) > kAimSlack;
+  const int slack = s.target == ClickTarget::Cell ? kCellAimSlack : kAimSlack;
+  const bool movedOn = std::abs(x - m_aimX) > slack || std::abs(y - m_aimY) > slack;
   const bool again = m_phase != Phase::Start && read &&
                      ((!atAim && now - m_phaseStart >= kMoveRetryMs) || (atAim && movedOn));
   if (m_phase == Phase::Start || again) {
