@@ -115,9 +115,9 @@ CRenderer::CRenderer() : m_spriteCache(std::make_unique<CSpriteCache>()) {
     l->reserve(kListReserve);
   m_ground.reserve(kListReserve);
   m_ground2.reserve(kListReserve);
-  m_triPool.resize(kTriPoolStart);
-  m_quadPool.resize(kQuadPoolStart);
-  m_groundPool.resize(kGroundPoolStart);
+  m_triPool.Reserve(kTriPoolStart);
+  m_quadPool.Reserve(kQuadPoolStart);
+  m_groundPool.Reserve(kGroundPoolStart);
   m_vertexCapacity = kVertexPoolStart;
   m_vertexPool.reset(new ScreenVertex[m_vertexCapacity]);
   // The fixed states the device starts with.
@@ -156,28 +156,6 @@ void CRenderer::SetSize(int width, int height) {
   g_spriteScaleX = g_spriteScaleY = m_yScale != 0 ? 0.16f / m_yScale : 0.0f;
 }
 
-RenderPrim* CRenderer::AllocTriList() {
-  if (m_triPos == m_triPool.size()) m_triPool.emplace_back();
-  RenderPrim* p = &m_triPool[m_triPos++];
-  p->numIndices = 0;
-  return p;
-}
-
-RenderQuad* CRenderer::AllocQuad() {
-  if (m_quadPos == m_quadPool.size()) m_quadPool.emplace_back();
-  return &m_quadPool[m_quadPos++];
-}
-
-RenderTriangle* CRenderer::AllocTriangle() {
-  if (m_trianglePos == m_trianglePool.size()) m_trianglePool.emplace_back();
-  return &m_trianglePool[m_trianglePos++];
-}
-
-GroundPrim* CRenderer::AllocGroundQuad() {
-  if (m_groundPos == m_groundPool.size()) m_groundPool.emplace_back();
-  return &m_groundPool[m_groundPos++];
-}
-
 ScreenVertex* CRenderer::AllocVertices(int n) {
   if (n <= 0) n = 0;
   const size_t need = m_vertexCount + static_cast<size_t>(n);
@@ -189,7 +167,7 @@ ScreenVertex* CRenderer::AllocVertices(int n) {
     // Records taken this frame that point into the old storage follow it.
     const ScreenVertex* oldBegin = m_vertexPool.get();
     const ScreenVertex* oldEnd = oldBegin + m_vertexCapacity;
-    for (size_t i = 0; i < m_triPos; ++i) {
+    for (size_t i = 0; i < m_triPool.Used(); ++i) {
       RenderPrim& p = m_triPool[i];
       if (p.verts >= oldBegin && p.verts < oldEnd) p.verts = grown.get() + (p.verts - oldBegin);
     }
@@ -277,23 +255,14 @@ void CRenderer::ClearRenderLists() {
   for (auto* l : {&m_alphaDepth, &m_alpha, &m_additiveDepth, &m_additive, &m_additive2D}) l->clear();
   m_ground.clear();
   m_ground2.clear();
-  m_triPos = m_quadPos = m_groundPos = m_trianglePos = 0;
+  m_triPool.Clear();
+  m_quadPool.Clear();
+  m_groundPool.Clear();
+  m_trianglePool.Clear();
   m_vertexCount = 0;
 }
 
 namespace {
-
-template <class T>
-void TrimPool(std::deque<T>& pool, size_t used, size_t start) {
-  const size_t keep = std::max(used, start);
-  if (pool.size() <= keep) return;
-  if (used > 0) {
-    pool.resize(keep);  // the records in use stay where they are
-    return;
-  }
-  std::deque<T> fresh(start);  // the map of a deque that was large goes too
-  pool.swap(fresh);
-}
 
 template <class T>
 void TrimList(std::vector<T>& list) {
@@ -306,10 +275,10 @@ void TrimList(std::vector<T>& list) {
 }  // namespace
 
 void CRenderer::ReleaseSpareMemory() {
-  TrimPool(m_triPool, m_triPos, kTriPoolStart);
-  TrimPool(m_quadPool, m_quadPos, kQuadPoolStart);
-  TrimPool(m_groundPool, m_groundPos, kGroundPoolStart);
-  TrimPool(m_trianglePool, m_trianglePos, 0);
+  m_triPool.Trim(kTriPoolStart);
+  m_quadPool.Trim(kQuadPoolStart);
+  m_groundPool.Trim(kGroundPoolStart);
+  m_trianglePool.Trim(0);
   for (auto* l : {&m_opaque, &m_groundPage, &m_lightMapPass, &m_custom, &m_alpha2D}) TrimList(*l);
   for (auto* l : {&m_alphaDepth, &m_alpha, &m_additiveDepth, &m_additive, &m_additive2D}) TrimList(*l);
   TrimList(m_ground);

@@ -4,6 +4,8 @@
 #include "gfx/3dMatrix.h"
 #include "platform/GpuDevice.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -99,6 +101,41 @@ struct RenderTriangle {
   uint32_t destBlend = plat::kBlendInvSrcAlpha;
 };
 
+// Records of one kind taken in order during a frame and all handed back at once when the lists are cleared.
+// They live in chunks that stay for the next frames, so a frame no larger than an earlier one allocates
+// nothing, and a record keeps its address while more are taken.
+template <class T>
+class RecordPool {
+ public:
+  static constexpr size_t kChunk = 1024;
+
+  T* Take() {
+    if (m_used == m_chunks.size() * kChunk) m_chunks.push_back(std::make_unique<T[]>(kChunk));
+    T* record = &m_chunks[m_used / kChunk][m_used % kChunk];
+    ++m_used;
+    return record;
+  }
+  T& operator[](size_t index) { return m_chunks[index / kChunk][index % kChunk]; }
+  const T& operator[](size_t index) const { return m_chunks[index / kChunk][index % kChunk]; }
+  size_t Used() const { return m_used; }
+  size_t Capacity() const { return m_chunks.size() * kChunk; }
+  void Clear() { m_used = 0; }
+  void Reserve(size_t count) {
+    while (Capacity() < count) m_chunks.push_back(std::make_unique<T[]>(kChunk));
+  }
+  // Frees the chunks beyond those holding the records in use or `keep` records.
+  void Trim(size_t keep) {
+    const size_t chunks = (std::max(keep, m_used) + kChunk - 1) / kChunk;
+    if (chunks >= m_chunks.size()) return;
+    m_chunks.resize(chunks);
+    m_chunks.shrink_to_fit();
+  }
+
+ private:
+  std::vector<std::unique_ptr<T[]>> m_chunks;
+  size_t m_used = 0;
+};
+
 // Flag bits of CRenderer::AddPrimitive.
 constexpr uint32_t kPrimBlended = 0x001;
 constexpr uint32_t kPrimAdditive = 0x002;
@@ -154,16 +191,20 @@ class CRenderer {
 
   void SetSize(int width, int height);
 
-  RenderPrim* AllocTriList();
-  RenderQuad* AllocQuad();
+  RenderPrim* AllocTriList() {
+    RenderPrim* p = m_triPool.Take();
+    p->numIndices = 0;
+    return p;
+  }
+  RenderQuad* AllocQuad() { return m_quadPool.Take(); }
   // A triangle record of the current frame, valid until the lists are cleared.
-  RenderTriangle* AllocTriangle();
+  RenderTriangle* AllocTriangle() { return m_trianglePool.Take(); }
   // The records and quads taken this frame, in order (for tests and measurements).
-  size_t GetTriangleCount() const { return m_trianglePos; }
+  size_t GetTriangleCount() const { return m_trianglePool.Used(); }
   const RenderTriangle& GetTriangle(size_t index) const { return m_trianglePool[index]; }
-  size_t GetQuadCount() const { return m_quadPos; }
+  size_t GetQuadCount() const { return m_quadPool.Used(); }
   const RenderQuad& GetQuad(size_t index) const { return m_quadPool[index]; }
-  GroundPrim* AllocGroundQuad();
+  GroundPrim* AllocGroundQuad() { return m_groundPool.Take(); }
   ScreenVertex* AllocVertices(int n);
   void AddPrimitive(RenderPrim* prim, uint32_t flags);
   void AddTriangle(RenderTriangle* tri, uint32_t flags);
@@ -188,7 +229,16 @@ class CRenderer {
   void RestoreBackBuffer();
 
   // Projection and picking.
-  void ProjectPoint(const vector3d& p, const C3dMatrix& m, ScreenVertex* out) const;
+  void ProjectPoint(const vector3d& p, const C3dMatrix& m, ScreenVertex* out) const {
+    const float vx = p.x * m.m11 + p.y * m.m21 + p.z * m.m31 + m.m41;
+    const float vy = p.x * m.m12 + p.y * m.m22 + p.z * m.m32 + m.m42;
+    const float zv = p.x * m.m13 + p.y * m.m23 + p.z * m.m33 + m.m43;
+    const float oow = 1.0f / zv;
+    out->oow = oow;
+    out->x = vx * oow * m_focalX + static_cast<float>(m_halfWidth);
+    out->y = vy * m_focalY * oow + static_cast<float>(m_halfHeight);
+    out->z = kFarPlane / (kFarPlane - kNearPlane) * (1.0f / oow - kNearPlane) * oow;
+  }
   void ProjectVertex(const vector3d& p, const C3dMatrix& m, float* x, float* y, float* oow) const;
   float GetScreenScale(float v) const { return v * m_focalX * 0.14285715f; }
   float GetXScale() const { return m_xScale; }
@@ -248,11 +298,10 @@ class CRenderer {
   std::vector<RenderPrim*> m_opaque, m_groundPage, m_lightMapPass, m_custom, m_alpha2D;
   std::vector<Keyed> m_alphaDepth, m_alpha, m_additiveDepth, m_additive, m_additive2D;
   std::vector<GroundPrim*> m_ground, m_ground2;
-  std::deque<RenderPrim> m_triPool;
-  std::deque<RenderQuad> m_quadPool;
-  std::deque<GroundPrim> m_groundPool;
-  std::deque<RenderTriangle> m_trianglePool;
-  size_t m_triPos = 0, m_quadPos = 0, m_groundPos = 0, m_trianglePos = 0;
+  RecordPool<RenderPrim> m_triPool;
+  RecordPool<RenderQuad> m_quadPool;
+  RecordPool<GroundPrim> m_groundPool;
+  RecordPool<RenderTriangle> m_trianglePool;
   std::unique_ptr<ScreenVertex[]> m_vertexPool;
   size_t m_vertexCount = 0, m_vertexCapacity = 0;
   vector3d m_lightDir{0, 0, 0};

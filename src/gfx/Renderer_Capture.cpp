@@ -21,17 +21,6 @@ int16_t g_screenEffectPhase = 0;
 const int32_t* g_screenEffectOption = nullptr;
 void (*g_hudTeamScores)(int width) = nullptr;
 
-void CRenderer::ProjectPoint(const vector3d& p, const C3dMatrix& m, ScreenVertex* out) const {
-  const float vx = p.x * m.m11 + p.y * m.m21 + p.z * m.m31 + m.m41;
-  const float vy = p.x * m.m12 + p.y * m.m22 + p.z * m.m32 + m.m42;
-  const float zv = p.x * m.m13 + p.y * m.m23 + p.z * m.m33 + m.m43;
-  const float oow = 1.0f / zv;
-  out->oow = oow;
-  out->x = vx * oow * m_focalX + static_cast<float>(m_halfWidth);
-  out->y = vy * m_focalY * oow + static_cast<float>(m_halfHeight);
-  out->z = kFarPlane / (kFarPlane - kNearPlane) * (1.0f / oow - kNearPlane) * oow;
-}
-
 void CRenderer::ProjectVertex(const vector3d& p, const C3dMatrix& m, float* x, float* y,
                               float* oowOut) const {
   const float vx = p.x * m.m11 + p.y * m.m21 + p.z * m.m31 + m.m41;

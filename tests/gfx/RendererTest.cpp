@@ -21,6 +21,39 @@ TEST_F(Renderer, EmptyFrameDrawsNothingAndRewindsPools) {
   EXPECT_EQ(g_renderer->AllocQuad(), first);
 }
 
+// A frame of effects takes records in the millions: they must keep their addresses and contents while the
+// pool grows past its chunks, come back in the same order after the clear, and what a frame took beyond
+// the start goes back only when asked and only while unused.
+TEST(RendererRecordPool, RecordsStayPutAcrossChunksAndAreReusedInOrder) {
+  RecordPool<RenderTriangle> pool;
+  constexpr size_t kCount = 3 * RecordPool<RenderTriangle>::kChunk + 7;
+  std::vector<RenderTriangle*> taken;
+  for (size_t i = 0; i < kCount; ++i) {
+    taken.push_back(pool.Take());
+    taken.back()->srcBlend = static_cast<uint32_t>(i);
+  }
+  EXPECT_EQ(std::set<RenderTriangle*>(taken.begin(), taken.end()).size(), kCount);
+  for (size_t i = 0; i < kCount; ++i) {
+    ASSERT_EQ(&pool[i], taken[i]);
+    ASSERT_EQ(taken[i]->srcBlend, i);
+  }
+  const size_t capacity = pool.Capacity();
+  pool.Trim(0);  // all in use: nothing goes
+  EXPECT_EQ(pool.Capacity(), capacity);
+  pool.Clear();
+  EXPECT_EQ(pool.Used(), 0u);
+  for (size_t i = 0; i < kCount; ++i) ASSERT_EQ(pool.Take(), taken[i]);
+  EXPECT_EQ(pool.Capacity(), capacity);
+  pool.Clear();
+  pool.Trim(RecordPool<RenderTriangle>::kChunk);
+  EXPECT_EQ(pool.Capacity(), RecordPool<RenderTriangle>::kChunk);
+  EXPECT_EQ(pool.Take(), taken[0]);
+  pool.Clear();
+  pool.Trim(0);
+  EXPECT_EQ(pool.Capacity(), 0u);
+  EXPECT_NE(pool.Take(), nullptr);
+}
+
 TEST_F(Renderer, AlphaTestReferencesOfOpaqueAndBlendedLists) {
   g_renderer->ClearEx(true);
   g_renderer->AddPrimitive(Quad(0, 0, 16, 16, 0xCEFF0000), 0);     // 206 < 207: cut
