@@ -33,6 +33,12 @@ constexpr MountRow kMountRows[] = {
     {4054, 26, 4094}, {4060, 26, 4095}, {4056, 21, 4084}, {4062, 21, 4085}, {4058, 22, 4086},
     {4064, 22, 4087},
 };
+// The option bits of any row: an actor without one (nearly every one) skips the search.
+constexpr int kMountBits = [] {
+  int bits = 0;
+  for (const MountRow& row : kMountRows) bits |= 1 << row.bit;
+  return bits;
+}();
 
 }  // namespace
 
@@ -50,11 +56,18 @@ CGameActor::CGameActor() {
 }
 
 CGameActor::~CGameActor() {
+  // Deleted while listed (its object ended or was deleted directly): the world forgets it and its id first.
+  if (m_listedIn) m_listedIn->ForgetActor(this);
   // Attached objects outlive their owner in the world list for a tick; they
   // must not reach back.
   for (CGameObject* object : m_attached) object->SendMsg(this, AM_OWNER_GONE, 0, 0, 0);
   m_attached.clear();
   ReleaseBalloons();
+}
+
+void CGameActor::SetAid(uint32_t aid) {
+  m_aid = aid;
+  if (m_listedIn) m_listedIn->IndexActor(this);
 }
 
 void CGameActor::ShowPartyMark(uint32_t aid) {
@@ -69,6 +82,7 @@ bool CGameActor::IsPlayer() const {
 }
 
 int CGameActor::ApplyMountBits(int job, int option) {
+  if (!(option & kMountBits)) return job;
   for (const MountRow& row : kMountRows)
     if (row.job == job && (option >> row.bit) & 1) return row.variant;
   return job;
@@ -141,7 +155,7 @@ void CGameActor::LeaveCorpse() {
 }
 
 void CGameActor::Vanish() {
-  m_aid = kNoAid;
+  SetAid(kNoAid);
   m_auraMark = 0;
   m_isShadowOn = 0;
   m_fadeEndTime = plat::TimeMs() + 510;

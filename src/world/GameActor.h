@@ -10,6 +10,7 @@
 #include <vector>
 
 class CAiHost;
+class CWorld;
 class UIBalloonText;
 class UIWindow;
 
@@ -123,6 +124,7 @@ class CGameActor : public CEffectHolder {
   int GetEffectiveJob() const { return ApplyMountBits(m_job, m_option); }
   void SetJob(int job);
   void SetSex(int value) { m_sex = value & 1; }
+  void SetAid(uint32_t aid);
 
   // Walking.
   bool StartPath(int x0, int y0, int subX, int subY, int x1, int y1, int msPerCell);
@@ -173,6 +175,7 @@ class CGameActor : public CEffectHolder {
   uint32_t m_chatTime = 0;
   uint32_t m_targetAid = 0;
   float m_attackFrame = -1.0f;
+  // Read freely; changed through SetAid once the actor is in a world, which files it under the new id.
   uint32_t m_aid = kNoAid;
   int32_t m_job = 0;
   int32_t m_sex = 0;
@@ -284,6 +287,10 @@ class CGameActor : public CEffectHolder {
   // The position of the actor of aid (the local player for the own id);
   // false when there is none.
   bool FindActorPos(uint32_t aid, float* x, float* z) const;
+
+  friend class CWorld;
+  CWorld* m_listedIn = nullptr;  // the world whose actor list and id index hold this actor
+  uint32_t m_filedAid = kNoAid;  // the id the index holds it under
 };
 
 // The two switches that choose the actors' pick-box depth table: the Shift state the mouse input stores

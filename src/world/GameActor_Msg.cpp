@@ -79,7 +79,7 @@ void CGameActor::MarkOff(int slot) {
 
 void CGameActor::Entry(const int32_t* r, bool isNew, int style) {
   if (isNew) {
-    m_aid = static_cast<uint32_t>(r[0]);
+    SetAid(static_cast<uint32_t>(r[0]));
     const int job = ApplyMountBits(r[1], r[15]);
     m_job = BaseOfMountedJob(job);
     SetJobAndSex(job, r[2], 0);
@@ -111,7 +111,7 @@ void CGameActor::Entry(const int32_t* r, bool isNew, int style) {
 }
 
 void CGameActor::MoveEntry(const int32_t* r, bool fromSubCell, bool setAid) {
-  if (setAid) m_aid = static_cast<uint32_t>(r[0]);
+  if (setAid) SetAid(static_cast<uint32_t>(r[0]));
   if (r[10] > 0) m_moveSpeed = r[10];
   m_pathStartTime = static_cast<uint32_t>(r[3]);
   const int job = ApplyMountBits(r[1], r[16]);
@@ -169,7 +169,7 @@ void CGameActor::Die() {
   const int job = m_job;
   // The body fades under another id, so the same creature can appear again at once.
   if ((job >= 1001 && job <= 2060) || m_objectType == 9 || (job >= 6001 && job <= 6047))
-    m_aid = 100000 - m_aid;
+    SetAid(100000 - m_aid);
   if (m_hitQueue.empty() || IsPcJob(job))
     SetState(kDead);
   else

@@ -64,7 +64,7 @@ void CLocalPlayer::Init() {
   Grid().CellToWorld(g_session.m_startX, g_session.m_startY, &m_pos.x, &m_pos.z);
   m_pos.y = GroundHeight(m_pos.x, m_pos.z);
   m_roty = std::fmod(static_cast<float>(g_session.m_startDir * 45 + 180), 360.0f);
-  m_aid = g_session.m_accountId;
+  SetAid(g_session.m_accountId);
   m_guildId = g_playerGuildId;
   m_emblemVersion = g_playerEmblemVersion;
   m_pathStep = -1;

@@ -42,7 +42,7 @@ CPcAfterImage::CPcAfterImage(const CPc& source) {
   m_imfName = source.m_imfName;
   m_imfKey.valid = false;  // the name is the source's now, not one built here
   m_guildId = source.GetGuildId();
-  m_aid = source.m_aid;
+  SetAid(source.m_aid);
   m_sex = source.m_sex;
   SetJob(source.GetEffectiveJob());
 }

@@ -50,7 +50,7 @@ int EntryState(int word) {
 
 void CPc::PcEntry(const int32_t* r, bool newEntry, bool ex, int style) {
   if (newEntry) {
-    m_aid = static_cast<uint32_t>(r[0]);
+    SetAid(static_cast<uint32_t>(r[0]));
     m_moveSpeed = r[6];
   }
   PlaceOnCell(r[3], r[4]);
@@ -78,7 +78,7 @@ void CPc::PcEntry(const int32_t* r, bool newEntry, bool ex, int style) {
 }
 
 void CPc::PcMoveEntry(const int32_t* r, bool fromSubCell, bool ex) {
-  m_aid = static_cast<uint32_t>(r[0]);
+  SetAid(static_cast<uint32_t>(r[0]));
   m_moveSpeed = r[10];
   m_pathStartTime = static_cast<uint32_t>(r[3]);
   m_headDir = 0;

@@ -165,7 +165,7 @@ void CSkillUnit::AttachTrapModel(const char* name) {
 
 void CSkillUnit::Place(const SkillUnitEntry& entry) {
   m_unitId = entry.unitId;
-  m_aid = entry.unitId;
+  SetAid(entry.unitId);
   SetJob(entry.kind);
   m_isBodyVisible = entry.visible;
   if (!entry.visible) {

@@ -99,7 +99,7 @@ int CSkillUnit2::SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2,
   switch (msg) {
     case AM_SET_KIND:
       m_unitId = static_cast<uint32_t>(p1);
-      m_aid = m_unitId;
+      SetAid(m_unitId);
       return 1;
     case AM_PACKET_117: {
       const char* text = reinterpret_cast<const char*>(p1);

@@ -245,10 +245,7 @@ void CWorld::Process() {
       continue;
     }
     auto actor = std::find(m_actorList.begin(), m_actorList.end(), object);
-    if (actor != m_actorList.end()) {
-      Unindex(*actor);
-      m_actorList.erase(actor);
-    }
+    if (actor != m_actorList.end()) ForgetActor(*actor);
     if (object == m_player) m_player = nullptr;
     it = EraseObject(it);
   }
@@ -293,8 +290,11 @@ void CWorld::AddObject(CGameObject* object) {
   m_objectList.splice(m_objectList.end(), m_spareNodes, m_spareNodes.begin());
 }
 void CWorld::AddActor(CGameActor* actor) {
+  if (actor->m_listedIn == this) return;  // added already: owned and listed once
   AddObject(actor);
   m_actorList.push_back(actor);
+  actor->m_listedIn = this;
+  File(actor);
 }
 void CWorld::AddGroundItem(CGroundItem* item) {
   AddObject(item);
@@ -306,31 +306,53 @@ void CWorld::AddSkillUnit(CSkillUnit* unit) {
 }
 
 CGameActor* CWorld::GetActorByAid(uint32_t aid) const {
+  if (aid == CGameActor::kNoAid) return nullptr;  // the id of vanished actors fading out, and of none
   auto it = m_actorIndex.find(aid);
-  if (it != m_actorIndex.end()) {
-    if (it->second->m_aid == aid) return it->second;
-    Unindex(it->second);
-  }
-  for (CGameActor* a : m_actorList) {
-    if (a->m_aid != aid) continue;
-    IndexActor(a);
-    return a;
-  }
+  if (it == m_actorIndex.end()) return nullptr;
+  if (it->second->m_aid == aid) return it->second;
+  // An id written past SetAid: the index is behind, so the list answers (never the actor filed here).
+  for (CGameActor* a : m_actorList)
+    if (a->m_aid == aid) return a;
   return nullptr;
 }
 
-void CWorld::IndexActor(CGameActor* actor) const {
-  Unindex(actor);
-  m_actorIndex[actor->m_aid] = actor;
-  m_actorIndexKey[actor] = actor->m_aid;
+void CWorld::IndexActor(CGameActor* actor) {
+  if (actor->m_listedIn != this || actor->m_filedAid == actor->m_aid) return;
+  Unfile(actor);
+  File(actor);
 }
 
-void CWorld::Unindex(const CGameActor* actor) const {
-  auto key = m_actorIndexKey.find(actor);
-  if (key == m_actorIndexKey.end()) return;
-  auto it = m_actorIndex.find(key->second);
-  if (it != m_actorIndex.end() && it->second == actor) m_actorIndex.erase(it);
-  m_actorIndexKey.erase(key);
+void CWorld::ForgetActor(CGameActor* actor) {
+  if (actor->m_listedIn != this) return;
+  Unfile(actor);
+  actor->m_listedIn = nullptr;
+  auto it = std::find(m_actorList.begin(), m_actorList.end(), actor);
+  if (it != m_actorList.end()) m_actorList.erase(it);
+}
+
+void CWorld::File(CGameActor* actor) {
+  actor->m_filedAid = actor->m_aid;
+  if (actor->m_aid == CGameActor::kNoAid) return;
+  if (!m_actorIndex.try_emplace(actor->m_aid, actor).second) ++m_sharedIdActors;
+}
+
+void CWorld::Unfile(CGameActor* actor) {
+  const uint32_t key = actor->m_filedAid;
+  if (key == CGameActor::kNoAid) return;
+  auto it = m_actorIndex.find(key);
+  if (it == m_actorIndex.end() || it->second != actor) {
+    if (m_sharedIdActors > 0) --m_sharedIdActors;
+    return;
+  }
+  m_actorIndex.erase(it);
+  if (m_sharedIdActors == 0) return;
+  // Another actor listed under the same id takes its place: the first in the list, as a search would find.
+  for (CGameActor* a : m_actorList) {
+    if (a == actor || a->m_filedAid != key) continue;
+    m_actorIndex.emplace(key, a);
+    --m_sharedIdActors;
+    return;
+  }
 }
 
 CGroundItem* CWorld::GetGroundItemById(uint32_t id) const {
@@ -363,8 +385,11 @@ bool RemoveFrom(std::vector<T*>& list, std::list<std::unique_ptr<CGameObject>>& 
 bool CWorld::RemoveActor(uint32_t aid) {
   CGameActor* actor = GetActorByAid(aid);
   if (!actor) return false;
-  Unindex(actor);
-  return RemoveFrom(m_actorList, m_objectList, [actor](const CGameActor* a) { return a == actor; });
+  ForgetActor(actor);
+  auto owned = std::find_if(m_objectList.begin(), m_objectList.end(),
+                            [actor](const auto& o) { return o.get() == actor; });
+  if (owned != m_objectList.end()) EraseObject(owned);
+  return true;
 }
 bool CWorld::RemoveGroundItem(uint32_t id) {
   return RemoveFrom(m_itemList, m_objectList, [id](const CGroundItem* a) { return a->m_itemAid == id; });
@@ -380,15 +405,18 @@ void CWorld::DeleteObject(CGameObject* object) {
 }
 
 void CWorld::ClearAll() {
+  // The actors leave the list and the index before any object goes: a destructor that looks one up finds
+  // none of those being deleted.
+  for (CGameActor* actor : m_actorList) actor->m_listedIn = nullptr;
+  m_actorList.clear();
+  m_actorIndex.clear();
+  m_sharedIdActors = 0;
   m_objectList.clear();
   m_spareNodes.clear();
   // What the objects of the map used goes back to the heap with them.
   ReleaseSpareEffectBlocks();
   if (g_renderer) g_renderer->ReleaseSpareMemory();
   m_player = nullptr;
-  m_actorList.clear();
-  m_actorIndex.clear();
-  m_actorIndexKey.clear();
   m_itemList.clear();
   m_skillUnitList.clear();
 }

@@ -67,9 +67,13 @@ class CWorld {
   void CreatePlayer();
   // One logic tick: files the models the thread finished, runs the objects.
   void Process();
+  // The listed actor of the id (the first listed of several), or none; no other actor is ever returned.
   CGameActor* GetActorByAid(uint32_t aid) const;
-  // Files an actor under its current account id for GetActorByAid (done by the lookup itself otherwise).
-  void IndexActor(CGameActor* actor) const;
+  // Files a listed actor under its current account id (SetAid does it for every change it makes); an
+  // actor of another world is left alone.
+  void IndexActor(CGameActor* actor);
+  // Takes an actor out of the list and the index (its destructor does it for one deleted while listed).
+  void ForgetActor(CGameActor* actor);
   CGroundItem* GetGroundItemById(uint32_t id) const;
   CSkillUnit* GetSkillUnitById(uint32_t id) const;
   bool RemoveActor(uint32_t aid);
@@ -119,12 +123,14 @@ class CWorld {
   std::list<std::unique_ptr<CGameObject>>::iterator EraseObject(
       std::list<std::unique_ptr<CGameObject>>::iterator it);
   std::vector<CGameActor*> m_actorList;
-  // The zone packets look actors up by account id many thousand times a frame: the last actor found under
-  // each id, checked against its current id on every use (actors change their ids themselves), with the id
-  // each actor is filed under, so that it leaves the index when it leaves the list.
-  mutable std::unordered_map<uint32_t, CGameActor*> m_actorIndex;
-  mutable std::unordered_map<const CGameActor*, uint32_t> m_actorIndexKey;
-  void Unindex(const CGameActor* actor) const;
+  // The zone packets look actors up by account id many thousand times a frame, mostly ids not in sight: every
+  // listed actor is filed under its id as it is listed and whenever the id changes (SetAid), and leaves the
+  // index as it leaves the list. Where several share an id the index holds one; the others are counted, so
+  // that another takes its place when it goes.
+  std::unordered_map<uint32_t, CGameActor*> m_actorIndex;
+  size_t m_sharedIdActors = 0;
+  void File(CGameActor* actor);
+  void Unfile(CGameActor* actor);
   std::vector<CGroundItem*> m_itemList;
   std::vector<CSkillUnit*> m_skillUnitList;
   std::unique_ptr<CGround> m_ground;

@@ -131,7 +131,7 @@ TEST_F(EffectObjectTest, ParamAndVectorMessages) {
 
 TEST_F(EffectObjectTest, AnOwnerThatVanishesMidEffectTakesItsEffectAndPrimitivesWithIt) {
   CGameActor* owner = AddOwner();
-  owner->m_aid = 7;
+  owner->SetAid(7);
   CEffect* effect = owner->LaunchEffect(kPlainEffect, 0, 0, 0, 0);
   CEffectPrimitive* a = effect->SpawnPrimitive(0, 0, 0, 0);
   CEffectPrimitive* b = effect->SpawnPrimitive(5, 0, 0, 0);

@@ -34,6 +34,7 @@ class EffectHolderTest : public ::testing::Test {
   // A holder the world owns, as actors are.
   CGameActor* AddHolder() {
     auto* actor = new CGameActor;
+    actor->m_aid = 9001;  // found by id: an actor without one (kNoAid) is never looked up
     m_world.AddActor(actor);
     return actor;
   }

@@ -271,17 +271,19 @@ TEST(WorldActors, LookupsByIdFollowActorsThatChangeTheirIdsOrLeave) {
   }
   for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(world.GetActorByAid(100 + i), actors[i]);
   // An actor that takes another id is found under the new one only.
-  actors[0]->m_aid = 500;
+  actors[0]->SetAid(500);
   EXPECT_EQ(world.GetActorByAid(100), nullptr);
   EXPECT_EQ(world.GetActorByAid(500), actors[0]);
   // One filed before it took the id of another: the lookup finds the one that holds the id now.
-  actors[1]->m_aid = 102;
-  actors[2]->m_aid = 7;
+  actors[1]->SetAid(102);
+  actors[2]->SetAid(7);
+  EXPECT_EQ(world.GetActorByAid(101), nullptr);
   EXPECT_EQ(world.GetActorByAid(102), actors[1]);
   EXPECT_EQ(world.GetActorByAid(7), actors[2]);
   // Removal and the world's own deletion take them out of the lookups.
   EXPECT_TRUE(world.RemoveActor(500));
   EXPECT_FALSE(world.RemoveActor(500));
+  EXPECT_EQ(world.GetActorByAid(500), nullptr);
   actors[1]->leave = true;
   world.Process();
   EXPECT_EQ(world.GetActorByAid(102), nullptr);
@@ -289,6 +291,40 @@ TEST(WorldActors, LookupsByIdFollowActorsThatChangeTheirIdsOrLeave) {
   EXPECT_EQ(world.GetActors().size(), 1u);
   world.ClearAll();
   EXPECT_EQ(world.GetActorByAid(7), nullptr);
+}
+
+// Several actors under one id (a body fading under its changed id while another dies the same way): each one
+// that goes hands the id to one still listed, and none that went is ever found again.
+TEST(WorldActors, ActorsSharingAnIdAreFoundUntilTheLastGoes) {
+  CWorld world;
+  LeavingActor* actors[4];
+  for (auto*& actor : actors) {
+    actor = new LeavingActor;
+    actor->m_aid = 40;
+    world.AddActor(actor);
+  }
+  EXPECT_EQ(world.GetActorByAid(40), actors[0]);
+  actors[0]->SetAid(41);  // the first re-identified: the next listed holds 40
+  EXPECT_EQ(world.GetActorByAid(40), actors[1]);
+  EXPECT_EQ(world.GetActorByAid(41), actors[0]);
+  actors[1]->leave = true;
+  world.Process();
+  EXPECT_EQ(world.GetActorByAid(40), actors[2]);
+  world.DeleteObject(actors[2]);  // deleted past the list: it leaves the index as it goes
+  EXPECT_EQ(world.GetActorByAid(40), actors[3]);
+  EXPECT_EQ(world.GetActors().size(), 2u);
+  EXPECT_TRUE(world.RemoveActor(40));
+  EXPECT_EQ(world.GetActorByAid(40), nullptr);
+  // A newcomer under an id that was freed is found; the one re-identified away from it is not.
+  auto* newcomer = new LeavingActor;
+  newcomer->m_aid = 40;
+  world.AddActor(newcomer);
+  EXPECT_EQ(world.GetActorByAid(40), newcomer);
+  actors[0]->SetAid(40);
+  EXPECT_EQ(world.GetActorByAid(41), nullptr);
+  newcomer->SetAid(CGameActor::kNoAid);
+  EXPECT_EQ(world.GetActorByAid(40), actors[0]);
+  EXPECT_EQ(world.GetActorByAid(CGameActor::kNoAid), nullptr);  // vanished: under no id at all
 }
 
 }  // namespace

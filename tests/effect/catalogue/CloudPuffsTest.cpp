@@ -48,7 +48,7 @@ TEST_F(CloudPuffsTest, APuffGoesUpAndAsideAndItsLastLayerStartsLater) {
 
 TEST_F(CloudPuffsTest, ASwirlLinksOnlyToAnActorItFinds) {
   CGameActor* other = AddOwner({50, 0, 300});
-  other->m_aid = 4321;
+  other->SetAid(4321);
   const EffectRun linked = Run(232, 1, nullptr, {0, 4321, 0});
   ASSERT_EQ(linked.primitives.size(), 1u);
   EXPECT_EQ(linked.primitives[0]->m_element[0].active, 1);
@@ -88,7 +88,7 @@ TEST_F(CloudPuffsDrawTest, ASwirlIsDrawnBetweenItsOwnerAndTheLinkedActor) {
               imgtest::Tga(8, 8, 32, std::vector<uint32_t>(64, 0xFFFFFFFF)));
   g_textureMgr.ReloadAll();
   CGameActor* other = AddOwner({30, 0, kDepth});
-  other->m_aid = 77;
+  other->SetAid(77);
   CGameActor* owner = AddOwner({-30, 0, kDepth});
   ASSERT_NE(owner->LaunchEffect(232, 0, 77, 0, 0), nullptr);
   Step(20);

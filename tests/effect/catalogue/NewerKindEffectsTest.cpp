@@ -130,7 +130,7 @@ TEST_F(CatalogueTest, OwnersAreTintedAndCloaked) {
 TEST_F(CatalogueTest, ThePartnerLinkLaunchesOnThePartnerInEveryDrawnFrameUntilThePartnerLeaves) {
   CGameActor* owner = AddOwner();
   CGameActor* partner = AddOwner({50, 0, 300});
-  partner->m_aid = 4077;
+  partner->SetAid(4077);
   const EffectRun run = Run(849, 1, owner, {0, 4077, 0});
   ASSERT_EQ(run.Spawned(151), 1);
   CEffectPrimitive* link = run.primitives.front();
@@ -152,7 +152,7 @@ TEST_F(CatalogueTest, ThePartnerLinkLaunchesOnThePartnerInEveryDrawnFrameUntilTh
   EXPECT_TRUE(Alive(link));
   // Past 300 frames of the link nothing more is launched.
   CGameActor* second = AddOwner();
-  second->m_aid = 4078;
+  second->SetAid(4078);
   link->m_element[0].value[10] = 4078;
   link->m_element[0].frame = 300;
   link->Render(m_view.m_viewMatrix);

@@ -323,7 +323,7 @@ TEST_F(OwnerModesTest, AnOwnerThatVanishesWhileItsModeOrSpinIsInForceEndsTheEffe
   for (int id : {424, 501, 396, 563}) {
     SCOPED_TRACE("effect " + std::to_string(id));
     CGameActor* owner = AddOwner();
-    owner->m_aid = 7000 + static_cast<uint32_t>(id);
+    owner->SetAid(7000 + static_cast<uint32_t>(id));
     CEffect* effect = owner->LaunchEffect(id, 0, 0, 0, 0);
     owner->m_isDrawn = 1;
     Step(3);

@@ -154,7 +154,7 @@ TEST_F(ArcTubeStepTest, TheBoltsWaveTravelsAndStaysWithinATurn) {
 
 TEST_F(ArcTubeStepTest, SparksFollowTheirEffectAndHistoriesStayInTheirTable) {
   CGameActor* owner = AddOwner({5, 0, 5});
-  owner->m_aid = 4400;
+  owner->SetAid(4400);
   CEffect* effect = owner->LaunchEffect(kPlainEffect, 0, 0, 0, 0);
   effect->m_duration = CEffect::kUntilStopped;
   CEffectPrimitive* p = effect->SpawnPrimitive(100, 0, 0, 0);

@@ -61,7 +61,7 @@ TEST_F(MoteDrawTest, EachKindDrawsItsSquaresAboveTheReference) {
 TEST_F(MoteDrawTest, ThePendulumLaunchesOnItsTargetInEveryDrawnFrameWhileYoung) {
   m_view.m_latitude = 0;
   CGameActor* target = AddOwner({0, 0, kDepth + 50});
-  target->m_aid = 4500;
+  target->SetAid(4500);
   CEffect* effect = LongEffect({0, 0, kDepth});
   CEffectPrimitive* p = effect->SpawnPrimitive(109, 0, 0, 0);
   p->m_duration = 1000;

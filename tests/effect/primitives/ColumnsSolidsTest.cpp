@@ -21,7 +21,7 @@ using ColumnStepTest = EffectLogicTest;
 
 TEST_F(ColumnStepTest, AColumnOfKind20SinksOnlyOnceItsOwnerMovesAfterFrame200) {
   CGameActor* owner = AddOwner({0, 0, 0});
-  owner->m_aid = 4700;
+  owner->SetAid(4700);
   CEffect* effect = owner->LaunchEffect(kPlainEffect, 0, 0, 0, 0);
   effect->m_duration = CEffect::kUntilStopped;
   CEffectPrimitive* p = effect->SpawnPrimitive(90, 0, 0, 0);

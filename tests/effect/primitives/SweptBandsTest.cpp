@@ -189,7 +189,7 @@ TEST_F(SweptBandStepTest, TheScanBandsRunAQuarterApartAndGoDark) {
 
 TEST_F(SweptBandStepTest, TheSideSphereSitsBehindItsOwnerAndKeepsItsPlaceWhenTheOwnerGoes) {
   CGameActor* owner = AddOwner({0, 0, 0});
-  owner->m_aid = 4600;
+  owner->SetAid(4600);
   owner->m_roty = 270;
   CEffect* effect = owner->LaunchEffect(kPlainEffect, 0, 0, 0, 0);
   effect->m_duration = CEffect::kUntilStopped;

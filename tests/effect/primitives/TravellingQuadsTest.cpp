@@ -161,7 +161,7 @@ TEST_F(TravellingQuadStepTest, TheDiamondGrowsFlashesAndDims) {
 
 TEST_F(TravellingQuadStepTest, AnOwnerThatGoesTakesItsSquaresAlong) {
   CGameActor* owner = AddOwner({0, 0, 0});
-  owner->m_aid = 4300;
+  owner->SetAid(4300);
   CEffect* effect = owner->LaunchEffect(kPlainEffect, 0, 0, 0, 0);
   effect->m_duration = CEffect::kUntilStopped;
   CEffectPrimitive* p = Squares(effect, 122, 3, 1);
