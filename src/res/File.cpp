@@ -176,6 +176,8 @@ bool CFileMgr::AddArchive(const char* fileName) {
   bool ok = source.archive->Open(source.file.get(), fileName);
   std::lock_guard lock(m_lock);
   m_archives.push_back(std::move(source));
+  // Files missing before may be in the new archive: the caches that remember them look again.
+  g_fileWriteCount.fetch_add(1);
   return ok;
 }
 

@@ -163,8 +163,8 @@ void UIBalloonText::OnCreate(int width, int height) {
 
 void UIBalloonText::SetText(const char* text, int maxLineBytes) {
   if (!text || !*text) return;
-  m_lines.clear();
-  SplitTextLines(text, &m_lines, maxLineBytes);
+  // The lines reuse the strings of the text before, so a balloon that talks on does not allocate.
+  m_lines.resize(SplitTextLinesInto(text, &m_lines, 0, maxLineBytes));
   Layout();
 }
 

@@ -20,6 +20,10 @@ namespace {
 
 constexpr int kWorldMapId = 147;
 
+// Counts the windows taken out of a manager's list, so a walk over a copy of the list can tell that every
+// window in it is still listed without searching the list for each one.
+uint64_t g_windowRemovals = 0;
+
 bool IsOrUnder(const UIWindow* w, const UIWindow* ancestor) {
   return w && ancestor && (w == ancestor || w->IsChildOf(ancestor));
 }
@@ -110,6 +114,7 @@ void UIWindowMgr::ForgetPointersTo(const UIWindow* window) {
 void UIWindowMgr::OnWindowDestroyed(UIWindow* window) {
   ForgetPointersTo(window);
   m_windows.erase(std::remove(m_windows.begin(), m_windows.end(), window), m_windows.end());
+  ++g_windowRemovals;
   m_snapMap.erase(window);
   RemoveFromInvalidateList(window);
   g_snapGroupMgr.RemoveNode(window);
@@ -131,6 +136,7 @@ void UIWindowMgr::RemoveWindow(UIWindow* window) {
   g_snapGroupMgr.RemoveNode(window);
   window->StoreInfo();
   m_windows.erase(it);
+  ++g_windowRemovals;
   ForgetPointersTo(window);
   delete window;
 }
@@ -196,6 +202,7 @@ void UIWindowMgr::RemoveAllWindows() {
   for (UIWindow* w : m_windows) w->StoreInfo();
   std::vector<UIWindow*> all;
   all.swap(m_windows);
+  ++g_windowRemovals;
   m_deleteQueue.clear();
   m_snapMap.clear();
   m_capture = m_focus = m_modalBox = m_hover = nullptr;
@@ -407,8 +414,9 @@ void UIWindowMgr::OnProcess() {
   std::vector<UIWindow*> list;
   list.swap(m_processList);
   list.assign(m_windows.begin(), m_windows.end());
+  const uint64_t removals = g_windowRemovals;
   for (UIWindow* w : list)
-    if (IsInList(w)) w->OnProcess();
+    if (g_windowRemovals == removals || IsInList(w)) w->OnProcess();
   list.swap(m_processList);
 }
 

@@ -212,10 +212,14 @@ bool CNpc::OnProcess() {
   RunCompanionAi();
   PlaceGauges();
 
+  // An id of 0 is no companion: looking it up would search every actor for one that is not there.
   const CWorld* world = GetSceneWorld();
-  const CGameActor* homun =
-      world ? world->GetActorByAid(static_cast<uint32_t>(g_session.m_homunId)) : nullptr;
-  const CGameActor* merc = world ? world->GetActorByAid(static_cast<uint32_t>(g_session.m_mercId)) : nullptr;
+  const CGameActor* homun = world && g_session.m_homunId != 0
+                                ? world->GetActorByAid(static_cast<uint32_t>(g_session.m_homunId))
+                                : nullptr;
+  const CGameActor* merc = world && g_session.m_mercId != 0
+                               ? world->GetActorByAid(static_cast<uint32_t>(g_session.m_mercId))
+                               : nullptr;
   const bool targeted = (homun && homun->m_targetAid == m_aid) || (merc && merc->m_targetAid == m_aid);
   SendMsg(this, targeted ? AM_COMPANION_MARK_ON : AM_COMPANION_MARK_OFF, 0, 0, 0);
   return alive;

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "res/3dAttr.h"
 #include "res/ActRes.h"
+#include "res/File.h"
 #include "res/Res.h"
 #include "res/SprRes.h"
 #include "session/Session.h"
@@ -58,6 +59,32 @@ int CGameObject::GetDirection(float angle) const {
   return DirectionFromCamera(GetCameraAngle(), angle);
 }
 
+namespace {
+
+// A default file found missing, remembered while the program writes no file and adds no archive, as the
+// resource manager remembers its missing files: every effect primitive and actor starts from the default,
+// and asking the disk each time stats its folders.
+struct AbsentDefault {
+  char path[160] = {};
+  uint32_t writeCount = 0;
+  bool known = false;
+};
+
+bool DefaultExists(const char* path, AbsentDefault& absent) {
+  const uint32_t writes = GetFileWriteCount();
+  if (absent.known && absent.writeCount == writes && std::strcmp(absent.path, path) == 0) return false;
+  if (CResMgr::GetInstance().Exists(path)) {
+    absent.known = false;
+    return true;
+  }
+  std::snprintf(absent.path, sizeof absent.path, "%s", path);
+  absent.writeCount = writes;
+  absent.known = true;
+  return false;
+}
+
+}  // namespace
+
 CRenderObject::CRenderObject() : m_createTime(plat::TimeMs()) {
   // Before the name tables are built there is no default sprite to take.
   if (g_session.m_jobSpriteNames.empty()) return;
@@ -65,10 +92,11 @@ CRenderObject::CRenderObject() : m_createTime(plat::TimeMs()) {
   char path[160];
   // The default is only a placeholder until the owner sets its own: data
   // without it leaves the object empty and reports nothing.
+  thread_local AbsentDefault absentSpr, absentAct;
   std::snprintf(path, sizeof path, "NPC\\%s.spr", name);
-  if (CResMgr::GetInstance().Exists(path)) SetSpr(path);
+  if (DefaultExists(path, absentSpr)) SetSpr(path);
   std::snprintf(path, sizeof path, "NPC\\%s.act", name);
-  if (CResMgr::GetInstance().Exists(path)) SetAct(path);
+  if (DefaultExists(path, absentAct)) SetAct(path);
 }
 
 CRenderObject::~CRenderObject() {

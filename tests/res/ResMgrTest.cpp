@@ -1,4 +1,5 @@
 // Resource manager: kinds by extension, the cache, aliases, reports, locks and unloading.
+#include "ArchiveWriter.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "res/File.h"
@@ -117,6 +118,19 @@ TEST_F(ResMgrTest, MissingFileIsReportedOnceAndNotReadEveryFrame) {
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->text, "here now");
   EXPECT_EQ(m_boxes.shown.size(), 1u);
+}
+
+TEST_F(ResMgrTest, MissingFileIsFoundInAnArchiveAddedLater) {
+  EXPECT_EQ(Get("patched.qtx"), nullptr);
+  EXPECT_EQ(Get("patched.qtx"), nullptr);
+  kbf::ArchiveWriter w;
+  w.Add("data\\sprite\\patched.qtx", "from the patch");
+  ASSERT_TRUE(w.WriteFile(m_dir.Path() + "/patch.kbf"));
+  ASSERT_TRUE(g_fileMgr.AddArchive("patch.kbf"));
+  TextRes* r = Get("patched.qtx");
+  g_fileMgr.RemoveAllArchives();
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->text, "from the patch");
 }
 
 TEST_F(ResMgrTest, AliasTableAndItsLookups) {

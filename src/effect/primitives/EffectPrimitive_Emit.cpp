@@ -46,16 +46,14 @@ uint32_t Pack(int32_t alpha, int32_t red, int32_t green, int32_t blue) {
 
 vector3d Add(const vector3d& a, const vector3d& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 
-}  // namespace
-
-void CEffectPrimitive::QueueTriangle(const vector3d& a, const vector3d& b, const vector3d& c,
-                                     const C3dMatrix& view, uint32_t color, const float (&uv)[6],
-                                     CTexture* texture, uint32_t destBlend, bool onTop) {
+// One triangle of a quad from corners projected before: the two triangles share two corners, so each
+// corner is projected once.
+void QueueProjected(const ScreenVertex* const (&corners)[3], uint32_t color, const float (&uv)[6],
+                    CTexture* texture, uint32_t destBlend, bool onTop, uint32_t flags) {
   RenderTriangle* t = g_renderer->AllocTriangle();
-  const vector3d* corners[3] = {&a, &b, &c};
   for (int i = 0; i < 3; ++i) {
     ScreenVertex& v = t->v[i];
-    g_renderer->ProjectPoint(*corners[i], view, &v);
+    v = *corners[i];
     v.color = color;
     v.specular = 0xFF000000u;
     v.tu = uv[2 * i];
@@ -68,7 +66,33 @@ void CEffectPrimitive::QueueTriangle(const vector3d& a, const vector3d& b, const
   t->texture = texture;
   t->srcBlend = plat::kBlendSrcAlpha;
   t->destBlend = destBlend;
-  g_renderer->AddTriangle(t, static_cast<uint32_t>(m_renderFlag));
+  g_renderer->AddTriangle(t, flags);
+}
+
+// The quad's triangles (p1, p2, p3) and (p4, p3, p1).
+void QueueQuad(const vector3d& p1, const vector3d& p2, const vector3d& p3, const vector3d& p4,
+               const C3dMatrix& view, uint32_t color, const float (&uvA)[6], const float (&uvB)[6],
+               CTexture* texture, uint32_t destBlend, bool onTop, uint32_t flags) {
+  ScreenVertex s[4];
+  g_renderer->ProjectPoint(p1, view, &s[0]);
+  g_renderer->ProjectPoint(p2, view, &s[1]);
+  g_renderer->ProjectPoint(p3, view, &s[2]);
+  g_renderer->ProjectPoint(p4, view, &s[3]);
+  QueueProjected({&s[0], &s[1], &s[2]}, color, uvA, texture, destBlend, onTop, flags);
+  QueueProjected({&s[3], &s[2], &s[0]}, color, uvB, texture, destBlend, onTop, flags);
+}
+
+}  // namespace
+
+void CEffectPrimitive::QueueTriangle(const vector3d& a, const vector3d& b, const vector3d& c,
+                                     const C3dMatrix& view, uint32_t color, const float (&uv)[6],
+                                     CTexture* texture, uint32_t destBlend, bool onTop) {
+  ScreenVertex s[3];
+  g_renderer->ProjectPoint(a, view, &s[0]);
+  g_renderer->ProjectPoint(b, view, &s[1]);
+  g_renderer->ProjectPoint(c, view, &s[2]);
+  QueueProjected({&s[0], &s[1], &s[2]}, color, uv, texture, destBlend, onTop,
+                 static_cast<uint32_t>(m_renderFlag));
 }
 
 void CEffectPrimitive::EmitTriangle(int& count, int16_t alpha, const vector3d& c1, const vector3d& c2,
@@ -83,8 +107,9 @@ void CEffectPrimitive::EmitTriangle(int& count, int16_t alpha, const vector3d& c
   const uint32_t dest = blend == 0 ? kBlendAdditive : kBlendAlpha;
   CTexture* texture = GetTexture(slot);
   const bool top = onTop == 1;
-  QueueTriangle(p1, p2, p3, view, color, {uLeft, vTop, uRight, vTop, uRight, vBottom}, texture, dest, top);
-  QueueTriangle(p4, p3, p1, view, color, {uLeft, vBottom, uRight, vBottom, uLeft, vTop}, texture, dest, top);
+  QueueQuad(p1, p2, p3, p4, view, color, {uLeft, vTop, uRight, vTop, uRight, vBottom},
+            {uLeft, vBottom, uRight, vBottom, uLeft, vTop}, texture, dest, top,
+            static_cast<uint32_t>(m_renderFlag));
   count += 2;
 }
 
@@ -110,8 +135,8 @@ void CEffectPrimitive::EmitPresetTriangle(int& count, int32_t column, int16_t al
   const uint32_t color = Pack(alpha, p.red, p.green, p.blue);
   const vector3d p1 = Add(c1, m_pos), p2 = Add(c2, m_pos), p3 = Add(c3, m_pos), p4 = Add(c4, m_pos);
   CTexture* texture = GetTexture(slot);
-  QueueTriangle(p1, p2, p3, view, color, {u0, vTop, u1, vTop, u1, 0.0f}, texture, p.destBlend, false);
-  QueueTriangle(p4, p3, p1, view, color, {u0, 0.0f, u1, 0.0f, u0, vTop}, texture, p.destBlend, false);
+  QueueQuad(p1, p2, p3, p4, view, color, {u0, vTop, u1, vTop, u1, 0.0f}, {u0, 0.0f, u1, 0.0f, u0, vTop},
+            texture, p.destBlend, false, static_cast<uint32_t>(m_renderFlag));
   count += 2;
 }
 
@@ -125,8 +150,8 @@ void CEffectPrimitive::EmitRowTriangle(int& count, int32_t row, int16_t alpha, c
   const uint32_t dest = blend == 0 ? kBlendAdditive : kBlendAlpha;
   const vector3d p1 = Add(c1, m_pos), p2 = Add(c2, m_pos), p3 = Add(c3, m_pos), p4 = Add(c4, m_pos);
   CTexture* texture = GetTexture(0);
-  QueueTriangle(p1, p2, p3, view, color, {1.0f, vFrom, 1.0f, vTo, 0.0f, vTo}, texture, dest, false);
-  QueueTriangle(p4, p3, p1, view, color, {0.0f, vFrom, 0.0f, vTo, 1.0f, vFrom}, texture, dest, false);
+  QueueQuad(p1, p2, p3, p4, view, color, {1.0f, vFrom, 1.0f, vTo, 0.0f, vTo},
+            {0.0f, vFrom, 0.0f, vTo, 1.0f, vFrom}, texture, dest, false, static_cast<uint32_t>(m_renderFlag));
   count += 2;
 }
 
