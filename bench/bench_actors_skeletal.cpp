@@ -1,5 +1,6 @@
 // Skeletal-model actors: one frame of 50 walking monsters, each posed, deformed, projected and queued.
 #include "AllocationCounter.h"
+#include "BenchSupport.h"
 #include "GlbWriter.h"
 #include "gfx/3dDevice.h"
 #include "gfx/Renderer.h"
@@ -83,10 +84,7 @@ struct SkeletalScene {
   bool ok = false;
 
   SkeletalScene() {
-    window = plat::CreateHiddenGlWindow(800, 600);
-    if (!window || g_3dDevice.Create(window, nullptr, kDeviceBackBuffer) != kD3dOk) return;
-    g_renderer = g_3dDevice.CreateRenderer();
-    g_renderer->SetSize(800, 600);
+    if (!benchsupport::OpenHiddenDevice(window)) return;
     char pattern[] = "/tmp/qelbench-XXXXXX";
     if (!mkdtemp(pattern)) return;
     folder = pattern;

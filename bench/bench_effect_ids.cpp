@@ -8,6 +8,7 @@
 // 30 worst ids by peak frame and by allocations (all of them, sorted by peak, into the file named by
 // QEL_EFFECT_ID_TABLE when set); QEL_EFFECT_IDS="first-last" limits the ids.
 #include "AllocationCounter.h"
+#include "BenchSupport.h"
 #include "effect/Effect.h"
 #include "gfx/3dDevice.h"
 #include "gfx/Renderer.h"
@@ -42,12 +43,7 @@ constexpr int kActors = 100;
 constexpr int kFrames = 900;
 constexpr float kDepth = 300.0f;
 
-// The thread's CPU time in milliseconds.
-double CpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
+using benchsupport::ThreadCpuMs;
 
 struct Device {
   plat::NativeWindow* window = nullptr;
@@ -55,16 +51,11 @@ struct Device {
   std::unique_ptr<CView> idleView;
 
   bool Open() {
-    window = plat::CreateHiddenGlWindow(800, 600);
-    if (!window || g_3dDevice.Create(window, nullptr, kDeviceBackBuffer) != kD3dOk) return false;
-    g_renderer = g_3dDevice.CreateRenderer();
-    g_renderer->SetSize(800, 600);
+    if (!benchsupport::OpenHiddenDevice(window)) return false;
     char dir[] = "/tmp/bench_effect_ids.XXXXXX";
     if (!mkdtemp(dir)) return false;
     const fs::path data = fs::path(dir) / "samples";
-    const std::string command =
-        std::string("\"") + QEL_SAMPLEDATA + "\" \"" + data.string() + "\" >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0 || chdir(data.c_str()) != 0) return false;
+    if (!benchsupport::WriteSampleData(data.string()) || chdir(data.c_str()) != 0) return false;
     idleWorld = std::make_unique<CWorld>();
     idleView = std::make_unique<CView>(idleWorld.get());
     g_frameTicks = 1;
@@ -112,18 +103,18 @@ IdCost Run(int id, std::vector<double>& frameMs) {
     actors.push_back(actor);
   }
   frameMs.assign(kFrames, 0.0);
-  double start = CpuMs();
+  double start = ThreadCpuMs();
   uint64_t before = g_allocations.load();
   for (CGameActor* actor : actors) actor->LaunchEffect(id, 0, 0, 0, 0);
-  cost.launchMs = CpuMs() - start;
+  cost.launchMs = ThreadCpuMs() - start;
   cost.launchAllocs = g_allocations.load() - before;
   int frame = 0;
   for (; frame < kFrames && world.GetObjects().size() > static_cast<size_t>(kActors); ++frame) {
-    start = CpuMs();
+    start = ThreadCpuMs();
     before = g_allocations.load();
     world.Process();
     for (const auto& object : world.GetObjects()) object->Render(view.m_viewMatrix);
-    frameMs[static_cast<size_t>(frame)] = CpuMs() - start;
+    frameMs[static_cast<size_t>(frame)] = ThreadCpuMs() - start;
     if (frame > 0) cost.allocs += g_allocations.load() - before;
     g_renderer->ClearRenderLists();
   }

@@ -3,6 +3,7 @@
 // the raw draw of the same triangles; 5,000 of the picture, card, quad, ring and glow kinds stepped and
 // emitted; and every effect id at once on 100 actors.
 #include "AllocationCounter.h"
+#include "BenchSupport.h"
 #include "EffectMix.h"
 #include "SpriteWriter.h"
 #include "effect/Effect.h"
@@ -87,10 +88,7 @@ struct Scene {
   std::unique_ptr<CView> view;
 
   bool Open() {
-    window = plat::CreateHiddenGlWindow(800, 600);
-    if (!window || g_3dDevice.Create(window, nullptr, kDeviceBackBuffer) != kD3dOk) return false;
-    g_renderer = g_3dDevice.CreateRenderer();
-    g_renderer->SetSize(800, 600);
+    if (!benchsupport::OpenHiddenDevice(window)) return false;
     char dir[] = "/tmp/bench_effects.XXXXXX";
     if (!mkdtemp(dir)) return false;
     folder = dir;
@@ -332,12 +330,7 @@ void BM_EffectKindsStepAndEmit(benchmark::State& state) {
 }
 BENCHMARK(BM_EffectKindsStepAndEmit)->Unit(benchmark::kMillisecond);
 
-// The thread's CPU time in milliseconds.
-double CpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
+using benchsupport::ThreadCpuMs;
 
 // Every effect id launched once on each of 100 actors at the same moment, on the generated sample data:
 // the peak CPU of one frame's step and emission while they run, the allocations per frame after the
@@ -348,9 +341,7 @@ void BM_EveryEffectIdOn100Actors(benchmark::State& state) {
   if (!s) return;
   constexpr int kActors = 100, kFrames = 900;
   const fs::path data = fs::path(s->folder) / "samples";
-  const std::string command =
-      std::string("\"") + QEL_SAMPLEDATA + "\" \"" + data.string() + "\" >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0 || chdir(data.c_str()) != 0) {
+  if (!benchsupport::WriteSampleData(data.string()) || chdir(data.c_str()) != 0) {
     state.SkipWithError("the sample data could not be written");
     return;
   }
@@ -375,11 +366,11 @@ void BM_EveryEffectIdOn100Actors(benchmark::State& state) {
     uint64_t allocs = 0;
     for (int frame = 0; frame < kFrames && world.GetObjects().size() > static_cast<size_t>(kActors);
          ++frame) {
-      const double start = CpuMs();
+      const double start = ThreadCpuMs();
       const uint64_t before = g_allocations.load();
       world.Process();
       for (const auto& object : world.GetObjects()) object->Render(view.m_viewMatrix);
-      const double ms = CpuMs() - start;
+      const double ms = ThreadCpuMs() - start;
       if (frame > 0) allocs += g_allocations.load() - before;
       if (ms > peakMs) peakMs = ms, effectsAtPeak = world.GetObjects().size(), peakFrame = frame;
       state.PauseTiming();

@@ -4,6 +4,7 @@
 // lines, the inventory with 100 items) drawn into the renderer's lists. The renderer's flush to the
 // driver is timed apart.
 #include "AllocationCounter.h"
+#include "BenchSupport.h"
 #include "EffectMix.h"
 #include "LargeMapFolder.h"
 #include "SpriteWriter.h"
@@ -75,11 +76,7 @@ using effectmix::kRingTextures;
 constexpr int kPanels = 16;  // with the chat, inventory, item detail and basic info windows: 20
 constexpr int kVarHp = 5;
 
-double ThreadCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
+using benchsupport::ThreadCpuMs;
 
 double WallMs() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
@@ -149,16 +146,11 @@ struct FrameScene : LargeMapFolder {
 
   bool Open() {
     // The sample data for the windows' pictures and tables, beside the map.
-    const std::string command = std::string("\"") + QEL_SAMPLEDATA + "\" \"" + folder + "\" >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) return Fail("the sample data could not be written");
+    if (!benchsupport::WriteSampleData(folder)) return Fail("the sample data could not be written");
     boxes.quiet = true;
     plat::SetMessageBoxBackend(&boxes);
     WriteEffectData();
-    window = plat::CreateHiddenGlWindow(800, 600);
-    if (!window || g_3dDevice.Create(window, nullptr, kDeviceBackBuffer) != kD3dOk)
-      return Fail("no GL window");
-    g_renderer = g_3dDevice.CreateRenderer();
-    g_renderer->SetSize(800, 600);
+    if (!benchsupport::OpenHiddenDevice(window)) return Fail("no GL window");
     if (!g_fileMgr.AddArchive("sdata.kbf")) return Fail("no sample archive");
     g_session.InitTables();
     InitMsgStringTable();

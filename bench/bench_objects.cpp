@@ -1,5 +1,6 @@
 // World sprite objects: 500 animated sprite objects stepped by the world and queued for drawing per frame.
 #include "AllocationCounter.h"
+#include "BenchSupport.h"
 #include "gfx/3dDevice.h"
 #include "gfx/3dMatrix.h"
 #include "gfx/Renderer.h"
@@ -44,10 +45,7 @@ struct Scene {
   C3dMatrix view{};
 
   bool Open() {
-    window = plat::CreateHiddenGlWindow(800, 600);
-    if (!window || g_3dDevice.Create(window, nullptr, kDeviceBackBuffer) != kD3dOk) return false;
-    g_renderer = g_3dDevice.CreateRenderer();
-    g_renderer->SetSize(800, 600);
+    if (!benchsupport::OpenHiddenDevice(window)) return false;
     for (int i = 1; i < 256; ++i) spr.m_pal[i] = 0x8000u | static_cast<uint32_t>(i * 0x0421);
     // Eight frames of a body and a head clip, in eight directions.
     for (int i = 0; i < kFramesPerAction * 2; ++i) {
