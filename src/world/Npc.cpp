@@ -212,7 +212,7 @@ bool CNpc::OnProcess() {
   RunCompanionAi();
   PlaceGauges();
 
-  // An id of 0 is no companion: looking it up would search every actor for one that is not there.
+  // An id of 0 is no companion.
   const CWorld* world = GetSceneWorld();
   const CGameActor* homun = world && g_session.m_homunId != 0
                                 ? world->GetActorByAid(static_cast<uint32_t>(g_session.m_homunId))

@@ -244,8 +244,8 @@ void CWorld::Process() {
       ++it;
       continue;
     }
-    auto actor = std::find(m_actorList.begin(), m_actorList.end(), object);
-    if (actor != m_actorList.end()) ForgetActor(*actor);
+    // Most objects that end are effects: only an actor has a list entry to leave.
+    if (auto* actor = dynamic_cast<CGameActor*>(object)) ForgetActor(actor);
     if (object == m_player) m_player = nullptr;
     it = EraseObject(it);
   }
