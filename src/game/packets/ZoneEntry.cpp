@@ -22,6 +22,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <deque>
 #include <string>
 
 int g_pingLog = 0;
