@@ -9,6 +9,19 @@
 namespace {
 constexpr int kTile = 256;
 constexpr int kMaxSide = 16384;
+
+// Sets n pixels to p: a short start by hand, then copies of what is already set, each twice as long as the
+// one before. A window's surface is cleared whole when it is made, resized or redrawn; copying blocks does
+// that in a few calls instead of a store (and a loop test) per pixel.
+void FillRun(uint32_t* to, size_t n, uint32_t p) {
+  const size_t start = std::min<size_t>(n, 16);
+  for (size_t i = 0; i < start; ++i) to[i] = p;
+  for (size_t done = start; done < n;) {
+    const size_t step = std::min(done, n - done);
+    std::memcpy(to + done, to, step * sizeof(uint32_t));
+    done += step;
+  }
+}
 }  // namespace
 
 CDibSurface::CDibSurface(int width, int height) {
@@ -119,9 +132,14 @@ void CDibSurface::Fill(const SurfaceRect* rect, uint32_t colorRef) {
   const int left = std::max(r.left, 0), top = std::max(r.top, 0);
   const int right = std::min(r.right, m_width), bottom = std::min(r.bottom, m_height);
   if (left >= right || top >= bottom) return;  // outside the surface, or inverted
-  for (int y = top; y < bottom; ++y)
-    std::fill(m_pixels.begin() + static_cast<ptrdiff_t>(y) * m_width + left,
-              m_pixels.begin() + static_cast<ptrdiff_t>(y) * m_width + right, p);
+  uint32_t* rows = m_pixels.data() + static_cast<size_t>(top) * m_width;
+  if (left == 0 && right == m_width) {
+    // Whole rows (a window cleared or made) are one run.
+    FillRun(rows, static_cast<size_t>(bottom - top) * m_width, p);
+    return;
+  }
+  for (int y = top; y < bottom; ++y, rows += m_width)
+    FillRun(rows + left, static_cast<size_t>(right - left), p);
 }
 
 void CDibSurface::Upload() {

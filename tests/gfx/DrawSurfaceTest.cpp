@@ -53,6 +53,24 @@ TEST_F(Surfaces, FillsWriteOnlyInsideTheSurface) {
   }
 }
 
+TEST_F(Surfaces, LongFillsSetExactlyTheirPixels) {
+  // Runs longer than a row and rows of odd widths: every pixel of the rectangle, none beside it.
+  const SurfaceRect cases[] = {{0, 0, 301, 7}, {0, 2, 301, 5}, {1, 1, 300, 6},
+                               {0, 3, 300, 4}, {17, 0, 18, 7}, {100, 6, 301, 7}};
+  for (const SurfaceRect& r : cases) {
+    CDibSurface s(301, 7);
+    s.Fill(nullptr, 0x00102030);
+    s.Fill(&r, 0x00FFFFFF);
+    int wrong = 0;
+    for (int y = 0; y < 7; ++y)
+      for (int x = 0; x < 301; ++x) {
+        const bool inside = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+        wrong += s.GetPixel(x, y) != (inside ? 0x00FFFFFFu : 0x00302010u);
+      }
+    EXPECT_EQ(wrong, 0) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+  }
+}
+
 TEST_F(Surfaces, BltTextureRepeatsAndMirrors) {
   const uint32_t px[2] = {0xFFFF0000, 0x00000000};  // opaque red, clear
   std::unique_ptr<CTexture> t(CreateTextureFromPixels(2, 1, px, 0, false));
