@@ -230,7 +230,9 @@ bool CGameActor::StartPath(int x0, int y0, int subX, int subY, int x1, int y1, i
   // A late move is walked from now, somewhat faster, rather than skipped.
   if (static_cast<int32_t>(m_path.GetEndTime() - now) <= 0) {
     m_pathStartTime = now;
-    g_pathFinder.FindPath(now, x0, y0, subX, subY, x1, y1, msPerCell * 10 / 13, &m_path);
+    // In 64 bits: the speed is the server's, and a huge one would overflow.
+    const int faster = static_cast<int>(static_cast<int64_t>(msPerCell) * 10 / 13);
+    g_pathFinder.FindPath(now, x0, y0, subX, subY, x1, y1, faster, &m_path);
   }
   return true;
 }

@@ -52,6 +52,13 @@ TEST_F(GameActorTest, ALateOrImpossibleMoveIsHandledWithoutAWalkFromThePast) {
   mob->SendMsg(nullptr, AM_MOVE, reinterpret_cast<intptr_t>(late), 0, 0);
   EXPECT_EQ(mob->m_stateId, CGameActor::kWalk);
   EXPECT_EQ(mob->m_path.GetEndTime(), now + 3 * 76u);
+  // A speed no real server sends (a malformed status): the late move is still walked, without an overflow.
+  mob->SetState(CGameActor::kStand);
+  const int32_t speed = mob->m_moveSpeed;
+  mob->m_moveSpeed = 1300000000;
+  mob->SendMsg(nullptr, AM_MOVE, reinterpret_cast<intptr_t>(late), 0, 0);
+  EXPECT_EQ(mob->m_stateId, CGameActor::kWalk);
+  mob->m_moveSpeed = speed;
   // Off the map, or farther than a search may go: the actor stands where it is.
   for (int32_t goal : {500, 99}) {
     mob->SetState(CGameActor::kStand);
