@@ -43,10 +43,15 @@ void CDibSurface::Resize(int width, int height) {
   if (!valid || tiles(width, height) != tiles(m_width, m_height)) m_tiles.clear();
   m_width = valid ? width : 0;
   m_height = valid ? height : 0;
-  if (valid)
-    m_pixels.assign(static_cast<size_t>(width) * height, 0);
-  else
+  if (valid) {
+    // Every pixel 0: those that stay in the memory are cleared in blocks, only the new ones are made.
+    const size_t n = static_cast<size_t>(width) * height;
+    const size_t kept = std::min(m_pixels.size(), n);
+    m_pixels.resize(n);
+    FillRun(m_pixels.data(), kept, 0);
+  } else {
     m_pixels.clear();
+  }
   m_reshape = true;
   m_dirty = true;
 }

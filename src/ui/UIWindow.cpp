@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -22,22 +24,87 @@ int TextLength(const char* text, int length) {
   return length > 0 ? length : static_cast<int>(std::strlen(text));
 }
 
+size_t PixelCount(int width, int height) {
+  return width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) : 0;
+}
+
+// The surfaces of windows that went, for the next windows: windows come and go all the time (a shop at each
+// visit, a box at each question, the chat windows at each stay), and a surface made anew is taken from the
+// system and cleared page by page. A few large ones are kept, the oldest dropped first; one is taken only for
+// a window of about its size and is resized and cleared like a new one.
+class SpareSurfaces {
+ public:
+  std::unique_ptr<CDibSurface> Take(int width, int height) {
+    const size_t wanted = Pixels(width, height);
+    if (wanted < kSmallest) return nullptr;
+    auto best = m_spares.end();
+    for (auto it = m_spares.begin(); it != m_spares.end(); ++it) {
+      const size_t have = Pixels((*it)->GetWidth(), (*it)->GetHeight());
+      if (have >= wanted && have <= 2 * wanted &&
+          (best == m_spares.end() || have < Pixels((*best)->GetWidth(), (*best)->GetHeight())))
+        best = it;
+    }
+    if (best == m_spares.end()) return nullptr;
+    std::unique_ptr<CDibSurface> surface = std::move(*best);
+    m_spares.erase(best);
+    m_pixels -= Pixels(surface->GetWidth(), surface->GetHeight());
+    surface->Resize(width, height);
+    return surface;
+  }
+
+  void Give(std::unique_ptr<CDibSurface> surface) {
+    const size_t pixels = surface ? Pixels(surface->GetWidth(), surface->GetHeight()) : 0;
+    if (pixels < kSmallest || pixels > kMaxPixels) return;
+    while (!m_spares.empty() && (m_spares.size() >= kMaxCount || m_pixels + pixels > kMaxPixels)) {
+      m_pixels -= Pixels(m_spares.front()->GetWidth(), m_spares.front()->GetHeight());
+      m_spares.erase(m_spares.begin());
+    }
+    m_pixels += pixels;
+    m_spares.push_back(std::move(surface));
+  }
+
+ private:
+  static constexpr size_t kSmallest = 4096;  // a control's few pixels are made anew at no cost
+  static constexpr size_t kMaxCount = 16;
+  static constexpr size_t kMaxPixels = 1u << 20;  // 4 MB of pixels
+  static size_t Pixels(int width, int height) { return PixelCount(width, height); }
+  std::vector<std::unique_ptr<CDibSurface>> m_spares;  // oldest first
+  size_t m_pixels = 0;
+};
+
+// Never torn down: windows are deleted until the very end of the program.
+SpareSurfaces& Spares() {
+  static auto* spares = new SpareSurfaces;
+  return *spares;
+}
+
+std::unique_ptr<CDibSurface> NewSurface(int width, int height) {
+  std::unique_ptr<CDibSurface> surface = Spares().Take(width, height);
+  return surface ? std::move(surface) : std::make_unique<CDibSurface>(width, height);
+}
+
 }  // namespace
 
 UIWindow::UIWindow() : m_fadeStart(plat::TimeMs()) {}
 
 UIWindow::~UIWindow() {
-  m_surface.reset();
+  Spares().Give(std::move(m_surface));
   DeleteChildren();
   g_windowMgr.OnWindowDestroyed(this);
 }
 
 void UIWindow::Resize(int width, int height) {
-  // Windows that change size often (speech balloons, one per chat line) keep their surface's memory.
+  // Windows that change size often (speech balloons, one per chat line) keep their surface's memory; one that
+  // grows takes a spare surface of its new size when there is one.
+  if (m_surface && PixelCount(width, height) > PixelCount(m_surface->GetWidth(), m_surface->GetHeight()))
+    if (std::unique_ptr<CDibSurface> spare = Spares().Take(width, height)) {
+      Spares().Give(std::move(m_surface));
+      m_surface = std::move(spare);
+    }
   if (m_surface)
     m_surface->Resize(width, height);
   else
-    m_surface = std::make_unique<CDibSurface>(width, height);
+    m_surface = NewSurface(width, height);
   m_surface->Fill(nullptr, kUIColorKey);
   m_w = width;
   m_h = height;
@@ -73,7 +140,8 @@ intptr_t UIWindow::SendMsg(UIWindow*, int message, intptr_t, intptr_t, intptr_t,
 }
 
 void UIWindow::Create(int width, int height) {
-  m_surface = std::make_unique<CDibSurface>(width, height);
+  Spares().Give(std::move(m_surface));
+  m_surface = NewSurface(width, height);
   m_surface->Fill(nullptr, kUIColorKey);
   m_w = width;
   m_h = height;

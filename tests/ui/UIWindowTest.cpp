@@ -1,7 +1,10 @@
 // Root window: defaults, fade, hit test, clipping fills, rounded frame, message climbing, focus order,
 // retained drawing.
 #include "UITestFixture.h"
+#include "gfx/DrawSurface.h"
 #include "ui/UIWindow.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -140,6 +143,37 @@ TEST_F(UIWindowTest, RetainedDrawingRedrawsOnlyDirtyWindowsAndCopiesChildren) {
   parent.DoDraw(0);
   EXPECT_EQ(parent.draws, 1);
   EXPECT_EQ(parent.GetPixelRef(2, 3), 0x0000FF00u);
+}
+
+TEST_F(UIWindowTest, AWindowOnTheSurfaceOfOneThatWentStartsAsANewOne) {
+  // A window drawn on and deleted leaves its surface for the next ones; whether made at a size or grown to
+  // it, the next window shows the colour key alone, as one on a surface of its own does.
+  const struct {
+    int goneW, goneH, madeW, madeH, grownW, grownH;
+  } cases[] = {{101, 51, 101, 51, 0, 0}, {121, 61, 120, 61, 0, 0}, {131, 67, 60, 60, 131, 67}};
+  for (const auto& c : cases) {
+    auto* gone = new UIWindow;
+    gone->Create(c.goneW, c.goneH);
+    gone->FillRect(0, 0, c.goneW, c.goneH, 0x123456);
+    const CDibSurface* left = gone->GetSurface();
+    UIWindow made;
+    if (c.grownW) made.Create(c.madeW, c.madeH);
+    delete gone;
+    if (c.grownW)
+      made.Resize(c.grownW, c.grownH);
+    else
+      made.Create(c.madeW, c.madeH);
+    EXPECT_EQ(made.GetSurface(), left) << c.goneW;  // the surface was taken again
+    CDibSurface fresh(made.GetWidth(), made.GetHeight());
+    fresh.Fill(nullptr, kUIColorKey);
+    const CDibSurface* s = made.GetSurface();
+    ASSERT_EQ(s->GetWidth(), fresh.GetWidth());
+    ASSERT_EQ(s->GetHeight(), fresh.GetHeight());
+    EXPECT_TRUE(std::equal(s->GetPixels(),
+                           s->GetPixels() + static_cast<size_t>(s->GetWidth()) * s->GetHeight(),
+                           fresh.GetPixels()))
+        << c.goneW << "x" << c.goneH << " to " << made.GetWidth() << "x" << made.GetHeight();
+  }
 }
 
 }  // namespace
