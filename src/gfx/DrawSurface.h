@@ -49,6 +49,8 @@ class CDibSurface : public CDrawSurface {
 
   int GetWidth() const { return m_width; }
   int GetHeight() const { return m_height; }
+  // How many pixels the surface holds without taking more memory (a resize keeps what it had).
+  size_t GetRoom() const { return m_pixels.capacity(); }
   const uint32_t* GetPixels() const { return m_pixels.empty() ? nullptr : m_pixels.data(); }
   uint32_t GetPixel(int x, int y) const;
   bool IsDirty() const { return m_dirty; }

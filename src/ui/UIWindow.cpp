@@ -31,32 +31,31 @@ size_t PixelCount(int width, int height) {
 // The surfaces of windows that went, for the next windows: windows come and go all the time (a shop at each
 // visit, a box at each question, the chat windows at each stay), and a surface made anew is taken from the
 // system and cleared page by page. A few large ones are kept, the oldest dropped first; one is taken only for
-// a window of about its size and is resized and cleared like a new one.
+// a window of about the size its memory holds and is resized and cleared like a new one.
 class SpareSurfaces {
  public:
   std::unique_ptr<CDibSurface> Take(int width, int height) {
-    const size_t wanted = Pixels(width, height);
+    const size_t wanted = PixelCount(width, height);
     if (wanted < kSmallest) return nullptr;
     auto best = m_spares.end();
     for (auto it = m_spares.begin(); it != m_spares.end(); ++it) {
-      const size_t have = Pixels((*it)->GetWidth(), (*it)->GetHeight());
-      if (have >= wanted && have <= 2 * wanted &&
-          (best == m_spares.end() || have < Pixels((*best)->GetWidth(), (*best)->GetHeight())))
+      const size_t room = (*it)->GetRoom();
+      if (room >= wanted && room <= 2 * wanted && (best == m_spares.end() || room < (*best)->GetRoom()))
         best = it;
     }
     if (best == m_spares.end()) return nullptr;
     std::unique_ptr<CDibSurface> surface = std::move(*best);
     m_spares.erase(best);
-    m_pixels -= Pixels(surface->GetWidth(), surface->GetHeight());
+    m_pixels -= surface->GetRoom();
     surface->Resize(width, height);
     return surface;
   }
 
   void Give(std::unique_ptr<CDibSurface> surface) {
-    const size_t pixels = surface ? Pixels(surface->GetWidth(), surface->GetHeight()) : 0;
+    const size_t pixels = surface ? surface->GetRoom() : 0;
     if (pixels < kSmallest || pixels > kMaxPixels) return;
     while (!m_spares.empty() && (m_spares.size() >= kMaxCount || m_pixels + pixels > kMaxPixels)) {
-      m_pixels -= Pixels(m_spares.front()->GetWidth(), m_spares.front()->GetHeight());
+      m_pixels -= m_spares.front()->GetRoom();
       m_spares.erase(m_spares.begin());
     }
     m_pixels += pixels;
@@ -66,8 +65,7 @@ class SpareSurfaces {
  private:
   static constexpr size_t kSmallest = 4096;  // a control's few pixels are made anew at no cost
   static constexpr size_t kMaxCount = 16;
-  static constexpr size_t kMaxPixels = 1u << 20;  // 4 MB of pixels
-  static size_t Pixels(int width, int height) { return PixelCount(width, height); }
+  static constexpr size_t kMaxPixels = 1u << 20;       // 4 MB of pixels
   std::vector<std::unique_ptr<CDibSurface>> m_spares;  // oldest first
   size_t m_pixels = 0;
 };
@@ -95,8 +93,8 @@ UIWindow::~UIWindow() {
 
 void UIWindow::Resize(int width, int height) {
   // Windows that change size often (speech balloons, one per chat line) keep their surface's memory; one that
-  // grows takes a spare surface of its new size when there is one.
-  if (m_surface && PixelCount(width, height) > PixelCount(m_surface->GetWidth(), m_surface->GetHeight()))
+  // grows past it takes a spare surface of its new size when there is one.
+  if (m_surface && PixelCount(width, height) > m_surface->GetRoom())
     if (std::unique_ptr<CDibSurface> spare = Spares().Take(width, height)) {
       Spares().Give(std::move(m_surface));
       m_surface = std::move(spare);

@@ -147,10 +147,11 @@ TEST_F(UIWindowTest, RetainedDrawingRedrawsOnlyDirtyWindowsAndCopiesChildren) {
 
 TEST_F(UIWindowTest, AWindowOnTheSurfaceOfOneThatWentStartsAsANewOne) {
   // A window drawn on and deleted leaves its surface for the next ones; whether made at a size or grown to
-  // it, the next window shows the colour key alone, as one on a surface of its own does.
+  // it, the next window shows the colour key alone, as one on a surface of its own does. (Sizes so large that
+  // the surface that went is the only one kept that fits.)
   const struct {
     int goneW, goneH, madeW, madeH, grownW, grownH;
-  } cases[] = {{101, 51, 101, 51, 0, 0}, {121, 61, 120, 61, 0, 0}, {131, 67, 60, 60, 131, 67}};
+  } cases[] = {{1000, 900, 1000, 900, 0, 0}, {1000, 900, 990, 900, 0, 0}, {1000, 900, 60, 60, 1000, 900}};
   for (const auto& c : cases) {
     auto* gone = new UIWindow;
     gone->Create(c.goneW, c.goneH);
