@@ -3,6 +3,7 @@
 
 #include "res/NameKey.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -83,6 +84,9 @@ class CResMgr {
   std::string GetAlias(const std::string& name) const;
   // The names reported missing so far, each once, in the order they were asked for.
   std::vector<std::string> GetMissingReported() const;
+  // How many times cached objects were freed so far: a pointer from Get stays valid while it is unchanged
+  // (a caller that keeps one between frames checks it instead of asking again by name).
+  uint64_t GetFreeCount() const { return m_frees.load(std::memory_order_acquire); }
   // The re-entrant lock of every cache operation; the texture manager shares it.
   std::recursive_mutex& GetLock() const { return m_lock; }
 
@@ -118,6 +122,7 @@ class CResMgr {
   std::set<std::string> m_reported;
   std::vector<std::string> m_missingReported;
   mutable std::recursive_mutex m_lock;
+  std::atomic<uint64_t> m_frees{0};
 };
 
 // Registers every resource kind in its fixed order: the order gives each

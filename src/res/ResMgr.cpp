@@ -49,6 +49,7 @@ void CResMgr::RegisterType(const char* extension, const char* folder, CRes* prot
     // A kind registered again (a test's stand-in) takes the new prototype;
     // objects made by the old one go.
     Kind& kind = m_kinds[static_cast<size_t>(known->second)];
+    if (!kind.cache.empty()) m_frees.fetch_add(1, std::memory_order_release);
     kind.cache.clear();
     kind.missing.clear();
     kind.aliasOf.clear();
@@ -171,6 +172,7 @@ void CResMgr::Release(CRes* res) {
   if (it == cache.end() || it->second.get() != res) return;
   ResPtr gone = std::move(it->second);
   cache.erase(it);
+  m_frees.fetch_add(1, std::memory_order_release);
 }
 
 void CResMgr::UnloadWhere(Kind& kind, const std::function<bool(const CRes&)>& qualifies) {
@@ -180,6 +182,7 @@ void CResMgr::UnloadWhere(Kind& kind, const std::function<bool(const CRes&)>& qu
       // release other objects.
       ResPtr gone = std::move(it->second);
       it = kind.cache.erase(it);
+      m_frees.fetch_add(1, std::memory_order_release);
     } else {
       ++it;
     }

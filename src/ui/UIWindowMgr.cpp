@@ -94,6 +94,8 @@ bool UIWindowMgr::IsInList(const UIWindow* window) const {
   return window && std::find(m_windows.begin(), m_windows.end(), window) != m_windows.end();
 }
 
+uint64_t UIWindowMgr::GetRemovalCount() const { return g_windowRemovals; }
+
 void UIWindowMgr::ForgetWindow(const UIWindow* window) {
   for (UIWindow** p : {&m_capture, &m_focus, &m_hover, &m_chatText, &m_chatName})
     if (IsOrUnder(*p, window)) *p = nullptr;

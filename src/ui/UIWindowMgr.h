@@ -74,6 +74,9 @@ class UIWindowMgr {
   intptr_t RefreshGuildWnds();
   void HideChatWindow();
   bool IsInList(const UIWindow* window) const;
+  // How many times a window has left the list (removed or deleted) so far: a holder of window pointers that
+  // saw them listed needs no search while it is unchanged.
+  uint64_t GetRemovalCount() const;
   // Clears capture, focus and hover when they are the window or under it (before a window deletes children).
   void ForgetWindow(const UIWindow* window);
   // A window is being destroyed, however that came about: nothing may keep pointing at it.

@@ -240,6 +240,8 @@ class CGameActor : public CEffectHolder {
   UIWindow* m_roomBalloon = nullptr;
   UIWindow* m_shopBalloon = nullptr;
   UIWindow* m_castBar = nullptr;
+  // The window manager's removal count when the balloons were last looked for in its list.
+  uint64_t m_balloonsCheckedAt = ~uint64_t{0};
   int32_t m_chatBalloonWidth = 0, m_chatBalloonHeight = 0;
   int16_t m_balloonStyle = 0;  // colour style of the chat balloon for actors other than the player
   // Set by the zone handlers: the base level of the later entry layouts, the darkening of the state flags,

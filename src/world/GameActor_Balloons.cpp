@@ -86,9 +86,14 @@ void CGameActor::UpdatePickBox(const ScreenBox& box, float screenX, float screen
 }
 
 void CGameActor::ForgetClosedBalloons() {
+  // A window leaves the list only by a counted removal, and every balloon is listed as it is made: while
+  // nothing was removed since the last look, every balloon held is still there.
+  const uint64_t removals = g_windowMgr.GetRemovalCount();
+  if (m_balloonsCheckedAt == removals) return;
   for (UIWindow** slot :
        {&m_chatBalloon, &m_roomBalloon, &m_shopBalloon, &m_castBar, &m_emblemBalloon, &m_markerBalloon})
     ForgetIfClosed(*slot);
+  m_balloonsCheckedAt = removals;
 }
 
 bool CGameActor::OnGuildWarMap() {

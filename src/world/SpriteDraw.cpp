@@ -47,6 +47,29 @@ int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 float Sin(float degrees) { return GetSin(static_cast<int>(degrees)); }
 
+// The shadow picture every object shares, asked of the resource manager once a frame (which keeps it in use,
+// as asking per object did) and again whenever the manager freed anything.
+struct ShadowPicture {
+  const CActRes* act = nullptr;
+  const CSprRes* spr = nullptr;
+  bool known = false;
+  uint32_t frame = 0;
+  uint64_t frees = 0;
+
+  void Refresh() {
+    CResMgr& res = CResMgr::GetInstance();
+    const uint32_t now = g_renderer->m_frameCounter;
+    const uint64_t freed = res.GetFreeCount();
+    if (known && frame == now && frees == freed) return;
+    act = dynamic_cast<const CActRes*>(res.Get("shadow.act"));
+    spr = dynamic_cast<const CSprRes*>(res.Get("shadow.spr"));
+    frees = freed;
+    frame = now;
+    known = true;
+  }
+};
+ShadowPicture g_shadow;
+
 }  // namespace
 
 bool ProjectSpriteAnchor(const C3dMatrix& m, const vector3d& p, SpriteAnchor& a) {
@@ -313,9 +336,9 @@ void CRenderObject::RenderShadow(const C3dMatrix& view, float scale) {
   const vector3d ground{m_pos.x, attr ? attr->GetHeight(m_pos.x, m_pos.z) : m_pos.y, m_pos.z};
   SpriteAnchor a;
   if (!ProjectSpriteAnchor(view, ground, a)) return;
-  CResMgr& res = CResMgr::GetInstance();
-  const auto* act = dynamic_cast<const CActRes*>(res.Get("shadow.act"));
-  const auto* spr = dynamic_cast<const CSprRes*>(res.Get("shadow.spr"));
+  g_shadow.Refresh();
+  const CActRes* act = g_shadow.act;
+  const CSprRes* spr = g_shadow.spr;
   if (!act || !spr) return;
   const CSprClip& clip = act->GetMotion(0, 0).GetClip(0);
   const SprImage* img = spr->GetImage(clip.sprKind, clip.sprIndex);

@@ -240,6 +240,12 @@ void CWorld::Process() {
   }
   for (auto it = m_objectList.begin(); it != m_objectList.end();) {
     CGameObject* object = it->get();
+    // The objects lie all over the heap and the walk waits on memory: the next object and the list node
+    // after it are asked for while this one runs.
+    if (const auto next = std::next(it); next != m_objectList.end()) {
+      __builtin_prefetch(next->get());
+      if (const auto after = std::next(next); after != m_objectList.end()) __builtin_prefetch(&*after);
+    }
     if (object->OnProcess()) {
       ++it;
       continue;

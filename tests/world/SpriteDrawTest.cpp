@@ -148,6 +148,25 @@ TEST_F(SpriteDrawTest, ShadowLiesUnderTheBodyAndHidesAtZeroScale) {
   EXPECT_TRUE(ColorNear(At(-6, 0), 0x000000, 8));
 }
 
+TEST_F(SpriteDrawTest, AShadowTheResourceManagerFreedIsReadAgainWithinTheSameFrame) {
+  BoxedObject object;
+  Use(object, "shadowed", {ClipOf(1, 4, 4)});
+  object.m_isShadowOn = 1;
+  Draw(object);
+  EXPECT_TRUE(ColorNear(At(-6, 0), 0x202020, 8));
+  EXPECT_TRUE(ColorNear(At(-12, 0), 0x000000, 8));  // 16 pixels wide about the feet
+  // Freed (the object's own pictures are held) and written wider before a draw of the same frame number.
+  sw::Sprite wide = m_sprite;
+  wide.palImages = {Solid(32, 8, kGrey)};
+  m_dir.Write("data/sprite/shadow.spr", sw::WriteSpr(wide));
+  m_dir.Write("data/sprite/shadow.act", ActOf({ClipOf(0, 32, 8)}));
+  CResMgr::GetInstance().UnloadUnlocked();
+  --g_renderer->m_frameCounter;
+  Draw(object);
+  EXPECT_TRUE(ColorNear(At(-12, 0), 0x202020, 8));
+  EXPECT_TRUE(ColorNear(At(0, 0), 0x00FF00, 8));
+}
+
 TEST_F(SpriteDrawTest, TintFlashAndInvisibility) {
   CRenderObject object;
   Use(object, "tint", {ClipOf(0, 12, 12)});
