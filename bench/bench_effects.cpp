@@ -339,13 +339,19 @@ using benchsupport::ThreadCpuMs;
 void BM_EveryEffectIdOn100Actors(benchmark::State& state) {
   Scene* s = SceneOrSkip(state);
   if (!s) return;
-  constexpr int kActors = 100, kFrames = 900;
+  // QEL_EVERY_EFFECT_RUN="actors,frames" shortens the run while looking for a cost; QEL_EFFECT_IDS="a-b"
+  // launches only the ids from a to b.
+  int actorCount = 100, frameCount = 900, firstId = 0, lastId = CEffect::kLastEffectId - 1;
+  if (const char* run = std::getenv("QEL_EVERY_EFFECT_RUN"))
+    std::sscanf(run, "%d,%d", &actorCount, &frameCount);
+  if (const char* range = std::getenv("QEL_EFFECT_IDS")) std::sscanf(range, "%d-%d", &firstId, &lastId);
   const fs::path data = fs::path(s->folder) / "samples";
   if (!benchsupport::WriteSampleData(data.string()) || chdir(data.c_str()) != 0) {
     state.SkipWithError("the sample data could not be written");
     return;
   }
-  double peakMs = 0, allocsPerFrame = 0;
+  double peakMs = 0, allocsPerFrame = 0, steadyMs = 0;
+  int framesRun = 0;
   size_t heapBefore = 0, heapAfter = 0, effectsAtPeak = 0;
   int peakFrame = 0;
   for (auto _ : state) {
@@ -355,29 +361,33 @@ void BM_EveryEffectIdOn100Actors(benchmark::State& state) {
     SetScene(&world, &view);
     heapBefore = mallinfo2().uordblks;
     std::vector<CGameActor*> actors;
-    for (int i = 0; i < kActors; ++i) {
+    for (int i = 0; i < actorCount; ++i) {
       auto* actor = new CGameActor;
       actor->m_pos = {static_cast<float>(i % 10) * 7.0f - 32, static_cast<float>(i / 10) * 5.0f - 22, kDepth};
       world.AddActor(actor);
       actors.push_back(actor);
     }
     for (CGameActor* actor : actors)
-      for (int id = 0; id <= CEffect::kLastEffectId - 1; ++id) actor->LaunchEffect(id, 0, 0, 0, 0);
+      for (int id = firstId; id <= lastId; ++id) actor->LaunchEffect(id, 0, 0, 0, 0);
     uint64_t allocs = 0;
-    for (int frame = 0; frame < kFrames && world.GetObjects().size() > static_cast<size_t>(kActors);
+    framesRun = 0;
+    steadyMs = 0;
+    for (int frame = 0; frame < frameCount && world.GetObjects().size() > static_cast<size_t>(actorCount);
          ++frame) {
       const double start = ThreadCpuMs();
       const uint64_t before = g_allocations.load();
       world.Process();
       for (const auto& object : world.GetObjects()) object->Render(view.m_viewMatrix);
       const double ms = ThreadCpuMs() - start;
-      if (frame > 0) allocs += g_allocations.load() - before;
+      if (frame > 0) allocs += g_allocations.load() - before, steadyMs += ms;
+      ++framesRun;
       if (ms > peakMs) peakMs = ms, effectsAtPeak = world.GetObjects().size(), peakFrame = frame;
       state.PauseTiming();
       g_renderer->ClearRenderLists();
       state.ResumeTiming();
     }
-    allocsPerFrame = static_cast<double>(allocs) / (kFrames - 1);
+    allocsPerFrame = framesRun > 1 ? static_cast<double>(allocs) / (framesRun - 1) : 0;
+    steadyMs = framesRun > 1 ? steadyMs / (framesRun - 1) : 0;
     world.ClearAll();
     CResMgr::GetInstance().UnloadAll();
     heapAfter = mallinfo2().uordblks;
@@ -386,6 +396,8 @@ void BM_EveryEffectIdOn100Actors(benchmark::State& state) {
   state.counters["peak_frame_ms"] = peakMs;
   state.counters["objects_at_peak"] = static_cast<double>(effectsAtPeak);
   state.counters["peak_frame"] = peakFrame;
+  state.counters["mean_later_frame_ms"] = steadyMs;
+  state.counters["frames"] = framesRun;
   state.counters["allocs_per_frame"] = allocsPerFrame;
   state.counters["heap_before_kb"] = static_cast<double>(heapBefore) / 1024;
   state.counters["heap_after_kb"] = static_cast<double>(heapAfter) / 1024;

@@ -90,7 +90,42 @@ RecycledBlocks& EffectBlocks() {
   return *pool;
 }
 
+// The primitive lists' room: blocks of 16 bytes to 32 KB, each class twice the one before.
+constexpr size_t kPrimListClasses = 12;
+constexpr size_t kSmallestPrimListRoom = 16;
+
+RecycledBlocks& PrimListBlocks(size_t roomClass) {
+  static RecycledBlocks* const pools[kPrimListClasses] = {
+      new RecycledBlocks(kSmallestPrimListRoom << 0),  new RecycledBlocks(kSmallestPrimListRoom << 1),
+      new RecycledBlocks(kSmallestPrimListRoom << 2),  new RecycledBlocks(kSmallestPrimListRoom << 3),
+      new RecycledBlocks(kSmallestPrimListRoom << 4),  new RecycledBlocks(kSmallestPrimListRoom << 5),
+      new RecycledBlocks(kSmallestPrimListRoom << 6),  new RecycledBlocks(kSmallestPrimListRoom << 7),
+      new RecycledBlocks(kSmallestPrimListRoom << 8),  new RecycledBlocks(kSmallestPrimListRoom << 9),
+      new RecycledBlocks(kSmallestPrimListRoom << 10), new RecycledBlocks(kSmallestPrimListRoom << 11)};
+  return *pools[roomClass];
+}
+
+// The class whose blocks hold bytes; kPrimListClasses when none does.
+size_t PrimListClass(size_t bytes) {
+  size_t c = 0;
+  while (c < kPrimListClasses && (kSmallestPrimListRoom << c) < bytes) ++c;
+  return c;
+}
+
 }  // namespace
+
+void* TakePrimListRoom(size_t bytes) {
+  const size_t c = PrimListClass(bytes);
+  return c < kPrimListClasses ? PrimListBlocks(c).Take() : ::operator new(bytes);
+}
+
+void GivePrimListRoom(void* room, size_t bytes) noexcept {
+  const size_t c = PrimListClass(bytes);
+  if (c < kPrimListClasses)
+    PrimListBlocks(c).Give(room);
+  else
+    ::operator delete(room);
+}
 
 void* CEffect::operator new(size_t size) {
   return size == sizeof(CEffect) ? EffectBlocks().Take() : ::operator new(size);
@@ -106,6 +141,7 @@ void CEffect::operator delete(void* block, size_t size) noexcept {
 void ReleaseSpareEffectBlocks() {
   EffectBlocks().Release();
   for (int c = 0; c < static_cast<int>(std::size(kLayerClasses)); ++c) LayerBlocks(c).Release();
+  for (size_t c = 0; c < kPrimListClasses; ++c) PrimListBlocks(c).Release();
   CEffectPrimitive::ReleaseSpareBlocks();
 }
 
@@ -142,7 +178,7 @@ void CEffect::FreeAniLayers() {
 }
 
 CEffect::~CEffect() {
-  std::vector<CEffectPrimitive*> prims;
+  PrimList prims;
   prims.swap(m_primList);
   for (CEffectPrimitive* p : prims) p->SendMsg(nullptr, AM_EFFECT_STOP, 0, 0, 0);
   if (CEffectHolder* owner = m_owner) {
@@ -262,7 +298,7 @@ int CEffect::SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, int
       break;
     case AM_EFFECT_DETACHPRIM:
       if (p1) {
-        std::vector<CEffectPrimitive*> prims;
+        PrimList prims;
         prims.swap(m_primList);
         for (CEffectPrimitive* p : prims) p->SendMsg(nullptr, AM_EFFECT_STOP, 0, 0, 0);
       } else if (sender) {

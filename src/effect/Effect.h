@@ -24,6 +24,27 @@ struct AniQuadPlace {
 // The four vertices (strip order) of a layer in that state.
 void BuildAniClipQuad(const StrKey& state, const AniQuadPlace& place, ScreenVertex* out);
 
+// An effect's primitive list takes its room from recycled blocks of a few sizes (the list doubles as it
+// grows): effects spawning primitives frame after frame take no heap block per growth once the pools are
+// warm. Main thread only, like the effects.
+void* TakePrimListRoom(size_t bytes);
+void GivePrimListRoom(void* room, size_t bytes) noexcept;
+
+template <class T>
+struct PrimListAllocator {
+  using value_type = T;
+  PrimListAllocator() = default;
+  template <class U>
+  PrimListAllocator(const PrimListAllocator<U>&) {}
+  T* allocate(size_t n) { return static_cast<T*>(TakePrimListRoom(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) noexcept { GivePrimListRoom(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const PrimListAllocator<U>&) const {
+    return true;
+  }
+};
+using PrimList = std::vector<CEffectPrimitive*, PrimListAllocator<CEffectPrimitive*>>;
+
 class CEffect : public CRenderObject {
  public:
   // The life of an effect that ends only when its owner goes or its life is shortened.
@@ -88,7 +109,7 @@ class CEffect : public CRenderObject {
   vector3d m_vec2{0, 0, 0};
   vector3d m_vec3{0, 0, 0};
   // The primitives spawned and still alive, in spawn order; not owned.
-  std::vector<CEffectPrimitive*> m_primList;
+  PrimList m_primList;
 
   // ".str" playback (the clip is shared; the state is the effect's own). The per-layer arrays hold
   // m_aniLayerCount entries (the clip's layers, at most kMaxAniLayers); they are made when a clip is set,

@@ -5,6 +5,7 @@
 #include "app/ErrorMsg.h"
 #include "app/Sound.h"
 #include "effect/Effect.h"
+#include "effect/RecycledBlocks.h"
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
 #include "res/3dAttr.h"
@@ -28,6 +29,31 @@
 #include <mutex>
 #include <thread>
 
+namespace {
+
+// Never destroyed: objects may end while static objects are torn down at exit. The list asks for nodes of
+// one size only; the pool is made for the first size asked.
+RecycledBlocks* g_objectNodes = nullptr;
+size_t g_objectNodeBytes = 0;
+
+}  // namespace
+
+void* TakeObjectNode(size_t bytes) {
+  if (!g_objectNodes) g_objectNodes = new RecycledBlocks(g_objectNodeBytes = bytes);
+  return bytes == g_objectNodeBytes ? g_objectNodes->Take() : ::operator new(bytes);
+}
+
+void GiveObjectNode(void* node, size_t bytes) noexcept {
+  if (g_objectNodes && bytes == g_objectNodeBytes)
+    g_objectNodes->Give(node);
+  else
+    ::operator delete(node);
+}
+
+void ReleaseSpareObjectNodes() {
+  if (g_objectNodes) g_objectNodes->Release();
+}
+
 CWorld::CWorld() = default;
 
 CWorld::~CWorld() {
@@ -37,6 +63,7 @@ CWorld::~CWorld() {
   m_objectList.clear();
   m_spareNodes.clear();
   ReleaseSpareEffectBlocks();
+  ReleaseSpareObjectNodes();
   UnlockResources();
   m_models.clear();
   m_ground.reset();
@@ -279,8 +306,7 @@ void CWorld::CreatePlayer() {
   m_objectList.push_back(std::move(player));
 }
 
-std::list<std::unique_ptr<CGameObject>>::iterator CWorld::EraseObject(
-    std::list<std::unique_ptr<CGameObject>>::iterator it) {
+WorldObjectList::iterator CWorld::EraseObject(WorldObjectList::iterator it) {
   const auto next = std::next(it);
   m_spareNodes.splice(m_spareNodes.end(), m_objectList, it);
   it->reset();  // out of the list first: the object's destructor may add or remove objects
@@ -377,7 +403,7 @@ namespace {
 
 // Unlinks the first entry of list matching pred and deletes its object from objects.
 template <class T, class Pred>
-bool RemoveFrom(std::vector<T*>& list, std::list<std::unique_ptr<CGameObject>>& objects, Pred pred) {
+bool RemoveFrom(std::vector<T*>& list, WorldObjectList& objects, Pred pred) {
   auto it = std::find_if(list.begin(), list.end(), pred);
   if (it == list.end()) return false;
   auto owned = std::find_if(objects.begin(), objects.end(), [&](const auto& o) { return o.get() == *it; });
@@ -421,6 +447,7 @@ void CWorld::ClearAll() {
   m_spareNodes.clear();
   // What the objects of the map used goes back to the heap with them.
   ReleaseSpareEffectBlocks();
+  ReleaseSpareObjectNodes();
   if (g_renderer) g_renderer->ReleaseSpareMemory();
   m_player = nullptr;
   m_itemList.clear();

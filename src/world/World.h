@@ -7,6 +7,7 @@
 #include "res/ModelTree.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -25,6 +26,31 @@ class CLocalPlayer;
 class CMode;
 class CSkillUnit;
 struct RswModel;
+
+// The nodes of the world's object list come from recycled slabs (the effects' pools): effects and their
+// primitives come and go by the thousand, and a list that grows takes a heap block per slab of nodes, not
+// per node. Main thread only, like the list.
+void* TakeObjectNode(size_t bytes);
+void GiveObjectNode(void* node, size_t bytes) noexcept;
+// Gives the slabs whose nodes are all unused back to the heap.
+void ReleaseSpareObjectNodes();
+
+template <class T>
+struct ObjectNodeAllocator {
+  using value_type = T;
+  ObjectNodeAllocator() = default;
+  template <class U>
+  ObjectNodeAllocator(const ObjectNodeAllocator<U>&) {}
+  T* allocate(size_t n) { return static_cast<T*>(TakeObjectNode(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) noexcept { GiveObjectNode(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const ObjectNodeAllocator<U>&) const {
+    return true;
+  }
+};
+
+using WorldObjectList =
+    std::list<std::unique_ptr<CGameObject>, ObjectNodeAllocator<std::unique_ptr<CGameObject>>>;
 
 struct SceneLight {
   vector3d dir{0, 1, 0};
@@ -99,7 +125,7 @@ class CWorld {
   // Only the entries already in the tree: the main thread's view of the array.
   size_t GetModelCount() const { return m_numInsertedModels; }
   C3dModelInstance* GetModel(size_t index) const { return m_models[index].get(); }
-  const std::list<std::unique_ptr<CGameObject>>& GetObjects() const { return m_objectList; }
+  const WorldObjectList& GetObjects() const { return m_objectList; }
   const std::vector<CGameActor*>& GetActors() const { return m_actorList; }
   bool IsLoadingModels() const { return m_modelThread.Joinable(); }
 
@@ -116,12 +142,11 @@ class CWorld {
   bool Fail(const char* text);
   void UnlockResources();
 
-  std::list<std::unique_ptr<CGameObject>> m_objectList;
+  WorldObjectList m_objectList;
   // Nodes of objects that have ended, reused by the next objects added: effects come and go every frame.
-  std::list<std::unique_ptr<CGameObject>> m_spareNodes;
+  WorldObjectList m_spareNodes;
   // Unlinks the entry (its node kept for reuse), then deletes its object; the entry after it.
-  std::list<std::unique_ptr<CGameObject>>::iterator EraseObject(
-      std::list<std::unique_ptr<CGameObject>>::iterator it);
+  WorldObjectList::iterator EraseObject(WorldObjectList::iterator it);
   std::vector<CGameActor*> m_actorList;
   // The zone packets look actors up by account id many thousand times a frame, mostly ids not in sight: every
   // listed actor is filed under its id as it is listed and whenever the id changes (SetAid), and leaves the

@@ -1,11 +1,17 @@
 // The effect object: lifetimes in logic frames, the tick gate, invalid and lifeless ids, its messages, and
 // owners and primitives that go first.
 #include "EffectFixture.h"
+#include "effect/RecycledBlocks.h"
 #include "effect/catalogue/EffectSetups.h"
 #include "support/ScopedGlobals.h"
 #include "world/ActorMsgIds.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -162,7 +168,8 @@ TEST_F(EffectObjectTest, APrimitiveThatEndsFirstLeavesItsEffectsList) {
   kept->m_duration = 1000;
   Step();
   EXPECT_FALSE(Alive(brief));
-  EXPECT_EQ(effect->m_primList, std::vector<CEffectPrimitive*>{kept});
+  EXPECT_EQ(std::vector<CEffectPrimitive*>(effect->m_primList.begin(), effect->m_primList.end()),
+            std::vector<CEffectPrimitive*>{kept});
   // The effect's end stops the rest in the same step; deleting it touches
   // no freed primitive.
   effect->SendMsg(nullptr, AM_EFFECT_SETDURATION, 0, 0, 0);
@@ -212,6 +219,61 @@ TEST_F(EffectObjectTest, ReducedEffectsPickTheReducedAnimation) {
   EXPECT_STREQ(cure->m_aniRes->GetName(), "texture\\effect\\cure_min.str");
   EXPECT_EQ(cure->m_aniRes->GetLockCount(), 1);
   g_isReducedEffect = 0;
+}
+
+// The pools effects, primitives and the world's list nodes are made in (the recycling form, whatever the
+// build's own).
+using Blocks = BasicRecycledBlocks<true>;
+
+TEST(RecycledBlocksTest, BlocksAreCutFromSlabsAndReusedWithoutOverlap) {
+  Blocks pool(100);  // not a multiple of the alignment
+  const size_t perSlab = pool.BlocksPerSlab();
+  ASSERT_GT(perSlab, 1u);
+  std::set<std::uintptr_t> starts;
+  std::vector<void*> taken;
+  for (size_t i = 0; i < perSlab + 1; ++i) {
+    void* b = pool.Take();
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b) % alignof(std::max_align_t), 0u);
+    std::memset(b, static_cast<int>(i & 0xff), 100);
+    starts.insert(reinterpret_cast<std::uintptr_t>(b));
+    taken.push_back(b);
+  }
+  EXPECT_EQ(pool.SlabCount(), 2u);  // one more block than a slab holds
+  // No block runs into the next.
+  for (auto it = starts.begin(); std::next(it) != starts.end(); ++it) EXPECT_GE(*std::next(it) - *it, 100u);
+  for (size_t i = 0; i < taken.size(); ++i)
+    EXPECT_EQ(static_cast<unsigned char*>(taken[i])[99], static_cast<unsigned char>(i & 0xff)) << i;
+  // A block given back is the next one handed out.
+  pool.Give(taken[3]);
+  EXPECT_EQ(pool.Take(), taken[3]);
+  for (void* b : taken) pool.Give(b);
+  EXPECT_EQ(pool.SlabCount(), 2u);  // kept for reuse until released
+}
+
+TEST(RecycledBlocksTest, ReleaseFreesOnlySlabsWithNoBlockInUse) {
+  Blocks pool(64);
+  const size_t perSlab = pool.BlocksPerSlab();
+  std::vector<void*> taken;
+  for (size_t i = 0; i < 3 * perSlab; ++i) taken.push_back(pool.Take());
+  ASSERT_EQ(pool.SlabCount(), 3u);
+  // One block of the whole lot stays in use: its slab stays, the two others go.
+  void* kept = taken[perSlab + 1];
+  for (void* b : taken)
+    if (b != kept) pool.Give(b);
+  pool.Release();
+  EXPECT_EQ(pool.SlabCount(), 1u);
+  EXPECT_EQ(pool.SpareCount(), perSlab - 1);
+  std::memset(kept, 0x5a, 64);  // still the caller's
+  // The slab left hands out its own spare blocks before a new slab is made.
+  std::vector<void*> again;
+  for (size_t i = 0; i < perSlab - 1; ++i) again.push_back(pool.Take());
+  EXPECT_EQ(pool.SlabCount(), 1u);
+  EXPECT_EQ(std::count(again.begin(), again.end(), kept), 0);
+  for (void* b : again) pool.Give(b);
+  pool.Give(kept);
+  pool.Release();
+  EXPECT_EQ(pool.SlabCount(), 0u);
+  EXPECT_EQ(pool.SpareCount(), 0u);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "world/World.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -58,8 +59,11 @@ void HiddenTrail(CEffectPrimitive& p) {
 
 float GroundDistance(const vector3d& a, const vector3d& b) { return std::hypot(b.x - a.x, b.z - a.z); }
 
-std::string ItemPicture(const char* idName) {
-  return std::string(EffectFileName("유저인터페이스\\item\\")) + (idName ? idName : "") + ".bmp";
+// The picture of a skill's item icon, written into out: a spawn builds no string on the heap.
+constexpr size_t kItemPictureRoom = 256;
+const char* ItemPicture(const char* idName, char (&out)[kItemPictureRoom]) {
+  std::snprintf(out, sizeof out, "%s%s.bmp", EffectFileName("유저인터페이스\\item\\"), idName ? idName : "");
+  return out;
 }
 
 // A sound at the listener itself, wherever the effect is.
@@ -229,15 +233,13 @@ void SetupThunderCenter(CEffect& e, const char* picture) {
 void SetupItemIcon(CEffect& e, const char* name, int16_t spawnFrame, int16_t variant) {
   FollowOwner(e);
   if (e.m_frame != spawnFrame) return;
-  std::string item;  // a skill's icon: its name is the skill table's
+  char item[kItemPictureRoom];  // a skill's icon: its name is the skill table's
   const char* picture = name;
   if (variant == 2) {
-    item = ItemPicture(GetSkillIdName(kFixedIconSkill));
-    picture = item.c_str();
+    picture = ItemPicture(GetSkillIdName(kFixedIconSkill), item);
   } else if (spawnFrame >= 1) {
     const int skill = RandomIn(0, 1) == 0 ? 9 + RandomIn(0, 11) : 80 + RandomIn(0, 12);
-    item = ItemPicture(GetSkillIdName(skill));
-    picture = item.c_str();
+    picture = ItemPicture(GetSkillIdName(skill), item);
   }
   CEffectPrimitive* p = SpawnPicture(e, kGlowStackKind, picture);
   if (!p) return;

@@ -87,7 +87,7 @@ TEST_F(TravellingQuadStepTest, HomingAndReturningFollowTheirModes) {
   }
   // Each square turns 5 degrees a frame back toward the target after frame 5.
   Step(4);
-  const std::vector<CEffectPrimitive*> prims = effect->m_primList;
+  const std::vector<CEffectPrimitive*> prims(effect->m_primList.begin(), effect->m_primList.end());
   ASSERT_EQ(prims.size(), 4u);
   const int before = prims[2]->m_element[0].angle;
   Step();
