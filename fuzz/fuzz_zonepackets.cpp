@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -302,6 +303,20 @@ struct Stay {
     conn->ClearQueues();
     UseQuietBoxes();  // forgets the boxes the input showed
     plat::SetClock(nullptr);
+    CheckCleared();
+  }
+
+  // Nothing an input made may reach the next one: a crash is then reproduced by its input alone. A window or
+  // an object made while the others went (by a destructor, or queued) stops the run here.
+  void CheckCleared() {
+    const CWorld* world = mode.GetWorld();
+    const char* left = !g_windowMgr.GetWindows().empty()       ? "a window"
+                       : world && !world->GetObjects().empty() ? "a world object"
+                       : world && !world->GetActors().empty()  ? "a listed actor"
+                                                               : nullptr;
+    if (!left) return;
+    std::fprintf(stderr, "the input left %s for the next one\n", left);
+    std::abort();
   }
 
   // The set-up, the input's packets, then a few seconds of the world.
