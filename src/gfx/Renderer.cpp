@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 CRenderer* g_renderer = nullptr;
 uint32_t g_fogColor = 0;
@@ -115,6 +116,7 @@ CRenderer::CRenderer() : m_spriteCache(std::make_unique<CSpriteCache>()) {
     l->reserve(kListReserve);
   m_ground.reserve(kListReserve);
   m_ground2.reserve(kListReserve);
+  m_triangleRuns.reserve(kListReserve);
   m_triPool.Reserve(kTriPoolStart);
   m_quadPool.Reserve(kQuadPoolStart);
   m_groundPool.Reserve(kGroundPoolStart);
@@ -207,17 +209,78 @@ void CRenderer::AddPrimitive(RenderPrim* p, uint32_t flags) {
   }
 }
 
-void CRenderer::AddTriangle(RenderTriangle* tri, uint32_t flags) {
-  if (!tri) return;
-  RenderPrim* p = AllocTriList();
-  p->verts = tri->v;
-  p->numVerts = 3;
-  p->numIndices = 0;
-  p->texture = tri->texture;
-  p->srcBlend = tri->srcBlend;
-  p->destBlend = tri->destBlend;
-  p->blendKind = 0;
-  AddPrimitive(p, flags);
+// The list and sort key are those AddPrimitive gives a record of three vertices. A triangle that follows one
+// of the same flags, texture and blending shares its record: on a list drawn in order (or by texture) the
+// record grows over the corners that lie right after its own; on a depth-sorted list each triangle keeps its
+// own entry, sorted by its own key, and draws with the shared record's texture.
+void CRenderer::AddTriangle(const RenderTriangle& tri, uint32_t flags) {
+  const size_t index = m_triangleCorners.Used();
+  ScreenVertex* v = m_triangleCorners.Take()->v;
+  v[0] = tri.v[0], v[1] = tri.v[1], v[2] = tri.v[2];
+  if (m_vertexFog)
+    for (int i = 0; i < 3; ++i) v[i].specular = FogAlpha(v[i].oow);
+  std::vector<RenderPrim*>* plain = nullptr;
+  std::vector<Keyed>* keyed = nullptr;
+  bool meanKey = true;
+  if (!(flags & kPrimBlended)) {
+    plain = flags & kPrimGroundPage ? &m_groundPage : flags & kPrimLightMapPass ? &m_lightMapPass : &m_opaque;
+  } else if (flags & kPrimCustomBlend) {
+    plain = &m_custom;
+  } else if (flags & kPrimDepthWrite) {
+    keyed = flags & kPrimAdditive ? &m_additiveDepth : &m_alphaDepth;
+  } else if (flags & kPrim2D) {
+    if (flags & kPrimAdditive)
+      keyed = &m_additive2D;
+    else
+      plain = &m_alpha2D;
+  } else if (flags & kPrimAdditive) {
+    keyed = &m_additive;
+  } else {
+    keyed = &m_alpha;
+    meanKey = false;
+  }
+  const float key = meanKey ? v[1].oow + (v[0].oow - v[1].oow) * 0.5f : v[0].oow;
+  RenderPrim* run = m_triangleRuns.empty() ? nullptr : m_triangleRuns.back().prim;
+  const bool sameState = run && m_lastRunFlags == flags && run->texture == tri.texture &&
+                         run->srcBlend == tri.srcBlend && run->destBlend == tri.destBlend;
+  if (sameState && plain && !plain->empty() && plain->back() == run && run->verts + run->numVerts == v) {
+    run->numVerts += 3;
+    return;
+  }
+  if (sameState && keyed) {
+    Queue(*keyed, key, run, v);
+    return;
+  }
+  run = AllocTriList();
+  run->verts = v;
+  run->numVerts = 3;
+  run->indices = nullptr;
+  run->texture = tri.texture;
+  run->srcBlend = tri.srcBlend;
+  run->destBlend = tri.destBlend;
+  run->blendKind = 0;
+  run->primType = plat::kPrimTriangleList;
+  m_triangleRuns.push_back({index, run});
+  m_lastRunFlags = flags;
+  if (plain)
+    plain->push_back(run);
+  else
+    Queue(*keyed, key, run, v);
+}
+
+RenderTriangle CRenderer::GetTriangle(size_t index) const {
+  RenderTriangle t;
+  const TriangleCorners& c = m_triangleCorners[index];
+  std::copy(std::begin(c.v), std::end(c.v), t.v);
+  auto run = std::upper_bound(m_triangleRuns.begin(), m_triangleRuns.end(), index,
+                              [](size_t i, const TriangleRun& r) { return i < r.first; });
+  if (run != m_triangleRuns.begin()) {
+    const RenderPrim* p = std::prev(run)->prim;
+    t.texture = p->texture;
+    t.srcBlend = p->srcBlend;
+    t.destBlend = p->destBlend;
+  }
+  return t;
 }
 
 void CRenderer::AddGroundPrimitive(GroundPrim* p, int list) {
@@ -258,7 +321,8 @@ void CRenderer::ClearRenderLists() {
   m_triPool.Clear();
   m_quadPool.Clear();
   m_groundPool.Clear();
-  m_trianglePool.Clear();
+  m_triangleCorners.Clear();
+  m_triangleRuns.clear();
   m_vertexCount = 0;
 }
 
@@ -278,7 +342,8 @@ void CRenderer::ReleaseSpareMemory() {
   m_triPool.Trim(kTriPoolStart);
   m_quadPool.Trim(kQuadPoolStart);
   m_groundPool.Trim(kGroundPoolStart);
-  m_trianglePool.Trim(0);
+  m_triangleCorners.Trim(0);
+  TrimList(m_triangleRuns);
   for (auto* l : {&m_opaque, &m_groundPage, &m_lightMapPass, &m_custom, &m_alpha2D}) TrimList(*l);
   for (auto* l : {&m_alphaDepth, &m_alpha, &m_additiveDepth, &m_additive, &m_additive2D}) TrimList(*l);
   TrimList(m_ground);
@@ -327,9 +392,15 @@ void CRenderer::DrawKeyed(std::vector<Keyed>& list) {
     if (a.key != b.key) return a.key < b.key;
     return a.order < b.order;
   });
+  plat::GpuDevice& gpu = g_3dDevice.Gpu();
   for (const Keyed& k : list) {
     SetTexture(k.prim->texture);
-    Draw(k.prim);
+    if (k.triangle) {
+      gpu.SetState(m_rs);
+      gpu.Draw(plat::kPrimTriangleList, k.triangle, 3, sizeof(ScreenVertex), nullptr, 0);
+    } else {
+      Draw(k.prim);
+    }
   }
 }
 

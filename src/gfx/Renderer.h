@@ -100,6 +100,12 @@ struct RenderTriangle {
   uint32_t destBlend = plat::kBlendInvSrcAlpha;
 };
 
+// The corners of one queued triangle. They lie back to back in their pool, so the triangles queued one after
+// another with one texture and blending are one vertex array, drawn by one record.
+struct TriangleCorners {
+  ScreenVertex v[3];
+};
+
 // Records of one kind taken in order during a frame and all handed back at once when the lists are cleared.
 // They live in chunks that stay for the next frames, so a frame no larger than an earlier one allocates
 // nothing, and a record keeps its address while more are taken.
@@ -196,17 +202,16 @@ class CRenderer {
     return p;
   }
   RenderQuad* AllocQuad() { return m_quadPool.Take(); }
-  // A triangle record of the current frame, valid until the lists are cleared.
-  RenderTriangle* AllocTriangle() { return m_trianglePool.Take(); }
-  // The records and quads taken this frame, in order (for tests and measurements).
-  size_t GetTriangleCount() const { return m_trianglePool.Used(); }
-  const RenderTriangle& GetTriangle(size_t index) const { return m_trianglePool[index]; }
+  // The triangles and quads queued this frame, in order (for tests and measurements).
+  size_t GetTriangleCount() const { return m_triangleCorners.Used(); }
+  RenderTriangle GetTriangle(size_t index) const;
   size_t GetQuadCount() const { return m_quadPool.Used(); }
   const RenderQuad& GetQuad(size_t index) const { return m_quadPool[index]; }
   GroundPrim* AllocGroundQuad() { return m_groundPool.Take(); }
   ScreenVertex* AllocVertices(int n);
   void AddPrimitive(RenderPrim* prim, uint32_t flags);
-  void AddTriangle(RenderTriangle* tri, uint32_t flags);
+  // Queues a copy of the triangle on the list of the flags (those of AddPrimitive).
+  void AddTriangle(const RenderTriangle& tri, uint32_t flags);
   void AddGroundPrimitive(GroundPrim* prim, int list);
 
   void Clear();
@@ -277,15 +282,23 @@ class CRenderer {
   int m_backBitCount = 32;
 
  private:
-  // A depth-sorted entry; equal depths keep the order they were queued in.
+  // A depth-sorted entry; equal depths keep the order they were queued in. An entry of one triangle draws
+  // its three corners with the texture of its record; others draw the record's own vertices.
   struct Keyed {
     float key;
     uint32_t order;
     RenderPrim* prim;
+    const ScreenVertex* triangle;
   };
-  static void Queue(std::vector<Keyed>& list, float key, RenderPrim* prim) {
-    list.push_back({key, static_cast<uint32_t>(list.size()), prim});
+  static void Queue(std::vector<Keyed>& list, float key, RenderPrim* prim,
+                    const ScreenVertex* triangle = nullptr) {
+    list.push_back({key, static_cast<uint32_t>(list.size()), prim, triangle});
   }
+  // The record that draws a run of triangles: the first triangle of each run and its record, in order.
+  struct TriangleRun {
+    size_t first;
+    RenderPrim* prim;
+  };
   void Draw(const RenderPrim* prim);
   void DrawList(std::vector<RenderPrim*>& list, bool sort);
   void DrawKeyed(std::vector<Keyed>& list);
@@ -300,7 +313,9 @@ class CRenderer {
   RecordPool<RenderPrim> m_triPool;
   RecordPool<RenderQuad> m_quadPool;
   RecordPool<GroundPrim> m_groundPool;
-  RecordPool<RenderTriangle> m_trianglePool;
+  RecordPool<TriangleCorners> m_triangleCorners;
+  std::vector<TriangleRun> m_triangleRuns;
+  uint32_t m_lastRunFlags = 0;  // the flags the last run was queued with
   std::unique_ptr<ScreenVertex[]> m_vertexPool;
   size_t m_vertexCount = 0, m_vertexCapacity = 0;
   vector3d m_lightDir{0, 0, 0};

@@ -154,6 +154,51 @@ TEST_F(Renderer, FlagRoutingFollowsBitPriority) {
   EXPECT_EQ(Pixel(40, 8), 0x00FF00u);
 }
 
+// Triangles queued in a row with one texture and blending share a record: each must still draw its own
+// corners, in its own depth place on a sorted list and in queue order on the others, with its own blend
+// pair, and read back as queued.
+TEST_F(Renderer, TrianglesSharingARecordDrawAndReadBackAsQueued) {
+  g_renderer->ClearEx(true);
+  auto tri = [](float x, float y, float size, uint32_t color, float oow, uint32_t dest) {
+    RenderTriangle t;
+    const float pts[3][2] = {{x, y}, {x + size, y}, {x, y + size}};
+    for (int i = 0; i < 3; ++i) t.v[i] = {pts[i][0], pts[i][1], 0.1f, oow, color, 0xFF000000u, 0, 0};
+    t.destBlend = dest;
+    return t;
+  };
+  constexpr uint32_t kAlpha = plat::kBlendInvSrcAlpha, kAdd = plat::kBlendOne;
+  // Sorted list: the near green one is queued first, the far red one covers more; green ends on top.
+  g_renderer->AddTriangle(tri(0, 0, 10, 0xFF00FF00, 0.5f, kAlpha), 0x1);
+  g_renderer->AddTriangle(tri(0, 0, 20, 0xFFFF0000, 0.1f, kAlpha), 0x1);
+  // Own blending, in queue order: blue, then half red added; a quad between two greens of one state
+  // stays between them.
+  g_renderer->AddTriangle(tri(24, 0, 16, 0xFF0000FF, 0.5f, kAlpha), 0x5);
+  g_renderer->AddTriangle(tri(24, 0, 16, 0x80FF0000, 0.5f, kAdd), 0x5);
+  g_renderer->AddTriangle(tri(0, 24, 20, 0xFF00FF00, 0.5f, kAlpha), 0x5);
+  RenderQuad* quad = Quad(0, 24, 12, 36, 0xFF0000FF);
+  quad->srcBlend = plat::kBlendSrcAlpha;
+  quad->destBlend = kAlpha;
+  quad->blendKind = 0;
+  g_renderer->AddPrimitive(quad, 0x5);
+  g_renderer->AddTriangle(tri(0, 24, 6, 0xFF00FF00, 0.5f, kAlpha), 0x5);
+  ASSERT_EQ(g_renderer->GetTriangleCount(), 6u);
+  const uint32_t colours[6] = {0xFF00FF00, 0xFFFF0000, 0xFF0000FF, 0x80FF0000, 0xFF00FF00, 0xFF00FF00};
+  const uint32_t dests[6] = {kAlpha, kAlpha, kAlpha, kAdd, kAlpha, kAlpha};
+  for (size_t i = 0; i < 6; ++i) {
+    const RenderTriangle t = g_renderer->GetTriangle(i);
+    EXPECT_EQ(t.v[2].color, colours[i]) << i;
+    EXPECT_EQ(t.destBlend, dests[i]) << i;
+    EXPECT_EQ(t.srcBlend, static_cast<uint32_t>(plat::kBlendSrcAlpha)) << i;
+  }
+  g_renderer->DrawScene();
+  EXPECT_EQ(Pixel(2, 2), 0x00FF00u);
+  EXPECT_EQ(Pixel(12, 2), 0xFF0000u);
+  EXPECT_TRUE(ColorNear(Pixel(26, 2), 0x8000FF));
+  EXPECT_EQ(Pixel(2, 26), 0x00FF00u);   // the last green over the quad
+  EXPECT_EQ(Pixel(9, 26), 0x0000FFu);   // the quad over the first green
+  EXPECT_EQ(Pixel(16, 26), 0x00FF00u);  // the first green alone
+}
+
 TEST_F(Renderer, VertexFogMixesTowardsFogColour) {
   g_fogColor = 0xFF00FF00;
   g_fogStart = 0.2f;

@@ -14,8 +14,29 @@ inline int32_t TruncToInt(float v) {
   return static_cast<int32_t>(v);
 }
 
+// The whole-degree sine and cosine tables, copied once to be read in line: the kinds read them for every
+// corner of every frame. The same values as GetSin and GetCos, negative and folded degrees alike.
+struct DegreeTable {
+  float sin[361], cos[361];
+  DegreeTable() {
+    for (int d = 0; d <= 360; ++d) sin[d] = GetSin(d), cos[d] = GetCos(d);
+  }
+};
+inline const DegreeTable& Degrees() {
+  static const DegreeTable table;
+  return table;
+}
+inline float TableSin(int degrees) {
+  if (degrees > 360 || degrees < -360) degrees %= 360;
+  return degrees >= 0 ? Degrees().sin[degrees] : -Degrees().sin[-degrees];
+}
+inline float TableCos(int degrees) {
+  if (degrees > 360 || degrees < -360) degrees %= 360;
+  return Degrees().cos[degrees >= 0 ? degrees : -degrees];
+}
+
 // Sine, cosine and radians of a float angle in degrees, read from the
 // whole-degree tables.
-inline float SinDeg(float degrees) { return GetSin(TruncToInt(degrees)); }
-inline float CosDeg(float degrees) { return GetCos(TruncToInt(degrees)); }
+inline float SinDeg(float degrees) { return TableSin(TruncToInt(degrees)); }
+inline float CosDeg(float degrees) { return TableCos(TruncToInt(degrees)); }
 inline float RadDeg(float degrees) { return GetRadian(TruncToInt(degrees)); }

@@ -12,6 +12,7 @@
 #include "world/ActorMsgIds.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <iterator>
 #include <set>
@@ -31,8 +32,15 @@ constexpr int8_t kTickFreeBandMark = 'c';
 constexpr uint32_t kAlphaSwings = 0x80;
 constexpr uint32_t kHoldLastMotion = 0x800;
 
+// Asked for every primitive in every step: a table by id rather than a search of the list.
+constexpr std::array<bool, CEffectPrimitive::kLastPrimId + 1> kFollows = [] {
+  std::array<bool, CEffectPrimitive::kLastPrimId + 1> follows{};
+  for (int id : kFollowingKinds) follows[static_cast<size_t>(id)] = true;
+  return follows;
+}();
+
 bool FollowsEffect(int id) {
-  return std::find(std::begin(kFollowingKinds), std::end(kFollowingKinds), id) != std::end(kFollowingKinds);
+  return id >= 0 && id <= CEffectPrimitive::kLastPrimId && kFollows[static_cast<size_t>(id)];
 }
 
 // True the first time a kind id is asked for; kinds that share a low byte are each reported once.

@@ -15,6 +15,7 @@
 
 class CEffect;
 class CTexture;
+struct ScreenVertex;
 
 // The per-kind state of the special kinds: four of them per primitive.
 struct PrimElement {
@@ -143,6 +144,13 @@ class CEffectPrimitive : public CRenderObject {
                     float uRight, uint8_t onTop);
   void EmitPresetTriangle(int& count, int32_t column, int16_t alpha, const vector3d& c1, const vector3d& c2,
                           const vector3d& c3, const vector3d& c4, const C3dMatrix& view, int8_t slot);
+  // The same quad from its corners projected with ProjectCorner: a strip of quads projects each shared
+  // corner once.
+  void EmitPresetProjected(int& count, int32_t column, int16_t alpha, const ScreenVertex& s1,
+                           const ScreenVertex& s2, const ScreenVertex& s3, const ScreenVertex& s4,
+                           int8_t slot);
+  // A corner relative to the primitive's position, projected as the emitters project it.
+  void ProjectCorner(const vector3d& corner, const C3dMatrix& view, ScreenVertex* out) const;
   void EmitRowTriangle(int& count, int32_t row, int16_t alpha, const vector3d& c1, const vector3d& c2,
                        const vector3d& c3, const vector3d& c4, const C3dMatrix& view, uint8_t blend,
                        int32_t red, int32_t green, int32_t blue);

@@ -50,9 +50,9 @@ vector3d Add(const vector3d& a, const vector3d& b) { return {a.x + b.x, a.y + b.
 // corner is projected once.
 void QueueProjected(const ScreenVertex* const (&corners)[3], uint32_t color, const float (&uv)[6],
                     CTexture* texture, uint32_t destBlend, bool onTop, uint32_t flags) {
-  RenderTriangle* t = g_renderer->AllocTriangle();
+  RenderTriangle t;
   for (int i = 0; i < 3; ++i) {
-    ScreenVertex& v = t->v[i];
+    ScreenVertex& v = t.v[i];
     v = *corners[i];
     v.color = color;
     v.specular = 0xFF000000u;
@@ -63,9 +63,9 @@ void QueueProjected(const ScreenVertex* const (&corners)[3], uint32_t color, con
       v.oow = 1.0f;
     }
   }
-  t->texture = texture;
-  t->srcBlend = plat::kBlendSrcAlpha;
-  t->destBlend = destBlend;
+  t.texture = texture;
+  t.srcBlend = plat::kBlendSrcAlpha;
+  t.destBlend = destBlend;
   g_renderer->AddTriangle(t, flags);
 }
 
@@ -80,6 +80,34 @@ void QueueQuad(const vector3d& p1, const vector3d& p2, const vector3d& p3, const
   g_renderer->ProjectPoint(p4, view, &s[3]);
   QueueProjected({&s[0], &s[1], &s[2]}, color, uvA, texture, destBlend, onTop, flags);
   QueueProjected({&s[3], &s[2], &s[0]}, color, uvB, texture, destBlend, onTop, flags);
+}
+
+// The preset quad of a strip-texture column from its projected corners.
+struct PresetQuad {
+  uint32_t color;
+  uint32_t destBlend;
+  float uvA[6], uvB[6];
+};
+
+PresetQuad PresetQuadOf(int preset, int32_t column, int16_t alpha) {
+  const Preset p = PresetOf(preset);
+  if (preset == kPresetFixedAlpha) alpha = kFixedAlpha;
+  const float vTop = preset == kPresetShortTop ? 0.9f : 1.0f;
+  float u0, u1;
+  if (column < 100) {
+    u0 = static_cast<float>(column) / kStrips;
+    u1 = static_cast<float>(column + 1) / kStrips;
+  } else if (column == 100) {
+    u0 = 0.35f, u1 = 0.45f;
+  } else if (column == 101) {
+    u0 = 0.45f, u1 = 0.55f;
+  } else {
+    u0 = 0.55f, u1 = 0.65f;
+  }
+  return {Pack(alpha, p.red, p.green, p.blue),
+          p.destBlend,
+          {u0, vTop, u1, vTop, u1, 0.0f},
+          {u0, 0.0f, u1, 0.0f, u0, vTop}};
 }
 
 }  // namespace
@@ -117,27 +145,28 @@ void CEffectPrimitive::EmitPresetTriangle(int& count, int32_t column, int16_t al
                                           const vector3d& c2, const vector3d& c3, const vector3d& c4,
                                           const C3dMatrix& view, int8_t slot) {
   if (count >= kLastQuadStart || !g_renderer) return;
-  const int preset = TruncToInt(m_scale);
-  const Preset p = PresetOf(preset);
-  if (preset == kPresetFixedAlpha) alpha = kFixedAlpha;
-  const float vTop = preset == kPresetShortTop ? 0.9f : 1.0f;
-  float u0, u1;
-  if (column < 100) {
-    u0 = static_cast<float>(column) / kStrips;
-    u1 = static_cast<float>(column + 1) / kStrips;
-  } else if (column == 100) {
-    u0 = 0.35f, u1 = 0.45f;
-  } else if (column == 101) {
-    u0 = 0.45f, u1 = 0.55f;
-  } else {
-    u0 = 0.55f, u1 = 0.65f;
-  }
-  const uint32_t color = Pack(alpha, p.red, p.green, p.blue);
-  const vector3d p1 = Add(c1, m_pos), p2 = Add(c2, m_pos), p3 = Add(c3, m_pos), p4 = Add(c4, m_pos);
+  ScreenVertex s[4];
+  ProjectCorner(c1, view, &s[0]);
+  ProjectCorner(c2, view, &s[1]);
+  ProjectCorner(c3, view, &s[2]);
+  ProjectCorner(c4, view, &s[3]);
+  EmitPresetProjected(count, column, alpha, s[0], s[1], s[2], s[3], slot);
+}
+
+void CEffectPrimitive::EmitPresetProjected(int& count, int32_t column, int16_t alpha, const ScreenVertex& s1,
+                                           const ScreenVertex& s2, const ScreenVertex& s3,
+                                           const ScreenVertex& s4, int8_t slot) {
+  if (count >= kLastQuadStart || !g_renderer) return;
+  const PresetQuad q = PresetQuadOf(TruncToInt(m_scale), column, alpha);
   CTexture* texture = GetTexture(slot);
-  QueueQuad(p1, p2, p3, p4, view, color, {u0, vTop, u1, vTop, u1, 0.0f}, {u0, 0.0f, u1, 0.0f, u0, vTop},
-            texture, p.destBlend, false, static_cast<uint32_t>(m_renderFlag));
+  const auto flags = static_cast<uint32_t>(m_renderFlag);
+  QueueProjected({&s1, &s2, &s3}, q.color, q.uvA, texture, q.destBlend, false, flags);
+  QueueProjected({&s4, &s3, &s1}, q.color, q.uvB, texture, q.destBlend, false, flags);
   count += 2;
+}
+
+void CEffectPrimitive::ProjectCorner(const vector3d& corner, const C3dMatrix& view, ScreenVertex* out) const {
+  g_renderer->ProjectPoint(Add(corner, m_pos), view, out);
 }
 
 void CEffectPrimitive::EmitRowTriangle(int& count, int32_t row, int16_t alpha, const vector3d& c1,

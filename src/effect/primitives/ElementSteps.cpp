@@ -127,17 +127,17 @@ vector3d PlaceByRows(const C3dMatrix& m, const vector3d& p, const vector3d& at) 
 void QueueWorldTriangle(const vector3d (&corners)[3], const float (&uv)[6], uint32_t color, CTexture* texture,
                         const C3dMatrix& view, uint32_t flags, uint32_t destBlend) {
   if (!g_renderer) return;
-  RenderTriangle* t = g_renderer->AllocTriangle();
+  RenderTriangle t;
   for (int i = 0; i < 3; ++i) {
-    ScreenVertex& v = t->v[i];
+    ScreenVertex& v = t.v[i];
     g_renderer->ProjectPoint(corners[i], view, &v);
     v.color = color;
     v.specular = 0xFF000000u;
     v.tu = uv[2 * i];
     v.tv = uv[2 * i + 1];
   }
-  t->texture = texture;
-  t->srcBlend = plat::kBlendSrcAlpha;
-  t->destBlend = destBlend;
+  t.texture = texture;
+  t.srcBlend = plat::kBlendSrcAlpha;
+  t.destBlend = destBlend;
   g_renderer->AddTriangle(t, flags);
 }

@@ -296,9 +296,9 @@ void RenderFacingQuad(CEffectPrimitive& p, const C3dMatrix& view) {
   CTexture* texture = p.GetTexture(p.m_curMotion);
   const ScreenVertex tris[2][3] = {{a, b, c}, {b, c, d}};
   for (const auto& tri : tris) {
-    RenderTriangle* t = g_renderer->AllocTriangle();
-    for (int i = 0; i < 3; ++i) t->v[i] = tri[i];
-    t->texture = texture;
+    RenderTriangle t;  // the default blend pair
+    for (int i = 0; i < 3; ++i) t.v[i] = tri[i];
+    t.texture = texture;
     g_renderer->AddTriangle(t, static_cast<uint32_t>(p.m_renderFlag));
   }
 }
@@ -308,13 +308,13 @@ void RenderStreak(CEffectPrimitive& p, const C3dMatrix& view) {
   ScreenVertex s0{}, s1{};
   g_renderer->ProjectPoint(p.m_pos, view, &s0);
   g_renderer->ProjectPoint({p.m_pos.x, p.m_pos.y - 10.0f, p.m_pos.z}, view, &s1);
-  RenderTriangle* t = g_renderer->AllocTriangle();
-  t->v[0] = {s0.x, s0.y, s0.z, 0.999999f, 0x9CFFFFFFu, 0xFF000000u, 0, 0};
-  t->v[1] = {s0.x + 1.0f, s0.y, s0.z, 0.999999f, 0x9BFFFFFFu, 0xFF000000u, 0, 0};
-  t->v[2] = {s1.x, s1.y, s1.z, 0.999999f, 0x9BFFFFFFu, 0xFF000000u, 0, 0};
-  t->texture = nullptr;
+  RenderTriangle t;
+  t.v[0] = {s0.x, s0.y, s0.z, 0.999999f, 0x9CFFFFFFu, 0xFF000000u, 0, 0};
+  t.v[1] = {s0.x + 1.0f, s0.y, s0.z, 0.999999f, 0x9BFFFFFFu, 0xFF000000u, 0, 0};
+  t.v[2] = {s1.x, s1.y, s1.z, 0.999999f, 0x9BFFFFFFu, 0xFF000000u, 0, 0};
+  t.texture = nullptr;
   // No routine sets this record's pair: the one of the other additive pieces.
-  t->srcBlend = plat::kBlendSrcAlpha;
-  t->destBlend = plat::kBlendOne;
+  t.srcBlend = plat::kBlendSrcAlpha;
+  t.destBlend = plat::kBlendOne;
   g_renderer->AddTriangle(t, kFlagCustomBlend);
 }

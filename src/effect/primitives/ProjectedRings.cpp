@@ -207,12 +207,13 @@ void RenderSphere(CEffectPrimitive& p, const C3dMatrix& view) {
   if (!(step > 0.0f)) return;
   const float du = 1.0f / (360.0f / step), dv = 1.0f / (180.0f / step);
   CTexture* texture = p.GetTexture(0);
+  // The third row of a turn about X by b, then about Y by l, read from the whole-degree tables: the same
+  // numbers as building both matrices, without a sine and cosine computed per corner.
   auto at = [&p](float b, float l) {
-    C3dMatrix m;
-    m.MakeXRotation(GetRadian(TruncToInt(b)));
-    m.AppendYRotation(GetRadian(TruncToInt(l)));
-    return vector3d{p.m_radius * m.m31 + m.m41 + p.m_pos.x, p.m_radius * m.m32 + m.m42 + p.m_pos.y,
-                    p.m_radius * m.m33 + m.m43 + p.m_pos.z};
+    const int bd = TruncToInt(b), ld = TruncToInt(l);
+    const float cb = TableCos(bd), sb = TableSin(bd), cl = TableCos(ld), sl = TableSin(ld);
+    return vector3d{p.m_radius * (cb * sl) + p.m_pos.x, p.m_radius * -sb + p.m_pos.y,
+                    p.m_radius * (cb * cl) + p.m_pos.z};
   };
   int records = 0;
   float v = 0;

@@ -3,7 +3,9 @@
 #include "effect/primitives/RingBands.h"
 
 #include "effect/Effect.h"
+#include "effect/primitives/EffectAngles.h"
 #include "effect/primitives/EffectPrimitive.h"
+#include "gfx/Renderer.h"
 #include "platform/Rand.h"
 
 #include <algorithm>
@@ -21,8 +23,13 @@ constexpr float kShiftMark = 1234.5f;
 // Preset 3 restricts the pulse and cast rings to their column of light.
 constexpr float kColumnOnly = 3.0f;
 
-float Sin(int degrees) { return GetSin(degrees); }
-float Cos(int degrees) { return GetCos(degrees); }
+float Sin(int degrees) { return TableSin(degrees); }
+float Cos(int degrees) { return TableCos(degrees); }
+
+// A band point relative to the primitive, projected as CEffectPrimitive::ProjectCorner does, in line.
+void Project(const CEffectPrimitive& p, const vector3d& c, const C3dMatrix& view, ScreenVertex* out) {
+  g_renderer->ProjectPoint({c.x + p.m_pos.x, c.y + p.m_pos.y, c.z + p.m_pos.z}, view, out);
+}
 
 int16_t Wrap(int angle) {
   while (angle >= 360) angle -= 360;
@@ -111,7 +118,9 @@ bool EachElement(CEffectPrimitive& p, bool columnOnly, Step step) {
 
 }  // namespace
 
+// Each point of a band is projected once and shared by the two quads that meet there.
 void RenderRingBand(CEffectPrimitive& p, const C3dMatrix& view) {
+  if (!g_renderer) return;
   int count = 0;
   for (const PrimElement& e : p.m_element) {
     if (e.active != 1) continue;
@@ -119,14 +128,15 @@ void RenderRingBand(CEffectPrimitive& p, const C3dMatrix& view) {
     if (step <= 0) continue;  // a sweep below 20 degrees draws nothing
     const float lift = e.width == kLiftTwo ? 2.0f : (e.width == kLiftOne ? 1.0f : 0.0f);
     const float ct = Cos(e.tilt), st = Sin(e.tilt);
-    vector3d prevBase{}, prevTop{};
+    ScreenVertex prevBase{}, prevTop{};
     int i = 0;
     for (int a = 0; a <= e.arc; a += step) {
       const int d = (e.arc == 360 && i == 20) ? e.angle : (a + e.angle) % 360;  // a full ring closes exactly
       const float cd = Cos(d), sd = Sin(d), h = e.value[i];
-      const vector3d base{cd * e.radius, -lift, sd * e.radius};
-      const vector3d top{cd * (e.radius + ct * h), -(st * h + lift), sd * (e.radius + ct * h)};
-      if (i > 0) p.EmitPresetTriangle(count, i - 1, e.alpha, prevBase, base, top, prevTop, view, 0);
+      ScreenVertex base, top;
+      Project(p, {cd * e.radius, -lift, sd * e.radius}, view, &base);
+      Project(p, {cd * (e.radius + ct * h), -(st * h + lift), sd * (e.radius + ct * h)}, view, &top);
+      if (i > 0) p.EmitPresetProjected(count, i - 1, e.alpha, prevBase, base, top, prevTop, 0);
       i = std::min(i + 1, 20);
       prevBase = base;
       prevTop = top;
@@ -135,6 +145,7 @@ void RenderRingBand(CEffectPrimitive& p, const C3dMatrix& view) {
 }
 
 void RenderShortBand(CEffectPrimitive& p, const C3dMatrix& view) {
+  if (!g_renderer) return;
   int count = 0;
   const int turn = p.m_element[2].mode;
   for (const PrimElement& e : p.m_element) {
@@ -145,14 +156,16 @@ void RenderShortBand(CEffectPrimitive& p, const C3dMatrix& view) {
     vector3d shift{0, 0, 0};
     if (e.pos.y == kShiftMark)
       shift = {e.pos.x * Cos(turn) - e.pos.z * Sin(turn), 0, e.pos.x * Sin(turn) + e.pos.z * Cos(turn)};
-    vector3d prevBase{}, prevTop{};
+    ScreenVertex prevBase{}, prevTop{};
     int i = 0;
     for (int a = 0; a <= e.arc; a += step) {
       const int d = (e.arc == 360 && i == 10) ? e.angle : (a + e.angle) % 360;
       const float cd = Cos(d), sd = Sin(d), h = e.value[i];
-      const vector3d base{cd * e.radius + shift.x, 0, sd * e.radius + shift.z};
-      const vector3d top{cd * (e.radius + ct * h) + shift.x, -(st * h), sd * (e.radius + ct * h) + shift.z};
-      if (i > 0) p.EmitPresetTriangle(count, i - 1, e.alpha, prevBase, base, top, prevTop, view, 0);
+      ScreenVertex base, top;
+      Project(p, {cd * e.radius + shift.x, 0, sd * e.radius + shift.z}, view, &base);
+      Project(p, {cd * (e.radius + ct * h) + shift.x, -(st * h), sd * (e.radius + ct * h) + shift.z}, view,
+              &top);
+      if (i > 0) p.EmitPresetProjected(count, i - 1, e.alpha, prevBase, base, top, prevTop, 0);
       i = std::min(i + 1, kShortPoints - 1);
       prevBase = base;
       prevTop = top;

@@ -44,12 +44,10 @@ void Triangle(int& count, const Point (&p)[3], const float (&uv)[6], const uint3
               CTexture* texture) {
   if (count >= CEffectPrimitive::kMaxTriangles || !g_renderer) return;
   ++count;
-  RenderTriangle* t = g_renderer->AllocTriangle();
-  for (int i = 0; i < 3; ++i) {
-    ScreenVertex& v = t->v[i];
-    v = {p[i].x, p[i].y, kScreenZ, kScreenOow, color[i], 0xFF000000u, uv[2 * i], uv[2 * i + 1]};
-  }
-  t->texture = texture;
+  RenderTriangle t;  // the default blend pair
+  for (int i = 0; i < 3; ++i)
+    t.v[i] = {p[i].x, p[i].y, kScreenZ, kScreenOow, color[i], 0xFF000000u, uv[2 * i], uv[2 * i + 1]};
+  t.texture = texture;
   g_renderer->AddTriangle(t, kScreenList);
 }
 

@@ -149,4 +149,25 @@ TEST_F(ProjectedQuadDrawTest, AFlyingQuadTurnedToTheCameraShowsItsColour) {
   g_renderer->ClearRenderLists();
 }
 
+// A facing quad on its own blending sets no pair: it draws with the default one, not with what an earlier
+// frame left in the renderer's records (here the streak's additive pair).
+TEST_F(ProjectedQuadDrawTest, AFacingQuadOnItsOwnBlendingIgnoresEarlierFrames) {
+  CEffect* effect = LongEffect({0, 0, kDepth});
+  CEffectPrimitive* streak = effect->SpawnPrimitive(20, 0, 0, 0);
+  CEffectPrimitive* facing = effect->SpawnPrimitive(22, 0, 0, 0);
+  facing->m_renderFlag = 5;
+  facing->m_widthSize = facing->m_heightSize = 10;
+  g_renderer->ClearRenderLists();
+  streak->Render(m_view.m_viewMatrix);
+  streak->Render(m_view.m_viewMatrix);
+  g_renderer->ClearRenderLists();
+  facing->Render(m_view.m_viewMatrix);
+  ASSERT_EQ(g_renderer->GetTriangleCount(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(g_renderer->GetTriangle(i).srcBlend, static_cast<uint32_t>(plat::kBlendSrcAlpha)) << i;
+    EXPECT_EQ(g_renderer->GetTriangle(i).destBlend, static_cast<uint32_t>(plat::kBlendInvSrcAlpha)) << i;
+  }
+  g_renderer->ClearRenderLists();
+}
+
 }  // namespace
