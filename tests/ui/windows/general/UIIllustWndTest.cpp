@@ -25,6 +25,8 @@ class UIIllustWndTest : public DialogWndTest {
 };
 
 TEST_F(UIIllustWndTest, APortraitOrACardPictureFitsTheWindowAndABarePictureLetsClicksThrough) {
+  // The manager's list of missing names lasts for the process: only what this test adds counts.
+  const size_t missingBefore = CResMgr::GetInstance().GetMissingReported().size();
   I* w = Illust("innkeeper.bmp");
   EXPECT_EQ(w->GetWidth(), 120);
   EXPECT_EQ(w->GetHeight(), 160);
@@ -37,7 +39,7 @@ TEST_F(UIIllustWndTest, APortraitOrACardPictureFitsTheWindowAndABarePictureLetsC
   // A name under neither folder keeps the last size.
   w->SendMsg(nullptr, I::UM_ILLUST_SHOW, reinterpret_cast<intptr_t>("nobody.bmp"), 0, 0, 0);
   EXPECT_EQ(w->GetWidth(), 100);
-  EXPECT_TRUE(CResMgr::GetInstance().GetMissingReported().empty());
+  EXPECT_EQ(CResMgr::GetInstance().GetMissingReported().size(), missingBefore);
 }
 
 TEST_F(UIIllustWndTest, TheTitledPictureHasTheBarAndACloseButtonThatAsksTheGameMode) {
