@@ -336,6 +336,12 @@ using benchsupport::ThreadCpuMs;
 // the peak CPU of one frame's step and emission while they run, the allocations per frame after the
 // launches, and the heap in use before the launches and after the last effect has ended (the endless ones
 // stopped after kFrames).
+// The heap in use, large blocks (given their own mappings) included.
+size_t HeapInUse() {
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
+
 void BM_EveryEffectIdOn100Actors(benchmark::State& state) {
   Scene* s = SceneOrSkip(state);
   if (!s) return;
@@ -359,7 +365,7 @@ void BM_EveryEffectIdOn100Actors(benchmark::State& state) {
     CView view(&world);
     view.m_viewMatrix.MakeIdentity();
     SetScene(&world, &view);
-    heapBefore = mallinfo2().uordblks;
+    heapBefore = HeapInUse();
     std::vector<CGameActor*> actors;
     for (int i = 0; i < actorCount; ++i) {
       auto* actor = new CGameActor;
@@ -390,7 +396,7 @@ void BM_EveryEffectIdOn100Actors(benchmark::State& state) {
     steadyMs = framesRun > 1 ? steadyMs / (framesRun - 1) : 0;
     world.ClearAll();
     CResMgr::GetInstance().UnloadAll();
-    heapAfter = mallinfo2().uordblks;
+    heapAfter = HeapInUse();
     SetScene(s->world.get(), s->view.get());
   }
   state.counters["peak_frame_ms"] = peakMs;

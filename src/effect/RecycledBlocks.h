@@ -24,14 +24,17 @@
 #endif
 
 // Main thread only, like the effects themselves. Blocks are cut from slabs of many blocks, so a pool that
-// grows takes one heap block per slab rather than one per object; a slab goes back to the heap once all
-// its blocks are spare again. Without Recycle every block is its own heap block.
+// grows takes one heap block per slab rather than one per object; each new slab holds twice the blocks of
+// the one before (up to eight times the first), so a small pool stays small and a large one takes few
+// slabs. A slab goes back to the heap once all its blocks are spare again. Without Recycle every block is
+// its own heap block.
 template <bool Recycle>
 class BasicRecycledBlocks {
  public:
-  // Slabs of about this many bytes, and at least this many blocks (a slab of large blocks serves a while).
+  // First slabs of about this many bytes, and at least this many blocks.
   static constexpr size_t kSlabBytes = size_t{64} << 10;
   static constexpr size_t kMinBlocksPerSlab = 32;
+  static constexpr size_t kMaxSlabDoublings = 3;
 
   explicit BasicRecycledBlocks(size_t size)
       : m_size(size),
@@ -44,7 +47,10 @@ class BasicRecycledBlocks {
   size_t BlockSize() const { return m_size; }
   size_t SpareCount() const { return m_spare.size(); }
   size_t SlabCount() const { return m_slabs.size(); }
+  // The blocks of the first slab.
   size_t BlocksPerSlab() const { return m_perSlab; }
+  // The blocks of all slabs.
+  size_t BlockCount() const { return m_blocks; }
 
   void* Take() {
     if (!Recycle) return ::operator new(m_size);
@@ -66,33 +72,33 @@ class BasicRecycledBlocks {
   void Release() noexcept {
     if (m_slabs.empty()) return;
     std::sort(m_spare.begin(), m_spare.end(), std::less<void*>());
-    const size_t slabBytes = m_stride * m_perSlab;
-    size_t kept = 0;
-    std::vector<char*>::iterator keptSlab = m_slabs.begin();
-    for (char* slab : m_slabs) {
+    auto keptSlab = m_slabs.begin();
+    for (const Slab& slab : m_slabs) {
       const auto first =
-          std::lower_bound(m_spare.begin(), m_spare.end(), static_cast<void*>(slab), std::less<void*>());
-      const auto last =
-          std::lower_bound(first, m_spare.end(), static_cast<void*>(slab + slabBytes), std::less<void*>());
-      if (static_cast<size_t>(last - first) == m_perSlab) {
+          std::lower_bound(m_spare.begin(), m_spare.end(), static_cast<void*>(slab.base), std::less<void*>());
+      const auto last = std::lower_bound(
+          first, m_spare.end(), static_cast<void*>(slab.base + slab.blocks * m_stride), std::less<void*>());
+      if (static_cast<size_t>(last - first) == slab.blocks) {
         std::fill(first, last, nullptr);
-        ::operator delete(slab);
+        ::operator delete(slab.base);
+        m_blocks -= slab.blocks;
       } else {
         *keptSlab++ = slab;
       }
     }
     m_slabs.erase(keptSlab, m_slabs.end());
+    size_t kept = 0;
     for (void* block : m_spare)
       if (block) m_spare[kept++] = block;
     m_spare.resize(kept);
     // The spare list's room goes down to what the slabs left need.
     if (m_slabs.empty()) {
       std::vector<void*>().swap(m_spare);
-      std::vector<char*>().swap(m_slabs);
+      std::vector<Slab>().swap(m_slabs);
     } else {
       try {
         std::vector<void*> spare;
-        spare.reserve(m_slabs.size() * m_perSlab);
+        spare.reserve(m_blocks);
         spare.assign(m_spare.begin(), m_spare.end());
         m_spare.swap(spare);
         m_slabs.shrink_to_fit();
@@ -104,22 +110,34 @@ class BasicRecycledBlocks {
  private:
   static constexpr size_t kAlign = alignof(std::max_align_t);
 
+  struct Slab {
+    char* base;
+    size_t blocks;
+  };
+
   void AddSlab() {
-    const size_t total = (m_slabs.size() + 1) * m_perSlab;
-    if (m_spare.capacity() < total) m_spare.reserve(std::max(total, 2 * m_spare.capacity()));
+    const size_t blocks = m_perSlab << std::min(m_slabs.size(), kMaxSlabDoublings);
+    if (m_spare.capacity() < m_blocks + blocks)
+      m_spare.reserve(std::max(m_blocks + blocks, 2 * m_spare.capacity()));
     if (m_slabs.size() == m_slabs.capacity()) m_slabs.reserve(std::max<size_t>(8, 2 * m_slabs.capacity()));
-    const size_t slabBytes = m_stride * m_perSlab;
-    auto* slab = static_cast<char*>(::operator new(slabBytes));
+    const size_t bytes = blocks * m_stride;
+    auto* base = static_cast<char*>(::operator new(bytes));
     // Kept sorted by address for Release.
-    m_slabs.insert(std::upper_bound(m_slabs.begin(), m_slabs.end(), slab, std::less<char*>()), slab);
-    for (size_t i = m_perSlab; i-- > 0;) m_spare.push_back(slab + i * m_stride);
+    m_slabs.insert(std::upper_bound(m_slabs.begin(), m_slabs.end(), base,
+                                    [](const char* b, const Slab& slab) {
+                                      return std::less<const char*>()(b, slab.base);
+                                    }),
+                   Slab{base, blocks});
+    m_blocks += blocks;
+    for (size_t i = blocks; i-- > 0;) m_spare.push_back(base + i * m_stride);
   }
 
   size_t m_size;    // what a block holds
   size_t m_stride;  // from one block of a slab to the next
   size_t m_perSlab;
+  size_t m_blocks = 0;
   std::vector<void*> m_spare;
-  std::vector<char*> m_slabs;
+  std::vector<Slab> m_slabs;  // by address
 };
 
 using RecycledBlocks = BasicRecycledBlocks<QEL_RECYCLE_BLOCKS != 0>;

@@ -238,7 +238,9 @@ TEST(RecycledBlocksTest, BlocksAreCutFromSlabsAndReusedWithoutOverlap) {
     starts.insert(reinterpret_cast<std::uintptr_t>(b));
     taken.push_back(b);
   }
-  EXPECT_EQ(pool.SlabCount(), 2u);  // one more block than a slab holds
+  // One more block than the first slab holds: a second slab, twice as large.
+  EXPECT_EQ(pool.SlabCount(), 2u);
+  EXPECT_EQ(pool.BlockCount(), 3 * perSlab);
   // No block runs into the next.
   for (auto it = starts.begin(); std::next(it) != starts.end(); ++it) EXPECT_GE(*std::next(it) - *it, 100u);
   for (size_t i = 0; i < taken.size(); ++i)
@@ -254,10 +256,10 @@ TEST(RecycledBlocksTest, ReleaseFreesOnlySlabsWithNoBlockInUse) {
   Blocks pool(64);
   const size_t perSlab = pool.BlocksPerSlab();
   std::vector<void*> taken;
-  for (size_t i = 0; i < 3 * perSlab; ++i) taken.push_back(pool.Take());
-  ASSERT_EQ(pool.SlabCount(), 3u);
-  // One block of the whole lot stays in use: its slab stays, the two others go.
-  void* kept = taken[perSlab + 1];
+  for (size_t i = 0; i < 7 * perSlab; ++i) taken.push_back(pool.Take());
+  ASSERT_EQ(pool.SlabCount(), 3u);  // of one, two and four times the first's blocks
+  // One block of the whole lot stays in use: its slab (the first) stays, the two others go.
+  void* kept = taken[1];
   for (void* b : taken)
     if (b != kept) pool.Give(b);
   pool.Release();
