@@ -51,8 +51,9 @@ struct TrailRecord {
 void* TakeTrailBlock(size_t bytes);
 void GiveTrailBlock(void* block, size_t bytes) noexcept;
 
-// The records of a trail, made on first use: most kinds keep none, and fifty records in every primitive
-// made each one several kilobytes to clear, page in and free. Unmade records read as fresh ones.
+// The records of a trail, made on first use and only as far as they are used: most kinds keep none or one,
+// and fifty records in every primitive made each one several kilobytes to clear, page in and free. Records
+// not made yet read as fresh ones.
 template <int N>
 class TrailRecords {
  public:
@@ -61,37 +62,39 @@ class TrailRecords {
   TrailRecords(const TrailRecords& other) { *this = other; }
   TrailRecords& operator=(const TrailRecords& other) {
     if (this == &other) return *this;
-    if (!other.m_records) {
-      Free();
-      return *this;
-    }
-    Make();
-    std::copy(other.m_records, other.m_records + N, m_records);
+    Free();
+    if (!other.m_records) return *this;
+    Make(0);
+    std::uninitialized_copy_n(other.m_records, other.m_made, m_records);
+    m_made = other.m_made;
     return *this;
   }
   TrailRecord& operator[](int index) {
-    Make();
+    Make(index + 1);
     return m_records[static_cast<size_t>(index)];
   }
   const TrailRecord& operator[](int index) const {
     static const TrailRecord kFresh{};
-    return m_records ? m_records[static_cast<size_t>(index)] : kFresh;
+    return index < m_made ? m_records[static_cast<size_t>(index)] : kFresh;
   }
   bool IsMade() const { return m_records != nullptr; }
 
  private:
   static_assert(std::is_trivially_destructible_v<TrailRecord>);
-  void Make() {
-    if (m_records) return;
-    auto* records = static_cast<TrailRecord*>(TakeTrailBlock(sizeof(TrailRecord) * N));
-    std::uninitialized_default_construct_n(records, N);
-    m_records = records;
+  // The block, with the records below count made.
+  void Make(int count) {
+    if (!m_records) m_records = static_cast<TrailRecord*>(TakeTrailBlock(sizeof(TrailRecord) * N));
+    if (count <= m_made) return;
+    std::uninitialized_default_construct_n(m_records + m_made, count - m_made);
+    m_made = count;
   }
   void Free() {
     if (m_records) GiveTrailBlock(m_records, sizeof(TrailRecord) * N);
     m_records = nullptr;
+    m_made = 0;
   }
   TrailRecord* m_records = nullptr;
+  int m_made = 0;
 };
 
 class CEffectPrimitive : public CRenderObject {
