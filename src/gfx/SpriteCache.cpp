@@ -27,11 +27,34 @@ int SizeStep(int size) {
 // start) does not make every cell look stale.
 bool IsIdle(uint32_t now, uint32_t lastUse, uint32_t limit) { return now - lastUse > limit; }
 
+// The caches alive and the RGBA textures (null before they are made and once destroyed at exit, when
+// the resource manager may still free sprites). Plain pointers, so they outlive every destructor.
+CSpriteCache* g_liveCaches = nullptr;
+struct RgbaTextures;
+RgbaTextures* g_rgbaTextures = nullptr;
+void ForgetRgbaTextures(const SprImage* images, size_t count);
+
+// The resources' forget hook: every cache and the RGBA textures drop what points at the data going.
+void ForgetSpriteDataEverywhere(const SprImage* images, size_t count, const uint32_t* palette) {
+  for (CSpriteCache* cache = g_liveCaches; cache; cache = cache->NextLive())
+    cache->Forget(images, count, palette);
+  ForgetRgbaTextures(images, count);
+}
+
 }  // namespace
 
-CSpriteCache::CSpriteCache() = default;
+CSpriteCache::CSpriteCache() {
+  m_nextLive = g_liveCaches;
+  g_liveCaches = this;
+  SetSpriteForgetHook(&ForgetSpriteDataEverywhere);
+}
 
 CSpriteCache::~CSpriteCache() {
+  for (CSpriteCache** at = &g_liveCaches; *at; at = &(*at)->m_nextLive)
+    if (*at == this) {
+      *at = m_nextLive;
+      break;
+    }
   Clear();
   for (auto& t : m_free)
     if (t->GetLockCount() > 0) t->Unlock();
@@ -114,6 +137,23 @@ CTexture* CSpriteCache::Add(const SprImage* image, const uint32_t* palette, Spri
   return nullptr;  // not reached: the new page always has a fresh cell
 }
 
+void CSpriteCache::Forget(const SprImage* images, size_t count, const uint32_t* palette) {
+  // Addresses compared as numbers: the cells point into many unrelated arrays.
+  const uintptr_t begin = reinterpret_cast<uintptr_t>(images);
+  const uintptr_t end = images ? reinterpret_cast<uintptr_t>(images + count) : begin;
+  for (auto& pages : m_classes)
+    for (auto& page : pages)
+      for (SpriteCacheCell& cell : page->cells) {
+        if (!cell.image) continue;
+        const uintptr_t at = reinterpret_cast<uintptr_t>(cell.image);
+        if ((palette && cell.palette == palette) || (at >= begin && at < end)) {
+          cell.image = nullptr;
+          cell.palette = nullptr;
+          cell.lastUse = 0;
+        }
+      }
+}
+
 void CSpriteCache::RemovePage(std::unique_ptr<SpriteCachePage> page) {
   if (page->texture && page->texture->GetLockCount() != 0) m_free.push_back(std::move(page->texture));
 }
@@ -194,6 +234,11 @@ struct RgbaTexture {
   std::unique_ptr<CTexture> texture;
 };
 struct RgbaTextures {
+  RgbaTextures() {
+    g_rgbaTextures = this;
+    SetSpriteForgetHook(&ForgetSpriteDataEverywhere);
+  }
+  ~RgbaTextures() { g_rgbaTextures = nullptr; }
   std::unordered_map<const SprImage*, RgbaTexture> entries;
   uint32_t lastSweep = 0;
 };
@@ -207,6 +252,11 @@ void SweepRgbaTextures(uint32_t now) {
   cache.lastSweep = now;
   for (auto it = cache.entries.begin(); it != cache.entries.end();)
     it = IsIdle(now, it->second.lastUse, CSpriteCache::kPageIdleMs) ? cache.entries.erase(it) : std::next(it);
+}
+
+void ForgetRgbaTextures(const SprImage* images, size_t count) {
+  if (!g_rgbaTextures || g_rgbaTextures->entries.empty()) return;
+  for (size_t i = 0; i < count; ++i) g_rgbaTextures->entries.erase(images + i);
 }
 
 }  // namespace

@@ -14,8 +14,10 @@ struct SpriteUV {
   float left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// A cell knows its image and palette by address only; their owners have the cache forget them before
+// they are freed or refilled (Forget), so an address in a cell always means the picture uploaded.
 struct SpriteCacheCell {
-  const SprImage* image = nullptr;    // identity only
+  const SprImage* image = nullptr;    // identity only; null for a free cell
   const uint32_t* palette = nullptr;  // identity only: 256 words, ARGB 1555 in the low half
   uint32_t lastUse = 0;
   float leftU = 0, topV = 0, rightU = 0, bottomV = 0;
@@ -54,6 +56,10 @@ class CSpriteCache {
   // Puts the image into a free or stale cell (a new page when none) and
   // returns its page; null only for a null image or palette.
   CTexture* Add(const SprImage* image, const uint32_t* palette, SpriteUV* uv);
+  // Frees the cells of count images from images on and of the palette (either may be absent): they
+  // are going away, and a new image or palette at the same address must not find their pictures.
+  // Sprite resources call it through their forget hook whenever a cache is alive.
+  void Forget(const SprImage* images, size_t count, const uint32_t* palette);
   // Gives back pages idle for 15000 ms; returns now - 15000.
   uint32_t Purge();
   void Clear();
@@ -62,6 +68,7 @@ class CSpriteCache {
     return m_classes[sizeClass];
   }
   size_t GetFreePageCount() const { return m_free.size(); }
+  CSpriteCache* NextLive() const { return m_nextLive; }
 
  private:
   void RemovePage(std::unique_ptr<SpriteCachePage> page);
@@ -70,6 +77,7 @@ class CSpriteCache {
   std::vector<std::unique_ptr<CTexture>> m_free;
   int m_baseCount = 0;
   int m_baseLimit = 0;
+  CSpriteCache* m_nextLive = nullptr;  // the caches alive, told when sprite data goes
 };
 
 // The texture of an RGBA sprite image (made on first use, remade when its pixels change) and the

@@ -3,6 +3,7 @@
 
 #include "app/ErrorMsg.h"
 #include "res/File.h"
+#include "res/SprRes.h"
 
 #include <string>
 
@@ -19,6 +20,9 @@ void ConvertPaletteColors(uint32_t* dest, const uint8_t* source, int count) {
   }
 }
 
+// Sprites drawn with this palette must not keep its colours for a palette made at its address later.
+CPaletteRes::~CPaletteRes() { ForgetSpriteData(nullptr, 0, m_pal); }
+
 bool CPaletteRes::Load(const char* path) {
   CFile file;
   if (!file.Open(path, 0)) {
@@ -32,6 +36,7 @@ bool CPaletteRes::Parse(const uint8_t* buffer, size_t length) {
   // A table shorter than 256 entries is not a palette: refuse it rather than
   // draw with a half-filled table.
   if (length < 1024) return false;
+  ForgetSpriteData(nullptr, 0, m_pal);  // refilled in place
   ConvertPaletteColors(m_pal, buffer, 256);
   return true;
 }

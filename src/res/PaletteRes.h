@@ -14,6 +14,8 @@ void ConvertPaletteColors(uint32_t* dest, const uint8_t* source, int count);
 
 class CPaletteRes : public CRes {
  public:
+  CPaletteRes() = default;
+  ~CPaletteRes() override;
   CRes* Clone() const override { return new CPaletteRes; }
   bool Load(const char* path) override;
   // Reads a palette file image: false when shorter than 256 entries.

@@ -234,7 +234,23 @@ bool CSprRes::Parse(const char* path, const uint8_t* buffer, size_t length) {
   return true;
 }
 
+namespace {
+SpriteForgetHook g_spriteForgetHook = nullptr;
+}  // namespace
+
+void SetSpriteForgetHook(SpriteForgetHook hook) { g_spriteForgetHook = hook; }
+
+void ForgetSpriteData(const SprImage* images, size_t count, const uint32_t* palette) {
+  if (g_spriteForgetHook && ((images && count > 0) || palette)) g_spriteForgetHook(images, count, palette);
+}
+
+CSprRes::~CSprRes() { Reset(); }
+
+// The palette is told too: it stays at its address but a reload refills it, and the object's own
+// death frees it.
 void CSprRes::Reset() {
+  ForgetSpriteData(m_sprites[kPalette].data(), m_sprites[kPalette].size(), m_pal);
+  ForgetSpriteData(m_sprites[kRgba].data(), m_sprites[kRgba].size(), nullptr);
   for (auto& list : m_sprites) list.clear();
 }
 

@@ -36,10 +36,21 @@ bool DecodeZeroRun(const uint8_t* code, size_t size, uint8_t* out, size_t pixelC
 size_t ZeroRunLength(const uint8_t* code, size_t size, size_t limit);
 void EncodeZeroRun(const uint8_t* pixels, size_t count, std::vector<uint8_t>& out);
 
+// Caches that know sprite images and palettes by their addresses (the sprite textures) must forget
+// them before they are freed or refilled, or a new image or palette put at the same address would
+// show the old picture. The owners call ForgetSpriteData; the cache side sets the hook, so this
+// folder needs to know nothing of it.
+using SpriteForgetHook = void (*)(const SprImage* images, size_t count, const uint32_t* palette);
+void SetSpriteForgetHook(SpriteForgetHook hook);
+// count images from images on, and a 256-word palette (null for none), are about to go.
+void ForgetSpriteData(const SprImage* images, size_t count, const uint32_t* palette);
+
 class CSprRes : public CRes {
  public:
   enum Kind { kPalette = 0, kRgba = 1 };
 
+  CSprRes() = default;
+  ~CSprRes() override;
   CRes* Clone() const override { return new CSprRes; }
   bool Load(const char* path) override;
   void Reset() override;

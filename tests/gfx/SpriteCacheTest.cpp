@@ -3,8 +3,10 @@
 #include "app/ClientInfo.h"
 #include "gfx/SpriteCache.h"
 #include "gfx/Texture.h"
+#include "res/PaletteRes.h"
 #include "res/SprRes.h"
 
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <vector>
@@ -36,6 +38,13 @@ class SpriteCacheTest : public GfxTest {
     return Image(w, h, code);
   }
   CSpriteCache& Cache() { return g_renderer->GetSpriteCache(); }
+  // Draws the way the game does (the cached cell, else a new one): the texel at the image's top left.
+  static uint32_t Draw(const SprImage& img, const uint32_t* pal) {
+    SpriteUV uv;
+    CTexture* page = g_renderer->FindSpriteTexture(&img, pal, &uv);
+    if (!page) page = g_renderer->AddSpriteTexture(&img, pal, &uv);
+    return page ? page->GetTexel(static_cast<int>(uv.left * 256), static_cast<int>(uv.top * 256)) : 0u;
+  }
 
   uint32_t palette[256];
 };
@@ -161,6 +170,60 @@ TEST_F(SpriteCacheTest, ServiceTenShrinksLargeCells) {
   g_renderer->AddSpriteTexture(&img, palette, &uv);
   EXPECT_FLOAT_EQ(uv.right, 100.0f / 256 - 0.005f);
   EXPECT_FLOAT_EQ(uv.bottom, 40.0f / 256);
+}
+
+// Resources are freed while the game runs (idle unload, release) and new ones are often made at the
+// same addresses: the cache must show the new picture, never the cell of the dead one.
+TEST_F(SpriteCacheTest, APaletteFreedOrReloadedIsForgotten) {
+  SprImage img = Solid(8, 8, 5);
+  alignas(CPaletteRes) unsigned char storage[sizeof(CPaletteRes)];
+  auto* pal = new (storage) CPaletteRes;
+  pal->m_pal[5] = 0x8111;
+  EXPECT_EQ(Draw(img, pal->m_pal), 0x8111u);
+  pal->~CPaletteRes();
+  pal = new (storage) CPaletteRes;  // a new palette at the same address
+  pal->m_pal[5] = 0x8222;
+  EXPECT_EQ(Draw(img, pal->m_pal), 0x8222u);
+  // The same palette read again from a file with other colours.
+  std::vector<uint8_t> file(1024, 0);
+  file[5 * 4] = 255;  // colour 5 pure red
+  ASSERT_TRUE(pal->Parse(file.data(), file.size()));
+  EXPECT_EQ(Draw(img, pal->m_pal), 0xFC00u);
+  pal->~CPaletteRes();
+}
+
+TEST_F(SpriteCacheTest, AFreedSpriteLeavesNoCellOrTextureBehind) {
+  alignas(CSprRes) unsigned char storage[sizeof(CSprRes)];
+  auto* spr = new (storage) CSprRes;
+  spr->m_pal[5] = 0x8111;
+  spr->m_sprites[CSprRes::kPalette].push_back(Solid(8, 8, 5));
+  SprImage rgba;
+  rgba.width = rgba.height = 4;
+  rgba.rgba.assign(16, 0xFFFF0000u);
+  spr->m_sprites[CSprRes::kRgba].push_back(rgba);
+  const SprImage* old = spr->GetImage(CSprRes::kPalette, 0);
+  EXPECT_EQ(Draw(*old, spr->m_pal), 0x8111u);
+  SpriteUV uv;
+  const size_t rgbaBefore = GetRgbaSpriteTextureCount();
+  ASSERT_NE(GetRgbaSpriteTexture(spr->GetImage(CSprRes::kRgba, 0), &uv), nullptr);
+  EXPECT_EQ(GetRgbaSpriteTextureCount(), rgbaBefore + 1);
+
+  const uintptr_t oldImage = reinterpret_cast<uintptr_t>(old);
+  const uint32_t* oldPalette = spr->m_pal;
+  spr->~CSprRes();
+  for (const auto& page : Cache().GetPages(0))
+    for (const SpriteCacheCell& cell : page->cells) {
+      EXPECT_NE(reinterpret_cast<uintptr_t>(cell.image), oldImage);
+      EXPECT_NE(cell.palette, oldPalette);
+    }
+  EXPECT_EQ(GetRgbaSpriteTextureCount(), rgbaBefore);
+
+  // A new sprite in the same place, with another picture and palette.
+  spr = new (storage) CSprRes;
+  spr->m_pal[7] = 0x8333;
+  spr->m_sprites[CSprRes::kPalette].push_back(Solid(8, 8, 7));
+  EXPECT_EQ(Draw(*spr->GetImage(CSprRes::kPalette, 0), spr->m_pal), 0x8333u);
+  spr->~CSprRes();
 }
 
 }  // namespace
