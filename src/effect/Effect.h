@@ -2,6 +2,7 @@
 // primitives it spawns and its ".str" animation.
 #pragma once
 
+#include "effect/RecycledBlocks.h"
 #include "res/StrRes.h"
 #include "world/RenderObject.h"
 
@@ -30,20 +31,8 @@ void BuildAniClipQuad(const StrKey& state, const AniQuadPlace& place, ScreenVert
 void* TakePrimListRoom(size_t bytes);
 void GivePrimListRoom(void* room, size_t bytes) noexcept;
 
-template <class T>
-struct PrimListAllocator {
-  using value_type = T;
-  PrimListAllocator() = default;
-  template <class U>
-  PrimListAllocator(const PrimListAllocator<U>&) {}
-  T* allocate(size_t n) { return static_cast<T*>(TakePrimListRoom(n * sizeof(T))); }
-  void deallocate(T* p, size_t n) noexcept { GivePrimListRoom(p, n * sizeof(T)); }
-  template <class U>
-  bool operator==(const PrimListAllocator<U>&) const {
-    return true;
-  }
-};
-using PrimList = std::vector<CEffectPrimitive*, PrimListAllocator<CEffectPrimitive*>>;
+using PrimList =
+    std::vector<CEffectPrimitive*, RoomAllocator<CEffectPrimitive*, TakePrimListRoom, GivePrimListRoom>>;
 
 class CEffect : public CRenderObject {
  public:

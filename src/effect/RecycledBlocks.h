@@ -141,3 +141,23 @@ class BasicRecycledBlocks {
 };
 
 using RecycledBlocks = BasicRecycledBlocks<QEL_RECYCLE_BLOCKS != 0>;
+
+// A standard allocator whose room comes from a pair of functions with a recycled pool behind them: a
+// container that grows and shrinks every frame then takes no heap block once the pool is warm.
+template <class T, void* (*TakeRoom)(size_t), void (*GiveRoom)(void*, size_t) noexcept>
+struct RoomAllocator {
+  using value_type = T;
+  template <class U>
+  struct rebind {
+    using other = RoomAllocator<U, TakeRoom, GiveRoom>;
+  };
+  RoomAllocator() = default;
+  template <class U>
+  RoomAllocator(const RoomAllocator<U, TakeRoom, GiveRoom>&) {}
+  T* allocate(size_t n) { return static_cast<T*>(TakeRoom(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) noexcept { GiveRoom(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const RoomAllocator<U, TakeRoom, GiveRoom>&) const {
+    return true;
+  }
+};

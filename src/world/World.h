@@ -2,6 +2,7 @@
 // objects.
 #pragma once
 
+#include "effect/RecycledBlocks.h"
 #include "gfx/3dMatrix.h"
 #include "platform/Thread.h"
 #include "res/ModelTree.h"
@@ -35,22 +36,9 @@ void GiveObjectNode(void* node, size_t bytes) noexcept;
 // Gives the slabs whose nodes are all unused back to the heap.
 void ReleaseSpareObjectNodes();
 
-template <class T>
-struct ObjectNodeAllocator {
-  using value_type = T;
-  ObjectNodeAllocator() = default;
-  template <class U>
-  ObjectNodeAllocator(const ObjectNodeAllocator<U>&) {}
-  T* allocate(size_t n) { return static_cast<T*>(TakeObjectNode(n * sizeof(T))); }
-  void deallocate(T* p, size_t n) noexcept { GiveObjectNode(p, n * sizeof(T)); }
-  template <class U>
-  bool operator==(const ObjectNodeAllocator<U>&) const {
-    return true;
-  }
-};
-
 using WorldObjectList =
-    std::list<std::unique_ptr<CGameObject>, ObjectNodeAllocator<std::unique_ptr<CGameObject>>>;
+    std::list<std::unique_ptr<CGameObject>,
+              RoomAllocator<std::unique_ptr<CGameObject>, TakeObjectNode, GiveObjectNode>>;
 
 struct SceneLight {
   vector3d dir{0, 1, 0};
