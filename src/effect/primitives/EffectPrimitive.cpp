@@ -61,7 +61,37 @@ RecycledBlocks& TrailBlocks() {
   return *pool;
 }
 
+// Texture slot blocks of these capacities are recycled; a longer list takes a heap block of its own.
+constexpr size_t kSlotBlockCounts[] = {16, 128};
+constexpr size_t kSlotPools = std::size(kSlotBlockCounts);
+
+RecycledBlocks& SlotBlocks(size_t pool) {
+  static RecycledBlocks* const pools[kSlotPools] = {new RecycledBlocks(kSlotBlockCounts[0] * sizeof(void*)),
+                                                    new RecycledBlocks(kSlotBlockCounts[1] * sizeof(void*))};
+  return *pools[pool];
+}
+
 }  // namespace
+
+void* TakeSlotBlock(size_t& count) {
+  for (size_t pool = 0; pool < kSlotPools; ++pool) {
+    if (count <= kSlotBlockCounts[pool]) {
+      count = kSlotBlockCounts[pool];
+      return SlotBlocks(pool).Take();
+    }
+  }
+  return ::operator new(count * sizeof(void*));
+}
+
+void GiveSlotBlock(void* block, size_t count) noexcept {
+  for (size_t pool = 0; pool < kSlotPools; ++pool) {
+    if (count == kSlotBlockCounts[pool]) {
+      SlotBlocks(pool).Give(block);
+      return;
+    }
+  }
+  ::operator delete(block);
+}
 
 void* TakeTrailBlock(size_t bytes) {
   return bytes == TrailBlocks().BlockSize() ? TrailBlocks().Take() : ::operator new(bytes);
@@ -88,6 +118,7 @@ void CEffectPrimitive::operator delete(void* block, size_t size) noexcept {
 void CEffectPrimitive::ReleaseSpareBlocks() {
   PrimitiveBlocks().Release();
   TrailBlocks().Release();
+  for (size_t pool = 0; pool < kSlotPools; ++pool) SlotBlocks(pool).Release();
 }
 
 CEffectPrimitive::CEffectPrimitive() {

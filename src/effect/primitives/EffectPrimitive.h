@@ -51,6 +51,43 @@ struct TrailRecord {
 void* TakeTrailBlock(size_t bytes);
 void GiveTrailBlock(void* block, size_t bytes) noexcept;
 
+// Blocks of texture slots for primitives with more slots than they hold in place: a few sizes are
+// recycled, so slots asked for again land in a block given back by a primitive that ended. Take raises
+// count to the block's capacity; Give takes that capacity back.
+// A block holds count pointers.
+void* TakeSlotBlock(size_t& count);
+void GiveSlotBlock(void* block, size_t count) noexcept;
+
+// A short table of frame keys held in place: the kinds key a few frames each, and a vector made an
+// allocation per spawn. A table is set whole from a list, and a list longer than the table does not compile,
+// so no key is ever dropped.
+template <size_t N>
+class KeyTable {
+ public:
+  using value_type = float;
+  using iterator = const float*;
+  using const_iterator = const float*;
+
+  template <size_t M>
+  KeyTable& operator=(const float (&keys)[M]) {
+    static_assert(M <= N, "more keys than the table holds");
+    std::copy_n(keys, M, m_keys);
+    m_count = M;
+    return *this;
+  }
+  size_t size() const { return m_count; }
+  float operator[](size_t i) const { return m_keys[i]; }
+  const float* begin() const { return m_keys; }
+  const float* end() const { return m_keys + m_count; }
+  friend bool operator==(const KeyTable& a, const std::vector<float>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+  }
+
+ private:
+  float m_keys[N] = {};
+  size_t m_count = 0;
+};
+
 // The records of a trail, made on first use and only as far as they are used: most kinds keep none or one,
 // and fifty records in every primitive made each one several kilobytes to clear, page in and free. Records
 // not made yet read as fresh ones.
@@ -192,9 +229,12 @@ class CEffectPrimitive : public CRenderObject {
   int32_t m_red = 255, m_green = 255, m_blue = 255;
   int32_t m_redSpeed = 0, m_greenSpeed = 0, m_blueSpeed = 0;
   bool m_isLoop = true;
-  std::vector<float> m_alphaKeyFrame;
-  std::vector<float> m_alphaKeyValue;
-  std::vector<float> m_alphaKeyMax;
+  // Frame keys of alpha (or of alpha speed or radius speed, by the flags above): the frame, the value and
+  // the maximum of each key.
+  static constexpr size_t kMaxAlphaKeys = 4;
+  KeyTable<kMaxAlphaKeys> m_alphaKeyFrame;
+  KeyTable<kMaxAlphaKeys> m_alphaKeyValue;
+  KeyTable<kMaxAlphaKeys> m_alphaKeyMax;
   float m_arcAngle = 36.0f;
   vector3d m_rotAxis{0, 0, 0};
   float m_nextSpeed = kKeep, m_nextAccel = kKeep;
@@ -234,33 +274,42 @@ class CEffectPrimitive : public CRenderObject {
   void QueueTriangle(const vector3d& a, const vector3d& b, const vector3d& c, const C3dMatrix& view,
                      uint32_t color, const float (&uv)[6], CTexture* texture, uint32_t destBlend, bool onTop);
 
-  // A few slots are held in place: most kinds take one or two, and a vector made an allocation per spawn.
+  // A few slots are held in place: most kinds take one or two. More take a recycled block, which the
+  // primitive keeps until it ends, so a primitive that sizes its slots again allocates nothing.
   class TextureSlots {
    public:
+    TextureSlots() = default;
+    ~TextureSlots() {
+      if (m_more) GiveSlotBlock(m_more, m_capacity);
+    }
+    TextureSlots(const TextureSlots&) = delete;
+    TextureSlots& operator=(const TextureSlots&) = delete;
+
     size_t size() const { return m_count; }
     CTexture** begin() { return Data(); }
     CTexture** end() { return Data() + m_count; }
     CTexture*& operator[](size_t i) { return Data()[i]; }
-    CTexture* operator[](size_t i) const { return m_count > kInline ? m_more[i] : m_inline[i]; }
+    CTexture* operator[](size_t i) const { return m_more ? m_more[i] : m_inline[i]; }
     // Entries below n kept, new ones null.
     void resize(size_t n) {
-      if (n > kInline) {
-        if (m_count <= kInline) m_more.assign(m_inline, m_inline + m_count);
-        m_more.resize(n, nullptr);
-      } else if (m_count > kInline) {
-        std::copy_n(m_more.begin(), n, m_inline);
-        m_more.clear();
-      } else {
-        std::fill(m_inline + std::min(m_count, n), m_inline + n, nullptr);
+      if (n > m_capacity) {
+        size_t capacity = n;
+        auto** more = static_cast<CTexture**>(TakeSlotBlock(capacity));
+        std::copy_n(Data(), m_count, more);
+        if (m_more) GiveSlotBlock(m_more, m_capacity);
+        m_more = more;
+        m_capacity = capacity;
       }
+      if (n > m_count) std::fill(Data() + m_count, Data() + n, nullptr);
       m_count = n;
     }
 
    private:
     static constexpr size_t kInline = 4;
-    CTexture** Data() { return m_count > kInline ? m_more.data() : m_inline; }
+    CTexture** Data() { return m_more ? m_more : m_inline; }
     CTexture* m_inline[kInline] = {};
-    std::vector<CTexture*> m_more;
+    CTexture** m_more = nullptr;
+    size_t m_capacity = kInline;
     size_t m_count = 0;
   };
   TextureSlots m_texture;  // locked entries; null slots draw the default texture

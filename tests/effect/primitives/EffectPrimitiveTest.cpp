@@ -2,6 +2,7 @@
 // trail, the tick gate, the kinds without a routine, and the triangle emitters' records.
 #include "../EffectFixture.h"
 #include "gfx/Renderer.h"
+#include "gfx/Texture.h"
 #include "world/ActorMsgIds.h"
 
 #include <string>
@@ -222,6 +223,41 @@ TEST_F(EmitterTest, PresetsColumnsAndTheRecordLimit) {
   EXPECT_FLOAT_EQ(t.v[0].tv, 0.75f);
   EXPECT_FLOAT_EQ(t.v[2].tv, 0.25f);
   g_renderer->ClearRenderLists();
+}
+
+// Slots past the few held in place move to larger blocks as they are loaded; every texture stays in its slot
+// and locked until the slots are sized again or the primitive ends.
+TEST_F(EmitterTest, TextureSlotsKeepTheirTexturesAsTheyGrowAndGiveThemBack) {
+  CEffect* effect = AddOwner()->LaunchEffect(kPlainEffect, 0, 0, 0, 0);
+  CEffectPrimitive* p = effect->SpawnPrimitive(3, 0, 0, 0);
+  p->SetTextureSlots(2);
+  const int slots[] = {0, 3, 4, 15, 16, 127, 128, 300};
+  std::vector<CTexture*> loaded;
+  for (int slot : slots) {
+    p->LoadTexture(slot, ("slot" + std::to_string(slot) + ".bmp").c_str());
+    loaded.push_back(p->GetTexture(slot));
+    ASSERT_NE(loaded.back(), &g_defaultTexture);
+  }
+  for (size_t i = 0; i < loaded.size(); ++i) {
+    EXPECT_EQ(p->GetTexture(slots[i]), loaded[i]) << "slot " << slots[i];
+    EXPECT_EQ(loaded[i]->GetLockCount(), 1) << "slot " << slots[i];
+  }
+  EXPECT_EQ(p->GetTexture(5), &g_defaultTexture);  // a slot between, never loaded
+  EXPECT_EQ(p->GetTexture(301), &g_defaultTexture);
+
+  // Sized again (smaller, then larger within the block it has): every slot empty, every texture unlocked.
+  p->SetTextureSlots(1);
+  p->SetTextureSlots(400);
+  for (int slot : slots) EXPECT_EQ(p->GetTexture(slot), &g_defaultTexture) << "slot " << slot;
+  for (CTexture* t : loaded) EXPECT_EQ(t->GetLockCount(), 0);
+
+  p->LoadTexture(399, "slot399.bmp");
+  CTexture* last = p->GetTexture(399);
+  EXPECT_EQ(last->GetLockCount(), 1);
+  p->m_duration = 0;  // ends in the next step
+  Step();
+  ASSERT_FALSE(Alive(p));
+  EXPECT_EQ(last->GetLockCount(), 0);
 }
 
 TEST(RotateVectorsTest, PitchTurnsAboutXThenYawAboutY) {
