@@ -39,7 +39,8 @@ void EncodeZeroRun(const uint8_t* pixels, size_t count, std::vector<uint8_t>& ou
 // Caches that know sprite images and palettes by their addresses (the sprite textures) must forget
 // them before they are freed or refilled, or a new image or palette put at the same address would
 // show the old picture. The owners call ForgetSpriteData; the cache side sets the hook, so this
-// folder needs to know nothing of it.
+// folder needs to know nothing of it. Main thread only: sprites and palettes are made and freed there
+// (the map's model thread loads no sprite), and the caches the hook walks are used there.
 using SpriteForgetHook = void (*)(const SprImage* images, size_t count, const uint32_t* palette);
 void SetSpriteForgetHook(SpriteForgetHook hook);
 // count images from images on, and a 256-word palette (null for none), are about to go.
