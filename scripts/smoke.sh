@@ -145,10 +145,14 @@ fi
 kill -0 "$SERVER_PID" 2>/dev/null || problems+=("the test server ended during the run")
 
 if [ ${#problems[@]} -gt 0 ]; then
+  # The server's log first and the client's last, so that a shortened log (its tail) still shows the
+  # client's failed step; the client's "line N done" lines are left out but for the last one.
+  echo "---- test server log (its end) ----" >&2
+  grep -aE "^testserver: |^qel_testserver|ERROR:|runtime error:" "$SERVER_LOG" | tail -n 60 >&2 || true
   echo "---- client log (failed steps, boxes, missing files, sanitizer reports) ----" >&2
-  grep -aE "^smoke: |^\[|ResourceError|Cannot find|ERROR:|runtime error:|SUMMARY:|^    #" "$CLIENT_LOG" | head -n 400 >&2 || true
-  echo "---- test server log ----" >&2
-  grep -aE "^testserver: |^qel_testserver|ERROR:|runtime error:" "$SERVER_LOG" | head -n 200 >&2 || true
+  grep -a "^smoke: line [0-9]* done" "$CLIENT_LOG" | tail -n 1 >&2 || true
+  grep -aE "^smoke: |^\[|ResourceError|Cannot find|ERROR:|runtime error:|SUMMARY:|^    #" "$CLIENT_LOG" |
+    grep -avE "^smoke: (line [0-9]* done|server )" | head -n 300 >&2 || true
   for p in "${problems[@]}"; do echo "smoke: FAILED: $p" >&2; done
   # The whole logs stay beside the build for a closer look.
   mkdir -p "$BUILD/smoke-logs"

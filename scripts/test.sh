@@ -118,7 +118,7 @@ fi
 fuzz_count=$(echo "$fuzzers" | grep -c . || true)
 if [ "$smoke_failed" = 1 ]; then
   # Again at the end, where a shortened log still shows them.
-  tail -n 80 "$SCRATCH/smoke.log"
+  tail -n 120 "$SCRATCH/smoke.log"
   echo "smoke: the README run failed (its lines above)"
   exit 1
 fi

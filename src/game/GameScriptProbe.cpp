@@ -36,6 +36,8 @@ namespace {
 
 // Points searched around a projected point for one that the frame's picking gives the aimed thing.
 constexpr int kSearchStep = 3, kSearchReach = 24;
+// How far inside a cell's edge an aimed point lies where the cell allows it.
+constexpr int kEdgeMargin = 4;
 
 // The shown control of the id that starts inside its parent: a window may keep a control it took away
 // as a hidden or out-of-sight child with the same id as the one it shows.
@@ -167,11 +169,19 @@ class GameScriptProbe final : public ScriptProbe {
     if (!Project(p, x, y)) return false;
     // The projection of the middle may pick a neighbour on a slope or behind a model: the nearest point
     // that picks the cell itself, where no window (the shortcut bar, a gauge, a balloon) takes the press.
-    return SearchAround(static_cast<int>(x), static_cast<int>(y), sx, sy, [&](int px, int py) {
+    auto picks = [&](int px, int py) {
       int cx = -1, cy = -1;
       return OnScreen(px, py) && !UnderWindow(px, py) && game->PickGroundCell(px, py, &cx, &cy) &&
              cx == cellX && cy == cellY && !g_pickTree.Find(static_cast<float>(px), static_cast<float>(py));
+    };
+    // Preferably one whose neighbours pick it too: the camera still easing moves the cell by a pixel or
+    // two between the aim and the press, and a point on the cell's edge would then press its neighbour.
+    const int cx0 = static_cast<int>(x), cy0 = static_cast<int>(y);
+    const bool inside = SearchAround(cx0, cy0, sx, sy, [&](int px, int py) {
+      return picks(px, py) && picks(px - kEdgeMargin, py) && picks(px + kEdgeMargin, py) &&
+             picks(px, py - kEdgeMargin) && picks(px, py + kEdgeMargin);
     });
+    return inside || SearchAround(cx0, cy0, sx, sy, picks);
   }
 
   bool ObjectToScreen(uint32_t id, int& sx, int& sy) const override {
