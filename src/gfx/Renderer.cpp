@@ -214,11 +214,17 @@ void CRenderer::AddPrimitive(RenderPrim* p, uint32_t flags) {
 // record grows over the corners that lie right after its own; on a depth-sorted list each triangle keeps its
 // own entry, sorted by its own key, and draws with the shared record's texture.
 void CRenderer::AddTriangle(const RenderTriangle& tri, uint32_t flags) {
-  const size_t index = m_triangleCorners.Used();
-  ScreenVertex* v = m_triangleCorners.Take()->v;
+  ScreenVertex* v = TakeTriangleCorners();
   v[0] = tri.v[0], v[1] = tri.v[1], v[2] = tri.v[2];
-  if (m_vertexFog)
-    for (int i = 0; i < 3; ++i) v[i].specular = FogAlpha(v[i].oow);
+  QueueTriangleCorners(v, tri.texture, tri.srcBlend, tri.destBlend, flags);
+}
+
+void CRenderer::FogCorners(ScreenVertex* v) {
+  for (int i = 0; i < 3; ++i) v[i].specular = FogAlpha(v[i].oow);
+}
+
+void CRenderer::StartTriangleRun(ScreenVertex* v, CTexture* texture, uint32_t srcBlend, uint32_t destBlend,
+                                 uint32_t flags) {
   std::vector<RenderPrim*>* plain = nullptr;
   std::vector<Keyed>* keyed = nullptr;
   bool meanKey = true;
@@ -239,33 +245,25 @@ void CRenderer::AddTriangle(const RenderTriangle& tri, uint32_t flags) {
     keyed = &m_alpha;
     meanKey = false;
   }
-  const float key = meanKey ? v[1].oow + (v[0].oow - v[1].oow) * 0.5f : v[0].oow;
-  RenderPrim* run = m_triangleRuns.empty() ? nullptr : m_triangleRuns.back().prim;
-  const bool sameState = run && m_lastRunFlags == flags && run->texture == tri.texture &&
-                         run->srcBlend == tri.srcBlend && run->destBlend == tri.destBlend;
-  if (sameState && plain && !plain->empty() && plain->back() == run && run->verts + run->numVerts == v) {
-    run->numVerts += 3;
-    return;
-  }
-  if (sameState && keyed) {
-    Queue(*keyed, key, run, v);
-    return;
-  }
-  run = AllocTriList();
+  RenderPrim* run = AllocTriList();
   run->verts = v;
   run->numVerts = 3;
   run->indices = nullptr;
-  run->texture = tri.texture;
-  run->srcBlend = tri.srcBlend;
-  run->destBlend = tri.destBlend;
+  run->texture = texture;
+  run->srcBlend = srcBlend;
+  run->destBlend = destBlend;
   run->blendKind = 0;
   run->primType = plat::kPrimTriangleList;
-  m_triangleRuns.push_back({index, run});
+  m_triangleRuns.push_back({m_triangleCorners.Used() - 1, run});
   m_lastRunFlags = flags;
+  m_runPrim = run;
+  m_runPlain = plain;
+  m_runKeyed = keyed;
+  m_runMeanKey = meanKey;
   if (plain)
     plain->push_back(run);
   else
-    Queue(*keyed, key, run, v);
+    Queue(*keyed, meanKey ? v[1].oow + (v[0].oow - v[1].oow) * 0.5f : v[0].oow, run, v);
 }
 
 RenderTriangle CRenderer::GetTriangle(size_t index) const {
@@ -323,6 +321,7 @@ void CRenderer::ClearRenderLists() {
   m_groundPool.Clear();
   m_triangleCorners.Clear();
   m_triangleRuns.clear();
+  m_runPrim = nullptr;
   m_vertexCount = 0;
 }
 

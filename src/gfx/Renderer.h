@@ -212,6 +212,27 @@ class CRenderer {
   void AddPrimitive(RenderPrim* prim, uint32_t flags);
   // Queues a copy of the triangle on the list of the flags (those of AddPrimitive).
   void AddTriangle(const RenderTriangle& tri, uint32_t flags);
+  // The same without the copy: the caller takes the next corners of the pool, writes all three, then queues
+  // them (before taking others) with their texture, blending and flags.
+  ScreenVertex* TakeTriangleCorners() { return m_triangleCorners.Take()->v; }
+  void QueueTriangleCorners(ScreenVertex* v, CTexture* texture, uint32_t srcBlend, uint32_t destBlend,
+                            uint32_t flags) {
+    if (m_vertexFog) FogCorners(v);
+    RenderPrim* run = m_runPrim;
+    if (run && m_lastRunFlags == flags && run->texture == texture && run->srcBlend == srcBlend &&
+        run->destBlend == destBlend) {
+      if (m_runKeyed) {
+        const float key = m_runMeanKey ? v[1].oow + (v[0].oow - v[1].oow) * 0.5f : v[0].oow;
+        Queue(*m_runKeyed, key, run, v);
+        return;
+      }
+      if (!m_runPlain->empty() && m_runPlain->back() == run && run->verts + run->numVerts == v) {
+        run->numVerts += 3;
+        return;
+      }
+    }
+    StartTriangleRun(v, texture, srcBlend, destBlend, flags);
+  }
   void AddGroundPrimitive(GroundPrim* prim, int list);
 
   void Clear();
@@ -299,6 +320,10 @@ class CRenderer {
     size_t first;
     RenderPrim* prim;
   };
+  void FogCorners(ScreenVertex* v);
+  // Gives the triangle just taken a record of its own at the end of the list of the flags.
+  void StartTriangleRun(ScreenVertex* v, CTexture* texture, uint32_t srcBlend, uint32_t destBlend,
+                        uint32_t flags);
   void Draw(const RenderPrim* prim);
   void DrawList(std::vector<RenderPrim*>& list, bool sort);
   void DrawKeyed(std::vector<Keyed>& list);
@@ -316,6 +341,12 @@ class CRenderer {
   RecordPool<TriangleCorners> m_triangleCorners;
   std::vector<TriangleRun> m_triangleRuns;
   uint32_t m_lastRunFlags = 0;  // the flags the last run was queued with
+  // The last run's record and the list its flags chose (one of the two), kept so that a triangle joining
+  // the run does not decide them again; no record while no run was started since the lists were cleared.
+  RenderPrim* m_runPrim = nullptr;
+  std::vector<RenderPrim*>* m_runPlain = nullptr;
+  std::vector<Keyed>* m_runKeyed = nullptr;
+  bool m_runMeanKey = true;
   std::unique_ptr<ScreenVertex[]> m_vertexPool;
   size_t m_vertexCount = 0, m_vertexCapacity = 0;
   vector3d m_lightDir{0, 0, 0};

@@ -36,8 +36,10 @@ void Tube(CEffectPrimitive& p, int& count, const C3dMatrix& view, const vector3d
           float w, float lift, int alpha, ColourOf colourOf) {
   if (alpha <= 0) return;
   const int d = WrapDegrees(HeadingOf(a.x - b.x, a.z - b.z) + 90);
-  const float cd = GetCos(d), sd = GetSin(d);
-  auto offset = [&](int m) { return vector3d{w * GetCos(m) * cd, w * GetSin(m) - lift, w * GetCos(m) * sd}; };
+  const float cd = TableCos(d), sd = TableSin(d);
+  auto offset = [&](int m) {
+    return vector3d{w * TableCos(m) * cd, w * TableSin(m) - lift, w * TableCos(m) * sd};
+  };
   for (int m = 120; m <= 360; m += 120) {
     const vector3d now = offset(m), before = offset(m - 120);
     const Rgb c = colourOf();
@@ -50,15 +52,15 @@ void Tube(CEffectPrimitive& p, int& count, const C3dMatrix& view, const vector3d
 // tilt.
 vector3d ArchPoint(const PrimElement& e, float a) {
   const float s = a > 0 ? a / 90.0f * e.radius : 0.0f;
-  return {e.pos.x + s * GetCos(e.tilt), e.pos.y - SinDeg(a) * e.aux[0].x * e.radius,
-          e.pos.z + s * GetSin(e.tilt)};
+  return {e.pos.x + s * TableCos(e.tilt), e.pos.y - SinDeg(a) * e.aux[0].x * e.radius,
+          e.pos.z + s * TableSin(e.tilt)};
 }
 
 // Point j of the bolt: evenly along its heading, lifted by the sine of its phase.
 vector3d BoltPoint(const PrimElement& e, int j) {
   const float s = 0.2f * static_cast<float>(j) * e.radius;
-  return {e.pos.x + s * GetCos(e.tilt), e.pos.y - 15.0f * SinDeg(e.value[j]) * e.aux[0].x,
-          e.pos.z + s * GetSin(e.tilt)};
+  return {e.pos.x + s * TableCos(e.tilt), e.pos.y - 15.0f * SinDeg(e.value[j]) * e.aux[0].x,
+          e.pos.z + s * TableSin(e.tilt)};
 }
 
 // value[n..1] move up one place: the head's value of the last frames becomes the tail.

@@ -32,7 +32,7 @@ void DrawWisps(CEffectPrimitive& p, int& count, PrimElement& e, const C3dMatrix&
     vector3d q[4];
     for (int k = 0; k < 4; ++k) {
       const int g = 45 + 90 * k;
-      q[k] = {GetCos(g) * s, 0, GetSin(g) * s};
+      q[k] = {TableCos(g) * s, 0, TableSin(g) * s};
     }
     TurnToCamera(p, q, at);
     const int d = TruncToInt(angle - static_cast<float>(yaw));
@@ -151,7 +151,7 @@ void RenderThunderCore(CEffectPrimitive& p, const C3dMatrix& view) {
     default:
       break;
   }
-  const float flicker = 0.05f * e.radius * GetSin(TruncToInt(e.value[8]));
+  const float flicker = 0.05f * e.radius * TableSin(TruncToInt(e.value[8]));
   const float sizes[2] = {e.radius + flicker, 0.5f * e.radius + flicker};
   const Rgb colours[2] = {outer, inner};
   int count = 0;

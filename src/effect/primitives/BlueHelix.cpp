@@ -24,12 +24,12 @@ void DrawHelixPass(CEffectPrimitive& p, const C3dMatrix& view, int& count, float
   vector3d k[4];
   for (int c = 0; c < 4; ++c) {
     const int s = WrapDegrees(e.arc + 90 * c);
-    k[c] = {t * GetCos(s), 0, t * GetSin(s)};
+    k[c] = {t * TableCos(s), 0, t * TableSin(s)};
   }
   TurnToCamera(p, k, e.pos);
   for (int q = 0; q < kSquares; ++q) {
     const int a = ((kSquareStep * q + e.frame) % 360 + 360) % 360;
-    const vector3d off{kSpiralRadius * GetCos(a), -kClimb * q, kSpiralRadius * GetSin(a)};
+    const vector3d off{kSpiralRadius * TableCos(a), -kClimb * q, kSpiralRadius * TableSin(a)};
     vector3d c[4];
     for (int i = 0; i < 4; ++i) c[i] = {k[i].x + off.x, k[i].y + off.y, k[i].z + off.z};
     p.EmitTriangle(count, e.alpha, c[0], c[1], c[2], c[3], view, static_cast<int16_t>(blend),

@@ -54,7 +54,7 @@ bool ProcessBubbleBands(CEffectPrimitive& p) {
     if (e.frame > p.m_duration - kFadeMargin) e.alpha = static_cast<int16_t>(std::max(0, e.alpha - kFade));
     const int phase =
         k < 2 ? ((90 * k + e.frame) % 360 + 360) % 360 : ((2 * (45 * k + e.frame)) % 360 + 360) % 360;
-    for (int j = 0; j < kPoints; ++j) e.value[j] = e.width * (1 + kSwell * GetSin(9 * j) * GetSin(phase));
+    for (int j = 0; j < kPoints; ++j) e.value[j] = e.width * (1 + kSwell * TableSin(9 * j) * TableSin(phase));
   }
   return true;
 }
@@ -65,15 +65,15 @@ void RenderBubbleBands(CEffectPrimitive& p, const C3dMatrix& view) {
     if (!e.active) continue;
     const int turn = WrapDegrees(static_cast<int>(e.angle));
     const int step = e.arc / kSegments;
-    const float r = e.radius + GetSin(turn);
+    const float r = e.radius + TableSin(turn);
     const float ct = CosDeg(e.tilt), st = SinDeg(e.tilt);
     vector3d inner[kPoints], outer[kPoints];
     for (int j = 0; j < kPoints; ++j) {
       int a = (turn + step * j) % 360;
       if (e.arc == 360 && j == kSegments) a = turn;
       const float w = e.value[j];
-      inner[j] = {r * GetCos(a), 0, r * GetSin(a)};
-      outer[j] = {(r + w * ct) * GetCos(a), -w * st, (r + w * ct) * GetSin(a)};
+      inner[j] = {r * TableCos(a), 0, r * TableSin(a)};
+      outer[j] = {(r + w * ct) * TableCos(a), -w * st, (r + w * ct) * TableSin(a)};
     }
     const auto picture = static_cast<int8_t>(((e.frame % kPictures) + kPictures) % kPictures);
     const auto glow = static_cast<int16_t>(BubbleBandGlowAlpha(e.mode, e.alpha));

@@ -71,7 +71,7 @@ bool ProcessBubbleCurtain(CEffectPrimitive& p) {
       e.alpha = static_cast<int16_t>(e.alpha + kCurtainRise);
     }
     const int phase = k < 2 ? (90 * k + e.frame) % 360 : (2 * (45 * k + e.frame)) % 360;
-    for (int j = 0; j < kPoints; ++j) e.value[j] = e.width * (1 + kSwell * GetSin(phase) * GetSin(9 * j));
+    for (int j = 0; j < kPoints; ++j) e.value[j] = e.width * (1 + kSwell * TableSin(phase) * TableSin(9 * j));
   }
   return true;
 }
@@ -90,8 +90,8 @@ void RenderBubbleCurtain(CEffectPrimitive& p, const C3dMatrix& view) {
       int a = WrapDegrees(e.angle + d);
       if (e.arc == 360 && n == kSegments) a = WrapDegrees(static_cast<int>(e.angle));
       const float w = e.value[n];
-      const vector3d inner{e.radius * GetCos(a), 0, e.radius * GetSin(a)};
-      const vector3d outer{inner.x + w * ct * GetCos(a), -w * st, inner.z + w * ct * GetSin(a)};
+      const vector3d inner{e.radius * TableCos(a), 0, e.radius * TableSin(a)};
+      const vector3d outer{inner.x + w * ct * TableCos(a), -w * st, inner.z + w * ct * TableSin(a)};
       if (n >= 1)
         p.EmitPresetTriangle(count, n - 1, e.alpha, prevInner, inner, outer, prevOuter, view, picture);
       prevInner = inner;
@@ -108,8 +108,8 @@ bool ProcessBubbleWave(CEffectPrimitive& p) {
     if (e.frame <= 0) continue;
     if (k == 0) {
       const int b = (e.angle + kDriftTurn) % 360;
-      e.aux[0].x += GetCos(b);
-      e.aux[0].z += GetSin(b);
+      e.aux[0].x += TableCos(b);
+      e.aux[0].z += TableSin(b);
     }
     if (e.angle >= 360) e.angle = static_cast<int16_t>(e.angle - 360);
     if (e.frame < kWaveRiseFrames) {
@@ -129,7 +129,7 @@ bool ProcessBubbleWave(CEffectPrimitive& p) {
     }
     for (int j = 0; j < kPoints; ++j) {
       float w = Taper(j) * e.width;
-      if (e.frame <= kSwellFrames) w *= GetSin(WrapDegrees(kSwellStep * e.frame));
+      if (e.frame <= kSwellFrames) w *= TableSin(WrapDegrees(kSwellStep * e.frame));
       e.value[j] = w;
     }
   }
@@ -151,10 +151,10 @@ void RenderBubbleWave(CEffectPrimitive& p, const C3dMatrix& view) {
     for (int d = 0; d <= e.arc; d += step) {
       const int a = WrapDegrees(e.angle + d) % 360;
       const float w = e.value[n];
-      const vector3d inner{e.radius * GetCos(a) - kInnerDrift * dx, 0,
-                           e.radius * GetSin(a) - kInnerDrift * dz};
-      const vector3d outer{e.radius * GetCos(a) + w * ct * GetCos(a) - dx, -w * st,
-                           e.radius * GetSin(a) + w * ct * GetSin(a) - dz};
+      const vector3d inner{e.radius * TableCos(a) - kInnerDrift * dx, 0,
+                           e.radius * TableSin(a) - kInnerDrift * dz};
+      const vector3d outer{e.radius * TableCos(a) + w * ct * TableCos(a) - dx, -w * st,
+                           e.radius * TableSin(a) + w * ct * TableSin(a) - dz};
       if (!first) {
         p.m_scale = e.aux[2].x;
         p.EmitPresetTriangle(count, std::max(n - 1, 0), e.alpha, prevInner, inner, outer, prevOuter, view,

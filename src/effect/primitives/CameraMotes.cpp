@@ -32,7 +32,7 @@ struct Rgb {
 // The square of half diagonal r at point at, turned to the camera (relative to the primitive).
 void FacingSquare(const CEffectPrimitive& p, float r, const vector3d& at, vector3d (&c)[4]) {
   static constexpr int kCorners[4] = {45, 135, 225, 315};
-  for (int k = 0; k < 4; ++k) c[k] = {r * GetCos(kCorners[k]), 0, r * GetSin(kCorners[k])};
+  for (int k = 0; k < 4; ++k) c[k] = {r * TableCos(kCorners[k]), 0, r * TableSin(kCorners[k])};
   TurnToCamera(p, c, at);
 }
 
@@ -123,9 +123,9 @@ bool ProcessHoppingMotes(CEffectPrimitive& p) {
     ++e.frame;
     if (e.frame <= 0) continue;
     if (e.frame <= 90) {  // one hop over 90 frames, 50 times the speed high
-      e.aux[1].x += GetCos(e.tilt) * e.width;
-      e.aux[1].z += GetSin(e.tilt) * e.width;
-      e.aux[1].y = e.pos.y - GetSin(WrapDegrees(2 * e.frame)) * e.width * 50;
+      e.aux[1].x += TableCos(e.tilt) * e.width;
+      e.aux[1].z += TableSin(e.tilt) * e.width;
+      e.aux[1].y = e.pos.y - TableSin(WrapDegrees(2 * e.frame)) * e.width * 50;
     }
     int alpha = e.alpha;
     if (e.frame <= 25) alpha += 2;
@@ -190,7 +190,7 @@ bool ProcessPendulum(CEffectPrimitive& p) {
     // The swing angle speeds up with age.
     e.aux[0].x = std::min(e.aux[0].x + static_cast<float>(e.frame / 30), 359.0f);
     const int swing = TruncToInt(e.aux[0].x);
-    e.aux[1] = {static_cast<float>(swing / 6 - 30), -20 * GetSin(swing) - 40, 0};
+    e.aux[1] = {static_cast<float>(swing / 6 - 30), -20 * TableSin(swing) - 40, 0};
   }
   return true;
 }
@@ -201,7 +201,7 @@ void RenderPendulum(CEffectPrimitive& p, const C3dMatrix& view) {
   for (const PrimElement& e : p.m_element) {
     if (e.active != 1) continue;
     // The swing runs along the camera's horizontal axis.
-    const vector3d at{e.aux[1].x * GetCos(yaw), e.aux[1].y, e.aux[1].x * GetSin(yaw)};
+    const vector3d at{e.aux[1].x * TableCos(yaw), e.aux[1].y, e.aux[1].x * TableSin(yaw)};
     vector3d c[4];
     FacingSquare(p, e.radius, at, c);
     if (!AboveReference(c)) continue;

@@ -61,9 +61,9 @@ void ColumnHeight(const CEffectPrimitive& p, PrimElement& e) {
       d = e.mode - f + 90;
     else if (kind == 0.0f)
       d = 2505 - f;
-    e.value[2] = GetSin(std::clamp(d, 0, 90)) * e.width;
+    e.value[2] = TableSin(std::clamp(d, 0, 90)) * e.width;
   } else {
-    e.value[2] = f < 90 ? GetSin(f) * e.width : e.width;
+    e.value[2] = f < 90 ? TableSin(f) * e.width : e.width;
   }
 }
 
@@ -218,7 +218,7 @@ void RenderStormFunnel(CEffectPrimitive& p, const C3dMatrix& view) {
       const int a = (e.angle + 45 * i) % 360;
       auto corner = [&](int turn, float height) {
         const int b = WrapDegrees(a + turn);
-        return vector3d{GetCos(b) * r, height, GetSin(b) * r};
+        return vector3d{TableCos(b) * r, height, TableSin(b) * r};
       };
       // Tipped by one unit.
       const vector3d q1 = corner(0, y - 1), q2 = corner(90, y - 1), q3 = corner(180, y), q4 = corner(270, y);
@@ -242,13 +242,13 @@ void RenderPulsingCube(CEffectPrimitive& p, const C3dMatrix& view) {
   int count = 0;
   for (const PrimElement& e : p.m_element) {
     if (e.active != 1) continue;
-    const float h = 2 * GetSin(e.angle) + e.value[0];
-    const float pulse = (GetSin(e.tilt) + 1) * e.radius * 0.1f;
+    const float h = 2 * TableSin(e.angle) + e.value[0];
+    const float pulse = (TableSin(e.tilt) + 1) * e.radius * 0.1f;
     const float s = 0.8f * e.radius + pulse;
     vector3d c[4], u[4];
     for (int k = 0; k < 4; ++k) {
       const int a = WrapDegrees(e.angle + 90 * k);
-      c[k] = {s * GetCos(a), h, s * GetSin(a)};
+      c[k] = {s * TableCos(a), h, s * TableSin(a)};
       u[k] = Up(c[k], e.radius);
     }
     const int32_t q = e.flag[0];
@@ -282,7 +282,7 @@ bool ProcessStandingSquares(CEffectPrimitive& p) {
       e.angle = static_cast<int16_t>(plat::Rand() % 360);
       e.alpha = green ? 100 : 200;
     }
-    e.value[2] = std::max(GetSin(e.arc) * e.width * 0.1f + e.width * 0.9f, 0.0f);
+    e.value[2] = std::max(TableSin(e.arc) * e.width * 0.1f + e.width * 0.9f, 0.0f);
   }
   return true;
 }
@@ -295,8 +295,8 @@ void RenderStandingSquares(CEffectPrimitive& p, const C3dMatrix& view) {
     if (e.active != 1 || e.alpha <= 0 || e.frame <= 0 || !(e.value[2] > 0)) continue;
     const float h = e.value[2] * 0.5f;
     const int a = e.angle, b = WrapDegrees(a + 180);
-    const vector3d b1{h * GetCos(a), h - e.value[4], h * GetSin(a)};
-    const vector3d b2{h * GetCos(b), h - e.value[4], h * GetSin(b)};
+    const vector3d b1{h * TableCos(a), h - e.value[4], h * TableSin(a)};
+    const vector3d b2{h * TableCos(b), h - e.value[4], h * TableSin(b)};
     const bool green = e.value[5] == kGreenVariant;
     // Levels other than 0 to 3 take the colour of level 0.
     int level = 0;
@@ -312,7 +312,7 @@ bool ProcessGroundTarget(CEffectPrimitive& p) {
   for (PrimElement& e : p.m_element) {
     if (e.active != 1) continue;
     e.angle = WrapDegrees(e.angle + 1);
-    e.width = GetSin(e.angle) * 0.5f + 1.5f;  // the pattern's scale pulses between 1 and 2
+    e.width = TableSin(e.angle) * 0.5f + 1.5f;  // the pattern's scale pulses between 1 and 2
   }
   return true;
 }
@@ -327,7 +327,7 @@ void RenderGroundTarget(CEffectPrimitive& p, const C3dMatrix& view) {
   CTexture* texture = g_textureMgr.GetTexture(kTargetTexture, false);
   for (const PrimElement& e : p.m_element) {
     if (e.active != 1) continue;
-    const float sa = GetSin(e.angle), ca = GetCos(e.angle);
+    const float sa = TableSin(e.angle), ca = TableCos(e.angle);
     // Two passes at slightly different scales give a soft double edge.
     const struct {
       float scale;

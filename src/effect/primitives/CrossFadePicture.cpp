@@ -34,7 +34,7 @@ void RenderCrossFadePicture(CEffectPrimitive& p, const C3dMatrix& view) {
     vector3d c[4];
     for (int i = 0; i < 4; ++i) {
       const int a = WrapDegrees(e.angle + 90 * i);
-      c[i] = {r * GetCos(a), e.value[0], r * GetSin(a)};
+      c[i] = {r * TableCos(a), e.value[0], r * TableSin(a)};
     }
     const int alpha = CrossFadeAlpha(e.frame);
     p.EmitTriangle(count, static_cast<int16_t>(alpha), c[0], c[1], c[2], c[3], view, 1, 0, 0, 255, 255, 255,

@@ -34,7 +34,7 @@ struct Rgb {
 void TurnedSquare(const CEffectPrimitive& p, const PrimElement& e, vector3d (&q)[4]) {
   for (int i = 0; i < 4; ++i) {
     const int g = 45 + 90 * i;
-    q[i] = {GetCos(g) * e.radius, 0, GetSin(g) * e.radius};
+    q[i] = {TableCos(g) * e.radius, 0, TableSin(g) * e.radius};
   }
   CEffectPrimitive::RotateVectors(q, p.m_element[0].mode, p.m_element[1].mode);
 }

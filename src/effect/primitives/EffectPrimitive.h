@@ -189,6 +189,11 @@ class CEffectPrimitive : public CRenderObject {
   void EmitPresetProjected(int& count, int32_t column, int16_t alpha, const ScreenVertex& s1,
                            const ScreenVertex& s2, const ScreenVertex& s3, const ScreenVertex& s4,
                            int8_t slot);
+  // A strip of such quads between two rows of projected corners: quad k (1 to points - 1) joins corners
+  // k - 1 and k of both rows and reads strip column min(k, columns) - 1, as EmitPresetProjected with
+  // s1 = bottom[k - 1], s2 = bottom[k], s3 = top[k] and s4 = top[k - 1].
+  void EmitPresetBand(int& count, int16_t alpha, const ScreenVertex* bottom, const ScreenVertex* top,
+                      int points, int columns, int8_t slot);
   // A corner relative to the primitive's position, projected as the emitters project it.
   void ProjectCorner(const vector3d& corner, const C3dMatrix& view, ScreenVertex* out) const;
   void EmitRowTriangle(int& count, int32_t row, int16_t alpha, const vector3d& c1, const vector3d& c2,

@@ -4,6 +4,7 @@
 #include "effect/primitives/EffectPrimitive.h"
 #include "gfx/Renderer.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -50,23 +51,15 @@ vector3d Add(const vector3d& a, const vector3d& b) { return {a.x + b.x, a.y + b.
 // corner is projected once.
 void QueueProjected(const ScreenVertex* const (&corners)[3], uint32_t color, const float (&uv)[6],
                     CTexture* texture, uint32_t destBlend, bool onTop, uint32_t flags) {
-  RenderTriangle t;
+  ScreenVertex* v = g_renderer->TakeTriangleCorners();
   for (int i = 0; i < 3; ++i) {
-    ScreenVertex& v = t.v[i];
-    v = *corners[i];
-    v.color = color;
-    v.specular = 0xFF000000u;
-    v.tu = uv[2 * i];
-    v.tv = uv[2 * i + 1];
-    if (onTop) {
-      v.z = 1e-9f;  // in front of everything
-      v.oow = 1.0f;
-    }
+    const ScreenVertex& c = *corners[i];
+    if (onTop)
+      v[i] = {c.x, c.y, 1e-9f, 1.0f, color, 0xFF000000u, uv[2 * i], uv[2 * i + 1]};  // in front of everything
+    else
+      v[i] = {c.x, c.y, c.z, c.oow, color, 0xFF000000u, uv[2 * i], uv[2 * i + 1]};
   }
-  t.texture = texture;
-  t.srcBlend = plat::kBlendSrcAlpha;
-  t.destBlend = destBlend;
-  g_renderer->AddTriangle(t, flags);
+  g_renderer->QueueTriangleCorners(v, texture, plat::kBlendSrcAlpha, destBlend, flags);
 }
 
 // The quad's triangles (p1, p2, p3) and (p4, p3, p1).
@@ -89,12 +82,24 @@ struct PresetQuad {
   float uvA[6], uvB[6];
 };
 
+// The left edges of the strip columns 0 to 100, divided once.
+struct StripEdges {
+  float u[101];
+  constexpr StripEdges() : u() {
+    for (int c = 0; c <= 100; ++c) u[c] = static_cast<float>(c) / kStrips;
+  }
+};
+constexpr StripEdges kStripEdges;
+
 PresetQuad PresetQuadOf(int preset, int32_t column, int16_t alpha) {
   const Preset p = PresetOf(preset);
   if (preset == kPresetFixedAlpha) alpha = kFixedAlpha;
   const float vTop = preset == kPresetShortTop ? 0.9f : 1.0f;
   float u0, u1;
-  if (column < 100) {
+  if (column >= 0 && column < 100) {
+    u0 = kStripEdges.u[column];
+    u1 = kStripEdges.u[column + 1];
+  } else if (column < 100) {
     u0 = static_cast<float>(column) / kStrips;
     u1 = static_cast<float>(column + 1) / kStrips;
   } else if (column == 100) {
@@ -165,6 +170,22 @@ void CEffectPrimitive::EmitPresetProjected(int& count, int32_t column, int16_t a
   count += 2;
 }
 
+void CEffectPrimitive::EmitPresetBand(int& count, int16_t alpha, const ScreenVertex* bottom,
+                                      const ScreenVertex* top, int points, int columns, int8_t slot) {
+  if (!g_renderer) return;
+  const int preset = TruncToInt(m_scale);
+  CTexture* texture = GetTexture(slot);
+  const auto flags = static_cast<uint32_t>(m_renderFlag);
+  for (int k = 1; k < points; ++k) {
+    if (count >= kLastQuadStart) return;
+    const PresetQuad q = PresetQuadOf(preset, std::min(k, columns) - 1, alpha);
+    QueueProjected({&bottom[k - 1], &bottom[k], &top[k]}, q.color, q.uvA, texture, q.destBlend, false, flags);
+    QueueProjected({&top[k - 1], &top[k], &bottom[k - 1]}, q.color, q.uvB, texture, q.destBlend, false,
+                   flags);
+    count += 2;
+  }
+}
+
 void CEffectPrimitive::ProjectCorner(const vector3d& corner, const C3dMatrix& view, ScreenVertex* out) const {
   g_renderer->ProjectPoint(Add(corner, m_pos), view, out);
 }
@@ -185,7 +206,7 @@ void CEffectPrimitive::EmitRowTriangle(int& count, int32_t row, int16_t alpha, c
 }
 
 void CEffectPrimitive::RotateVectors(vector3d (&v)[4], int16_t yaw, int16_t pitch) {
-  const float cp = GetCos(pitch), sp = GetSin(pitch), cy = GetCos(yaw), sy = GetSin(yaw);
+  const float cp = TableCos(pitch), sp = TableSin(pitch), cy = TableCos(yaw), sy = TableSin(yaw);
   for (vector3d& p : v) {
     const float y = p.y * cp + p.z * sp;
     const float z = p.z * cp - p.y * sp;

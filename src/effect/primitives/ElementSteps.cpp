@@ -3,6 +3,7 @@
 #include "effect/primitives/ElementSteps.h"
 
 #include "effect/Effect.h"
+#include "effect/primitives/EffectAngles.h"
 #include "effect/primitives/EffectPrimitive.h"
 #include "gfx/Renderer.h"
 #include "platform/Rand.h"
@@ -81,7 +82,7 @@ int HeadingOf(float dx, float dz) {
   if (!(l > 0.0f)) return 180;
   const float nx = dx / l, nz = dz / l;
   for (int i = 0; i <= 180; ++i)
-    if (nx >= GetCos(i)) return nz < 0 ? 360 - i : i;
+    if (nx >= TableCos(i)) return nz < 0 ? 360 - i : i;
   return 180;
 }
 
@@ -127,17 +128,31 @@ vector3d PlaceByRows(const C3dMatrix& m, const vector3d& p, const vector3d& at) 
 void QueueWorldTriangle(const vector3d (&corners)[3], const float (&uv)[6], uint32_t color, CTexture* texture,
                         const C3dMatrix& view, uint32_t flags, uint32_t destBlend) {
   if (!g_renderer) return;
-  RenderTriangle t;
+  ScreenVertex* v = g_renderer->TakeTriangleCorners();
   for (int i = 0; i < 3; ++i) {
-    ScreenVertex& v = t.v[i];
-    g_renderer->ProjectPoint(corners[i], view, &v);
-    v.color = color;
-    v.specular = 0xFF000000u;
-    v.tu = uv[2 * i];
-    v.tv = uv[2 * i + 1];
+    g_renderer->ProjectPoint(corners[i], view, &v[i]);
+    v[i].color = color;
+    v[i].specular = 0xFF000000u;
+    v[i].tu = uv[2 * i];
+    v[i].tv = uv[2 * i + 1];
   }
-  t.texture = texture;
-  t.srcBlend = plat::kBlendSrcAlpha;
-  t.destBlend = destBlend;
-  g_renderer->AddTriangle(t, flags);
+  g_renderer->QueueTriangleCorners(v, texture, plat::kBlendSrcAlpha, destBlend, flags);
+}
+
+void QueueWorldQuad(const vector3d (&corners)[4], const float (&uvA)[6], const float (&uvB)[6],
+                    uint32_t color, CTexture* texture, const C3dMatrix& view, uint32_t flags,
+                    uint32_t destBlend) {
+  if (!g_renderer) return;
+  ScreenVertex s[4];
+  for (int i = 0; i < 4; ++i) g_renderer->ProjectPoint(corners[i], view, &s[i]);
+  static constexpr int kCorners[2][3] = {{0, 1, 2}, {3, 2, 1}};
+  const float* const uvs[2] = {uvA, uvB};
+  for (int t = 0; t < 2; ++t) {
+    ScreenVertex* v = g_renderer->TakeTriangleCorners();
+    for (int i = 0; i < 3; ++i) {
+      const ScreenVertex& c = s[kCorners[t][i]];
+      v[i] = {c.x, c.y, c.z, c.oow, color, 0xFF000000u, uvs[t][2 * i], uvs[t][2 * i + 1]};
+    }
+    g_renderer->QueueTriangleCorners(v, texture, plat::kBlendSrcAlpha, destBlend, flags);
+  }
 }

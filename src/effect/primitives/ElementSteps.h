@@ -40,3 +40,8 @@ vector3d PlaceByRows(const C3dMatrix& m, const vector3d& p, const vector3d& at);
 // renderer flags and destination blend (the source blend is the source alpha).
 void QueueWorldTriangle(const vector3d (&corners)[3], const float (&uv)[6], uint32_t color, CTexture* texture,
                         const C3dMatrix& view, uint32_t flags, uint32_t destBlend);
+// The two world triangles (c0, c1, c2) with uvA and (c3, c2, c1) with uvB of four corners, queued as
+// QueueWorldTriangle queues each, with the shared corners projected once.
+void QueueWorldQuad(const vector3d (&corners)[4], const float (&uvA)[6], const float (&uvB)[6],
+                    uint32_t color, CTexture* texture, const C3dMatrix& view, uint32_t flags,
+                    uint32_t destBlend);

@@ -171,7 +171,7 @@ void RenderFacingPicture(CEffectPrimitive& p, const C3dMatrix& view) {
     vector3d q[4];
     for (int i = 0; i < 4; ++i) {
       const int g = WrapDegrees(e.arc + 90 * i);
-      q[i] = {GetCos(g) * s, 0, GetSin(g) * s};
+      q[i] = {TableCos(g) * s, 0, TableSin(g) * s};
       if (e.value[9] == kShiftMark) q[i].x += 4.0f;
     }
     TurnToCamera(p, q, e.pos);
@@ -260,8 +260,8 @@ bool ProcessScatterShot(CEffectPrimitive& p) {
     }
     FlyingFade(e);
     e.pos.y += e.value[2];
-    e.pos.x += GetCos(e.angle) * e.value[1];
-    e.pos.z += GetSin(e.angle) * e.value[1];
+    e.pos.x += TableCos(e.angle) * e.value[1];
+    e.pos.z += TableSin(e.angle) * e.value[1];
   }
   return true;
 }
@@ -282,8 +282,8 @@ bool ProcessBurstPieces(CEffectPrimitive& p) {
     }
     FlyingFade(e);
     e.pos.y -= e.value[2];
-    e.pos.x += GetCos(e.angle) * e.value[1];
-    e.pos.z += GetSin(e.angle) * e.value[1];
+    e.pos.x += TableCos(e.angle) * e.value[1];
+    e.pos.z += TableSin(e.angle) * e.value[1];
   }
   return true;
 }

@@ -30,8 +30,8 @@ bool ProcessFallingBolts(CEffectPrimitive& p) {
     else
       e.alpha = static_cast<int16_t>(e.alpha - kGroundFade);
     const int direction = WrapDegrees(static_cast<int>(e.arc));
-    e.pos.x = e.value[0] * GetCos(direction);
-    e.pos.z = e.value[0] * GetSin(direction);
+    e.pos.x = e.value[0] * TableCos(direction);
+    e.pos.z = e.value[0] * TableSin(direction);
     if (e.alpha < 0) {
       e.alpha = 0;
       e.active = 0;
@@ -46,7 +46,7 @@ void RenderFallingBolts(CEffectPrimitive& p, const C3dMatrix& view) {
     if (!e.active) continue;
     vector3d quad[4];
     for (int i = 0; i < 4; ++i)
-      quad[i] = {e.radius * GetCos(kCornerAngles[i]), 0, e.radius * GetSin(kCornerAngles[i])};
+      quad[i] = {e.radius * TableCos(kCornerAngles[i]), 0, e.radius * TableSin(kCornerAngles[i])};
     CEffectPrimitive::RotateVectors(quad, p.m_element[0].mode, p.m_element[1].mode);
     const auto alpha = static_cast<int16_t>(std::max<int>(e.alpha, 0));
     const int* tint = kTints[std::min<int>(e.flag[0], 2)];

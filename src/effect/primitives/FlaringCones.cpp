@@ -57,8 +57,8 @@ void RenderFlaringCone(CEffectPrimitive& p, const C3dMatrix& view) {
     for (int d = 0; d <= e.arc; d += step) {
       int a = WrapDegrees(e.angle + d);
       if (e.arc == 360 && n == kSegments) a = e.angle;
-      const vector3d inner{r * GetCos(a), -kLift, r * GetSin(a)};
-      const vector3d outer{inner.x + w * ct * GetCos(a), -(w * st + kLift), inner.z + w * ct * GetSin(a)};
+      const vector3d inner{r * TableCos(a), -kLift, r * TableSin(a)};
+      const vector3d outer{inner.x + w * ct * TableCos(a), -(w * st + kLift), inner.z + w * ct * TableSin(a)};
       if (n >= 1 && e.alpha > 0)
         p.EmitPresetTriangle(count, n - 1, e.alpha, prevInner, inner, outer, prevOuter, view, 0);
       prevInner = inner;

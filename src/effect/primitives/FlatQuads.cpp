@@ -20,7 +20,7 @@ struct Rgb {
   int32_t red, green, blue;
 };
 
-vector3d Dir(int degrees) { return {GetCos(degrees), 0, GetSin(degrees)}; }
+vector3d Dir(int degrees) { return {TableCos(degrees), 0, TableSin(degrees)}; }
 vector3d Add(const vector3d& a, const vector3d& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 vector3d Scale(const vector3d& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
 
@@ -96,8 +96,8 @@ void WaveStep(CEffectPrimitive& p, bool aims) {
         e.active = 0;
       }
     }
-    e.pos.x += GetCos(e.angle) * e.value[1];
-    e.pos.z += GetSin(e.angle) * e.value[1];
+    e.pos.x += TableCos(e.angle) * e.value[1];
+    e.pos.z += TableSin(e.angle) * e.value[1];
   }
 }
 
@@ -110,7 +110,7 @@ void RenderGroundWave(CEffectPrimitive& p, const C3dMatrix& view) {
     vector3d c[4];
     for (int k = 0; k < 4; ++k) {
       const int h = WrapDegrees(e.angle + 45 + 90 * k);
-      c[k] = {e.pos.x + e.radius * GetCos(h), e.pos.y, e.pos.z + e.radius * GetSin(h)};
+      c[k] = {e.pos.x + e.radius * TableCos(h), e.pos.y, e.pos.z + e.radius * TableSin(h)};
     }
     const bool flips = e.flag[1] == 1;
     const auto slot = static_cast<int8_t>(flips && e.frame > 0 ? (e.frame / 6) % 4 : 0);
@@ -222,11 +222,11 @@ void RenderFallingPetal(CEffectPrimitive& p, const C3dMatrix& view) {
   int count = 0;
   for (const PrimElement& e : p.m_element) {
     if (e.active != 1) continue;
-    const float w = e.width, ct = GetCos(e.tilt), st = GetSin(e.tilt);
+    const float w = e.width, ct = TableCos(e.tilt), st = TableSin(e.tilt);
     vector3d c[4];
     for (int k = 0; k < 4; ++k) {
       const int h = WrapDegrees(e.angle + 90 * k);
-      c[k] = {e.pos.x + w * GetCos(h), e.pos.y + w * GetSin(h) * ct, e.pos.z + w * GetSin(h) * st};
+      c[k] = {e.pos.x + w * TableCos(h), e.pos.y + w * TableSin(h) * ct, e.pos.z + w * TableSin(h) * st};
     }
     Emit(p, count, view, c, e.alpha, kBlendAdd, 0, 0,
          {TruncToInt(e.value[0]), TruncToInt(e.value[1]), TruncToInt(e.value[2])});
@@ -263,7 +263,7 @@ void RenderSwingBlade(CEffectPrimitive& p, const C3dMatrix& view) {
   int count = 0;
   for (const PrimElement& e : p.m_element) {
     if (e.active != 1 || e.alpha <= 0) continue;
-    const float ca = GetCos(e.arc), sa = GetSin(e.arc), cb = GetCos(e.tilt), sb = GetSin(e.tilt);
+    const float ca = TableCos(e.arc), sa = TableSin(e.arc), cb = TableCos(e.tilt), sb = TableSin(e.tilt);
     const float w = e.value[1], n = static_cast<float>(static_cast<int8_t>(e.flag[1])), d = e.radius;
     auto at = [&](float u, float v) {
       const float turned = ca * u - sa * v;

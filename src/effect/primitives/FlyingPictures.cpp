@@ -6,6 +6,7 @@
 #include "app/ModeMgr.h"
 #include "app/MsgIds.h"
 #include "effect/Effect.h"
+#include "effect/primitives/EffectAngles.h"
 #include "effect/primitives/EffectPrimitive.h"
 #include "effect/primitives/ElementSteps.h"
 #include "platform/Rand.h"
@@ -45,8 +46,8 @@ void ShiftTrail(CEffectPrimitive& p, int loss) {
 }
 
 void Move(PrimElement& e) {
-  e.pos.x += GetCos(e.angle) * e.value[1];
-  e.pos.z += GetSin(e.angle) * e.value[1];
+  e.pos.x += TableCos(e.angle) * e.value[1];
+  e.pos.z += TableSin(e.angle) * e.value[1];
 }
 
 int HeadingTo(const PrimElement& e, float x, float z) { return HeadingOf(x - e.pos.x, z - e.pos.z); }
@@ -166,7 +167,7 @@ bool ProcessThrownItem(CEffectPrimitive& p) {
   const int a = static_cast<int>(std::min(t, 1.0f) * 180.0f);
   const float lift = mode == 0 ? 10.0f : (mode == 15 ? 1.0f : 30.0f);
   e->aux[1].y += e->value[2];
-  e->pos.y = e->aux[1].y - GetSin(a) * lift;
+  e->pos.y = e->aux[1].y - TableSin(a) * lift;
   Move(*e);
   return true;
 }
@@ -215,7 +216,7 @@ bool ProcessFloatingIcon(CEffectPrimitive& p) {
   }
   e->value[8] = WrapDegrees(e->value[8] + 5.0f);
   e->angle = WrapDegrees(e->angle + 1);
-  e->pos = {p.m_pos.x, p.m_pos.y - 6.0f + 3.0f * GetSin(e->angle), p.m_pos.z};
+  e->pos = {p.m_pos.x, p.m_pos.y - 6.0f + 3.0f * TableSin(e->angle), p.m_pos.z};
   if (e->flag[2] == 7) e->arc = WrapDegrees(e->arc + 10);
   return true;
 }

@@ -46,10 +46,10 @@ void RenderFrostStick(CEffectPrimitive& p, const C3dMatrix& view) {
     const float l = e.radius;
     const int t = WrapDegrees(static_cast<int>(e.arc));
     const float f = l - l * e.angle * kGrowthShare;
-    const vector3d nearEnd{f * GetCos(t), 0, f * GetSin(t)};
-    const vector3d farEnd{l * GetCos(t), 0, l * GetSin(t)};
+    const vector3d nearEnd{f * TableCos(t), 0, f * TableSin(t)};
+    const vector3d farEnd{l * TableCos(t), 0, l * TableSin(t)};
     const int side = WrapDegrees(t + 90);
-    const vector3d s{l / 2 * GetCos(side), 0, l / 2 * GetSin(side)};
+    const vector3d s{l / 2 * TableCos(side), 0, l / 2 * TableSin(side)};
     vector3d c[4] = {Minus(nearEnd, s), Plus(nearEnd, s), Plus(farEnd, s), Minus(farEnd, s)};
     TurnToCamera(p, c, e.pos);
     p.EmitTriangle(count, e.alpha, c[0], c[1], c[2], c[3], view, 0, static_cast<int8_t>(e.flag[0]), 1, 100,

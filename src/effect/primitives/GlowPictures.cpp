@@ -56,7 +56,7 @@ void RenderGlowPicture(CEffectPrimitive& p, const C3dMatrix& view) {
       int angle = 0;
       for (int k = 0; k < 4; ++k) {
         angle = k == 0 ? steps[0] : WrapDegrees(angle + steps[k]);
-        raw[k] = {GetCos(angle) * f, 0, GetSin(angle) * f};
+        raw[k] = {TableCos(angle) * f, 0, TableSin(angle) * f};
       }
       e.aux[1] = raw[0], e.pos = raw[1], e.aux[0] = raw[2], e.aux[2] = raw[3];
       const int opacity = TruncToInt(e.value[copy]);

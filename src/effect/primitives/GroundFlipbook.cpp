@@ -42,11 +42,11 @@ void RenderGroundFlipbook(CEffectPrimitive& p, const C3dMatrix& view) {
   int count = 0;
   for (const PrimElement& e : p.m_element) {
     if (e.active != 1) continue;
-    const float r = kBaseShare * e.radius + e.radius * (GetSin(WrapDegrees(e.tilt)) + 1) * kBreathShare;
+    const float r = kBaseShare * e.radius + e.radius * (TableSin(WrapDegrees(e.tilt)) + 1) * kBreathShare;
     vector3d c[4];
     for (int i = 0; i < 4; ++i) {
       const int a = WrapDegrees(e.angle + 90 * i);
-      c[i] = {r * GetCos(a), e.value[0], r * GetSin(a)};
+      c[i] = {r * TableCos(a), e.value[0], r * TableSin(a)};
     }
     const auto picture = static_cast<int8_t>(TruncToInt(e.value[1]));
     p.EmitTriangle(count, e.alpha, c[0], c[1], c[2], c[3], view, HeldStill(e) ? kBlendAlpha : kBlendAdd,

@@ -2,6 +2,7 @@
 // sparkle rings, pictures that pop up and spread), one per element record, in the colour of a preset.
 #include "effect/primitives/GroundSquares.h"
 
+#include "effect/primitives/EffectAngles.h"
 #include "effect/primitives/EffectPrimitive.h"
 #include "effect/primitives/ElementSteps.h"
 
@@ -46,11 +47,11 @@ void RenderGroundSquare(CEffectPrimitive& p, const C3dMatrix& view) {
     PrimElement& e = p.m_element[k];
     if (e.active != 1) continue;
     const int a = OwnAngle(p.m_scale, e) ? e.angle : 23 * k;
-    const float r = 0.8f * e.radius + 0.1f * e.radius * (GetSin(e.tilt) + 1.0f);
+    const float r = 0.8f * e.radius + 0.1f * e.radius * (TableSin(e.tilt) + 1.0f);
     vector3d q[4];
     for (int i = 0; i < 4; ++i) {
       const int g = WrapDegrees(WrapDegrees(a) + 90 * i);
-      q[i] = {GetCos(g) * r, e.value[0], GetSin(g) * r};
+      q[i] = {TableCos(g) * r, e.value[0], TableSin(g) * r};
     }
     e.aux[1] = q[0], e.pos = q[1], e.aux[0] = q[2], e.aux[2] = q[3];
     for (int layer = 0; layer < look.layers; ++layer)

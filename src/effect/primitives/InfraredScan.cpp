@@ -104,7 +104,8 @@ void RenderInfraredScan(CEffectPrimitive& p, const C3dMatrix& view) {
       vector3d q0[kTubeSides + 1], q1[kTubeSides + 1];
       for (int s = 0; s <= kTubeSides; ++s) {
         const int b = s * kTubeStep;
-        const vector3d off{w * GetCos(b) * GetCos(side), w * GetSin(b), w * GetCos(b) * GetSin(side)};
+        const vector3d off{w * TableCos(b) * TableCos(side), w * TableSin(b),
+                           w * TableCos(b) * TableSin(side)};
         q0[s] = Plus(p0, off);
         q1[s] = Plus(p1, off);
         if (s == 0 || i != 0) continue;

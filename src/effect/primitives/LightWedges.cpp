@@ -3,6 +3,7 @@
 // value[0] the length, width the width, flag[0] the colour mode.
 #include "effect/primitives/LightWedges.h"
 
+#include "effect/primitives/EffectAngles.h"
 #include "effect/primitives/EffectPrimitive.h"
 #include "effect/primitives/ElementSteps.h"
 
@@ -52,8 +53,8 @@ void RenderAimedWedges(CEffectPrimitive& p, const C3dMatrix& view) {
       const int a = WrapDegrees(e.tilt + side);
       const int b = WrapDegrees(a - 90);
       const vector3d origin{0, kHeight, 0};
-      const vector3d wide{l * GetCos(a) + w * GetCos(b), kHeight, l * GetSin(a) + w * GetSin(b)};
-      const vector3d tip{l * GetCos(a), kHeight, l * GetSin(a)};
+      const vector3d wide{l * TableCos(a) + w * TableCos(b), kHeight, l * TableSin(a) + w * TableSin(b)};
+      const vector3d tip{l * TableCos(a), kHeight, l * TableSin(a)};
       p.EmitTriangle(count, static_cast<int16_t>(e.alpha / 4), origin, wide, tip, origin, view, 1, 0, 0,
                      colours.faint.red, colours.faint.green, colours.faint.blue, 0, 1, 0, 1, 1);
       p.EmitTriangle(count, e.alpha, origin, wide, tip, origin, view, 0, 0, 0, colours.bright.red,

@@ -31,7 +31,7 @@ int PickHeading(int aim) { return aim - 45 + plat::Rand() % 91; }
 int PickClimb(int) { return 175 + plat::Rand() % 11; }
 
 void CameraQuad(const CEffectPrimitive& p, float r, vector3d (&c)[4]) {
-  for (int i = 0; i < 4; ++i) c[i] = {r * GetCos(kCornerAngles[i]), 0, r * GetSin(kCornerAngles[i])};
+  for (int i = 0; i < 4; ++i) c[i] = {r * TableCos(kCornerAngles[i]), 0, r * TableSin(kCornerAngles[i])};
   CEffectPrimitive::RotateVectors(c, p.m_element[0].mode, p.m_element[1].mode);
 }
 
@@ -119,7 +119,7 @@ bool ProcessHoveringNote(CEffectPrimitive& p) {
   e.angle = static_cast<int16_t>(e.angle + 1);
   if (e.angle >= 360) e.angle = static_cast<int16_t>(e.angle - 360);
   e.aux[1].y = p.m_pos.y - kHoverHeight;
-  e.pos = {p.m_pos.x, e.aux[1].y + kBob * GetSin(WrapDegrees(static_cast<int>(e.angle))), p.m_pos.z};
+  e.pos = {p.m_pos.x, e.aux[1].y + kBob * TableSin(WrapDegrees(static_cast<int>(e.angle))), p.m_pos.z};
   return true;
 }
 
@@ -133,7 +133,7 @@ void RenderHoveringNote(CEffectPrimitive& p, const C3dMatrix& view) {
   a[0] = WrapDegrees(static_cast<int>(e.arc));
   for (int i = 1; i < 4; ++i) a[i] = WrapDegrees(a[i - 1] + kCornerStep + plat::Rand() % kFlicker);
   vector3d pt[4];
-  for (int i = 0; i < 4; ++i) pt[i] = {s * GetCos(a[i]), 0, s * GetSin(a[i])};
+  for (int i = 0; i < 4; ++i) pt[i] = {s * TableCos(a[i]), 0, s * TableSin(a[i])};
   TurnToCamera(p, pt, e.pos);
   const vector3d c[4] = {pt[1], pt[0], pt[3], pt[2]};
   const auto slot = static_cast<int8_t>(e.flag[0]);

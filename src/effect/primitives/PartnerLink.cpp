@@ -43,7 +43,7 @@ bool ProcessPartnerLink(CEffectPrimitive& p) {
     e.aux[0].x += kOrbitGrowth;
     const int a = kOrbitStep * (((e.frame % kOrbitFrames) + kOrbitFrames) % kOrbitFrames);
     const auto r = static_cast<float>(TruncToInt(e.aux[0].x));
-    e.aux[1] = {r * GetSin(a), kOrbitHeight, r * GetCos(a)};
+    e.aux[1] = {r * TableSin(a), kOrbitHeight, r * TableCos(a)};
   }
   return true;
 }
@@ -53,7 +53,7 @@ void RenderPartnerLink(CEffectPrimitive& p, const C3dMatrix&) {
     if (!e.active) continue;
     vector3d c[4];
     for (int i = 0; i < 4; ++i)
-      c[i] = {e.radius * GetCos(kCornerAngles[i]), 0, e.radius * GetSin(kCornerAngles[i])};
+      c[i] = {e.radius * TableCos(kCornerAngles[i]), 0, e.radius * TableSin(kCornerAngles[i])};
     TurnToCamera(p, c, e.aux[1]);
     if (c[0].y > 0 || e.frame >= kLinkFrames) continue;
     CEffectHolder* partner = FindPartner(e.value[kPartner]);

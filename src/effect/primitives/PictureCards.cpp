@@ -2,6 +2,7 @@
 // tinted or layered by its colour kind (tarot cards, status pictures, flip-book dust and torches).
 #include "effect/primitives/PictureCards.h"
 
+#include "effect/primitives/EffectAngles.h"
 #include "effect/primitives/EffectPrimitive.h"
 #include "effect/primitives/ElementSteps.h"
 
@@ -148,14 +149,14 @@ void RenderPictureCard(CEffectPrimitive& p, const C3dMatrix& view) {
     if (e.active != 1 || e.alpha < 1) continue;
     const Layers layers = LayersOf(e.flag[2]);
     if (!layers.count) continue;
-    const float s = e.radius + e.radius * 0.05f * GetSin(static_cast<int>(e.value[8]));
+    const float s = e.radius + e.radius * 0.05f * TableSin(static_cast<int>(e.value[8]));
     int steps[3] = {0, 0, 0};
     ShapeSteps(e.value[10], steps);
     vector3d c[4];
     int a = WrapDegrees(static_cast<int>(e.arc));
     for (int k = 0; k < 4; ++k) {
       if (k > 0) a = WrapDegrees(a + steps[k - 1]);
-      c[k] = {GetCos(a) * s, 0, GetSin(a) * s};
+      c[k] = {TableCos(a) * s, 0, TableSin(a) * s};
       if (e.flag[2] == 3) c[k].x += 3.1f, c[k].z += 6.0f;
       if (e.flag[2] > 16) c[k].z += 6.0f;
     }

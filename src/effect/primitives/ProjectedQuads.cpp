@@ -260,10 +260,8 @@ void RenderFlyingQuad(CEffectPrimitive& p, const C3dMatrix& view) {
   CTexture* texture = p.GetTexture(p.m_curMotion);
   const auto flags = static_cast<uint32_t>(p.m_renderFlag);
   const float v0 = p.m_texV0, v1 = p.m_texV1;
-  QueueWorldTriangle({c[0], c[1], c[2]}, {0, v0, 1, v0, 0, v1}, p.m_argb, texture, view, flags,
-                     plat::kBlendInvSrcAlpha);
-  QueueWorldTriangle({c[3], c[2], c[1]}, {1, v1, 0, v1, 1, v0}, p.m_argb, texture, view, flags,
-                     plat::kBlendInvSrcAlpha);
+  QueueWorldQuad(c, {0, v0, 1, v0, 0, v1}, {1, v1, 0, v1, 1, v0}, p.m_argb, texture, view, flags,
+                 plat::kBlendInvSrcAlpha);
 }
 
 void RenderCrossedQuad(CEffectPrimitive& p, const C3dMatrix& view) {
@@ -275,10 +273,8 @@ void RenderCrossedQuad(CEffectPrimitive& p, const C3dMatrix& view) {
   for (const auto& q : quads) {
     vector3d c[4];
     for (int i = 0; i < 4; ++i) c[i] = PlaceByRows(p.m_matrix, q[i], p.m_pos);
-    QueueWorldTriangle({c[0], c[1], c[2]}, {0, 1, 1, 1, 0, 0}, p.m_argb, texture, view, kFlagBlended,
-                       plat::kBlendInvSrcAlpha);
-    QueueWorldTriangle({c[3], c[2], c[1]}, {1, 0, 0, 0, 1, 1}, p.m_argb, texture, view, kFlagBlended,
-                       plat::kBlendInvSrcAlpha);
+    QueueWorldQuad(c, {0, 1, 1, 1, 0, 0}, {1, 0, 0, 0, 1, 1}, p.m_argb, texture, view, kFlagBlended,
+                   plat::kBlendInvSrcAlpha);
   }
 }
 

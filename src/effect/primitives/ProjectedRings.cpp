@@ -88,10 +88,8 @@ void RenderSpiralRibbon(CEffectPrimitive& p, const C3dMatrix& view) {
   const int n = std::clamp(p.m_numTrail, 1, CEffectPrimitive::kMaxTrail);
   for (int k = 0; k < n; ++k) {
     const TrailRecord& t = std::as_const(p.m_trail)[k];
-    QueueWorldTriangle({t.corner[0], t.corner[1], t.corner[2]}, {0, 1, 1, 1, 0, 0}, t.argb, texture, view,
-                       kFlagBlended, plat::kBlendInvSrcAlpha);
-    QueueWorldTriangle({t.corner[3], t.corner[2], t.corner[1]}, {1, 0, 0, 0, 1, 1}, t.argb, texture, view,
-                       kFlagBlended, plat::kBlendInvSrcAlpha);
+    QueueWorldQuad(t.corner, {0, 1, 1, 1, 0, 0}, {1, 0, 0, 0, 1, 1}, t.argb, texture, view, kFlagBlended,
+                   plat::kBlendInvSrcAlpha);
   }
 }
 
@@ -141,10 +139,9 @@ void RenderTrailRings(CEffectPrimitive& p, const C3dMatrix& view) {
     float a = 0;
     for (int i = 0; i < segments; ++i, a += step) {
       const float b = a + step;
-      QueueWorldTriangle({at(a, rIn), at(b, rIn), at(a, rOut)}, {u, 1, u + 0.25f, 1, u, 0}, t.argb, texture,
-                         view, flags, plat::kBlendInvSrcAlpha);
-      QueueWorldTriangle({at(b, rOut), at(a, rOut), at(b, rIn)}, {u + 0.25f, 0, u, 0, u + 0.25f, 1}, t.argb,
-                         texture, view, flags, plat::kBlendInvSrcAlpha);
+      QueueWorldQuad({at(a, rIn), at(b, rIn), at(a, rOut), at(b, rOut)}, {u, 1, u + 0.25f, 1, u, 0},
+                     {u + 0.25f, 0, u, 0, u + 0.25f, 1}, t.argb, texture, view, flags,
+                     plat::kBlendInvSrcAlpha);
       u += 0.25f;
       if (u >= 1.0f) u = 0;
     }
@@ -224,10 +221,8 @@ void RenderSphere(CEffectPrimitive& p, const C3dMatrix& view) {
       const float h = p.m_heading;
       const vector3d p1 = at(b, l + h), p2 = at(b + step, l + h), p3 = at(b, l + step + 0.25f + h),
                      p4 = at(b + step, l + step + 0.25f + h);
-      QueueWorldTriangle({p1, p2, p3}, {u, v, u, v + dv, u + du, v}, p.m_argb, texture, view, kFlagBlended,
-                         plat::kBlendInvSrcAlpha);
-      QueueWorldTriangle({p4, p3, p2}, {u + du, v + dv, u + du, v, u, v + dv}, p.m_argb, texture, view,
-                         kFlagBlended, plat::kBlendInvSrcAlpha);
+      QueueWorldQuad({p1, p2, p3, p4}, {u, v, u, v + dv, u + du, v}, {u + du, v + dv, u + du, v, u, v + dv},
+                     p.m_argb, texture, view, kFlagBlended, plat::kBlendInvSrcAlpha);
       records += 2;
     }
   }

@@ -35,7 +35,7 @@ void RenderBladeRay(CEffectPrimitive& p, const C3dMatrix& view) {
     const float r = e.value[0], len = e.radius;
     for (int fin = -1; fin <= 1; ++fin) {
       const int h = WrapDegrees(e.angle + fin);
-      const float c = GetCos(h), s = GetSin(h);
+      const float c = TableCos(h), s = TableSin(h);
       const bool middle = fin == 0;
       const float outer = (middle ? 1.0f : 0.4f) * e.width, inner = (middle ? 0.2f : 0.1f) * e.width;
       const vector3d q[4] = {{r * c, 0, r * s},
@@ -78,8 +78,8 @@ void RenderNeedle(CEffectPrimitive& p, const C3dMatrix& view) {
     for (int pass = 0; pass < 2; ++pass) {
       const int d = pass == 0 ? 3 : 5;
       vector3d q[4] = {{0, 0, 0},
-                       {len * GetCos(a - d), 0, len * GetSin(a - d)},
-                       {len * GetCos(a + d), 0, len * GetSin(a + d)},
+                       {len * TableCos(a - d), 0, len * TableSin(a - d)},
+                       {len * TableCos(a + d), 0, len * TableSin(a + d)},
                        {0, 0, 0}};
       CEffectPrimitive::RotateVectors(q, p.m_element[0].mode, p.m_element[1].mode);
       if (pass == 0)
@@ -106,10 +106,10 @@ void RenderFlashRay(CEffectPrimitive& p, const C3dMatrix& view) {
   for (const PrimElement& e : p.m_element) {
     if (e.active != 1 || e.alpha <= 0) continue;
     const float kind = e.value[4], len = e.radius, h = e.value[0];
-    const float ce = GetCos(e.angle), se = GetSin(e.angle);
+    const float ce = TableCos(e.angle), se = TableSin(e.angle);
     auto edge = [&](int b) {
       const int w = WrapDegrees(b);
-      return vector3d{ce * GetCos(w) * len, se * GetCos(w) * len + h, GetSin(w) * len};
+      return vector3d{ce * TableCos(w) * len, se * TableCos(w) * len + h, TableSin(w) * len};
     };
     const vector3d centre{0, h, 0};
     const bool two = kind == 2.0f;
@@ -157,9 +157,10 @@ void RenderSpike(CEffectPrimitive& p, const C3dMatrix& view) {
   int count = 0;
   for (const PrimElement& e : p.m_element) {
     if (e.active != 1 || e.alpha <= 0) continue;
-    const float f = e.radius + e.radius * GetSin(e.arc), foot = -e.value[3];
-    const float ct = GetCos(e.tilt);
-    const vector3d tip{f * ct * GetCos(e.angle), f * GetSin(e.tilt) - e.value[3], f * ct * GetSin(e.angle)};
+    const float f = e.radius + e.radius * TableSin(e.arc), foot = -e.value[3];
+    const float ct = TableCos(e.tilt);
+    const vector3d tip{f * ct * TableCos(e.angle), f * TableSin(e.tilt) - e.value[3],
+                       f * ct * TableSin(e.angle)};
     const Rgb rgb{TruncToInt(e.value[0]), TruncToInt(e.value[1]), TruncToInt(e.value[2])};
     const vector3d a[4] = {{0.5f, foot, 0}, tip, tip, {-0.5f, foot, 0}};
     const vector3d b[4] = {{0, foot, 0.5f}, tip, tip, {0, foot, -0.5f}};

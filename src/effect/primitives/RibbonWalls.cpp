@@ -18,7 +18,7 @@ void SubFloored(PrimElement& e, int by) { e.alpha = static_cast<int16_t>(std::ma
 
 // A wall's foot and top at heading b, lifted by lift, with height h and lean t.
 void WallPoint(const PrimElement& e, int b, float h, float lift, vector3d& foot, vector3d& top) {
-  const float cb = GetCos(b), sb = GetSin(b), ct = GetCos(e.tilt), st = GetSin(e.tilt);
+  const float cb = TableCos(b), sb = TableSin(b), ct = TableCos(e.tilt), st = TableSin(e.tilt);
   foot = {e.radius * cb, -lift, e.radius * sb};
   top = {foot.x + h * ct * cb, -(h * st + lift), foot.z + h * ct * sb};
 }
@@ -31,14 +31,14 @@ void RenderRibbon(CEffectPrimitive& p, const C3dMatrix& view) {
     if (e.active != 1) continue;
     const int step = e.arc / 20;
     if (step <= 0) continue;  // a sweep below 20 degrees draws nothing
-    const float r = e.radius, ct = GetCos(e.tilt), st = GetSin(e.tilt);
+    const float r = e.radius, ct = TableCos(e.tilt), st = TableSin(e.tilt);
     const vector3d n{-e.width * st, e.width * ct, 0};
     vector3d prevOuter{}, prevInner{};
     int i = 0;
     for (int a = 0; a <= e.arc; a += step) {
       const int b =
           (e.arc == 360 && i == kLastPoint) ? e.angle : WrapDegrees(e.angle + a);  // a full ring closes
-      const vector3d m{r * ct * GetCos(b), r * st * GetCos(b) + e.value[0], r * GetSin(b)};
+      const vector3d m{r * ct * TableCos(b), r * st * TableCos(b) + e.value[0], r * TableSin(b)};
       const vector3d outer{m.x + n.x, m.y + n.y, m.z}, inner{m.x - n.x, m.y - n.y, m.z};
       if (i > 0) p.EmitPresetTriangle(count, i - 1, e.alpha, prevOuter, outer, inner, prevInner, view, 0);
       prevOuter = outer, prevInner = inner;

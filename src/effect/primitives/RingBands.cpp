@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kPoints = 21;  // 20 quads along a band
 constexpr int kShortPoints = 11;
+// The points of a band: a sweep in steps of a twentieth of it (cut down to whole degrees) has at most 40.
+constexpr int kMaxBandPoints = 41;
 // Two band heights that also lift the band off the ground.
 constexpr float kLiftTwo = 6.001f;
 constexpr float kLiftOne = 24.001f;
@@ -128,19 +130,17 @@ void RenderRingBand(CEffectPrimitive& p, const C3dMatrix& view) {
     if (step <= 0) continue;  // a sweep below 20 degrees draws nothing
     const float lift = e.width == kLiftTwo ? 2.0f : (e.width == kLiftOne ? 1.0f : 0.0f);
     const float ct = Cos(e.tilt), st = Sin(e.tilt);
-    ScreenVertex prevBase{}, prevTop{};
-    int i = 0;
-    for (int a = 0; a <= e.arc; a += step) {
+    // All points first, then the quads: the points do not wait on one another.
+    ScreenVertex base[kMaxBandPoints], top[kMaxBandPoints];
+    int n = 0, i = 0;
+    for (int a = 0; a <= e.arc && n < kMaxBandPoints; a += step, ++n) {
       const int d = (e.arc == 360 && i == 20) ? e.angle : (a + e.angle) % 360;  // a full ring closes exactly
       const float cd = Cos(d), sd = Sin(d), h = e.value[i];
-      ScreenVertex base, top;
-      Project(p, {cd * e.radius, -lift, sd * e.radius}, view, &base);
-      Project(p, {cd * (e.radius + ct * h), -(st * h + lift), sd * (e.radius + ct * h)}, view, &top);
-      if (i > 0) p.EmitPresetProjected(count, i - 1, e.alpha, prevBase, base, top, prevTop, 0);
+      Project(p, {cd * e.radius, -lift, sd * e.radius}, view, &base[n]);
+      Project(p, {cd * (e.radius + ct * h), -(st * h + lift), sd * (e.radius + ct * h)}, view, &top[n]);
       i = std::min(i + 1, 20);
-      prevBase = base;
-      prevTop = top;
     }
+    p.EmitPresetBand(count, e.alpha, base, top, n, 20, 0);
   }
 }
 
@@ -156,20 +156,17 @@ void RenderShortBand(CEffectPrimitive& p, const C3dMatrix& view) {
     vector3d shift{0, 0, 0};
     if (e.pos.y == kShiftMark)
       shift = {e.pos.x * Cos(turn) - e.pos.z * Sin(turn), 0, e.pos.x * Sin(turn) + e.pos.z * Cos(turn)};
-    ScreenVertex prevBase{}, prevTop{};
-    int i = 0;
-    for (int a = 0; a <= e.arc; a += step) {
+    ScreenVertex base[kMaxBandPoints], top[kMaxBandPoints];
+    int n = 0, i = 0;
+    for (int a = 0; a <= e.arc && n < kMaxBandPoints; a += step, ++n) {
       const int d = (e.arc == 360 && i == 10) ? e.angle : (a + e.angle) % 360;
       const float cd = Cos(d), sd = Sin(d), h = e.value[i];
-      ScreenVertex base, top;
-      Project(p, {cd * e.radius + shift.x, 0, sd * e.radius + shift.z}, view, &base);
+      Project(p, {cd * e.radius + shift.x, 0, sd * e.radius + shift.z}, view, &base[n]);
       Project(p, {cd * (e.radius + ct * h) + shift.x, -(st * h), sd * (e.radius + ct * h) + shift.z}, view,
-              &top);
-      if (i > 0) p.EmitPresetProjected(count, i - 1, e.alpha, prevBase, base, top, prevTop, 0);
+              &top[n]);
       i = std::min(i + 1, kShortPoints - 1);
-      prevBase = base;
-      prevTop = top;
     }
+    p.EmitPresetBand(count, e.alpha, base, top, n, kShortPoints - 1, 0);
   }
 }
 

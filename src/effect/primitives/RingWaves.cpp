@@ -2,6 +2,7 @@
 // which spread, fade and start again; and the flared ring whose bands lean outward and inward.
 #include "effect/primitives/RingWaves.h"
 
+#include "effect/primitives/EffectAngles.h"
 #include "effect/primitives/EffectPrimitive.h"
 #include "effect/primitives/ElementSteps.h"
 #include "world/Scene.h"
@@ -17,7 +18,7 @@ constexpr float kSlowSpread = 99.0f;  // m_accel holding exactly this slows kind
 constexpr int kSlowRipple = 22;       // kind 30's slow variant in the element's mode
 constexpr uint8_t kCameraOffset = 33;
 
-float Sin(int degrees) { return GetSin(degrees); }
+float Sin(int degrees) { return TableSin(degrees); }
 float S(int j) { return Sin(9 * j); }
 
 void Alpha(PrimElement& e, int value) { e.alpha = static_cast<int16_t>(value); }
@@ -273,7 +274,7 @@ void RenderFlaredRing(CEffectPrimitive& p, const C3dMatrix& view) {
     const int step = e.arc / 9;
     if (step <= 0) continue;  // a sweep below 9 degrees draws nothing
     const int lean = k % 2 == 0 ? 90 : 270;
-    const float ct = GetCos(e.tilt), st = GetSin(e.tilt);
+    const float ct = TableCos(e.tilt), st = TableSin(e.tilt);
     const float dx = static_cast<float>(static_cast<int8_t>(e.flag[0]));
     const float dz = static_cast<float>(static_cast<int8_t>(e.flag[1]));
     int i = 0;
@@ -281,9 +282,9 @@ void RenderFlaredRing(CEffectPrimitive& p, const C3dMatrix& view) {
       const int d = WrapDegrees((a + e.angle) % 360);
       const int b = WrapDegrees(lean - d);
       const float h = e.value[i];
-      const vector3d base{GetCos(d) * e.radius, 0, GetSin(d) * e.radius};
+      const vector3d base{TableCos(d) * e.radius, 0, TableSin(d) * e.radius};
       e.pos = {base.x + dx, 0, base.z + dz};
-      e.aux[0] = {base.x + GetSin(b) * ct * h + dx, -(st * h), base.z + GetCos(b) * ct * h + dz};
+      e.aux[0] = {base.x + TableSin(b) * ct * h + dx, -(st * h), base.z + TableCos(b) * ct * h + dz};
       if (i > 0) p.EmitPresetTriangle(count, i - 1, e.alpha, e.aux[1], e.pos, e.aux[0], e.aux[2], view, 0);
       e.aux[1] = e.pos;
       e.aux[2] = e.aux[0];

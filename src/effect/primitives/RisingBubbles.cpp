@@ -50,7 +50,7 @@ void PlaceRisingBubble(vector3d& b, float g, int angle, bool narrow) {
   const float y = static_cast<float>(plat::Rand() % 30) * g;
   const float z = static_cast<float>(plat::Rand() % 11 - 5) * g;
   const int a = WrapDegrees(angle);
-  b = {x * GetCos(a) - z * GetSin(a), y, x * GetSin(a) + z * GetCos(a)};
+  b = {x * TableCos(a) - z * TableSin(a), y, x * TableSin(a) + z * TableCos(a)};
 }
 
 int RisingBubbleAlpha(float y) {
@@ -88,7 +88,7 @@ void RenderRisingBubbles(CEffectPrimitive& p, const C3dMatrix& view) {
     const int blue = TruncToInt(e.flag[kBlue] * kColourScale);
     vector3d quad[4];
     for (int c = 0; c < 4; ++c)
-      quad[c] = {e.radius * GetCos(kCornerAngles[c]), 0, e.radius * GetSin(kCornerAngles[c])};
+      quad[c] = {e.radius * TableCos(kCornerAngles[c]), 0, e.radius * TableSin(kCornerAngles[c])};
     CEffectPrimitive::RotateVectors(quad, p.m_element[0].mode, p.m_element[1].mode);
     for (int b = 0; b < kBubbles; ++b) {
       const vector3d& at = RisingBubble(e, b);

@@ -230,7 +230,7 @@ void RenderDiamond(CEffectPrimitive& p, const C3dMatrix&) {
 void RenderWedge(CEffectPrimitive& p, const C3dMatrix&) {
   auto at = [&](float a) {
     const int d = TruncToInt(a);
-    return Point{p.m_pos.x + GetCos(d) * p.m_heightSize, p.m_pos.y - GetSin(d) * p.m_heightSize};
+    return Point{p.m_pos.x + TableCos(d) * p.m_heightSize, p.m_pos.y - TableSin(d) * p.m_heightSize};
   };
   int count = 0;
   Triangle(count,
@@ -245,7 +245,7 @@ void RenderFlatRing(CEffectPrimitive& p, const C3dMatrix&) {
   const float rIn = p.m_radius - p.m_scale, rOut = p.m_radius;
   auto at = [&](float t, float r) {
     const int d = TruncToInt(t);
-    return Point{p.m_pos.x + GetCos(d) * r, p.m_pos.y - GetSin(d) * r};
+    return Point{p.m_pos.x + TableCos(d) * r, p.m_pos.y - TableSin(d) * r};
   };
   CTexture* texture = p.GetTexture(0);
   int count = 0;

@@ -34,7 +34,7 @@ void ShapeCorners(const CEffectPrimitive& p, const PrimElement& e, float s, vect
       a += steps[k - 1];
       if (a < 0) a += 360;
     }
-    c[k] = {GetCos(a) * s, 0, GetSin(a) * s};
+    c[k] = {TableCos(a) * s, 0, TableSin(a) * s};
   }
   CEffectPrimitive::RotateVectors(c, p.m_element[0].mode, p.m_element[1].mode);
 }
@@ -42,7 +42,7 @@ void ShapeCorners(const CEffectPrimitive& p, const PrimElement& e, float s, vect
 // Corners moved d along the heading from the primitive's point, 12 units up.
 void PlaceAlong(const CEffectPrimitive& p, const PrimElement& e, float d, const vector3d (&c)[4],
                 vector3d (&out)[4]) {
-  const vector3d at{p.m_pos.x + GetCos(e.tilt) * d, p.m_pos.y - 12, p.m_pos.z + GetSin(e.tilt) * d};
+  const vector3d at{p.m_pos.x + TableCos(e.tilt) * d, p.m_pos.y - 12, p.m_pos.z + TableSin(e.tilt) * d};
   for (int k = 0; k < 4; ++k) out[k] = {c[k].x + at.x, c[k].y + at.y, c[k].z + at.z};
 }
 
@@ -88,7 +88,8 @@ void RenderMagicCircle(CEffectPrimitive& p, const C3dMatrix& view) {
       const int alpha = TruncToInt(e.value[layer]);
       const float s = e.radius + static_cast<float>(compact ? 10 - layer : 3 * (10 - layer));
       vector3d c[4];
-      for (int k = 0; k < 4; ++k) c[k] = {s * GetCos(kCorners[k]) + e.value[0], 0, s * GetSin(kCorners[k])};
+      for (int k = 0; k < 4; ++k)
+        c[k] = {s * TableCos(kCorners[k]) + e.value[0], 0, s * TableSin(kCorners[k])};
       CEffectPrimitive::RotateVectors(c, p.m_element[0].mode, p.m_element[1].mode);
       for (vector3d& v : c) v.y -= compact ? 40.0f : 30.0f;
       if (alpha <= 0) continue;

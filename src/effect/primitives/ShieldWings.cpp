@@ -35,10 +35,11 @@ void Quad(CEffectPrimitive& p, int& count, const C3dMatrix& view, const vector3d
 
 // A shield tile of half size b on a sphere of radius rho lowered by q, at latitude lat and longitude lon.
 void ShieldTile(float rho, float q, int lat, int lon, float b, vector3d (&c)[4]) {
-  const vector3d s{rho * GetCos(lat) * GetCos(lon), rho * GetSin(lat) - q, rho * GetCos(lat) * GetSin(lon)};
-  const vector3d h{GetCos(lon - 90), 0, GetSin(lon - 90)};
-  const vector3d v{-GetSin(lon - 90) * GetCos(lat + 90), GetSin(lat + 90),
-                   GetCos(lon - 90) * GetCos(lat + 90)};
+  const vector3d s{rho * TableCos(lat) * TableCos(lon), rho * TableSin(lat) - q,
+                   rho * TableCos(lat) * TableSin(lon)};
+  const vector3d h{TableCos(lon - 90), 0, TableSin(lon - 90)};
+  const vector3d v{-TableSin(lon - 90) * TableCos(lat + 90), TableSin(lat + 90),
+                   TableCos(lon - 90) * TableCos(lat + 90)};
   const vector3d bh = Scale(h, b), bv = Scale(v, b);
   c[0] = Add(Add(s, bh), bv);
   c[1] = Add(Add(s, Scale(bh, -1)), bv);
@@ -102,12 +103,14 @@ void RenderWings(CEffectPrimitive& p, const C3dMatrix& view) {
     if (e.active != 1) continue;
     const int g = e.angle;
     const float f = e.radius, h = e.value[0];
-    const vector3d a{f * GetCos(g - 65), h, f * GetSin(g - 65)}, b{f * GetCos(g + 65), h, f * GetSin(g + 65)};
+    const vector3d a{f * TableCos(g - 65), h, f * TableSin(g - 65)},
+        b{f * TableCos(g + 65), h, f * TableSin(g + 65)};
     for (int j = 0; j < 10; ++j) {
       const int d = j % 5;
       const int bend = j < 5 ? e.arc + 3 * j : 3 * j + 30;
-      const float u = j < 5 ? e.width : e.width + 0.5f * GetSin(e.tilt) + 0.5f;
-      const vector3d disp{GetCos(g) * u * GetCos(bend), -u * GetSin(bend), GetSin(g) * u * GetCos(bend)};
+      const float u = j < 5 ? e.width : e.width + 0.5f * TableSin(e.tilt) + 0.5f;
+      const vector3d disp{TableCos(g) * u * TableCos(bend), -u * TableSin(bend),
+                          TableSin(g) * u * TableCos(bend)};
       e.pos.x = disp.x, e.pos.z = disp.z;
       vector3d c[4] = {b, Add(b, disp), Add(a, disp), a};
       if (k == 1) c[0] = a, c[1] = Add(a, disp), c[2] = Add(b, disp), c[3] = b;
@@ -135,7 +138,7 @@ bool ProcessWings(CEffectPrimitive& p) {
     e.tilt = WrapDegrees(e.tilt + 1);
     // Higher on the back when the camera looks down more steeply.
     e.value[0] = -9.0f - static_cast<float>(p.m_element[1].mode - 115) * 0.17f;
-    e.arc = static_cast<int16_t>(TruncToInt((GetSin(e.tilt) + 1.0f) * 20.0f));
+    e.arc = static_cast<int16_t>(TruncToInt((TableSin(e.tilt) + 1.0f) * 20.0f));
     e.angle = static_cast<int16_t>(TruncToInt(facing + (k % 2 == 0 ? 135.0f : 45.0f)));
   }
   return true;

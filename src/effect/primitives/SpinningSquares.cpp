@@ -60,18 +60,18 @@ void RenderOrbitSlash(CEffectPrimitive& p, const C3dMatrix& view) {
     Rgb colour{};
     const int kind = e.flag[0];
     if (e.active != 1 || e.alpha <= 0 || !SlashColour(kind, colour)) continue;
-    const float r = e.radius, ce = GetCos(e.arc);
-    const vector3d o{e.pos.x + r * ce * GetCos(e.tilt), e.pos.y + r * GetSin(e.arc),
-                     e.pos.z + r * ce * GetSin(e.tilt)};
+    const float r = e.radius, ce = TableCos(e.arc);
+    const vector3d o{e.pos.x + r * ce * TableCos(e.tilt), e.pos.y + r * TableSin(e.arc),
+                     e.pos.z + r * ce * TableSin(e.tilt)};
     const float w = e.value[1];
     const int rho = TruncToInt(e.value[2]);
     vector3d c[4];
     for (int k = 0; k < 4; ++k) {
       const int a = WrapDegrees(e.angle + 90 * k);
       if (kind == kFlatSlash)
-        c[k] = {GetCos(a) * w, 0, GetSin(a) * w};
+        c[k] = {TableCos(a) * w, 0, TableSin(a) * w};
       else
-        c[k] = {GetCos(rho) * GetCos(a) * w, GetSin(a) * w, GetSin(rho) * GetCos(a) * w};
+        c[k] = {TableCos(rho) * TableCos(a) * w, TableSin(a) * w, TableSin(rho) * TableCos(a) * w};
     }
     if (kind == kFlatSlash) CEffectPrimitive::RotateVectors(c, p.m_element[0].mode, p.m_element[1].mode);
     for (vector3d& v : c) v = {v.x + o.x, v.y + o.y, v.z + o.z};
@@ -107,7 +107,7 @@ void RenderSpark(CEffectPrimitive& p, const C3dMatrix& view) {
       vector3d c[4];
       for (int i = 0; i < 4; ++i) {
         const int a = WrapDegrees(e.angle + 90 * i);
-        c[i] = {GetCos(a) * f, 0, GetSin(a) * f};
+        c[i] = {TableCos(a) * f, 0, TableSin(a) * f};
       }
       TurnToCamera(p, c, places[k]);
       int alpha = e.alpha / (k + 1);
@@ -145,10 +145,10 @@ bool ProcessSpark(CEffectPrimitive& p) {
         e.alpha = 250;
       }
     } else {  // bursting
-      const float v = e.radius, ce = GetCos(e.arc);
-      e.pos.y += v * GetSin(e.arc) + 0.02f;
-      e.pos.x += v * ce * GetCos(e.tilt);
-      e.pos.z += v * ce * GetSin(e.tilt);
+      const float v = e.radius, ce = TableCos(e.arc);
+      e.pos.y += v * TableSin(e.arc) + 0.02f;
+      e.pos.x += v * ce * TableCos(e.tilt);
+      e.pos.z += v * ce * TableSin(e.tilt);
       e.radius = v * 0.98f;
       int alpha = e.alpha - 1;
       if (plat::Rand() % 2 == 0) --alpha;

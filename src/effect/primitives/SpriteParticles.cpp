@@ -41,7 +41,7 @@ constexpr float kDepthLift = 0.0001f;
 // values MakeYRotation gives for that angle, without its trigonometry.
 void MakeYTurn(C3dMatrix& m, float degrees) {
   const int d = TruncToInt(degrees);
-  const float c = GetCos(d), s = GetSin(d);
+  const float c = TableCos(d), s = TableSin(d);
   m.MakeIdentity();
   m.m11 = c, m.m13 = -s, m.m31 = s, m.m33 = c;
 }

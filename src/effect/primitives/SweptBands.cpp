@@ -64,8 +64,8 @@ void FaceAway(const CEffectPrimitive& p, PrimElement& e, float sideStep) {
   e.angle = static_cast<int16_t>(f);
   int b = f + 90;
   if (b >= 360) b -= 360;
-  e.aux[0].x = sideStep * GetCos(b);
-  e.aux[0].z = sideStep * GetSin(b);
+  e.aux[0].x = sideStep * TableCos(b);
+  e.aux[0].z = sideStep * TableSin(b);
 }
 
 }  // namespace
@@ -87,8 +87,9 @@ void RenderSideSphere(CEffectPrimitive& p, const C3dMatrix& view) {
     if (e.active != 1) continue;
     for (int b = 0; b < 180; b += 18) {  // latitude 0 is the bottom of the sphere
       auto at = [&](int lat, int lon) {
-        return vector3d{e.radius * GetSin(lat) * GetCos(lon) + e.aux[0].x, e.radius * GetCos(lat) - e.width,
-                        e.radius * GetSin(lat) * GetSin(lon) + e.aux[0].z};
+        return vector3d{e.radius * TableSin(lat) * TableCos(lon) + e.aux[0].x,
+                        e.radius * TableCos(lat) - e.width,
+                        e.radius * TableSin(lat) * TableSin(lon) + e.aux[0].z};
       };
       vector3d prevL{}, prevU{};
       Sweep(e.angle, e.arc, 10, [&](int i, int lon) {
@@ -125,10 +126,10 @@ void RenderSideCone(CEffectPrimitive& p, const C3dMatrix& view) {
     const float r = e.radius, k = e.value[0], r2 = r + r * k * 0.1f;
     vector3d prevI{}, prevO{};
     Sweep(e.tilt, e.arc, 20, [&](int i, int lon) {
-      const float s = GetSin(lon), c = GetCos(lon);
-      const vector3d in{r * s * GetCos(t) + e.aux[0].x, r * c - e.width, r * s * GetSin(t) + e.aux[0].z};
-      const vector3d out{r2 * s * GetCos(t) - k * e.aux[0].x, r2 * c - e.width,
-                         r2 * s * GetSin(t) - k * e.aux[0].z};
+      const float s = TableSin(lon), c = TableCos(lon);
+      const vector3d in{r * s * TableCos(t) + e.aux[0].x, r * c - e.width, r * s * TableSin(t) + e.aux[0].z};
+      const vector3d out{r2 * s * TableCos(t) - k * e.aux[0].x, r2 * c - e.width,
+                         r2 * s * TableSin(t) - k * e.aux[0].z};
       if (i > 0) p.EmitPresetTriangle(count, i - 1, e.alpha, prevI, in, out, prevO, view, 0);
       prevI = in, prevO = out;
     });
@@ -165,9 +166,9 @@ void RenderScanSphere(CEffectPrimitive& p, const C3dMatrix& view) {
     const int t = e.angle;
     const int lat = TruncToInt(e.value[1]), lat2 = std::min(TruncToInt(e.value[1] + 10), 90);
     auto at = [&](int q, int lon) {
-      const float ring = GetSin(q) * e.radius, side = 3 + e.width * GetCos(q);
-      return vector3d{ring * GetSin(lon) * GetCos(t) + side * e.aux[0].x, ring * GetCos(lon) - e.width,
-                      ring * GetSin(lon) * GetSin(t) + side * e.aux[0].z};
+      const float ring = TableSin(q) * e.radius, side = 3 + e.width * TableCos(q);
+      return vector3d{ring * TableSin(lon) * TableCos(t) + side * e.aux[0].x, ring * TableCos(lon) - e.width,
+                      ring * TableSin(lon) * TableSin(t) + side * e.aux[0].z};
     };
     vector3d prevL{}, prevU{};
     Sweep(e.tilt, e.arc, 20, [&](int i, int lon) {
@@ -207,10 +208,10 @@ void RenderRainbow(CEffectPrimitive& p, const C3dMatrix& view) {
     if (e.active != 1 || e.alpha <= 0) continue;
     const int step = e.arc / 20;
     if (step < 1) continue;
-    const float ct = GetCos(e.tilt), st = GetSin(e.tilt);
+    const float ct = TableCos(e.tilt), st = TableSin(e.tilt);
     auto at = [&](int lon, float s) {
-      const float h = GetCos(lon) * e.radius * s;
-      return vector3d{h * ct, 2 * GetSin(lon) * e.radius * s, h * st};
+      const float h = TableCos(lon) * e.radius * s;
+      return vector3d{h * ct, 2 * TableSin(lon) * e.radius * s, h * st};
     };
     for (int b = 0; b < 7; ++b) {
       const float s0 = 1 - 0.05f * static_cast<float>(b), s1 = 1 - 0.05f * static_cast<float>(b + 1);
@@ -235,8 +236,8 @@ bool ProcessEffectEmitter(CEffectPrimitive& p) {
     if (e.frame <= 0) continue;
     if (e.frame == 1)
       e.angle = static_cast<int16_t>(HeadingOf(p.m_offset.x - p.m_pos.x, p.m_offset.z - p.m_pos.z));
-    e.pos.x += GetCos(e.angle) * e.value[1];
-    e.pos.z += GetSin(e.angle) * e.value[1];
+    e.pos.x += TableCos(e.angle) * e.value[1];
+    e.pos.z += TableSin(e.angle) * e.value[1];
   }
   return true;
 }
@@ -280,8 +281,8 @@ bool ProcessRingWall(CEffectPrimitive& p) {
     }
     if (e.frame <= 90) {  // the profile rises as a half sine, then stays
       for (int i = 0; i <= kLastPoint; ++i) {
-        const float top = e.width * GetSin(9 * i);
-        const float h = GetSin(e.frame) * top;
+        const float top = e.width * TableSin(9 * i);
+        const float h = TableSin(e.frame) * top;
         e.value[i] = std::clamp(h, std::min(0.0f, top), std::max(0.0f, top));
       }
     }
@@ -294,10 +295,10 @@ void RenderRingWall(CEffectPrimitive& p, const C3dMatrix& view) {
   const vector3d& m = p.m_offset;
   for (const PrimElement& e : p.m_element) {
     if (e.active != 1) continue;
-    const float r = e.radius, ct = GetCos(e.tilt), st = GetSin(e.tilt);
+    const float r = e.radius, ct = TableCos(e.tilt), st = TableSin(e.tilt);
     vector3d prevI{}, prevO{};
     Sweep(e.angle, e.arc, 20, [&](int i, int lon) {
-      const float h = e.value[i], c = GetCos(lon), s = GetSin(lon);
+      const float h = e.value[i], c = TableCos(lon), s = TableSin(lon);
       const vector3d in{m.x + c * r, m.y, m.z + s * r};
       const vector3d out{m.x + c * (r + ct * h), m.y - st * h, m.z + s * (r + ct * h)};
       if (i > 0) {
@@ -322,7 +323,7 @@ bool ProcessLightCone(CEffectPrimitive& p) {
       if (e.frame > 140) alpha -= 1;
       e.alpha = Alpha(std::max(alpha, 0));
     }
-    e.width = e.value[0] + GetSin(e.frame % 360) * 0.1f;
+    e.width = e.value[0] + TableSin(e.frame % 360) * 0.1f;
   }
   return true;
 }
@@ -336,8 +337,8 @@ void RenderLightCone(CEffectPrimitive& p, const C3dMatrix& view) {
     for (int i = 0; i <= 10; ++i) {
       int a = 36 * i + e.angle;
       if (a >= 360) a -= 360;
-      const vector3d out{e.aux[0].x + wide * GetCos(a), e.aux[0].y, e.aux[0].z + wide * GetSin(a)};
-      const vector3d in{e.aux[2].x + w * GetCos(a), e.aux[2].y, e.aux[2].z + w * GetSin(a)};
+      const vector3d out{e.aux[0].x + wide * TableCos(a), e.aux[0].y, e.aux[0].z + wide * TableSin(a)};
+      const vector3d in{e.aux[2].x + w * TableCos(a), e.aux[2].y, e.aux[2].z + w * TableSin(a)};
       if (i > 0)
         p.EmitTriangle(count, e.alpha, prevO, out, in, prevI, view, kBlendAdd, 0, 1, 230, 255, 230, 0, 1, 0,
                        1, 0);

@@ -2,6 +2,7 @@
 // short trail, an upright disc that rolls to a point, and a diamond that grows and flashes once.
 #include "effect/primitives/TravellingQuads.h"
 
+#include "effect/primitives/EffectAngles.h"
 #include "effect/primitives/EffectPrimitive.h"
 #include "effect/primitives/ElementSteps.h"
 #include "platform/Rand.h"
@@ -35,8 +36,8 @@ void ShiftTrail(CEffectPrimitive& p) {
 }
 
 void MoveHead(PrimElement& e) {
-  e.pos.x += GetCos(e.angle) * e.value[1];
-  e.pos.z += GetSin(e.angle) * e.value[1];
+  e.pos.x += TableCos(e.angle) * e.value[1];
+  e.pos.z += TableSin(e.angle) * e.value[1];
 }
 
 // One turn toward the other side: by degrees to the right for side 0, to the left otherwise.
@@ -199,7 +200,7 @@ void RenderGroundQuads(CEffectPrimitive& p, const C3dMatrix& view) {
     vector3d q[4];
     for (int k = 0; k < 4; ++k) {
       const int a = WrapDegrees(e.tilt + 90 * (k + 1));
-      q[k] = {e.pos.x + e.radius * GetCos(a), e.pos.y, e.pos.z + e.radius * GetSin(a)};
+      q[k] = {e.pos.x + e.radius * TableCos(a), e.pos.y, e.pos.z + e.radius * TableSin(a)};
     }
     p.EmitTriangle(count, e.alpha, q[0], q[1], q[2], q[3], view, blend, 0, 1, c.red, c.green, c.blue, 0, 1, 0,
                    1, 0);
@@ -213,8 +214,9 @@ void RenderRollingDiscs(CEffectPrimitive& p, const C3dMatrix& view) {
     vector3d q[4];
     for (int k = 0; k < 4; ++k) {
       const int b = WrapDegrees(e.tilt + 90 * (k + 1));
-      const float h = GetCos(b) * e.radius;
-      q[k] = {e.pos.x + h * GetCos(e.angle), e.pos.y + GetSin(b) * e.radius, e.pos.z + h * GetSin(e.angle)};
+      const float h = TableCos(b) * e.radius;
+      q[k] = {e.pos.x + h * TableCos(e.angle), e.pos.y + TableSin(b) * e.radius,
+              e.pos.z + h * TableSin(e.angle)};
     }
     p.EmitTriangle(count, e.alpha, q[0], q[1], q[2], q[3], view, kBlendAdd, 0, 1, 80, 255, 80, 0, 1, 0, 1, 0);
   }
@@ -227,9 +229,9 @@ void RenderShockDiamond(CEffectPrimitive& p, const C3dMatrix& view) {
     if (e.active != 1 || e.alpha <= 0) continue;
     vector3d q[4];
     for (int k = 0; k < 4; ++k) {
-      const float c = e.radius * GetCos(kCorner[k]);
-      q[k] = {e.pos.x + c * GetCos(e.tilt), e.pos.y + e.radius * GetSin(kCorner[k]),
-              e.pos.z + c * GetSin(e.tilt)};
+      const float c = e.radius * TableCos(kCorner[k]);
+      q[k] = {e.pos.x + c * TableCos(e.tilt), e.pos.y + e.radius * TableSin(kCorner[k]),
+              e.pos.z + c * TableSin(e.tilt)};
     }
     p.EmitTriangle(count, e.alpha, q[0], q[1], q[2], q[3], view, kBlendAdd, 0, 1, 60, 60, 255, 0, 1, 0, 1, 0);
   }

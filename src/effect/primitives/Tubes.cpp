@@ -29,8 +29,10 @@ vector3d Add(const vector3d& a, const vector3d& b) { return {a.x + b.x, a.y + b.
 void Tube(CEffectPrimitive& p, int& count, const C3dMatrix& view, const vector3d& s, const vector3d& e, int k,
           float w, int sides, float lift, int alpha, int16_t blend, const Rgb& c) {
   const int step = 360 / sides;
-  const float ck = GetCos(k), sk = GetSin(k);
-  auto offset = [&](int t) { return vector3d{w * GetCos(t) * ck, w * GetSin(t) - lift, w * GetCos(t) * sk}; };
+  const float ck = TableCos(k), sk = TableSin(k);
+  auto offset = [&](int t) {
+    return vector3d{w * TableCos(t) * ck, w * TableSin(t) - lift, w * TableCos(t) * sk};
+  };
   vector3d prev = offset(0);
   for (int t = step; t <= 360; t += step) {
     const vector3d off = offset(t);
@@ -46,8 +48,8 @@ vector3d SkipPoint(const PrimElement& e, int bounces, float phase) {
   float d = 0, scale = 1;
   for (int j = 0; j < bounces; ++j, scale *= kBounceShrink) d += 2 * r * scale;
   if (phase > 0) d += r * scale * phase / 90.0f;
-  const float y = -1.5f * r * GetSin(TruncToInt(phase)) * scale;
-  return {e.pos.x + d * GetCos(e.tilt), e.pos.y + y, e.pos.z + d * GetSin(e.tilt)};
+  const float y = -1.5f * r * TableSin(TruncToInt(phase)) * scale;
+  return {e.pos.x + d * TableCos(e.tilt), e.pos.y + y, e.pos.z + d * TableSin(e.tilt)};
 }
 
 const CGameActor* LinkTarget(float id) { return id > 0 ? TargetActorOf(id) : nullptr; }
@@ -96,7 +98,7 @@ void RenderLink(CEffectPrimitive& p, const C3dMatrix& view) {
   const int k = WrapDegrees(HeadingOf(s.x - t.x, s.z - t.z) + 90);
   vector3d head = t;
   if (e.frame < 15) {  // shoots out over the first 15 frames
-    const float f = GetSin(6 * e.frame);
+    const float f = TableSin(6 * e.frame);
     head = {s.x + (t.x - s.x) * f, s.y + (t.y - s.y) * f, s.z + (t.z - s.z) * f};
   }
   const float kind = e.value[4];
@@ -129,7 +131,7 @@ bool ProcessLink(CEffectPrimitive& p) {
     if (e.frame < 20) e.alpha = static_cast<int16_t>(e.alpha + 6);
   } else if (kind == 3.0f) {
     if (e.frame <= 80) e.alpha = static_cast<int16_t>(e.alpha + 1);
-    e.width += 0.005f * GetSin(e.frame % 360);
+    e.width += 0.005f * TableSin(e.frame % 360);
   } else {
     e.alpha = static_cast<int16_t>(e.alpha + (e.frame % 10 >= 5 ? -2 : 2));  // flickers
   }
@@ -169,8 +171,8 @@ bool ProcessBeam(CEffectPrimitive& p) {
       e.alpha = static_cast<int16_t>(e.alpha + (slow ? 2 : 8));
     else
       e.alpha = static_cast<int16_t>(std::max(e.alpha - (slow ? 1 : 4), 0));
-    e.aux[0].x = e.pos.x + e.radius * GetCos(e.angle);
-    e.aux[0].z = e.pos.z + e.radius * GetSin(e.angle);
+    e.aux[0].x = e.pos.x + e.radius * TableCos(e.angle);
+    e.aux[0].z = e.pos.z + e.radius * TableSin(e.angle);
   }
   return true;
 }

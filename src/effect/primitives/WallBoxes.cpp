@@ -2,6 +2,7 @@
 // pieces between two ground points and five-sided prisms between two centres.
 #include "effect/primitives/WallBoxes.h"
 
+#include "effect/primitives/EffectAngles.h"
 #include "effect/primitives/EffectPrimitive.h"
 #include "effect/primitives/ElementSteps.h"
 
@@ -28,7 +29,7 @@ vector3d Raised(const vector3d& v, float h) { return {v.x, kFloor - h, v.z}; }
 
 // The box's floor corners (kept in the element's scratch fields) in order c1 to c4.
 void Floor(PrimElement& e, vector3d (&c)[4]) {
-  const float x = e.value[0], z = e.value[1], ca = GetCos(e.angle), sa = GetSin(e.angle);
+  const float x = e.value[0], z = e.value[1], ca = TableCos(e.angle), sa = TableSin(e.angle);
   c[0] = {x * ca - z * sa, kFloor, z * ca + x * sa};
   c[1] = {x * ca + z * sa, kFloor, -z * ca + x * sa};
   c[2] = {-x * ca + z * sa, kFloor, -z * ca - x * sa};
@@ -96,7 +97,7 @@ bool ProcessLightBox(CEffectPrimitive& p) {
     }
     e.value[0] += 0.005f;
     e.value[1] += 0.005f;
-    e.value[2] = GetSin(e.frame % 360) * e.width;
+    e.value[2] = TableSin(e.frame % 360) * e.width;
   }
   return true;
 }
@@ -108,8 +109,8 @@ bool ProcessWaveBox(CEffectPrimitive& p) {
     if (e.frame <= 0) continue;
     e.arc = WrapDegrees(e.arc + 1);
     if (e.frame > e.mode) e.alpha = static_cast<int16_t>(std::max(e.alpha - 2, 0));
-    e.value[2] = e.width * (0.35f * GetSin(e.arc) + 0.65f);
-    if (e.frame < 90) e.value[2] *= GetSin(e.frame);  // grows up first, then pulses
+    e.value[2] = e.width * (0.35f * TableSin(e.arc) + 0.65f);
+    if (e.frame < 90) e.value[2] *= TableSin(e.frame);  // grows up first, then pulses
   }
   return true;
 }
@@ -140,7 +141,7 @@ bool ProcessWallPiece(CEffectPrimitive& p) {
     if (e.active != 1) continue;
     ++e.frame;
     e.arc = WrapDegrees(e.arc + (e.value[0] == 1.0f ? 4 : 2));
-    e.width = 10.0f * GetSin(e.arc) + 20.0f;  // sways between 10 and 30
+    e.width = 10.0f * TableSin(e.arc) + 20.0f;  // sways between 10 and 30
   }
   return true;
 }
@@ -154,7 +155,7 @@ void RenderPrism(CEffectPrimitive& p, const C3dMatrix& view) {
     for (int j = 0; j < 6; ++j) {
       int a = 72 * j + e.angle;
       if (a > 359) a -= 360;
-      const float c = GetCos(a) * e.width, s = GetSin(a) * e.width;
+      const float c = TableCos(a) * e.width, s = TableSin(a) * e.width;
       top[j] = {e.aux[0].x + c, e.aux[0].y, e.aux[0].z + s};
       bottom[j] = {e.aux[2].x + c, e.aux[2].y, e.aux[2].z + s};
     }
@@ -175,7 +176,7 @@ bool ProcessPrism(CEffectPrimitive& p) {
       if (kind != 13 && e.frame > 140) e.alpha = static_cast<int16_t>(e.alpha - 1);
       if (e.alpha < 1) e.alpha = 0;
     }
-    if (k == 1 || k == 3) e.width = e.value[0] + 0.5f * GetSin((e.frame % 720) / 2);  // breathes
+    if (k == 1 || k == 3) e.width = e.value[0] + 0.5f * TableSin((e.frame % 720) / 2);  // breathes
   }
   return true;
 }

@@ -30,7 +30,7 @@ void RenderWaterColumn(CEffectPrimitive& p, const C3dMatrix& view) {
     if (e.active != 1 || e.alpha <= 0) continue;
     const float r = e.radius, h = r / 2;
     const int a = WrapDegrees(static_cast<int>(e.angle));
-    const vector3d u{GetCos(a), 0, GetSin(a)}, v{-GetSin(a), 0, GetCos(a)};
+    const vector3d u{TableCos(a), 0, TableSin(a)}, v{-TableSin(a), 0, TableCos(a)};
     const auto quad = [&](int slot, const vector3d& c0, const vector3d& c1, const vector3d& c2,
                           const vector3d& c3) {
       p.EmitTriangle(count, e.alpha, c0, c1, c2, c3, view, 1, static_cast<int8_t>(slot), 0, 255, 255, 255, 0,
