@@ -28,9 +28,34 @@ constexpr float kColumnOnly = 3.0f;
 float Sin(int degrees) { return TableSin(degrees); }
 float Cos(int degrees) { return TableCos(degrees); }
 
-// A band point relative to the primitive, projected as CEffectPrimitive::ProjectCorner does, in line.
-void Project(const CEffectPrimitive& p, const vector3d& c, const C3dMatrix& view, ScreenVertex* out) {
-  g_renderer->ProjectPoint({c.x + p.m_pos.x, c.y + p.m_pos.y, c.z + p.m_pos.z}, view, out);
+// Band points relative to the primitive, kept by coordinate so that their projections run side by side.
+struct BandPoints {
+  float x[kMaxBandPoints], y[kMaxBandPoints], z[kMaxBandPoints];
+  void Set(int i, float px, float py, float pz) { x[i] = px, y[i] = py, z[i] = pz; }
+};
+
+// The first n points, moved by the primitive's position and projected each as CRenderer::ProjectPoint does.
+void ProjectBand(const CEffectPrimitive& p, const BandPoints& in, int n, const C3dMatrix& m,
+                 ScreenVertex* out) {
+  const float m11 = m.m11, m12 = m.m12, m13 = m.m13, m21 = m.m21, m22 = m.m22, m23 = m.m23;
+  const float m31 = m.m31, m32 = m.m32, m33 = m.m33, m41 = m.m41, m42 = m.m42, m43 = m.m43;
+  const float focalX = g_renderer->m_focalX, focalY = g_renderer->m_focalY;
+  const auto halfWidth = static_cast<float>(g_renderer->m_halfWidth);
+  const auto halfHeight = static_cast<float>(g_renderer->m_halfHeight);
+  const float atX = p.m_pos.x, atY = p.m_pos.y, atZ = p.m_pos.z;
+  float sx[kMaxBandPoints], sy[kMaxBandPoints], sz[kMaxBandPoints], so[kMaxBandPoints];
+  for (int i = 0; i < n; ++i) {
+    const float px = in.x[i] + atX, py = in.y[i] + atY, pz = in.z[i] + atZ;
+    const float vx = px * m11 + py * m21 + pz * m31 + m41;
+    const float vy = px * m12 + py * m22 + pz * m32 + m42;
+    const float zv = px * m13 + py * m23 + pz * m33 + m43;
+    const float oow = 1.0f / zv;
+    so[i] = oow;
+    sx[i] = vx * oow * focalX + halfWidth;
+    sy[i] = vy * focalY * oow + halfHeight;
+    sz[i] = kFarPlane / (kFarPlane - kNearPlane) * (1.0f / oow - kNearPlane) * oow;
+  }
+  for (int i = 0; i < n; ++i) out[i].x = sx[i], out[i].y = sy[i], out[i].z = sz[i], out[i].oow = so[i];
 }
 
 int16_t Wrap(int angle) {
@@ -131,15 +156,18 @@ void RenderRingBand(CEffectPrimitive& p, const C3dMatrix& view) {
     const float lift = e.width == kLiftTwo ? 2.0f : (e.width == kLiftOne ? 1.0f : 0.0f);
     const float ct = Cos(e.tilt), st = Sin(e.tilt);
     // All points first, then the quads: the points do not wait on one another.
-    ScreenVertex base[kMaxBandPoints], top[kMaxBandPoints];
+    BandPoints lower, upper;
     int n = 0, i = 0;
     for (int a = 0; a <= e.arc && n < kMaxBandPoints; a += step, ++n) {
       const int d = (e.arc == 360 && i == 20) ? e.angle : (a + e.angle) % 360;  // a full ring closes exactly
       const float cd = Cos(d), sd = Sin(d), h = e.value[i];
-      Project(p, {cd * e.radius, -lift, sd * e.radius}, view, &base[n]);
-      Project(p, {cd * (e.radius + ct * h), -(st * h + lift), sd * (e.radius + ct * h)}, view, &top[n]);
+      lower.Set(n, cd * e.radius, -lift, sd * e.radius);
+      upper.Set(n, cd * (e.radius + ct * h), -(st * h + lift), sd * (e.radius + ct * h));
       i = std::min(i + 1, 20);
     }
+    ScreenVertex base[kMaxBandPoints], top[kMaxBandPoints];
+    ProjectBand(p, lower, n, view, base);
+    ProjectBand(p, upper, n, view, top);
     p.EmitPresetBand(count, e.alpha, base, top, n, 20, 0);
   }
 }
@@ -156,16 +184,18 @@ void RenderShortBand(CEffectPrimitive& p, const C3dMatrix& view) {
     vector3d shift{0, 0, 0};
     if (e.pos.y == kShiftMark)
       shift = {e.pos.x * Cos(turn) - e.pos.z * Sin(turn), 0, e.pos.x * Sin(turn) + e.pos.z * Cos(turn)};
-    ScreenVertex base[kMaxBandPoints], top[kMaxBandPoints];
+    BandPoints lower, upper;
     int n = 0, i = 0;
     for (int a = 0; a <= e.arc && n < kMaxBandPoints; a += step, ++n) {
       const int d = (e.arc == 360 && i == 10) ? e.angle : (a + e.angle) % 360;
       const float cd = Cos(d), sd = Sin(d), h = e.value[i];
-      Project(p, {cd * e.radius + shift.x, 0, sd * e.radius + shift.z}, view, &base[n]);
-      Project(p, {cd * (e.radius + ct * h) + shift.x, -(st * h), sd * (e.radius + ct * h) + shift.z}, view,
-              &top[n]);
+      lower.Set(n, cd * e.radius + shift.x, 0, sd * e.radius + shift.z);
+      upper.Set(n, cd * (e.radius + ct * h) + shift.x, -(st * h), sd * (e.radius + ct * h) + shift.z);
       i = std::min(i + 1, kShortPoints - 1);
     }
+    ScreenVertex base[kMaxBandPoints], top[kMaxBandPoints];
+    ProjectBand(p, lower, n, view, base);
+    ProjectBand(p, upper, n, view, top);
     p.EmitPresetBand(count, e.alpha, base, top, n, kShortPoints - 1, 0);
   }
 }
