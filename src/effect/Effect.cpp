@@ -198,6 +198,7 @@ void CEffect::Init(CEffectHolder* owner, int id, float x, float y, float z) {
   }
   m_duration = id >= 0 && id <= kLastEffectId ? g_effectDuration[id] : 0;
   m_launchOffset = {x, y, z};
+  if (const EffectSetup* setup = FindEffectSetup(id); setup && setup->warm) setup->warm(*this);
   int variants = 0;
   const char* name = GetEffectStrName(id, g_isReducedEffect != 0, &variants);
   if (!*name) return;

@@ -246,6 +246,24 @@ bool SetupIceBolt(CEffect& e) { return FallingBoltCase(e, kIceBolt); }
 
 bool SetupFireBolt(CEffect& e) { return FallingBoltCase(e, kFireBolt); }
 
+namespace {
+
+// The bolt's pictures (and the fire bolt's ember sprite) are asked for on every launch, the first ones
+// kFirstBoltFrame frames in; the splash waits for a hit that may never come, so it is not loaded early.
+void WarmFallingBolt(const FallingBolt& b) {
+  for (int i = 0; i < b.frames; ++i) {
+    char name[64];
+    std::snprintf(name, sizeof name, b.flipBook, i + 1);
+    WarmTexture(b.frames > 1 ? EffectFileName(name) : b.flipBook);
+  }
+  if (b.embers) {
+    WarmFile(EffectFileName("이팩트\\particle4.spr"));
+    WarmFile(EffectFileName("이팩트\\particle4.act"));
+  }
+}
+
+}  // namespace
+
 bool SetupDokiliFerf(CEffect& e) {
   UpdateScreenAnchor(e);
   if (e.m_frame >= 15) return true;
@@ -298,8 +316,8 @@ constexpr EffectSetupRow kRows[] = {
     {451, {[](CEffect& e) { return SetupVasaPuseka(e, 1); }, kLivesItsLife}},
     {24, {&SetupFireBall, kLivesItsLife}},
     {751, {&SetupTripleFireBall, kLivesItsLife}},
-    {26, {&SetupIceBolt, kLivesItsLife}},
-    {31, {&SetupFireBolt, kLivesItsLife}},
+    {26, {&SetupIceBolt, kLivesItsLife, [](const CEffect&) { WarmFallingBolt(kIceBolt); }}},
+    {31, {&SetupFireBolt, kLivesItsLife, [](const CEffect&) { WarmFallingBolt(kFireBolt); }}},
     {32, {&SetupDokiliFerf, kLivesItsLife}},
     {50, {&SetupFireRing, kLivesItsLife}},
 };

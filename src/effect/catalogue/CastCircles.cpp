@@ -205,6 +205,12 @@ void SpawnAsuraStack(CEffect& e, uint8_t variant, bool second) {
   }
 }
 
+// Both sets are asked for on every launch (frames 1 and 21 of a life of at least kAsuraMinLife).
+void WarmAsuraCircle(uint8_t variant) {
+  for (const auto& set : kAsuraPictures[variant == 1 ? 1 : 0])
+    for (const char* picture : set) WarmTexture(picture);
+}
+
 }  // namespace
 
 bool SetupTwinCircle(CEffect& e, const char* texture, uint8_t preset, uint8_t variant) {
@@ -387,8 +393,12 @@ constexpr EffectSetupRow kCastRingRows[] = {
         return SetupFireWallCircle(e, "effect\\ring_black.tga");
       },
       kLivesItsLife}},
-    {328, {[](CEffect& e) { return SetupAsuraCircle(e, 0); }, kLivesItsLife}},
-    {510, {[](CEffect& e) { return SetupAsuraCircle(e, 1); }, kLivesItsLife}},
+    {328,
+     {[](CEffect& e) { return SetupAsuraCircle(e, 0); }, kLivesItsLife,
+      [](const CEffect&) { WarmAsuraCircle(0); }}},
+    {510,
+     {[](CEffect& e) { return SetupAsuraCircle(e, 1); }, kLivesItsLife,
+      [](const CEffect&) { WarmAsuraCircle(1); }}},
     {488, {&TwinCirclesCase, kLivesItsLife}},
     {837,
      {[](CEffect& e) {

@@ -10,8 +10,10 @@
 #include "effect/primitives/EffectAngles.h"
 #include "effect/primitives/EffectPrimitive.h"
 #include "gfx/Renderer.h"
+#include "gfx/Texture.h"
 #include "platform/CodePage.h"
 #include "platform/Rand.h"
+#include "res/Res.h"
 #include "world/EffectHolder.h"
 #include "world/LocalPlayer.h"
 #include "world/Scene.h"
@@ -63,6 +65,12 @@ void UpdateScreenAnchor(CEffect& effect) {
 int RandomIn(int low, int high) { return high < low ? low : low + plat::Rand() % (high - low + 1); }
 
 const char* EffectFileName(const char* utf8) { return plat::Cp949(utf8); }
+
+void WarmTexture(const char* name) { g_textureMgr.GetTexture(name, false); }
+
+void WarmFile(const char* name) {
+  if (name && *name) CResMgr::GetInstance().Get(name);
+}
 
 namespace {
 struct SpriteFiles {

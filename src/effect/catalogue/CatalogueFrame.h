@@ -27,6 +27,10 @@ void UpdateScreenAnchor(CEffect& effect);
 int RandomIn(int low, int high);
 // Korean file names are written here in UTF-8: their code-page bytes.
 const char* EffectFileName(const char* utf8);
+// Launch-time loads for files a step asks for later: the texture as a primitive's LoadTexture makes it,
+// and a file (a sprite, its actions) as SetSpr/SetAct read it, into their caches, neither held.
+void WarmTexture(const char* name);
+void WarmFile(const char* name);
 // Gives the primitive the sprite "<stem>.spr" and its actions "<stem>.act" (the stem in UTF-8); the two
 // code-page names are made once per stem and kept, so a spawn builds no strings.
 void SetEffectSprite(CEffectPrimitive& p, const char* utf8Stem);

@@ -8,12 +8,16 @@ class CEffect;
 // One call per counted step of the effect; the result counts only where the
 // id's row says so.
 using EffectSetupFn = bool (*)(CEffect& effect);
+// Called once at launch: loads the files that the step always asks for later on (a texture for a spawn
+// many frames in), so that first use finds them in the caches rather than reading them mid-run.
+using EffectWarmFn = void (*)(const CEffect& effect);
 
 struct EffectSetup {
   EffectSetupFn run = nullptr;
   // A false result ends the effect at once, without counting the frame (ids
   // whose life follows their ".str" animation or their routine).
   bool endsOnFalse = false;
+  EffectWarmFn warm = nullptr;
 };
 
 // One row of the table: an effect id and its setup. Each family of effects

@@ -20,6 +20,11 @@
 
 namespace {
 
+// The soul letters: the set of frame 1, then the set of frame 21.
+constexpr const char* kSoulLetters[2][4] = {
+    {"effect\\soul_l.tga", "effect\\soul_u.tga", "effect\\soul_o.tga", "effect\\soul_s.tga"},
+    {"effect\\soul_k.tga", "effect\\soul_n.tga", "effect\\soul_i.tga", "effect\\soul_l.tga"}};
+
 constexpr int kBoomerangKind = 42;
 constexpr int kThrownKind = 53;
 constexpr int kGlowKind = 58;
@@ -132,6 +137,12 @@ bool Case799(CEffect& e) {
   return true;
 }
 
+// Both sets of letters are asked for on every launch of id 503, at frames 1 and 21 of its life.
+void WarmSoulLetters() {
+  for (const auto& set : kSoulLetters)
+    for (const char* letter : set) WarmTexture(letter);
+}
+
 bool Case503(CEffect& e) {
   FollowOwner(e);
   if (e.m_frame == 0) PlaySoundAtEffect(e, EffectFileName("effect\\T_캐스팅.wav"));
@@ -177,7 +188,7 @@ constexpr EffectSetupRow kRows[] = {
      {[](CEffect& e) { return PotionCase(e, "유저인터페이스\\쿄룸토눙엔포션.bmp", 2, 2); }, kLivesItsLife}},
     {499,
      {[](CEffect& e) { return PotionCase(e, "유저인터페이스\\테사톨눙엔포션.bmp", 3, 0); }, kLivesItsLife}},
-    {503, {&Case503, kLivesItsLife}},
+    {503, {&Case503, kLivesItsLife, [](const CEffect&) { WarmSoulLetters(); }}},
     {520,
      {[](CEffect& e) { return SetupBoomerangTrail(e, "effect\\kertub_agabadebe.bmp"), true; },
       kLivesItsLife}},
@@ -275,10 +286,8 @@ void SetupSoulLetters(CEffect& e) {
   FollowOwner(e);
   if (e.m_frame != 1 && e.m_frame != 21) return;
   const bool first = e.m_frame == 1;
-  static constexpr const char* kFirst[4] = {"effect\\soul_l.tga", "effect\\soul_u.tga", "effect\\soul_o.tga",
-                                            "effect\\soul_s.tga"};
-  static constexpr const char* kSecond[4] = {"effect\\soul_k.tga", "effect\\soul_n.tga", "effect\\soul_i.tga",
-                                             "effect\\soul_l.tga"};
+  const auto& kFirst = kSoulLetters[0];
+  const auto& kSecond = kSoulLetters[1];
   static constexpr int32_t kFrames[2][4] = {{-60, -40, -20, 0}, {-120, -100, -80, -60}};
   static constexpr float kHeights[2][4] = {{-4, -10, -16, -22}, {22, 16, 10, 4}};
   CEffectPrimitive* p = SpawnPicture(e, kGlowStackKind, first ? kFirst[0] : kSecond[0]);
