@@ -174,7 +174,10 @@ void CDibSurface::Upload() {
       for (int tx = 0; tx < m_width; tx += kTile, ++i)
         m_tiles[i]->Update(0, 0, std::min(kTile, m_width - tx), std::min(kTile, m_height - ty),
                            &m_pixels[static_cast<size_t>(ty) * m_width + tx], false, m_width);
-    m_uploaded = m_pixels;
+    // The copy's memory follows the pixels' own: a surface handed between windows of different sizes
+    // would otherwise take a new block at each whole upload.
+    if (m_uploaded.capacity() < m_pixels.size()) m_uploaded.reserve(m_pixels.capacity());
+    m_uploaded.assign(m_pixels.begin(), m_pixels.end());
     m_dirty = false;
     return;
   }
