@@ -147,6 +147,21 @@ void CDibSurface::Fill(const SurfaceRect* rect, uint32_t colorRef) {
     FillRun(rows + left, static_cast<size_t>(right - left), p);
 }
 
+namespace {
+
+// Makes a row opaque and tells whether it then equals the uploaded row: one pass the compiler vectorises.
+bool OpaqueRowEquals(uint32_t* row, const uint32_t* uploaded, int count) {
+  uint32_t differs = 0;
+  for (int i = 0; i < count; ++i) {
+    const uint32_t p = row[i] | 0xFF000000u;
+    row[i] = p;
+    differs |= p ^ uploaded[i];
+  }
+  return differs == 0;
+}
+
+}  // namespace
+
 void CDibSurface::Upload() {
   bool whole = m_uploaded.size() != m_pixels.size();
   if (m_reshape && !m_tiles.empty()) {
@@ -166,15 +181,19 @@ void CDibSurface::Upload() {
       }
     whole = true;
   }
-  // Transparency reaches the tiles through the colour key alone.
-  for (uint32_t& p : m_pixels) p |= 0xFF000000u;
+  // Transparency reaches the tiles through the colour key alone: every pixel is made opaque, on the whole
+  // upload before it, on a partial one in the same pass that compares it with what the tiles hold.
   if (whole) {
+    for (uint32_t& p : m_pixels) p |= 0xFF000000u;
     size_t i = 0;
     for (int ty = 0; ty < m_height; ty += kTile)
       for (int tx = 0; tx < m_width; tx += kTile, ++i)
         m_tiles[i]->Update(0, 0, std::min(kTile, m_width - tx), std::min(kTile, m_height - ty),
                            &m_pixels[static_cast<size_t>(ty) * m_width + tx], false, m_width);
-    m_uploaded = m_pixels;
+    // The copy's memory follows the pixels' own: a surface handed between windows of different sizes
+    // would otherwise take a new block at each whole upload.
+    if (m_uploaded.capacity() < m_pixels.size()) m_uploaded.reserve(m_pixels.capacity());
+    m_uploaded.assign(m_pixels.begin(), m_pixels.end());
     m_dirty = false;
     return;
   }
@@ -199,9 +218,9 @@ void CDibSurface::Upload() {
       };
       for (int y = 0; y < th; ++y) {
         const size_t at = static_cast<size_t>(ty + y) * m_width + tx;
-        const uint32_t* now = m_pixels.data() + at;
+        uint32_t* now = m_pixels.data() + at;
         const uint32_t* was = m_uploaded.data() + at;
-        if (std::memcmp(now, was, static_cast<size_t>(tw) * sizeof(uint32_t)) == 0) {
+        if (OpaqueRowEquals(now, was, tw)) {
           if (top >= 0) send(y);
           continue;
         }

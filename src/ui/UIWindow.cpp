@@ -114,6 +114,7 @@ void UIWindow::OnDropItem(int, int, const void*) {
 }
 
 uint32_t UIWindow::GetColor() {
+  if (m_alpha == m_targetAlpha) return (m_alpha << 24) + 0x00FFFFFFu;  // no fade: no clock read
   const uint32_t step = (plat::TimeMs() - m_fadeStart) / 16;
   if (m_alpha < m_targetAlpha)
     m_alpha = (m_targetAlpha - m_alpha > step) ? m_alpha + step : m_targetAlpha;

@@ -156,6 +156,7 @@ void CGameActor::QueueHit(int msg, const HitRecord& record, int total) {
 }
 
 void CGameActor::ProcessHitQueue() {
+  if (m_hitQueue.empty()) return;  // most actors most frames: no clock read
   const uint32_t now = plat::TimeMs();
   // By index: showing a hit may queue more at the end.
   for (size_t i = 0; i < m_hitQueue.size();) {

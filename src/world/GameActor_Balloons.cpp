@@ -192,7 +192,9 @@ int CGameActor::BalloonMsg(int msg, intptr_t p1, intptr_t) {
 
 void CGameActor::UpdateBalloons() {
   ForgetClosedBalloons();
-  const uint32_t now = plat::TimeMs();
+  if (!m_chatBalloon && !m_roomBalloon && !m_shopBalloon && !m_castBar) return;
+  // The clock only for the balloons that age.
+  const uint32_t now = m_chatBalloon || m_castBar ? plat::TimeMs() : 0;
   const int head = HeadOffset(m_zoom);
   if (m_chatBalloon) {
     if (now - m_chatTime > kChatLifeMs) {

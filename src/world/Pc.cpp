@@ -178,6 +178,7 @@ void CPc::UpdateImfName() {
   char path[kPathSize];
   m_imfName = g_session.GetImfPath(job, 0, m_sex, path, sizeof path);
   m_imfKey = LayerKey{job, m_sex, 0, 0, 0, 0, true};
+  m_imfKnown = false;
 }
 
 void CPc::UpdateHeadPalette() {

@@ -117,6 +117,13 @@ class CPc : public CGameActor {
   };
   LayerKey m_layerKey[kPcLayerCount];
   LayerKey m_imfKey;
+  // The layout file of m_imfName, kept between frames while the resource manager freed nothing (a missing
+  // one until files were written); whoever sets the name clears m_imfKnown.
+  const CImfRes* LayoutFile();
+  const CImfRes* m_imf = nullptr;
+  uint64_t m_imfFrees = 0;
+  uint32_t m_imfFiles = 0;
+  bool m_imfKnown = false;
   uint8_t m_weaponCopyToggle = 0;  // alternates the extra weapon copy of effect bit 0x4
   // Footprints while walking, once per drawn frame: kind 1 (the footprint option) or 2 (draw mode 0x8000).
   void LeaveFootprints(int kind);

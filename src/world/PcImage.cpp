@@ -41,6 +41,7 @@ CPcAfterImage::CPcAfterImage(const CPc& source) {
   CopyLayerSprs(source.GetLayerSprNames());
   m_imfName = source.m_imfName;
   m_imfKey.valid = false;  // the name is the source's now, not one built here
+  m_imfKnown = false;
   m_guildId = source.GetGuildId();
   SetAid(source.m_aid);
   m_sex = source.m_sex;

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "res/ActRes.h"
+#include "res/File.h"
 #include "res/ImfRes.h"
 #include "res/PaletteRes.h"
 #include "res/Res.h"
@@ -213,6 +214,19 @@ void CPc::GetDrawOrder(bool away, int imf1, int imf0, int (&layers)[kPcLayerCoun
   }
 }
 
+const CImfRes* CPc::LayoutFile() {
+  if (m_imfName.empty()) return nullptr;
+  CResMgr& res = CResMgr::GetInstance();
+  const uint64_t freed = res.GetFreeCount();
+  const uint32_t files = GetFileWriteCount();
+  if (m_imfKnown && m_imfFrees == freed && (m_imf || m_imfFiles == files)) return m_imf;
+  m_imf = dynamic_cast<const CImfRes*>(res.Get(m_imfName.c_str()));
+  m_imfFrees = freed;
+  m_imfFiles = files;
+  m_imfKnown = true;
+  return m_imf;
+}
+
 void CPc::DrawLayers(const C3dMatrix& view, int /*copy*/) {
   LayerPass pass;
   if (!g_renderer || !ProjectSpriteAnchor(view, m_pos, pass.anchor)) return;
@@ -230,9 +244,7 @@ void CPc::DrawLayers(const C3dMatrix& view, int /*copy*/) {
   GetColorFactors(pass.factors);
   pass.box.Reset(static_cast<float>(g_renderer->m_width), static_cast<float>(g_renderer->m_height),
                  1.0f / a.zv);
-  const CImfRes* imf = m_imfName.empty()
-                           ? nullptr
-                           : dynamic_cast<const CImfRes*>(CResMgr::GetInstance().Get(m_imfName.c_str()));
+  const CImfRes* imf = LayoutFile();
   // Without a layout the body goes under the head.
   const auto order = [&](int position) {
     return imf ? imf->GetLayerOrder(position, m_curAction, m_curMotion) : (position == 1 ? 0 : 1);

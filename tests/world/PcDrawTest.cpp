@@ -3,6 +3,7 @@
 #include "CharacterArt.h"
 #include "SpriteWriter.h"
 #include "platform/CodePage.h"
+#include "res/ImfRes.h"
 #include "res/Res.h"
 #include "session/Session.h"
 #include "support/ScopedGlobals.h"
@@ -213,6 +214,22 @@ TEST_F(PcDrawTest, AHeadgearAnimatedWithinAHeadFrameStaysOnTheHeadInEachOfItsFra
     Draw(pc);
     EXPECT_TRUE(Is(kUpperOnly.x, kUpperOnly.y, la::kUpperHeadgearColor));
   }
+}
+
+TEST_F(PcDrawTest, TheKeptLayoutFileIsAskedForAgainOnceTheResourceManagerFreedIt) {
+  CPc pc;
+  Dress(pc, 0, 0, 0);
+  CResMgr& res = CResMgr::GetInstance();
+  const CImfRes* first = pc.LayoutFile();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, res.Get(pc.m_imfName.c_str()));
+  Draw(pc);
+  EXPECT_EQ(pc.LayoutFile(), first);
+  res.Release(const_cast<CImfRes*>(first));  // freed alone: the layers the character holds stay
+  const CImfRes* again = pc.LayoutFile();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again, res.Get(pc.m_imfName.c_str()));
+  EXPECT_EQ(again->GetLayerOrder(1, 32, 0), 1);  // the head's stack position, read from the live object
 }
 
 TEST(PcLayerOrderTest, TheLayoutAnswersAndFacingGiveTheStack) {
