@@ -266,6 +266,23 @@ void CRenderer::StartTriangleRun(ScreenVertex* v, CTexture* texture, uint32_t sr
     Queue(*keyed, meanKey ? v[1].oow + (v[0].oow - v[1].oow) * 0.5f : v[0].oow, run, v);
 }
 
+void CRenderer::ProjectPoints(const float* xs, const float* ys, const float* zs, int n, const vector3d& at,
+                              const C3dMatrix& m, ScreenVertex* out) const {
+  // In batches through arrays of their own, so that the projections do not wait on the vertex stores.
+  constexpr int kBatch = 64;
+  float sx[kBatch], sy[kBatch], sz[kBatch], so[kBatch];
+  for (int first = 0; first < n; first += kBatch) {
+    const int count = std::min(kBatch, n - first);
+    for (int i = 0; i < count; ++i)
+      Project(xs[first + i] + at.x, ys[first + i] + at.y, zs[first + i] + at.z, m, sx[i], sy[i], sz[i],
+              so[i]);
+    for (int i = 0; i < count; ++i) {
+      ScreenVertex& v = out[first + i];
+      v.x = sx[i], v.y = sy[i], v.z = sz[i], v.oow = so[i];
+    }
+  }
+}
+
 RenderTriangle CRenderer::GetTriangle(size_t index) const {
   RenderTriangle t;
   const TriangleCorners& c = m_triangleCorners[index];

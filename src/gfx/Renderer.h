@@ -255,15 +255,12 @@ class CRenderer {
 
   // Projection and picking.
   void ProjectPoint(const vector3d& p, const C3dMatrix& m, ScreenVertex* out) const {
-    const float vx = p.x * m.m11 + p.y * m.m21 + p.z * m.m31 + m.m41;
-    const float vy = p.x * m.m12 + p.y * m.m22 + p.z * m.m32 + m.m42;
-    const float zv = p.x * m.m13 + p.y * m.m23 + p.z * m.m33 + m.m43;
-    const float oow = 1.0f / zv;
-    out->oow = oow;
-    out->x = vx * oow * m_focalX + static_cast<float>(m_halfWidth);
-    out->y = vy * m_focalY * oow + static_cast<float>(m_halfHeight);
-    out->z = kFarPlane / (kFarPlane - kNearPlane) * (1.0f / oow - kNearPlane) * oow;
+    Project(p.x, p.y, p.z, m, out->x, out->y, out->z, out->oow);
   }
+  // The points (xs[i], ys[i], zs[i]) + at, i below n, each projected as ProjectPoint projects it; the rest of
+  // each vertex is left as it is. Given coordinate by coordinate, the points are projected side by side.
+  void ProjectPoints(const float* xs, const float* ys, const float* zs, int n, const vector3d& at,
+                     const C3dMatrix& m, ScreenVertex* out) const;
   void ProjectVertex(const vector3d& p, const C3dMatrix& m, float* x, float* y, float* oow) const;
   float GetScreenScale(float v) const { return v * m_focalX * 0.14285715f; }
   float GetXScale() const { return m_xScale; }
@@ -321,6 +318,19 @@ class CRenderer {
     RenderPrim* prim;
   };
   void FogCorners(ScreenVertex* v);
+  // The screen position, depth and reciprocal depth of a point: the one projection of ProjectPoint and
+  // ProjectPoints.
+  void Project(float px, float py, float pz, const C3dMatrix& m, float& x, float& y, float& z,
+               float& oow) const {
+    const float vx = px * m.m11 + py * m.m21 + pz * m.m31 + m.m41;
+    const float vy = px * m.m12 + py * m.m22 + pz * m.m32 + m.m42;
+    const float zv = px * m.m13 + py * m.m23 + pz * m.m33 + m.m43;
+    const float w = 1.0f / zv;
+    oow = w;
+    x = vx * w * m_focalX + static_cast<float>(m_halfWidth);
+    y = vy * m_focalY * w + static_cast<float>(m_halfHeight);
+    z = kFarPlane / (kFarPlane - kNearPlane) * (1.0f / w - kNearPlane) * w;
+  }
   // Gives the triangle just taken a record of its own at the end of the list of the flags.
   void StartTriangleRun(ScreenVertex* v, CTexture* texture, uint32_t srcBlend, uint32_t destBlend,
                         uint32_t flags);

@@ -34,28 +34,10 @@ struct BandPoints {
   void Set(int i, float px, float py, float pz) { x[i] = px, y[i] = py, z[i] = pz; }
 };
 
-// The first n points, moved by the primitive's position and projected each as CRenderer::ProjectPoint does.
-void ProjectBand(const CEffectPrimitive& p, const BandPoints& in, int n, const C3dMatrix& m,
+// The first n points, moved by the primitive's position and projected.
+void ProjectBand(const CEffectPrimitive& p, const BandPoints& in, int n, const C3dMatrix& view,
                  ScreenVertex* out) {
-  const float m11 = m.m11, m12 = m.m12, m13 = m.m13, m21 = m.m21, m22 = m.m22, m23 = m.m23;
-  const float m31 = m.m31, m32 = m.m32, m33 = m.m33, m41 = m.m41, m42 = m.m42, m43 = m.m43;
-  const float focalX = g_renderer->m_focalX, focalY = g_renderer->m_focalY;
-  const auto halfWidth = static_cast<float>(g_renderer->m_halfWidth);
-  const auto halfHeight = static_cast<float>(g_renderer->m_halfHeight);
-  const float atX = p.m_pos.x, atY = p.m_pos.y, atZ = p.m_pos.z;
-  float sx[kMaxBandPoints], sy[kMaxBandPoints], sz[kMaxBandPoints], so[kMaxBandPoints];
-  for (int i = 0; i < n; ++i) {
-    const float px = in.x[i] + atX, py = in.y[i] + atY, pz = in.z[i] + atZ;
-    const float vx = px * m11 + py * m21 + pz * m31 + m41;
-    const float vy = px * m12 + py * m22 + pz * m32 + m42;
-    const float zv = px * m13 + py * m23 + pz * m33 + m43;
-    const float oow = 1.0f / zv;
-    so[i] = oow;
-    sx[i] = vx * oow * focalX + halfWidth;
-    sy[i] = vy * focalY * oow + halfHeight;
-    sz[i] = kFarPlane / (kFarPlane - kNearPlane) * (1.0f / oow - kNearPlane) * oow;
-  }
-  for (int i = 0; i < n; ++i) out[i].x = sx[i], out[i].y = sy[i], out[i].z = sz[i], out[i].oow = so[i];
+  g_renderer->ProjectPoints(in.x, in.y, in.z, n, p.m_pos, view, out);
 }
 
 int16_t Wrap(int angle) {
