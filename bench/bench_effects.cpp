@@ -41,6 +41,9 @@ namespace fs = std::filesystem;
 namespace sw = spritewriter;
 
 constexpr int kEffects = 300;
+// The effect the primitives are spawned in: one that only counts its frames, so the population is the
+// mix alone.
+constexpr int kContainerEffect = 105;
 using effectmix::kPrimitives;
 using effectmix::kRingTextures;
 constexpr float kDepth = 300.0f;
@@ -127,7 +130,7 @@ struct Scene {
       auto* owner = new Owner;
       owner->m_pos = {static_cast<float>(i % 20) * 3.6f - 34, static_cast<float>(i / 20) * 3.2f - 20, kDepth};
       world->AddObject(owner);
-      CEffect* effect = owner->LaunchEffect(20, 0, 0, 0, 0);
+      CEffect* effect = owner->LaunchEffect(kContainerEffect, 0, 0, 0, 0);
       effect->m_duration = CEffect::kUntilStopped;
       float oow = 0;
       g_renderer->ProjectVertex(owner->m_pos, view->m_viewMatrix, &effect->m_screenPos.x,
@@ -275,7 +278,7 @@ void BM_EffectKindsStepAndEmit(benchmark::State& state) {
     auto* owner = new Owner;
     owner->m_pos = {static_cast<float>(i % 20) * 3.6f - 34, static_cast<float>(i / 20) * 3.2f - 20, kDepth};
     world.AddObject(owner);
-    CEffect* effect = owner->LaunchEffect(20, 0, 0, 0, 0);
+    CEffect* effect = owner->LaunchEffect(kContainerEffect, 0, 0, 0, 0);
     effect->m_duration = CEffect::kUntilStopped;
     effects.push_back(effect);
   }

@@ -80,6 +80,9 @@ void CEffect::SetAniClip(CStrRes* clip) {
   m_aniRes = clip;
   m_aniLayerCount = std::clamp<int32_t>(clip->GetClipHeader().layerCount, 0, kMaxAniLayers);
   ReserveAniLayers(m_aniLayerCount);
+  // The pictures of the drawn layers now, as the clip starts, rather than one by one mid-run as each layer
+  // first shows.
+  clip->LoadTextures(1);
   RewindLayers();
   std::fill_n(m_aniLayerShown, m_aniLayerCapacity, 0);
 }

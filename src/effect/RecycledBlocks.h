@@ -3,6 +3,8 @@
 // nothing; the spare blocks go back to the heap when the world goes (Release).
 #pragma once
 
+#include "platform/Prefault.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <functional>
@@ -122,6 +124,7 @@ class BasicRecycledBlocks {
     if (m_slabs.size() == m_slabs.capacity()) m_slabs.reserve(std::max<size_t>(8, 2 * m_slabs.capacity()));
     const size_t bytes = blocks * m_stride;
     auto* base = static_cast<char*>(::operator new(bytes));
+    plat::PrefaultMemory(base, bytes);
     // Kept sorted by address for Release.
     m_slabs.insert(std::upper_bound(m_slabs.begin(), m_slabs.end(), base,
                                     [](const char* b, const Slab& slab) {

@@ -3,11 +3,14 @@
 
 #include "gfx/3dMatrix.h"
 #include "platform/GpuDevice.h"
+#include "platform/Prefault.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -108,25 +111,35 @@ struct TriangleCorners {
 
 // Records of one kind taken in order during a frame and all handed back at once when the lists are cleared.
 // They live in chunks that stay for the next frames, so a frame no larger than an earlier one allocates
-// nothing, and a record keeps its address while more are taken.
+// nothing, and a record keeps its address while more are taken. A record is made the first time it is
+// taken and then reused as the last frame left it. A pool that runs out doubles its chunks, so a frame that
+// outgrows the ones before allocates a few times, not once per chunk, and a chunk's memory is first
+// touched when its records are taken.
 template <class T>
 class RecordPool {
  public:
   static constexpr size_t kChunk = 1024;
+  static_assert(std::is_trivially_destructible_v<T>);
+
+  RecordPool() = default;
+  RecordPool(const RecordPool&) = delete;
+  RecordPool& operator=(const RecordPool&) = delete;
 
   T* Take() {
-    if (m_used == m_chunks.size() * kChunk) m_chunks.push_back(std::make_unique<T[]>(kChunk));
-    T* record = &m_chunks[m_used / kChunk][m_used % kChunk];
-    ++m_used;
-    return record;
+    if (m_used == m_made) {
+      if (m_made == Capacity()) Grow(std::max<size_t>(m_chunks.size(), 1));
+      ::new (Slot(m_made)) T();
+      ++m_made;
+    }
+    return Slot(m_used++);
   }
-  T& operator[](size_t index) { return m_chunks[index / kChunk][index % kChunk]; }
-  const T& operator[](size_t index) const { return m_chunks[index / kChunk][index % kChunk]; }
+  T& operator[](size_t index) { return *Slot(index); }
+  const T& operator[](size_t index) const { return *Slot(index); }
   size_t Used() const { return m_used; }
   size_t Capacity() const { return m_chunks.size() * kChunk; }
   void Clear() { m_used = 0; }
   void Reserve(size_t count) {
-    while (Capacity() < count) m_chunks.push_back(std::make_unique<T[]>(kChunk));
+    if (Capacity() < count) Grow((count - Capacity() + kChunk - 1) / kChunk);
   }
   // Frees the chunks beyond those holding the records in use or `keep` records.
   void Trim(size_t keep) {
@@ -134,11 +147,26 @@ class RecordPool {
     if (chunks >= m_chunks.size()) return;
     m_chunks.resize(chunks);
     m_chunks.shrink_to_fit();
+    m_made = std::min(m_made, Capacity());
   }
 
  private:
-  std::vector<std::unique_ptr<T[]>> m_chunks;
+  struct FreeChunk {
+    void operator()(T* chunk) const { ::operator delete (chunk, std::align_val_t{alignof(T)}); }
+  };
+  T* Slot(size_t index) const { return m_chunks[index / kChunk].get() + index % kChunk; }
+  void Grow(size_t chunks) {
+    m_chunks.reserve(m_chunks.size() + chunks);
+    for (size_t i = 0; i < chunks; ++i) {
+      m_chunks.emplace_back(
+          static_cast<T*>(::operator new (sizeof(T) * kChunk, std::align_val_t{alignof(T)})));
+      plat::PrefaultMemory(m_chunks.back().get(), sizeof(T) * kChunk);
+    }
+  }
+
+  std::vector<std::unique_ptr<T, FreeChunk>> m_chunks;
   size_t m_used = 0;
+  size_t m_made = 0;  // records made so far: those below it hold what their last user left
 };
 
 // Flag bits of CRenderer::AddPrimitive.

@@ -5,6 +5,7 @@
 #include "gfx/Texture.h"
 #include "res/ByteReader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -99,6 +100,7 @@ bool CStrRes::Parse(const char* name, const uint8_t* data, size_t size) {
 }
 
 void CStrRes::ReleaseTextures() {
+  m_texturesLoadedFrom = -1;
   for (StrLayer& layer : m_layers) {
     for (CTexture*& t : layer.textures) {
       if (t) t->Unlock();
@@ -134,6 +136,14 @@ CTexture* CStrRes::GetTexture(int layer, int index) {
     l.textures[index] = texture;
   }
   return l.textures[index];
+}
+
+void CStrRes::LoadTextures(int firstLayer) {
+  firstLayer = std::max(firstLayer, 0);
+  if (m_texturesLoadedFrom >= 0 && m_texturesLoadedFrom <= firstLayer) return;
+  for (int layer = firstLayer; const StrLayer* l = GetLayer(layer); ++layer)
+    for (int i = 0; i < l->textureCount; ++i) GetTexture(layer, i);
+  m_texturesLoadedFrom = firstLayer;
 }
 
 bool CStrRes::GetKey(int layer, int index, StrKey* out) const {

@@ -66,6 +66,8 @@ class CStrRes : public CRes {
   // and kept locked; the default texture for an index outside the layer's
   // textures or a layer outside the clip.
   CTexture* GetTexture(int layer, int index);
+  // Every texture of the layers from firstLayer on, as GetTexture loads them; once per clip.
+  void LoadTextures(int firstLayer);
   // False outside the layer's keys.
   bool GetKey(int layer, int index, StrKey* out) const;
   // Null outside the clip.
@@ -78,4 +80,5 @@ class CStrRes : public CRes {
   StrClipHeader m_header;
   StrLayer m_layers[kMaxLayers];
   CFile m_file;
+  int m_texturesLoadedFrom = -1;  // the first layer LoadTextures has loaded from; -1 none
 };

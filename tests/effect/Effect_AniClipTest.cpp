@@ -48,6 +48,7 @@ class Player {
   bool Shown(int layer) const { return m_effect->m_aniLayerShown[layer] != 0; }
   const StrKey& State(int layer) const { return m_effect->m_aniLayerState[layer]; }
   CEffect& Effect() { return *m_effect; }
+  const CStrRes& Clip() const { return m_res; }
   bool ok() const { return m_ok; }
 
  private:
@@ -96,6 +97,26 @@ TEST(AniClipTest, ALayerWithoutKeysAtZeroNeverHoldsTheClipOpen) {
   Player p(clip);
   for (int f = 0; f <= 5; ++f) ASSERT_TRUE(p.At(f)) << f;
   EXPECT_FALSE(p.At(6));  // the keyed layer finished in frame 5
+}
+
+// A clip's pictures are read as it starts: a layer that first shows many frames in finds its textures
+// loaded rather than reading them in the middle of a busy frame. Layer 0 is never drawn, so its own are not.
+TEST(AniClipTest, TheDrawnLayersPicturesAreLoadedWhenTheClipStarts) {
+  mw::Str clip;
+  mw::StrLayer frame, late;
+  frame.textures = {"frame"};
+  frame.keys = {AbsoluteKey(0, 0), AbsoluteKey(100, 0)};
+  late.textures = {"late1", "late2.tga"};
+  late.keys = {AbsoluteKey(50, 0), AbsoluteKey(60, 0)};
+  clip.layers = {frame, late};
+  Player p(clip);
+  ASSERT_TRUE(p.ok());
+  const StrLayer* drawn = p.Clip().GetLayer(1);
+  ASSERT_NE(drawn, nullptr);
+  ASSERT_NE(drawn->textures[0], nullptr);
+  ASSERT_NE(drawn->textures[1], nullptr);
+  EXPECT_STREQ(drawn->textures[1]->GetName(), "effect\\late2.tga");
+  EXPECT_EQ(p.Clip().GetLayer(0)->textures[0], nullptr);
 }
 
 TEST(AniClipTest, DeltaKeysMoveTheTextureIndexByTheirMode) {

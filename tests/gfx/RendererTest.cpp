@@ -54,6 +54,28 @@ TEST(RendererRecordPool, RecordsStayPutAcrossChunksAndAreReusedInOrder) {
   EXPECT_NE(pool.Take(), nullptr);
 }
 
+// A record is made the first time it is taken and then comes back as its last user left it; a pool that
+// runs out at least doubles, so a growing frame allocates a few times rather than once per chunk.
+TEST(RendererRecordPool, NewRecordsAreMadeFreshAndReusedOnesKeepTheirContents) {
+  RecordPool<RenderQuad> pool;
+  constexpr size_t kChunk = RecordPool<RenderQuad>::kChunk;
+  RenderQuad* first = pool.Take();
+  EXPECT_EQ(first->verts, first->quad);  // made by its constructor
+  first->numVerts = 3;
+  pool.Clear();
+  EXPECT_EQ(pool.Take()->numVerts, 3);
+  for (size_t i = 1; i < 2 * kChunk + 1; ++i) {
+    RenderQuad* q = pool.Take();
+    ASSERT_EQ(q->numVerts, 4) << i;
+    ASSERT_EQ(q->verts, q->quad) << i;
+  }
+  EXPECT_GE(pool.Capacity(), 4 * kChunk);
+  pool.Clear();
+  pool.Trim(0);
+  EXPECT_EQ(pool.Capacity(), 0u);
+  EXPECT_EQ(pool.Take()->numVerts, 4);  // made again in a new chunk
+}
+
 TEST_F(Renderer, AlphaTestReferencesOfOpaqueAndBlendedLists) {
   g_renderer->ClearEx(true);
   g_renderer->AddPrimitive(Quad(0, 0, 16, 16, 0xCEFF0000), 0);     // 206 < 207: cut

@@ -83,6 +83,30 @@ TEST_F(StrTest, TexturesComeFromTheEffectFolderAndStayLocked) {
   EXPECT_EQ(m_str.GetLayer(1), nullptr);
 }
 
+TEST_F(StrTest, LoadTexturesTakesEveryPictureOfTheLayersFromTheFirstOnceUntilReset) {
+  mw::Str clip = Clip();
+  mw::StrLayer smoke;
+  smoke.textures = {"smoke"};
+  clip.layers[0].textures = {"frame"};
+  clip.layers.push_back(smoke);
+  ASSERT_TRUE(Parse(mw::WriteStr(clip)));
+  m_str.LoadTextures(1);
+  m_str.LoadTextures(1);
+  EXPECT_EQ(m_str.GetLayer(0)->textures[0], nullptr);
+  const CTexture* fire = m_str.GetLayer(1)->textures[1];
+  ASSERT_NE(fire, nullptr);
+  EXPECT_STREQ(fire->GetName(), "effect\\fire02.tga");
+  EXPECT_EQ(fire->GetLockCount(), 1);  // one lock however often asked
+  ASSERT_NE(m_str.GetLayer(2)->textures[0], nullptr);
+  m_str.LoadTextures(0);  // from an earlier layer: that one too
+  EXPECT_NE(m_str.GetLayer(0)->textures[0], nullptr);
+  m_str.Reset();
+  EXPECT_EQ(fire->GetLockCount(), 0);
+  ASSERT_TRUE(Parse(mw::WriteStr(clip)));
+  m_str.LoadTextures(1);
+  ASSERT_NE(m_str.GetLayer(1)->textures[0], nullptr);
+}
+
 TEST_F(StrTest, VersionAndDamagedFiles) {
   mw::Str s = Clip();
   s.version = 0x93;

@@ -11,6 +11,8 @@ std::span<const EffectSetupRow> InlineEffectSetupRows();
 // The ids 300 to 373 and 491 to 864.
 std::span<const EffectSetupRow> InlineRangeEffectSetupRows();
 
+// At launch: the names of the id's sounds converted once, so a cue that plays finds them ready.
+void WarmCues(const CEffect& effect);
 // One step of an id from the cue tables: its sounds, view effects, draw
 // modes and tints on their frames, in that order.
 bool StepCues(CEffect& effect);

@@ -44,10 +44,10 @@ bool StepShowOne(CEffect& e) {
   return true;
 }
 
-constexpr EffectSetup kNothing{&CountFrameOnly, kLivesItsLife};
-constexpr EffectSetup kAniClip{&StepAniClip, kLivesItsLife};
-constexpr EffectSetup kCues{&StepCues, kLivesItsLife};
-constexpr EffectSetup kCuesAniClip{&StepCuesAniClipEvery, kLivesItsLife};
+constexpr EffectSetup kNothing{&CountFrameOnly, kLivesItsLife, &WarmCues};
+constexpr EffectSetup kAniClip{&StepAniClip, kLivesItsLife, &WarmCues};
+constexpr EffectSetup kCues{&StepCues, kLivesItsLife, &WarmCues};
+constexpr EffectSetup kCuesAniClip{&StepCuesAniClipEvery, kLivesItsLife, &WarmCues};
 
 constexpr EffectSetupRow kRows[] = {
     {305, kCuesAniClip},
@@ -61,7 +61,7 @@ constexpr EffectSetupRow kRows[] = {
     {491, kAniClip},
     {492, kAniClip},
     {500, kCues},
-    {501, {&StepCastSpin, kLivesItsLife}},
+    {501, {&StepCastSpin, kLivesItsLife, &WarmCues}},
     {502, kCues},
     {505, kCues},
     {507, kAniClip},
@@ -91,7 +91,7 @@ constexpr EffectSetupRow kRows[] = {
     {599, kCues},
     {602, kCues},
     {603, kAniClip},
-    {605, {&StepStopSign, kLivesItsLife}},
+    {605, {&StepStopSign, kLivesItsLife, &WarmCues}},
     {608, kCuesAniClip},
     {609, kCuesAniClip},
     {625, kCues},
@@ -100,9 +100,9 @@ constexpr EffectSetupRow kRows[] = {
     {636, kCuesAniClip},
     {646, kAniClip},
     {649, kAniClip},
-    {652, {&StepShowOne, kLivesItsLife}},
-    {653, {&StepShowOne, kLivesItsLife}},
-    {654, {&StepShowOne, kLivesItsLife}},
+    {652, {&StepShowOne, kLivesItsLife, &WarmCues}},
+    {653, {&StepShowOne, kLivesItsLife, &WarmCues}},
+    {654, {&StepShowOne, kLivesItsLife, &WarmCues}},
     {655, kCues},
     {656, kCues},
     {657, kNothing},
@@ -129,7 +129,7 @@ constexpr EffectSetupRow kRows[] = {
     {728, kCuesAniClip},
     {731, kAniClip},
     {734, kCuesAniClip},
-    {744, {&StepCloak, kLivesItsLife}},
+    {744, {&StepCloak, kLivesItsLife, &WarmCues}},
     {745, kCuesAniClip},
     {746, kCuesAniClip},
     {747, kCuesAniClip},
@@ -138,7 +138,7 @@ constexpr EffectSetupRow kRows[] = {
     {750, kCuesAniClip},
     {768, kCues},
     {771, kCues},
-    {775, {&StepCastSpin, kLivesItsLife}},
+    {775, {&StepCastSpin, kLivesItsLife, &WarmCues}},
     {776, kCues},
     {795, kCuesAniClip},
     {823, kCues},
