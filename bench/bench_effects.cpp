@@ -7,6 +7,7 @@
 #include "EffectMix.h"
 #include "SpriteWriter.h"
 #include "effect/Effect.h"
+#include "effect/catalogue/InlineEffects.h"
 #include "effect/primitives/EffectPrimitive.h"
 #include "gfx/3dDevice.h"
 #include "gfx/Renderer.h"
@@ -25,6 +26,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -345,7 +347,8 @@ size_t HeapInUse() {
   return m.uordblks + m.hblkhd;
 }
 
-void BM_EveryEffectIdOn100Actors(benchmark::State& state) {
+// The ids given launched on every actor; `takes` says which ids of a range count.
+void RunEffectIdsOn100Actors(benchmark::State& state, bool (*takes)(int id)) {
   Scene* s = SceneOrSkip(state);
   if (!s) return;
   // QEL_EVERY_EFFECT_RUN="actors,frames" shortens the run while looking for a cost; QEL_EFFECT_IDS="a-b"
@@ -354,12 +357,15 @@ void BM_EveryEffectIdOn100Actors(benchmark::State& state) {
   if (const char* run = std::getenv("QEL_EVERY_EFFECT_RUN"))
     std::sscanf(run, "%d,%d", &actorCount, &frameCount);
   if (const char* range = std::getenv("QEL_EFFECT_IDS")) std::sscanf(range, "%d-%d", &firstId, &lastId);
+  std::vector<int> ids;
+  for (int id = firstId; id <= lastId; ++id)
+    if (takes(id)) ids.push_back(id);
   const fs::path data = fs::path(s->folder) / "samples";
   if (!benchsupport::WriteSampleData(data.string()) || chdir(data.c_str()) != 0) {
     state.SkipWithError("the sample data could not be written");
     return;
   }
-  double peakMs = 0, allocsPerFrame = 0, steadyMs = 0;
+  double peakMs = 0, laterPeakMs = 0, allocsPerFrame = 0, steadyMs = 0;
   int framesRun = 0;
   size_t heapBefore = 0, heapAfter = 0, effectsAtPeak = 0;
   int peakFrame = 0;
@@ -377,7 +383,7 @@ void BM_EveryEffectIdOn100Actors(benchmark::State& state) {
       actors.push_back(actor);
     }
     for (CGameActor* actor : actors)
-      for (int id = firstId; id <= lastId; ++id) actor->LaunchEffect(id, 0, 0, 0, 0);
+      for (int id : ids) actor->LaunchEffect(id, 0, 0, 0, 0);
     uint64_t allocs = 0;
     framesRun = 0;
     steadyMs = 0;
@@ -388,7 +394,8 @@ void BM_EveryEffectIdOn100Actors(benchmark::State& state) {
       world.Process();
       for (const auto& object : world.GetObjects()) object->Render(view.m_viewMatrix);
       const double ms = ThreadCpuMs() - start;
-      if (frame > 0) allocs += g_allocations.load() - before, steadyMs += ms;
+      if (frame > 0)
+        allocs += g_allocations.load() - before, steadyMs += ms, laterPeakMs = std::max(laterPeakMs, ms);
       ++framesRun;
       if (ms > peakMs) peakMs = ms, effectsAtPeak = world.GetObjects().size(), peakFrame = frame;
       state.PauseTiming();
@@ -405,13 +412,29 @@ void BM_EveryEffectIdOn100Actors(benchmark::State& state) {
   state.counters["peak_frame_ms"] = peakMs;
   state.counters["objects_at_peak"] = static_cast<double>(effectsAtPeak);
   state.counters["peak_frame"] = peakFrame;
+  state.counters["later_peak_ms"] = laterPeakMs;  // the peak of the frames after the first
+  state.counters["ids"] = static_cast<double>(ids.size());
   state.counters["mean_later_frame_ms"] = steadyMs;
   state.counters["frames"] = framesRun;
   state.counters["allocs_per_frame"] = allocsPerFrame;
   state.counters["heap_before_kb"] = static_cast<double>(heapBefore) / 1024;
   state.counters["heap_after_kb"] = static_cast<double>(heapAfter) / 1024;
 }
+void BM_EveryEffectIdOn100Actors(benchmark::State& state) {
+  RunEffectIdsOn100Actors(state, [](int) { return true; });
+}
 BENCHMARK(BM_EveryEffectIdOn100Actors)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same for the ids coded in the effect step itself (sounds, draw modes and tints on their frames, the
+// ".str" animation and the few primitives they spawn), without the catalogue's routines.
+bool IsInlineId(int id) {
+  for (auto rows : {InlineEffectSetupRows(), InlineRangeEffectSetupRows()})
+    for (const EffectSetupRow& row : rows)
+      if (row.effectId == id) return true;
+  return false;
+}
+void BM_InlineEffectIdsOn100Actors(benchmark::State& state) { RunEffectIdsOn100Actors(state, &IsInlineId); }
+BENCHMARK(BM_InlineEffectIdsOn100Actors)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
