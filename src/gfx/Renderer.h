@@ -112,13 +112,15 @@ struct TriangleCorners {
 // Records of one kind taken in order during a frame and all handed back at once when the lists are cleared.
 // They live in chunks that stay for the next frames, so a frame no larger than an earlier one allocates
 // nothing, and a record keeps its address while more are taken. A record is made the first time it is
-// taken and then reused as the last frame left it. A pool that runs out doubles its chunks, so a frame that
-// outgrows the ones before allocates a few times, not once per chunk, and a chunk's memory is first
-// touched when its records are taken.
+// taken and then reused as the last frame left it. A pool that runs out doubles its chunks, up to
+// kMaxGrowth chunks at a time, so a frame that outgrows the ones before allocates a few times rather than
+// once per chunk; new chunks are mapped in at once, and the cap keeps a large pool from holding up to twice
+// the memory it needs.
 template <class T>
 class RecordPool {
  public:
   static constexpr size_t kChunk = 1024;
+  static constexpr size_t kMaxGrowth = 32;
   static_assert(std::is_trivially_destructible_v<T>);
 
   RecordPool() = default;
@@ -127,7 +129,7 @@ class RecordPool {
 
   T* Take() {
     if (m_used == m_made) {
-      if (m_made == Capacity()) Grow(std::max<size_t>(m_chunks.size(), 1));
+      if (m_made == Capacity()) Grow(std::clamp<size_t>(m_chunks.size(), 1, kMaxGrowth));
       ::new (Slot(m_made)) T();
       ++m_made;
     }

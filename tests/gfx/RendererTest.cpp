@@ -55,7 +55,7 @@ TEST(RendererRecordPool, RecordsStayPutAcrossChunksAndAreReusedInOrder) {
 }
 
 // A record is made the first time it is taken and then comes back as its last user left it; a pool that
-// runs out at least doubles, so a growing frame allocates a few times rather than once per chunk.
+// runs out doubles up to a cap, so a growing frame allocates a few times rather than once per chunk.
 TEST(RendererRecordPool, NewRecordsAreMadeFreshAndReusedOnesKeepTheirContents) {
   RecordPool<RenderQuad> pool;
   constexpr size_t kChunk = RecordPool<RenderQuad>::kChunk;
@@ -70,6 +70,12 @@ TEST(RendererRecordPool, NewRecordsAreMadeFreshAndReusedOnesKeepTheirContents) {
     ASSERT_EQ(q->verts, q->quad) << i;
   }
   EXPECT_GE(pool.Capacity(), 4 * kChunk);
+  // A large pool grows by at most kMaxGrowth chunks at a time.
+  constexpr size_t kMax = RecordPool<RenderQuad>::kMaxGrowth;
+  pool.Reserve(2 * kMax * kChunk);
+  pool.Clear();
+  while (pool.Used() <= 2 * kMax * kChunk) pool.Take();
+  EXPECT_EQ(pool.Capacity(), 3 * kMax * kChunk);  // not four times: doubling stops at the cap
   pool.Clear();
   pool.Trim(0);
   EXPECT_EQ(pool.Capacity(), 0u);
