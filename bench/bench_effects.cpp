@@ -333,7 +333,8 @@ void BM_EffectKindsStepAndEmit(benchmark::State& state) {
   world.ClearAll();
   SetScene(s->world.get(), s->view.get());
 }
-BENCHMARK(BM_EffectKindsStepAndEmit)->Unit(benchmark::kMillisecond);
+// Always the same 300 frames: the mix changes over its life, so runs of other lengths would not compare.
+BENCHMARK(BM_EffectKindsStepAndEmit)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 using benchsupport::ThreadCpuMs;
 

@@ -165,9 +165,11 @@ void C3dMatrix::Inverse(C3dMatrix& o, const C3dMatrix& m) {
   o.m43 = -(m.m41 * o.m13 + m.m42 * o.m23 + m.m43 * o.m33);
 }
 
-float FloatSqrt(float v) { return static_cast<float>(std::sqrt(static_cast<long double>(v))); }
-float FloatSin(float v) { return static_cast<float>(std::sin(static_cast<long double>(v))); }
-float FloatCos(float v) { return static_cast<float>(std::cos(static_cast<long double>(v))); }
+// Worked out in double and rounded once to float: double is ample for a float result, and long double costs
+// many times as much (these run for every turned matrix of every frame).
+float FloatSqrt(float v) { return std::sqrt(v); }
+float FloatSin(float v) { return static_cast<float>(std::sin(static_cast<double>(v))); }
+float FloatCos(float v) { return static_cast<float>(std::cos(static_cast<double>(v))); }
 
 void InitTrigTables() {
   const long double pi = 3.141592f;

@@ -223,8 +223,29 @@ void CRenderer::FogCorners(ScreenVertex* v) {
   for (int i = 0; i < 3; ++i) v[i].specular = FogAlpha(v[i].oow);
 }
 
-void CRenderer::StartTriangleRun(ScreenVertex* v, CTexture* texture, uint32_t srcBlend, uint32_t destBlend,
-                                 uint32_t flags) {
+void CRenderer::QueueTakenRun(TriangleCorners* t, size_t n, CTexture* texture, uint32_t srcBlend,
+                              uint32_t destBlend, uint32_t flags) {
+  if (m_vertexFog)
+    for (size_t j = 0; j < n; ++j) FogCorners(t[j].v);
+  RenderPrim* run = m_runPrim;
+  size_t j = 0;
+  const bool same = run && m_lastRunFlags == flags && run->texture == texture && run->srcBlend == srcBlend &&
+                    run->destBlend == destBlend;
+  if (!same || (!m_runKeyed &&
+                (m_runPlain->empty() || m_runPlain->back() != run || run->verts + run->numVerts != t[0].v))) {
+    StartTriangleRun(t[0].v, m_triangleCorners.Used() - n, texture, srcBlend, destBlend, flags);
+    run = m_runPrim;
+    j = 1;
+  }
+  if (m_runKeyed) {
+    for (; j < n; ++j) Queue(*m_runKeyed, RunKey(t[j].v), run, t[j].v);
+  } else {
+    run->numVerts += static_cast<int>(3 * (n - j));  // the rest follow in the same run of the pool
+  }
+}
+
+void CRenderer::StartTriangleRun(ScreenVertex* v, size_t index, CTexture* texture, uint32_t srcBlend,
+                                 uint32_t destBlend, uint32_t flags) {
   std::vector<RenderPrim*>* plain = nullptr;
   std::vector<Keyed>* keyed = nullptr;
   bool meanKey = true;
@@ -254,7 +275,7 @@ void CRenderer::StartTriangleRun(ScreenVertex* v, CTexture* texture, uint32_t sr
   run->destBlend = destBlend;
   run->blendKind = 0;
   run->primType = plat::kPrimTriangleList;
-  m_triangleRuns.push_back({m_triangleCorners.Used() - 1, run});
+  m_triangleRuns.push_back({index, run});
   m_lastRunFlags = flags;
   m_runPrim = run;
   m_runPlain = plain;
@@ -263,7 +284,7 @@ void CRenderer::StartTriangleRun(ScreenVertex* v, CTexture* texture, uint32_t sr
   if (plain)
     plain->push_back(run);
   else
-    Queue(*keyed, meanKey ? v[1].oow + (v[0].oow - v[1].oow) * 0.5f : v[0].oow, run, v);
+    Queue(*keyed, RunKey(v), run, v);
 }
 
 void CRenderer::ProjectPoints(const float* xs, const float* ys, const float* zs, int n, const vector3d& at,

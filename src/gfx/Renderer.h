@@ -139,6 +139,15 @@ class RecordPool {
   const T& operator[](size_t index) const { return *Slot(index); }
   size_t Used() const { return m_used; }
   size_t Capacity() const { return m_chunks.size() * kChunk; }
+  // Takes up to n records that lie one after another (fewer where a chunk ends, never none); *taken tells
+  // how many.
+  T* TakeRun(size_t n, size_t* taken) {
+    T* first = Take();
+    const size_t room = std::min(n, kChunk - (m_used - 1) % kChunk);
+    for (size_t i = 1; i < room; ++i) Take();
+    *taken = room;
+    return first;
+  }
   void Clear() { m_used = 0; }
   void Reserve(size_t count) {
     if (Capacity() < count) Grow((count - Capacity() + kChunk - 1) / kChunk);
@@ -252,8 +261,7 @@ class CRenderer {
     if (run && m_lastRunFlags == flags && run->texture == texture && run->srcBlend == srcBlend &&
         run->destBlend == destBlend) {
       if (m_runKeyed) {
-        const float key = m_runMeanKey ? v[1].oow + (v[0].oow - v[1].oow) * 0.5f : v[0].oow;
-        Queue(*m_runKeyed, key, run, v);
+        Queue(*m_runKeyed, RunKey(v), run, v);
         return;
       }
       if (!m_runPlain->empty() && m_runPlain->back() == run && run->verts + run->numVerts == v) {
@@ -261,7 +269,21 @@ class CRenderer {
         return;
       }
     }
-    StartTriangleRun(v, texture, srcBlend, destBlend, flags);
+    StartTriangleRun(v, m_triangleCorners.Used() - 1, texture, srcBlend, destBlend, flags);
+  }
+  // Queues count triangles with one texture, blending and flags, as QueueTriangleCorners queues each;
+  // fill(i, v) writes the three corners v of triangle i. They are taken from the pool in runs that lie one
+  // after another, and each run is matched against the current one once.
+  template <class Fill>
+  void QueueTriangles(int count, CTexture* texture, uint32_t srcBlend, uint32_t destBlend, uint32_t flags,
+                      Fill&& fill) {
+    for (int i = 0; i < count;) {
+      size_t taken = 0;
+      TriangleCorners* t = m_triangleCorners.TakeRun(static_cast<size_t>(count - i), &taken);
+      for (size_t j = 0; j < taken; ++j) fill(i + static_cast<int>(j), t[j].v);
+      QueueTakenRun(t, taken, texture, srcBlend, destBlend, flags);
+      i += static_cast<int>(taken);
+    }
   }
   void AddGroundPrimitive(GroundPrim* prim, int list);
 
@@ -361,9 +383,17 @@ class CRenderer {
     y = vy * m_focalY * w + static_cast<float>(m_halfHeight);
     z = kFarPlane / (kFarPlane - kNearPlane) * (1.0f / w - kNearPlane) * w;
   }
-  // Gives the triangle just taken a record of its own at the end of the list of the flags.
-  void StartTriangleRun(ScreenVertex* v, CTexture* texture, uint32_t srcBlend, uint32_t destBlend,
-                        uint32_t flags);
+  // Gives the triangle taken as the index-th of the frame a record of its own at the end of the list of the
+  // flags.
+  void StartTriangleRun(ScreenVertex* v, size_t index, CTexture* texture, uint32_t srcBlend,
+                        uint32_t destBlend, uint32_t flags);
+  // Queues the n triangles just taken in one run of the pool.
+  void QueueTakenRun(TriangleCorners* t, size_t n, CTexture* texture, uint32_t srcBlend, uint32_t destBlend,
+                     uint32_t flags);
+  // The depth key of a triangle on the current keyed list.
+  float RunKey(const ScreenVertex* v) const {
+    return m_runMeanKey ? v[1].oow + (v[0].oow - v[1].oow) * 0.5f : v[0].oow;
+  }
   void Draw(const RenderPrim* prim);
   void DrawList(std::vector<RenderPrim*>& list, bool sort);
   void DrawKeyed(std::vector<Keyed>& list);

@@ -4,6 +4,7 @@
 #include "platform/Assert.h"
 #include "platform/GpuTextureSlots.h"
 #include "platform/Log.h"
+#include "platform/Prefault.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -310,6 +311,7 @@ bool GpuDevice::Open(NativeWindow* nativeWindow, int width, int height, std::str
     return false;
   }
   d.window = reinterpret_cast<SDL_Window*>(nativeWindow);
+  KeepFreedMemoryMapped();  // the driver's vertex stores are allocated anew on every flush
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -3,7 +3,12 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cstdint>
+#include <mutex>
 
 namespace plat {
 
@@ -18,6 +23,16 @@ void PrefaultMemory(void* block, size_t bytes) {
 #else
   (void)block;
   (void)bytes;
+#endif
+}
+
+void KeepFreedMemoryMapped() {
+#if defined(__GLIBC__)
+  static std::once_flag once;
+  std::call_once(once, [] {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  });
 #endif
 }
 

@@ -4,6 +4,8 @@
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <vector>
@@ -80,6 +82,76 @@ TEST(RendererRecordPool, NewRecordsAreMadeFreshAndReusedOnesKeepTheirContents) {
   pool.Trim(0);
   EXPECT_EQ(pool.Capacity(), 0u);
   EXPECT_EQ(pool.Take()->numVerts, 4);  // made again in a new chunk
+}
+
+// Triangles queued together must come out as the same triangles queued one by one: the same records and
+// states read back and the same picture, on plain and depth-sorted lists, across chunks of the pool and
+// with vertex fog.
+TEST_F(Renderer, TrianglesQueuedTogetherMatchThoseQueuedOneByOne) {
+  constexpr int kChunk = static_cast<int>(RecordPool<TriangleCorners>::kChunk);
+  constexpr uint32_t kAlpha = plat::kBlendInvSrcAlpha, kAdd = plat::kBlendOne;
+  auto corners = [](int i, ScreenVertex* v) {
+    const float x = static_cast<float>((i * 7) % 58), y = static_cast<float>((i * 5) % 42);
+    const uint32_t color = 0x80000000u | static_cast<uint32_t>((i * 37) & 0xFF) << 16 |
+                           static_cast<uint32_t>((i * 91) & 0xFF) << 8 |
+                           static_cast<uint32_t>((i * 13) & 0xFF);
+    const float oow = 0.1f + 0.8f * static_cast<float>((i * 29) % 97) / 97.0f;
+    v[0] = {x, y, 0.5f, oow, color, 0xFF000000u, 0, 0};
+    v[1] = {x + 6, y, 0.5f, oow * 0.9f, color, 0xFF000000u, 1, 0};
+    v[2] = {x, y + 6, 0.5f, oow * 1.1f, color, 0xFF000000u, 0, 1};
+  };
+  struct Batch {
+    uint32_t flags, dest;
+    int first, count;
+  };
+  // Own blending in queue order, then depth-sorted over the end of the first chunk, then additive in queue
+  // order over the end of the second.
+  const Batch batches[] = {{0x5, kAlpha, 0, kChunk - 24},
+                           {0x1, kAlpha, kChunk - 24, 400},
+                           {0x5, kAdd, kChunk + 376, kChunk - 276}};
+  struct Frame {
+    std::vector<RenderTriangle> triangles;
+    std::vector<uint32_t> pixels;
+  };
+  auto draw = [&](bool together) {
+    Frame f;
+    g_renderer->ClearEx(true);
+    g_renderer->m_vertexFog = 1;
+    for (const Batch& b : batches) {
+      if (together) {
+        g_renderer->QueueTriangles(b.count, nullptr, plat::kBlendSrcAlpha, b.dest, b.flags,
+                                   [&](int i, ScreenVertex* v) { corners(b.first + i, v); });
+        continue;
+      }
+      for (int i = 0; i < b.count; ++i) {
+        ScreenVertex* v = g_renderer->TakeTriangleCorners();
+        corners(b.first + i, v);
+        g_renderer->QueueTriangleCorners(v, nullptr, plat::kBlendSrcAlpha, b.dest, b.flags);
+      }
+    }
+    for (size_t i = 0; i < g_renderer->GetTriangleCount(); ++i)
+      f.triangles.push_back(g_renderer->GetTriangle(i));
+    g_renderer->DrawScene();
+    g_renderer->m_vertexFog = 0;
+    const uint32_t* bits = g_3dDevice.LockBackBuffer();
+    if (bits) f.pixels.assign(bits, bits + static_cast<size_t>(kWidth) * kHeight);
+    g_3dDevice.UnlockBackBuffer(false);
+    return f;
+  };
+  const Frame single = draw(false), together = draw(true);
+  ASSERT_EQ(single.triangles.size(), static_cast<size_t>(2 * kChunk + 100));
+  ASSERT_EQ(together.triangles.size(), single.triangles.size());
+  for (size_t i = 0; i < single.triangles.size(); ++i) {
+    const RenderTriangle &a = single.triangles[i], &b = together.triangles[i];
+    ASSERT_EQ(std::memcmp(a.v, b.v, sizeof a.v), 0) << i;
+    ASSERT_EQ(a.destBlend, b.destBlend) << i;
+    ASSERT_EQ(a.srcBlend, b.srcBlend) << i;
+  }
+  ASSERT_EQ(single.pixels.size(), static_cast<size_t>(kWidth) * kHeight);
+  EXPECT_GT(std::count_if(single.pixels.begin(), single.pixels.end(),
+                          [](uint32_t p) { return (p & 0xFFFFFF) != 0; }),
+            kWidth * kHeight / 2);
+  EXPECT_EQ(together.pixels, single.pixels);
 }
 
 TEST_F(Renderer, AlphaTestReferencesOfOpaqueAndBlendedLists) {

@@ -5,7 +5,9 @@
 #include "gfx/Renderer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -47,19 +49,42 @@ uint32_t Pack(int32_t alpha, int32_t red, int32_t green, int32_t blue) {
 
 vector3d Add(const vector3d& a, const vector3d& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 
-// One triangle of a quad from corners projected before: the two triangles share two corners, so each
-// corner is projected once.
-void QueueProjected(const ScreenVertex* const (&corners)[3], uint32_t color, const float (&uv)[6],
-                    CTexture* texture, uint32_t destBlend, bool onTop, uint32_t flags) {
-  ScreenVertex* v = g_renderer->TakeTriangleCorners();
-  for (int i = 0; i < 3; ++i) {
-    const ScreenVertex& c = *corners[i];
-    if (onTop)
-      v[i] = {c.x, c.y, 1e-9f, 1.0f, color, 0xFF000000u, uv[2 * i], uv[2 * i + 1]};  // in front of everything
-    else
-      v[i] = {c.x, c.y, c.z, c.oow, color, 0xFF000000u, uv[2 * i], uv[2 * i + 1]};
+// A corner of a triangle record from its projection; on top: in front of everything. Written as two
+// halves of 16 bytes (position, then colour and uv), not field by field.
+struct CornerTail {
+  uint32_t color, specular;
+  float tu, tv;
+};
+static_assert(sizeof(ScreenVertex) == 32 && offsetof(ScreenVertex, color) == 16 &&
+              offsetof(ScreenVertex, tv) == 28);
+inline void PutCorner(ScreenVertex& out, const ScreenVertex& c, uint32_t color, float u, float v,
+                      bool onTop) {
+  if (onTop) {
+    const float place[4] = {c.x, c.y, 1e-9f, 1.0f};
+    std::memcpy(&out, place, sizeof place);
+  } else {
+    std::memcpy(&out, &c, 4 * sizeof(float));
   }
-  g_renderer->QueueTriangleCorners(v, texture, plat::kBlendSrcAlpha, destBlend, flags);
+  const CornerTail tail{color, 0xFF000000u, u, v};
+  std::memcpy(reinterpret_cast<char*>(&out) + offsetof(ScreenVertex, color), &tail, sizeof tail);
+}
+
+// The quad's triangles (s1, s2, s3) and (s4, s3, s1), from corners projected before: the two triangles share
+// two corners, so each corner is projected once.
+void QueueProjectedQuad(const ScreenVertex& s1, const ScreenVertex& s2, const ScreenVertex& s3,
+                        const ScreenVertex& s4, uint32_t color, const float (&uvA)[6], const float (&uvB)[6],
+                        CTexture* texture, uint32_t destBlend, bool onTop, uint32_t flags) {
+  g_renderer->QueueTriangles(2, texture, plat::kBlendSrcAlpha, destBlend, flags, [&](int i, ScreenVertex* v) {
+    if (i == 0) {
+      PutCorner(v[0], s1, color, uvA[0], uvA[1], onTop);
+      PutCorner(v[1], s2, color, uvA[2], uvA[3], onTop);
+      PutCorner(v[2], s3, color, uvA[4], uvA[5], onTop);
+    } else {
+      PutCorner(v[0], s4, color, uvB[0], uvB[1], onTop);
+      PutCorner(v[1], s3, color, uvB[2], uvB[3], onTop);
+      PutCorner(v[2], s1, color, uvB[4], uvB[5], onTop);
+    }
+  });
 }
 
 // The quad's triangles (p1, p2, p3) and (p4, p3, p1).
@@ -71,8 +96,7 @@ void QueueQuad(const vector3d& p1, const vector3d& p2, const vector3d& p3, const
   g_renderer->ProjectPoint(p2, view, &s[1]);
   g_renderer->ProjectPoint(p3, view, &s[2]);
   g_renderer->ProjectPoint(p4, view, &s[3]);
-  QueueProjected({&s[0], &s[1], &s[2]}, color, uvA, texture, destBlend, onTop, flags);
-  QueueProjected({&s[3], &s[2], &s[0]}, color, uvB, texture, destBlend, onTop, flags);
+  QueueProjectedQuad(s[0], s[1], s[2], s[3], color, uvA, uvB, texture, destBlend, onTop, flags);
 }
 
 // The preset quad of a strip-texture column from its projected corners.
@@ -91,11 +115,8 @@ struct StripEdges {
 };
 constexpr StripEdges kStripEdges;
 
-PresetQuad PresetQuadOf(int preset, int32_t column, int16_t alpha) {
-  const Preset p = PresetOf(preset);
-  if (preset == kPresetFixedAlpha) alpha = kFixedAlpha;
-  const float vTop = preset == kPresetShortTop ? 0.9f : 1.0f;
-  float u0, u1;
+// The left and right edges of a strip column.
+void ColumnEdges(int32_t column, float& u0, float& u1) {
   if (column >= 0 && column < 100) {
     u0 = kStripEdges.u[column];
     u1 = kStripEdges.u[column + 1];
@@ -109,10 +130,26 @@ PresetQuad PresetQuadOf(int preset, int32_t column, int16_t alpha) {
   } else {
     u0 = 0.55f, u1 = 0.65f;
   }
-  return {Pack(alpha, p.red, p.green, p.blue),
-          p.destBlend,
-          {u0, vTop, u1, vTop, u1, 0.0f},
-          {u0, 0.0f, u1, 0.0f, u0, vTop}};
+}
+
+// The colour, blending and top edge of a preset.
+struct PresetLook {
+  uint32_t color;
+  uint32_t destBlend;
+  float vTop;
+};
+PresetLook PresetLookOf(int preset, int16_t alpha) {
+  const Preset p = PresetOf(preset);
+  if (preset == kPresetFixedAlpha) alpha = kFixedAlpha;
+  return {Pack(alpha, p.red, p.green, p.blue), p.destBlend, preset == kPresetShortTop ? 0.9f : 1.0f};
+}
+
+PresetQuad PresetQuadOf(int preset, int32_t column, int16_t alpha) {
+  const PresetLook look = PresetLookOf(preset, alpha);
+  const float vTop = look.vTop;
+  float u0, u1;
+  ColumnEdges(column, u0, u1);
+  return {look.color, look.destBlend, {u0, vTop, u1, vTop, u1, 0.0f}, {u0, 0.0f, u1, 0.0f, u0, vTop}};
 }
 
 }  // namespace
@@ -124,8 +161,11 @@ void CEffectPrimitive::QueueTriangle(const vector3d& a, const vector3d& b, const
   g_renderer->ProjectPoint(a, view, &s[0]);
   g_renderer->ProjectPoint(b, view, &s[1]);
   g_renderer->ProjectPoint(c, view, &s[2]);
-  QueueProjected({&s[0], &s[1], &s[2]}, color, uv, texture, destBlend, onTop,
-                 static_cast<uint32_t>(m_renderFlag));
+  g_renderer->QueueTriangles(1, texture, plat::kBlendSrcAlpha, destBlend, static_cast<uint32_t>(m_renderFlag),
+                             [&](int, ScreenVertex* v) {
+                               for (int i = 0; i < 3; ++i)
+                                 PutCorner(v[i], s[i], color, uv[2 * i], uv[2 * i + 1], onTop);
+                             });
 }
 
 void CEffectPrimitive::EmitTriangle(int& count, int16_t alpha, const vector3d& c1, const vector3d& c2,
@@ -165,25 +205,35 @@ void CEffectPrimitive::EmitPresetProjected(int& count, int32_t column, int16_t a
   const PresetQuad q = PresetQuadOf(TruncToInt(m_scale), column, alpha);
   CTexture* texture = GetTexture(slot);
   const auto flags = static_cast<uint32_t>(m_renderFlag);
-  QueueProjected({&s1, &s2, &s3}, q.color, q.uvA, texture, q.destBlend, false, flags);
-  QueueProjected({&s4, &s3, &s1}, q.color, q.uvB, texture, q.destBlend, false, flags);
+  QueueProjectedQuad(s1, s2, s3, s4, q.color, q.uvA, q.uvB, texture, q.destBlend, false, flags);
   count += 2;
 }
 
 void CEffectPrimitive::EmitPresetBand(int& count, int16_t alpha, const ScreenVertex* bottom,
                                       const ScreenVertex* top, int points, int columns, int8_t slot) {
   if (!g_renderer) return;
-  const int preset = TruncToInt(m_scale);
-  CTexture* texture = GetTexture(slot);
-  const auto flags = static_cast<uint32_t>(m_renderFlag);
-  for (int k = 1; k < points; ++k) {
-    if (count >= kLastQuadStart) return;
-    const PresetQuad q = PresetQuadOf(preset, std::min(k, columns) - 1, alpha);
-    QueueProjected({&bottom[k - 1], &bottom[k], &top[k]}, q.color, q.uvA, texture, q.destBlend, false, flags);
-    QueueProjected({&top[k - 1], &top[k], &bottom[k - 1]}, q.color, q.uvB, texture, q.destBlend, false,
-                   flags);
-    count += 2;
-  }
+  int quads = 0;  // those the record limit leaves room for
+  while (quads < points - 1 && count + 2 * quads < kLastQuadStart) ++quads;
+  if (quads <= 0) return;
+  const PresetLook look = PresetLookOf(TruncToInt(m_scale), alpha);
+  const float vTop = look.vTop;
+  const uint32_t color = look.color;
+  float u0 = 0, u1 = 0;
+  g_renderer->QueueTriangles(2 * quads, GetTexture(slot), plat::kBlendSrcAlpha, look.destBlend,
+                             static_cast<uint32_t>(m_renderFlag), [&](int i, ScreenVertex* v) {
+                               const int k = i / 2 + 1;
+                               if ((i & 1) == 0) {
+                                 ColumnEdges(std::min(k, columns) - 1, u0, u1);
+                                 PutCorner(v[0], bottom[k - 1], color, u0, vTop, false);
+                                 PutCorner(v[1], bottom[k], color, u1, vTop, false);
+                                 PutCorner(v[2], top[k], color, u1, 0.0f, false);
+                               } else {
+                                 PutCorner(v[0], top[k - 1], color, u0, 0.0f, false);
+                                 PutCorner(v[1], top[k], color, u1, 0.0f, false);
+                                 PutCorner(v[2], bottom[k - 1], color, u0, vTop, false);
+                               }
+                             });
+  count += 2 * quads;
 }
 
 void CEffectPrimitive::ProjectCorner(const vector3d& corner, const C3dMatrix& view, ScreenVertex* out) const {

@@ -147,12 +147,10 @@ void QueueWorldQuad(const vector3d (&corners)[4], const float (&uvA)[6], const f
   for (int i = 0; i < 4; ++i) g_renderer->ProjectPoint(corners[i], view, &s[i]);
   static constexpr int kCorners[2][3] = {{0, 1, 2}, {3, 2, 1}};
   const float* const uvs[2] = {uvA, uvB};
-  for (int t = 0; t < 2; ++t) {
-    ScreenVertex* v = g_renderer->TakeTriangleCorners();
+  g_renderer->QueueTriangles(2, texture, plat::kBlendSrcAlpha, destBlend, flags, [&](int t, ScreenVertex* v) {
     for (int i = 0; i < 3; ++i) {
       const ScreenVertex& c = s[kCorners[t][i]];
       v[i] = {c.x, c.y, c.z, c.oow, color, 0xFF000000u, uvs[t][2 * i], uvs[t][2 * i + 1]};
     }
-    g_renderer->QueueTriangleCorners(v, texture, plat::kBlendSrcAlpha, destBlend, flags);
-  }
+  });
 }
