@@ -23,6 +23,15 @@ bool StepCuesAniClipEvery(CEffect& effect);
 // The cloak: the id's cues, and the owner faint (alpha 50) in every step.
 bool StepCloak(CEffect& effect);
 
+// The setup of an inline id: its step and its life, with its sound names converted at launch.
+constexpr EffectSetup InlineSetup(EffectSetupFn run, bool endsOnFalse) {
+  return {run, endsOnFalse, &WarmCues};
+}
+// The setups most inline ids share.
+inline constexpr EffectSetup kCues = InlineSetup(&StepCues, kLivesItsLife);
+inline constexpr EffectSetup kCuesThenAniClip = InlineSetup(&StepCuesThenAniClip, kEndsOnFalse);
+inline constexpr EffectSetup kCuesAniClip = InlineSetup(&StepCuesAniClipEvery, kLivesItsLife);
+
 // Every sound, texture and sprite (named without extension) these effects
 // ask for, in UTF-8, for the sample data.
 void ForEachInlineEffectFile(void (*callback)(const char* utf8Name, void* context), void* context);

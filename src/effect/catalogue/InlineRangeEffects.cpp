@@ -44,10 +44,8 @@ bool StepShowOne(CEffect& e) {
   return true;
 }
 
-constexpr EffectSetup kNothing{&CountFrameOnly, kLivesItsLife, &WarmCues};
-constexpr EffectSetup kAniClip{&StepAniClip, kLivesItsLife, &WarmCues};
-constexpr EffectSetup kCues{&StepCues, kLivesItsLife, &WarmCues};
-constexpr EffectSetup kCuesAniClip{&StepCuesAniClipEvery, kLivesItsLife, &WarmCues};
+constexpr EffectSetup kNothing = InlineSetup(&CountFrameOnly, kLivesItsLife);
+constexpr EffectSetup kAniClip = InlineSetup(&StepAniClip, kLivesItsLife);
 
 constexpr EffectSetupRow kRows[] = {
     {305, kCuesAniClip},
@@ -61,7 +59,7 @@ constexpr EffectSetupRow kRows[] = {
     {491, kAniClip},
     {492, kAniClip},
     {500, kCues},
-    {501, {&StepCastSpin, kLivesItsLife, &WarmCues}},
+    {501, InlineSetup(&StepCastSpin, kLivesItsLife)},
     {502, kCues},
     {505, kCues},
     {507, kAniClip},
@@ -91,7 +89,7 @@ constexpr EffectSetupRow kRows[] = {
     {599, kCues},
     {602, kCues},
     {603, kAniClip},
-    {605, {&StepStopSign, kLivesItsLife, &WarmCues}},
+    {605, InlineSetup(&StepStopSign, kLivesItsLife)},
     {608, kCuesAniClip},
     {609, kCuesAniClip},
     {625, kCues},
@@ -100,9 +98,9 @@ constexpr EffectSetupRow kRows[] = {
     {636, kCuesAniClip},
     {646, kAniClip},
     {649, kAniClip},
-    {652, {&StepShowOne, kLivesItsLife, &WarmCues}},
-    {653, {&StepShowOne, kLivesItsLife, &WarmCues}},
-    {654, {&StepShowOne, kLivesItsLife, &WarmCues}},
+    {652, InlineSetup(&StepShowOne, kLivesItsLife)},
+    {653, InlineSetup(&StepShowOne, kLivesItsLife)},
+    {654, InlineSetup(&StepShowOne, kLivesItsLife)},
     {655, kCues},
     {656, kCues},
     {657, kNothing},
@@ -129,7 +127,7 @@ constexpr EffectSetupRow kRows[] = {
     {728, kCuesAniClip},
     {731, kAniClip},
     {734, kCuesAniClip},
-    {744, {&StepCloak, kLivesItsLife, &WarmCues}},
+    {744, InlineSetup(&StepCloak, kLivesItsLife)},
     {745, kCuesAniClip},
     {746, kCuesAniClip},
     {747, kCuesAniClip},
@@ -138,7 +136,7 @@ constexpr EffectSetupRow kRows[] = {
     {750, kCuesAniClip},
     {768, kCues},
     {771, kCues},
-    {775, {&StepCastSpin, kLivesItsLife, &WarmCues}},
+    {775, InlineSetup(&StepCastSpin, kLivesItsLife)},
     {776, kCues},
     {795, kCuesAniClip},
     {823, kCues},
