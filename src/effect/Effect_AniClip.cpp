@@ -71,6 +71,18 @@ float NextTextureIndex(const StrKey& key, float index, int32_t d, int32_t textur
   }
 }
 
+// A key's bytes in the clip's image, and its frame: the keys lie in place, unaligned, CStrRes::kKeySize
+// bytes apart. Only the key that applies is read whole.
+const uint8_t* KeyBytes(const StrLayer& layer, int32_t index) {
+  return layer.keys + static_cast<size_t>(index) * CStrRes::kKeySize;
+}
+
+int32_t KeyFrame(const StrLayer& layer, int32_t index) {
+  int32_t frame;
+  std::memcpy(&frame, KeyBytes(layer, index) + offsetof(StrKey, frame), sizeof frame);
+  return frame;
+}
+
 }  // namespace
 
 void CEffect::SetAniClip(CStrRes* clip) {
@@ -114,17 +126,14 @@ void CEffect::StepAniLayer(int i) {
   m_aniLayerShown[i] = 0;
   const StrLayer* layer = m_aniRes->GetLayer(i);
   const int32_t k = m_aniKeyIndex[i];
-  StrKey key;
-  if (!layer || layer->keyCount <= 0 || k < 0 || !m_aniRes->GetKey(i, k, &key)) return;
-  const int32_t d = m_frame - key.frame;
+  if (!layer || k < 0 || k >= layer->keyCount) return;
+  const int32_t d = m_frame - KeyFrame(*layer, k);
   if (d < 0) return;  // not started yet
   int32_t applied = k;
-  StrKey next;
-  if (d > 0 && k < layer->keyCount - 1 && m_aniRes->GetKey(i, k + 1, &next) && next.frame == m_frame) {
+  if (d > 0 && k < layer->keyCount - 1 && KeyFrame(*layer, k + 1) == m_frame) {
     // The next key takes over in its own frame; the last key is applied
     // once and the layer is gone from the frame after.
     applied = k + 1;
-    key = next;
     if (applied >= layer->keyCount - 1) {
       m_aniKeyIndex[i] = -1;
       ++m_aniLayersDone;
@@ -132,14 +141,20 @@ void CEffect::StepAniLayer(int i) {
       m_aniKeyIndex[i] = applied;
     }
   }
+  const uint8_t* bytes = KeyBytes(*layer, applied);
   StrKey& state = m_aniLayerState[i];
-  if (key.kind == 0) {
-    std::memcpy(&state.x, &key.x, sizeof(StrKey) - offsetof(StrKey, x));
+  int32_t kind;
+  std::memcpy(&kind, bytes + offsetof(StrKey, kind), sizeof kind);
+  if (kind == 0) {
+    // An absolute key is the state itself: read straight from the clip into it.
+    std::memcpy(&state.x, bytes + offsetof(StrKey, x), sizeof(StrKey) - offsetof(StrKey, x));
     // A key of the same frame after it takes over from the next frame.
-    if (m_aniKeyIndex[i] != -1 && applied < layer->keyCount - 1 && m_aniRes->GetKey(i, applied + 1, &next) &&
-        next.frame == key.frame)
+    if (m_aniKeyIndex[i] != -1 && applied < layer->keyCount - 1 &&
+        KeyFrame(*layer, applied + 1) == KeyFrame(*layer, applied))
       m_aniKeyIndex[i] = applied + 1;
   } else {
+    StrKey key;
+    std::memcpy(&key, bytes, sizeof key);
     float* s = &state.x;
     const float* add = &key.x;
     for (size_t f = 0; f < kDeltaFloats; ++f) s[f] += add[f];

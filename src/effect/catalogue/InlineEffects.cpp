@@ -14,8 +14,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -575,16 +577,28 @@ constexpr EffectSetupRow kRows[] = {
     {474, kCues},
 };
 
+// The cue sounds' file names in the code page, converted once for all cues: a conversion looks the name
+// up under a lock, and a launch of many effects plays their cues in the same frame.
+const char* CueSoundFile(const SoundCue& c) {
+  static const std::vector<const char*> files = [] {
+    std::vector<const char*> names;
+    names.reserve(std::size(kSounds));
+    for (const SoundCue& sound : kSounds) names.push_back(EffectFileName(sound.name));
+    return names;
+  }();
+  return files[static_cast<size_t>(&c - std::begin(kSounds))];
+}
+
 }  // namespace
 
 void WarmCues(const CEffect& e) {
-  for (const SoundCue& c : CuesOf(kSounds, e.m_effectId)) EffectFileName(c.name);
+  for (const SoundCue& c : CuesOf(kSounds, e.m_effectId)) CueSoundFile(c);
 }
 
 bool StepCues(CEffect& e) {
   const int id = e.m_effectId;
   for (const SoundCue& c : CuesOf(kSounds, id))
-    if (c.frame == e.m_frame) SoundOnFrame(e, c.frame, EffectFileName(c.name), c.y, c.place);
+    if (c.frame == e.m_frame) SoundOnFrame(e, c.frame, CueSoundFile(c), c.y, c.place);
   for (const ViewCue& c : CuesOf(kViews, id))
     if (InWindow(e.m_frame, c.first, c.last, c.every)) ShakeCamera(c.value);
   for (const DrawModeCue& c : CuesOf(kDrawModes, id)) RunDrawMode(e, c);

@@ -55,10 +55,17 @@ RecycledBlocks& PrimitiveBlocks() {
   return *pool;
 }
 
-RecycledBlocks& TrailBlocks() {
-  static RecycledBlocks* const pool =
-      new RecycledBlocks(sizeof(TrailRecord) * static_cast<size_t>(CEffectPrimitive::kMaxTrail));
-  return *pool;
+// Trail blocks of these capacities are recycled; the last is the longest trail.
+constexpr int kTrailBlockCounts[] = {1, 4, 16, CEffectPrimitive::kMaxTrail};
+constexpr size_t kTrailPools = std::size(kTrailBlockCounts);
+
+RecycledBlocks& TrailBlocks(size_t pool) {
+  static RecycledBlocks* const pools[kTrailPools] = {
+      new RecycledBlocks(sizeof(TrailRecord) * kTrailBlockCounts[0]),
+      new RecycledBlocks(sizeof(TrailRecord) * kTrailBlockCounts[1]),
+      new RecycledBlocks(sizeof(TrailRecord) * kTrailBlockCounts[2]),
+      new RecycledBlocks(sizeof(TrailRecord) * kTrailBlockCounts[3])};
+  return *pools[pool];
 }
 
 // Texture slot blocks of these capacities are recycled; a longer list takes a heap block of its own.
@@ -93,15 +100,24 @@ void GiveSlotBlock(void* block, size_t count) noexcept {
   ::operator delete(block);
 }
 
-void* TakeTrailBlock(size_t bytes) {
-  return bytes == TrailBlocks().BlockSize() ? TrailBlocks().Take() : ::operator new(bytes);
+void* TakeTrailBlock(int& count) {
+  for (size_t pool = 0; pool < kTrailPools; ++pool) {
+    if (count <= kTrailBlockCounts[pool]) {
+      count = kTrailBlockCounts[pool];
+      return TrailBlocks(pool).Take();
+    }
+  }
+  return ::operator new(static_cast<size_t>(count) * sizeof(TrailRecord));
 }
 
-void GiveTrailBlock(void* block, size_t bytes) noexcept {
-  if (bytes == TrailBlocks().BlockSize())
-    TrailBlocks().Give(block);
-  else
-    ::operator delete(block);
+void GiveTrailBlock(void* block, int count) noexcept {
+  for (size_t pool = 0; pool < kTrailPools; ++pool) {
+    if (count == kTrailBlockCounts[pool]) {
+      TrailBlocks(pool).Give(block);
+      return;
+    }
+  }
+  ::operator delete(block);
 }
 
 void* CEffectPrimitive::operator new(size_t size) {
@@ -117,7 +133,7 @@ void CEffectPrimitive::operator delete(void* block, size_t size) noexcept {
 
 void CEffectPrimitive::ReleaseSpareBlocks() {
   PrimitiveBlocks().Release();
-  TrailBlocks().Release();
+  for (size_t pool = 0; pool < kTrailPools; ++pool) TrailBlocks(pool).Release();
   for (size_t pool = 0; pool < kSlotPools; ++pool) SlotBlocks(pool).Release();
 }
 

@@ -47,9 +47,11 @@ struct TrailRecord {
   uint32_t argb = 0;
 };
 
-// Blocks of trail records, recycled like the primitives themselves.
-void* TakeTrailBlock(size_t bytes);
-void GiveTrailBlock(void* block, size_t bytes) noexcept;
+// Blocks of trail records, recycled like the primitives themselves, in a few capacities: most kinds keep
+// one record, some a few or a dozen, the longest fifty. Take raises count to the block's capacity; Give
+// takes that capacity back.
+void* TakeTrailBlock(int& count);
+void GiveTrailBlock(void* block, int count) noexcept;
 
 // Blocks of texture slots for primitives with more slots than they hold in place: a few sizes are
 // recycled, so slots asked for again land in a block given back by a primitive that ended. Take raises
@@ -101,7 +103,7 @@ class TrailRecords {
     if (this == &other) return *this;
     Free();
     if (!other.m_records) return *this;
-    Make(0);
+    Make(other.m_made);
     std::uninitialized_copy_n(other.m_records, other.m_made, m_records);
     m_made = other.m_made;
     return *this;
@@ -118,19 +120,30 @@ class TrailRecords {
 
  private:
   static_assert(std::is_trivially_destructible_v<TrailRecord>);
-  // The block, with the records below count made.
+  // A block of room for count records at least, with the records below count made. A trail that grows
+  // past its block moves to a larger one.
   void Make(int count) {
-    if (!m_records) m_records = static_cast<TrailRecord*>(TakeTrailBlock(sizeof(TrailRecord) * N));
+    if (!m_records || count > m_capacity) {
+      int capacity = std::clamp(count, 1, N);
+      auto* records = static_cast<TrailRecord*>(TakeTrailBlock(capacity));
+      if (m_records) {
+        std::uninitialized_copy_n(m_records, m_made, records);
+        GiveTrailBlock(m_records, m_capacity);
+      }
+      m_records = records;
+      m_capacity = capacity;
+    }
     if (count <= m_made) return;
     std::uninitialized_default_construct_n(m_records + m_made, count - m_made);
     m_made = count;
   }
   void Free() {
-    if (m_records) GiveTrailBlock(m_records, sizeof(TrailRecord) * N);
+    if (m_records) GiveTrailBlock(m_records, m_capacity);
     m_records = nullptr;
-    m_made = 0;
+    m_capacity = m_made = 0;
   }
   TrailRecord* m_records = nullptr;
+  int m_capacity = 0;
   int m_made = 0;
 };
 

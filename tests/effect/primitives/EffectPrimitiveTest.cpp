@@ -116,6 +116,25 @@ TEST_F(PrimitiveTest, TrailRecordsFadeAndShrinkAlongTheTrail) {
   EXPECT_EQ(p->m_trail[4].argb >> 24, 40u);
 }
 
+// A trail starts in a block for the records it keeps and moves to larger ones as it lengthens.
+TEST_F(PrimitiveTest, ATrailThatLengthensKeepsItsRecords) {
+  CEffectPrimitive* p = Spawn(3);
+  p->m_numTrail = 1;
+  p->m_pos = {4, 5, 6};
+  p->ResetTrail();
+  for (int length : {3, 12, CEffectPrimitive::kMaxTrail}) {
+    p->m_numTrail = length;
+    p->m_pos.x += 1;
+    p->PushTrail();
+    EXPECT_FLOAT_EQ(p->m_trail[0].pos.x, p->m_pos.x) << length;
+    EXPECT_FLOAT_EQ(p->m_trail[1].pos.x, p->m_pos.x - 1) << length;  // the record before the push
+    EXPECT_FLOAT_EQ(p->m_trail[1].pos.z, 6) << length;
+  }
+  const TrailRecords<CEffectPrimitive::kMaxTrail> copy = p->m_trail;
+  EXPECT_FLOAT_EQ(copy[1].pos.x, p->m_pos.x - 1);
+  EXPECT_FLOAT_EQ(copy[CEffectPrimitive::kMaxTrail - 1].pos.y, p->m_trail[CEffectPrimitive::kMaxTrail - 1].pos.y);
+}
+
 TEST_F(PrimitiveTest, WithoutATickOnlyMarkedKindsAdvanceWhileFollowersStillFollow) {
   CEffectPrimitive* plain = Spawn(3);
   CEffectPrimitive* icon = Spawn(0);
