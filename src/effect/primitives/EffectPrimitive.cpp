@@ -78,46 +78,48 @@ RecycledBlocks& SlotBlocks(size_t pool) {
   return *pools[pool];
 }
 
+// A block for count items from the first pool whose blocks hold that many, with count raised to their
+// capacity; past the largest, a heap block of its own. Give finds the pool again by that capacity.
+template <typename Count, size_t N>
+void* TakeSizedBlock(const Count (&counts)[N], RecycledBlocks& (*pool)(size_t), Count& count,
+                     size_t itemBytes) {
+  for (size_t i = 0; i < N; ++i) {
+    if (count <= counts[i]) {
+      count = counts[i];
+      return pool(i).Take();
+    }
+  }
+  return ::operator new(static_cast<size_t>(count) * itemBytes);
+}
+
+template <typename Count, size_t N>
+void GiveSizedBlock(const Count (&counts)[N], RecycledBlocks& (*pool)(size_t), void* block,
+                    Count count) noexcept {
+  for (size_t i = 0; i < N; ++i) {
+    if (count == counts[i]) {
+      pool(i).Give(block);
+      return;
+    }
+  }
+  ::operator delete(block);
+}
+
 }  // namespace
 
 void* TakeSlotBlock(size_t& count) {
-  for (size_t pool = 0; pool < kSlotPools; ++pool) {
-    if (count <= kSlotBlockCounts[pool]) {
-      count = kSlotBlockCounts[pool];
-      return SlotBlocks(pool).Take();
-    }
-  }
-  return ::operator new(count * sizeof(void*));
+  return TakeSizedBlock(kSlotBlockCounts, SlotBlocks, count, sizeof(void*));
 }
 
 void GiveSlotBlock(void* block, size_t count) noexcept {
-  for (size_t pool = 0; pool < kSlotPools; ++pool) {
-    if (count == kSlotBlockCounts[pool]) {
-      SlotBlocks(pool).Give(block);
-      return;
-    }
-  }
-  ::operator delete(block);
+  GiveSizedBlock(kSlotBlockCounts, SlotBlocks, block, count);
 }
 
 void* TakeTrailBlock(int& count) {
-  for (size_t pool = 0; pool < kTrailPools; ++pool) {
-    if (count <= kTrailBlockCounts[pool]) {
-      count = kTrailBlockCounts[pool];
-      return TrailBlocks(pool).Take();
-    }
-  }
-  return ::operator new(static_cast<size_t>(count) * sizeof(TrailRecord));
+  return TakeSizedBlock(kTrailBlockCounts, TrailBlocks, count, sizeof(TrailRecord));
 }
 
 void GiveTrailBlock(void* block, int count) noexcept {
-  for (size_t pool = 0; pool < kTrailPools; ++pool) {
-    if (count == kTrailBlockCounts[pool]) {
-      TrailBlocks(pool).Give(block);
-      return;
-    }
-  }
-  ::operator delete(block);
+  GiveSizedBlock(kTrailBlockCounts, TrailBlocks, block, count);
 }
 
 void* CEffectPrimitive::operator new(size_t size) {

@@ -132,7 +132,8 @@ TEST_F(PrimitiveTest, ATrailThatLengthensKeepsItsRecords) {
   }
   const TrailRecords<CEffectPrimitive::kMaxTrail> copy = p->m_trail;
   EXPECT_FLOAT_EQ(copy[1].pos.x, p->m_pos.x - 1);
-  EXPECT_FLOAT_EQ(copy[CEffectPrimitive::kMaxTrail - 1].pos.y, p->m_trail[CEffectPrimitive::kMaxTrail - 1].pos.y);
+  EXPECT_FLOAT_EQ(copy[CEffectPrimitive::kMaxTrail - 1].pos.y,
+                  p->m_trail[CEffectPrimitive::kMaxTrail - 1].pos.y);
 }
 
 TEST_F(PrimitiveTest, WithoutATickOnlyMarkedKindsAdvanceWhileFollowersStillFollow) {
