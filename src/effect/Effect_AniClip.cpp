@@ -71,18 +71,6 @@ float NextTextureIndex(const StrKey& key, float index, int32_t d, int32_t textur
   }
 }
 
-// A key's bytes in the clip's image, and its frame: the keys lie in place, unaligned, CStrRes::kKeySize
-// bytes apart. Only the key that applies is read whole.
-const uint8_t* KeyBytes(const StrLayer& layer, int32_t index) {
-  return layer.keys + static_cast<size_t>(index) * CStrRes::kKeySize;
-}
-
-int32_t KeyFrame(const StrLayer& layer, int32_t index) {
-  int32_t frame;
-  std::memcpy(&frame, KeyBytes(layer, index) + offsetof(StrKey, frame), sizeof frame);
-  return frame;
-}
-
 }  // namespace
 
 void CEffect::SetAniClip(CStrRes* clip) {
@@ -127,10 +115,10 @@ void CEffect::StepAniLayer(int i) {
   const StrLayer* layer = m_aniRes->GetLayer(i);
   const int32_t k = m_aniKeyIndex[i];
   if (!layer || k < 0 || k >= layer->keyCount) return;
-  const int32_t d = m_frame - KeyFrame(*layer, k);
+  const int32_t d = m_frame - layer->KeyFrame(k);
   if (d < 0) return;  // not started yet
   int32_t applied = k;
-  if (d > 0 && k < layer->keyCount - 1 && KeyFrame(*layer, k + 1) == m_frame) {
+  if (d > 0 && k < layer->keyCount - 1 && layer->KeyFrame(k + 1) == m_frame) {
     // The next key takes over in its own frame; the last key is applied
     // once and the layer is gone from the frame after.
     applied = k + 1;
@@ -141,7 +129,8 @@ void CEffect::StepAniLayer(int i) {
       m_aniKeyIndex[i] = applied;
     }
   }
-  const uint8_t* bytes = KeyBytes(*layer, applied);
+  // Only the key that applies is read whole, straight from the clip.
+  const uint8_t* bytes = layer->Key(applied);
   StrKey& state = m_aniLayerState[i];
   int32_t kind;
   std::memcpy(&kind, bytes + offsetof(StrKey, kind), sizeof kind);
@@ -150,7 +139,7 @@ void CEffect::StepAniLayer(int i) {
     std::memcpy(&state.x, bytes + offsetof(StrKey, x), sizeof(StrKey) - offsetof(StrKey, x));
     // A key of the same frame after it takes over from the next frame.
     if (m_aniKeyIndex[i] != -1 && applied < layer->keyCount - 1 &&
-        KeyFrame(*layer, applied + 1) == KeyFrame(*layer, applied))
+        layer->KeyFrame(applied + 1) == layer->KeyFrame(applied))
       m_aniKeyIndex[i] = applied + 1;
   } else {
     StrKey key;

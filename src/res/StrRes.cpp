@@ -22,14 +22,9 @@ bool Trace(const char* name, const char* why) {
 
 // The leading keys whose frames never go back: the player steps through
 // keys in frame order, so a layer keeps only those.
-int32_t OrderedKeys(const uint8_t* keys, int32_t count) {
-  auto frameOf = [keys](int32_t k) {
-    int32_t frame;
-    std::memcpy(&frame, keys + static_cast<size_t>(k) * CStrRes::kKeySize, sizeof frame);
-    return frame;
-  };
+int32_t OrderedKeys(const StrLayer& layer, int32_t count) {
   int32_t ordered = 1;
-  while (ordered < count && frameOf(ordered) >= frameOf(ordered - 1)) ++ordered;
+  while (ordered < count && layer.KeyFrame(ordered) >= layer.KeyFrame(ordered - 1)) ++ordered;
   return ordered;
 }
 
@@ -91,7 +86,7 @@ bool CStrRes::Parse(const char* name, const uint8_t* data, size_t size) {
     if (keys > 0) {
       layer.keys = r.TakeRecords(static_cast<uint64_t>(keys), kKeySize);
       if (!layer.keys) return Refuse(name, "keys run past the end");
-      layer.keyCount = OrderedKeys(layer.keys, keys);
+      layer.keyCount = OrderedKeys(layer, keys);
       if (layer.keyCount < keys)
         DebugTrace("%s: layer %d: its keys go back in time at key %d\n", name, i, layer.keyCount);
     }
@@ -149,6 +144,6 @@ void CStrRes::LoadTextures(int firstLayer) {
 bool CStrRes::GetKey(int layer, int index, StrKey* out) const {
   const StrLayer* l = GetLayer(layer);
   if (!l || index < 0 || index >= l->keyCount) return false;
-  std::memcpy(out, l->keys + static_cast<size_t>(index) * kKeySize, kKeySize);
+  std::memcpy(out, l->Key(index), kKeySize);
   return true;
 }

@@ -4,7 +4,9 @@
 #include "res/File.h"
 #include "res/Res.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 class CTexture;
@@ -43,6 +45,14 @@ struct StrLayer {
   std::string_view textureNames[kMaxTextures];  // into the image; "1.bmp" past the count
   int32_t keyCount = 0;
   const uint8_t* keys = nullptr;  // keyCount records of 124 bytes in the image
+
+  // The bytes of a key, in place and unaligned, and its frame.
+  const uint8_t* Key(int index) const { return keys + static_cast<size_t>(index) * sizeof(StrKey); }
+  int32_t KeyFrame(int index) const {
+    int32_t frame;
+    std::memcpy(&frame, Key(index) + offsetof(StrKey, frame), sizeof frame);
+    return frame;
+  }
 };
 
 class CStrRes : public CRes {
