@@ -214,9 +214,8 @@ void CRenderer::AddPrimitive(RenderPrim* p, uint32_t flags) {
 // record grows over the corners that lie right after its own; on a depth-sorted list each triangle keeps its
 // own entry, sorted by its own key, and draws with the shared record's texture.
 void CRenderer::AddTriangle(const RenderTriangle& tri, uint32_t flags) {
-  ScreenVertex* v = TakeTriangleCorners();
-  v[0] = tri.v[0], v[1] = tri.v[1], v[2] = tri.v[2];
-  QueueTriangleCorners(v, tri.texture, tri.srcBlend, tri.destBlend, flags);
+  QueueTriangles(1, tri.texture, tri.srcBlend, tri.destBlend, flags,
+                 [&tri](int, ScreenVertex* v) { std::copy(std::begin(tri.v), std::end(tri.v), v); });
 }
 
 void CRenderer::FogCorners(ScreenVertex* v) {

@@ -251,29 +251,10 @@ class CRenderer {
   void AddPrimitive(RenderPrim* prim, uint32_t flags);
   // Queues a copy of the triangle on the list of the flags (those of AddPrimitive).
   void AddTriangle(const RenderTriangle& tri, uint32_t flags);
-  // The same without the copy: the caller takes the next corners of the pool, writes all three, then queues
-  // them (before taking others) with their texture, blending and flags.
-  ScreenVertex* TakeTriangleCorners() { return m_triangleCorners.Take()->v; }
-  void QueueTriangleCorners(ScreenVertex* v, CTexture* texture, uint32_t srcBlend, uint32_t destBlend,
-                            uint32_t flags) {
-    if (m_vertexFog) FogCorners(v);
-    RenderPrim* run = m_runPrim;
-    if (run && m_lastRunFlags == flags && run->texture == texture && run->srcBlend == srcBlend &&
-        run->destBlend == destBlend) {
-      if (m_runKeyed) {
-        Queue(*m_runKeyed, RunKey(v), run, v);
-        return;
-      }
-      if (!m_runPlain->empty() && m_runPlain->back() == run && run->verts + run->numVerts == v) {
-        run->numVerts += 3;
-        return;
-      }
-    }
-    StartTriangleRun(v, m_triangleCorners.Used() - 1, texture, srcBlend, destBlend, flags);
-  }
-  // Queues count triangles with one texture, blending and flags, as QueueTriangleCorners queues each;
-  // fill(i, v) writes the three corners v of triangle i. They are taken from the pool in runs that lie one
-  // after another, and each run is matched against the current one once.
+  // Queues count triangles with one texture, blending and flags on the list of the flags, as AddTriangle
+  // queues each, without the copy: fill(i, v) writes the three corners v of triangle i in place. They are
+  // taken from the pool in runs that lie one after another, and each run is matched against the current
+  // record once.
   template <class Fill>
   void QueueTriangles(int count, CTexture* texture, uint32_t srcBlend, uint32_t destBlend, uint32_t flags,
                       Fill&& fill) {

@@ -124,9 +124,11 @@ TEST_F(Renderer, TrianglesQueuedTogetherMatchThoseQueuedOneByOne) {
         continue;
       }
       for (int i = 0; i < b.count; ++i) {
-        ScreenVertex* v = g_renderer->TakeTriangleCorners();
-        corners(b.first + i, v);
-        g_renderer->QueueTriangleCorners(v, nullptr, plat::kBlendSrcAlpha, b.dest, b.flags);
+        RenderTriangle tri;
+        corners(b.first + i, tri.v);
+        tri.srcBlend = plat::kBlendSrcAlpha;
+        tri.destBlend = b.dest;
+        g_renderer->AddTriangle(tri, b.flags);
       }
     }
     for (size_t i = 0; i < g_renderer->GetTriangleCount(); ++i)

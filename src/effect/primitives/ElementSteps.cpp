@@ -128,15 +128,15 @@ vector3d PlaceByRows(const C3dMatrix& m, const vector3d& p, const vector3d& at) 
 void QueueWorldTriangle(const vector3d (&corners)[3], const float (&uv)[6], uint32_t color, CTexture* texture,
                         const C3dMatrix& view, uint32_t flags, uint32_t destBlend) {
   if (!g_renderer) return;
-  ScreenVertex* v = g_renderer->TakeTriangleCorners();
-  for (int i = 0; i < 3; ++i) {
-    g_renderer->ProjectPoint(corners[i], view, &v[i]);
-    v[i].color = color;
-    v[i].specular = 0xFF000000u;
-    v[i].tu = uv[2 * i];
-    v[i].tv = uv[2 * i + 1];
-  }
-  g_renderer->QueueTriangleCorners(v, texture, plat::kBlendSrcAlpha, destBlend, flags);
+  g_renderer->QueueTriangles(1, texture, plat::kBlendSrcAlpha, destBlend, flags, [&](int, ScreenVertex* v) {
+    for (int i = 0; i < 3; ++i) {
+      g_renderer->ProjectPoint(corners[i], view, &v[i]);
+      v[i].color = color;
+      v[i].specular = 0xFF000000u;
+      v[i].tu = uv[2 * i];
+      v[i].tv = uv[2 * i + 1];
+    }
+  });
 }
 
 void QueueWorldQuad(const vector3d (&corners)[4], const float (&uvA)[6], const float (&uvB)[6],
