@@ -8,8 +8,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <iterator>
+
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 CRenderer* g_renderer = nullptr;
 uint32_t g_fogColor = 0;
@@ -301,6 +306,39 @@ void CRenderer::ProjectPoints(const float* xs, const float* ys, const float* zs,
       v.x = sx[i], v.y = sy[i], v.z = sz[i], v.oow = so[i];
     }
   }
+}
+
+void CRenderer::ProjectFour(const vector3d (&p)[4], const C3dMatrix& m, ScreenVertex (&out)[4]) const {
+#if defined(__SSE2__)
+  // Lane i is point i; every step is the scalar projection's, in its order, so the results are the same bits.
+  const __m128 px = _mm_setr_ps(p[0].x, p[1].x, p[2].x, p[3].x);
+  const __m128 py = _mm_setr_ps(p[0].y, p[1].y, p[2].y, p[3].y);
+  const __m128 pz = _mm_setr_ps(p[0].z, p[1].z, p[2].z, p[3].z);
+  auto row = [&](float a, float b, float c, float d) {
+    const __m128 sum = _mm_add_ps(_mm_mul_ps(px, _mm_set1_ps(a)), _mm_mul_ps(py, _mm_set1_ps(b)));
+    return _mm_add_ps(_mm_add_ps(sum, _mm_mul_ps(pz, _mm_set1_ps(c))), _mm_set1_ps(d));
+  };
+  const __m128 vx = row(m.m11, m.m21, m.m31, m.m41);
+  const __m128 vy = row(m.m12, m.m22, m.m32, m.m42);
+  const __m128 zv = row(m.m13, m.m23, m.m33, m.m43);
+  const __m128 one = _mm_set1_ps(1.0f);
+  __m128 w = _mm_div_ps(one, zv);
+  __m128 x = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(vx, w), _mm_set1_ps(m_focalX)),
+                        _mm_set1_ps(static_cast<float>(m_halfWidth)));
+  __m128 y = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(vy, _mm_set1_ps(m_focalY)), w),
+                        _mm_set1_ps(static_cast<float>(m_halfHeight)));
+  __m128 z = _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(kFarPlane / (kFarPlane - kNearPlane)),
+                                   _mm_sub_ps(_mm_div_ps(one, w), _mm_set1_ps(kNearPlane))),
+                        w);
+  _MM_TRANSPOSE4_PS(x, y, z, w);  // now one vertex's x, y, z and 1/z each
+  static_assert(offsetof(ScreenVertex, oow) == 3 * sizeof(float));
+  _mm_storeu_ps(&out[0].x, x);
+  _mm_storeu_ps(&out[1].x, y);
+  _mm_storeu_ps(&out[2].x, z);
+  _mm_storeu_ps(&out[3].x, w);
+#else
+  for (int i = 0; i < 4; ++i) ProjectPoint(p[i], m, &out[i]);
+#endif
 }
 
 RenderTriangle CRenderer::GetTriangle(size_t index) const {

@@ -294,6 +294,9 @@ class CRenderer {
   // each vertex is left as it is. Given coordinate by coordinate, the points are projected side by side.
   void ProjectPoints(const float* xs, const float* ys, const float* zs, int n, const vector3d& at,
                      const C3dMatrix& m, ScreenVertex* out) const;
+  // The four points p[0] to p[3], each projected as ProjectPoint projects it, side by side: the corners of a
+  // quad.
+  void ProjectFour(const vector3d (&p)[4], const C3dMatrix& m, ScreenVertex (&out)[4]) const;
   void ProjectVertex(const vector3d& p, const C3dMatrix& m, float* x, float* y, float* oow) const;
   float GetScreenScale(float v) const { return v * m_focalX * 0.14285715f; }
   float GetXScale() const { return m_xScale; }

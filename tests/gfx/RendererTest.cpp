@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <vector>
@@ -484,6 +485,42 @@ TEST_F(Renderer, ProjectionAndPickingRay) {
   ASSERT_EQ(IntersectRayTriangle(ray, a, b, c, &u, &v, &t), 1);
   EXPECT_NEAR(u, 1.0f / 3, 1e-3f);
   EXPECT_NEAR(v, 1.0f / 3, 1e-3f);
+}
+
+// The quad and strip projections must give the very bits of the one-point projection, or the shared corners
+// of neighbouring quads would no longer meet: ordinary points, points behind the eye and on its plane (an
+// infinite or undefined reciprocal), and far ones, under a turned and moved camera on a wide screen.
+TEST_F(Renderer, BatchProjectionsMatchTheOnePointProjection) {
+  CRenderer r;
+  r.SetSize(800, 450);
+  C3dMatrix cam;
+  cam.MakeYRotation(0.7f);
+  cam.m41 = 3.5f, cam.m42 = -12.25f, cam.m43 = 40.0f;
+  const vector3d points[] = {{0, 0, 10},        {-20, 5, 100},  {33.3f, -7.1f, 250}, {1e-3f, 2e-3f, 11},
+                             {0, 0, -40},       {5, 5, -1e4f},  {1e6f, -1e6f, 3e5f}, {-0.0f, 0, 0},
+                             {-57.2f, 0, 0.1f}, {12, 13, 1499}, {7, -9, 31},         {-3, 4, 77}};
+  constexpr int kCount = static_cast<int>(std::size(points));
+  std::vector<ScreenVertex> one(kCount), four(kCount), batch(kCount);
+  for (int i = 0; i < kCount; ++i) r.ProjectPoint(points[i], cam, &one[static_cast<size_t>(i)]);
+  for (int i = 0; i < kCount; i += 4) {
+    const vector3d quad[4] = {points[i], points[i + 1], points[i + 2], points[i + 3]};
+    ScreenVertex out[4];
+    r.ProjectFour(quad, cam, out);
+    std::copy(std::begin(out), std::end(out), four.begin() + i);
+  }
+  // The strip form takes points by coordinate, moved by an offset.
+  const vector3d at{0.5f, -1.0f, 2.0f};
+  std::vector<float> xs, ys, zs;
+  for (const vector3d& p : points)
+    xs.push_back(p.x - at.x), ys.push_back(p.y - at.y), zs.push_back(p.z - at.z);
+  r.ProjectPoints(xs.data(), ys.data(), zs.data(), kCount, at, cam, batch.data());
+  for (int i = 0; i < kCount; ++i) {
+    const auto k = static_cast<size_t>(i);
+    EXPECT_EQ(std::memcmp(&four[k], &one[k], 4 * sizeof(float)), 0) << "point " << i;
+    ScreenVertex moved;
+    r.ProjectPoint({xs[k] + at.x, ys[k] + at.y, zs[k] + at.z}, cam, &moved);
+    EXPECT_EQ(std::memcmp(&batch[k], &moved, 4 * sizeof(float)), 0) << "point " << i;
+  }
 }
 
 TEST_F(Renderer, SizingPublishesScales) {

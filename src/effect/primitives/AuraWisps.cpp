@@ -24,17 +24,20 @@ struct Rgb {
 void DrawWisps(CEffectPrimitive& p, int& count, PrimElement& e, const C3dMatrix& view, float s, const Rgb& c,
                int frameCap) {
   const int yaw = p.m_element[0].mode;
+  // Every wisp of the pass is the same square turned to the camera, only placed elsewhere.
+  vector3d square[4];
+  for (int k = 0; k < 4; ++k) {
+    const int g = 45 + 90 * k;
+    square[k] = {TableCos(g) * s, 0, TableSin(g) * s};
+  }
+  CEffectPrimitive::RotateVectors(square, p.m_element[0].mode, p.m_element[1].mode);
   for (int i = 0; i < 4; ++i) {
     const float angle = e.value[4 * i + 3];
     vector3d& at = PuffPoint(e, i);
     at.x = 4.0f * CosDeg(angle);
     at.z = 4.0f * SinDeg(angle);
     vector3d q[4];
-    for (int k = 0; k < 4; ++k) {
-      const int g = 45 + 90 * k;
-      q[k] = {TableCos(g) * s, 0, TableSin(g) * s};
-    }
-    TurnToCamera(p, q, at);
+    for (int k = 0; k < 4; ++k) q[k] = {square[k].x + at.x, square[k].y + at.y, square[k].z + at.z};
     const int d = TruncToInt(angle - static_cast<float>(yaw));
     const bool front = (d > -80 && d < 70) || d < -270 || d > 270;
     const int slot = TruncToInt(e.value[4 * i + 2]);

@@ -197,8 +197,8 @@ class CEffectPrimitive : public CRenderObject {
                     float uRight, uint8_t onTop);
   void EmitPresetTriangle(int& count, int32_t column, int16_t alpha, const vector3d& c1, const vector3d& c2,
                           const vector3d& c3, const vector3d& c4, const C3dMatrix& view, int8_t slot);
-  // The same quad from its corners projected with ProjectCorner: a strip of quads projects each shared
-  // corner once.
+  // The same quad from its corners already projected (relative to the primitive's position): a strip of
+  // quads projects each shared corner once.
   void EmitPresetProjected(int& count, int32_t column, int16_t alpha, const ScreenVertex& s1,
                            const ScreenVertex& s2, const ScreenVertex& s3, const ScreenVertex& s4,
                            int8_t slot);
@@ -207,8 +207,6 @@ class CEffectPrimitive : public CRenderObject {
   // s1 = bottom[k - 1], s2 = bottom[k], s3 = top[k] and s4 = top[k - 1].
   void EmitPresetBand(int& count, int16_t alpha, const ScreenVertex* bottom, const ScreenVertex* top,
                       int points, int columns, int8_t slot);
-  // A corner relative to the primitive's position, projected as the emitters project it.
-  void ProjectCorner(const vector3d& corner, const C3dMatrix& view, ScreenVertex* out) const;
   void EmitRowTriangle(int& count, int32_t row, int16_t alpha, const vector3d& c1, const vector3d& c2,
                        const vector3d& c3, const vector3d& c4, const C3dMatrix& view, uint8_t blend,
                        int32_t red, int32_t green, int32_t blue);

@@ -92,10 +92,7 @@ void QueueQuad(const vector3d& p1, const vector3d& p2, const vector3d& p3, const
                const C3dMatrix& view, uint32_t color, const float (&uvA)[6], const float (&uvB)[6],
                CTexture* texture, uint32_t destBlend, bool onTop, uint32_t flags) {
   ScreenVertex s[4];
-  g_renderer->ProjectPoint(p1, view, &s[0]);
-  g_renderer->ProjectPoint(p2, view, &s[1]);
-  g_renderer->ProjectPoint(p3, view, &s[2]);
-  g_renderer->ProjectPoint(p4, view, &s[3]);
+  g_renderer->ProjectFour({p1, p2, p3, p4}, view, s);
   QueueProjectedQuad(s[0], s[1], s[2], s[3], color, uvA, uvB, texture, destBlend, onTop, flags);
 }
 
@@ -191,10 +188,7 @@ void CEffectPrimitive::EmitPresetTriangle(int& count, int32_t column, int16_t al
                                           const C3dMatrix& view, int8_t slot) {
   if (count >= kLastQuadStart || !g_renderer) return;
   ScreenVertex s[4];
-  ProjectCorner(c1, view, &s[0]);
-  ProjectCorner(c2, view, &s[1]);
-  ProjectCorner(c3, view, &s[2]);
-  ProjectCorner(c4, view, &s[3]);
+  g_renderer->ProjectFour({Add(c1, m_pos), Add(c2, m_pos), Add(c3, m_pos), Add(c4, m_pos)}, view, s);
   EmitPresetProjected(count, column, alpha, s[0], s[1], s[2], s[3], slot);
 }
 
@@ -234,10 +228,6 @@ void CEffectPrimitive::EmitPresetBand(int& count, int16_t alpha, const ScreenVer
                                }
                              });
   count += 2 * quads;
-}
-
-void CEffectPrimitive::ProjectCorner(const vector3d& corner, const C3dMatrix& view, ScreenVertex* out) const {
-  g_renderer->ProjectPoint(Add(corner, m_pos), view, out);
 }
 
 void CEffectPrimitive::EmitRowTriangle(int& count, int32_t row, int16_t alpha, const vector3d& c1,

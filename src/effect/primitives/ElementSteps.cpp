@@ -144,7 +144,7 @@ void QueueWorldQuad(const vector3d (&corners)[4], const float (&uvA)[6], const f
                     uint32_t destBlend) {
   if (!g_renderer) return;
   ScreenVertex s[4];
-  for (int i = 0; i < 4; ++i) g_renderer->ProjectPoint(corners[i], view, &s[i]);
+  g_renderer->ProjectFour(corners, view, s);
   static constexpr int kCorners[2][3] = {{0, 1, 2}, {3, 2, 1}};
   const float* const uvs[2] = {uvA, uvB};
   g_renderer->QueueTriangles(2, texture, plat::kBlendSrcAlpha, destBlend, flags, [&](int t, ScreenVertex* v) {
