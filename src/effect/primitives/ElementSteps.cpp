@@ -145,11 +145,18 @@ void QueueWorldQuad(const vector3d (&corners)[4], const float (&uvA)[6], const f
   if (!g_renderer) return;
   ScreenVertex s[4];
   g_renderer->ProjectFour(corners, view, s);
-  static constexpr int kCorners[2][3] = {{0, 1, 2}, {3, 2, 1}};
+  QueueProjectedWorldQuad(s[0], s[1], s[2], s[3], uvA, uvB, color, texture, flags, destBlend);
+}
+
+void QueueProjectedWorldQuad(const ScreenVertex& c0, const ScreenVertex& c1, const ScreenVertex& c2,
+                             const ScreenVertex& c3, const float (&uvA)[6], const float (&uvB)[6],
+                             uint32_t color, CTexture* texture, uint32_t flags, uint32_t destBlend) {
+  if (!g_renderer) return;
+  const ScreenVertex* const corners[2][3] = {{&c0, &c1, &c2}, {&c3, &c2, &c1}};
   const float* const uvs[2] = {uvA, uvB};
   g_renderer->QueueTriangles(2, texture, plat::kBlendSrcAlpha, destBlend, flags, [&](int t, ScreenVertex* v) {
     for (int i = 0; i < 3; ++i) {
-      const ScreenVertex& c = s[kCorners[t][i]];
+      const ScreenVertex& c = *corners[t][i];
       v[i] = {c.x, c.y, c.z, c.oow, color, 0xFF000000u, uvs[t][2 * i], uvs[t][2 * i + 1]};
     }
   });

@@ -9,6 +9,7 @@
 class CEffectPrimitive;
 class CGameActor;
 class CTexture;
+struct ScreenVertex;
 
 // An angle brought into 0 to 359 by one turn at most, as the kinds keep them.
 int16_t WrapDegrees(int angle);
@@ -45,3 +46,7 @@ void QueueWorldTriangle(const vector3d (&corners)[3], const float (&uv)[6], uint
 void QueueWorldQuad(const vector3d (&corners)[4], const float (&uvA)[6], const float (&uvB)[6],
                     uint32_t color, CTexture* texture, const C3dMatrix& view, uint32_t flags,
                     uint32_t destBlend);
+// The same quad from its corners already projected (c0 to c3 as above).
+void QueueProjectedWorldQuad(const ScreenVertex& c0, const ScreenVertex& c1, const ScreenVertex& c2,
+                             const ScreenVertex& c3, const float (&uvA)[6], const float (&uvB)[6],
+                             uint32_t color, CTexture* texture, uint32_t flags, uint32_t destBlend);

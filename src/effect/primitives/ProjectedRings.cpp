@@ -204,26 +204,55 @@ void RenderSphere(CEffectPrimitive& p, const C3dMatrix& view) {
   if (!(step > 0.0f)) return;
   const float du = 1.0f / (360.0f / step), dv = 1.0f / (180.0f / step);
   CTexture* texture = p.GetTexture(0);
-  // The third row of a turn about X by b, then about Y by l, read from the whole-degree tables: the same
-  // numbers as building both matrices, without a sine and cosine computed per corner.
-  auto at = [&p](float b, float l) {
-    const int bd = TruncToInt(b), ld = TruncToInt(l);
-    const float cb = TableCos(bd), sb = TableSin(bd), cl = TableCos(ld), sl = TableSin(ld);
-    return vector3d{p.m_radius * (cb * sl) + p.m_pos.x, p.m_radius * -sb + p.m_pos.y,
-                    p.m_radius * (cb * cl) + p.m_pos.z};
+  // Each quad of a row joins the longitude l + heading on its left to l + step + 0.25 + heading on its right,
+  // the same longitudes in every row. A row takes at most all the records.
+  constexpr int kMaxColumns = kMaxRecords / 2;
+  float sinL[2][kMaxColumns], cosL[2][kMaxColumns];
+  int columns = 0;
+  const float h = p.m_heading;
+  for (float l = 0; l <= 360.0f - step && columns < kMaxColumns; l += step, ++columns) {
+    const int left = TruncToInt(l + h), right = TruncToInt(l + step + 0.25f + h);
+    sinL[0][columns] = TableSin(left), cosL[0][columns] = TableCos(left);
+    sinL[1][columns] = TableSin(right), cosL[1][columns] = TableCos(right);
+  }
+  // The corners of latitude b relative to the primitive (the third row of a turn about X by b, then about Y
+  // by the longitude, read from the whole-degree tables), projected side by side: lefts, then rights.
+  struct Row {
+    float x[2 * kMaxColumns], y[2 * kMaxColumns], z[2 * kMaxColumns];
+    ScreenVertex s[2 * kMaxColumns];
   };
+  auto project = [&](float b, Row& row) {
+    const int bd = TruncToInt(b);
+    const float cb = TableCos(bd), sb = TableSin(bd);
+    for (int side = 0; side < 2; ++side)
+      for (int j = 0; j < columns; ++j) {
+        const int k = side * columns + j;
+        row.x[k] = p.m_radius * (cb * sinL[side][j]);
+        row.y[k] = p.m_radius * -sb;
+        row.z[k] = p.m_radius * (cb * cosL[side][j]);
+      }
+    g_renderer->ProjectPoints(row.x, row.y, row.z, 2 * columns, p.m_pos, view, row.s);
+  };
+  // A row's upper corners are the next row's lower ones: each corner is turned and projected once.
+  Row rows[2];
+  Row* lower = &rows[0];
+  Row* upper = &rows[1];
   int records = 0;
   float v = 0;
+  bool first = true;
   for (float b = -90.0f; b <= 90.0f - step; b += step, v += dv) {
+    if (records + 2 > kMaxRecords) return;  // a step too fine for the records: the rest is left out
+    if (first) project(b, *lower);
+    first = false;
+    project(b + step, *upper);
     float u = 0;
-    for (float l = 0; l <= 360.0f - step; l += step, u += du) {
-      if (records + 2 > kMaxRecords) return;  // a step too fine for the records: the rest is left out
-      const float h = p.m_heading;
-      const vector3d p1 = at(b, l + h), p2 = at(b + step, l + h), p3 = at(b, l + step + 0.25f + h),
-                     p4 = at(b + step, l + step + 0.25f + h);
-      QueueWorldQuad({p1, p2, p3, p4}, {u, v, u, v + dv, u + du, v}, {u + du, v + dv, u + du, v, u, v + dv},
-                     p.m_argb, texture, view, kFlagBlended, plat::kBlendInvSrcAlpha);
+    for (int j = 0; j < columns; ++j, u += du) {
+      if (records + 2 > kMaxRecords) return;
+      QueueProjectedWorldQuad(lower->s[j], upper->s[j], lower->s[columns + j], upper->s[columns + j],
+                              {u, v, u, v + dv, u + du, v}, {u + du, v + dv, u + du, v, u, v + dv}, p.m_argb,
+                              texture, kFlagBlended, plat::kBlendInvSrcAlpha);
       records += 2;
     }
+    std::swap(lower, upper);
   }
 }
