@@ -46,18 +46,21 @@ void RenderGlowPicture(CEffectPrimitive& p, const C3dMatrix& view) {
     const int kind = e.flag[4];
     const auto slot = static_cast<int8_t>(e.flag[0]);
     const float lift = HighLift(kind) ? 40.0f : 30.0f;
+    // The copies share their corners' directions and differ in size only.
+    static constexpr int kSquare[4] = {45, 90, 90, 90};
+    static constexpr int kRect[4] = {35, 110, 70, 110};
+    const int* steps = Rectangle(kind) ? kRect : kSquare;
+    float cosines[4], sines[4];
+    int angle = 0;
+    for (int k = 0; k < 4; ++k) {
+      angle = k == 0 ? steps[0] : WrapDegrees(angle + steps[k]);
+      cosines[k] = TableCos(angle), sines[k] = TableSin(angle);
+    }
     for (int copy = kCopies; copy >= 1; --copy) {
       const float growth = SlowGrowth(kind) ? static_cast<float>(kCopies - copy) : 3.0f * (kCopies - copy);
       const float f = e.radius + growth;
-      static constexpr int kSquare[4] = {45, 90, 90, 90};
-      static constexpr int kRect[4] = {35, 110, 70, 110};
-      const int* steps = Rectangle(kind) ? kRect : kSquare;
       vector3d raw[4];
-      int angle = 0;
-      for (int k = 0; k < 4; ++k) {
-        angle = k == 0 ? steps[0] : WrapDegrees(angle + steps[k]);
-        raw[k] = {TableCos(angle) * f, 0, TableSin(angle) * f};
-      }
+      for (int k = 0; k < 4; ++k) raw[k] = {cosines[k] * f, 0, sines[k] * f};
       e.aux[1] = raw[0], e.pos = raw[1], e.aux[0] = raw[2], e.aux[2] = raw[3];
       const int opacity = TruncToInt(e.value[copy]);
       if (opacity <= 0) continue;

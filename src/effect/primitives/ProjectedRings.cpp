@@ -9,6 +9,7 @@
 #include "gfx/Renderer.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -119,6 +120,7 @@ bool ProcessTrailRings(CEffectPrimitive& p) {
 }
 
 void RenderTrailRings(CEffectPrimitive& p, const C3dMatrix& view) {
+  if (!g_renderer) return;
   const float step = p.m_arcAngle;
   const int segments = Segments(step);
   if (!segments) return;
@@ -127,24 +129,54 @@ void RenderTrailRings(CEffectPrimitive& p, const C3dMatrix& view) {
   const C3dMatrix& m = p.m_matrix;
   CTexture* texture = p.GetTexture(0);
   const auto flags = static_cast<uint32_t>(p.m_renderFlag);
-  float u = 0;
+  // The corners of a ring at its segments' edges, inner ring then outer ring: each edge is shared by two
+  // segments, so each corner is projected once (four at a time).
+  constexpr int kMaxEdges = kMaxRecords / 2 + 1;
+  vector3d corners[2 * kMaxEdges + 3];
+  ScreenVertex s[2 * kMaxEdges + 3];
+  const int edges = segments + 1;
   for (int k = 0; k < rings; ++k) {
     const TrailRecord& t = std::as_const(p.m_trail)[k];
-    const float rOut = t.radius, rIn = rOut - p.m_scale;
-    auto at = [&](float a, float r) {
-      const float c = CosDeg(a) * r, s = SinDeg(a) * r;
-      return vector3d{t.pos.x + c * m.m11 + s * m.m21 + m.m41, t.pos.y + c * m.m12 + s * m.m22 + m.m42,
-                      t.pos.z + c * m.m13 + s * m.m23 + m.m43};
-    };
-    float a = 0;
-    for (int i = 0; i < segments; ++i, a += step) {
-      const float b = a + step;
-      QueueWorldQuad({at(a, rIn), at(b, rIn), at(a, rOut), at(b, rOut)}, {u, 1, u + 0.25f, 1, u, 0},
-                     {u + 0.25f, 0, u, 0, u + 0.25f, 1}, t.argb, texture, view, flags,
-                     plat::kBlendInvSrcAlpha);
-      u += 0.25f;
-      if (u >= 1.0f) u = 0;
+    const float radii[2] = {t.radius - p.m_scale, t.radius};
+    for (int side = 0; side < 2; ++side) {
+      float a = 0;
+      for (int i = 0; i < edges; ++i, a += step) {
+        const float c = CosDeg(a) * radii[side], sn = SinDeg(a) * radii[side];
+        corners[side * edges + i] = {t.pos.x + c * m.m11 + sn * m.m21 + m.m41,
+                                     t.pos.y + c * m.m12 + sn * m.m22 + m.m42,
+                                     t.pos.z + c * m.m13 + sn * m.m23 + m.m43};
+      }
     }
+    std::fill(corners + 2 * edges, corners + 2 * edges + 3, corners[0]);  // the last four may run over
+    for (int i = 0; i < 2 * edges; i += 4) {
+      ScreenVertex four[4];
+      g_renderer->ProjectFour({corners[i], corners[i + 1], corners[i + 2], corners[i + 3]}, view, four);
+      std::copy(std::begin(four), std::end(four), s + i);
+    }
+    // Segment i joins edges i and i + 1 of both rings, its texture a quarter further along than the last
+    // segment's, from ring to ring.
+    const ScreenVertex* in = s;
+    const ScreenVertex* out = s + edges;
+    const uint32_t color = t.argb;
+    const int first = k * segments;
+    g_renderer->QueueTriangles(2 * segments, texture, plat::kBlendSrcAlpha, plat::kBlendInvSrcAlpha, flags,
+                               [&](int tri, ScreenVertex* v) {
+                                 const int i = tri / 2;
+                                 const float u = 0.25f * static_cast<float>((first + i) % 4), u2 = u + 0.25f;
+                                 auto put = [color](ScreenVertex& o, const ScreenVertex& c, float tu,
+                                                    float tv) {
+                                   o = {c.x, c.y, c.z, c.oow, color, 0xFF000000u, tu, tv};
+                                 };
+                                 if (tri % 2 == 0) {
+                                   put(v[0], in[i], u, 1);
+                                   put(v[1], in[i + 1], u2, 1);
+                                   put(v[2], out[i], u, 0);
+                                 } else {
+                                   put(v[0], out[i + 1], u2, 0);
+                                   put(v[1], out[i], u, 0);
+                                   put(v[2], in[i + 1], u2, 1);
+                                 }
+                               });
   }
 }
 
@@ -161,32 +193,53 @@ bool ProcessBandMotion(CEffectPrimitive& p) {
 }
 
 void RenderConeBand(CEffectPrimitive& p, const C3dMatrix& view) {
+  if (!g_renderer) return;
   const float step = p.m_arcAngle;
   const int segments = std::min(Segments(step), kMaxRecords / 2);
+  if (segments <= 0) return;
   const C3dMatrix& m = p.m_matrix;
   const float big = p.m_outerRadius, small = p.m_innerRadius, h = p.m_heightSize;
-  auto lower = [&](float a) {
-    const float c = CosDeg(a) * big, s = SinDeg(a) * big;
-    return vector3d{c * m.m11 + s * m.m31 + m.m41 + p.m_pos.x, c * m.m12 + s * m.m32 + m.m42 + p.m_pos.y,
-                    c * m.m13 + s * m.m33 + m.m43 + p.m_pos.z};
+  // The corners on both rings at the segments' edges, relative to the primitive: each edge is shared by two
+  // segments, so each corner is projected once.
+  struct Ring {
+    float x[kMaxRecords / 2 + 1], y[kMaxRecords / 2 + 1], z[kMaxRecords / 2 + 1];
+    ScreenVertex s[kMaxRecords / 2 + 1];
   };
-  auto upper = [&](float a) {
-    const float c = CosDeg(a) * small, s = SinDeg(a) * small;
-    return vector3d{c * m.m11 - h * m.m21 + s * m.m31 + m.m41 + p.m_pos.x,
-                    c * m.m12 - h * m.m22 + s * m.m32 + m.m42 + p.m_pos.y,
-                    c * m.m13 - h * m.m23 + s * m.m33 + m.m43 + p.m_pos.z};
-  };
-  CTexture* texture = p.GetTexture(p.m_curMotion);
-  float u = 0, a = 0;
-  for (int i = 0; i < segments; ++i, a += step) {
-    const float b = a + step;
-    QueueWorldTriangle({lower(a), upper(a), lower(b)}, {u, 1, u, 0, u + 0.25f, 1}, p.m_argb, texture, view,
-                       kFlagBlended, plat::kBlendInvSrcAlpha);
-    QueueWorldTriangle({lower(b), upper(a), upper(b)}, {u + 0.25f, 1, u, 0, u + 0.25f, 0}, p.m_argb, texture,
-                       view, kFlagBlended, plat::kBlendInvSrcAlpha);
-    u += 0.25f;
-    if (u >= 1.0f) u = 0;
+  Ring lower, upper;
+  float a = 0;
+  for (int i = 0; i <= segments; ++i, a += step) {
+    const float cl = CosDeg(a) * big, sl = SinDeg(a) * big;
+    lower.x[i] = cl * m.m11 + sl * m.m31 + m.m41;
+    lower.y[i] = cl * m.m12 + sl * m.m32 + m.m42;
+    lower.z[i] = cl * m.m13 + sl * m.m33 + m.m43;
+    const float cu = CosDeg(a) * small, su = SinDeg(a) * small;
+    upper.x[i] = cu * m.m11 - h * m.m21 + su * m.m31 + m.m41;
+    upper.y[i] = cu * m.m12 - h * m.m22 + su * m.m32 + m.m42;
+    upper.z[i] = cu * m.m13 - h * m.m23 + su * m.m33 + m.m43;
   }
+  g_renderer->ProjectPoints(lower.x, lower.y, lower.z, segments + 1, p.m_pos, view, lower.s);
+  g_renderer->ProjectPoints(upper.x, upper.y, upper.z, segments + 1, p.m_pos, view, upper.s);
+  // Segment i: (lower a, upper a, lower b) and (lower b, upper a, upper b), its texture a quarter further
+  // along than the last one's.
+  const uint32_t color = p.m_argb;
+  g_renderer->QueueTriangles(2 * segments, p.GetTexture(p.m_curMotion), plat::kBlendSrcAlpha,
+                             plat::kBlendInvSrcAlpha, kFlagBlended, [&](int t, ScreenVertex* v) {
+                               const int i = t / 2;
+                               const float u = 0.25f * static_cast<float>(i % 4), u2 = u + 0.25f;
+                               auto put = [color](ScreenVertex& out, const ScreenVertex& c, float tu,
+                                                  float tv) {
+                                 out = {c.x, c.y, c.z, c.oow, color, 0xFF000000u, tu, tv};
+                               };
+                               if (t % 2 == 0) {
+                                 put(v[0], lower.s[i], u, 1);
+                                 put(v[1], upper.s[i], u, 0);
+                                 put(v[2], lower.s[i + 1], u2, 1);
+                               } else {
+                                 put(v[0], lower.s[i + 1], u2, 1);
+                                 put(v[1], upper.s[i], u, 0);
+                                 put(v[2], upper.s[i + 1], u2, 0);
+                               }
+                             });
 }
 
 bool ProcessSphere(CEffectPrimitive& p) {
