@@ -291,8 +291,58 @@ void CRenderer::StartTriangleRun(ScreenVertex* v, size_t index, CTexture* textur
     Queue(*keyed, RunKey(v), run, v);
 }
 
+#if defined(__SSE2__)
+namespace {
+
+// What a projection reads of the renderer besides the matrix.
+struct Lens {
+  float focalX, focalY, halfWidth, halfHeight;
+};
+
+// Lane i is point i, projected with every step of CRenderer::Project in its order, so the results are the
+// same bits; the first count vertices of out get their position, depth and reciprocal depth.
+void ProjectLanes(__m128 px, __m128 py, __m128 pz, const C3dMatrix& m, const Lens& lens, ScreenVertex* out,
+                  int count) {
+  auto row = [&](float a, float b, float c, float d) {
+    const __m128 sum = _mm_add_ps(_mm_mul_ps(px, _mm_set1_ps(a)), _mm_mul_ps(py, _mm_set1_ps(b)));
+    return _mm_add_ps(_mm_add_ps(sum, _mm_mul_ps(pz, _mm_set1_ps(c))), _mm_set1_ps(d));
+  };
+  const __m128 vx = row(m.m11, m.m21, m.m31, m.m41);
+  const __m128 vy = row(m.m12, m.m22, m.m32, m.m42);
+  const __m128 zv = row(m.m13, m.m23, m.m33, m.m43);
+  const __m128 one = _mm_set1_ps(1.0f);
+  __m128 w = _mm_div_ps(one, zv);
+  __m128 x = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(vx, w), _mm_set1_ps(lens.focalX)), _mm_set1_ps(lens.halfWidth));
+  __m128 y =
+      _mm_add_ps(_mm_mul_ps(_mm_mul_ps(vy, _mm_set1_ps(lens.focalY)), w), _mm_set1_ps(lens.halfHeight));
+  __m128 z = _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(kFarPlane / (kFarPlane - kNearPlane)),
+                                   _mm_sub_ps(_mm_div_ps(one, w), _mm_set1_ps(kNearPlane))),
+                        w);
+  _MM_TRANSPOSE4_PS(x, y, z, w);  // now one vertex's x, y, z and 1/z each
+  static_assert(offsetof(ScreenVertex, oow) == 3 * sizeof(float));
+  const __m128 vertex[4] = {x, y, z, w};
+  for (int i = 0; i < count; ++i) _mm_storeu_ps(&out[i].x, vertex[i]);
+}
+
+}  // namespace
+#endif
+
 void CRenderer::ProjectPoints(const float* xs, const float* ys, const float* zs, int n, const vector3d& at,
                               const C3dMatrix& m, ScreenVertex* out) const {
+#if defined(__SSE2__)
+  const Lens lens{m_focalX, m_focalY, static_cast<float>(m_halfWidth), static_cast<float>(m_halfHeight)};
+  const __m128 ax = _mm_set1_ps(at.x), ay = _mm_set1_ps(at.y), az = _mm_set1_ps(at.z);
+  int i = 0;
+  for (; i + 4 <= n; i += 4)
+    ProjectLanes(_mm_add_ps(_mm_loadu_ps(xs + i), ax), _mm_add_ps(_mm_loadu_ps(ys + i), ay),
+                 _mm_add_ps(_mm_loadu_ps(zs + i), az), m, lens, out + i, 4);
+  if (i < n) {  // the last one to three points; the other lanes are left unused
+    float tx[4] = {}, ty[4] = {}, tz[4] = {};
+    for (int k = 0; i + k < n; ++k) tx[k] = xs[i + k], ty[k] = ys[i + k], tz[k] = zs[i + k];
+    ProjectLanes(_mm_add_ps(_mm_loadu_ps(tx), ax), _mm_add_ps(_mm_loadu_ps(ty), ay),
+                 _mm_add_ps(_mm_loadu_ps(tz), az), m, lens, out + i, n - i);
+  }
+#else
   // In batches through arrays of their own, so that the projections do not wait on the vertex stores.
   constexpr int kBatch = 64;
   float sx[kBatch], sy[kBatch], sz[kBatch], so[kBatch];
@@ -306,36 +356,14 @@ void CRenderer::ProjectPoints(const float* xs, const float* ys, const float* zs,
       v.x = sx[i], v.y = sy[i], v.z = sz[i], v.oow = so[i];
     }
   }
+#endif
 }
 
 void CRenderer::ProjectFour(const vector3d (&p)[4], const C3dMatrix& m, ScreenVertex (&out)[4]) const {
 #if defined(__SSE2__)
-  // Lane i is point i; every step is the scalar projection's, in its order, so the results are the same bits.
-  const __m128 px = _mm_setr_ps(p[0].x, p[1].x, p[2].x, p[3].x);
-  const __m128 py = _mm_setr_ps(p[0].y, p[1].y, p[2].y, p[3].y);
-  const __m128 pz = _mm_setr_ps(p[0].z, p[1].z, p[2].z, p[3].z);
-  auto row = [&](float a, float b, float c, float d) {
-    const __m128 sum = _mm_add_ps(_mm_mul_ps(px, _mm_set1_ps(a)), _mm_mul_ps(py, _mm_set1_ps(b)));
-    return _mm_add_ps(_mm_add_ps(sum, _mm_mul_ps(pz, _mm_set1_ps(c))), _mm_set1_ps(d));
-  };
-  const __m128 vx = row(m.m11, m.m21, m.m31, m.m41);
-  const __m128 vy = row(m.m12, m.m22, m.m32, m.m42);
-  const __m128 zv = row(m.m13, m.m23, m.m33, m.m43);
-  const __m128 one = _mm_set1_ps(1.0f);
-  __m128 w = _mm_div_ps(one, zv);
-  __m128 x = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(vx, w), _mm_set1_ps(m_focalX)),
-                        _mm_set1_ps(static_cast<float>(m_halfWidth)));
-  __m128 y = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(vy, _mm_set1_ps(m_focalY)), w),
-                        _mm_set1_ps(static_cast<float>(m_halfHeight)));
-  __m128 z = _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(kFarPlane / (kFarPlane - kNearPlane)),
-                                   _mm_sub_ps(_mm_div_ps(one, w), _mm_set1_ps(kNearPlane))),
-                        w);
-  _MM_TRANSPOSE4_PS(x, y, z, w);  // now one vertex's x, y, z and 1/z each
-  static_assert(offsetof(ScreenVertex, oow) == 3 * sizeof(float));
-  _mm_storeu_ps(&out[0].x, x);
-  _mm_storeu_ps(&out[1].x, y);
-  _mm_storeu_ps(&out[2].x, z);
-  _mm_storeu_ps(&out[3].x, w);
+  const Lens lens{m_focalX, m_focalY, static_cast<float>(m_halfWidth), static_cast<float>(m_halfHeight)};
+  ProjectLanes(_mm_setr_ps(p[0].x, p[1].x, p[2].x, p[3].x), _mm_setr_ps(p[0].y, p[1].y, p[2].y, p[3].y),
+               _mm_setr_ps(p[0].z, p[1].z, p[2].z, p[3].z), m, lens, out, 4);
 #else
   for (int i = 0; i < 4; ++i) ProjectPoint(p[i], m, &out[i]);
 #endif

@@ -513,7 +513,9 @@ TEST_F(Renderer, BatchProjectionsMatchTheOnePointProjection) {
   std::vector<float> xs, ys, zs;
   for (const vector3d& p : points)
     xs.push_back(p.x - at.x), ys.push_back(p.y - at.y), zs.push_back(p.z - at.z);
-  r.ProjectPoints(xs.data(), ys.data(), zs.data(), kCount, at, cam, batch.data());
+  // In two strips that do not fill whole groups of four.
+  r.ProjectPoints(xs.data(), ys.data(), zs.data(), 7, at, cam, batch.data());
+  r.ProjectPoints(xs.data() + 7, ys.data() + 7, zs.data() + 7, kCount - 7, at, cam, batch.data() + 7);
   for (int i = 0; i < kCount; ++i) {
     const auto k = static_cast<size_t>(i);
     EXPECT_EQ(std::memcmp(&four[k], &one[k], 4 * sizeof(float)), 0) << "point " << i;
