@@ -5,6 +5,7 @@
 #include "effect/primitives/EffectAngles.h"
 #include "effect/primitives/EffectPrimitive.h"
 #include "effect/primitives/ElementSteps.h"
+#include "gfx/Renderer.h"
 #include "world/Scene.h"
 #include "world/View.h"
 
@@ -14,6 +15,8 @@
 namespace {
 
 constexpr int kPoints = 21;
+// The points of a flared ring: a sweep in steps of a ninth of it (cut down to whole degrees) has at most 17.
+constexpr int kMaxFlarePoints = 17;
 constexpr float kSlowSpread = 99.0f;  // m_accel holding exactly this slows kind 31 down
 constexpr int kSlowRipple = 22;       // kind 30's slow variant in the element's mode
 constexpr uint8_t kCameraOffset = 33;
@@ -277,18 +280,27 @@ void RenderFlaredRing(CEffectPrimitive& p, const C3dMatrix& view) {
     const float ct = TableCos(e.tilt), st = TableSin(e.tilt);
     const float dx = static_cast<float>(static_cast<int8_t>(e.flag[0]));
     const float dz = static_cast<float>(static_cast<int8_t>(e.flag[1]));
-    int i = 0;
-    for (int a = 0; a < e.arc; a += step) {
+    // The foot and the top of each point (the element keeps the last ones), projected once for the two
+    // quads that meet there.
+    float x[2][kMaxFlarePoints], y[2][kMaxFlarePoints], z[2][kMaxFlarePoints];
+    int n = 0, i = 0;
+    for (int a = 0; a < e.arc && n < kMaxFlarePoints; a += step, ++n) {
       const int d = WrapDegrees((a + e.angle) % 360);
       const int b = WrapDegrees(lean - d);
       const float h = e.value[i];
       const vector3d base{TableCos(d) * e.radius, 0, TableSin(d) * e.radius};
       e.pos = {base.x + dx, 0, base.z + dz};
       e.aux[0] = {base.x + TableSin(b) * ct * h + dx, -(st * h), base.z + TableCos(b) * ct * h + dz};
-      if (i > 0) p.EmitPresetTriangle(count, i - 1, e.alpha, e.aux[1], e.pos, e.aux[0], e.aux[2], view, 0);
+      x[0][n] = e.pos.x, y[0][n] = e.pos.y, z[0][n] = e.pos.z;
+      x[1][n] = e.aux[0].x, y[1][n] = e.aux[0].y, z[1][n] = e.aux[0].z;
       e.aux[1] = e.pos;
       e.aux[2] = e.aux[0];
       i = std::min(i + 1, 20);
     }
+    if (n < 2 || !g_renderer) continue;
+    ScreenVertex foot[kMaxFlarePoints], top[kMaxFlarePoints];
+    g_renderer->ProjectPoints(x[0], y[0], z[0], n, p.m_pos, view, foot);
+    g_renderer->ProjectPoints(x[1], y[1], z[1], n, p.m_pos, view, top);
+    p.EmitPresetBand(count, e.alpha, foot, top, n, 20, 0);
   }
 }
