@@ -20,38 +20,59 @@ struct Rgb {
   int32_t red, green, blue;
 };
 
-// The wisps of one element in one pass of size s; frameCap limits the alpha (the glow's fade-in), or -1.
-void DrawWisps(CEffectPrimitive& p, int& count, PrimElement& e, const C3dMatrix& view, float s, const Rgb& c,
-               int frameCap) {
+// One pass over an element's wisps: their size, colour and alpha cap (the glow's fade-in), or -1.
+struct WispPass {
+  float size;
+  Rgb colour;
+  int frameCap;
+};
+
+// The four wisps of one element, pass after pass. Where a wisp stands, which way it faces and its picture
+// are the same in every pass; each pass turns a square of its own size to the camera.
+void DrawWisps(CEffectPrimitive& p, int& count, PrimElement& e, const C3dMatrix& view, const WispPass* passes,
+               int passCount) {
   const int yaw = p.m_element[0].mode;
-  // Every wisp of the pass is the same square turned to the camera, only placed elsewhere.
-  vector3d square[4];
-  for (int k = 0; k < 4; ++k) {
-    const int g = 45 + 90 * k;
-    square[k] = {TableCos(g) * s, 0, TableSin(g) * s};
-  }
-  CEffectPrimitive::RotateVectors(square, p.m_element[0].mode, p.m_element[1].mode);
+  struct Wisp {
+    vector3d at;
+    bool mirrored;
+    int alpha;
+    int8_t texture;
+  };
+  Wisp wisps[4];
   for (int i = 0; i < 4; ++i) {
     const float angle = e.value[4 * i + 3];
     vector3d& at = PuffPoint(e, i);
     at.x = 4.0f * CosDeg(angle);
     at.z = 4.0f * SinDeg(angle);
-    vector3d q[4];
-    for (int k = 0; k < 4; ++k) q[k] = {square[k].x + at.x, square[k].y + at.y, square[k].z + at.z};
     const int d = TruncToInt(angle - static_cast<float>(yaw));
     const bool front = (d > -80 && d < 70) || d < -270 || d > 270;
     const int slot = TruncToInt(e.value[4 * i + 2]);
-    const bool mirrored = (slot == 1 || slot == 3 || slot == 4) == front;
-    int alpha = TruncToInt(e.value[4 * i + 1]);
-    if (frameCap >= 0) alpha = std::min(alpha, frameCap);
-    const auto a = static_cast<int16_t>(std::clamp(alpha, 0, static_cast<int>(INT16_MAX)));
-    const auto tex = static_cast<int8_t>(std::clamp(slot, 0, kWispTextures - 1));
-    if (mirrored)
-      p.EmitTriangle(count, a, q[1], q[0], q[3], q[2], view, kBlendAdd, tex, 0, c.red, c.green, c.blue, 0, 1,
-                     0, 1, 0);
-    else
-      p.EmitTriangle(count, a, q[0], q[1], q[2], q[3], view, kBlendAdd, tex, 0, c.red, c.green, c.blue, 0, 1,
-                     0, 1, 0);
+    wisps[i] = {at, (slot == 1 || slot == 3 || slot == 4) == front, TruncToInt(e.value[4 * i + 1]),
+                static_cast<int8_t>(std::clamp(slot, 0, kWispTextures - 1))};
+  }
+  for (int k = 0; k < passCount; ++k) {
+    const WispPass& pass = passes[k];
+    const float s = pass.size;
+    const Rgb& c = pass.colour;
+    // Every wisp of the pass is the same square turned to the camera, only placed elsewhere.
+    vector3d square[4];
+    for (int j = 0; j < 4; ++j) {
+      const int g = 45 + 90 * j;
+      square[j] = {TableCos(g) * s, 0, TableSin(g) * s};
+    }
+    CEffectPrimitive::RotateVectors(square, p.m_element[0].mode, p.m_element[1].mode);
+    for (const Wisp& w : wisps) {
+      vector3d q[4];
+      for (int j = 0; j < 4; ++j) q[j] = {square[j].x + w.at.x, square[j].y + w.at.y, square[j].z + w.at.z};
+      const int alpha = pass.frameCap >= 0 ? std::min(w.alpha, pass.frameCap) : w.alpha;
+      const auto a = static_cast<int16_t>(std::clamp(alpha, 0, static_cast<int>(INT16_MAX)));
+      if (w.mirrored)
+        p.EmitTriangle(count, a, q[1], q[0], q[3], q[2], view, kBlendAdd, w.texture, 0, c.red, c.green,
+                       c.blue, 0, 1, 0, 1, 0);
+      else
+        p.EmitTriangle(count, a, q[0], q[1], q[2], q[3], view, kBlendAdd, w.texture, 0, c.red, c.green,
+                       c.blue, 0, 1, 0, 1, 0);
+    }
   }
 }
 
@@ -87,8 +108,8 @@ void RenderAuraWisps(CEffectPrimitive& p, const C3dMatrix& view) {
   int count = 0;
   for (PrimElement& e : p.m_element) {
     if (e.active != 1) continue;
-    const Rgb c = e.flag[4] == 1 ? Rgb{255, 20, 20} : Rgb{100, 100, 255};
-    DrawWisps(p, count, e, view, e.radius, c, -1);
+    const WispPass pass{e.radius, e.flag[4] == 1 ? Rgb{255, 20, 20} : Rgb{100, 100, 255}, -1};
+    DrawWisps(p, count, e, view, &pass, 1);
   }
 }
 
@@ -101,8 +122,9 @@ void RenderAuraGlow(CEffectPrimitive& p, const C3dMatrix& view) {
   for (PrimElement& e : p.m_element) {
     if (e.active != 1) continue;
     const Rgb* set = e.flag[4] == 0 ? kBlue : (e.flag[4] == 1 ? kGrey : kRed);
-    for (int pass = 0; pass < 3; ++pass)
-      DrawWisps(p, count, e, view, e.radius * kSizes[pass], set[pass], std::max(e.frame, 0));
+    WispPass passes[3];
+    for (int k = 0; k < 3; ++k) passes[k] = {e.radius * kSizes[k], set[k], std::max(e.frame, 0)};
+    DrawWisps(p, count, e, view, passes, 3);
   }
 }
 
