@@ -253,6 +253,7 @@ bool ProcessSphere(CEffectPrimitive& p) {
 }
 
 void RenderSphere(CEffectPrimitive& p, const C3dMatrix& view) {
+  if (!g_renderer) return;
   const float step = p.m_arcAngle;
   if (!(step > 0.0f)) return;
   const float du = 1.0f / (360.0f / step), dv = 1.0f / (180.0f / step);
@@ -298,14 +299,34 @@ void RenderSphere(CEffectPrimitive& p, const C3dMatrix& view) {
     if (first) project(b, *lower);
     first = false;
     project(b + step, *upper);
+    // The row's quads as one batch: (lower left, upper left, lower right) and (upper right, lower right,
+    // upper left), u stepping on by du from column to column.
+    const int quads = std::min(columns, (kMaxRecords - records) / 2);
+    float us[kMaxColumns];
     float u = 0;
-    for (int j = 0; j < columns; ++j, u += du) {
-      if (records + 2 > kMaxRecords) return;
-      QueueProjectedWorldQuad(lower->s[j], upper->s[j], lower->s[columns + j], upper->s[columns + j],
-                              {u, v, u, v + dv, u + du, v}, {u + du, v + dv, u + du, v, u, v + dv}, p.m_argb,
-                              texture, kFlagBlended, plat::kBlendInvSrcAlpha);
-      records += 2;
-    }
+    for (int j = 0; j < quads; ++j, u += du) us[j] = u;
+    const float v2 = v + dv;
+    const uint32_t color = p.m_argb;
+    g_renderer->QueueTriangles(2 * quads, texture, plat::kBlendSrcAlpha, plat::kBlendInvSrcAlpha,
+                               kFlagBlended, [&](int t, ScreenVertex* out) {
+                                 const int j = t / 2;
+                                 const float u1 = us[j], u2 = u1 + du;
+                                 auto put = [color](ScreenVertex& o, const ScreenVertex& c, float tu,
+                                                    float tv) {
+                                   o = {c.x, c.y, c.z, c.oow, color, 0xFF000000u, tu, tv};
+                                 };
+                                 if (t % 2 == 0) {
+                                   put(out[0], lower->s[j], u1, v);
+                                   put(out[1], upper->s[j], u1, v2);
+                                   put(out[2], lower->s[columns + j], u2, v);
+                                 } else {
+                                   put(out[0], upper->s[columns + j], u2, v2);
+                                   put(out[1], lower->s[columns + j], u2, v);
+                                   put(out[2], upper->s[j], u1, v2);
+                                 }
+                               });
+    records += 2 * quads;
+    if (quads < columns) return;  // the records ran out in this row
     std::swap(lower, upper);
   }
 }
