@@ -1,6 +1,7 @@
 // Counts heap allocations across the process, so a benchmark can show its steady state allocates nothing.
 #include "AllocationCounter.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -17,3 +18,13 @@ void* operator new(size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+// Blocks with a stricter alignment (the renderer's record chunks) count as well.
+void* operator new(size_t n, std::align_val_t align) {
+  ++g_allocations;
+  const auto a = static_cast<size_t>(align);
+  if (void* p = std::aligned_alloc(a, (std::max<size_t>(n, 1) + a - 1) / a * a)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, size_t, std::align_val_t) noexcept { std::free(p); }
