@@ -131,7 +131,7 @@ void BM_ActorFrame500(benchmark::State& state) {
     ++turn;
     clock.Advance(16);
     world.Process();
-    for (const auto& object : world.GetObjects()) object->Render(view);
+    world.RenderObjects(view);
   };
   for (int i = 0; i < 120; ++i) frame();  // warm up every actor's path and queue
   TimeFrames(state, frame);

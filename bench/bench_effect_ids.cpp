@@ -113,7 +113,7 @@ IdCost Run(int id, std::vector<double>& frameMs) {
     start = ThreadCpuMs();
     before = g_allocations.load();
     world.Process();
-    for (const auto& object : world.GetObjects()) object->Render(view.m_viewMatrix);
+    world.RenderObjects(view.m_viewMatrix);
     frameMs[static_cast<size_t>(frame)] = ThreadCpuMs() - start;
     if (frame > 0) cost.allocs += g_allocations.load() - before;
     g_renderer->ClearRenderLists();

@@ -144,7 +144,7 @@ struct Scene {
   // One frame: every object stepped, then queued for drawing; flush or not.
   void Frame(bool flush) {
     world->Process();
-    for (const auto& object : world->GetObjects()) object->Render(view->m_viewMatrix);
+    world->RenderObjects(view->m_viewMatrix);
     if (flush)
       g_renderer->DrawScene();
     else
@@ -174,7 +174,7 @@ void BM_EffectsStepAndEmit(benchmark::State& state) {
   for (auto _ : state) {
     const uint64_t before = g_allocations.load();
     s->world->Process();
-    for (const auto& object : s->world->GetObjects()) object->Render(s->view->m_viewMatrix);
+    s->world->RenderObjects(s->view->m_viewMatrix);
     allocs += g_allocations.load() - before;
     triangles += g_renderer->GetTriangleCount();
     quads += g_renderer->GetQuadCount();
@@ -199,7 +199,7 @@ void BM_EffectsFlush(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     s->world->Process();
-    for (const auto& object : s->world->GetObjects()) object->Render(s->view->m_viewMatrix);
+    s->world->RenderObjects(s->view->m_viewMatrix);
     gpu.Finish();
     state.ResumeTiming();
     gpu.ResetStats();
@@ -220,7 +220,7 @@ void BM_EffectsRawDraw(benchmark::State& state) {
   Scene* s = SceneOrSkip(state);
   if (!s) return;
   s->world->Process();
-  for (const auto& object : s->world->GetObjects()) object->Render(s->view->m_viewMatrix);
+  s->world->RenderObjects(s->view->m_viewMatrix);
   std::map<CTexture*, std::vector<ScreenVertex>> byTexture;
   for (size_t i = 0; i < g_renderer->GetTriangleCount(); ++i) {
     const RenderTriangle& t = g_renderer->GetTriangle(i);
@@ -310,16 +310,17 @@ void BM_EffectKindsStepAndEmit(benchmark::State& state) {
     }
     p->ResetTrail();
   }
-  for (int i = 0; i < 8; ++i) {  // pools and lists warm
+  // Pools and lists warm: the mix needs the most records for its runs some frames in, not in the first.
+  for (int i = 0; i < 60; ++i) {
     world.Process();
-    for (const auto& object : world.GetObjects()) object->Render(view.m_viewMatrix);
+    world.RenderObjects(view.m_viewMatrix);
     g_renderer->ClearRenderLists();
   }
   uint64_t allocs = 0, frames = 0, triangles = 0;
   for (auto _ : state) {
     const uint64_t before = g_allocations.load();
     world.Process();
-    for (const auto& object : world.GetObjects()) object->Render(view.m_viewMatrix);
+    world.RenderObjects(view.m_viewMatrix);
     allocs += g_allocations.load() - before;
     triangles += g_renderer->GetTriangleCount();
     ++frames;
@@ -393,7 +394,7 @@ void RunEffectIdsOn100Actors(benchmark::State& state, bool (*takes)(int id)) {
       const double start = ThreadCpuMs();
       const uint64_t before = g_allocations.load();
       world.Process();
-      for (const auto& object : world.GetObjects()) object->Render(view.m_viewMatrix);
+      world.RenderObjects(view.m_viewMatrix);
       const double ms = ThreadCpuMs() - start;
       if (frame > 0)
         allocs += g_allocations.load() - before, steadyMs += ms, laterPeakMs = std::max(laterPeakMs, ms);

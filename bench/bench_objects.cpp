@@ -86,7 +86,7 @@ struct Scene {
   }
   void Frame() {
     world.Process();
-    for (const auto& object : world.GetObjects()) object->Render(view);
+    world.RenderObjects(view);
   }
 };
 

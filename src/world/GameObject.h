@@ -4,6 +4,7 @@
 
 #include "gfx/3dMatrix.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class C3dMatrix;
@@ -21,6 +22,15 @@ class CGameObject {
   // The direction 0 to 7 of a world angle relative to the camera; 0 without a game mode.
   virtual int GetDirection(float angle) const;
 };
+
+// The walks over the world's objects wait on memory: the objects lie all over the heap, and the most numerous
+// of them, effect primitives, read nearly all of their state in each step and each frame. So a walk asks for
+// the next object whole, this many bytes from its start, while the one before it runs.
+constexpr size_t kObjectPrefetchBytes = 1792;
+inline void PrefetchObject(const CGameObject* object) {
+  const auto* bytes = reinterpret_cast<const char*>(object);
+  for (size_t at = 0; at < kObjectPrefetchBytes; at += 64) __builtin_prefetch(bytes + at);  // by cache lines
+}
 
 // The direction of a world angle seen from a camera turned by cameraAngle degrees.
 int DirectionFromCamera(float cameraAngle, float angle);

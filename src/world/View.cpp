@@ -230,17 +230,7 @@ void CView::Render() {
   for (const CModelTree* leaf : m_crossingLeaves) DrawLeaf(leaf, true);
   for (const CModelTree* leaf : m_insideLeaves) DrawLeaf(leaf, false);
   DrawHighlights();
-  if (m_world) {
-    const auto& objects = m_world->GetObjects();
-    for (auto it = objects.begin(); it != objects.end(); ++it) {
-      // As the world's step: the next object and the list node after it are asked for while this one draws.
-      if (const auto next = std::next(it); next != objects.end()) {
-        __builtin_prefetch(next->get());
-        if (const auto after = std::next(next); after != objects.end()) __builtin_prefetch(&*after);
-      }
-      (*it)->Render(m_viewMatrix);
-    }
-  }
+  if (m_world) m_world->RenderObjects(m_viewMatrix);
   m_insideLeaves.clear();
   m_crossingLeaves.clear();
 }

@@ -267,10 +267,9 @@ void CWorld::Process() {
   }
   for (auto it = m_objectList.begin(); it != m_objectList.end();) {
     CGameObject* object = it->get();
-    // The objects lie all over the heap and the walk waits on memory: the next object and the list node
-    // after it are asked for while this one runs.
+    // The next object and the list node after it are asked for while this one runs.
     if (const auto next = std::next(it); next != m_objectList.end()) {
-      __builtin_prefetch(next->get());
+      PrefetchObject(next->get());
       if (const auto after = std::next(next); after != m_objectList.end()) __builtin_prefetch(&*after);
     }
     if (object->OnProcess()) {
@@ -281,6 +280,17 @@ void CWorld::Process() {
     if (auto* actor = dynamic_cast<CGameActor*>(object)) ForgetActor(actor);
     if (object == m_player) m_player = nullptr;
     it = EraseObject(it);
+  }
+}
+
+void CWorld::RenderObjects(const C3dMatrix& view) const {
+  for (auto it = m_objectList.begin(); it != m_objectList.end(); ++it) {
+    // As in the step: the next object and the list node after it are asked for while this one draws.
+    if (const auto next = std::next(it); next != m_objectList.end()) {
+      PrefetchObject(next->get());
+      if (const auto after = std::next(next); after != m_objectList.end()) __builtin_prefetch(&*after);
+    }
+    (*it)->Render(view);
   }
 }
 

@@ -81,6 +81,8 @@ class CWorld {
   void CreatePlayer();
   // One logic tick: files the models the thread finished, runs the objects.
   void Process();
+  // Draws every object, in the order of the list.
+  void RenderObjects(const C3dMatrix& view) const;
   // The listed actor of the id (the first listed of several), or none; no other actor is ever returned.
   CGameActor* GetActorByAid(uint32_t aid) const;
   // Files a listed actor under its current account id (SetAid does it for every change it makes); an

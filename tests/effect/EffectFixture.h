@@ -125,7 +125,7 @@ class EffectDrawTest : public GfxTest, public EffectWorld {
   // One drawn frame of every world object.
   void Draw() {
     g_renderer->ClearEx(true);
-    for (const auto& object : m_world.GetObjects()) object->Render(m_view.m_viewMatrix);
+    m_world.RenderObjects(m_view.m_viewMatrix);
     ASSERT_TRUE(g_renderer->DrawScene());
   }
   // The screen point of a world point.

@@ -106,7 +106,7 @@ TEST_F(ViewCullTest, TheCulledFrameEqualsDrawingEverythingAndSkipsWhatIsOutOfVie
     CGround* ground = m_world->GetGround();
     ground->DrawCells(view.m_viewMatrix, 0, 0, ground->GetWidth() - 1, ground->GetHeight() - 1, true);
     for (size_t i = 0; i < m_world->GetModelCount(); ++i) m_world->GetModel(i)->Draw(view.m_viewMatrix, true);
-    for (const auto& object : m_world->GetObjects()) object->Render(view.m_viewMatrix);
+    m_world->RenderObjects(view.m_viewMatrix);
     const std::vector<uint32_t> everything = Frame();
 
     size_t differing = 0;

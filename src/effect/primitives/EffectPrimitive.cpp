@@ -20,6 +20,9 @@
 extern int g_frameTicks;
 CEffectPrimitive* g_newEffectPrim = nullptr;
 
+// The world's walks ask for a whole primitive ahead of its step and drawing.
+static_assert(sizeof(CEffectPrimitive) <= kObjectPrefetchBytes);
+
 namespace {
 
 // Kinds that copy their effect's position in every step, also one without ticks.
