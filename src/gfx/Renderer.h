@@ -142,11 +142,15 @@ class RecordPool {
   // Takes up to n records that lie one after another (fewer where a chunk ends, never none); *taken tells
   // how many.
   T* TakeRun(size_t n, size_t* taken) {
-    T* first = Take();
-    const size_t room = std::min(n, kChunk - (m_used - 1) % kChunk);
-    for (size_t i = 1; i < room; ++i) Take();
-    *taken = room;
-    return first;
+    n = std::max<size_t>(n, 1);
+    const size_t room = std::min(n, kChunk - m_used % kChunk);
+    if (m_made - m_used >= room) {  // all made by an earlier frame: no record to make or chunk to add
+      T* first = Slot(m_used);
+      m_used += room;
+      *taken = room;
+      return first;
+    }
+    return TakeRunMaking(n, taken);
   }
   void Clear() { m_used = 0; }
   void Reserve(size_t count) {
@@ -166,6 +170,14 @@ class RecordPool {
     void operator()(T* chunk) const { ::operator delete (chunk, std::align_val_t{alignof(T)}); }
   };
   T* Slot(size_t index) const { return m_chunks[index / kChunk].get() + index % kChunk; }
+  // TakeRun where records are still to be made (n at least 1).
+  T* TakeRunMaking(size_t n, size_t* taken) {
+    T* first = Take();
+    const size_t room = std::min(n, kChunk - (m_used - 1) % kChunk);
+    for (size_t i = 1; i < room; ++i) Take();
+    *taken = room;
+    return first;
+  }
   void Grow(size_t chunks) {
     m_chunks.reserve(m_chunks.size() + chunks);
     for (size_t i = 0; i < chunks; ++i) {
@@ -262,7 +274,8 @@ class CRenderer {
       size_t taken = 0;
       TriangleCorners* t = m_triangleCorners.TakeRun(static_cast<size_t>(count - i), &taken);
       for (size_t j = 0; j < taken; ++j) fill(i + static_cast<int>(j), t[j].v);
-      QueueTakenRun(t, taken, texture, srcBlend, destBlend, flags);
+      if (!JoinPlainRun(t, taken, texture, srcBlend, destBlend, flags))
+        QueueTakenRun(t, taken, texture, srcBlend, destBlend, flags);
       i += static_cast<int>(taken);
     }
   }
@@ -371,6 +384,19 @@ class CRenderer {
   // flags.
   void StartTriangleRun(ScreenVertex* v, size_t index, CTexture* texture, uint32_t srcBlend,
                         uint32_t destBlend, uint32_t flags);
+  // The common case of queueing, in line: the n triangles just taken follow the last run's in the pool, have
+  // its state and need no fog, and the run is still the last record of its plain list, so they join it.
+  // False, with nothing done, otherwise.
+  bool JoinPlainRun(const TriangleCorners* t, size_t n, const CTexture* texture, uint32_t srcBlend,
+                    uint32_t destBlend, uint32_t flags) {
+    RenderPrim* run = m_runPrim;
+    if (!run || m_runKeyed || m_vertexFog || m_lastRunFlags != flags || run->texture != texture ||
+        run->srcBlend != srcBlend || run->destBlend != destBlend || run->verts + run->numVerts != t[0].v ||
+        m_runPlain->empty() || m_runPlain->back() != run)
+      return false;
+    run->numVerts += static_cast<int>(3 * n);
+    return true;
+  }
   // Queues the n triangles just taken in one run of the pool.
   void QueueTakenRun(TriangleCorners* t, size_t n, CTexture* texture, uint32_t srcBlend, uint32_t destBlend,
                      uint32_t flags);

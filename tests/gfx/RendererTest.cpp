@@ -85,9 +85,42 @@ TEST(RendererRecordPool, NewRecordsAreMadeFreshAndReusedOnesKeepTheirContents) {
   EXPECT_EQ(pool.Take()->numVerts, 4);  // made again in a new chunk
 }
 
-// Triangles queued together must come out as the same triangles queued one by one: the same records and
-// states read back and the same picture, on plain and depth-sorted lists, across chunks of the pool and
-// with vertex fog.
+// A run of records lies in one chunk: it stops where its chunk ends, one asked for none still holds one,
+// and a run over the end of the records made so far holds reused ones and freshly made ones.
+TEST(RendererRecordPool, RunsStopAtTheChunkEndAndMakeWhatWasNeverMade) {
+  RecordPool<RenderQuad> pool;
+  constexpr size_t kChunk = RecordPool<RenderQuad>::kChunk;
+  for (size_t i = 0; i < kChunk + 10; ++i) pool.Take()->numVerts = 7;
+  pool.Clear();
+  size_t taken = 0;
+  RenderQuad* run = pool.TakeRun(kChunk - 3, &taken);
+  EXPECT_EQ(taken, kChunk - 3);
+  EXPECT_EQ(run, &pool[0]);
+  run = pool.TakeRun(10, &taken);
+  EXPECT_EQ(taken, 3u);
+  EXPECT_EQ(run, &pool[kChunk - 3]);
+  run = pool.TakeRun(0, &taken);
+  EXPECT_EQ(taken, 1u);
+  EXPECT_EQ(run, &pool[kChunk]);
+  run = pool.TakeRun(20, &taken);
+  ASSERT_EQ(taken, 20u);
+  EXPECT_EQ(run, &pool[kChunk + 1]);
+  for (size_t i = 0; i < taken; ++i) {
+    const bool reused = kChunk + 1 + i < kChunk + 10;
+    EXPECT_EQ(run[i].numVerts, reused ? 7 : 4) << i;
+    EXPECT_EQ(run[i].verts, run[i].quad) << i;
+  }
+  EXPECT_EQ(pool.Used(), kChunk + 21);
+  run = pool.TakeRun(0, &taken);  // past the records made
+  EXPECT_EQ(taken, 1u);
+  EXPECT_EQ(run, &pool[kChunk + 21]);
+  EXPECT_EQ(run->numVerts, 4);
+  EXPECT_EQ(pool.Used(), kChunk + 22);
+}
+
+// Triangles queued together, or a few at a time as the effects queue them, must come out as the same
+// triangles queued one by one: the same records and states read back and the same picture, on plain and
+// depth-sorted lists, across chunks of the pool, with and without vertex fog.
 TEST_F(Renderer, TrianglesQueuedTogetherMatchThoseQueuedOneByOne) {
   constexpr int kChunk = static_cast<int>(RecordPool<TriangleCorners>::kChunk);
   constexpr uint32_t kAlpha = plat::kBlendInvSrcAlpha, kAdd = plat::kBlendOne;
@@ -114,14 +147,20 @@ TEST_F(Renderer, TrianglesQueuedTogetherMatchThoseQueuedOneByOne) {
     std::vector<RenderTriangle> triangles;
     std::vector<uint32_t> pixels;
   };
-  auto draw = [&](bool together) {
+  // One by one, all of a batch in one call, or in calls of 1, 2 and 3 triangles in turn.
+  enum class Queueing { kOneByOne, kTogether, kInSmallGroups };
+  auto draw = [&](Queueing how, bool fog) {
     Frame f;
     g_renderer->ClearEx(true);
-    g_renderer->m_vertexFog = 1;
+    g_renderer->m_vertexFog = fog ? 1 : 0;
     for (const Batch& b : batches) {
-      if (together) {
-        g_renderer->QueueTriangles(b.count, nullptr, plat::kBlendSrcAlpha, b.dest, b.flags,
-                                   [&](int i, ScreenVertex* v) { corners(b.first + i, v); });
+      if (how != Queueing::kOneByOne) {
+        for (int at = 0, group = 1; at < b.count; at += group, group = group % 3 + 1) {
+          const int n = how == Queueing::kTogether ? b.count : std::min(group, b.count - at);
+          g_renderer->QueueTriangles(n, nullptr, plat::kBlendSrcAlpha, b.dest, b.flags,
+                                     [&](int i, ScreenVertex* v) { corners(b.first + at + i, v); });
+          if (how == Queueing::kTogether) break;
+        }
         continue;
       }
       for (int i = 0; i < b.count; ++i) {
@@ -141,20 +180,27 @@ TEST_F(Renderer, TrianglesQueuedTogetherMatchThoseQueuedOneByOne) {
     g_3dDevice.UnlockBackBuffer(false);
     return f;
   };
-  const Frame single = draw(false), together = draw(true);
-  ASSERT_EQ(single.triangles.size(), static_cast<size_t>(2 * kChunk + 100));
-  ASSERT_EQ(together.triangles.size(), single.triangles.size());
-  for (size_t i = 0; i < single.triangles.size(); ++i) {
-    const RenderTriangle &a = single.triangles[i], &b = together.triangles[i];
-    ASSERT_EQ(std::memcmp(a.v, b.v, sizeof a.v), 0) << i;
-    ASSERT_EQ(a.destBlend, b.destBlend) << i;
-    ASSERT_EQ(a.srcBlend, b.srcBlend) << i;
+  for (const bool fog : {true, false}) {
+    SCOPED_TRACE(fog ? "vertex fog" : "no fog");
+    const Frame single = draw(Queueing::kOneByOne, fog);
+    ASSERT_EQ(single.triangles.size(), static_cast<size_t>(2 * kChunk + 100));
+    ASSERT_EQ(single.pixels.size(), static_cast<size_t>(kWidth) * kHeight);
+    EXPECT_GT(std::count_if(single.pixels.begin(), single.pixels.end(),
+                            [](uint32_t p) { return (p & 0xFFFFFF) != 0; }),
+              kWidth * kHeight / 2);
+    for (const Queueing how : {Queueing::kTogether, Queueing::kInSmallGroups}) {
+      SCOPED_TRACE(how == Queueing::kTogether ? "together" : "in small groups");
+      const Frame other = draw(how, fog);
+      ASSERT_EQ(other.triangles.size(), single.triangles.size());
+      for (size_t i = 0; i < single.triangles.size(); ++i) {
+        const RenderTriangle &a = single.triangles[i], &b = other.triangles[i];
+        ASSERT_EQ(std::memcmp(a.v, b.v, sizeof a.v), 0) << i;
+        ASSERT_EQ(a.destBlend, b.destBlend) << i;
+        ASSERT_EQ(a.srcBlend, b.srcBlend) << i;
+      }
+      EXPECT_EQ(other.pixels, single.pixels);
+    }
   }
-  ASSERT_EQ(single.pixels.size(), static_cast<size_t>(kWidth) * kHeight);
-  EXPECT_GT(std::count_if(single.pixels.begin(), single.pixels.end(),
-                          [](uint32_t p) { return (p & 0xFFFFFF) != 0; }),
-            kWidth * kHeight / 2);
-  EXPECT_EQ(together.pixels, single.pixels);
 }
 
 TEST_F(Renderer, AlphaTestReferencesOfOpaqueAndBlendedLists) {
