@@ -22,10 +22,10 @@ struct DegreeTable {
     for (int d = 0; d <= 360; ++d) sin[d] = GetSin(d), cos[d] = GetCos(d);
   }
 };
-inline const DegreeTable& Degrees() {
-  static const DegreeTable table;
-  return table;
-}
+// Made before the program's other static objects, so it is read without the guard of a function's own
+// static: the guard's possible call inside the kinds' loops made the compiler keep their values in memory.
+extern const DegreeTable g_degreeTable;
+inline const DegreeTable& Degrees() { return g_degreeTable; }
 inline float TableSin(int degrees) {
   if (degrees > 360 || degrees < -360) degrees %= 360;
   return degrees >= 0 ? Degrees().sin[degrees] : -Degrees().sin[-degrees];

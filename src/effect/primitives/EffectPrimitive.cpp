@@ -20,6 +20,9 @@
 extern int g_frameTicks;
 CEffectPrimitive* g_newEffectPrim = nullptr;
 
+// GetSin and GetCos make their own tables when first asked, so this may run before any other static object.
+__attribute__((init_priority(101))) const DegreeTable g_degreeTable;
+
 // The world's walks ask for a whole primitive ahead of its step and drawing.
 static_assert(sizeof(CEffectPrimitive) <= kObjectPrefetchBytes);
 

@@ -137,15 +137,17 @@ void RenderRingBand(CEffectPrimitive& p, const C3dMatrix& view) {
     if (step <= 0) continue;  // a sweep below 20 degrees draws nothing
     const float lift = e.width == kLiftTwo ? 2.0f : (e.width == kLiftOne ? 1.0f : 0.0f);
     const float ct = Cos(e.tilt), st = Sin(e.tilt);
-    // All points first, then the quads: the points do not wait on one another.
+    // All points first, then the quads: the points do not wait on one another. Point k lies k steps into
+    // the sweep and takes the height of point min(k, 20).
+    const int n = std::min(e.arc / step + 1, kMaxBandPoints), arc = e.arc, angle = e.angle;
+    const float radius = e.radius;
     BandPoints lower, upper;
-    int n = 0, i = 0;
-    for (int a = 0; a <= e.arc && n < kMaxBandPoints; a += step, ++n) {
-      const int d = (e.arc == 360 && i == 20) ? e.angle : (a + e.angle) % 360;  // a full ring closes exactly
+    for (int k = 0; k < n; ++k) {
+      const int i = std::min(k, 20);
+      const int d = (arc == 360 && i == 20) ? angle : (k * step + angle) % 360;  // a full ring closes exactly
       const float cd = Cos(d), sd = Sin(d), h = e.value[i];
-      lower.Set(n, cd * e.radius, -lift, sd * e.radius);
-      upper.Set(n, cd * (e.radius + ct * h), -(st * h + lift), sd * (e.radius + ct * h));
-      i = std::min(i + 1, 20);
+      lower.Set(k, cd * radius, -lift, sd * radius);
+      upper.Set(k, cd * (radius + ct * h), -(st * h + lift), sd * (radius + ct * h));
     }
     ScreenVertex base[kMaxBandPoints], top[kMaxBandPoints];
     ProjectBand(p, lower, n, view, base);
@@ -166,14 +168,16 @@ void RenderShortBand(CEffectPrimitive& p, const C3dMatrix& view) {
     vector3d shift{0, 0, 0};
     if (e.pos.y == kShiftMark)
       shift = {e.pos.x * Cos(turn) - e.pos.z * Sin(turn), 0, e.pos.x * Sin(turn) + e.pos.z * Cos(turn)};
+    // Point k takes the height of point min(k, 10).
+    const int n = std::min(e.arc / step + 1, kMaxBandPoints), arc = e.arc, angle = e.angle;
+    const float radius = e.radius;
     BandPoints lower, upper;
-    int n = 0, i = 0;
-    for (int a = 0; a <= e.arc && n < kMaxBandPoints; a += step, ++n) {
-      const int d = (e.arc == 360 && i == 10) ? e.angle : (a + e.angle) % 360;
+    for (int k = 0; k < n; ++k) {
+      const int i = std::min(k, kShortPoints - 1);
+      const int d = (arc == 360 && i == kShortPoints - 1) ? angle : (k * step + angle) % 360;
       const float cd = Cos(d), sd = Sin(d), h = e.value[i];
-      lower.Set(n, cd * e.radius + shift.x, 0, sd * e.radius + shift.z);
-      upper.Set(n, cd * (e.radius + ct * h) + shift.x, -(st * h), sd * (e.radius + ct * h) + shift.z);
-      i = std::min(i + 1, kShortPoints - 1);
+      lower.Set(k, cd * radius + shift.x, 0, sd * radius + shift.z);
+      upper.Set(k, cd * (radius + ct * h) + shift.x, -(st * h), sd * (radius + ct * h) + shift.z);
     }
     ScreenVertex base[kMaxBandPoints], top[kMaxBandPoints];
     ProjectBand(p, lower, n, view, base);
