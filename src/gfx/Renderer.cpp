@@ -336,11 +336,19 @@ void CRenderer::ProjectPoints(const float* xs, const float* ys, const float* zs,
   for (; i + 4 <= n; i += 4)
     ProjectLanes(_mm_add_ps(_mm_loadu_ps(xs + i), ax), _mm_add_ps(_mm_loadu_ps(ys + i), ay),
                  _mm_add_ps(_mm_loadu_ps(zs + i), az), m, lens, out + i, 4);
-  if (i < n) {  // the last one to three points; the other lanes are left unused
-    float tx[4] = {}, ty[4] = {}, tz[4] = {};
-    for (int k = 0; i + k < n; ++k) tx[k] = xs[i + k], ty[k] = ys[i + k], tz[k] = zs[i + k];
-    ProjectLanes(_mm_add_ps(_mm_loadu_ps(tx), ax), _mm_add_ps(_mm_loadu_ps(ty), ay),
-                 _mm_add_ps(_mm_loadu_ps(tz), az), m, lens, out + i, n - i);
+  if (i < n && n >= 4) {
+    // The last one to three points, as the last four projected again (the same bits again). Copied into a
+    // group of their own, they cost more: a group of four read just after its floats were written one by
+    // one cannot be taken from the pending writes and waits for them.
+    i = n - 4;
+    ProjectLanes(_mm_add_ps(_mm_loadu_ps(xs + i), ax), _mm_add_ps(_mm_loadu_ps(ys + i), ay),
+                 _mm_add_ps(_mm_loadu_ps(zs + i), az), m, lens, out + i, 4);
+  } else if (i < n) {  // fewer than four points: the other lanes are left unused
+    auto group = [&](const float* a) {
+      return _mm_setr_ps(a[0], n > 1 ? a[1] : 0.0f, n > 2 ? a[2] : 0.0f, 0.0f);
+    };
+    ProjectLanes(_mm_add_ps(group(xs), ax), _mm_add_ps(group(ys), ay), _mm_add_ps(group(zs), az), m, lens,
+                 out, n);
   }
 #else
   // In batches through arrays of their own, so that the projections do not wait on the vertex stores.

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -546,7 +547,10 @@ TEST_F(Renderer, BatchProjectionsMatchTheOnePointProjection) {
                              {0, 0, -40},       {5, 5, -1e4f},  {1e6f, -1e6f, 3e5f}, {-0.0f, 0, 0},
                              {-57.2f, 0, 0.1f}, {12, 13, 1499}, {7, -9, 31},         {-3, 4, 77}};
   constexpr int kCount = static_cast<int>(std::size(points));
-  std::vector<ScreenVertex> one(kCount), four(kCount), batch(kCount);
+  std::vector<ScreenVertex> one(kCount), four(kCount);
+  // One vertex more than the points, all marked: a strip writes the positions of its own points only.
+  const ScreenVertex mark{-1, -2, -3, -4, 0xC0FFEE, 0xBEEF, 5, 6};
+  std::vector<ScreenVertex> batch(kCount + 1, mark);
   for (int i = 0; i < kCount; ++i) r.ProjectPoint(points[i], cam, &one[static_cast<size_t>(i)]);
   for (int i = 0; i < kCount; i += 4) {
     const vector3d quad[4] = {points[i], points[i + 1], points[i + 2], points[i + 3]};
@@ -559,16 +563,22 @@ TEST_F(Renderer, BatchProjectionsMatchTheOnePointProjection) {
   std::vector<float> xs, ys, zs;
   for (const vector3d& p : points)
     xs.push_back(p.x - at.x), ys.push_back(p.y - at.y), zs.push_back(p.z - at.z);
-  // In two strips that do not fill whole groups of four.
-  r.ProjectPoints(xs.data(), ys.data(), zs.data(), 7, at, cam, batch.data());
-  r.ProjectPoints(xs.data() + 7, ys.data() + 7, zs.data() + 7, kCount - 7, at, cam, batch.data() + 7);
+  // In strips that do not fill whole groups of four, one of them shorter than a group.
+  constexpr std::pair<int, int> kStrips[] = {{0, 7}, {7, 3}, {10, 2}};  // first point, count
+  for (const auto& [first, count] : kStrips) {
+    const auto k = static_cast<size_t>(first);
+    r.ProjectPoints(xs.data() + k, ys.data() + k, zs.data() + k, count, at, cam, batch.data() + k);
+  }
   for (int i = 0; i < kCount; ++i) {
     const auto k = static_cast<size_t>(i);
     EXPECT_EQ(std::memcmp(&four[k], &one[k], 4 * sizeof(float)), 0) << "point " << i;
     ScreenVertex moved;
     r.ProjectPoint({xs[k] + at.x, ys[k] + at.y, zs[k] + at.z}, cam, &moved);
     EXPECT_EQ(std::memcmp(&batch[k], &moved, 4 * sizeof(float)), 0) << "point " << i;
+    EXPECT_EQ(batch[k].color, mark.color) << "point " << i;
+    EXPECT_EQ(batch[k].tv, mark.tv) << "point " << i;
   }
+  EXPECT_EQ(std::memcmp(&batch[kCount], &mark, sizeof mark), 0);
 }
 
 TEST_F(Renderer, SizingPublishesScales) {
