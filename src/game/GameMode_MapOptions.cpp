@@ -173,6 +173,8 @@ void CGameMode::SetupMapOptions() {
   g_snapGroupMgr.DeleteAll();
   g_windowMgr.DeleteAllWindows();
   g_windowMgr.MakeWindow(WID_BASIC_INFO);
+  // A memorial dungeon window the player keeps comes back on every map (it is made only with a reservation).
+  if (g_session.m_dungeonWndState) g_windowMgr.MakeWindow(WID_MEMORIAL_DUN);
   m_loopFlag = 1;
   const int width = g_renderer ? g_renderer->m_width : 0, height = g_renderer ? g_renderer->m_height : 0;
   g_pickTree.Reset(1, 0, 0, width, height);

@@ -73,6 +73,9 @@
 #include "ui/windows/social/UISlotMachineWnd.h"
 #include "ui/windows/social/UIWorldMapWnd.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 enum Made : uint8_t { kNone, kSingle, kNew, kNewMember, kReplaced };
@@ -759,7 +762,10 @@ bool UIWindowMgr::DeleteWindow(int id) {
   if (const int r = ShowRecordOf(id); r >= 0) m_wndInfo[r].show = 0;
   if (id == WID_SKILL_DESCRIBE) m_skillDescShown = 0;
   if (id == WID_MEMORIAL_DUN) {
+    // The reservation goes with its window: nothing of it is left for a later window to show.
     g_session.m_dungeonName.clear();
+    std::fill(std::begin(g_session.m_dungeonValues), std::end(g_session.m_dungeonValues), 0);
+    g_session.m_dungeonState = 0;
     g_session.m_dungeonWndState = 0;
   }
   return true;

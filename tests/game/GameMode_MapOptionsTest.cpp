@@ -1,9 +1,12 @@
 // Per-map options: background colours and weather kinds by name, camera limits, and the clean start of every
 // stay.
 #include "GameFixture.h"
+#include "ZoneMail.h"
 #include "effect/Effect.h"
 #include "effect/WeatherMgr.h"
 #include "game/GameMode.h"
+#include "ui/UIWindowMgr.h"
+#include "ui/WindowIds.h"
 #include "world/LocalPlayer.h"
 #include "world/PickTree.h"
 #include "world/View.h"
@@ -236,6 +239,38 @@ TEST_F(MapOptionsTest, AMoveWithinTheMapStartsTheStayAfreshButKeepsTheGuildMarks
   EXPECT_FLOAT_EQ(mode.GetView()->m_at.x, player->m_pos.x);
   EXPECT_FLOAT_EQ(mode.GetView()->m_at.y, player->m_pos.y);
   EXPECT_FLOAT_EQ(mode.GetView()->m_at.z, player->m_pos.z);
+  mode.OnExit();
+}
+
+TEST_F(MapOptionsTest, TheMemorialDungeonWindowComesBackOnTheNextMapUnlessClosedInARunningDungeon) {
+  Connect();
+  CGameMode mode;
+  mode.OnInit("field.rsw");
+  std::snprintf(g_session.m_curMap, sizeof g_session.m_curMap, "%s", "field");
+  auto play = [&mode](const std::vector<uint8_t>& packet) {
+    mode.DispatchPacket(packet.data(), packet.size());
+  };
+  auto dungeonWindow = [] { return g_windowMgr.FindWindow(WID_MEMORIAL_DUN); };
+  auto changeMap = [&play] { play(testserver::reply::MapMove("field.gat", 20, 22)); };
+  play(testserver::reply::MemorialQueue("Sunken Vault", 2));
+  ASSERT_NE(dungeonWindow(), nullptr);
+  // Closed while waiting, it only hides and is back on the next map.
+  dungeonWindow()->SendMsg(nullptr, UM_COMMAND, ID_CLOSE, 0, 0, 0);
+  EXPECT_EQ(dungeonWindow()->GetShow(), 0);
+  changeMap();
+  ASSERT_NE(dungeonWindow(), nullptr);
+  EXPECT_EQ(dungeonWindow()->GetShow(), 1);
+  // Closed in a running dungeon, it stays away until the state changes.
+  play(testserver::reply::MemorialInfo("Sunken Vault", 1700007200, 0));
+  dungeonWindow()->SendMsg(nullptr, UM_COMMAND, ID_CLOSE, 0, 0, 0);
+  changeMap();
+  EXPECT_EQ(dungeonWindow(), nullptr);
+  EXPECT_EQ(g_session.m_dungeonName, "Sunken Vault");
+  play(testserver::reply::MemorialState(0, 1700000600));
+  ASSERT_NE(dungeonWindow(), nullptr);
+  changeMap();
+  EXPECT_NE(dungeonWindow(), nullptr);
+  g_windowMgr.DeleteWindow(WID_MEMORIAL_DUN);
   mode.OnExit();
 }
 

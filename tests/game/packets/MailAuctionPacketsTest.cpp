@@ -629,6 +629,11 @@ TEST_F(MailAuctionPacketsTest, TheMemorialDungeonWindowFollowsQueueInfoAndState)
   Play(reply::MemorialState(4, 0));  // deletes the window and prints nothing
   EXPECT_EQ(g_windowMgr.FindWindow(WID_MEMORIAL_DUN), nullptr);
   EXPECT_TRUE(Lines().empty());
+  // The whole reservation went with the window: a later window has nothing old to show.
+  EXPECT_TRUE(g_session.m_dungeonName.empty());
+  EXPECT_EQ(g_session.m_dungeonState, 0);
+  EXPECT_EQ(g_session.m_dungeonWndState, 0);
+  for (int32_t value : g_session.m_dungeonValues) EXPECT_EQ(value, 0);
   Play(reply::MemorialQueue("Sunken Vault", 1));
   Play(reply::MemorialState(2, 0));
   EXPECT_EQ(Lines(), std::vector<std::string>{"m1347"});
