@@ -14,6 +14,7 @@
 #include "ui/WindowIds.h"
 #include "ui/windows/GameWndServices.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -163,6 +164,11 @@ void UIMakeItemListWnd::AnswerNone() {
   if (GetList()->GetCount() == 0) return;
   MakeMaterialRecord none;
   SendGameMsg(MM_REQ_018E, 0, reinterpret_cast<intptr_t>(&none));
+}
+
+UIMakeItemMaterialWnd::~UIMakeItemMaterialWnd() {
+  if (std::any_of(m_slots.begin(), m_slots.end(), [](const ItemInfo& slot) { return slot.m_num > 0; }))
+    ReturnSlots();
 }
 
 void UIMakeItemMaterialWnd::OnCreate(int w, int h) {

@@ -81,6 +81,9 @@ class UIMakeItemMaterialWnd : public UIFrameWnd {
   enum : int { UM_MAKE_SETITEM = 40, UM_MAKE_TAKEBACK = 75 };
   static constexpr int kSlots = 3;
 
+  // Materials still held go back to the inventory, whichever way the window goes (a map change deletes
+  // every window): only OK hands them to the server.
+  ~UIMakeItemMaterialWnd() override;
   void OnCreate(int width, int height) override;
   void OnDraw() override;
   void OnDropItem(int x, int y, const void* dragInfo) override;

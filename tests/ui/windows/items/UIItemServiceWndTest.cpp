@@ -154,6 +154,34 @@ TEST_F(UIItemServiceWndTest, TheMakingMaterialsTakeOneStoneAndStarCrumbsAndGoBac
   EXPECT_EQ(g_session.GetInventoryItem(12).m_num, 5);
 }
 
+TEST_F(UIItemServiceWndTest, MaterialsHeldWhenTheWindowGoesWithoutOkComeBackToTheInventory) {
+  struct Case {
+    const char* how;
+    bool ok;     // OK hands the materials to the server
+    int crumbs;  // crumbs in the inventory afterwards
+  };
+  for (Case c : {Case{"map change", false, 5}, Case{"ok", true, 4}}) {
+    SCOPED_TRACE(c.how);
+    g_session.UpdateInventoryItem(Material(12, 1000, 5));
+    auto* w = Open<UIMakeItemMaterialWnd>(WID_MAKE_ITEM_MATERIAL);
+    w->SendMsg(nullptr, UIMakeItemMaterialWnd::UM_MAKE_SETITEM, 1101, 0, 0, 0);
+    DragRecord drag;
+    drag.m_dragSource = DRAG_INVENTORY;
+    drag.m_dragIndex = 12;
+    drag.m_dragCount = 1;
+    InMode([&](RecordingMode&) { w->OnDropItem(20, 120, &drag); });
+    ASSERT_EQ(g_session.GetInventoryItem(12).m_num, 4);
+    if (c.ok) {
+      InMode([&](RecordingMode&) { Press(w, ID_OK); });
+      g_windowMgr.ProcessInput();
+    } else {
+      g_windowMgr.DeleteAllWindows();
+    }
+    EXPECT_EQ(g_windowMgr.FindWindow(WID_MAKE_ITEM_MATERIAL), nullptr);
+    EXPECT_EQ(g_session.GetInventoryItem(12).m_num, c.crumbs);
+  }
+}
+
 TEST_F(UIItemServiceWndTest, MakingAStoneTakesNoMaterialsAndTheResultKeepsItsSuccess) {
   auto* w = Open<UIMakeItemMaterialWnd>(WID_MAKE_ITEM_MATERIAL);
   w->SendMsg(nullptr, UIMakeItemMaterialWnd::UM_MAKE_SETITEM, 996, 0, 0, 0);
