@@ -60,6 +60,13 @@ void UISlotMachineWnd::OnDraw() {
   CResMgr& res = CResMgr::GetInstance();
   const auto* act = dynamic_cast<CActRes*>(res.Get("SlotMachine.act"));
   const auto* spr = dynamic_cast<CSprRes*>(res.Get("SlotMachine.spr"));
+  const int frames = (act && spr) ? act->GetMotionCount(m_action) : 0;
+  if (m_resultFrame >= frames) {
+    // A picture that cannot come to the result (missing, or its spin too short) would spin for ever: the
+    // spin counts as played out, so the window rests on the result and closes as after a real one.
+    m_drawCount = m_resultFrame * m_speedDivisor;
+    return;
+  }
   if (!act || !spr) return;
   if (GetFrame() < act->GetMotionCount(m_action))
     DrawActionFrame(m_surface.get(), m_w, m_h, *act, *spr, m_action, GetFrame());

@@ -4,7 +4,11 @@
 #include "../../UIRenderFixture.h"
 #include "../DialogWndFixture.h"
 #include "SpriteWriter.h"
+#include "res/Res.h"
 #include "ui/windows/social/UISlotMachineWnd.h"
+
+#include <filesystem>
+#include <string>
 
 namespace sw = spritewriter;
 
@@ -18,7 +22,6 @@ class UISlotMachineWndTest : public DialogWndTest {
     DialogWndTest::SetUp();
     frame.Open(640, 480);
     // Action 0: one waiting picture; action 1: eight frames, each in its own colour.
-    sw::Sprite spr;
     spr.palette = sw::SamplePalette();
     for (int i = 0; i < 9; ++i) {
       spr.palette[size_t(1 + i)] = Colour(i);
@@ -26,12 +29,16 @@ class UISlotMachineWndTest : public DialogWndTest {
       c.Fill(0, 0, 40, 30, static_cast<uint8_t>(1 + i));
       spr.palImages.push_back(c.image);
     }
+    m_dir.Write("data/sprite/SlotMachine.spr", sw::WriteSpr(spr));
+    WriteAct(8);
+  }
+  // The waiting picture and a spin of the frames given.
+  void WriteAct(int spinFrames) {
     sw::Act act;
     act.actions.resize(2);
     act.actions[0].motions = {sw::ImageMotion(0, spr.palImages[0])};
-    for (int f = 0; f < 8; ++f)
+    for (int f = 0; f < spinFrames; ++f)
       act.actions[1].motions.push_back(sw::ImageMotion(1 + f, spr.palImages[size_t(1 + f)]));
-    m_dir.Write("data/sprite/SlotMachine.spr", sw::WriteSpr(spr));
     m_dir.Write("data/sprite/SlotMachine.act", sw::WriteAct(act));
   }
   void TearDown() override {
@@ -64,6 +71,7 @@ class UISlotMachineWndTest : public DialogWndTest {
     return draws;
   }
   HeadlessFrame frame;
+  sw::Sprite spr;
 };
 
 TEST_F(UISlotMachineWndTest, TheFirstClickSendsTheTargetOnceAndStartsTheSpin) {
@@ -142,6 +150,31 @@ TEST_F(UISlotMachineWndTest, AnAnswerAfterTheRestMovesItOnButKeepsTheFirstRestTi
   ASSERT_TRUE(w->IsAtRest());
   w->OnProcess();  // more than two seconds since the first rest: closed at once
   EXPECT_EQ(g_windowMgr.FindWindow(WID_SLOT_MACHINE), nullptr);
+}
+
+TEST_F(UISlotMachineWndTest, APictureThatCannotShowTheResultEndsAsIfItHadSpun) {
+  struct Case {
+    const char* picture;
+    bool answered;
+  };
+  for (Case c : {Case{"spin of three frames", false}, Case{"missing", false}, Case{"missing", true}}) {
+    SCOPED_TRACE(std::string(c.picture) + (c.answered ? ", answered" : ""));
+    if (std::string(c.picture) == "missing")
+      std::filesystem::remove(m_dir.Path() + "/data/sprite/SlotMachine.spr");
+    else
+      WriteAct(3);
+    CResMgr::GetInstance().UnloadAll();
+    S* w = Machine();
+    ClickAt(w, 98, 128);
+    if (c.answered) w->SendMsg(nullptr, S::UM_SLOTMACHINE, 1, 3, 0, 0);
+    Draw(w);
+    ASSERT_TRUE(w->IsAtRest());
+    w->OnProcess();  // the rest begins
+    clock.Advance(S::kRestMs);
+    w->OnProcess();
+    EXPECT_EQ(g_windowMgr.FindWindow(WID_SLOT_MACHINE), nullptr);
+    g_windowMgr.ProcessInput();
+  }
 }
 
 }  // namespace
