@@ -2,6 +2,7 @@
 // apply.
 #include "app/ClientInfo.h"
 #include "app/Mouse.h"
+#include "app/MsgFormat.h"
 #include "app/MsgIds.h"
 #include "app/MsgStr.h"
 #include "game/GameMode.h"
@@ -26,11 +27,7 @@ constexpr bool kAdoptionOn = true;
 constexpr int32_t kBusyBodyBits = 0x2 | 0x4;
 
 // A menu text with the target's name in place of its %s.
-std::string WithName(int msgId, const std::string& name) {
-  char text[256];
-  std::snprintf(text, sizeof text, MsgStr(msgId), name.c_str());
-  return text;
-}
+std::string WithName(int msgId, const std::string& name) { return FormatMsg(MsgStr(msgId), {name}); }
 
 }  // namespace
 
@@ -104,9 +101,7 @@ std::vector<CGameMode::MenuRow> CGameMode::ActorMenuRows(const PickBox& picked) 
     if (g_serverType != 3) {
       add(23, MsgStr(389));
       add(24, MsgStr(390));
-      char text[128];
-      std::snprintf(text, sizeof text, MsgStr(713), g_session.CountProhibitionRecords(id));
-      add(35, text);
+      add(35, FormatMsg(MsgStr(713), {g_session.CountProhibitionRecords(id)}));
     }
     char line[160];
     std::snprintf(line, sizeof line, "%s : %d (GID) : %s", g_session.m_serverName.c_str(),

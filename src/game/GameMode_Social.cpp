@@ -1,6 +1,7 @@
 // Game mode: chat-room, party, guild, friend and family requests.
 #include "app/ClientInfo.h"
 #include "app/Language.h"
+#include "app/MsgFormat.h"
 #include "app/MsgIds.h"
 #include "app/MsgStr.h"
 #include "game/GameMode.h"
@@ -14,7 +15,6 @@
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -204,9 +204,8 @@ intptr_t CGameMode::OnSocialMsg(int message, intptr_t val1, intptr_t val2, intpt
       return 0;
     case MM_GUILD_MEMBER_LOGIN_NOTICE: {
       if (g_session.m_isShowLogInOut != 1 || (v2 != 0 && v2 != 1)) return 0;
-      char line[256];
-      std::snprintf(line, sizeof line, MsgStr(v2 == 1 ? 485 : 486), TextArg(val1));
-      ChatNotice(line, kGuildLoginColour);
+      const std::string line = FormatMsg(MsgStr(v2 == 1 ? 485 : 486), {TextArg(val1)});
+      ChatNotice(line.c_str(), kGuildLoginColour);
       return 0;
     }
     case MM_REQ_01DF:

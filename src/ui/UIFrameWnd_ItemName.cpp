@@ -1,6 +1,7 @@
 // Item name drawing of frame windows: the name's pieces with the crafter in its own colour, on one line or
 // folded into a width.
 #include "app/ClientInfo.h"
+#include "app/MsgFormat.h"
 #include "app/MsgStr.h"
 #include "gfx/TextDC.h"
 #include "platform/CharStep.h"
@@ -25,26 +26,6 @@ uint32_t NameColorRef(const ItemInfo& item) {
   uint32_t rgb = item.GetNameColor();
   if (rgb == 0xADFF2F) rgb = 0x669900;
   return ColorRef(static_cast<int>(rgb >> 16), static_cast<int>(rgb >> 8), static_cast<int>(rgb));
-}
-
-// The count text of a message whose only number is one "%d"; the text comes from a data file, so no other
-// conversion of it is ever run.
-std::string FormatCount(const char* format, int count) {
-  std::string out;
-  bool done = false;
-  for (const char* p = format ? format : ""; *p; ++p) {
-    if (p[0] == '%' && p[1] == '%') {
-      out.push_back('%');
-      ++p;
-    } else if (!done && p[0] == '%' && p[1] == 'd') {
-      out += std::to_string(count);
-      done = true;
-      ++p;
-    } else {
-      out.push_back(*p);
-    }
-  }
-  return out;
 }
 
 }  // namespace
@@ -225,7 +206,7 @@ void UIFrameWnd::DrawItemNameWithCount(int x, int y, int width, const ItemInfo& 
                                        int lineHeight) {
   ItemNameRow row;
   BuildItemNameSegments(item, nullptr, &row, 1, 0);
-  const std::string count = FormatCount(MsgStr(696), item.m_num);
+  const std::string count = FormatMsg(MsgStr(696), {item.m_num});
   row.Append(count.data(), count.size());
   DrawRowFit(*this, x, y, width, row, color, lineHeight);
 }

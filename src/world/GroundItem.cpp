@@ -1,6 +1,7 @@
 // Ground items: placing from the entry record, the drop and glint, and the pick box.
 #include "world/GroundItem.h"
 
+#include "app/MsgFormat.h"
 #include "app/MsgStr.h"
 #include "gfx/Renderer.h"
 #include "platform/Clock.h"
@@ -81,7 +82,7 @@ void CGroundItem::Place(const GroundItemEntry& entry) {
   ItemInfo info;
   info.m_itemName = idText;
   info.m_isIdentified = entry.identified;
-  std::snprintf(m_label, sizeof m_label, MsgStr(183), info.GetDisplayName().c_str(), entry.count);
+  FormatMsg(m_label, sizeof m_label, MsgStr(183), {info.GetDisplayName(), entry.count});
   m_motionStartTime = plat::TimeMs();
 }
 

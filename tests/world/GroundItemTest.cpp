@@ -2,6 +2,7 @@
 // boxes of items and actors found through the pick tree.
 #include "../gfx/GfxFixture.h"
 #include "SpriteWriter.h"
+#include "app/ClientInfo.h"
 #include "app/MsgStr.h"
 #include "platform/CodePage.h"
 #include "res/Res.h"
@@ -181,6 +182,20 @@ TEST_F(GroundItemTest, LabelShowsNameAndCountAndIsCutToItsSpace) {
   CGroundItem* longName = Place(2, false, "777", 12);
   EXPECT_EQ(std::strlen(longName->GetLabel()), 127u);
   EXPECT_EQ(std::string(longName->GetLabel()).substr(0, 10), std::string(10, 'A'));
+}
+
+TEST_F(GroundItemTest, ALabelTextFromAFileFillsOnlyTheNameAndTheCount) {
+  // A text asking for more values than the label has, and for a conversion that writes: the name and the
+  // count fill the first two fields, the rest shows nothing or stands as written.
+  std::string table;
+  for (int i = 0; i < kMsgStrCount; ++i) table += (i == 183 ? std::string("%s%s%d%n") : "m") + "#\n";
+  m_dir.Write("data/msgStringTable.txt", table);
+  g_serviceType = 1;
+  InitMsgStringTable();
+  g_serviceType = 0;
+  const std::string label = Place(1, false, "501", 3)->GetLabel();
+  InitMsgStringTable();
+  EXPECT_EQ(label, "Unknown Item3%n");
 }
 
 TEST_F(GroundItemTest, ATinyItemGetsAPickBoxOfTheMinimumSizeAroundItsSprite) {

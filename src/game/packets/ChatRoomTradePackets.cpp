@@ -1,6 +1,7 @@
 // Chat-room and trade packets: room balloons over their owners, the chat-room window and its members, the
 // trade request box, the trade window and the session's trade slots.
 #include "app/ErrorMsg.h"
+#include "app/MsgFormat.h"
 #include "app/MsgStr.h"
 #include "game/GameMode.h"
 #include "net/PacketLength.h"
@@ -17,7 +18,6 @@
 #include "world/GameActor.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,11 +42,7 @@ void ToRoom(UIWindow* room, int message, intptr_t v1 = 0, intptr_t v2 = 0) {
 }
 
 // A room line: "(" name ")" and the notice of the message id.
-std::string RoomNotice(int msgId, const std::string& name) {
-  char line[256];
-  std::snprintf(line, sizeof line, MsgStr(msgId), name.c_str());
-  return line;
-}
+std::string RoomNotice(int msgId, const std::string& name) { return FormatMsg(MsgStr(msgId), {name}); }
 
 // The room record of an announcement (0x00d7 and 0x00df share the layout); false for a short packet.
 bool ReadRoomAnnouncement(const uint8_t* packet, size_t length, uint32_t* owner, ChatRoomTitleInfo* room) {

@@ -2,6 +2,7 @@
 // a character disconnect, coded notice lines, the encryption notice and the on-screen clock.
 #include "app/ClientInfo.h"
 #include "app/ErrorMsg.h"
+#include "app/MsgFormat.h"
 #include "app/MsgStr.h"
 #include "game/GameMode.h"
 #include "net/Connection.h"
@@ -79,7 +80,7 @@ void CGameMode::Zc_UserCount(const uint8_t* packet, size_t length) {
   if (!in.Ok()) return;
   char line[256];
   if (g_serviceType != 3 || IsAdminId(g_session.m_accountId))
-    std::snprintf(line, sizeof line, MsgStr(178), static_cast<int>(count));
+    FormatMsg(line, sizeof line, MsgStr(178), {static_cast<int>(count)});
   else
     std::snprintf(line, sizeof line, "%s", GetLevelBandMessage(static_cast<int>(count & 0xffff)));
   ShowChatLine(line, kUserCountColor, true);

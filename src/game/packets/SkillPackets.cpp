@@ -3,6 +3,7 @@
 // small skill dialogs (warp destinations, memo result, spell and item choice lists, targeting modes), and the
 // units on the ground, their texts and traps.
 #include "app/ErrorMsg.h"
+#include "app/MsgFormat.h"
 #include "app/MsgIds.h"
 #include "app/MsgStr.h"
 #include "effect/Effect.h"
@@ -15,7 +16,6 @@
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 #include "ui/windows/GameWndServices.h"
-#include "ui/windows/items/TempMsgFormat.h"
 #include "world/ActorMsgIds.h"
 #include "world/Cells.h"
 #include "world/GameActor.h"

@@ -2,6 +2,7 @@
 // battle list's copy, and messages filled with their arguments.
 #pragma once
 
+#include "app/MsgFormat.h"
 #include "app/MsgStr.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/windows/GameWndServices.h"
@@ -22,7 +23,7 @@ inline void BattleLine(const std::string& text, uint32_t color, int kind = 0) {
   g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE_BATTLE, reinterpret_cast<intptr_t>(text.c_str()), color, kind, 0);
 }
 
-// A message text filled with its arguments; the message is the format, the arguments never are.
+// A line of our own format (a literal) filled with its arguments.
 template <typename... Args>
 std::string Format(const char* format, Args... args) {
   char line[512];
@@ -30,9 +31,11 @@ std::string Format(const char* format, Args... args) {
   return line;
 }
 
+// A message text filled with its arguments: the text may come from a data file, so it never decides what
+// is read.
 template <typename... Args>
-std::string Msg(int msgId, Args... args) {
-  return Format(MsgStr(msgId), args...);
+std::string Msg(int msgId, const Args&... args) {
+  return FormatMsg(MsgStr(msgId), {MsgArg(args)...});
 }
 
 }  // namespace social

@@ -1,6 +1,7 @@
 // Status-change, state-bit and option packets: the three state words of an actor and its combo delay; status
 // changes with the actor's look, the own character's status icons and delays, the begin and end lines for
 // the player and connected party members, the few statuses with more to do, and state bits.
+#include "app/MsgFormat.h"
 #include "app/MsgIds.h"
 #include "app/MsgStr.h"
 #include "app/Sound.h"
@@ -13,7 +14,6 @@
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 #include "ui/windows/GameWndServices.h"
-#include "ui/windows/items/TempMsgFormat.h"
 #include "world/ActorMsgIds.h"
 #include "world/GameActor.h"
 #include "world/LocalPlayer.h"

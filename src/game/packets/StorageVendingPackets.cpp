@@ -1,6 +1,7 @@
 // Storage, cart and vending packets: the storage and cart contents and their windows, the vending set-up,
 // another player's shop and the player's own open shop.
 #include "app/ErrorMsg.h"
+#include "app/MsgFormat.h"
 #include "app/MsgIds.h"
 #include "app/MsgStr.h"
 #include "game/GameMode.h"
@@ -289,10 +290,10 @@ void CGameMode::Zc_PcPurchaseResultFrommc(const uint8_t* packet, size_t length) 
   switch (result) {
     case 1:
     case 2:
-      std::snprintf(line, sizeof line, MsgStr(229), name.c_str(), MsgStr(result == 1 ? 55 : 56));
+      FormatMsg(line, sizeof line, MsgStr(229), {name, MsgStr(result == 1 ? 55 : 56)});
       break;
     case 4:
-      std::snprintf(line, sizeof line, MsgStr(240), name.c_str(), left);
+      FormatMsg(line, sizeof line, MsgStr(240), {name, left});
       break;
     case 5:
       std::snprintf(line, sizeof line, "%s", MsgStr(281));
@@ -316,7 +317,7 @@ void CGameMode::Zc_MyShopItemSold(const uint8_t* packet, size_t length) {
     return;
   }
   char line[256];
-  std::snprintf(line, sizeof line, MsgStr(231), sold.GetDisplayName().c_str(), sold.m_num);
+  FormatMsg(line, sizeof line, MsgStr(231), {sold.GetDisplayName(), sold.m_num});
   ChatNotice(line, kSoldColor, true);
   ToWindow(WID_MERCHANT_ITEM, UM_REFRESHITEM);
   if (g_session.GetMyShopItemCount() > 0) {

@@ -1,8 +1,13 @@
 // The server's notices: every forced-disconnect reason, the player count, the character-disconnect answer,
 // the coded notice lines, the encryption notice, the clock and the ignored packet.
 #include "ZonePacketFixture.h"
+#include "ZoneSocial.h"
 #include "app/ModeMgr.h"
 #include "platform/CodePage.h"
+
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -160,6 +165,30 @@ TEST_F(ServerNoticesTest, TheClockPacketSetsTheTimerByMode) {
   Play(reply::Clock(9, 5));
   EXPECT_EQ(g_session.m_countdownKind, 3);
   EXPECT_EQ(g_session.m_isCountdownShown, 1);
+}
+
+TEST_F(ServerNoticesTest, AMessageTextFromAFileFillsOnlyTheValuesItIsGiven) {
+  // Texts that ask for more values than their line carries, and for conversions that write or show memory:
+  // what they are given fills the first fields, the rest shows nothing or stands as written.
+  const std::map<int, std::string> texts = {{178, "%s%s%n|%p"}, {822, "%s has %d friends %n"}};
+  std::string table;
+  for (int i = 0; i < kMsgStrCount; ++i)
+    table += (texts.count(i) ? texts.at(i) : "m" + std::to_string(i)) + "#\n";
+  m_dir.Write("data/msgStringTable.txt", table);
+  g_serviceType = 1;
+  InitMsgStringTable();
+  g_serviceType = 0;
+  struct Case {
+    std::vector<uint8_t> packet;
+    const char* line;
+  };
+  for (const Case& c : {Case{reply::UserCount(1234), "1234%n|%p"},
+                        Case{reply::FriendAddResult(1, {7, 8, "Orlin"}), "Orlin has  friends %n"}}) {
+    chat->lines.clear();
+    Play(c.packet);
+    ASSERT_EQ(chat->lines.size(), 1u) << c.line;
+    EXPECT_EQ(chat->lines[0].text, c.line);
+  }
 }
 
 }  // namespace

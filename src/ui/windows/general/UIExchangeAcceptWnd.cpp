@@ -5,6 +5,7 @@
 #include "app/ClientInfo.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
+#include "app/MsgFormat.h"
 #include "app/MsgStr.h"
 #include "net/Connection.h"
 #include "net/PacketLength.h"
@@ -16,7 +17,6 @@
 #include "ui/UIWndInfo.h"
 #include "ui/WindowIds.h"
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -138,9 +138,8 @@ intptr_t UIFriendAcceptWnd::SendMsg(UIWindow* sender, int message, intptr_t v1, 
   if (message == UM_SET_FRIEND_REQUEST) {
     m_accountId = static_cast<uint32_t>(v1);
     m_charId = static_cast<uint32_t>(v2);
-    char text[256];
-    std::snprintf(text, sizeof text, MsgStr(kFriendMsg), v3 ? reinterpret_cast<const char*>(v3) : "");
-    ShowText(text, kLineBytes);
+    const std::string text = FormatMsg(MsgStr(kFriendMsg), {reinterpret_cast<const char*>(v3)});
+    ShowText(text.c_str(), kLineBytes);
     return 0;
   }
   if (message == UM_COMMAND && (v1 == ID_OK || v1 == ID_CANCEL)) {

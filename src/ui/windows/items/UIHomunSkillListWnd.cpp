@@ -3,6 +3,7 @@
 #include "ui/windows/items/UIHomunSkillListWnd.h"
 
 #include "app/Mouse.h"
+#include "app/MsgFormat.h"
 #include "app/MsgIds.h"
 #include "app/MsgStr.h"
 #include "platform/Clock.h"
@@ -19,7 +20,6 @@
 #include "ui/WindowIds.h"
 #include "ui/windows/general/UISkillDescribeWnd.h"
 #include "ui/windows/items/SkillWindows.h"
-#include "ui/windows/items/TempMsgFormat.h"
 
 #include <algorithm>
 

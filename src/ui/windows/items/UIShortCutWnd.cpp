@@ -5,6 +5,7 @@
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
+#include "app/MsgFormat.h"
 #include "app/MsgIds.h"
 #include "app/MsgStr.h"
 #include "game/RequestRecords.h"
@@ -18,7 +19,6 @@
 #include "ui/WindowIds.h"
 #include "ui/windows/general/UISkillDescribeWnd.h"
 #include "ui/windows/items/SkillWindows.h"
-#include "ui/windows/items/TempMsgFormat.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,5 @@
 // The skill tree window's drawing: the frame, the list rows, the grid with its marks and the character.
+#include "app/MsgFormat.h"
 #include "app/MsgStr.h"
 #include "net/LoginRecords.h"
 #include "platform/Clock.h"
@@ -11,7 +12,6 @@
 #include "ui/SkinMgr.h"
 #include "ui/windows/UICharPreview.h"
 #include "ui/windows/items/SkillWindows.h"
-#include "ui/windows/items/TempMsgFormat.h"
 #include "ui/windows/items/UISkillListWnd.h"
 
 #include <string>

@@ -2,6 +2,7 @@
 // every request goes through the game mode, and the answers come back as refreshes.
 #include "ui/windows/mail/UIAuctionWnd.h"
 
+#include "app/MsgFormat.h"
 #include "app/MsgStr.h"
 #include "app/Utilities.h"
 #include "game/RequestRecords.h"
@@ -103,9 +104,7 @@ void ShowOnIcon(UIClickBitmapButton* icon, const ItemInfo& item, const std::stri
   CSession::GetItemBmpPathById(item.m_itemName.c_str(), path, sizeof path, item.m_isIdentified != 0);
   for (int state = 0; state < 3; ++state) icon->SetBitmapName(path, state);
   if (icon->GetUpWidth() > 0) icon->Resize(icon->GetUpWidth(), icon->GetUpHeight());
-  char tip[160];
-  std::snprintf(tip, sizeof tip, MsgStr(kMsgItemCount), name.c_str(), item.m_num);
-  icon->SetToolTip(tip);
+  icon->SetToolTip(FormatMsg(MsgStr(kMsgItemCount), {name, item.m_num}).c_str());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
+#include "app/MsgFormat.h"
 #include "app/MsgStr.h"
 #include "app/Utilities.h"
 #include "platform/CodePage.h"
@@ -17,7 +18,6 @@
 #include "ui/windows/GameWndServices.h"
 #include "ui/windows/mail/UIMailWriteWnd.h"
 
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -128,11 +128,10 @@ void UIMailReadWnd::OnMouseHover(int x, int y) {
     Invalidate();
   }
   if (!OnItem(x, y)) return;
-  char text[160];
-  std::snprintf(text, sizeof text, MsgStr(kMsgItemCount), m_item.GetDisplayName().c_str(), m_item.m_num);
+  const std::string text = FormatMsg(MsgStr(kMsgItemCount), {m_item.GetDisplayName(), m_item.m_num});
   int sx = kIconX, sy = kIconY;
   GetAbsPos(sx, sy);
-  ShowWindowBalloon(text, sx, sy, CSession::GetItemTextColor(m_item));
+  ShowWindowBalloon(text.c_str(), sx, sy, CSession::GetItemTextColor(m_item));
 }
 
 void UIMailReadWnd::OnLBtnDown(int x, int y) {

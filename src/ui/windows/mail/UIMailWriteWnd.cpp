@@ -4,6 +4,7 @@
 
 #include "app/BadWordList.h"
 #include "app/ClientInfo.h"
+#include "app/MsgFormat.h"
 #include "app/MsgStr.h"
 #include "app/Utilities.h"
 #include "game/RequestRecords.h"
@@ -321,11 +322,10 @@ void UIMailWriteWnd::OnRBtnDown(int x, int y) {
 
 void UIMailWriteWnd::OnMouseHover(int x, int y) {
   if (!OnAttachment(x, y)) return;
-  char text[160];
-  std::snprintf(text, sizeof text, MsgStr(kMsgItemCount), m_item.GetDisplayName().c_str(), m_item.m_num);
+  const std::string text = FormatMsg(MsgStr(kMsgItemCount), {m_item.GetDisplayName(), m_item.m_num});
   int sx = kIconX, sy = kIconY;
   GetAbsPos(sx, sy);
-  ShowWindowBalloon(text, sx, sy);
+  ShowWindowBalloon(text.c_str(), sx, sy);
 }
 
 void UIMailWriteWnd::DrawList() {
