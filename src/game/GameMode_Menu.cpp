@@ -229,7 +229,7 @@ void CGameMode::OpenChatBanMinutes(int modeMsg, const char* prompt) {
 void CGameMode::ReturnPetToEgg() {
   ItemInfo egg = g_session.GetInventoryItem(g_session.m_petEggIndex);
   if (!egg.m_itemName.empty()) {
-    egg.m_extraValue = 0;  // no longer in use
+    egg.m_isDamaged = 0;  // its pet is no longer out
     g_session.UpdateInventoryItem(egg);
   }
   g_session.m_petEggIndex = -1;

@@ -114,12 +114,21 @@ TEST_F(MenuRequestTest, BlockingWhispersAndReturningThePet) {
   EXPECT_EQ(Next().id, 0x00cf);
   EXPECT_FALSE(g_session.IsExName("Bob"));
   EXPECT_FALSE(g_session.IsExAid(kOther));
-  // Returning the pet to its egg forgets the pet.
+  // Returning the pet to its egg forgets the pet; the egg, no longer in use, shows again and keeps its
+  // expiry time.
+  ItemInfo egg;
+  egg.SetItemId(9001);
+  egg.m_itemIndex = 4, egg.m_num = 1, egg.m_isIdentified = 1, egg.m_isDamaged = 1,
+  egg.m_extraValue = 1700000000;
+  g_session.UpdateInventoryItem(egg);
   g_session.m_petEggIndex = 4;
   Choose({31});
   EXPECT_EQ(Next().U8(2), 3u);
   EXPECT_EQ(g_session.m_petEggIndex, -1);
   EXPECT_EQ(g_session.m_petId, -1);
+  EXPECT_EQ(g_session.GetInventoryItem(4).m_isDamaged, 0);
+  EXPECT_EQ(g_session.GetInventoryItem(4).m_extraValue, 1700000000u);
+  g_session.ClearInventory();
   // A player whose option word is 2 does not trade.
   static WorldActorInfo s_player;
   s_player.option = 2;

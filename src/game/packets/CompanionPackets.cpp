@@ -5,9 +5,11 @@
 #include "platform/Log.h"
 #include "session/ItemInfo.h"
 #include "session/Session.h"
+#include "ui/UIEditCtrl.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 #include "ui/windows/GameWndServices.h"
+#include "ui/windows/general/UICompanionInfoWnd.h"
 #include "ui/windows/general/UIItemCollectionWnd.h"
 #include "ui/windows/general/UIItemIdentifyWnd.h"
 #include "world/GameActor.h"
@@ -64,7 +66,8 @@ void CGameMode::Zc_PetInfo(const uint8_t* packet, size_t length) {
   g_session.m_petAccessory = accessory;
   g_session.m_petNameChanged = nameChanged;
   g_session.m_petLevel = level;
-  if (UIWindow* w = g_windowMgr.GetWindow(WID_PET_INFO)) {
+  if (auto* w = dynamic_cast<UIPetInfoWnd*>(g_windowMgr.GetWindow(WID_PET_INFO))) {
+    if (UIEditCtrl* edit = w->GetNameEdit()) edit->SetText(g_session.m_petName);
     w->SendMsg(nullptr, UM_REFRESH, 0, 0, 0, 0);
     w->Invalidate();
   }

@@ -4,7 +4,9 @@
 #include "ZonePacketFixture.h"
 #include "game/packets/PetTalkNumber.h"
 #include "platform/CodePage.h"
+#include "ui/UIEditCtrl.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/general/UICompanionInfoWnd.h"
 #include "ui/windows/general/UIMonsterInfoWnd.h"
 #include "ui/windows/social/UIBookWnd.h"
 
@@ -194,6 +196,17 @@ TEST_F(CompanionPacketsTest, CompanionValuesAreStoredAsSentAndTheHungerWarnsOnce
   Play(reply::HomunChange(2, 1, 77));
   EXPECT_EQ(g_session.m_homunHunger, 77);
   EXPECT_TRUE(Lines().empty());
+}
+
+TEST_F(CompanionPacketsTest, ANewPetNameReachesTheOpenPetWindowsNameBox) {
+  Play(reply::PetInfo("Pip", 5, 60, 300, 0, 1002));
+  auto* pet = dynamic_cast<UIPetInfoWnd*>(g_windowMgr.MakeWindow(WID_PET_INFO));
+  ASSERT_NE(pet, nullptr);
+  ASSERT_NE(pet->GetNameEdit(), nullptr);
+  EXPECT_STREQ(pet->GetNameEdit()->GetText(), "Pip");
+  Play(reply::PetInfo("Bramble", 6, 60, 300, 0, 1002));
+  EXPECT_STREQ(pet->GetNameEdit()->GetText(), "Bramble");
+  g_windowMgr.DeleteWindow(WID_PET_INFO);
 }
 
 TEST_F(CompanionPacketsTest, AFailedFeedingNamesTheFoodAndABookOutsideTheFolderIsNeverOpened) {

@@ -62,8 +62,10 @@ void UIPetListWnd::AddRow(intptr_t, intptr_t index) {
 
 void UIPetListWnd::AnswerOk(bool found, const ItemInfo& chosen) {
   if (!found) return;
+  // The row is the egg as the list came; one that has left the inventory since hatches nothing.
+  ItemInfo egg = g_session.GetInventoryItem(chosen.m_itemIndex);
+  if (egg.m_itemName.empty() || egg.m_itemName != chosen.m_itemName) return;
   // The egg now holds a pet that is out.
-  ItemInfo egg = chosen;
   egg.m_isDamaged = 1;
   g_session.UpdateInventoryItem(egg);
   g_session.m_petEggIndex = egg.m_itemIndex;

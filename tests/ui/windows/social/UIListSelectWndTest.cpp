@@ -52,6 +52,18 @@ TEST_F(UIListSelectWndTest, AChosenEggIsMarkedOutAndAsksForItsPet) {
   EXPECT_EQ(g_windowMgr.FindWindow(WID_PET_LIST), nullptr);
 }
 
+TEST_F(UIListSelectWndTest, AnEggThatLeftTheInventoryAfterTheListCameIsNeitherWrittenBackNorAskedFor) {
+  g_session.UpdateInventoryItem(Held(9001, 4));
+  g_session.m_petEggIndex = -1;
+  auto* w = Open<UIPetListWnd>(WID_PET_LIST);
+  w->SendMsg(nullptr, UM_MENU_ADDITEM, 0, 4, 0, 0);
+  g_session.DecItem(4, 1);  // dropped while the list is open
+  const Sent sent = InMode([&](RecordingMode&) { Choose(w, 0); });
+  EXPECT_TRUE(Of(sent, MM_REQ_01A7).empty());
+  EXPECT_TRUE(g_session.GetInventoryItem(4).m_itemName.empty());
+  EXPECT_EQ(g_session.m_petEggIndex, -1);
+}
+
 TEST_F(UIListSelectWndTest, TheItemListAnswersByItsKind) {
   const uint16_t ids[] = {501, 9001};
   struct Case {
