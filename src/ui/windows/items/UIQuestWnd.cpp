@@ -54,6 +54,15 @@ const QuestInfo* ShownQuest(int tab, int n) {
   return nullptr;
 }
 
+// The quest's time as the details draw it: year, month, day, hour, minute.
+void CopyQuestTime(const QuestInfo& quest, int16_t (&time)[7]) {
+  time[0] = quest.m_year;
+  time[1] = quest.m_month;
+  time[2] = quest.m_day;
+  time[3] = quest.m_hour;
+  time[4] = quest.m_minute;
+}
+
 const QuestInfo* FindQuest(int32_t id) {
   for (const QuestInfo& q : g_session.m_quests)
     if (q.m_questId == id) return &q;
@@ -316,7 +325,7 @@ void UIQuestInfoWnd::ShowQuest(int32_t questId) {
   m_huntNames.clear();
   m_huntCount = 0;
   if (const QuestInfo* q = FindQuest(questId)) {
-    std::memcpy(m_questTime, &q->m_year, sizeof(int16_t) * 5);
+    CopyQuestTime(*q, m_questTime);
     m_huntCount = std::min<int>(q->m_huntCount, 3);
     m_huntSelected = 0;
     for (int i = 0; i < m_huntCount; ++i) {
@@ -331,7 +340,7 @@ void UIQuestInfoWnd::ShowQuest(int32_t questId) {
 
 void UIQuestInfoWnd::Refresh() {
   if (const QuestInfo* q = FindQuest(m_questId)) {
-    std::memcpy(m_questTime, &q->m_year, sizeof(int16_t) * 5);
+    CopyQuestTime(*q, m_questTime);
     m_huntCount = std::min<int>(q->m_huntCount, 3);
     for (int i = 0; i < 3; ++i) m_huntMonsterIds[i] = q->m_huntIds[i], m_huntCounts[i] = q->m_huntCounts[i];
   }
