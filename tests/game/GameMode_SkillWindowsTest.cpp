@@ -10,6 +10,7 @@
 #include "ui/windows/items/UIHomunSkillListWnd.h"
 #include "ui/windows/items/UIShortCutWnd.h"
 #include "ui/windows/items/UISkillListWnd.h"
+#include "ui/windows/social/UIListSelectWnd.h"
 
 #include <functional>
 
@@ -176,6 +177,20 @@ TEST_F(SkillWindowsTest, TheHomunculusListRaisesAndUsesItsSkillOnTheHomunculus) 
     EXPECT_EQ(f["skill"], "8001");
     EXPECT_EQ(f["level"], "2");
     EXPECT_EQ(f["target"], std::to_string(kHomun));
+  });
+}
+
+TEST_F(SkillWindowsTest, ASpellChosenFromTheServersListReachesItWithItsListKind) {
+  InGame([&](BodyGameMode&) {
+    auto* spells = dynamic_cast<UISpellListWnd*>(g_windowMgr.MakeWindow(WID_SPELL_LIST));
+    ASSERT_NE(spells, nullptr);
+    spells->SendMsg(nullptr, UM_MENU_ADDITEM, 19, 0, 0, 0);
+    spells->SendMsg(nullptr, 27, 3, 0, 0, 0);  // the list's kind, as the server's list sets it
+    spells->OnLBtnDblClk(60, 34 + 12);
+    Fields f = One();
+    EXPECT_EQ(f["id"], "0443");
+    EXPECT_EQ(f["skill"], "19");
+    EXPECT_EQ(f["kind"], "3");
   });
 }
 

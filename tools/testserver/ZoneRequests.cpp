@@ -259,7 +259,7 @@ const std::vector<Layout>& Layouts() {
       {0x025c, 4, {{"kind", 2, 2, Kind::U16}}},
       {0x025d, 6, {{"auction", 2, 4, Kind::U32}}},
       {0x025b, 6, {{"kind", 2, 2, Kind::U16}, {"item", 4, 2, Kind::U16}}},
-      {0x0443, 8, {{"skill", 2, 4, Kind::U32}, {"kind", 6, 2, Kind::U16}}},
+      {0x0443, 8, {{"kind", 2, 4, Kind::U32}, {"skill", 6, 2, Kind::U16}}},
       {0x02ba, 11, {}},
       {0x02d6, 6, {}},
   };
