@@ -134,6 +134,7 @@ void CLoginMode::OnInit(const char*) {
   g_session.ClearCharacterLists();
   g_mapEntryCount = 0;  // the next character's first map entries bring their own status effects
   g_guildInfo.Reset();
+  g_playerGuildId = g_playerEmblemVersion = 0;
   PreloadCommonSprites();
   if (!g_session.m_bgmIsPaused) PlayBgm("bgm\\01.mp3");
   m_protocol->Data().payment = PaymentInfo{};

@@ -29,8 +29,6 @@ std::string ReadText(const uint8_t* p, size_t width) {
 void CGuildInfo::Reset() {
   m_guildId = m_emblemVersion = m_canInvite = m_canExpel = m_isMaster = 0;
   for (int32_t& page : m_requestedPages) page = 0;
-  m_relationListRequested = m_memberListRequested = m_positionListRequested = 0;
-  m_rightsWord = 0;
   m_menuFlags = -1;
   m_name.clear();
   m_masterName.clear();

@@ -46,6 +46,15 @@ struct GuildBanInfo {
   std::string m_reason;
 };
 
+// The pages of guild data a guild tab asks the server for; the relations come with the information page.
+enum GuildDataPage {
+  kGuildPageInfo = 0,
+  kGuildPageMembers,
+  kGuildPagePositions,
+  kGuildPageSkills,
+  kGuildPageBans
+};
+
 struct GuildMemberPositionEdit {
   uint32_t m_aid = 0;
   uint32_t m_gid = 0;
@@ -89,16 +98,15 @@ class CGuildInfo {
   int32_t m_honor = 0;
   int32_t m_virtue = 0;
   int32_t m_tibi = 0;
-  int32_t m_menuFlags = -1;
+  int32_t m_menuFlags = -1;  // the server's guild menu mask: which tabs open; -1 until it came
   int32_t m_guildId = 0;
   int32_t m_emblemVersion = 0;
   int32_t m_canInvite = 0;
   int32_t m_canExpel = 0;
   int32_t m_isMaster = 0;
+  // Set when a guild tab asked for that page (GuildDataPage): additions and changes to a list that arrive
+  // before its page was asked for are dropped.
   int32_t m_requestedPages[5] = {};
-  // Set when a guild tab asked for its list: additions and changes that arrive before are dropped.
-  int32_t m_relationListRequested = 0, m_memberListRequested = 0, m_positionListRequested = 0;
-  int32_t m_rightsWord = 0;  // the guild's rights word as the server sent it
   std::list<GuildPositionInfo> m_positions;
   std::list<GuildMemberInfo> m_members;
   std::list<GuildRelationInfo> m_relations;

@@ -9,8 +9,6 @@ struct SocialState {
   // change was refused; item pick-up shared; items shared), and the switch that refuses every invitation.
   int32_t m_partyExpShare = 0, m_partyItemPickupShare = 0, m_partyItemShare = 0;
   uint8_t m_refuseAllPartyInvites = 0;
-  // Guild chat is not shown while set.
-  int32_t m_hideGuildChat = 0;
   // The map shows PvP ranks over players (set by the map properties); when the player became first (ms; 0
   // while not first).
   int32_t m_showPvpRank = 0;

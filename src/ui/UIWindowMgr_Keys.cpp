@@ -189,9 +189,16 @@ void UIWindowMgr::SendChatMacro(int index) {
     SendModeMsg(MM_RUN_CHAT_COMMAND, -1, reinterpret_cast<intptr_t>(m_outgoingChat.c_str()), 0);
     return;
   }
-  if (g_session.m_chatTarget == 2 && m_playerInGuild)
-    SendModeMsg(MM_SEND_GUILD_CHAT, 0, 0, 0);
-  else if (g_session.m_chatTarget == 1 && g_session.GetPartyMemberCount() > 0)
+  // Words meant for the guild never go out in public: without a guild known (as between a map change
+  // and the server's guild packets) they are dropped.
+  if (g_session.m_chatTarget == 2) {
+    if (g_guildInfo.m_guildId != 0)
+      SendModeMsg(MM_SEND_GUILD_CHAT, 0, 0, 0);
+    else
+      m_outgoingChat.clear();
+    return;
+  }
+  if (g_session.m_chatTarget == 1 && g_session.GetPartyMemberCount() > 0)
     SendModeMsg(MM_SEND_PARTY_CHAT, 0, 0, 0);
   else
     SendModeMsg(MM_SEND_CHAT, 0, 0, 0);

@@ -11,6 +11,7 @@
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 #include "ui/windows/general/UIExchangeAcceptWnd.h"
+#include "world/LocalPlayer.h"
 
 #include <string>
 #include <utility>
@@ -28,6 +29,9 @@ struct ResultLine {
   int result, msg;
   uint32_t color;
 };
+
+// The player's guild has ended: the player placed at the next map entry carries no guild.
+void ForgetOwnGuild() { g_playerGuildId = g_playerEmblemVersion = 0; }
 
 template <size_t N>
 void ResultNotice(const ResultLine (&table)[N], int result, bool showChat) {
@@ -110,12 +114,13 @@ void CGameMode::Zc_GuildMemberLeft(const uint8_t* packet, size_t length) {
   if (!in.Ok()) return;
   if (name == g_session.GetCharName()) {
     g_guildInfo.Reset();
+    ForgetOwnGuild();
     g_windowMgr.DeleteWindow(WID_GUILD_TABS);
     Line(MsgStr(489), kRefusalColor, kGuildKind);
     SendMsg(MM_ACTOR_CELL_CLEAR, 0, 0, 0);
     return;
   }
-  if (g_guildInfo.m_memberListRequested) g_guildInfo.RemoveMemberByName(name);
+  if (g_guildInfo.m_requestedPages[kGuildPageMembers]) g_guildInfo.RemoveMemberByName(name);
   Line(Msg(364, name.c_str()), kWarnColor, kGuildKind);
   Line(Msg(365, reason.c_str()), kWarnColor, kGuildKind);
 }
@@ -126,12 +131,13 @@ void CGameMode::Zc_GuildMemberExpelled(const uint8_t* packet, size_t length) {
   if (!in.Ok()) return;
   if (name == g_session.GetCharName()) {
     g_guildInfo.m_guildId = 0;
+    ForgetOwnGuild();
     g_windowMgr.DeleteWindow(WID_GUILD_TABS);
     Line(MsgStr(490), kRefusalColor, kGuildKind);
     SendMsg(MM_ACTOR_CELL_CLEAR, 0, 0, 0);
     return;
   }
-  if (g_guildInfo.m_memberListRequested) g_guildInfo.RemoveMemberByName(name);
+  if (g_guildInfo.m_requestedPages[kGuildPageMembers]) g_guildInfo.RemoveMemberByName(name);
   Line(Msg(370, name.c_str()), kWarnColor, kGuildKind);
   Line(Msg(371, reason.c_str()), kWarnColor, kGuildKind);
   g_guildInfo.AddBan({name, account, reason});
@@ -144,6 +150,7 @@ void CGameMode::Zc_GuildDisbandResult(const uint8_t* packet, size_t length) {
   switch (result) {
     case 0:
       g_guildInfo.Reset();
+      ForgetOwnGuild();
       g_windowMgr.DeleteWindow(WID_GUILD_TABS);
       Line(MsgStr(400), kWarnColor, kGuildKind);
       break;
@@ -183,7 +190,7 @@ void CGameMode::Zc_GuildRelationList(const uint8_t* packet, size_t length) {
 void CGameMode::Zc_GuildRelationRemoved(const uint8_t* packet, size_t length) {
   PacketReader in(packet, length);
   const int32_t guildId = in.I32(2), kind = in.I32(6);
-  if (!in.Ok() || !g_guildInfo.m_relationListRequested) return;
+  if (!in.Ok() || !g_guildInfo.m_requestedPages[kGuildPageInfo]) return;
   g_guildInfo.RemoveRelation(guildId, kind);
 }
 
@@ -193,7 +200,7 @@ void CGameMode::Zc_GuildRelationAdded(const uint8_t* packet, size_t length) {
   relation.m_kind = in.I32(2);
   relation.m_guildId = in.I32(6);
   relation.m_guildName = in.Text(10, 24);
-  if (!in.Ok() || !g_guildInfo.m_relationListRequested) return;
+  if (!in.Ok() || !g_guildInfo.m_requestedPages[kGuildPageInfo]) return;
   g_guildInfo.m_relations.push_back(std::move(relation));
   g_windowMgr.RefreshGuildWnds();
 }

@@ -10,11 +10,11 @@
 #include "session/GuildInfo.h"
 #include "session/Session.h"
 #include "session/SkillInfo.h"
-#include "session/SocialState.h"
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 #include "world/GameActor.h"
+#include "world/LocalPlayer.h"
 #include "world/World.h"
 
 #include <string>
@@ -83,7 +83,7 @@ void CGameMode::Zc_GuildRightsWord(const uint8_t* packet, size_t length) {
   PacketReader in(packet, length);
   const int32_t value = in.I32(2);
   if (!in.Ok()) return;
-  g_guildInfo.m_rightsWord = value;
+  g_guildInfo.m_menuFlags = value;
 }
 
 void CGameMode::Zc_MyGuildInfo(const uint8_t* packet, size_t length) {
@@ -96,6 +96,9 @@ void CGameMode::Zc_MyGuildInfo(const uint8_t* packet, size_t length) {
   g_guildInfo.m_canInvite = static_cast<int32_t>(rights & 1);
   g_guildInfo.m_canExpel = static_cast<int32_t>((rights >> 4) & 1);
   g_guildInfo.m_isMaster = master;
+  // Kept for the player placed at the next map entry, before the server sends this again.
+  g_playerGuildId = guildId;
+  g_playerEmblemVersion = version;
   if (guildId >= 1)
     if (CGameActor* player = LocalPlayerActor()) player->SetGuild(guildId, version);
 }
@@ -106,6 +109,7 @@ void CGameMode::Zc_GuildEmblem(const uint8_t* packet, size_t length) {
   if (!in.Ok()) return;
   g_session.SaveEmblemFile(packet + 12, length - 12, guildId, version);
   if (guildId != g_guildInfo.m_guildId) return;
+  g_playerEmblemVersion = version;
   if (CGameActor* player = LocalPlayerActor()) player->SetGuild(guildId, version);
   if (UIWindow* info = g_windowMgr.FindWindow(WID_GUILD_INFO)) info->SendMsg(nullptr, UM_REFRESH, 0, 0, 0, 0);
 }
@@ -121,7 +125,7 @@ void CGameMode::Zc_GuildMemberList(const uint8_t* packet, size_t length) {
 }
 
 void CGameMode::Zc_GuildMemberAdded(const uint8_t* packet, size_t length) {
-  if (!g_guildInfo.m_memberListRequested) return;
+  if (!g_guildInfo.m_requestedPages[kGuildPageMembers]) return;
   PacketReader in(packet, length);
   const GuildMemberInfo member = ReadMember(in, 2);
   if (!in.Ok()) return;
@@ -184,7 +188,7 @@ void CGameMode::Zc_GuildPositionList(const uint8_t* packet, size_t length) {
 }
 
 void CGameMode::Zc_GuildPositionsChanged(const uint8_t* packet, size_t length) {
-  if (!g_guildInfo.m_positionListRequested) return;
+  if (!g_guildInfo.m_requestedPages[kGuildPagePositions]) return;
   PacketReader in(packet, length);
   for (size_t i = 0, n = EntryCount(length, 4, kChangedEntry); i < n; ++i) {
     const size_t at = 4 + i * kChangedEntry;
@@ -248,7 +252,7 @@ void CGameMode::Zc_GuildNotice(const uint8_t* packet, size_t length) {
 void CGameMode::Zc_GuildChat(const uint8_t* packet, size_t length) {
   PacketReader in(packet, length);
   const std::string text = CutAt(in.TextToEnd(4), kGuildChatMax);
-  if (!in.Ok() || g_socialState.m_hideGuildChat) return;
+  if (!in.Ok() || g_session.m_isNoTalkMsg2) return;
   social::Line(text, kGuildChatColor, kGuildChatKind);
   if (g_session.m_isAutoSaveChat) WriteChatLog(text);
 }

@@ -5,11 +5,14 @@
 #include "ZonePacketFixture.h"
 #include "ZoneSocial.h"
 #include "app/ClientInfo.h"
+#include "game/ChatCommand.h"
 #include "game/packets/ZonePacketTable.h"
 #include "net/PacketLength.h"
 #include "session/GuildInfo.h"
 #include "session/MailAuction.h"
 #include "session/SocialState.h"
+#include "ui/WindowIds.h"
+#include "world/LocalPlayer.h"
 #include "world/Pc.h"
 
 #include <cstring>
@@ -37,13 +40,20 @@ class SocialPacketsTest : public ZonePacketTest {
     g_guildInfo.Reset();
     g_session.m_isShowLogInOut = 1;
     g_session.m_isNoTrade = 0;
+    InitChatCommandTable();
   }
   void TearDown() override {
     g_session.ClearPartyList();
     g_session.ClearFriendList();
     g_guildInfo.Reset();
+    g_playerGuildId = g_playerEmblemVersion = 0;
+    g_session.m_isNoTalkMsg = g_session.m_isNoTalkMsg2 = 0;
     g_session.m_charName[0] = 0;
     ZonePacketTest::TearDown();
+  }
+  // A line typed into the chat window.
+  void Type(const std::string& line) {
+    mode->SendMsg(MM_RUN_CHAT_COMMAND, -1, reinterpret_cast<intptr_t>(line.c_str()), 0);
   }
   // The lines the packet printed.
   Lines LinesOf(const std::vector<uint8_t>& packet) {
@@ -268,13 +278,23 @@ TEST_F(SocialPacketsTest, TheGuildRecordFollowsItsPackets) {
   EXPECT_EQ(shares, (std::vector<float>{25, 75, 0}));
   EXPECT_EQ(g_guildInfo.m_members.front().m_positionTitle, "Keeper");
 
-  // Additions, position changes and relation changes wait until their tab asked.
+  // Additions, position changes and relation changes wait until a guild page asked for their list.
   GuildMember d{2000104, 150104, 1, 1, 0, 4, 30, 0, 1, 2, "", "Edda"};
-  Play(reply::GuildMemberAdded(d));
+  Play(reply::GuildRelationList({{0, 78, "Tidewardens"}, {1, 79, "Ashen"}}));
+  EXPECT_EQ(g_guildInfo.CountRelations(0), 1);
+  Play({reply::GuildMemberAdded(d), reply::GuildRelationAdded({1, 80, "Grey"}),
+        reply::GuildRelationRemoved(78, 0)});
   EXPECT_EQ(g_guildInfo.m_members.size(), 3u);
-  g_guildInfo.m_memberListRequested = 1;
-  Play(reply::GuildMemberAdded(d));
+  EXPECT_EQ(g_guildInfo.CountRelations(1), 1);
+  EXPECT_EQ(g_guildInfo.CountRelations(0), 1);
+  // The information page asks for the guild with its relations and for the members.
+  g_windowMgr.MakeWindow(WID_GUILD_INFO);
+  Play({reply::GuildMemberAdded(d), reply::GuildRelationAdded({1, 80, "Grey"}),
+        reply::GuildRelationRemoved(78, 0)});
   EXPECT_EQ(g_guildInfo.m_members.size(), 4u);
+  EXPECT_EQ(g_guildInfo.CountRelations(1), 2);
+  EXPECT_EQ(g_guildInfo.CountRelations(0), 0);
+  g_windowMgr.DeleteWindow(WID_GUILD_TABS);
 
   Play(reply::GuildPositionList({{1, 0x11, 0, 5, ""}, {2, 0x01, 1, 0, ""}}));
   ASSERT_EQ(g_guildInfo.m_positions.size(), 2u);
@@ -283,24 +303,17 @@ TEST_F(SocialPacketsTest, TheGuildRecordFollowsItsPackets) {
   EXPECT_EQ(g_guildInfo.m_positions.back().m_canExpel, 0);
   Play(reply::GuildPositionsChanged({{2, 0x10, 1, 9, "Ranger"}}));
   EXPECT_EQ(g_guildInfo.m_positions.back().m_tax, 0);
-  g_guildInfo.m_positionListRequested = 1;
+  g_windowMgr.MakeWindow(WID_GUILD_POSITION);
   Play(reply::GuildPositionsChanged({{2, 0x10, 1, 9, "Ranger"}}));
   EXPECT_EQ(g_guildInfo.m_positions.back().m_tax, 9);
   EXPECT_EQ(g_guildInfo.m_positions.back().m_title, "Ranger");
+  g_windowMgr.DeleteWindow(WID_GUILD_TABS);
 
   Play(reply::GuildMemberPositions({{kMate, kMateChar, 2}}));
   EXPECT_EQ(g_guildInfo.m_members.front().m_positionTitle, "Ranger");
 
-  Play(reply::GuildRelationList({{0, 78, "Tidewardens"}, {1, 79, "Ashen"}}));
-  EXPECT_EQ(g_guildInfo.CountRelations(0), 1);
-  Play(reply::GuildRelationAdded({1, 80, "Grey"}));
-  EXPECT_EQ(g_guildInfo.CountRelations(1), 1);
-  g_guildInfo.m_relationListRequested = 1;
-  Play({reply::GuildRelationAdded({1, 80, "Grey"}), reply::GuildRelationRemoved(78, 0)});
-  EXPECT_EQ(g_guildInfo.CountRelations(1), 2);
-  EXPECT_EQ(g_guildInfo.CountRelations(0), 0);
-
-  // Another member leaving prints two lines; an expelled one joins the expelled list.
+  // Another member leaving prints two lines, and leaves the list that the information page asked for even
+  // though the member page never opened; an expelled one joins the expelled list.
   EXPECT_EQ(LinesOf(reply::GuildMemberLeft("Cato", "travels")),
             (Lines{{"m364", 0x00FFFF, 4}, {"m365", 0x00FFFF, 4}}));
   EXPECT_EQ(GuildMemberNames(), (std::vector<std::string>{"Brisa", "Dara", "Edda"}));
@@ -329,6 +342,35 @@ TEST_F(SocialPacketsTest, TheGuildRecordFollowsItsPackets) {
   EXPECT_TRUE(g_guildInfo.m_members.empty());
 }
 
+// The player placed after a map change wears the guild and emblem the server last named for him, until
+// his guild ends: its emblem shows and its members count as his own without the server repeating them.
+TEST_F(SocialPacketsTest, TheOwnGuildAndEmblemOutlastAMapChangeUntilTheGuildEnds) {
+  const std::vector<uint8_t> emblem{'B', 'M', 0, 1};
+  struct Step {
+    const char* what;
+    std::vector<uint8_t> packet;
+    int guild, version;
+  } steps[] = {
+      {"own guild", reply::MyGuildInfo(kGuild, 2, 0x11, 1), kGuild, 2},
+      {"another guild's emblem", reply::GuildEmblem(kGuild + 1, 9, emblem), kGuild, 2},
+      {"a new own emblem", reply::GuildEmblem(kGuild, 3, emblem), kGuild, 3},
+      {"left", reply::GuildMemberLeft(kOwnName, ""), 0, 0},
+      {"joined again", reply::MyGuildInfo(kGuild, 4, 0, 0), kGuild, 4},
+      {"expelled", reply::GuildMemberExpelled(kOwnName, "", "ilse01"), 0, 0},
+      {"joined once more", reply::MyGuildInfo(kGuild, 5, 0, 1), kGuild, 5},
+      {"disbanded", reply::GuildDisbandResult(0), 0, 0},
+  };
+  for (const Step& s : steps) {
+    Play(s.packet);
+    const CLocalPlayer* before = Player();
+    Play(reply::MapMove("sample_port.gat", kCellX, kCellY));
+    ASSERT_NE(Player(), before) << s.what;
+    EXPECT_EQ(Player()->GetGuildId(), s.guild) << s.what;
+    EXPECT_EQ(Player()->GetEmblemVersion(), s.version) << s.what;
+    EXPECT_EQ(CSession::IsOwnGuildId(kGuild), s.guild != 0) << s.what;
+  }
+}
+
 TEST_F(SocialPacketsTest, GuildMarksAndChat) {
   std::snprintf(g_session.m_curMap, sizeof g_session.m_curMap, "%s", "sample_port");
   Play({reply::GuildMemberPos(kMate, 10, 11), reply::GuildMemberPos(kPlayer, 1, 1)});
@@ -341,10 +383,19 @@ TEST_F(SocialPacketsTest, GuildMarksAndChat) {
   Play(reply::GuildMemberOnline(kMate, kMateChar, 0));
   EXPECT_TRUE(mode->m_memberMarks2.empty());
 
-  EXPECT_EQ(LinesOf(reply::GuildChat("Brisa : hi")), (Lines{{"Brisa : hi", 0xB4FFB4, 4}}));
-  g_socialState.m_hideGuildChat = 1;
-  EXPECT_TRUE(LinesOf(reply::GuildChat("Brisa : hi")).empty());
-  g_socialState.m_hideGuildChat = 0;
+  // Guild chat is hidden by "/notalkmsg2" until it is typed again, not by "/notalkmsg".
+  const Lines shown{{"Brisa : hi", 0xB4FFB4, 4}};
+  EXPECT_EQ(LinesOf(reply::GuildChat("Brisa : hi")), shown);
+  const struct {
+    const char* typed;
+    bool hides;
+  } switches[] = {{"/notalkmsg2", true}, {"/notalkmsg", false}};
+  for (const auto& c : switches) {
+    Type(c.typed);
+    EXPECT_EQ(LinesOf(reply::GuildChat("Brisa : hi")), c.hides ? Lines{} : shown) << c.typed;
+    Type(c.typed);
+    EXPECT_EQ(LinesOf(reply::GuildChat("Brisa : hi")), shown) << c.typed;
+  }
 }
 
 TEST_F(SocialPacketsTest, TheFriendListFollowsEveryPacketThatChangesIt) {

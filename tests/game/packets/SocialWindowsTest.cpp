@@ -13,6 +13,7 @@
 #include "ui/windows/social/UIGuildReasonWnd.h"
 #include "ui/windows/social/UIMessengerGroupWnd.h"
 #include "ui/windows/social/UIPartySettingWnd.h"
+#include "world/LocalPlayer.h"
 
 namespace {
 
@@ -33,7 +34,22 @@ class SocialWindowsTest : public DealTest {
   void TearDown() override {
     g_session.ClearFriendList();
     g_session.ClearPartyList();
+    g_guildInfo.Reset();
+    g_playerGuildId = g_playerEmblemVersion = 0;
+    g_session.m_chatTarget = 0;
     DealTest::TearDown();
+  }
+  // The open guild page, null for none.
+  static UIWindow* GuildPage() {
+    for (int id = WID_GUILD_INFO; id <= WID_GUILD_RELATION; ++id)
+      if (UIWindow* page = g_windowMgr.FindWindow(id)) return page;
+    return nullptr;
+  }
+  // The guild menu mask requests among the requests sent since the last call.
+  int MenuMaskRequests() {
+    int n = 0;
+    for (const testserver::ClientPacket& p : Drain()) n += p.id == 0x014d ? 1 : 0;
+    return n;
   }
 };
 
@@ -220,7 +236,7 @@ TEST_F(SocialWindowsTest, TheGuildPagesAndReasonDialogsAskTheServer) {
     g_guildInfo.m_guildId = 77;
     g_guildInfo.m_masterName = "Hero";
     g_guildInfo.m_isMaster = 1;
-    g_guildInfo.m_menuFlags = 0xFF;
+    Play(reply::GuildRightsWord(0xFF));
     g_guildInfo.m_relations.push_back({78, 1, "Ashen Hand"});
     g_windowMgr.MakeWindow(WID_GUILD_TABS);
     auto* info = dynamic_cast<UIGuildInfoWnd*>(g_windowMgr.FindWindow(WID_GUILD_INFO));
@@ -252,6 +268,63 @@ TEST_F(SocialWindowsTest, TheGuildPagesAndReasonDialogsAskTheServer) {
         (Fields{
             {"id", "015b"}, {"guild", "77"}, {"account", "2000101"}, {"char", "150101"}, {"reason", ""}}));
     g_guildInfo.Reset();
+  });
+}
+
+// The tabs that open are those the server's menu mask allows; once the mask came, switching tabs does not
+// ask for it again.
+TEST_F(SocialWindowsTest, TheServersGuildMenuMaskPicksTheTabsThatOpen) {
+  Stay([&] {
+    Play(reply::MyGuildInfo(77, 1, 0, 0));
+    g_windowMgr.MakeWindow(WID_GUILD_TABS);
+    EXPECT_EQ(MenuMaskRequests(), 1);
+    Play(reply::GuildRightsWord(0x01));
+    struct Case {
+      int mask, x, page;  // a click at x on the tab strip, and the page open afterwards
+    } clicks[] = {
+        {0x01, 140, WID_GUILD_INFO},   {0x01, 270, WID_GUILD_INFO},     {0x01, 330, WID_GUILD_INFO},
+        {0x01, 66, WID_GUILD_MEMBER},  {0x01, 200, WID_GUILD_SKILL},    {0x01, 10, WID_GUILD_INFO},
+        {0x92, 66, WID_GUILD_INFO},    {0x92, 140, WID_GUILD_POSITION}, {0x92, 270, WID_GUILD_BANISH},
+        {0x92, 330, WID_GUILD_NOTICE},
+    };
+    for (const Case& c : clicks) {
+      if (c.mask != g_guildInfo.m_menuFlags) Play(reply::GuildRightsWord(c.mask));
+      ASSERT_NE(GuildPage(), nullptr);
+      GuildPage()->OnLBtnDown(c.x, 30);
+      ASSERT_NE(GuildPage(), nullptr);
+      EXPECT_EQ(GuildPage()->GetId(), c.page) << c.mask << ": " << c.x;
+    }
+    EXPECT_EQ(MenuMaskRequests(), 0);
+    g_windowMgr.DeleteWindow(WID_GUILD_TABS);
+  });
+}
+
+// A chat macro said to the guild reaches the guild; with no guild known it is not sent at all, never as
+// public chat.
+TEST_F(SocialWindowsTest, AGuildChatMacroGoesToTheGuildAndNeverOutInPublic) {
+  Stay([&] {
+    const std::vector<std::string> savedMacros = g_session.m_chatMacros;
+    g_session.m_chatMacros.assign(10, "");
+    g_session.m_chatMacros[0] = "meet at the gate";
+    const auto altOne = [] {
+      g_windowMgr.SetModifiers(kModAlt);
+      g_windowMgr.OnKeyDown('1', 0, 1);
+      g_windowMgr.SetModifiers(0);
+    };
+    g_session.m_chatTarget = 2;  // the chat window's send target: the guild
+    altOne();
+    EXPECT_TRUE(Drain().empty());
+    Play(reply::MyGuildInfo(77, 1, 0, 0));
+    altOne();
+    EXPECT_EQ(Request(), (Fields{{"id", "017e"}, {"text", "Hero : meet at the gate"}}));
+    Play(reply::GuildMemberLeft("Hero", ""));
+    altOne();
+    EXPECT_TRUE(Drain().empty());
+    // Said to everyone, the same macro is public chat.
+    g_session.m_chatTarget = 0;
+    altOne();
+    EXPECT_EQ(Request(), (Fields{{"id", "00f3"}, {"text", "Hero : meet at the gate"}}));
+    g_session.m_chatMacros = savedMacros;
   });
 }
 

@@ -44,9 +44,9 @@ void UIGuildInfoWnd::OnCreate(int, int) {
   m_shownGuildId = g_guildInfo.m_guildId;
   m_shownEmblemVersion = g_guildInfo.m_emblemVersion;
   if (g_guildInfo.m_masterName.empty()) SendCurModeMsg(MM_REQ_GUILD_INFO, 0);
-  g_guildInfo.m_requestedPages[0] = 1;
+  g_guildInfo.m_requestedPages[kGuildPageInfo] = 1;
   SendCurModeMsg(MM_REQ_GUILD_INFO, 0);
-  g_guildInfo.m_requestedPages[1] = 1;
+  g_guildInfo.m_requestedPages[kGuildPageMembers] = 1;
   SendCurModeMsg(MM_REQ_GUILD_INFO, 1);
   UpdateEmblemName();
   if (!CResMgr::GetInstance().Exists(m_emblemName.c_str())) SendCurModeMsg(MM_REQ_GUILD_0151, m_shownGuildId);

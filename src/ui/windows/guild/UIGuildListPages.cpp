@@ -89,7 +89,7 @@ intptr_t UIGuildListPageWnd::SendMsg(UIWindow* sender, int message, intptr_t v1,
 int UIGuildBanishWnd::Count() const { return static_cast<int>(g_guildInfo.m_bans.size()); }
 
 void UIGuildBanishWnd::OnCreate(int, int) {
-  g_guildInfo.m_requestedPages[4] = 1;
+  g_guildInfo.m_requestedPages[kGuildPageBans] = 1;
   CreateList(4, 11);
   for (int k = 0; k < m_visibleRows; ++k) {
     AddLabel(78, 15);

@@ -96,8 +96,7 @@ const char* UIGuildMemberWnd::JobText(int32_t job, int32_t sex) {
 void UIGuildMemberWnd::OnCreate(int, int) {
   CreateTabBar();
   if (g_guildInfo.m_masterName.empty()) SendCurModeMsg(MM_REQ_GUILD_INFO, 0);
-  g_guildInfo.m_memberListRequested = 1;
-  g_guildInfo.m_requestedPages[1] = 1;
+  g_guildInfo.m_requestedPages[kGuildPageMembers] = 1;
   SendCurModeMsg(MM_REQ_GUILD_INFO, 1);
   m_members.assign(g_guildInfo.m_members.begin(), g_guildInfo.m_members.end());
   m_selected = 10, m_scrollPos = 0, m_perRow = 1, m_visibleRows = kRows, m_canScroll = 0;

@@ -90,7 +90,7 @@ void UIGuildPositionWnd::OnCreate(int, int) {
   CreateTabBar();
   m_positions.assign(g_guildInfo.m_positions.begin(), g_guildInfo.m_positions.end());
   if (g_guildInfo.m_masterName.empty()) SendCurModeMsg(MM_REQ_GUILD_INFO, 0);
-  g_guildInfo.m_positionListRequested = 1;
+  g_guildInfo.m_requestedPages[kGuildPagePositions] = 1;
   SendCurModeMsg(MM_REQ_GUILD_INFO, 2);
   m_scrollPos = 0, m_selected = 0, m_perRow = 1, m_visibleRows = kRows, m_canScroll = 0;
   m_scrollBar = AddListScrollBar();

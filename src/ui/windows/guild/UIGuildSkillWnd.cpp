@@ -29,7 +29,7 @@ constexpr int kTop = 41, kPassiveMsg = 286, kDescribeMsg = 322;
 void UIGuildSkillWnd::OnCreate(int, int h) {
   CreateTabBar();
   if (g_guildInfo.m_masterName.empty()) SendCurModeMsg(MM_REQ_GUILD_INFO, 0);
-  g_guildInfo.m_requestedPages[3] = 1;
+  g_guildInfo.m_requestedPages[kGuildPageSkills] = 1;
   SendCurModeMsg(MM_REQ_GUILD_INFO, 3);
   m_scrollBar = AddListScrollBar();
   m_visibleRows = std::min((h - 62) / kRowHeight, static_cast<int>(kRows));

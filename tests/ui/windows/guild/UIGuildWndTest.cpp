@@ -80,28 +80,25 @@ class UIGuildWndTest : public DialogWndTest {
   void EmblemFile(const std::string& name, const std::string& bytes) { m_dir.Write("emblem/" + name, bytes); }
 };
 
-TEST_F(UIGuildWndTest, TheTabStripOpensOnlyWhatTheMaskAllows) {
+// Before the server's menu mask came every tab on the strip opens (the mask itself: the zone packet tests).
+TEST_F(UIGuildWndTest, TheTabStripOpensTheTabUnderAPress) {
   g_windowMgr.MakeWindow(WID_GUILD_TABS);
   UIWindow* w = g_windowMgr.FindWindow(WID_GUILD_INFO);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->GetX(), 0);
   EXPECT_EQ(w->GetY(), 34);
   struct Case {
-    int32_t mask;
     int x, y, page;  // the page open afterwards
-  } cases[] = {
-      {0x01, 65, 30, WID_GUILD_INFO},    {0x01, 140, 30, WID_GUILD_INFO},  {0x01, 270, 30, WID_GUILD_INFO},
-      {0x01, 330, 30, WID_GUILD_INFO},   {0x01, 396, 30, WID_GUILD_INFO},  {0x01, 66, 42, WID_GUILD_INFO},
-      {0x01, 200, 17, WID_GUILD_SKILL},  {0x01, 66, 41, WID_GUILD_MEMBER}, {-1, 390, 30, WID_GUILD_NOTICE},
-      {-1, 140, 30, WID_GUILD_POSITION}, {-1, 300, 30, WID_GUILD_BANISH},  {-1, 396, 30, WID_GUILD_INFO}};
+  } cases[] = {{65, 30, WID_GUILD_INFO},      {396, 30, WID_GUILD_INFO},  {66, 42, WID_GUILD_INFO},
+               {200, 17, WID_GUILD_SKILL},    {66, 41, WID_GUILD_MEMBER}, {390, 30, WID_GUILD_NOTICE},
+               {140, 30, WID_GUILD_POSITION}, {300, 30, WID_GUILD_BANISH}};
   for (const Case& c : cases) {
     if (OpenPage() != WID_GUILD_INFO) {
       g_windowMgr.DeleteWindow(WID_GUILD_TABS);
       g_windowMgr.MakeWindow(WID_GUILD_INFO);
     }
-    g_guildInfo.m_menuFlags = c.mask;
     ClickPage(Info(), c.x, c.y);
-    EXPECT_EQ(OpenPage(), c.page) << c.mask << ": " << c.x << "," << c.y;
+    EXPECT_EQ(OpenPage(), c.page) << c.x << "," << c.y;
   }
   // Closing remembers the page and the place; the window reopens there.
   g_windowMgr.DeleteWindow(WID_GUILD_TABS);
@@ -396,7 +393,6 @@ TEST_F(UIGuildWndTest, TheMemberPageScrollsTwelveMembersAndPicksRowsByTheirBands
   Members(12);
   const Sent sent = InMode([&](RecordingMode&) { g_windowMgr.MakeWindow(WID_GUILD_MEMBER); });
   EXPECT_EQ(Of(sent, MM_REQ_GUILD_INFO), (Sent{{MM_REQ_GUILD_INFO, 1, 0, 0}}));
-  EXPECT_EQ(g_guildInfo.m_memberListRequested, 1);
   UIGuildMemberWnd* w = MemberPage();
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->GetSelected(), 10);
