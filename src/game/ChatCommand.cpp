@@ -7,6 +7,7 @@
 #include "game/GameMode.h"
 #include "platform/CodePage.h"
 #include "res/Tokenizer.h"
+#include "session/MailAuction.h"
 #include "session/Session.h"
 #include "session/SessionServices.h"
 #include "ui/UIWindowMgr.h"
@@ -118,10 +119,11 @@ std::string JoinFrom(const CTokenizer& tokens, int first) {
   return out;
 }
 
+// The reduced effects in force flip, and the map packets start from the player's new choice.
 void FlipMinEffect() {
-  g_session.m_isMinEffect = g_session.m_isMinEffect ? 0 : 1;
-  g_session.m_minEffectDefault = g_session.m_isMinEffect;
-  CGameMode::ShowChatLine(MsgStr(g_session.m_isMinEffect ? 687 : 688), CGameMode::kNoticeColor);
+  g_session.m_isReducedEffect = g_session.m_isReducedEffect ? 0 : 1;
+  g_mapRules.reducedEffectOption = g_session.m_isReducedEffect;
+  CGameMode::ShowChatLine(MsgStr(g_session.m_isReducedEffect ? 687 : 688), CGameMode::kNoticeColor);
 }
 
 // Applies one fixed word; false when its condition does not hold and the

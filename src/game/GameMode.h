@@ -537,8 +537,6 @@ class CGameMode : public CMode {
   uint32_t m_nameWndAid = 0;
   int m_isNamePickupOn = 0;  // the admin's name pick-up (a chat command)
   int m_nameplateWidth = 0, m_nameplateHeight = 0;
-  UIWindow* m_timedWnd = nullptr;
-  uint32_t m_timedWndTime = 0;
   UIWindow* m_skillNameWnd = nullptr;
   UIWindow* m_skillHintWnd = nullptr;
   int m_shownSkillId = -1;

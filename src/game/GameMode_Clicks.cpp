@@ -81,9 +81,14 @@ bool IsOwnGuild(const CGameActor* actor, const CWorld* world) {
   return actor && actor->m_guildId != 0 && actor->m_guildId == PlayerGuild(world);
 }
 
+// The map type's versus rules, from its row of the map property table: players outside the party, or
+// (without the party rule) outside the guild, may be attacked.
+bool PartyRule() { return g_session.GetMapInfoColumn(kMapPartyRule) != 0; }
+bool GuildRule() { return g_session.GetMapInfoColumn(kMapGuildRule) != 0; }
+
 // Guild wars and the guild rule spare the own guild's monsters (its guardians).
 bool SparesOwnGuild(const CGameActor* actor, const CWorld* world, bool guildWar) {
-  return (g_mapRules.guildRule || guildWar) && IsOwnGuild(actor, world);
+  return (GuildRule() || guildWar) && IsOwnGuild(actor, world);
 }
 
 }  // namespace
@@ -93,9 +98,9 @@ bool CGameMode::VersusForcesAttack(int hostility, uint32_t aid) const {
   const bool otherGuild = (actor ? actor->m_guildId : 0) != PlayerGuild(m_world.get());
   const bool partyMember = g_session.IsPartyMemberAid(aid);
   // The map type's own rules: anyone outside the party, or (without the party rule) outside the guild.
-  if (g_mapRules.partyRule) {
+  if (PartyRule()) {
     if (!partyMember) return true;
-  } else if (g_mapRules.guildRule && otherGuild) {
+  } else if (GuildRule() && otherGuild) {
     return true;
   }
   // On a guild war every other guild is the enemy; elsewhere the hostility

@@ -184,7 +184,7 @@ void CGameMode::SetupMapOptions() {
   m_charNames.clear();
   m_markedIds.clear();
   m_primaryNameWnd = m_secondaryNameWnd = nullptr;  // DeleteAllWindows took them
-  m_timedWnd = m_skillNameWnd = m_skillHintWnd = nullptr;
+  m_skillNameWnd = m_skillHintWnd = nullptr;
   m_primaryNotRefreshed = m_secondaryNotRefreshed = 1;
   m_nameWndAid = 0;
   m_nameplateWidth = m_nameplateHeight = 0;
@@ -265,7 +265,7 @@ void CGameMode::ResetStayState() {
   // Throttles start from the move, not from the last stay.
   m_emotionLock = 0;
   m_walkBlockTime = m_warpLockTime = m_lastEmotionTime = m_lastChatRoomEnterTime = m_lastActorInfoTime = now;
-  m_lastWindowRefresh = m_lastEmblemRequest = m_timedWndTime = now;
+  m_lastWindowRefresh = m_lastEmblemRequest = now;
 }
 
 void CGameMode::ApplyChristmasSnow(bool effectsOn) {

@@ -7,7 +7,6 @@
 #include "app/Utilities.h"
 #include "game/GameMode.h"
 #include "gfx/Renderer.h"
-#include "platform/Clock.h"
 #include "platform/Settings.h"
 #include "session/Session.h"
 #include "session/SkillInfo.h"
@@ -31,7 +30,6 @@ constexpr const char* kNameplateValue = "POS";
 // The account's key of the nameplate style.
 std::string NameplateKey() { return std::string(GetProductKey()) + kNameplateKey + g_session.m_accountName; }
 
-constexpr uint32_t kTimedWndMs = 20000;
 constexpr uint32_t kSkillHintColor = 0x32ff32;
 constexpr int kSkillTextWidth = 35;
 
@@ -127,8 +125,6 @@ void CGameMode::UpdateNameWindows() {
   };
   follow(m_primaryNameWnd, m_primaryNotRefreshed);
   follow(m_secondaryNameWnd, m_secondaryNotRefreshed);
-
-  if (m_timedWnd && plat::TimeMs() - m_timedWndTime >= kTimedWndMs) DropWindow(m_timedWnd);
 
   if (m_skillSelectMode != 0) {
     const int H = ScreenH();

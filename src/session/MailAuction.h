@@ -1,5 +1,5 @@
-// The mailbox, the opened mail and the auction search result as the zone server sends them, the map
-// property table and the rules it switches on; the session-wide state of the mail, auction and map packets.
+// The mailbox, the opened mail and the auction search result as the zone server sends them, and the map
+// rules the map packets switch on; the session-wide state of the mail, auction and map packets.
 #pragma once
 
 #include <cstdint>
@@ -68,38 +68,13 @@ struct MailAuctionState {
   uint32_t auctionSearchNumber = 0;
 };
 
-// The server's map property table: 20 entries for each of 30 map types.
-struct MapPropertyTable {
-  static constexpr int kTypes = 30, kEntries = 20;
-  enum Entry {
-    kGuildWar = 9,
-    kReducedEffect = 15,
-    kAttackPlayers = 16,
-    kPvpRank = 17,
-    kNoParty = 18,
-    kTeam = 19
-  };
-  int32_t entries[kTypes][kEntries] = {};
-  // Entry e of type t; 0 outside the table.
-  int32_t Get(int type, int entry) const {
-    return type >= 0 && type < kTypes && entry >= 0 && entry < kEntries ? entries[type][entry] : 0;
-  }
-};
-
-// The current map type, the server's property table of every type, the player's own reduced-effect choice
-// that the map packets start from, and the rules the properties switch on (the party rule is the session's
-// m_isNoPartyMap).
+// The player's own reduced-effect choice (/mineffect) that the map packets start from, and the switches the
+// zone server's map properties set (the party switch is the session's m_isNoPartyMap). The properties
+// themselves are the session's map property table.
 struct MapRules {
-  int32_t mapType = 0;
-  MapPropertyTable properties;
   int32_t reducedEffectOption = 0;
   int32_t attackAllPlayers = 0;
   int32_t showPvpRank = 0;
-  // The map type's versus rules: players outside the party (partyRule), or outside the guild (guildRule),
-  // may be attacked, and the own guild's monsters are spared under the guild rule. No property entry of
-  // the protocol names them: they stay 0 unless a server setting switches them on.
-  int32_t partyRule = 0;
-  int32_t guildRule = 0;
 };
 
 // The memorial dungeon's values in the session's m_dungeonValues (times in seconds since 1970, 0 = none).

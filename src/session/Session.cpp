@@ -8,6 +8,7 @@
 #include "platform/Rand.h"
 #include "session/GuildInfo.h"
 #include "session/ItemTable.h"
+#include "session/MailAuction.h"
 #include "session/SessionServices.h"
 #include "session/SocialState.h"
 
@@ -45,14 +46,13 @@ void CSession::Init() {
   m_countdownMs = 0;
   m_isShowName = 1;
   m_isCountdownShown = 0;
-  m_isMinEffect = m_minEffectDefault = m_mapFlagB = m_mapFlagC = m_mapFlagD = 0;
+  m_isReducedEffect = m_mapFlagB = m_mapFlagC = m_mapFlagD = 0;
+  g_mapRules.reducedEffectOption = 0;
   m_countdownKind = 0;
   m_shortcutPage = 0;
   m_isAutoSaveChat = 0;
   m_mapInfoRow = 0;
-  for (auto& row : m_mapInfoTable) {
-    for (int32_t& v : row) v = 0;
-  }
+  ClearMapInfoTable();
   m_activeStates.clear();
 
   m_petNameChanged = 0;

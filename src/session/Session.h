@@ -71,6 +71,20 @@ struct MapPosRect {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// The map property table: a row of values for each map type, read from "MapInfoTable.scp" and patched by the
+// zone server. The columns the game reads; the others are kept as read.
+constexpr int kMapInfoRows = 30, kMapInfoColumns = 20;
+enum MapInfoColumn : int {
+  kMapPartyRule = 7,       // players outside the party may be attacked
+  kMapGuildRule = 8,       // players outside the guild may be attacked, the own guild's monsters are spared
+  kMapGuildWar = 9,        // a guild war: guild emblems are shown and effects reduced
+  kMapReducedEffect = 15,  // effects load their reduced variants
+  kMapAttackPlayers = 16,  // other players count as targets
+  kMapPvpRank = 17,        // the PvP rank is shown
+  kMapNoParty = 18,        // no party may be made
+  kMapTeam = 19            // a team battle: the team scores are shown
+};
+
 // One on/off chat command: its state and command id.
 struct OptionState {
   int32_t m_state = 0;
@@ -177,9 +191,14 @@ class CSession {
   const std::vector<std::string>& GetViewPoint(const char* mapName, int& found) const;
   const std::vector<std::string>& GetFogParameter(const char* mapName, int& found) const;
   const char* GetRswName(const char* mapName) const;
+  // The column of the current map type's row (0 for a row or column outside the table).
   int32_t GetMapInfoColumn(int column) const;
-  // Applies the zone server's replacement of one map property row.
+  // Makes the row of a map type the current one; a type outside the table has no properties.
+  void SelectMapInfoRow(int row) { m_mapInfoRow = row; }
+  // Applies the zone server's replacement of one map property row and makes it current.
   void SetMapInfoRow(int row, const int8_t* values, int count);
+  // Every map type loses its properties.
+  void ClearMapInfoTable();
 
   // Party, friends and quests.
   int GetPartyMemberCount() const { return static_cast<int>(m_partyMembers.size()); }
@@ -447,9 +466,9 @@ class CSession {
   // Chat-prohibition records and their log file "ProhibitionLog.pq".
   bool GetActorInWorld(uint32_t aid, WorldActorInfo& out) const;
   bool GetLocalPlayerInWorld(WorldActorInfo& out) const;
-  // The current world's emblem flag (set by the game mode from the map's properties).
-  int32_t GetWorldEmblemFlag() const { return m_worldEmblemFlag; }
-  int32_t m_worldEmblemFlag = 0;
+  // Guild emblems are drawn over characters while the current world is a guild war (set by the game mode
+  // from the map's properties); 0 without a world.
+  int32_t GetWorldEmblemFlag() const;
   void AddProhibitionRecord(uint32_t aid, int32_t minutes);
   void DeleteProhibitionRecord(uint32_t aid, int32_t minutes);
   int32_t CountProhibitionRecords(uint32_t aid);
@@ -580,7 +599,7 @@ class CSession {
 
   // Map property table.
   int32_t m_mapInfoRow = 0;
-  int32_t m_mapInfoTable[30][20] = {};
+  int32_t m_mapInfoTable[kMapInfoRows][kMapInfoColumns] = {};
 
   // Skill lists and skill-window options.
   std::list<SkillInfo> m_guildSkills, m_skills, m_homunSkills, m_mercSkills;
@@ -707,9 +726,10 @@ class CSession {
   int32_t m_gameModeSwitch = 0;
   int32_t m_isNoTalkMsg = 0, m_isNoTalkMsg2 = 0, m_isNoTrade = 0;
   int32_t m_isEffectOn = 0;
-  int32_t m_isReducedEffect = 0;  // effects load their reduced ".str" variants
+  // Effects load their reduced ".str" variants: the player's own choice (/mineffect, the map rules'
+  // reducedEffectOption) or what the map asks for.
+  int32_t m_isReducedEffect = 0;
   int32_t m_bgmIsPaused = 0;
-  int32_t m_isMinEffect = 0, m_minEffectDefault = 0;
   int32_t m_isTingOnly = 0;
   int32_t m_mapFlagB = 0, m_mapFlagC = 0, m_mapFlagD = 0;
   int32_t m_isPartyLeader = 0;

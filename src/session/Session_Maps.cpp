@@ -209,7 +209,7 @@ void CSession::LoadMapInfoTable() {
     if (g_serviceType == 0) {
       ErrorMsg("Load MapInfoTable Failed!");
     } else {
-      for (auto& row : m_mapInfoTable) std::fill(std::begin(row), std::end(row), 0);
+      ClearMapInfoTable();
     }
     return;
   }
@@ -217,7 +217,7 @@ void CSession::LoadMapInfoTable() {
   const size_t size = file.GetLength();
   size_t i = 0, count = 0;
   // The last byte of the file never starts a token.
-  while (i + 1 < size && count < 600) {
+  while (i + 1 < size && count < kMapInfoRows * kMapInfoColumns) {
     char c = p[i];
     if (c == '/') {
       if (p[i + 1] == '/') {
@@ -243,17 +243,21 @@ void CSession::LoadMapInfoTable() {
       }
       if (i < size && p[i] == '\r') i += 2;
       token[n] = 0;
-      m_mapInfoTable[count / 20][count % 20] = ReadDecimal(token);
+      m_mapInfoTable[count / kMapInfoColumns][count % kMapInfoColumns] = ReadDecimal(token);
       ++count;
     }
   }
 }
 
 void CSession::SetMapInfoRow(int row, const int8_t* values, int count) {
-  if (row < 0 || row >= 30 || !values) return;
-  if (count > 20) count = 20;
+  if (row < 0 || row >= kMapInfoRows || !values) return;
+  if (count > kMapInfoColumns) count = kMapInfoColumns;
   for (int c = 0; c < count; ++c) m_mapInfoTable[row][c] = values[c];
   m_mapInfoRow = row;
+}
+
+void CSession::ClearMapInfoTable() {
+  for (auto& row : m_mapInfoTable) std::fill(std::begin(row), std::end(row), 0);
 }
 
 const char* CSession::GetMapDisplayName(const char* mapName) const {
@@ -298,6 +302,6 @@ const char* CSession::GetRswName(const char* mapName) const {
 }
 
 int32_t CSession::GetMapInfoColumn(int column) const {
-  if (column < 0 || column >= 20 || m_mapInfoRow < 0 || m_mapInfoRow >= 30) return 0;
+  if (column < 0 || column >= kMapInfoColumns || m_mapInfoRow < 0 || m_mapInfoRow >= kMapInfoRows) return 0;
   return m_mapInfoTable[m_mapInfoRow][column];
 }

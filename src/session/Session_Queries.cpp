@@ -59,6 +59,8 @@ uint32_t WorldMapFlag(int index) {
 
 uint32_t CSession::GetMapProperty3Flag() const { return WorldMapFlag(1); }
 uint32_t CSession::GetWorldOverlayFlag() const { return WorldMapFlag(2); }
+// Emblems belong to guild wars: the world's guild-war flag decides.
+int32_t CSession::GetWorldEmblemFlag() const { return WorldMapFlag(1) != 0 ? 1 : 0; }
 
 bool CSession::IsSpecialAccount(int kind) const {
   if (kind == 7) return g_sessionServices.isAdminId && g_sessionServices.isAdminId(m_accountId);

@@ -115,12 +115,13 @@ TEST_F(ChatCommandTest, WordsThatActAtOnce) {
   EXPECT_EQ(mode.GetStatusPoints(2), 2);
   EXPECT_EQ(ParseChatLine("/str+", kind, args, &mode), -1);
   EXPECT_EQ(kind, 3);
-  // The simple-effect word flips its switch in the parser.
-  const int before = g_session.m_isMinEffect;
-  EXPECT_EQ(ParseChatLine("/mineffect", kind, args, &mode), 0);
-  EXPECT_EQ(kind, 20);
-  EXPECT_NE(g_session.m_isMinEffect, before);
-  EXPECT_EQ(g_session.m_minEffectDefault, g_session.m_isMinEffect);
+  // The simple-effect word flips the reduced effects in the parser, and back.
+  const int before = g_session.m_isReducedEffect;
+  for (int expected : {1 - before, before}) {
+    EXPECT_EQ(ParseChatLine("/mineffect", kind, args, &mode), 0);
+    EXPECT_EQ(kind, 20);
+    EXPECT_EQ(g_session.m_isReducedEffect, expected);
+  }
   // The greeting keeps its words as the pending chat text.
   EXPECT_EQ(ParseChatLine("/hi all my friends", kind, args, &mode), -1);
   EXPECT_EQ(kind, 150);

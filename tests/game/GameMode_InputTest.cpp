@@ -362,7 +362,7 @@ TEST_F(MouseSessionTest, TheMapsVersusSwitchesDecideWhomAPressAttacks) {
     return true;
   };
   enum Kind : uint16_t { kNormal = 0, kPvp = 1, kPvpNoRank = 2, kGuildWar = 3 };
-  // The server's PvP flag (property 16 of the map type), and the map type's party and guild rules.
+  // The server's PvP flag, and the map type's party and guild rules: its properties 16, 7 and 8.
   enum Rules { kServerPvp = 1, kPartyRule = 2, kGuildRule = 4 };
   struct Case {
     const char* what;
@@ -406,17 +406,13 @@ TEST_F(MouseSessionTest, TheMapsVersusSwitchesDecideWhomAPressAttacks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     world->m_mapTypeFlags = {};
-    g_mapRules = MapRules{};
-    g_mapRules.partyRule = (c.rules & kPartyRule) ? 1 : 0;
-    g_mapRules.guildRule = (c.rules & kGuildRule) ? 1 : 0;
-    if (c.rules & kServerPvp) {
-      // Type 4's property 16: other players are targets.
-      std::vector<uint8_t> entries(20, 0);
-      entries[16] = 1;
-      const auto properties = testserver::reply::MapProperties(4, entries);
-      mode.DispatchPacket(properties.data(), properties.size());
-      ASSERT_EQ(g_mapRules.attackAllPlayers, 1);
-    }
+    // The server sends the properties of the map's type 4.
+    std::vector<uint8_t> entries(20, 0);
+    entries[kMapAttackPlayers] = (c.rules & kServerPvp) ? 1 : 0;
+    entries[kMapPartyRule] = (c.rules & kPartyRule) ? 1 : 0;
+    entries[kMapGuildRule] = (c.rules & kGuildRule) ? 1 : 0;
+    const auto properties = testserver::reply::MapProperties(4, entries);
+    mode.DispatchPacket(properties.data(), properties.size());
     if (c.kind != kNormal) {
       const auto kind = testserver::reply::MapKind(0x0199, c.kind);
       mode.DispatchPacket(kind.data(), kind.size());
@@ -437,6 +433,8 @@ TEST_F(MouseSessionTest, TheMapsVersusSwitchesDecideWhomAPressAttacks) {
     g_windowMgr.SetModifiers(0);
   }
   g_mapRules = MapRules{};
+  g_session.ClearMapInfoTable();
+  g_session.SelectMapInfoRow(0);
   g_sessionServices.getWorldPartyFlags = partyFlags;
   g_session.RemovePartyMemberByName("Partner");
   g_guildInfo.m_relations.clear();

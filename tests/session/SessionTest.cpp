@@ -82,7 +82,7 @@ TEST_F(SessionTest, StartLoadsTheSampleTables) {
   EXPECT_EQ(found, 1);
   EXPECT_EQ(s.m_mapPosGroupCount, 3);
   EXPECT_EQ(s.m_mapPosByName.size(), 5u);
-  s.m_mapInfoRow = 1;
+  s.SelectMapInfoRow(1);
   EXPECT_EQ(s.GetMapInfoColumn(9), 1);
   EXPECT_TRUE(m_boxes.shown.empty());
 

@@ -104,7 +104,7 @@ TEST_F(SessionMapsTest, MapInfoTableTokens) {
   EXPECT_EQ(s.m_mapInfoTable[1][0], 17);
   EXPECT_EQ(s.m_mapInfoTable[1][5], 22);
   EXPECT_EQ(s.m_mapInfoTable[1][6], 0);  // "x" has no digits
-  s.m_mapInfoRow = 1;
+  s.SelectMapInfoRow(1);
   EXPECT_EQ(s.GetMapInfoColumn(5), 22);
   EXPECT_EQ(s.GetMapInfoColumn(20), 0);
   const int8_t row[3] = {-1, 2, 3};

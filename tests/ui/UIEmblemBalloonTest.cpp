@@ -20,6 +20,12 @@ bool FindPlayer(WorldActorInfo& out) {
   out = g_player;
   return true;
 }
+// The world's map flags: the second marks a guild war.
+uint32_t g_mapFlags[4] = {};
+bool WorldMapFlags(uint32_t (&flags)[4]) {
+  for (int i = 0; i < 4; ++i) flags[i] = g_mapFlags[i];
+  return true;
+}
 
 class UIEmblemBalloonTest : public UIArtTest {
  public:
@@ -27,6 +33,8 @@ class UIEmblemBalloonTest : public UIArtTest {
     UIArtTest::SetUp();
     g_sessionServices.findActor = FindActor;
     g_sessionServices.findLocalPlayer = FindPlayer;
+    m_savedMapFlags = g_sessionServices.getWorldMapFlags;
+    g_sessionServices.getWorldMapFlags = WorldMapFlags;
     g_actor = WorldActorInfo();
     g_actor.aid = 2000500;
     g_actorPresent = true;
@@ -34,11 +42,13 @@ class UIEmblemBalloonTest : public UIArtTest {
   void TearDown() override {
     g_sessionServices.findActor = nullptr;
     g_sessionServices.findLocalPlayer = nullptr;
-    g_session.m_worldEmblemFlag = 0;
+    g_sessionServices.getWorldMapFlags = m_savedMapFlags;
+    g_mapFlags[1] = 0;
     g_session.m_serverName.clear();
     g_session.m_accountId = 0;
     UIArtTest::TearDown();
   }
+  bool (*m_savedMapFlags)(uint32_t (&flags)[4]) = nullptr;
 };
 
 TEST_F(UIEmblemBalloonTest, FollowsItsCharacterAndStaysWhenItLeaves) {
@@ -77,7 +87,7 @@ TEST_F(UIEmblemBalloonTest, MarkerOfThePlayerFollowsTheLocalPlayer) {
   EXPECT_EQ(marker.GetPixelRef(3, 3), Ref(0x00C000));
 }
 
-TEST_F(UIEmblemBalloonTest, EmblemIsDrawnOnlyWhereTheMapShowsEmblems) {
+TEST_F(UIEmblemBalloonTest, EmblemIsDrawnOnlyInAGuildWar) {
   g_session.m_serverName = "Fjord";
   EmblemFile("Fjord_7_2.ebm", 0x3060C0);
   UIEmblemBalloon balloon;
@@ -85,8 +95,8 @@ TEST_F(UIEmblemBalloonTest, EmblemIsDrawnOnlyWhereTheMapShowsEmblems) {
   EXPECT_EQ(balloon.GetEmblemName(), "Fjord_7_2.ebm");
   balloon.ClearSurface(0x123456);
   balloon.OnDraw();
-  EXPECT_EQ(balloon.GetPixelRef(5, 5), 0x123456u);  // the map shows no emblems: the surface keeps its picture
-  g_session.m_worldEmblemFlag = 1;
+  EXPECT_EQ(balloon.GetPixelRef(5, 5), 0x123456u);  // no guild war: the surface keeps its picture
+  g_mapFlags[1] = 1;
   balloon.OnDraw();
   EXPECT_EQ(balloon.GetPixelRef(5, 5), Ref(0x3060C0));
 }

@@ -230,7 +230,7 @@ void CGameMode::Zc_PvpRank(const uint8_t* packet, size_t length) {
   const int32_t rank = in.I32(6), players = in.I32(10);
   if (!in.Ok()) return;
   // The map type's rank switch comes with the map's properties.
-  if (!g_mapRules.showPvpRank && !g_socialState.m_showPvpRank && !IsPvpMap()) return;
+  if (!g_mapRules.showPvpRank && !IsPvpMap()) return;
   CLocalPlayer* player = m_world ? m_world->GetPlayer() : nullptr;
   if (aid == g_session.m_accountId && player) {
     const int32_t stored = player->m_msg114B;

@@ -37,7 +37,8 @@ constexpr int kBoxStay = 203;
 // The map-type flags of the world: PvP with ranking, guild war, team battle, PvP without ranking.
 constexpr int kFlagPvp = 0, kFlagGuildWar = 1, kFlagTeam = 2, kFlagPvpNoRank = 3;
 
-int32_t Property(int type, int entry) { return g_mapRules.properties.Get(type, entry); }
+// A column of the current map type's row of the map property table.
+bool Property(int column) { return g_session.GetMapInfoColumn(column) != 0; }
 
 void DungeonLine(int msgId) { CGameMode::ShowChatLine(MsgStr(msgId), kDungeonColor); }
 
@@ -70,8 +71,8 @@ void CGameMode::Zc_MapKind(const uint8_t* packet, size_t length) {
   }
   if (kind == 3) g_session.m_isReducedEffect = 1;
   if (kind == 4) ShowChatLine(MsgStr(855), kPkAreaColor);
-  if (Property(g_mapRules.mapType, MapPropertyTable::kReducedEffect)) g_session.m_isReducedEffect = 1;
-  if (g_serviceType != 0) g_mapRules.properties = MapPropertyTable{};
+  if (Property(kMapReducedEffect)) g_session.m_isReducedEffect = 1;
+  if (g_serviceType != 0) g_session.ClearMapInfoTable();
 }
 
 void CGameMode::Zc_MapType(const uint8_t* packet, size_t length) {
@@ -79,13 +80,13 @@ void CGameMode::Zc_MapType(const uint8_t* packet, size_t length) {
   const uint16_t type = in.U16(2);
   if (!in.Ok()) return;
   g_session.m_isReducedEffect = g_mapRules.reducedEffectOption;
-  g_mapRules.mapType = type;
+  g_session.SelectMapInfoRow(type);
   MapTypeFlags none;
   MapTypeFlags& flags = m_world ? m_world->m_mapTypeFlags : none;
   if (type == 5 || type == 6) {
     flags.flag[kFlagPvp] = 1;
   } else if (type != 11 && type != 12) {
-    if (Property(type, MapPropertyTable::kGuildWar) || type == 8 || type == 18) {
+    if (Property(kMapGuildWar) || type == 8 || type == 18) {
       flags.flag[kFlagGuildWar] = 1;
       g_session.m_isReducedEffect = 1;
     } else if (type == 19) {
@@ -93,33 +94,34 @@ void CGameMode::Zc_MapType(const uint8_t* packet, size_t length) {
       flags.flag[kFlagPvp] = 1;
     }
   }
-  if (Property(type, MapPropertyTable::kReducedEffect)) g_session.m_isReducedEffect = 1;
+  if (Property(kMapReducedEffect)) g_session.m_isReducedEffect = 1;
   CountMapEntryStep(m_world ? m_world->GetPlayer() : nullptr);
 }
 
 void CGameMode::Zc_MapProperties(const uint8_t* packet, size_t length) {
   PacketReader in(packet, length);
-  const uint16_t type = in.U16(4);
+  const int16_t type = static_cast<int16_t>(in.U16(4));
   if (!in.Ok()) return;
-  if (type >= MapPropertyTable::kTypes) {
-    DebugTrace("map properties: type %u outside the table, refused", type);
+  if (type < 0 || type >= kMapInfoRows) {
+    DebugTrace("map properties: type %d outside the table, refused", type);
     return;
   }
   size_t count = length - 6;
-  if (count > MapPropertyTable::kEntries) {
-    DebugTrace("map properties: %zu entries cut to %d", count, MapPropertyTable::kEntries);
-    count = MapPropertyTable::kEntries;
+  if (count > kMapInfoColumns) {
+    DebugTrace("map properties: %zu entries cut to %d", count, kMapInfoColumns);
+    count = kMapInfoColumns;
   }
-  for (size_t i = 0; i < count; ++i) g_mapRules.properties.entries[type][i] = in.U8(6 + i);
-  g_mapRules.mapType = type;
-  const auto set = [&](int entry) { return Property(type, entry) != 0 ? 1 : 0; };
-  g_session.m_isReducedEffect = set(MapPropertyTable::kReducedEffect);
-  g_mapRules.attackAllPlayers = set(MapPropertyTable::kAttackPlayers);
-  g_mapRules.showPvpRank = set(MapPropertyTable::kPvpRank);
-  g_session.m_isNoPartyMap = set(MapPropertyTable::kNoParty);
+  int8_t values[kMapInfoColumns] = {};
+  for (size_t i = 0; i < count; ++i) values[i] = static_cast<int8_t>(in.U8(6 + i));
+  g_session.SetMapInfoRow(type, values, static_cast<int>(count));
+  const auto set = [](int column) { return Property(column) ? 1 : 0; };
+  g_session.m_isReducedEffect = set(kMapReducedEffect);
+  g_mapRules.attackAllPlayers = set(kMapAttackPlayers);
+  g_mapRules.showPvpRank = set(kMapPvpRank);
+  g_session.m_isNoPartyMap = set(kMapNoParty);
   if (m_world) {
-    if (set(MapPropertyTable::kGuildWar)) m_world->m_mapTypeFlags.flag[kFlagGuildWar] = 1;
-    if (set(MapPropertyTable::kTeam)) m_world->m_mapTypeFlags.flag[kFlagTeam] = 1;
+    if (set(kMapGuildWar)) m_world->m_mapTypeFlags.flag[kFlagGuildWar] = 1;
+    if (set(kMapTeam)) m_world->m_mapTypeFlags.flag[kFlagTeam] = 1;
   }
   SendRequest(MakeRequest(kMapPropertiesAck));
 }

@@ -1,4 +1,4 @@
-// The mail, auction, item-service, notice-balloon, billing, map-property, battlefield and memorial dungeon
+// The mail, auction, item-service, notice-balloon, billing, battlefield and memorial dungeon
 // packets through the real packet loop: every id of these families has its handler, and each handler's
 // session effects, lines, windows and requests, with lists beyond their packets and values at their limits.
 #include "ZoneMail.h"
@@ -45,20 +45,15 @@ class MailAuctionPacketsTest : public ZonePacketTest {
     ZonePacketTest::SetUp();
     g_session.ClearInventory();
     g_mailAuction = MailAuctionState{};
-    g_mapRules.properties = MapPropertyTable{};
-    g_mapRules.mapType = 0;
     g_session.m_money = 0;
   }
   void TearDown() override {
     g_session.ClearInventory();
     g_mailAuction = MailAuctionState{};
-    g_mapRules.properties = MapPropertyTable{};
     g_session.m_dungeonName.clear();
     g_session.m_dungeonState = g_session.m_dungeonWndState = g_session.m_dungeonValues[kDungeonQueueRank] = 0;
     g_session.m_dungeonValues[kDungeonMissionEnd] = g_session.m_dungeonValues[kDungeonEnterEnd] = 0;
     g_session.m_skillDelays.clear();
-    g_mapRules.mapType = g_session.m_isNoPartyMap = g_mapRules.attackAllPlayers = g_mapRules.showPvpRank = 0;
-    g_session.m_isReducedEffect = 0;
     g_session.m_battleSide = 0;
     g_session.m_scoreA = g_session.m_scoreB = -1;
     g_session.m_money = g_session.m_mailAttachedAmount = 0;
@@ -547,45 +542,7 @@ TEST_F(MailAuctionPacketsTest, ColouredChatPlaceRefusalsAndTheQuitAnswer) {
   EXPECT_EQ(Lines(), std::vector<std::string>{"m502"});
 }
 
-// ---- Map properties, battlefield, delays and the memorial dungeon.
-
-TEST_F(MailAuctionPacketsTest, MapKindTypeAndPropertiesSetTheMapsRules) {
-  g_mapRules.reducedEffectOption = 0;
-  g_mapRules.properties.entries[4][15] = 1;
-  Play(reply::MapKind(0x0199, 3));
-  EXPECT_TRUE(World()->m_mapTypeFlags.IsGuildWar());
-  EXPECT_EQ(g_session.m_isReducedEffect, 1);
-  EXPECT_EQ(g_mapRules.properties.entries[4][15], 1);  // kept on service 0
-  g_serviceType = 1;
-  Play(reply::MapKind(0x0199, 4));
-  EXPECT_EQ(g_mapRules.properties.entries[4][15], 0);
-  EXPECT_EQ(Lines(), std::vector<std::string>{"m855"});
-  g_serviceType = 0;
-  // Type 5 is a PvP map and never a guild war, whatever its entry 9 says.
-  World()->m_mapTypeFlags = MapTypeFlags{};
-  g_mapRules.properties.entries[5][9] = 1;
-  Play(reply::MapKind(0x01d6, 5));
-  EXPECT_TRUE(World()->m_mapTypeFlags.IsFirstPvp());
-  EXPECT_FALSE(World()->m_mapTypeFlags.IsGuildWar());
-  EXPECT_EQ(g_mapRules.mapType, 5);
-  // Properties of a type fill its entries, switch its rules and are answered.
-  SentIds();
-  std::vector<uint8_t> entries(20, 0);
-  entries[16] = entries[18] = entries[19] = 1;
-  Play(reply::MapProperties(4, entries));
-  EXPECT_EQ(g_mapRules.mapType, 4);
-  EXPECT_EQ(g_mapRules.attackAllPlayers, 1);
-  EXPECT_EQ(g_session.m_isNoPartyMap, 1);
-  EXPECT_EQ(g_session.m_isReducedEffect, 0);
-  EXPECT_EQ(World()->m_mapTypeFlags.flag[2], 1u);
-  EXPECT_EQ(SentIds(), std::vector<uint16_t>{0x0447});
-  // A type outside the table is refused; entries beyond twenty are cut.
-  Play(reply::MapProperties(30, entries));
-  EXPECT_TRUE(SentIds().empty());
-  Play(reply::MapProperties(29, std::vector<uint8_t>(200, 1)));
-  EXPECT_EQ(g_mapRules.properties.entries[29][19], 1);
-  EXPECT_EQ(SentIds(), std::vector<uint16_t>{0x0447});
-}
+// ---- Battlefield, delays and the memorial dungeon.
 
 TEST_F(MailAuctionPacketsTest, BattlefieldTeamsScoresFontsAndDelays) {
   Play(reply::BattlefieldTeam(kPlayer, 2));

@@ -439,7 +439,10 @@ TEST_F(SocialPacketsTest, AFriendRequestWhileRefusingIsAnsweredAtOnce) {
 }
 
 TEST_F(SocialPacketsTest, OwnPvpRankPrintsOnlyWhenEnteringOrLeavingTheTopTen) {
-  g_socialState.m_showPvpRank = 1;
+  // The map type's property 17, sent with the map, shows the rank off a PvP map.
+  std::vector<uint8_t> entries(20, 0);
+  entries[17] = 1;
+  Play(reply::MapProperties(3, entries));
   Player()->m_msg114B = 12;
   EXPECT_EQ(LinesOf(reply::PvpRank(kPlayer, 7, 20)), (Lines{{"m582", 0x00FFFF, 0}}));
   EXPECT_TRUE(LinesOf(reply::PvpRank(kPlayer, 6, 20)).empty());
@@ -450,17 +453,13 @@ TEST_F(SocialPacketsTest, OwnPvpRankPrintsOnlyWhenEnteringOrLeavingTheTopTen) {
   EXPECT_NE(g_socialState.m_rank1Time, 0u);
   Play(reply::PvpRank(kPlayer, 2, 20));
   EXPECT_EQ(g_socialState.m_rank1Time, 0u);
-  // Off a PvP map without the map switch nothing changes.
-  g_socialState.m_showPvpRank = 0;
+  // A map type without the rank, off a PvP map: nothing changes.
+  Play(reply::MapProperties(3, std::vector<uint8_t>(20, 0)));
   Play(reply::PvpRank(kPlayer, 9, 20));
   EXPECT_EQ(Player()->m_msg114B, 2);
-  // The map type's property 17, sent with the map, shows the rank too.
-  std::vector<uint8_t> entries(20, 0);
-  entries[17] = 1;
-  Play(reply::MapProperties(3, entries));
-  Play(reply::PvpRank(kPlayer, 9, 20));
-  EXPECT_EQ(Player()->m_msg114B, 9);
   g_mapRules = MapRules{};
+  g_session.ClearMapInfoTable();
+  g_session.SelectMapInfoRow(0);
 }
 
 TEST_F(SocialPacketsTest, FamilyInfoStoresNamesAndTheDate) {
