@@ -18,10 +18,6 @@ inline void Line(const std::string& text, uint32_t color, int kind = 0) {
   AddChatLine(text.c_str(), color, kind);
 }
 
-inline void BattleLine(const std::string& text, uint32_t color, int kind = 0) {
-  g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE_BATTLE, reinterpret_cast<intptr_t>(text.c_str()), color, kind, 0);
-}
-
 // A message text filled with its arguments; the message is the format, the arguments never are.
 template <typename... Args>
 std::string Format(const char* format, Args... args) {
