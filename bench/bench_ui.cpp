@@ -34,6 +34,7 @@
 #include "ui/UITextList.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/GameWndServices.h"
 #include "ui/windows/items/UIItemListWnd.h"
 #include "ui/windows/mail/UIMailWriteWnd.h"
 #include "ui/windows/social/UIChatWnd.h"
@@ -263,7 +264,7 @@ void BM_ChatWindowFrame(benchmark::State& state) {
   auto say = [&] {
     std::snprintf(text, sizeof text, "Player%d : public chat line number %d of the benchmark", n % 50, n);
     ++n;
-    g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text), 0x00FFFFFF, 1, 0);
+    AddChatLine(text, 0x00FFFFFF, 1);
   };
   auto frame = [&] {
     for (int i = 0; i < 20; ++i) say();

@@ -34,7 +34,7 @@ bool LoadTables() {
   });
   const std::filesystem::path data = g_scratch / "data";
   std::filesystem::create_directories(data);
-  Write(data / "item.txt", "1201#Knife#\r\nA knife.#\r\nUnknown_Dagger#\r\nUnidentified.#\r\n");
+  Write(data / "item.txt", "1201#Brier_Knife#\r\nA knife.#\r\nUnknown_Blade#\r\nUnidentified.#\r\n");
   Write(data / "itemSlotCountTable.txt", "1201#3#\r\n");
   Write(data / "CardItemNameTable.txt", "4001#4002#4003#\r\n");
   Write(data / "CardPrefixNameTable.txt", "4001#Fiery#\r\n4002#\xC7\xD1\xB1\xDB#\r\n4003#of Doom#\r\n");

@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace {
-const char kSeed[] = "501#Apple#\r\n//c#x#\r\n#\r\ntail\r\n1#2\n3#";
+const char kSeed[] = "501#Sunberry#\r\n//c#x#\r\n#\r\ntail\r\n1#2\n3#";
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -30,7 +30,7 @@ cmake -S . -B "$BUILD" -G Ninja \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="-O1 -g" \
   -DCMAKE_EXE_LINKER_FLAGS="$LINKER" \
-  -DQEL_SANITIZE=ON -DQEL_FUZZ=ON -DQEL_TESTS=ON -DQEL_BENCH=ON >/dev/null
+  -DQEL_SANITIZE=ON -DQEL_FUZZ=ON -DQEL_TESTS=ON -DQEL_BENCH=ON -DQEL_WERROR=ON >/dev/null
 cmake --build "$BUILD" ${QEL_BUILD_JOBS:+-j "$QEL_BUILD_JOBS"}
 
 # Headless: tests use a private X server, OpenAL's null output and a scratch
@@ -73,7 +73,7 @@ cmake -S . -B "$TSAN_BUILD" -G Ninja \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="-O1 -g" \
   -DCMAKE_EXE_LINKER_FLAGS="$LINKER" \
-  -DQEL_TSAN=ON -DQEL_FUZZ=OFF -DQEL_TESTS=ON -DQEL_BENCH=OFF >/dev/null
+  -DQEL_TSAN=ON -DQEL_FUZZ=OFF -DQEL_TESTS=ON -DQEL_BENCH=OFF -DQEL_WERROR=ON >/dev/null
 cmake --build "$TSAN_BUILD" --target test_tsan ${QEL_BUILD_JOBS:+-j "$QEL_BUILD_JOBS"}
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" xvfb-run -a -s "-screen 0 1280x1024x24" \
   "$TSAN_BUILD/tests/test_tsan" --gtest_filter='WorldTest.*:EffectLaunchQueueTest.*:FadeTest.*' --gtest_brief=1

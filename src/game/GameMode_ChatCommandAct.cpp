@@ -12,6 +12,7 @@
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/GameWndServices.h"
 
 #include <cstdio>
 
@@ -84,8 +85,7 @@ bool CGameMode::ChatCommandAction(int id, const ChatArgs& args) {
       char text[160];
       std::snprintf(text, sizeof text, "%s(%s) : %d, %d", display ? display : "", map.c_str(), x, y);
       ShowChatLine(text, kNoticeColor, true);
-      if (g_serviceType != 10)
-        g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE_BATTLE, reinterpret_cast<intptr_t>(text), kNoticeColor, 0, 0);
+      if (g_serviceType != 10) AddBattleLine(text, kNoticeColor);
       return true;
     }
     case 6:

@@ -8,6 +8,7 @@
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/GameWndServices.h"
 #include "ui/windows/UIChangeNameWnd.h"
 #include "ui/windows/UIEscMenuWnd.h"
 #include "ui/windows/UILoadingWnd.h"
@@ -77,6 +78,9 @@
 #include <iterator>
 
 namespace {
+
+// The chat line of a window refused while another is open: red (0x00BBGGRR).
+constexpr uint32_t kRefusalRed = 0x0000FF;
 
 enum Made : uint8_t { kNone, kSingle, kNew, kNewMember, kReplaced };
 enum Place : uint8_t { kAbs, kLayout, kCentred, kStay, kSpecial };
@@ -695,8 +699,7 @@ UIWindow* UIWindowMgr::MakeWindow(int id) {
   // Refusals.
   if ((id == WID_MERCHANT_ITEM && (m_members[WID_MAIL_WRITE] || m_members[WID_MAIL_READ])) ||
       ((id == WID_MAIL_WRITE || id == WID_MAIL_READ) && m_members[WID_MERCHANT_ITEM])) {
-    SendMsg(3, 0, 0, 0, 0);
-    SendMsg(1, reinterpret_cast<intptr_t>(MsgStr(id == WID_MERCHANT_ITEM ? 1174 : 1173)), 255, 0, 0);
+    ShowChatNotice(MsgStr(id == WID_MERCHANT_ITEM ? 1174 : 1173), kRefusalRed);
     return nullptr;
   }
   // A companion's window needs the companion's class: none (-1) means no companion out.

@@ -57,8 +57,8 @@ class GameModeOverlaysTest : public GameDrawTest {
                                                                : perAction;
       dir.Write(base + ".act", sw::WriteAct(act));
     }
-    dir.Write("data/sprite/item/apple.spr", spr);
-    dir.Write("data/sprite/item/apple.act", sw::WriteAct(perAction));
+    dir.Write("data/sprite/item/sunberry.spr", spr);
+    dir.Write("data/sprite/item/sunberry.act", sw::WriteAct(perAction));
     g_session.m_isCountdownShown = 1;
   }
   void TearDown() override {
@@ -141,7 +141,7 @@ TEST_F(GameModeOverlaysTest, SkillLevelAndDraggedItemFollowTheMouse) {
   EXPECT_EQ((std::vector<int>{9, 9, 9, 9}), Glyphs(74, 60, 4, 16));
 
   mode.m_drag.m_dragSource = DRAG_INVENTORY;
-  mode.m_drag.m_dragSpritePath = "item\\apple";
+  mode.m_drag.m_dragSpritePath = "item\\sunberry";
   Draw([&] { mode.DrawDragIcon(); });
   EXPECT_EQ(0, GlyphAt(50, 60));
   g_windowMgr.MakeWindow(WID_ITEM_DROP_CNT);

@@ -209,7 +209,7 @@ TEST_F(GameStayTest, LeavingAMapKeepsTheShortcutBarAndTheSkillLevels) {
   g_session.m_serverNameForKeys = "Tistal 2";
   g_session.m_charSlot = 1;
   g_session.ResetShortcutTexts();
-  g_session.SetShortcutText("apple", 3);
+  g_session.SetShortcutText("sunberry", 3);
   g_session.SetShortcutLevel(4, 3);
   CGameMode mode;
   mode.OnInit("sample_port.rsw");
@@ -217,7 +217,7 @@ TEST_F(GameStayTest, LeavingAMapKeepsTheShortcutBarAndTheSkillLevels) {
   g_session.ResetShortcutTexts();
   g_session.ResetShortcutLevels();
   g_windowMgr.LoadShortcutItems();
-  EXPECT_STREQ(g_session.GetShortcutText(3), "apple");
+  EXPECT_STREQ(g_session.GetShortcutText(3), "sunberry");
   EXPECT_EQ(g_session.GetShortcutLevel(3), 4);
   EXPECT_TRUE(plat::Settings().KeyExists(std::string(GetProductKey()) + "\\SkillUseLevelInfo"));
   g_session.ResetShortcutTexts();

@@ -98,8 +98,8 @@ TEST_F(NameWndTest, TheDraggedItemsNameComesFromItsSource) {
   drag.m_dragIndex = 8;  // an empty slot
   EXPECT_EQ(m_mode.GetDraggedItemName(), nullptr);
   drag.m_dragSource = DRAG_STORAGE;
-  drag.m_dragName = "Red Potion";
-  EXPECT_STREQ(m_mode.GetDraggedItemName(), "Red Potion");
+  drag.m_dragName = "Ember Potion";
+  EXPECT_STREQ(m_mode.GetDraggedItemName(), "Ember Potion");
   drag.m_dragName.clear();
   EXPECT_EQ(m_mode.GetDraggedItemName(), nullptr);
   g_session.ClearInventory();

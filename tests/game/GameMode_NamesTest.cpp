@@ -241,11 +241,11 @@ TEST_F(NamesTest, SelectingShowsNamesOfActorsItemsAndThePlayerButNotPortals) {
   // A ground item shows its label in the item colour.
   auto* item = new CGroundItem();
   item->m_itemAid = 900;
-  std::snprintf(item->m_label, sizeof item->m_label, "%s", "Apple : 3");
+  std::snprintf(item->m_label, sizeof item->m_label, "%s", "Sunberry : 3");
   mode.GetWorld()->AddGroundItem(item);
   mode.SelectActor(900);
   ASSERT_NE(mode.m_primaryNameWnd, nullptr);
-  EXPECT_EQ(mode.m_primaryNameWnd->GetLines(), std::vector<std::string>{"Apple : 3"});
+  EXPECT_EQ(mode.m_primaryNameWnd->GetLines(), std::vector<std::string>{"Sunberry : 3"});
   EXPECT_EQ(mode.m_primaryNameWnd->m_textColor, 0x0095EFFFu);
   mode.UpdateNameWindows();
   mode.UpdateNameWindows();

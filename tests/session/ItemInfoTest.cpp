@@ -65,14 +65,14 @@ class ItemNameTest : public ::testing::Test {
   void SetUp() override {
     g_serviceType = 1;
     m_data.Write("item.txt",
-                 "1201#Knife#\r\nA knife.#\r\nUnknown_Dagger#\r\nUnidentified.#\r\n"
-                 "501#Red_Potion#\r\nHeals.#\r\nidenitfied equal unidentified#\r\n");
+                 "1201#Brier_Knife#\r\nA knife.#\r\nUnknown_Blade#\r\nUnidentified.#\r\n"
+                 "501#Ember_Potion#\r\nHeals.#\r\nidenitfied equal unidentified#\r\n");
     m_data.Write("itemSlotCountTable.txt", "1201#3#\r\n");
     m_data.Write("CardItemNameTable.txt", "4001#4002#4003#\r\n");
     m_data.Write("CardPrefixNameTable.txt", "4001#Fiery#\r\n4002#Lucky#\r\n4003#of Doom#\r\n");
     m_data.Write("CardPostfixNameTable.txt", "4003#\r\n");
-    m_data.Write("IdNum2ItemResNameTable.txt", "1201#knife_res#\r\n");
-    m_data.Write("Num2ItemResNameTable.txt", "1201#dagger_res#\r\n");
+    m_data.Write("IdNum2ItemResNameTable.txt", "1201#brier_knife_res#\r\n");
+    m_data.Write("Num2ItemResNameTable.txt", "1201#blade_res#\r\n");
     LoadItemTables();
   }
   void TearDown() override {
@@ -97,29 +97,29 @@ TEST_F(ItemNameTest, DisplayNamesWithRefineCardsSlotsAndCrafter) {
     return item;
   };
   Case cases[] = {
-      {"plain with slots", Item(1201), "Knife [3]"},
+      {"plain with slots", Item(1201), "Brier Knife [3]"},
       {"refine, double prefix, postfix", with(Item(1201), 4001, 4001, 4003, 0, 7),
-       std::string(plat::Cp949("+7 더블 Fiery Knife of Doom [3]"))},
+       std::string(plat::Cp949("+7 더블 Fiery Brier Knife of Doom [3]"))},
       {"double postfix", with(Item(1201), 4003, 4003, 0, 0),
-       std::string(plat::Cp949("Knife of Doom 더블 [3]"))},
+       std::string(plat::Cp949("Brier Knife of Doom 더블 [3]"))},
       {"triple and single prefix", with(Item(1201), 4001, 4002, 4001, 4001),
-       std::string(plat::Cp949("트리플 Fiery Lucky Knife [3]"))},
+       std::string(plat::Cp949("트리플 Fiery Lucky Brier Knife [3]"))},
       {"forged, strength 10, fire", with(Item(1201), 255, (10 << 8) | 3, 1, 2),
-       std::string(plat::Cp949("무지무지쎈 Smith의 파이어 Knife"))},
+       std::string(plat::Cp949("무지무지쎈 Smith의 파이어 Brier Knife"))},
       {"forged, odd strength", with(Item(1201), 255, (7 << 8) | 1, 1, 2),
-       std::string(plat::Cp949("Smith의 아이스 Knife"))},
-      {"crafted", with(Item(1201), 254, 0, 1, 2, 4), std::string(plat::Cp949("+4 Smith의 Knife"))},
-      {"beloved", with(Item(1201), 0, 0, 0, 1), std::string(plat::Cp949("사랑받고있는 Knife"))},
+       std::string(plat::Cp949("Smith의 아이스 Brier Knife"))},
+      {"crafted", with(Item(1201), 254, 0, 1, 2, 4), std::string(plat::Cp949("+4 Smith의 Brier Knife"))},
+      {"beloved", with(Item(1201), 0, 0, 0, 1), std::string(plat::Cp949("사랑받고있는 Brier Knife"))},
       {"unidentified ignores cards", with(Item(1201, 5, false), 4001, 0, 0, 0, 9), "Unknown Dagger"},
-      {"no refine for non-equipment", with(Item(501, 0), 0, 0, 0, 0, 5), "Red Potion"},
-      {"marker copies names", Item(501, 0, false), "Red Potion"},
+      {"no refine for non-equipment", with(Item(501, 0), 0, 0, 0, 0, 5), "Ember Potion"},
+      {"marker copies names", Item(501, 0, false), "Ember Potion"},
       {"unknown id", Item(77777), "Unknown Item"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.item.GetDisplayName(), c.name) << c.what;
 
   char small[6];
   Item(1201).GetDisplayName(small, sizeof small);
-  EXPECT_STREQ(small, "Knife");
+  EXPECT_STREQ(small, "Brier");
 }
 
 TEST_F(ItemNameTest, CrafterOrderFollowsServiceType) {
@@ -128,13 +128,13 @@ TEST_F(ItemNameTest, CrafterOrderFollowsServiceType) {
   item.m_slot[0] = 255;
   item.m_slot[1] = (5 << 8) | 0;
   g_serviceType = 12;
-  EXPECT_EQ(item.GetDisplayName(), std::string(plat::Cp949("Knife의 무지쎈 Smith")));
+  EXPECT_EQ(item.GetDisplayName(), std::string(plat::Cp949("Brier Knife의 무지쎈 Smith")));
   g_serviceType = 14;
-  EXPECT_EQ(item.GetDisplayName(), std::string(plat::Cp949("무지쎈 Knife의 Smith")));
+  EXPECT_EQ(item.GetDisplayName(), std::string(plat::Cp949("무지쎈 Brier Knife의 Smith")));
   g_sessionServices.lookupCharName = nullptr;
   g_serviceType = 1;
   EXPECT_EQ(item.GetDisplayName(),
-            std::string(plat::Cp949("무지쎈 의 Knife")));  // no game mode: no crafter name
+            std::string(plat::Cp949("무지쎈 의 Brier Knife")));  // no game mode: no crafter name
 }
 
 TEST_F(ItemNameTest, NameAndTextColours) {
@@ -159,12 +159,12 @@ TEST_F(ItemNameTest, NameAndTextColours) {
 }
 
 TEST_F(ItemNameTest, PicturePaths) {
-  EXPECT_STREQ(CSession::GetItemSpritePath("1201", true), plat::Cp949("아이템\\knife_res"));
-  EXPECT_STREQ(CSession::GetItemSpritePath("1201", false), plat::Cp949("아이템\\dagger_res"));
+  EXPECT_STREQ(CSession::GetItemSpritePath("1201", true), plat::Cp949("아이템\\brier_knife_res"));
+  EXPECT_STREQ(CSession::GetItemSpritePath("1201", false), plat::Cp949("아이템\\blade_res"));
   EXPECT_STREQ(CSession::GetItemSpritePath("424242", true), plat::Cp949("아이템\\사과"));
   char buf[128];
   EXPECT_STREQ(CSession::GetItemBmpPathById("1201", buf, sizeof buf, true),
-               plat::Cp949("유저인터페이스\\item\\knife_res.bmp"));
+               plat::Cp949("유저인터페이스\\item\\brier_knife_res.bmp"));
   char tiny[8];
   CSession::GetItemBmpPath("a_very_long_resource_name", tiny, sizeof tiny);
   EXPECT_EQ(std::string(tiny).size(), 7u);

@@ -31,7 +31,7 @@ class ItemTableTest : public ::testing::Test {
 };
 
 TEST_F(ItemTableTest, CombinedFileSkipsSeparateNameTablesButNotTheOthers) {
-  m_data.Write("item.txt", "1101#Short_Sword#\r\nLine one\r\nLine two#\r\nSword#\r\nUnknown.#\r\n");
+  m_data.Write("item.txt", "1101#Vale_Sword#\r\nLine one\r\nLine two#\r\nBlade#\r\nUnknown.#\r\n");
   m_data.Write("IdNum2ItemDisplayNameTable.txt", "1101#Ignored#\r\n");
   m_data.Write("itemSlotTable.txt", "1101#2#\r\n");
   m_data.Write("itemParamTable.txt", "1101#17#3#\r\n1101#x#\r\n");
@@ -39,9 +39,9 @@ TEST_F(ItemTableTest, CombinedFileSkipsSeparateNameTablesButNotTheOthers) {
   m_data.Write("MetalProcessItemList.txt", "1\r\nOre\r\n\r\n2\r\nSteel\r\nIron\r\n");
   LoadItemTables();
   const ItemTableEntry& e = GetItemTableEntry(1101);
-  EXPECT_STREQ(e.m_identifiedName, "Short Sword");
+  EXPECT_STREQ(e.m_identifiedName, "Vale Sword");
   EXPECT_EQ(Texts(e.m_identifiedDescription), (std::vector<std::string>{"Line one", "Line two"}));
-  EXPECT_STREQ(e.m_unidentifiedName, "Sword");
+  EXPECT_STREQ(e.m_unidentifiedName, "Blade");
   EXPECT_EQ(e.m_wearableLocation, 2);
   EXPECT_EQ(e.m_params, (std::vector<int32_t>{17, 3}));  // trailing incomplete triple ignored
   EXPECT_TRUE(IsBookItem(7001));
@@ -54,12 +54,12 @@ TEST_F(ItemTableTest, CombinedFileSkipsSeparateNameTablesButNotTheOthers) {
 TEST_F(ItemTableTest, SeparateTablesWithEventLinesFirstAndDigitRowsAsIds) {
   m_data.Write("EventIdNum2itemDescTable.txt", "501\r\nEvent line\r\n");
   m_data.Write("IdNum2itemDescTable.txt", "501\r\nPlain line\r\n100\r\nFor 100\r\n");
-  m_data.Write("IdNum2ItemDisplayNameTable.txt", "501#Red_Potion#\r\nnotanumber#Zero#\r\n");
+  m_data.Write("IdNum2ItemDisplayNameTable.txt", "501#Ember_Potion#\r\nnotanumber#Zero#\r\n");
   LoadItemTables();
   EXPECT_EQ(Texts(GetItemTableEntry(501).m_identifiedDescription),
             (std::vector<std::string>{"Event line", "Plain line"}));
   EXPECT_EQ(Texts(GetItemTableEntry(100).m_identifiedDescription), (std::vector<std::string>{"For 100"}));
-  EXPECT_STREQ(GetItemTableEntry(501).m_identifiedName, "Red Potion");
+  EXPECT_STREQ(GetItemTableEntry(501).m_identifiedName, "Ember Potion");
   // A non-numeric id goes to id 0, whose names the defaults then replace.
   EXPECT_STREQ(GetItemTableEntry(0).m_identifiedName, "Unknown Item");
 }

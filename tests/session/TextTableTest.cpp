@@ -32,10 +32,10 @@ struct CutCase {
 TEST(TextTableTest, FieldAndCommentRulesPerMode) {
   const CutCase cases[] = {
       {"crlf pair",
-       "501#Apple#\r\n",
-       {"501", "Apple"},
-       {"501", "Apple"},
-       {"501", "<null>", "Apple", "<null>"}},
+       "501#Sunberry#\r\n",
+       {"501", "Sunberry"},
+       {"501", "Sunberry"},
+       {"501", "<null>", "Sunberry", "<null>"}},
       {"line end text", "1#tail\r\n", {"1"}, {"1", "tail"}, {"1", "<null>", "tail"}},
       {"line without #", "whole line\r\n", {}, {"whole line"}, {"whole line"}},
       {"lf only drops tails", "1#a\n2#b\n", {"1", "2"}, {"1", "2"}, {"1", "<null>", "2", "<null>"}},

@@ -18,7 +18,7 @@ class UIItemNameTest : public UIArtTest {
     UIArtTest::SetUp();
     g_serviceType = 1;
     Table("item.txt",
-          "1201#Knife#\r\nA knife.#\r\nUnknown_Dagger#\r\nUnidentified.#\r\n"
+          "1201#Brier_Knife#\r\nA knife.#\r\nUnknown_Blade#\r\nUnidentified.#\r\n"
           "1202#Very_Long_Ceremonial_Two_Handed_Sword#\r\nA sword.#\r\nSword#\r\nUnidentified.#\r\n");
     Table("itemSlotCountTable.txt", "1201#2#\r\n");
     Table("CardItemNameTable.txt", "4001#4003#\r\n");
@@ -69,13 +69,13 @@ class UIItemNameTest : public UIArtTest {
 
 TEST_F(UIItemNameTest, PiecesFollowTheKindOfItem) {
   EXPECT_EQ(Pieces(Item(1201, 4001, 4003, 0, 0, 7), 0, 1),
-            (std::vector<std::string>{"+7 ", "Fiery ", "Knife", " of Doom", " [2]"}));
+            (std::vector<std::string>{"+7 ", "Fiery ", "Brier Knife", " of Doom", " [2]"}));
   EXPECT_EQ(Pieces(Item(1201, 4001, 4003, 0, 0, 7), 0, 0),
-            (std::vector<std::string>{"+7 ", "Fiery ", "Knife", " of Doom"}));
+            (std::vector<std::string>{"+7 ", "Fiery ", "Brier Knife", " of Doom"}));
   ItemInfo unknown = Item(1201, 4001, 0, 0, 0, 9);
   unknown.m_isIdentified = 0;
   EXPECT_EQ(Pieces(unknown, 0, 1), (std::vector<std::string>{"Unknown Dagger"}));
-  EXPECT_EQ(Pieces(Item(1201), 0, 1), (std::vector<std::string>{"Knife", " [2]"}));
+  EXPECT_EQ(Pieces(Item(1201), 0, 1), (std::vector<std::string>{"Brier Knife", " [2]"}));
   ItemInfo pet = Item(1201, 0, 0, 0, 1);
   pet.m_itemType = 4;
   EXPECT_EQ(Pieces(pet, 0, 0)[0], SessionMsgStr(756));
@@ -88,17 +88,17 @@ TEST_F(UIItemNameTest, PiecesFollowTheKindOfItem) {
   ASSERT_EQ(forged.size(), 5u);
   EXPECT_EQ(forged[1], "Smith");
   EXPECT_EQ(forged[2], "");
-  EXPECT_EQ(forged[4], "Knife");
+  EXPECT_EQ(forged[4], "Brier Knife");
   EXPECT_EQ(row.specialStart, row.StartOf(1));
   EXPECT_EQ(color, 0x00E04040u);
   g_serviceType = 12;
   forged = Pieces(Item(1201, 255, (10 << 8) | 3, 1, 2), 1, 0);
-  EXPECT_EQ(forged[0], "Knife");
+  EXPECT_EQ(forged[0], "Brier Knife");
   EXPECT_EQ(forged[3], "Smith");
   g_serviceType = 1;
   auto crafted = Pieces(Item(1201, 254, 0, 1, 2, 4), 0, 0);
   EXPECT_EQ(crafted.front(), "+4 ");
-  EXPECT_EQ(crafted.back(), "Knife");
+  EXPECT_EQ(crafted.back(), "Brier Knife");
 }
 
 TEST_F(UIItemNameTest, UnknownCrafterShowsTheStandInAndRedrawsLater) {
@@ -117,7 +117,7 @@ TEST_F(UIItemNameTest, UnknownCrafterShowsTheStandInAndRedrawsLater) {
 TEST_F(UIItemNameTest, CrafterAndDamagedItemsHaveTheirOwnColours) {
   g_crafter = "Smith";
   const int width = frame->DrawItemName(4, 4, Item(1201, 254, 0, 1, 2), 0x00FF00, 0, 0, 0);
-  EXPECT_GT(width, frame->GetTextWidth("Knife", 0, 0, 12, 0));
+  EXPECT_GT(width, frame->GetTextWidth("Brier Knife", 0, 0, 12, 0));
   EXPECT_GT(Count(0x00E04040), 5);  // the crafter's name
   EXPECT_GT(Count(0x00E0E0E0), 5);  // its shadow
   EXPECT_GT(Count(0), 5);           // the rest in the name colour (none: black)

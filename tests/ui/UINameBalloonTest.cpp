@@ -62,11 +62,11 @@ TEST_F(UINameBalloonTest, NameFirstLayoutIsAsWideAsTheName) {
 TEST_F(UINameBalloonTest, SameTextIsNotLaidOutAgainAndTheEmblemTakesRoom) {
   UINameBalloon balloon;
   balloon.Create(8, 8);
-  balloon.SetText("Red Potion");
+  balloon.SetText("Ember Potion");
   const int width = balloon.GetWidth();
-  EXPECT_EQ(width, std::max(32, Width(balloon, "Red Potion") + 8));
+  EXPECT_EQ(width, std::max(32, Width(balloon, "Ember Potion") + 8));
   balloon.Resize(5, 5);
-  balloon.SetText("Red Potion");  // unchanged: no new size
+  balloon.SetText("Ember Potion");  // unchanged: no new size
   EXPECT_EQ(balloon.GetWidth(), 5);
   balloon.SetText("Shiny_Bead");
   EXPECT_EQ(balloon.GetLines(), (std::vector<std::string>{"Shiny_Bead"}));
@@ -111,7 +111,7 @@ TEST_F(UINameBalloonTest, VerticalBalloonStacksColumns) {
   const int tall = balloon.GetVerticalTextHeight("Guild [Boss]", 0, 0, h, 0);
   EXPECT_EQ(balloon.GetWidth(), 2 * (h + 2) + 6);
   EXPECT_EQ(balloon.GetHeight(), std::max(32, tall + 8));
-  balloon.SetText("Apple");
+  balloon.SetText("Sunberry");
   EXPECT_EQ(balloon.GetWidth(), h + 8);
   balloon.SetEmblem("x.ebm");
   EXPECT_EQ(balloon.GetHeight(), balloon.GetContentHeight() + 25);

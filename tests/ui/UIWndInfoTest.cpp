@@ -106,7 +106,7 @@ TEST_F(UIWndInfoTest, ShortcutSlotsRoundTripUnderTheServersKey) {
   g_session.m_charSlot = 2;
   g_session.m_serverNameForKeys = "Tistal 2";
   g_session.ResetShortcutTexts();
-  g_session.SetShortcutText("apple", 3);
+  g_session.SetShortcutText("sunberry", 3);
   g_session.SetShortcutLevel(7, 3);
   g_session.SetShortcutSkill("#skill", 4, 1);
   g_session.m_shortcutPage = 2;
@@ -116,7 +116,7 @@ TEST_F(UIWndInfoTest, ShortcutSlotsRoundTripUnderTheServersKey) {
   g_session.ResetShortcutLevels();
   g_session.m_serverNameForKeys = "Tistal 9";  // the Tistal servers share one key
   g_windowMgr.LoadShortcutItems();
-  EXPECT_STREQ(g_session.GetShortcutText(3), "apple");
+  EXPECT_STREQ(g_session.GetShortcutText(3), "sunberry");
   EXPECT_EQ(g_session.GetShortcutLevel(3), 7);
   EXPECT_STREQ(g_session.GetShortcutText(1), "#skill");
   EXPECT_EQ(g_session.GetShortcutLevel(1), 4);
@@ -126,7 +126,7 @@ TEST_F(UIWndInfoTest, ShortcutSlotsRoundTripUnderTheServersKey) {
   // Another server's key does not exist: the bar stays as it is.
   g_session.m_serverNameForKeys = "Other";
   g_windowMgr.LoadShortcutItems();
-  EXPECT_STREQ(g_session.GetShortcutText(3), "apple");
+  EXPECT_STREQ(g_session.GetShortcutText(3), "sunberry");
   g_session.ResetShortcutTexts();
   g_session.ResetShortcutLevels();
   g_session.m_serverNameForKeys.clear();

@@ -34,7 +34,7 @@ ListedItem Item(int16_t index, uint16_t id, uint8_t type, int32_t count, int32_t
   return item;
 }
 
-// The sample items the dealings use: potions, apples, a sword, a hat, shiny beads and bottles.
+// The sample items the dealings use: potions, sunberries, a sword, a cap, shiny beads and bottles.
 std::vector<StockRow> InnStock() {
   return {{50, 45, 0, 545}, {15, 15, 0, 512}, {1200, 1000, 4, 1101}, {3, 3, 3, 713}};
 }

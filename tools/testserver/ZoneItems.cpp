@@ -204,17 +204,17 @@ std::vector<ZoneItem> Equipment(const std::vector<ZoneItem>& items) {
 ZoneInventory::ZoneInventory() {
   const uint16_t i = kFirstIndex;
   m_items = {
-      Make(i + 0, 545, 0, 25),             // Red Potion
-      Make(i + 1, 512, 0, 8),              // Apple
-      Make(i + 2, 1101, 4, 1, 2),          // Sword
-      Make(i + 3, 2305, 5, 1, 16),         // Adventurer Suit
-      Make(i + 4, 2101, 5, 1, 32),         // Guard
-      Make(i + 5, 2220, 5, 1, 256),        // Hat
+      Make(i + 0, 545, 0, 25),             // Ember Potion
+      Make(i + 1, 512, 0, 8),              // Sunberry
+      Make(i + 2, 1101, 4, 1, 2),          // Vale Sword
+      Make(i + 3, 2305, 5, 1, 16),         // Wayfarer Suit
+      Make(i + 4, 2101, 5, 1, 32),         // Oak Targe
+      Make(i + 5, 2220, 5, 1, 256),        // Felt Cap
       Make(i + 6, 4010, 6, 1),             // Mossling Card
       Make(i + 7, 7001, 3, 1),             // Sample Book
-      Make(i + 8, 1750, 10, 200, 0x8000),  // Arrow
+      Make(i + 8, 1750, 10, 200, 0x8000),  // Reed Arrow
       Make(i + 9, 909, 3, 15),             // Shiny Bead
-      Make(i + 10, 713, 3, 4),             // Empty Bottle
+      Make(i + 10, 713, 3, 4),             // Dewglass Bottle
       Make(i + 11, 603, 2, 1),             // Old Box
       Make(i + 12, 9001, 7, 1),            // Pet Egg
   };

@@ -248,7 +248,7 @@ ZoneMailbox::ZoneMailbox() {
   SampleMail gift;
   gift.mailId = 502, gift.title = "A gift for you", gift.sender = "Town Swordsman";
   gift.sentTime = 1767229200;
-  gift.body = Body("Three apples and some money for the road.");
+  gift.body = Body("Three sunberries and some money for the road.");
   gift.money = 1500, gift.itemCount = 3, gift.itemId = 512, gift.itemType = 0;
   m_mails = {welcome, gift};
   SampleAuction sword;

@@ -13,6 +13,7 @@
 #include "ui/UIButtons.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/GameWndServices.h"
 #include "world/ActorMsgIds.h"
 #include "world/GameActor.h"
 #include "world/LocalPlayer.h"
@@ -41,9 +42,8 @@ constexpr int kBannerMinFont = 8, kBannerMaxFont = 48;
 
 const char* Ptr(const std::string& text) { return text.c_str(); }
 
-void AddLine(int message, const std::string& text, uint32_t color, int kind, const char* name) {
-  g_windowMgr.SendMsg(message, reinterpret_cast<intptr_t>(text.c_str()), static_cast<intptr_t>(color), kind,
-                      reinterpret_cast<intptr_t>(name));
+void ChatText(const std::string& text, uint32_t color, int kind, const char* name) {
+  AddChatLine(text.c_str(), color, kind, name);
 }
 
 // A text of a variable packet from offset to its end (or its first zero), cut to at most max bytes on a
@@ -127,15 +127,15 @@ void CGameMode::Zc_ActorChat(const uint8_t* packet, size_t length) {
     g_windowMgr.SendMsg(UIWM_CHATROOM_ADDLINE, reinterpret_cast<intptr_t>(Ptr(text)), kOtherRoomColor, 0, 0);
   } else {
     if (IsYellowId(aid)) {
-      AddLine(UIWM_CHAT_ADDLINE, text,
-              g_serviceType == 5    ? 0xffff00
-              : g_serviceType == 10 ? 0x1d8dff
-                                    : 0xffff,
-              kKindChat, nullptr);
+      ChatText(text,
+               g_serviceType == 5    ? 0xffff00
+               : g_serviceType == 10 ? 0x1d8dff
+                                     : 0xffff,
+               kKindChat, nullptr);
     } else if (const int staff = GetServiceNameColor(aid)) {
-      AddLine(UIWM_CHAT_ADDLINE, text, static_cast<uint32_t>(staff), kKindPlain, nullptr);
+      ChatText(text, static_cast<uint32_t>(staff), kKindPlain, nullptr);
     } else if (!g_session.m_isNoTalkMsg && !g_session.m_isNoTalkMsg2) {
-      AddLine(UIWM_CHAT_ADDLINE, text, 0xffffff, kKindChat, nullptr);
+      ChatText(text, 0xffffff, kKindChat, nullptr);
     }
     if (CGameActor* actor = m_world ? m_world->GetActorByAid(aid) : nullptr)
       actor->SendMsg(nullptr, AM_SAY, reinterpret_cast<intptr_t>(Ptr(text)), 0, 0);
@@ -151,7 +151,7 @@ void CGameMode::Zc_OwnChat(const uint8_t* packet, size_t length) {
   if (g_windowMgr.FindWindow(WID_CHAT_ROOM)) {
     g_windowMgr.SendMsg(UIWM_CHATROOM_ADDLINE, reinterpret_cast<intptr_t>(Ptr(text)), kOwnRoomColor, 0, 0);
   } else {
-    AddLine(UIWM_CHAT_ADDLINE, text, kOwnChatColor, kKindChat, nullptr);
+    ChatText(text, kOwnChatColor, kKindChat, nullptr);
     if (CGameActor* player = m_world ? static_cast<CGameActor*>(m_world->GetPlayer()) : nullptr)
       player->SendMsg(nullptr, AM_SAY, reinterpret_cast<intptr_t>(Ptr(text)), 0, 0);
   }
@@ -180,13 +180,13 @@ void CGameMode::Zc_Whisper(const uint8_t* packet, size_t length) {
                           : g_session.LooksLikeGuildMemberName(name) ? kMsgLooksLikeMember
                                                                      : 0;
       if (warning) {
-        AddLine(UIWM_CHAT_ADDLINE, MsgStr(warning), kYellowLine, kKindPlain, nullptr);
-        AddLine(UIWM_CHAT_ADDLINE_BATTLE, MsgStr(warning), kYellowLine, kKindPlain, nullptr);
+        AddChatLine(MsgStr(warning), kYellowLine, kKindPlain);
+        AddBattleLine(MsgStr(warning), kYellowLine, kKindPlain);
       }
     }
     if (name != g_session.GetCharName()) {
       g_windowMgr.SendMsg(UIWM_CHAT_SHOW, 0, 0, 0, 0);
-      AddLine(UIWM_CHAT_ADDLINE, line, kWhisperColor, kKindWhisper, name.c_str());
+      ChatText(line, kWhisperColor, kKindWhisper, name.c_str());
       g_windowMgr.AddWhisperTarget(name.c_str());
       if (g_session.m_isAutoSaveChat) WriteChatLog(line);
     }
@@ -206,7 +206,7 @@ bool CGameMode::WhisperResultLine(const std::string& line) {
   if (g_windowMgr.OnWhisperReceived(m_lastWhisperName.c_str(), line.c_str(), kWhisperOutWindowColor))
     return true;
   g_windowMgr.SendMsg(UIWM_CHAT_SHOW, 0, 0, 0, 0);
-  AddLine(UIWM_CHAT_ADDLINE, line, kWhisperColor, kKindWhisper, m_lastWhisperName.c_str());
+  ChatText(line, kWhisperColor, kKindWhisper, m_lastWhisperName.c_str());
   return false;
 }
 
@@ -225,7 +225,7 @@ void CGameMode::Zc_WhisperResult(const uint8_t* packet, size_t length) {
       --silent;  // a greeting sent to every friend reports nothing
     } else {
       g_windowMgr.SendMsg(UIWM_CHAT_SHOW, 0, 0, 0, 0);
-      AddLine(UIWM_CHAT_ADDLINE, line, kWhisperColor, kKindWhisper, to.c_str());
+      ChatText(line, kWhisperColor, kKindWhisper, to.c_str());
     }
     if (g_session.m_isAutoSaveChat) WriteChatLog(line);
     return;
@@ -243,8 +243,8 @@ void CGameMode::Zc_WhisperResult(const uint8_t* packet, size_t length) {
 void CGameMode::ShowBroadcast(const std::string& message, uint32_t color, int fontHeight, int kind,
                               const std::string& sender) {
   g_windowMgr.SendMsg(UIWM_CHAT_SHOW, 0, 0, 0, 0);
-  AddLine(UIWM_CHAT_ADDLINE, message, color, kind, sender.c_str());
-  if (kind != kKindBannerOnly) AddLine(UIWM_CHAT_ADDLINE_BATTLE, message, color, kind, sender.c_str());
+  AddChatLine(message.c_str(), color, kind, sender.c_str());
+  if (kind != kKindBannerOnly) AddBattleLine(message.c_str(), color, kind, sender.c_str());
   // A height the server cannot mean is not drawn as it is: a banner as high as the screen or none at all. A
   // plain broadcast (no height) keeps the banner's height.
   if (fontHeight != 0 && (fontHeight < kBannerMinFont || fontHeight > kBannerMaxFont)) {
@@ -306,8 +306,7 @@ void CGameMode::Zc_WhisperRefuseAck(const uint8_t* packet, size_t length) {
   m_blockRequestPending = 0;
   if (kind > 1 || result > 2) return;
   // Refused, refusing failed, list full; then the same for allowing.
-  AddLine(UIWM_CHAT_ADDLINE, m_lastBlockName + MsgStr(193 + 3 * kind + result), kYellowLine, kKindPlain,
-          nullptr);
+  ChatText(m_lastBlockName + MsgStr(193 + 3 * kind + result), kYellowLine, kKindPlain, nullptr);
 }
 
 void CGameMode::Zc_WhisperRefuseAllAck(const uint8_t* packet, size_t length) {
@@ -317,18 +316,17 @@ void CGameMode::Zc_WhisperRefuseAllAck(const uint8_t* packet, size_t length) {
   g_windowMgr.SendMsg(UIWM_CHAT_SHOW, 0, 0, 0, 0);
   m_blockRequestPending = 0;
   if (kind > 1 || result > 1) return;
-  AddLine(UIWM_CHAT_ADDLINE, MsgStr(58 + 2 * kind + result), kYellowLine, kKindPlain, nullptr);
+  ChatText(MsgStr(58 + 2 * kind + result), kYellowLine, kKindPlain, nullptr);
 }
 
 void CGameMode::Zc_WhisperRefuseList(const uint8_t* packet, size_t length) {
   PacketReader in(packet, length);
   const size_t count = length > 4 ? (length - 4) / kNameField : 0;
   g_windowMgr.SendMsg(UIWM_CHAT_SHOW, 0, 0, 0, 0);
-  AddLine(UIWM_CHAT_ADDLINE, MsgStr(count > 0 ? kMsgRefuseListHead : kMsgRefuseListEmpty), kRefuseListColor,
-          kKindPlain, nullptr);
+  ChatText(MsgStr(count > 0 ? kMsgRefuseListHead : kMsgRefuseListEmpty), kRefuseListColor, kKindPlain,
+           nullptr);
   for (size_t i = 0; i < count; ++i)
-    AddLine(UIWM_CHAT_ADDLINE, in.Text(4 + kNameField * i, kNameField), kRefuseListColor, kKindPlain,
-            nullptr);
+    ChatText(in.Text(4 + kNameField * i, kNameField), kRefuseListColor, kKindPlain, nullptr);
 }
 
 void CGameMode::Zc_Emotion(const uint8_t* packet, size_t length) {

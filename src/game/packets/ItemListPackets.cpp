@@ -34,7 +34,7 @@ void ChatLine(const std::string& text, uint32_t color, int kind = 0) {
 // A line for the chat and the battle chat alike.
 void ChatAndBattleLine(const std::string& text, uint32_t color) {
   ChatLine(text, color);
-  g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE_BATTLE, reinterpret_cast<intptr_t>(text.c_str()), color, 0, 0);
+  AddBattleLine(text.c_str(), color);
 }
 
 std::string TableName(int32_t itemId) {

@@ -309,7 +309,7 @@ void CGameMode::Zc_NotAllowedHere(const uint8_t* packet, size_t length) {
   if (reason == 3) m_itemUsePending = 0;
   const char* text = MsgStr(kMsgs[reason]);
   AddChatLine(text, kColors[reason]);
-  g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE_BATTLE, reinterpret_cast<intptr_t>(text), kColors[reason], 0, 0);
+  AddBattleLine(text, kColors[reason]);
 }
 
 void CGameMode::Zc_QuitAck(const uint8_t* packet, size_t length) {

@@ -13,6 +13,7 @@
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/GameWndServices.h"
 #include "ui/windows/general/UIExchangeAcceptWnd.h"
 #include "world/ActorMsgIds.h"
 #include "world/GameActor.h"
@@ -21,7 +22,6 @@
 
 #include <string>
 
-using social::BattleLine;
 using social::Line;
 using social::Msg;
 using social::ShowChat;
@@ -293,7 +293,7 @@ void CGameMode::Zc_MessageById(const uint8_t* packet, size_t length) {
   const uint32_t color = msgId == 1221 || msgId == 1222 ? kRefusalColor : kWhite;
   ShowChat();
   Line(MsgStr(msgId), color);
-  BattleLine(MsgStr(msgId), color);
+  AddBattleLine(MsgStr(msgId), color);
 }
 
 void CGameMode::Zc_BossInfo(const uint8_t* packet, size_t length) {
@@ -309,7 +309,7 @@ void CGameMode::Zc_BossInfo(const uint8_t* packet, size_t length) {
     case 0:
       ShowChat();
       Line(MsgStr(1223), kWhite);
-      BattleLine(MsgStr(1223), kWhite);
+      AddBattleLine(MsgStr(1223), kWhite);
       return;
     case 1:
       m_bossX = x, m_bossY = y;
@@ -326,7 +326,7 @@ void CGameMode::Zc_BossInfo(const uint8_t* packet, size_t length) {
   }
   ShowChat();
   Line(text, kWhite);
-  BattleLine(text, kWhite);
+  AddBattleLine(text.c_str(), kWhite);
 }
 
 void CGameMode::Zc_MvpItem(const uint8_t* packet, size_t length) {

@@ -25,8 +25,8 @@ void AddFoodMissingLine(uint16_t foodId) {
   ItemInfo food;
   food.SetItemId(foodId);
   const std::string line = FormatMsg(MsgStr(kFoodMissingMsg), {food.GetDisplayName()});
-  for (int message : {UIWM_CHAT_ADDLINE, UIWM_CHAT_ADDLINE_BATTLE})
-    g_windowMgr.SendMsg(message, reinterpret_cast<intptr_t>(line.c_str()), kFoodMissingColor, 0, 0);
+  AddChatLine(line.c_str(), kFoodMissingColor);
+  AddBattleLine(line.c_str(), kFoodMissingColor);
 }
 
 }  // namespace

@@ -422,9 +422,8 @@ void CGameMode::Zc_MemoResult(const uint8_t* packet, size_t length) {
   const int message = result == 0 ? 217 : result == 1 ? 214 : result == 2 ? 216 : 0;
   if (!message) return;
   const uint32_t color = result == 0 ? kMemoSavedColor : kFailureColor;
-  const auto text = reinterpret_cast<intptr_t>(MsgStr(message));
   AddChatLine(MsgStr(message), color);
-  g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE_BATTLE, text, color, 0, 0);
+  AddBattleLine(MsgStr(message), color);
 }
 
 void CGameMode::Zc_SpellList(const uint8_t* packet, size_t length) {

@@ -19,10 +19,6 @@ inline void Line(const std::string& text, uint32_t color, int kind = 0) {
   AddChatLine(text.c_str(), color, kind);
 }
 
-inline void BattleLine(const std::string& text, uint32_t color, int kind = 0) {
-  g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE_BATTLE, reinterpret_cast<intptr_t>(text.c_str()), color, kind, 0);
-}
-
 // A line of our own format (a literal) filled with its arguments.
 template <typename... Args>
 std::string Format(const char* format, Args... args) {

@@ -57,8 +57,14 @@ void ShowWindowBalloon(const char* text, int screenX, int screenY, uint32_t rgb)
   if (CMode* mode = g_modeMgr.GetCurMode()) mode->ShowHelpBalloon(text, screenX, screenY, rgb);
 }
 
-void AddChatLine(const char* text, uint32_t color, int kind) {
-  g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE, reinterpret_cast<intptr_t>(text), color, kind, 0);
+void AddChatLine(const char* text, uint32_t color, int kind, const char* name) {
+  g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE, reinterpret_cast<intptr_t>(text), color, kind,
+                      reinterpret_cast<intptr_t>(name));
+}
+
+void AddBattleLine(const char* text, uint32_t color, int kind, const char* name) {
+  g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE_BATTLE, reinterpret_cast<intptr_t>(text), color, kind,
+                      reinterpret_cast<intptr_t>(name));
 }
 
 void ShowChatNotice(const char* text, uint32_t color, int kind) {

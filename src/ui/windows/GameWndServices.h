@@ -19,9 +19,11 @@ intptr_t SendCurModeMsg(int message, intptr_t val1 = 0, intptr_t val2 = 0, intpt
 DragRecord* GetGameDragRecord();
 // The current mode's help balloon at a screen point, colour 0x00RRGGBB (0xFFFFFFFF the default).
 void ShowWindowBalloon(const char* text, int screenX, int screenY, uint32_t rgb = 0xFFFFFFFFu);
-// A line for the chat window: colour 0x00BBGGRR (0 white) and the line kind the chat filter sorts it by
-// (0 plain).
-void AddChatLine(const char* text, uint32_t color, int kind = 0);
+// A line for the chat window: colour 0x00BBGGRR (0 white), the line kind the chat filter sorts it by (0
+// plain) and the sender's name (none when null).
+void AddChatLine(const char* text, uint32_t color, int kind = 0, const char* name = nullptr);
+// The same for the battle-message list.
+void AddBattleLine(const char* text, uint32_t color, int kind = 0, const char* name = nullptr);
 // A chat line after making sure the chat window is shown.
 void ShowChatNotice(const char* text, uint32_t color, int kind = 0);
 // A title-bar button "basic_interface\sys_<name>_off.bmp" (normal) and "_on.bmp" (hover and pressed) at

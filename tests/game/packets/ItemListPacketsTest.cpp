@@ -50,18 +50,18 @@ TEST_F(ItemListPacketTest, LongerPickUpAnswersCarryTheirValuesAndTheLastKnowsRes
 
 TEST_F(ItemListPacketTest, TimedItemsWarnInTheChatAndTheBattleChat) {
   Play(rp::ItemTimeLeft(545, 90));
-  EXPECT_EQ(Lines(), (std::vector<std::string>{FormatMsg(MsgStr(1256), {"Red Potion", 1}),
-                                               FormatMsg(MsgStr(1257), {"Red Potion"})}));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{FormatMsg(MsgStr(1256), {"Ember Potion", 1}),
+                                               FormatMsg(MsgStr(1257), {"Ember Potion"})}));
   Play(rp::ItemTimeLeft(545, 59));
-  EXPECT_EQ(Lines(), (std::vector<std::string>{FormatMsg(MsgStr(1270), {"Red Potion", 59})}));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{FormatMsg(MsgStr(1270), {"Ember Potion", 59})}));
   Carry(Item(2, 545, 0, 2));
   Play(rp::ItemTimeExpired(2, 545));
   EXPECT_EQ(g_session.GetInventoryItem(2).m_num, 1);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{FormatMsg(MsgStr(1258), {"Red Potion"})}));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{FormatMsg(MsgStr(1258), {"Ember Potion"})}));
   Play(rp::ItemBound(9));
   EXPECT_TRUE(Lines().empty()) << "not held";
   Play(rp::ItemBound(2));
-  EXPECT_EQ(Lines(), (std::vector<std::string>{FormatMsg(MsgStr(1328), {"Red Potion"})}));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{FormatMsg(MsgStr(1328), {"Ember Potion"})}));
 }
 
 TEST_F(ItemListPacketTest, DamageIsToldForTheOwnEquipmentAndForPartyMembersOnly) {
@@ -70,7 +70,7 @@ TEST_F(ItemListPacketTest, DamageIsToldForTheOwnEquipmentAndForPartyMembersOnly)
   Play(rp::EquipDamaged(0, g_session.m_accountId));
   EXPECT_TRUE(Lines().empty());
   Play(rp::EquipDamaged(16, g_session.m_accountId));
-  EXPECT_EQ(Lines(), (std::vector<std::string>{FormatMsg(MsgStr(1300), {"Adventurer Suit"})}));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{FormatMsg(MsgStr(1300), {"Wayfarer Suit"})}));
   Play(rp::EquipDamaged(2, 555));
   EXPECT_TRUE(Lines().empty()) << "a stranger";
   PartyMemberInfo member;

@@ -65,12 +65,12 @@ TEST_F(InventoryPacketTest, TheEquipmentListWearsWhatIsWornAndKeepsTheRest) {
 TEST_F(InventoryPacketTest, PickUpsAddOrUpdateAndTellWhatCameOrWhyNot) {
   Play(rp::ItemPickup(0x00a0, Item(2, 545, 0, 5), 0));
   EXPECT_EQ(g_session.GetInventoryItem(2).m_num, 5);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{FormatMsg(MsgStr(153), {"Red Potion", 5})}));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{FormatMsg(MsgStr(153), {"Ember Potion", 5})}));
   EXPECT_NE(g_windowMgr.FindWindow(WID_ACQUIRE_ITEM), nullptr);
   // An update of 8 on a held 5 tells 3.
   Play(rp::ItemPickup(0x00a0, Item(2, 545, 0, 8), 3));
   EXPECT_EQ(g_session.GetInventoryItem(2).m_num, 8);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{FormatMsg(MsgStr(153), {"Red Potion", 3})}));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{FormatMsg(MsgStr(153), {"Ember Potion", 3})}));
   // A new stack of ammunition comes in unworn; a topped-up stack stays worn or unworn as it was.
   Play(rp::ItemPickup(0x00a0, Item(3, 1750, 10, 50, 0x8000), 0));
   EXPECT_EQ(g_session.GetInventoryItem(3).m_location, 0);

@@ -47,9 +47,9 @@ class PacketEffectTest : public ShellTest {
     };
     m_chdir = std::make_unique<ScopedChdir>(m_dir.Path());
     m_dir.Write("data/item.txt",
-                "545#Red_Potion#\r\nHeals.#\r\nRed_Thing#\r\nUnknown.#\r\n"
-                "1101#Sword#\r\nA sword.#\r\nBlade#\r\nUnknown.#\r\n"
-                "2305#Adventurer_Suit#\r\nArmour.#\r\nClothes#\r\nUnknown.#\r\n");
+                "545#Ember_Potion#\r\nHeals.#\r\nRed_Thing#\r\nUnknown.#\r\n"
+                "1101#Vale_Sword#\r\nA sword.#\r\nBlade#\r\nUnknown.#\r\n"
+                "2305#Wayfarer_Suit#\r\nArmour.#\r\nClothes#\r\nUnknown.#\r\n");
     LoadItemTables();
     chat = new MessageRecorder;
     chat->Create(10, 10);

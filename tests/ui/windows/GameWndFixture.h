@@ -34,12 +34,12 @@ struct TableItem {
 };
 inline const std::vector<TableItem>& TableItems() {
   static const std::vector<TableItem> items = {
-      {501, 0, 0, "Red_Potion", "red_potion", wndart::kPotion},
-      {1201, 4, 2, "Knife", "knife", wndart::kKnife},
-      {2301, 5, 16, "Cotton_Shirt", "cotton_shirt", wndart::kShirt},
+      {501, 0, 0, "Ember_Potion", "ember_potion", wndart::kPotion},
+      {1201, 4, 2, "Brier_Knife", "brier_knife", wndart::kKnife},
+      {2301, 5, 16, "Fernweave_Shirt", "fernweave_shirt", wndart::kShirt},
       {4001, 6, 0, "Mossling_Card", "mossling_card", wndart::kCard},
       {7001, 3, 0, "Sample_Book", "sample_book", wndart::kBook},
-      {1750, 10, 0x8000, "Arrow", "arrow", wndart::kArrow},
+      {1750, 10, 0x8000, "Reed_Arrow", "reed_arrow", wndart::kArrow},
       {9001, 7, 0, "Mossling_Egg", "mossling_egg", wndart::kEgg},
       {12000, 18, 0, "Old_Box", "old_box", wndart::kBox},
   };

@@ -7,6 +7,7 @@
 #include "app/Utilities.h"
 #include "platform/CodePage.h"
 #include "session/Session.h"
+#include "ui/LabelColumn.h"
 #include "ui/UIButtons.h"
 #include "ui/UIGauge.h"
 #include "ui/UISnapGroupMgr.h"
@@ -16,7 +17,6 @@
 #include "ui/WindowIds.h"
 #include "ui/windows/GameWndServices.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -38,8 +38,6 @@ constexpr ButtonRow kButtons[8] = {
 int ButtonX(int i) { return 207 + 36 * (i % 2); }
 
 constexpr uint32_t kBlack = 0x00000000, kWhite = 0x00FFFFFF, kRed = 0x000000FF;
-// The least room between the weight line and the money after it.
-constexpr int kMoneyGap = 8;
 constexpr uint32_t kOpaqueMinimap = 0xFFFFFFFFu, kTranslucentMinimap = 0xAAFFFFFFu;
 
 // The highest base level of the job, and the job level at which its experience gauge goes.
@@ -153,10 +151,10 @@ void UIBasicInfoWnd::DrawFull() {
                 s.m_maxWeight);
   DrawText(5, 103, text, 0, 1, 14, WeightPercent(s.m_weight, s.m_maxWeight) >= 50 ? kRed : kBlack);
   // A weight line of four-digit numbers reaches past the money's place: the money then follows it.
-  const int weightEnd = 5 + GetTextWidth(text, 0, 1, 14, 0);
+  const int moneyX = ValueColumn(*this, 107, 5, text, 1, 14);
   char money[32];
   std::snprintf(text, sizeof text, "Tibi : %s", FormatThousands(s.m_money, money));
-  DrawText(std::max(107, weightEnd + kMoneyGap), 103, text, 0, 1, 14, kBlack);
+  DrawText(moneyX, 103, text, 0, 1, 14, kBlack);
 }
 
 void UIBasicInfoWnd::DrawMini() {

@@ -11,6 +11,7 @@
 #include "res/SprRes.h"
 #include "session/ItemInfo.h"
 #include "session/Session.h"
+#include "ui/LabelColumn.h"
 #include "ui/SkinMgr.h"
 #include "ui/UIButtons.h"
 #include "ui/UIEditCtrl.h"
@@ -71,6 +72,19 @@ void DrawCombatValues(UIWindow& w, const int32_t* values) {
     std::snprintf(text, sizeof text, "%lld", static_cast<long long>(v));
     w.DrawTextRight(79, 24 + 18 * i, text, 0, 1, 14, kBlack);
   }
+}
+
+// The value of a label drawn at (labelX, y) in the labels' font: from its column, or past the label where
+// our font makes the label wider than the column.
+void DrawValue(UIWindow& w, int labelX, const char* label, int column, int y, const char* value, int fontKind,
+               int fontHeight, uint32_t color) {
+  w.DrawText(ValueColumn(w, column, labelX, label, 0, 12), y, value, 0, fontKind, fontHeight, color);
+}
+
+// The same for a number right-aligned on x right.
+void DrawValueRight(UIWindow& w, int labelX, const char* label, int right, int y, const char* value) {
+  const int start = ValueColumn(w, 0, labelX, label, 0, 12);
+  w.DrawTextRight(std::max(right, start + w.GetTextWidth(value, 0, 1, 14, 0)), y, value, 0, 1, 14, kBlack);
 }
 
 void DrawHpSp(UIWindow& w, int32_t hp, int32_t maxHp, int32_t sp, int32_t maxSp) {
@@ -281,9 +295,9 @@ void UIPetInfoWnd::OnDraw() {
   DrawText(100, 89, MsgStr(kIntimacyMsg), 0, 0, 12, kBlack);
   char level[16];
   std::snprintf(level, sizeof level, "%d", s.m_petLevel);
-  DrawText(135, 44, level, 0, 0, 12, kBlack);
-  DrawText(145, 69, FullnessWord(s.m_petHunger), 0, 0, 12, kBlack);
-  DrawText(145, 89, IntimacyWord(s.m_petIntimacy), 0, 0, 12, kBlack);
+  DrawValue(*this, 100, MsgStr(kLevelMsg), 135, 44, level, 0, 12, kBlack);
+  DrawValue(*this, 100, MsgStr(kFullnessMsg), 145, 69, FullnessWord(s.m_petHunger), 0, 12, kBlack);
+  DrawValue(*this, 100, MsgStr(kIntimacyMsg), 145, 89, IntimacyWord(s.m_petIntimacy), 0, 12, kBlack);
   if (s.m_petJob < 1000 || s.m_petJob > 2060) return;
   FillRect(160, 44, 110, 18, 0xFAE6E6);
   DrawText(206 - 30, 48, "< Command >", 0, 0, 12, kBlack);
@@ -411,18 +425,20 @@ void UIHomunInfoWnd::OnDraw() {
   DrawText(100, 131, MsgStr(kFullnessMsg), 0, 0, 12, kBlack);
   DrawText(100, 159, MsgStr(kIntimacyMsg), 0, 0, 12, kBlack);
   DrawText(216, 105, MsgStr(kAccessoryMsg), 0, 0, 12, kBlack);
-  DrawText(140, 159, ":", 0, 0, 12, kBlack);
+  // The intimacy's colon keeps its column unless the label reaches it; the word follows the colon.
+  const int colon = ValueColumn(*this, 140, 100, MsgStr(kIntimacyMsg), 0, 12);
+  DrawText(colon, 159, ":", 0, 0, 12, kBlack);
   DrawCombatValues(*this, s.m_homunCombat);
   if (s.m_homunNameChanged & 1) DrawChangedName(s.m_homunName);
   char text[48];
   std::snprintf(text, sizeof text, "%d", s.m_homunLevel);
-  DrawText(135, 47, text, 0, 0, 12, kBlack);
+  DrawValue(*this, 100, MsgStr(kLevelMsg), 135, 47, text, 0, 12, kBlack);
   if (s.m_homunState == -1) return;  // no homunculus class: no values
   DrawHpSp(*this, s.m_homunHp, s.m_homunMaxHp, s.m_homunSp, s.m_homunMaxSp);
   std::snprintf(text, sizeof text, "%d", s.m_homunNextExp);
-  DrawTextRight(200, 104, text, 0, 1, 14, kBlack);
+  DrawValueRight(*this, 100, MsgStr(1019), 200, 104, text);
   std::snprintf(text, sizeof text, "%d / %d", s.m_homunHunger, kFullnessMax);
-  DrawTextRight(200, 130, text, 0, 1, 14, kBlack);
+  DrawValueRight(*this, 100, MsgStr(kFullnessMsg), 200, 130, text);
   if (s.m_homunAccessory == 0) {
     DrawText(220, 130, MsgStr(kNotWornMsg), 0, 0, 12, kBlack);
   } else {
@@ -430,7 +446,7 @@ void UIHomunInfoWnd::OnDraw() {
     accessory.SetItemId(s.m_homunAccessory);
     DrawItemIconByName(235, 122, accessory.m_itemName.c_str(), 1);
   }
-  DrawText(150, 159, IntimacyWord(s.m_homunIntimacy), 0, 0, 12, kBlack);
+  DrawText(colon + 10, 159, IntimacyWord(s.m_homunIntimacy), 0, 0, 12, kBlack);
 }
 
 void UIHomunInfoWnd::OnCommand(int id) {
@@ -500,19 +516,20 @@ void UIMercenaryInfoWnd::OnDraw() {
   DrawText(135, 24, s.m_mercName, 0, 0, 12, kBlack);
   char text[64];
   std::snprintf(text, sizeof text, "%d", s.m_mercLevel);
-  DrawText(135, 47, text, 0, 0, 12, kBlack);
+  DrawValue(*this, 100, MsgStr(kLevelMsg), 135, 47, text, 0, 12, kBlack);
   if (s.m_mercJob == -1) return;  // no mercenary class: no values
   DrawHpSp(*this, s.m_mercHp, s.m_mercMaxHp, s.m_mercSp, s.m_mercMaxSp);
   const std::time_t end = static_cast<std::time_t>(static_cast<uint32_t>(s.m_mercValues[0]));
   std::tm local{};
   if (localtime_r(&end, &local) && std::strftime(text, sizeof text, MsgStr(1260), &local) > 0)
-    DrawText(155, 111, text, 0, 0, 12, kRed);
-  const int32_t shown[3][3] = {
-      {170, 133, s.m_mercValues[1]}, {170, 157, s.m_mercValues[2]}, {245, 157, s.m_mercValues[3]}};
-  for (const auto& v : shown) {
-    std::snprintf(text, sizeof text, "%d", v[2]);
-    DrawText(v[0], v[1], text, 0, 1, 14, kBlack);
-  }
+    DrawValue(*this, 100, MsgStr(1184), 155, 111, text, 0, 12, kRed);
+  // Loyalty and summons beside their labels; the kill count under its label.
+  std::snprintf(text, sizeof text, "%d", s.m_mercValues[1]);
+  DrawValue(*this, 100, MsgStr(1185), 170, 133, text, 1, 14, kBlack);
+  std::snprintf(text, sizeof text, "%d", s.m_mercValues[2]);
+  DrawValue(*this, 100, MsgStr(1186), 170, 157, text, 1, 14, kBlack);
+  std::snprintf(text, sizeof text, "%d", s.m_mercValues[3]);
+  DrawText(245, 157, text, 0, 1, 14, kBlack);
 }
 
 void UIMercenaryInfoWnd::OnCommand(int id) {

@@ -5,6 +5,7 @@
 #include "app/Utilities.h"
 #include "session/ItemTable.h"
 #include "session/Session.h"
+#include "ui/LabelColumn.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/UIWndInfo.h"
 #include "ui/windows/GameWndServices.h"
@@ -70,19 +71,22 @@ void UIItemParamChangeDisplayWnd::DrawMark(int x, int32_t before, int32_t after)
 void UIItemParamChangeDisplayWnd::OnDraw() {
   ClearSurface(kUIColorKey);
   DrawSysBoxFrame(0, 0, m_w, m_h);
+  // A label, the value now, the arrow and the value after; the three move right together where our font makes
+  // the label reach their column, and so does the next group.
   char n[16];
-  DrawText(20, 10, MsgStr(269), 0, 0, 12, 0);
-  std::snprintf(n, sizeof n, "%d", m_values.attack);
-  DrawText(70, 10, n, 0, 0, 12, 0);
-  DrawMark(90, m_values.attack, m_values.attackAfter);
-  std::snprintf(n, sizeof n, "%d", m_values.attackAfter);
-  DrawText(110, 10, n, 0, 0, 12, 0);
-  DrawText(152, 10, MsgStr(270), 0, 0, 12, 0);
-  std::snprintf(n, sizeof n, "%d", m_values.defence);
-  DrawText(202, 10, n, 0, 0, 12, 0);
-  DrawMark(222, m_values.defence, m_values.defenceAfter);
-  std::snprintf(n, sizeof n, "%d", m_values.defenceAfter);
-  DrawText(242, 10, n, 0, 0, 12, 0);
+  auto group = [&](int labelX, int msg, int column, int32_t now, int32_t after) {
+    const char* label = MsgStr(msg);
+    DrawText(labelX, 10, label, 0, 0, 12, 0);
+    const int shift = ValueColumn(*this, column, labelX, label, 0, 12) - column;
+    std::snprintf(n, sizeof n, "%d", now);
+    DrawText(column + shift, 10, n, 0, 0, 12, 0);
+    DrawMark(column + 20 + shift, now, after);
+    std::snprintf(n, sizeof n, "%d", after);
+    DrawText(column + 40 + shift, 10, n, 0, 0, 12, 0);
+    return shift;
+  };
+  const int shift = group(20, 269, 70, m_values.attack, m_values.attackAfter);
+  group(152 + shift, 270, 202 + shift, m_values.defence, m_values.defenceAfter);
 }
 
 intptr_t UIItemParamChangeDisplayWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2,

@@ -9,6 +9,7 @@
 #include "res/Res.h"
 #include "res/SprRes.h"
 #include "session/Session.h"
+#include "ui/LabelColumn.h"
 #include "ui/SkinMgr.h"
 #include "ui/UIButtons.h"
 #include "ui/UIWindowMgr.h"
@@ -90,31 +91,27 @@ void UIMonsterInfoWnd::OnDraw() {
   DrawText(17, 3, title, 0, 0, kFontHeight, kWhite);
   DrawText(16, 2, title, 0, 0, kFontHeight, kBlack);
   char number[16];
-  auto label = [&](int x, int y, int msg) { DrawText(x, y, MsgStr(msg), 0, 0, kFontHeight, kBlack); };
-  auto value = [&](int x, int y, const char* text) {
-    if (text) DrawText(x, y, text, 0, 0, kFontHeight, kBlack);
-  };
   auto numberText = [&](int32_t v) {
     std::snprintf(number, sizeof number, "%d", v);
     return number;
   };
+  // A label at its place and its value in the column beside it, or past the label where our font makes the
+  // label wider than its column.
+  auto row = [&](int x, int y, int msg, int column, const char* value) {
+    const char* label = MsgStr(msg);
+    DrawText(x, y, label, 0, 0, kFontHeight, kBlack);
+    if (value)
+      DrawText(ValueColumn(*this, column, x, label, 0, kFontHeight), y, value, 0, 0, kFontHeight, kBlack);
+  };
   // The monster's own name is not in the report.
-  label(120, 30, kMsgName);
-  value(160, 30, "Monster");
-  label(120, 50, kMsgLevel);
-  value(160, 50, numberText(GetLevel()));
-  label(120, 70, kMsgHp);
-  value(160, 70, numberText(GetHp()));
-  label(120, 90, kMsgDefence);
-  value(160, 90, numberText(GetDefence()));
-  label(260, 30, kMsgSize);
-  value(300, 30, SizeText(GetSize()));
-  label(260, 50, kMsgRace);
-  value(300, 50, RaceText(GetRace()));
-  label(260, 70, kMsgMagicDefence);
-  value(300, 70, numberText(GetMagicDefence()));
-  label(260, 90, kMsgElement);
-  value(300, 90, ElementText(GetElement()));
+  row(120, 30, kMsgName, 160, "Monster");
+  row(120, 50, kMsgLevel, 160, numberText(GetLevel()));
+  row(120, 70, kMsgHp, 160, numberText(GetHp()));
+  row(120, 90, kMsgDefence, 160, numberText(GetDefence()));
+  row(260, 30, kMsgSize, 300, SizeText(GetSize()));
+  row(260, 50, kMsgRace, 300, RaceText(GetRace()));
+  row(260, 70, kMsgMagicDefence, 300, numberText(GetMagicDefence()));
+  row(260, 90, kMsgElement, 300, ElementText(GetElement()));
   const uint32_t edge = SkinColorRef(22, 2), inside = SkinColorRef(2, 2);
   for (int i = 0; i < 9; ++i) {
     const Cell& c = kCells[i];

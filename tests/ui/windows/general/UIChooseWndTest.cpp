@@ -13,7 +13,7 @@ class UIChooseWndTest : public DialogWndTest {
  public:
   void SetUp() override {
     DialogWndTest::SetUp();
-    m_dir.Write("data/item.txt", "501#Red_Potion#\r\nA potion.#\r\nUnknown#\r\nNot known.#\r\n");
+    m_dir.Write("data/item.txt", "501#Ember_Potion#\r\nA potion.#\r\nUnknown#\r\nNot known.#\r\n");
     LoadItemTables();
   }
   UIChooseWnd* Menu(std::initializer_list<const char*> rows) {
@@ -30,9 +30,9 @@ class UIChooseWndTest : public DialogWndTest {
 };
 
 TEST_F(UIChooseWndTest, RowsKeepTheirNumbersWhenAPieceIsLeftOutOrNamesAnItem) {
-  const std::string unequippable = std::string("Knife") + MsgStr(666);
+  const std::string unequippable = std::string("Brier Knife") + MsgStr(666);
   UIChooseWnd* w = Menu({"Stay", unequippable.c_str(), "^nItemID^501", "^nItemID^0", "Leave"});
-  EXPECT_EQ(w->GetList()->m_rows, (std::vector<std::string>{"Stay", "Red Potion", "", "Leave"}));
+  EXPECT_EQ(w->GetList()->m_rows, (std::vector<std::string>{"Stay", "Ember Potion", "", "Leave"}));
   EXPECT_EQ(w->GetChoices(), (std::vector<int32_t>{0, 2, 3, 4}));
   // A click on the empty row of the item link, then OK: its number is sent all the same.
   const Sent sent = InMode([&](RecordingMode&) {

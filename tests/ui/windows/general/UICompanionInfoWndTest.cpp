@@ -1,9 +1,11 @@
 // The companions' windows: the pet's words and commands, the homunculus's values, feeding, renaming and
 // deleting, the mercenary's title and dismissal, and a companion that leaves while its window is open.
+#include "../../LabelColumnCheck.h"
 #include "../GameWndFixture.h"
 #include "SpriteWriter.h"
 #include "app/MsgIds.h"
 #include "platform/CodePage.h"
+#include "ui/LabelColumn.h"
 #include "ui/UIButtons.h"
 #include "ui/UIEditCtrl.h"
 #include "ui/UIWndInfo.h"
@@ -203,6 +205,28 @@ TEST_F(UICompanionInfoWndTest, TheMercenaryIsDismissedOnlyOnYes) {
   ASSERT_EQ(Of(sent, MM_REQ_029F).size(), 1u);
   EXPECT_EQ(g_session.m_hasMercenary, 0);
   EXPECT_EQ(g_windowMgr.GetWindow(WID_MERCENARY_INFO), nullptr);
+}
+
+TEST_F(UICompanionInfoWndTest, IntimacyStartsPastItsLabelWhereOurFontDrawsTheLabelWiderThanItsColumn) {
+  // A translation whose intimacy label reaches past the columns of the pet's word and the homunculus's
+  // colon; the homunculus's word follows its colon.
+  const ScopedMessageFile messages(m_dir, {{586, "Intimacy level"}, {673, "Awkward"}, {1022, "Shy"}});
+  Picture("유저인터페이스/sysboxs_ld.bmp", 12, 12, kHomunBg);
+  Picture("유저인터페이스/sysboxs_rd.bmp", 12, 12, kHomunBg);
+  struct Case {
+    int id, y, column;
+  } cases[] = {{WID_PET_INFO, 89, 145}, {WID_HOMUN_INFO, 159, 140}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    UIWindow* w = g_windowMgr.MakeWindow(c.id);
+    ASSERT_NE(w, nullptr);
+    Draw(w);
+    const int labelEnd = 100 + w->GetTextWidth(MsgStr(586), 0, 0, 12, 0);
+    ASSERT_GT(labelEnd + kLabelGap, c.column) << "the fixture's label is wider than its column";
+    const int ink = FirstInk(*w, labelEnd + 1, labelEnd + 40, c.y, 14, c.y - 4);
+    EXPECT_GE(ink, labelEnd + kLabelGap - 1);
+    EXPECT_LE(ink, labelEnd + kLabelGap + 3);
+  }
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ class UIItemCollectionWndTest : public GameWndTest {
   void SetUp() override {
     GameWndTest::SetUp();
     Picture("유저인터페이스/basic_interface/collection_bg.bmp", 280, 120, wndart::kCollection);
-    Picture("유저인터페이스/collection/knife.bmp", 70, 90, wndart::kKnife);
+    Picture("유저인터페이스/collection/brier_knife.bmp", 70, 90, wndart::kKnife);
     Picture("유저인터페이스/empty_card_slot.bmp", 22, 22, wndart::kCardSlot);
     Picture("유저인터페이스/disable_card_slot.bmp", 22, 22, wndart::kNoSlot);
     Picture("유저인터페이스/btn_view.bmp", 20, 20, 0x123456);
@@ -39,7 +39,7 @@ TEST_F(UIItemCollectionWndTest, TheSameItemAgainClosesTheViewAndAnotherReplacesI
   UIItemCollectionWnd* w = Show(Item(501, 2, 3));
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->GetHeight(), 120);
-  EXPECT_EQ(Lines(w), (std::vector<std::string>{"The Red_Potion.", "Second line."}));
+  EXPECT_EQ(Lines(w), (std::vector<std::string>{"The Ember_Potion.", "Second line."}));
   Show(Item(1201, 3));
   EXPECT_EQ(w->GetItem().GetItemId(), 1201);
   EXPECT_TRUE(g_windowMgr.IsInList(w));
@@ -52,7 +52,7 @@ TEST_F(UIItemCollectionWndTest, IdentifiedEquipmentShowsFourCardBoxesBelow) {
   knife.m_slot[0] = 4001;  // one card in the first of three slots
   UIItemCollectionWnd* w = Show(knife);
   EXPECT_EQ(w->GetHeight(), 149);
-  EXPECT_EQ(w->GetPictureName(), plat::Cp949("유저인터페이스\\collection\\knife.bmp"));
+  EXPECT_EQ(w->GetPictureName(), plat::Cp949("유저인터페이스\\collection\\brier_knife.bmp"));
   Draw(w);
   EXPECT_EQ(w->GetPixelRef(10 + 5, 11 + 5), Ref(wndart::kKnife));
   const int y = 149 - 26 + 5;
@@ -178,7 +178,7 @@ TEST_F(UIItemCollectionWndTest, TheAcquiredNoticeSizesToItsTextAndLeavesAfterFiv
   w->SendMsg(nullptr, UIAcquireItemWnd::kSetIdentified, 1, 0, 0, 0);
   w->SendMsg(nullptr, UIAcquireItemWnd::kSetNotice, 0, 3, reinterpret_cast<intptr_t>("501"), 0);
   w->SendMsg(nullptr, UIAcquireItemWnd::kSetItem, reinterpret_cast<intptr_t>(&potion), 0, 0, 0);
-  EXPECT_NE(w->GetNoticeText().find("Red Potion"), std::string::npos);
+  EXPECT_NE(w->GetNoticeText().find("Ember Potion"), std::string::npos);
   EXPECT_EQ(w->GetWidth() % 28, 0);
   Draw(w);
   EXPECT_EQ(w->GetPixelRef(13 + 5, 5 + 5), Ref(wndart::kPotion));

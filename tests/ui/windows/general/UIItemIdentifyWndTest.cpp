@@ -13,8 +13,8 @@ class UIItemIdentifyWndTest : public DialogWndTest {
  public:
   void SetUp() override {
     DialogWndTest::SetUp();
-    LoadItems({{501, "Red_Potion", "red_potion", kPotion},
-               {1201, "Knife", "knife", kKnife},
+    LoadItems({{501, "Ember_Potion", "ember_potion", kPotion},
+               {1201, "Brier_Knife", "brier_knife", kKnife},
                {4001, "Mossling_Card", "mossling_card", kCard}});
     g_session.ClearInventory();
     for (int i = 0; i < 6; ++i) g_session.UpdateInventoryItem(Held(i % 2 ? 1201 : 501, 10 + i));

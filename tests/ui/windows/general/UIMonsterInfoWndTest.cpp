@@ -1,8 +1,11 @@
 // The monster info window: one window per report at the screen's top left, the report's fields, the texts
 // of size, race and element with their limits, the element cells and the OK button.
+#include "../../LabelColumnCheck.h"
 #include "../DialogWndFixture.h"
+#include "ui/LabelColumn.h"
 #include "ui/windows/general/UIMonsterInfoWnd.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -79,6 +82,34 @@ TEST_F(UIMonsterInfoWndTest, TheCellsAndTheOkButtonAreDrawnAndOkOrEnterCloses) {
       Press(w, ID_OK);
     g_windowMgr.ProcessInput();
     EXPECT_FALSE(g_windowMgr.IsInList(w)) << byKey;
+  }
+}
+
+TEST_F(UIMonsterInfoWndTest, AValueStartsPastALabelThatOurFontDrawsWiderThanItsColumn) {
+  // A translation with two labels longer than their columns, beside two that fit.
+  const ScopedMessageFile messages(
+      m_dir, {{409, "HP"}, {410, "Size"}, {270, "Defence rating"}, {413, "Element kind"}});
+  const auto report = Report(1002, 3, 1, 55, 2, 3, 100);
+  auto* w = Open<UIMonsterInfoWnd>(WID_MONSTER_INFO);
+  w->SendMsg(nullptr, UIMonsterInfoWnd::UM_SET_MONSTERINFO, reinterpret_cast<intptr_t>(report.data()), 0, 0,
+             0);
+  Draw(w);
+  struct Case {
+    int labelX, y, msg, column;
+    bool wide;
+  } cases[] = {{120, 70, 409, 160, false},
+               {260, 30, 410, 300, false},
+               {120, 90, 270, 160, true},
+               {260, 90, 413, 300, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(MsgStr(c.msg));
+    const int labelEnd = c.labelX + w->GetTextWidth(MsgStr(c.msg), 0, 0, 12, 0);
+    const int start = std::max(c.column, labelEnd + kLabelGap);
+    EXPECT_EQ(labelEnd + kLabelGap > c.column, c.wide) << "the fixture's label widths";
+    // Nothing between the label's end and the value, which begins at its column or past the label.
+    const int ink = FirstInk(*w, labelEnd + 1, start + 30, c.y, 14, c.y - 4);
+    EXPECT_GE(ink, start - 1);
+    EXPECT_LE(ink, start + 3);
   }
 }
 

@@ -42,10 +42,10 @@ class DealWndTest : public DialogWndTest {
     Picture(ui + "basic_interface/sys_close_on.bmp", 11, 11, dialogart::kSysClose);
     for (int i = 1; i <= 3; ++i)
       Picture(ui + "basic_interface/tab_itm_0" + std::to_string(i) + ".bmp", 20, 82, kTab + i);
-    LoadItems({{501, "Red_Potion", "red_potion", kPotion},
-               {1201, "Knife", "knife", kKnife},
-               {2301, "Cotton_Shirt", "cotton_shirt", kShirt},
-               {1750, "Arrow", "arrow", kArrow}});
+    LoadItems({{501, "Ember_Potion", "ember_potion", kPotion},
+               {1201, "Brier_Knife", "brier_knife", kKnife},
+               {2301, "Fernweave_Shirt", "fernweave_shirt", kShirt},
+               {1750, "Reed_Arrow", "reed_arrow", kArrow}});
     ClearLists();
     g_session.m_money = 0;
     g_windowMgr.m_dragAll = 0;

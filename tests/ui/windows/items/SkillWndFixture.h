@@ -79,11 +79,11 @@ class SkillWndTest : public UIArtTest {
     Table("leveluseskillspamount.txt", amounts);
     Table("skilldesctable2.txt", std::string(GetSkillIdName(5)) + "#\r\nHurls a bolt.#\r\n");
     LoadSkillTables();
-    Table("item.txt", "501#Red_Potion#\r\nA potion.#\r\nUnknown_Potion#\r\nNot identified.#\r\n");
-    Table("IdNum2ItemResNameTable.txt", "501#red_potion#\r\n");
-    Table("Num2ItemResNameTable.txt", "501#red_potion#\r\n");
+    Table("item.txt", "501#Ember_Potion#\r\nA potion.#\r\nUnknown_Potion#\r\nNot identified.#\r\n");
+    Table("IdNum2ItemResNameTable.txt", "501#ember_potion#\r\n");
+    Table("Num2ItemResNameTable.txt", "501#ember_potion#\r\n");
     LoadItemTables();
-    Picture("유저인터페이스/item/red_potion.bmp", 24, 24, skillart::kPotion);
+    Picture("유저인터페이스/item/ember_potion.bmp", 24, 24, skillart::kPotion);
     Picture("유저인터페이스/item/앙햐샬귭머리핀.bmp", 24, 24, skillart::kDelay);
     Picture("유저인터페이스/item/qj_totutonulasofe.bmp", 24, 24, skillart::kFallback);
     Picture("유저인터페이스/basic_interface/shortitem_bg.bmp", 280, 34, skillart::kBarBg);

@@ -15,7 +15,7 @@ class UIExchangeWndTest : public DialogWndTest {
  public:
   void SetUp() override {
     DialogWndTest::SetUp();
-    LoadItems({{501, "Red_Potion", "red_potion", kPotion}, {1201, "Knife", "knife", kKnife}});
+    LoadItems({{501, "Ember_Potion", "ember_potion", kPotion}, {1201, "Brier_Knife", "brier_knife", kKnife}});
     Picture("유저인터페이스/basic_interface/itemwin_mid.bmp", 32, 32, 0x304050);
     g_session.ClearTradeSlots();
     g_session.ClearPartnerTradeSlots();

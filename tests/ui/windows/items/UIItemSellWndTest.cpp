@@ -24,9 +24,9 @@ TEST_F(UIItemSellWndTest, TheTotalAddsCountTimesThePriceChargedWithItsThousands)
   EXPECT_EQ(w->GetTotal(), 40 * 50 + 1234567);
   EXPECT_EQ(w->GetTotalText(), "Total : 1,236,567 Tibi");
   EXPECT_EQ(HoverAt(w, 50, 30).lines,
-            std::vector<std::string>{"Red Potion 40 " + std::string(MsgStr(588)) + " 60 -> 50 Tibi"});
+            std::vector<std::string>{"Ember Potion 40 " + std::string(MsgStr(588)) + " 60 -> 50 Tibi"});
   EXPECT_EQ(HoverAt(w, 50, 62).lines,
-            std::vector<std::string>{"Knife 1 " + std::string(MsgStr(588)) + " 1,234,567 Tibi"});
+            std::vector<std::string>{"Brier Knife 1 " + std::string(MsgStr(588)) + " 1,234,567 Tibi"});
   Draw(w);
   EXPECT_GT(Count(w, dealart::kPotion, 44, 21, 68, 45), 500);
   EXPECT_GT(Count(w, 0x000000, 150, 29, 262, 43), 10) << "the prices right of the row";

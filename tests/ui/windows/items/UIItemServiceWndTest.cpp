@@ -14,7 +14,8 @@ class UIItemServiceWndTest : public DialogWndTest {
  public:
   void SetUp() override {
     DialogWndTest::SetUp();
-    LoadItems({{1101, "Sword", "sword", 0xB0B8C8}, {2305, "Suit", "suit", 0x8A6A3A}});
+    LoadItems(
+        {{1101, "Vale_Sword", "vale_sword", 0xB0B8C8}, {2305, "Wayfarer_Suit", "wayfarer_suit", 0x8A6A3A}});
     g_session.ClearInventory();
   }
   void TearDown() override {

@@ -118,26 +118,26 @@ TEST_F(UIItemShopWndTest, BalloonsNameThePricesAndTheCurrency) {
   UIItemShopWnd* shop = Shop();
   Balloon b = HoverAt(shop, 50, 30);
   ASSERT_EQ(b.lines.size(), 1u);
-  EXPECT_EQ(b.lines[0], "Red Potion 12 -> 10 Tibi") << "the list price and the price charged";
+  EXPECT_EQ(b.lines[0], "Ember Potion 12 -> 10 Tibi") << "the list price and the price charged";
   EXPECT_EQ(b.x, shop->GetX() + 40);
   EXPECT_EQ(b.y, shop->GetY() + 1);
-  EXPECT_EQ(HoverAt(shop, 50, 62).lines, std::vector<std::string>{"Knife 5,000 Tibi"});
+  EXPECT_EQ(HoverAt(shop, 50, 62).lines, std::vector<std::string>{"Brier Knife 5,000 Tibi"});
   EXPECT_TRUE(HoverAt(shop, 150, 30).lines.empty()) << "only the icon cell shows a balloon";
   shop->SendMsg(nullptr, UM_SHOP_SETMODE, 0, 1, 0, 0);
   EXPECT_EQ(HoverAt(shop, 50, 62).lines,
-            std::vector<std::string>{"Knife 5,000 " + std::string(MsgStr(1307))});
+            std::vector<std::string>{"Brier Knife 5,000 " + std::string(MsgStr(1307))});
   g_serviceType = 6;
-  EXPECT_EQ(HoverAt(shop, 50, 62).lines, std::vector<std::string>{"Knife 5,000 Korv"});
+  EXPECT_EQ(HoverAt(shop, 50, 62).lines, std::vector<std::string>{"Brier Knife 5,000 Korv"});
   g_serviceType = 3;
-  EXPECT_EQ(HoverAt(shop, 50, 62).lines, std::vector<std::string>{"Knife 5,000 Point"});
+  EXPECT_EQ(HoverAt(shop, 50, 62).lines, std::vector<std::string>{"Brier Knife 5,000 Point"});
   g_serviceType = 0;
   g_session.m_accountKind = 1;
-  EXPECT_EQ(HoverAt(shop, 50, 62).lines, std::vector<std::string>{"Knife 5,000 Korv"});
+  EXPECT_EQ(HoverAt(shop, 50, 62).lines, std::vector<std::string>{"Brier Knife 5,000 Korv"});
   g_session.m_accountKind = 0;
   g_session.m_purchaseItems.push_back(Listed(501, -1, 0, 7, 12, 10));
   UIItemPurchaseWnd* basket = Basket();
   EXPECT_EQ(HoverAt(basket, 50, 30).lines,
-            std::vector<std::string>{"Red Potion 7 " + std::string(MsgStr(588)) + " 12 -> 10 Tibi"});
+            std::vector<std::string>{"Ember Potion 7 " + std::string(MsgStr(588)) + " 12 -> 10 Tibi"});
   EXPECT_EQ(basket->GetTotalText(), "Total : 70 Tibi");
 }
 

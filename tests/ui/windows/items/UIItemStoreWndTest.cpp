@@ -97,7 +97,7 @@ TEST_F(UIItemStoreWndTest, PressesDragTheIconsItemWithItsCount) {
   EXPECT_EQ(Of(sent, MM_DRAG_STORAGE_ITEM)[0][2], 120);
   sent = InMode([&](RecordingMode&) { w->OnLBtnDown(150, 30); });
   EXPECT_TRUE(Of(sent, MM_DRAG_STORAGE_ITEM).empty()) << "only the icon column";
-  EXPECT_EQ(HoverAt(w, 50, 30).lines, std::vector<std::string>{"Red Potion"});
+  EXPECT_EQ(HoverAt(w, 50, 30).lines, std::vector<std::string>{"Ember Potion"});
 }
 
 }  // namespace

@@ -49,9 +49,9 @@ TEST_F(UIMerchantItemShopWndTest, TheStockShowsItsRowsAndTheTitleWaitsForTheVend
   EXPECT_GT(Count(w, dealart::kPotion, 44, 21, 68, 45), 500);
   // The price of the knife: the first of its two colours.
   EXPECT_GT(Count(w, 0xC8C864, 150, 49, 265, 81), 5);
-  EXPECT_EQ(HoverAt(w, 50, 30).lines, std::vector<std::string>{"Red Potion"});
+  EXPECT_EQ(HoverAt(w, 50, 30).lines, std::vector<std::string>{"Ember Potion"});
   Balloon b = HoverAt(w, 150, 62);
-  EXPECT_EQ(b.lines, std::vector<std::string>{"Knife"}) << "over the row's text too";
+  EXPECT_EQ(b.lines, std::vector<std::string>{"Brier Knife"}) << "over the row's text too";
   EXPECT_EQ(b.x, w->GetX() + 70);
   EXPECT_EQ(b.y, w->GetY() + 25 + 32);
 }
@@ -64,7 +64,7 @@ TEST_F(UIMerchantItemShopWndTest, TheBasketTotalsItsRowsAndTakesOnlyTheStocksIte
   EXPECT_EQ(w->GetTotal(), 45 + 1200);
   EXPECT_EQ(w->GetTotalText(), "Total : 1,245 Tibi");
   EXPECT_EQ(HoverAt(w, 50, 30).lines,
-            std::vector<std::string>{"Red Potion 3 " + std::string(MsgStr(588)) + " 15 Tibi"});
+            std::vector<std::string>{"Ember Potion 3 " + std::string(MsgStr(588)) + " 15 Tibi"});
   Draw(w);
   EXPECT_GT(Count(w, 0x000000, 150, 61, 262, 75), 10) << "the shirt's two prices";
   // Drops: the stock's potion asks its count, its equipment is taken at once unless the basket holds it.
@@ -115,7 +115,7 @@ TEST_F(UIMerchantItemShopWndTest, TheOwnShopShowsItsTitleAndClosesWithTheRequest
   EXPECT_EQ(w->GetTitle(), std::string(MsgStr(226)) + " : Bargains");
   EXPECT_EQ(w->GetX(), 200);
   EXPECT_EQ(w->GetColumns(), (280 - 40) / 32);
-  EXPECT_EQ(HoverAt(w, 50, 30).lines, std::vector<std::string>{"Red Potion 15,000 Tibi"});
+  EXPECT_EQ(HoverAt(w, 50, 30).lines, std::vector<std::string>{"Ember Potion 15,000 Tibi"});
   Draw(w);
   EXPECT_GT(Count(w, dealart::kPotion, 44, 21, 68, 45), 500);
   w->SendMsg(nullptr, UM_RESIZE, 7, 320, 300, 0);

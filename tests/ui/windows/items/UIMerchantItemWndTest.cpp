@@ -18,7 +18,8 @@ TEST_F(UIMerchantItemWndTest, TheStatusLineFollowsTheCartsValuesAndTheGridItsSiz
   g_session.m_cartCount = 2;
   w->SendMsg(nullptr, UM_ITEMCOUNT, 0, 0, 0, 0);
   EXPECT_EQ(w->GetStatusText(), "Num: 2/100 Weight: 280/8000");
-  EXPECT_EQ(HoverAt(w, 50, 30).lines, std::vector<std::string>{"Red Potion 40 " + std::string(MsgStr(588))});
+  EXPECT_EQ(HoverAt(w, 50, 30).lines,
+            std::vector<std::string>{"Ember Potion 40 " + std::string(MsgStr(588))});
   struct Case {
     int w, h, wantW, wantH, columns, rows;
   };

@@ -11,7 +11,8 @@ class UIMerchantShopMakeWndTest : public DialogWndTest {
  public:
   void SetUp() override {
     DialogWndTest::SetUp();
-    LoadItems({{501, "Red_Potion", "red_potion", 0xD02020}, {1201, "Knife", "knife", 0x20A0D0}});
+    LoadItems(
+        {{501, "Ember_Potion", "ember_potion", 0xD02020}, {1201, "Brier_Knife", "brier_knife", 0x20A0D0}});
     g_session.m_vendingSlotCount = 5;
     g_session.m_money = 12345;
   }

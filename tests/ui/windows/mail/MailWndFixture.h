@@ -34,7 +34,7 @@ class MailWndTest : public DialogWndTest {
                              "close", "auction_view", "auction_add", "auction_sell", "auction_buy", "search",
                              "add", "cancel", "finish", "buy", "ok"})
       for (const char* tail : {"", "_a"}) Picture(ui + name + tail + ".bmp", 20, 14, kButton);
-    LoadItems({{501, "Red_Potion", "red_potion", kPotion}, {1201, "Knife", "knife", kKnife}});
+    LoadItems({{501, "Ember_Potion", "ember_potion", kPotion}, {1201, "Brier_Knife", "brier_knife", kKnife}});
     g_mailAuction = MailAuctionState{};
     g_session.m_money = 0;
   }

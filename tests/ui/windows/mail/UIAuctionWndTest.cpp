@@ -73,7 +73,7 @@ TEST_F(UIAuctionWndTest, EachSearchStartsAtPageOneAndThePageLinksFollowTheAnswer
   EXPECT_EQ(w->GetPage(), 1);
   EXPECT_EQ(w->GetPageCount(), 0);
   // By name: the whole text.
-  w->GetSearchEdit()->SetText("Knife");
+  w->GetSearchEdit()->SetText("Brier Knife");
   texts.clear();
   sent = InMode([&](RecordingMode&) {
     ClickAt(w, 292 + 3, 272 + 5);
@@ -82,7 +82,7 @@ TEST_F(UIAuctionWndTest, EachSearchStartsAtPageOneAndThePageLinksFollowTheAnswer
   });
   ASSERT_EQ(Of(sent, MM_REQ_AUCTION_0251).size(), 1u);
   EXPECT_EQ(Of(sent, MM_REQ_AUCTION_0251)[0][1], 4);
-  EXPECT_EQ(texts, (std::vector<std::string>{"Knife"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"Brier Knife"}));
   // The view tab starts over with category 0.
   sent = InMode([&](RecordingMode&) { Press(w, A::ID_VIEW); });
   EXPECT_EQ(Of(sent, MM_REQ_AUCTION_0251), (Sent{{MM_REQ_AUCTION_0251, 0, 0, 1}}));
@@ -186,7 +186,7 @@ TEST_F(UIAuctionWndTest, TheRowMenuOpensTheBoxThatBidsOrBuysAtItsPrice) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->GetMode(), c.mode);
     EXPECT_EQ(box->GetPrice(), c.mode == UIAuctionMsgWnd::kBuyNow ? 900u : 500u);
-    EXPECT_EQ(box->GetItemName(), "Knife");
+    EXPECT_EQ(box->GetItemName(), "Brier Knife");
     Draw(box);
     EXPECT_EQ(box->GetPixelRef(5, 40), Ref(mailart::kMsgBg));
     sent = InMode([&](RecordingMode&) {

@@ -12,7 +12,8 @@ class UIListSelectWndTest : public DialogWndTest {
  public:
   void SetUp() override {
     DialogWndTest::SetUp();
-    LoadItems({{9001, "Mossling_Egg", "mossling_egg", kEgg}, {501, "Red_Potion", "red_potion", 0xD02020}});
+    LoadItems(
+        {{9001, "Mossling_Egg", "mossling_egg", kEgg}, {501, "Ember_Potion", "ember_potion", 0xD02020}});
     g_session.ClearInventory();
   }
   void TearDown() override {
