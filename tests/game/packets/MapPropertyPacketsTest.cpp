@@ -47,8 +47,9 @@ class MapPropertyPacketsTest : public ZonePacketTest {
     g_mapRules = MapRules{};
     g_session.m_isReducedEffect = g_session.m_isNoPartyMap = 0;
     g_session.m_serverName.clear();
-    CResMgr::GetInstance().UnloadAll();
     ZonePacketTest::TearDown();
+    // After the world: its effects hold the animations.
+    CResMgr::GetInstance().UnloadAll();
   }
   // Writes "MapInfoTable.scp" (30 rows of 20 values, 0 but the marks) and reads it as the client does at
   // start-up.
@@ -153,6 +154,7 @@ TEST_F(MapPropertyPacketsTest, ServerPropertiesPatchTheRowMakeItCurrentAndAreAns
   Play(reply::MapProperties(6, std::vector<uint8_t>(10, 0)));
   EXPECT_EQ(g_session.m_isReducedEffect, 1);
   EXPECT_EQ(g_session.m_isNoPartyMap, 0);
+  EXPECT_EQ(SentIds(), std::vector<uint16_t>{0x0447});
   // A type outside the table is refused unanswered; entries beyond twenty are cut.
   Play(reply::MapProperties(30, entries));
   Play(reply::MapProperties(0xFFFF, entries));
