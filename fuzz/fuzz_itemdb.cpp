@@ -28,7 +28,7 @@ const char* const kFiles[] = {"item.txt",
 constexpr size_t kFileCount = sizeof kFiles / sizeof kFiles[0];
 
 const char kSeed[] =
-    "1201#Brier_Knife#\r\nSharp.#\r\nDagger#\r\nUnknown.#\r\n"
+    "1201#Brier_Knife#\r\nSharp.#\r\nBlade#\r\nUnknown.#\r\n"
     "\xff"
     "1201#3#\r\n"
     "\xff"

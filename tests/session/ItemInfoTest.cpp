@@ -110,7 +110,7 @@ TEST_F(ItemNameTest, DisplayNamesWithRefineCardsSlotsAndCrafter) {
        std::string(plat::Cp949("Smith의 아이스 Brier Knife"))},
       {"crafted", with(Item(1201), 254, 0, 1, 2, 4), std::string(plat::Cp949("+4 Smith의 Brier Knife"))},
       {"beloved", with(Item(1201), 0, 0, 0, 1), std::string(plat::Cp949("사랑받고있는 Brier Knife"))},
-      {"unidentified ignores cards", with(Item(1201, 5, false), 4001, 0, 0, 0, 9), "Unknown Dagger"},
+      {"unidentified ignores cards", with(Item(1201, 5, false), 4001, 0, 0, 0, 9), "Unknown Blade"},
       {"no refine for non-equipment", with(Item(501, 0), 0, 0, 0, 0, 5), "Ember Potion"},
       {"marker copies names", Item(501, 0, false), "Ember Potion"},
       {"unknown id", Item(77777), "Unknown Item"},

@@ -74,7 +74,7 @@ TEST_F(UIItemNameTest, PiecesFollowTheKindOfItem) {
             (std::vector<std::string>{"+7 ", "Fiery ", "Brier Knife", " of Doom"}));
   ItemInfo unknown = Item(1201, 4001, 0, 0, 0, 9);
   unknown.m_isIdentified = 0;
-  EXPECT_EQ(Pieces(unknown, 0, 1), (std::vector<std::string>{"Unknown Dagger"}));
+  EXPECT_EQ(Pieces(unknown, 0, 1), (std::vector<std::string>{"Unknown Blade"}));
   EXPECT_EQ(Pieces(Item(1201), 0, 1), (std::vector<std::string>{"Brier Knife", " [2]"}));
   ItemInfo pet = Item(1201, 0, 0, 0, 1);
   pet.m_itemType = 4;

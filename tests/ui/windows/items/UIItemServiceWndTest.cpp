@@ -53,7 +53,7 @@ TEST_F(UIItemServiceWndTest, RepairAnswersWithTheChosenEntryAsTheServerSentIt) {
   for (const auto& e : entries)
     w->SendMsg(nullptr, UIItemServiceListWnd::UM_SERVICE_ADDROW, reinterpret_cast<intptr_t>(e), 0, 0, 0);
   ASSERT_EQ(w->GetList()->GetCount(), 2);
-  EXPECT_EQ(w->GetList()->m_rows[0], "Sword");
+  EXPECT_EQ(w->GetList()->m_rows[0], "Vale Sword");
   RepairEntry seen;
   RecordingMode::s_watch = [&](const std::array<intptr_t, 4>& m) {
     if (m[0] == MM_REQ_01FD && m[1] != -1) seen = *reinterpret_cast<const RepairEntry*>(m[1]);
