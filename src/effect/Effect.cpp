@@ -336,6 +336,12 @@ int CEffect::SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, int
   return 0;
 }
 
+namespace {
+PrimitiveSpawnProbe g_spawnProbe = nullptr;
+}  // namespace
+
+void SetPrimitiveSpawnProbe(PrimitiveSpawnProbe probe) { g_spawnProbe = probe; }
+
 CEffectPrimitive* CEffect::SpawnPrimitive(int primId, float x, float y, float z) {
   CWorld* world = GetSceneWorld();
   if (!world) return nullptr;
@@ -344,6 +350,7 @@ CEffectPrimitive* CEffect::SpawnPrimitive(int primId, float x, float y, float z)
   m_primList.push_back(prim);
   world->AddObject(prim);
   g_newEffectPrim = prim;
+  if (g_spawnProbe) g_spawnProbe(*this, *prim);
   return prim;
 }
 

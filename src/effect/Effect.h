@@ -124,6 +124,11 @@ class CEffect : public CRenderObject {
   void FreeAniLayers();
 };
 
+// Called with each primitive an effect spawns, once it is bound and listed: lets a test count the spawns one
+// by one (an ended primitive's block may come back at the same address). Null: nobody.
+using PrimitiveSpawnProbe = void (*)(const CEffect& effect, CEffectPrimitive& prim);
+void SetPrimitiveSpawnProbe(PrimitiveSpawnProbe probe);
+
 // Gives the spare blocks of ended effects and primitives back to the heap (when the world goes).
 void ReleaseSpareEffectBlocks();
 

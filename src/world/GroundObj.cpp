@@ -10,6 +10,7 @@
 #include "world/Scene.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -18,6 +19,9 @@ constexpr float kMsPerUnit = 24.0f;
 constexpr int kSpreadEffect = 45;
 // The lifetime that hands the value on to the new effect.
 constexpr int32_t kValueLifetime = 333;
+// A stored interval is held within this many frames either way (NaN counts as 0), so that every whole
+// number made of it fits an int.
+constexpr float kMaxInterval = 1.0e8f;
 }  // namespace
 
 void CGroundObj::Setup(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4) {
@@ -48,7 +52,8 @@ int CMapEffect::SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, 
   m_pos = source->position;
   m_effectId = source->effectId;
   for (int i = 0; i < 4; ++i) m_params[i] = source->params[i];
-  const float interval = source->interval;
+  const float interval =
+      source->interval == source->interval ? std::clamp(source->interval, -kMaxInterval, kMaxInterval) : 0.0f;
   if (m_effectId == kSpreadEffect) {
     const int spread = static_cast<int>(0.1f * interval);
     const int r = spread > 0 ? std::rand() % spread : 0;

@@ -2,7 +2,6 @@
 // owners and primitives that go first.
 #include "EffectFixture.h"
 #include "effect/RecycledBlocks.h"
-#include "effect/catalogue/EffectSetups.h"
 #include "support/ScopedGlobals.h"
 #include "world/ActorMsgIds.h"
 
@@ -85,23 +84,6 @@ TEST_F(EffectObjectTest, InvalidAndLifelessIdsEndInTheirFirstStep) {
   // Outside 0 to 60000 the launcher refuses.
   EXPECT_EQ(owner->LaunchEffect(60001, 0, 0, 0, 0), nullptr);
   EXPECT_EQ(owner->LaunchEffect(-5, 0, 0, 0, 0), nullptr);
-}
-
-TEST_F(EffectObjectTest, UnbuiltSetupCodeIsTracedOnceNotEveryFrame) {
-  // The first id whose setup is not built yet (those without steps of their own by design aside).
-  int unbuilt = -1;
-  for (int id = 0; id < CEffect::kLastEffectId && unbuilt < 0; ++id)
-    if (!FindEffectSetup(id) && id != 19 && id != 243 && id != 357) unbuilt = id;
-  if (unbuilt < 0) GTEST_SKIP() << "every effect id has its setup";
-  qeltest::LogCapture log;
-  CGameActor* owner = AddOwner();
-  owner->LaunchEffect(unbuilt, 0, 0, 0, 0);
-  owner->LaunchEffect(unbuilt, 0, 0, 0, 0);
-  Step(50);
-  int traces = 0;
-  for (const std::string& line : log.lines())
-    traces += line.find("effect " + std::to_string(unbuilt) + ":") != std::string::npos;
-  EXPECT_EQ(traces, 1);
 }
 
 TEST_F(EffectObjectTest, ParamAndVectorMessages) {

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 intptr_t Ptr(const void* p) { return reinterpret_cast<intptr_t>(p); }
@@ -267,6 +269,42 @@ TEST_F(MapEffectLoadTest, TheMapsEffectSourcesJoinTheWorldInFileOrder) {
   // The spread interval of effect 45 lies within 95 % to 105 % of the stored one.
   EXPECT_GE(sources[1]->m_emitInterval, 47);
   EXPECT_LE(sources[1]->m_emitInterval, 52);
+  world.ReleaseMap();
+}
+
+TEST_F(MapEffectLoadTest, AnIntervalThatIsNotANumberOrPastReachIsHeld) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    int effectId;
+    float interval;
+    int32_t low, high;  // the emit interval the source takes
+  };
+  const Case cases[] = {
+      {36, nan, 0, 0},
+      {36, 1.0e30f, 100000000, 100000000},
+      {36, -inf, -100000000, -100000000},
+      {45, inf, 95000000, 105000000},  // spread around the held value
+      {45, nan, 0, 0},
+  };
+  mw::MapSet map = FlatMap("fx", 4, 255, 0);
+  for (const Case& c : cases) {
+    mw::RswObject object;
+    object.type = 4;
+    object.effect.effectId = c.effectId;
+    object.effect.interval = c.interval;
+    map.rsw.objects.push_back(object);
+  }
+  WriteMap("fx", map);
+  CWorld world;
+  ASSERT_TRUE(world.LoadMap("fx.rsw", {0, 0, 0}));
+  std::vector<const CMapEffect*> sources;
+  for (const auto& o : world.GetObjects())
+    if (const auto* s = dynamic_cast<const CMapEffect*>(o.get())) sources.push_back(s);
+  ASSERT_EQ(sources.size(), std::size(cases));
+  for (size_t i = 0; i < sources.size(); ++i) {
+    EXPECT_GE(sources[i]->m_emitInterval, cases[i].low) << i;
+    EXPECT_LE(sources[i]->m_emitInterval, cases[i].high) << i;
+  }
   world.ReleaseMap();
 }
 

@@ -13,6 +13,7 @@
 #include "world/Scene.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -22,6 +23,8 @@ namespace {
 constexpr int32_t kAfterImageRestart = 9998;
 constexpr int kStormKind = 127;
 constexpr float kStormRadius = 50.0f;
+// A given radius is held below this: past any map's reach, and whole numbers of it stay within an int.
+constexpr float kMaxStormRadius = 10000.0f;
 constexpr int32_t kStormRender = 5;
 
 bool MagicRodCase(CEffect& e) {
@@ -97,9 +100,9 @@ void SetupAfterImages(CEffect& e, int red, int green, int blue, int every) {
 void SetupStormParticles(CEffect& e) {
   FollowOwner(e);
   if (e.m_frame != 0) return;
-  // Map sources hand the radius over as a float in the first raw word.
+  // Map sources hand the radius over as a float in the first raw word; NaN takes the default.
   const float given = std::bit_cast<float>(e.m_extParam[0]);
-  const float r = given > 1.0f ? given : kStormRadius;
+  const float r = given > 1.0f ? std::min(given, kMaxStormRadius) : kStormRadius;
   CEffectPrimitive* p = e.SpawnPrimitive(kStormKind, 0, 0, 0);
   if (!p) return;
   p->m_renderFlag = kStormRender;

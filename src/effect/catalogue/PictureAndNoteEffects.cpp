@@ -159,14 +159,17 @@ bool SetupRisingBubbles(CEffect& e) {
   if (!p) return true;
   for (PrimElement& el : p->m_element) {
     const int angle = TruncToInt(ExtParam(e, 1)) % 360;
-    if (ExtParam(e, 0) < kMinBubbleSize) e.m_extParam[0] = std::bit_cast<int32_t>(kMinBubbleSize);
-    const int size = TruncToInt(ExtParam(e, 0));
+    // A size below the least (or NaN) is raised to it; the layers keep the size in a short, and the bubbles
+    // are placed by that same size.
+    if (!(ExtParam(e, 0) >= kMinBubbleSize)) e.m_extParam[0] = std::bit_cast<int32_t>(kMinBubbleSize);
+    const int size = std::min(TruncToInt(ExtParam(e, 0)), 32767);
     const float g = static_cast<float>(size) * 0.1f;
     el.arc = static_cast<int16_t>(angle);
-    el.tilt = static_cast<int16_t>(std::clamp(size, 0, 32767));
+    el.tilt = static_cast<int16_t>(size);
+    // The colour's whole number, NaN as 0 and held within the range a conversion can take.
     const float colourValue = ExtParam(e, 2);
-    const auto n =
-        static_cast<uint32_t>(static_cast<int64_t>(std::clamp(colourValue, -2.0e9f, 4.0e9f))) % kColourRange;
+    const float colourHeld = colourValue == colourValue ? std::clamp(colourValue, -2.0e9f, 4.0e9f) : 0.0f;
+    const auto n = static_cast<uint32_t>(static_cast<int64_t>(colourHeld)) % kColourRange;
     const uint32_t rr = n / 10000, gg = (n - rr * 10000) / 100, bb = n % 100;
     el.flag[10] = static_cast<uint8_t>(rr);
     el.flag[11] = static_cast<uint8_t>(gg);

@@ -108,6 +108,7 @@ bool TriangleSlashes(CEffect& e) {
 
 bool CoinSpray(CEffect& e) {
   if (e.m_frame == 0) FollowOwner(e);
+  Sounds(e, {{0, "effect\\rog_steal coin.wav"}});
   Times(30, [&] { SetupCoinScatter(e, "effect\\coin_a.bmp"); });
   return true;
 }
@@ -161,7 +162,8 @@ bool WeaponStrip(CEffect& e) {
                 {"유저인터페이스\\item\\바스타드소드.bmp", 5.0f},
                 {"유저인터페이스\\item\\글레이브.bmp", 5.0f},
                 {"유저인터페이스\\item\\프퓽다연녀.bmp", 5.0f},
-                {"유저인터페이스\\item\\드래곤슬레이어.bmp", 5.0f}},
+                {"유저인터페이스\\item\\드래곤슬레이어.bmp", 5.0f},
+                {"유저인터페이스\\item\\배틀액스.bmp", 5.0f}},
                0);
   return true;
 }
@@ -175,7 +177,8 @@ bool TrinketStrip(CEffect& e) {
                 {"유저인터페이스\\item\\꽃반지.bmp", 5.0f},
                 {"유저인터페이스\\item\\낡은펜던트.bmp", 5.0f},
                 {"유저인터페이스\\item\\른묠챈반지.bmp", 5.0f},
-                {"유저인터페이스\\item\\상자.bmp", 4.0f}},
+                {"유저인터페이스\\item\\상자.bmp", 4.0f},
+                {"유저인터페이스\\item\\수제초콜렛.bmp", 5.0f}},
                1);
   return true;
 }

@@ -6,8 +6,8 @@
 #include "effect/catalogue/CatalogueFrame.h"
 #include "platform/CodePage.h"
 
+#include <algorithm>
 #include <map>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,24 +68,42 @@ class CatalogueTest : public EffectLogicTest {
     if (!effect) return run;
     s_run = &run;
     s_effect = effect;
-    std::set<const CEffectPrimitive*> seen;
+    // What a step spawned counts once the step is over, while the effect lives and the primitive is still
+    // in its list. The spawns are taken one by one as they happen: a primitive that ends gives its block
+    // back and the next one may take the same address, so addresses alone would miss it.
+    SetPrimitiveSpawnProbe(&CountSpawn);
     for (int step = 1; step <= steps; ++step) {
+      s_spawned.clear();
       Step();
       if (!Alive(effect)) {
         run.endedAfterStep = step;
         m_effect = nullptr;
         break;
       }
-      for (CEffectPrimitive* p : effect->m_primList)
-        if (seen.insert(p).second) {
-          ++run.spawnedByKind[p->m_primId];
-          run.primitives.push_back(p);
-        }
+      // Within one step an ended primitive's block may be taken again: the latest spawn at an address is the
+      // one listed.
+      std::vector<CEffectPrimitive*> kept;
+      for (auto it = s_spawned.rbegin(); it != s_spawned.rend(); ++it) {
+        const bool listed =
+            std::find(effect->m_primList.begin(), effect->m_primList.end(), *it) != effect->m_primList.end();
+        if (listed && std::find(kept.begin(), kept.end(), *it) == kept.end()) kept.push_back(*it);
+      }
+      for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+        ++run.spawnedByKind[(*it)->m_primId];
+        run.primitives.push_back(*it);
+      }
     }
+    SetPrimitiveSpawnProbe(nullptr);
+    s_spawned.clear();
     s_run = nullptr;
     s_effect = nullptr;
     return run;
   }
+
+  static void CountSpawn(const CEffect& effect, CEffectPrimitive& prim) {
+    if (s_run && &effect == s_effect) s_spawned.push_back(&prim);
+  }
+  static inline std::vector<CEffectPrimitive*> s_spawned;  // this step's spawns, in order
 
   // Runs a case alone (ending its effect afterwards, so that the next case starts alone) and checks what it
   // spawned, when it ended, and its one sound or silence. param goes to the launch.

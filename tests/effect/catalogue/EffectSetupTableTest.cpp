@@ -20,9 +20,22 @@ std::string Listed(const std::vector<int>& ids) {
 
 }  // namespace
 
-TEST(EffectSetupTableTest, NoIdOrKindHasTwoRows) {
+TEST(EffectSetupTableTest, EveryIdAndKindHasExactlyOneRowButTheRowlessOnes) {
   EXPECT_EQ(Listed(DoubledEffectSetupIds()), "") << "effect ids with two rows";
   EXPECT_EQ(Listed(DoubledPrimKinds()), "") << "primitive kinds with two rows";
+  // The two invalid ids show the error box in the step itself; no effect spawns the red bead orb (138), and
+  // kind 83 has no routine at all.
+  std::vector<int> wrongIds, wrongKinds;
+  for (int id = 0; id < CEffect::kLastEffectId; ++id) {
+    const bool rowless = id == 19 || id == 243;
+    if ((FindEffectSetup(id) == nullptr) != rowless) wrongIds.push_back(id);
+  }
+  for (int kind = 0; kind <= CEffectPrimitive::kLastPrimId; ++kind) {
+    const bool rowless = kind == 83 || kind == 138;
+    if ((FindPrimKind(kind) == nullptr) != rowless) wrongKinds.push_back(kind);
+  }
+  EXPECT_EQ(Listed(wrongIds), "") << "effect ids with a row they should not have, or without one";
+  EXPECT_EQ(Listed(wrongKinds), "") << "primitive kinds with a row they should not have, or without one";
 }
 
 TEST(EffectSetupTableTest, IdsOutsideTheRangeHaveNoSetup) {

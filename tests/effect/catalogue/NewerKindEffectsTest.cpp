@@ -4,9 +4,11 @@
 #include "effect/EffectDuration.h"
 #include "effect/primitives/PartnerLink.h"
 #include "session/Session.h"
+#include "world/ActorMsgIds.h"
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 
 namespace {
 
@@ -107,6 +109,35 @@ TEST_F(CatalogueTest, PrimitivesTakeTheEffectsLifeAndTheEffectsLaunchSettings) {
   EXPECT_EQ(b.flag[10], 12);
   EXPECT_EQ(b.flag[11], 34);
   EXPECT_EQ(b.flag[12], 56);
+}
+
+TEST_F(CatalogueTest, RisingBubblesHoldASourcesOddSizeAndColour) {
+  // The map source's words that are not numbers or lie past every range: NaN raises the size to its least
+  // and gives the colour 0; an endless size is the largest the layers keep, an endless colour the range's
+  // edge.
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float size, colour;
+    int16_t tilt;
+    uint8_t rr, gg, bb;
+  };
+  const Case cases[] = {
+      {nan, nan, 10, 0, 0, 0}, {inf, -inf, 32767, 96, 72, 96}, {12.5f, 1.0e30f, 12, 0, 0, 0}};
+  for (const Case& c : cases) {
+    CEffect* bubbles = AddOwner()->LaunchEffect(846, 0, 0, 0, 0);
+    ASSERT_NE(bubbles, nullptr);
+    const int32_t words[4] = {std::bit_cast<int32_t>(c.size), 0, std::bit_cast<int32_t>(c.colour), 0};
+    bubbles->SendMsg(nullptr, AM_EFFECT_EXTPARAM, reinterpret_cast<intptr_t>(words), 0, 0);
+    Step();
+    ASSERT_EQ(bubbles->m_primList.size(), 40u) << c.size;
+    const PrimElement& b = bubbles->m_primList.back()->m_element[3];
+    EXPECT_EQ(b.tilt, c.tilt) << c.size;
+    EXPECT_EQ(b.flag[10], c.rr) << c.colour;
+    EXPECT_EQ(b.flag[11], c.gg) << c.colour;
+    EXPECT_EQ(b.flag[12], c.bb) << c.colour;
+    bubbles->m_duration = 0;
+    Step();
+  }
 }
 
 TEST_F(CatalogueTest, OwnersAreTintedAndCloaked) {

@@ -9,6 +9,8 @@
 #include "world/Pc.h"
 #include "world/PcImage.h"
 
+#include <bit>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -521,6 +523,30 @@ TEST_F(CatalogueTest, AfterImagesFollowAWalkingCharacterAtTheirPaceAndNeverEnd) 
   const EffectRun run = Run(752, 21, monster);
   EXPECT_EQ(Rgb(*monster), 0xe1e1ffu);
   EXPECT_EQ(run.SpawnedTotal(), 0);
+}
+
+TEST_F(CatalogueTest, TheStormSparksRadiusFromItsSourceIsHeldWithinReach) {
+  // The rise is the radius cut to a byte; NaN and radii not above 1 take the default, endless ones the most.
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float given;
+    int rise;
+    float height;
+  } cases[] = {
+      {nan, 50, -50}, {0.5f, 50, -50}, {120, 120, -120}, {inf, 10000 & 0xff, -10000}, {1.0e30f, 16, -10000}};
+  for (const Case& c : cases) {
+    CEffect* storm = AddOwner()->LaunchEffect(665, 0, 0, 0, 0);
+    ASSERT_NE(storm, nullptr);
+    const int32_t words[4] = {std::bit_cast<int32_t>(c.given), 0, 0, 0};
+    storm->SendMsg(nullptr, AM_EFFECT_EXTPARAM, reinterpret_cast<intptr_t>(words), 0, 0);
+    Step();
+    ASSERT_EQ(storm->m_primList.size(), 1u) << c.given;
+    const PrimElement& spark = storm->m_primList[0]->m_element[0];
+    EXPECT_EQ(spark.flag[4], c.rise) << c.given;
+    EXPECT_NEAR(spark.aux[1].y, c.height, 1.01f) << c.given;  // it may have risen one step
+    storm->m_duration = 0;
+    Step();
+  }
 }
 
 TEST_F(CatalogueTest, TheStormSparkAndTheMagicRodSound) {
