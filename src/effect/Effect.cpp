@@ -320,7 +320,7 @@ int CEffect::SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, int
         if (p2 == 128) m_pos = {-1, -1, -1};
         if (p2 == 130) m_pos = {-2, -2, -2};
       } else {
-        m_count = static_cast<int32_t>(std::min<intptr_t>(p1, kMaxCount));
+        m_level = static_cast<int32_t>(std::min<intptr_t>(p1, kMaxCount));
       }
       break;
     case AM_EFFECT_EXTPARAM:

@@ -89,9 +89,10 @@ class CEffect : public CRenderObject {
   float m_pitch = 0;
   vector3d m_screenPos{0, 0, 0};  // the ".str" anchor: screen x, y and depth
   int32_t m_effectId = -1;
-  int32_t m_level = 1;
+  // The level or count AM_EFFECT_PARAM gives (at most kMaxCount): bolts thrown, rings, a sight's colour,
+  // a strand's width, a rebuild request.
+  int32_t m_level = 0;
   int32_t m_state = 0;
-  int32_t m_count = 0;  // set by AM_EFFECT_PARAM, at most kMaxCount
   int32_t m_frame = 0;  // logic frames since launch
   int32_t m_duration = 0;
   vector3d m_launchOffset{0, 0, 0};

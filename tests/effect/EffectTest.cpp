@@ -104,7 +104,7 @@ TEST_F(EffectObjectTest, ParamAndVectorMessages) {
     effect->SendMsg(nullptr, AM_EFFECT_PARAM, c.v1, c.v2, c.v3);
     EXPECT_FLOAT_EQ(effect->m_pos.x, c.pos.x) << c.v1 << " " << c.v2;
     EXPECT_FLOAT_EQ(effect->m_pos.z, c.pos.z) << c.v1 << " " << c.v2;
-    EXPECT_EQ(effect->m_count, c.count) << c.v1;
+    EXPECT_EQ(effect->m_level, c.count) << c.v1;
     EXPECT_EQ(effect->m_duration, c.duration) << c.v1;
   }
   const float first[3] = {1, 2, 3}, second[3] = {4, 5, 6};

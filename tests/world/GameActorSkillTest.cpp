@@ -195,7 +195,7 @@ TEST_F(GameActorSkillTest, CastAndShotEffectsAndTheSkillsOwnEffects) {
   // The cast effect with the hit count, the shot effect aimed at the target, and the skill's own second one.
   const CEffect* cast = FindEffect(*caster, 12);
   ASSERT_NE(cast, nullptr);
-  EXPECT_EQ(cast->m_count, 3);
+  EXPECT_EQ(cast->m_level, 3);
   int shots = 0;
   for (const CEffect* effect : caster->m_effectList) {
     if (effect->m_effectId != 93) continue;
@@ -213,7 +213,7 @@ TEST_F(GameActorSkillTest, CastAndShotEffectsAndTheSkillsOwnEffects) {
   EXPECT_EQ(FindEffect(*caster, 12), nullptr);
   const CEffect* bolt = FindEffect(*target, 26);
   ASSERT_NE(bolt, nullptr);
-  EXPECT_EQ(bolt->m_count, 3);
+  EXPECT_EQ(bolt->m_level, 3);
 }
 
 TEST_F(GameActorSkillTest, TheFalconFliesToTheTargetOfItsOwnersSkill) {

@@ -63,6 +63,7 @@ constexpr const char* kTextures[] = {
     "effect\\thunder_ball_0003.bmp",
     "effect\\thunder_ball_0004.bmp",
     "effect\\thunder_ball_0005.bmp",
+    "effect\\thunder_ball_0006.bmp",
     "effect\\pikapika2.bmp",
     "effect\\emp shock.tga",
     "effect\\coin_a.bmp",

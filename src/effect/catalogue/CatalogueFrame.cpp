@@ -46,7 +46,7 @@ CLocalPlayer* GetEffectPlayer() {
 }
 
 void PlaySoundAtEffect(const CEffect& effect, const char* name, float y) {
-  if (g_soundProbe) g_soundProbe(effect, name);
+  if (g_soundProbe) g_soundProbe(effect, name, {false, effect.m_pos.x, y, effect.m_pos.z});
   const CLocalPlayer* player = GetEffectPlayer();
   const float x = player ? effect.m_pos.x - player->m_pos.x : 0;
   const float z = player ? effect.m_pos.z - player->m_pos.z : 0;
@@ -100,7 +100,7 @@ void SetEffectSprite(CEffectPrimitive& p, const char* utf8Stem) {
 }
 
 void PlaySoundAtListener(const CEffect& effect, const char* name, float y) {
-  if (g_soundProbe) g_soundProbe(effect, name);
+  if (g_soundProbe) g_soundProbe(effect, name, {true, 0, y, 0});
   PlayWave(name, 0, y, 0, kSoundRange, kSoundFullRange, 1.0f);
 }
 

@@ -14,9 +14,16 @@ void FollowOwner(CEffect& effect);
 // Plays a sound at the effect relative to the local player, height y; at
 // the listener without a local player.
 void PlaySoundAtEffect(const CEffect& effect, const char* name, float y = 0);
+// Where an effect sound plays: at the listener's own place (x and z 0), or at
+// the effect's world position (x, z); y is the height asked for.
+struct EffectSoundPlace {
+  bool atListener;
+  float x, y, z;
+};
 // Called with each sound an effect asks for, before it plays (or would play,
-// with sound off): lets a test see which effect sounds when. Null: nobody.
-using EffectSoundProbe = void (*)(const CEffect& effect, const char* name);
+// with sound off): lets a test see which effect sounds when and where. Null:
+// nobody.
+using EffectSoundProbe = void (*)(const CEffect& effect, const char* name, const EffectSoundPlace& place);
 void SetEffectSoundProbe(EffectSoundProbe probe);
 // The local player of the running stay, or null.
 CLocalPlayer* GetEffectPlayer();

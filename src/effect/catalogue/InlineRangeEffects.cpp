@@ -2,6 +2,7 @@
 // duration; the cue tables give their sounds, shakes, tints and draw modes.
 #include "effect/Effect.h"
 #include "effect/catalogue/AniClipEffects.h"
+#include "effect/catalogue/CatalogueFrame.h"
 #include "effect/catalogue/InlineEffects.h"
 #include "effect/catalogue/InlineSteps.h"
 #include "world/ActorMsgIds.h"
@@ -44,7 +45,14 @@ bool StepShowOne(CEffect& e) {
   return true;
 }
 
+// The effect stands where its owner is at the start of every step, so its sounds play there.
+bool StepFollowingCuesAniClip(CEffect& e) {
+  FollowOwner(e);
+  return StepCuesAniClipEvery(e);
+}
+
 constexpr EffectSetup kNothing = InlineSetup(&CountFrameOnly, kLivesItsLife);
+constexpr EffectSetup kFollowingCuesAniClip = InlineSetup(&StepFollowingCuesAniClip, kLivesItsLife);
 constexpr EffectSetup kAniClip = InlineSetup(&StepAniClip, kLivesItsLife);
 
 constexpr EffectSetupRow kRows[] = {
@@ -123,16 +131,16 @@ constexpr EffectSetupRow kRows[] = {
     {709, kAniClip},
     {717, kAniClip},
     {721, kAniClip},
-    {727, kCuesAniClip},
-    {728, kCuesAniClip},
+    {727, kFollowingCuesAniClip},
+    {728, kFollowingCuesAniClip},
     {731, kAniClip},
-    {734, kCuesAniClip},
+    {734, kFollowingCuesAniClip},
     {744, InlineSetup(&StepCloak, kLivesItsLife)},
-    {745, kCuesAniClip},
-    {746, kCuesAniClip},
-    {747, kCuesAniClip},
-    {748, kCuesAniClip},
-    {749, kAniClip},
+    {745, kFollowingCuesAniClip},
+    {746, kFollowingCuesAniClip},
+    {747, kFollowingCuesAniClip},
+    {748, kFollowingCuesAniClip},
+    {749, kFollowingCuesAniClip},
     {750, kCuesAniClip},
     {768, kCues},
     {771, kCues},

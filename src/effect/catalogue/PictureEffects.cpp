@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -130,10 +131,10 @@ bool Case799(CEffect& e) {
       e.m_owner->SetArgb(-1, 255, 255, 255);
     }
   }
-  static constexpr const char* kBalls[5] = {"effect\\thunder_ball_0001.bmp", "effect\\thunder_ball_0002.bmp",
-                                            "effect\\thunder_ball_0003.bmp", "effect\\thunder_ball_0004.bmp",
-                                            "effect\\thunder_ball_0005.bmp"};
-  for (int i = 0; i < 5; ++i) SetupPicturePop(e, kBalls[i], -10 - 4 * i, 3);
+  static constexpr const char* kBalls[] = {"effect\\thunder_ball_0001.bmp", "effect\\thunder_ball_0002.bmp",
+                                           "effect\\thunder_ball_0003.bmp", "effect\\thunder_ball_0004.bmp",
+                                           "effect\\thunder_ball_0005.bmp", "effect\\thunder_ball_0006.bmp"};
+  for (int i = 0; i < static_cast<int>(std::size(kBalls)); ++i) SetupPicturePop(e, kBalls[i], -10 - 4 * i, 3);
   return true;
 }
 

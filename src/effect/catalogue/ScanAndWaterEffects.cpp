@@ -338,18 +338,20 @@ bool SetupBubbleWave(CEffect& e, const char*, int) {
 namespace {
 
 bool Case794(CEffect& e) {
-  if (e.m_frame == 0) PlaySoundAtEffect(e, "effect\\AGOZELITANOD.wav");
+  if (e.m_frame == 0) PlaySoundAtListener(e, "effect\\AGOZELITANOD.wav");
   SetupInfraredScan(e, 0, 0);
   SetupInfraredScan(e, 0, 1);
   return true;
 }
 
-// The owner flickers in a colour on frames 4 to 90: the colour on even frames, white on odd ones.
+// The owner flickers in a colour on frames 4 to 90: drawn additive in the colour on even frames, white on
+// odd ones.
 constexpr int kFlashFirst = 4, kFlashLast = 90;
+constexpr uint32_t kAdditiveBit = 0x1u;
 void FlashOwner(CEffect& e, int red, int green, int blue) {
   if (!e.m_owner || e.m_frame < kFlashFirst || e.m_frame > kFlashLast) return;
   if (e.m_frame % 2 == 0) {
-    if (e.m_owner->m_effectState & 1u) e.m_owner->m_effectState += 1;
+    e.m_owner->m_effectState |= kAdditiveBit;
     e.m_owner->SetArgb(-1, red, green, blue);
   } else {
     e.m_owner->SetArgb(-1, 255, 255, 255);
@@ -402,7 +404,7 @@ constexpr EffectSetupRow kRows[] = {
       kLivesItsLife}},
     {830,
      {[](CEffect& e) {
-        if (e.m_frame == 1) PlaySoundAtEffect(e, "effect\\EF_BeginSpell.wav");
+        if (e.m_frame == 1) PlaySoundAtListener(e, "effect\\EF_BeginSpell.wav");
         SetupBubbleCurtain(e, 45, 0, 1);
         return SetupBubbleCurtain(e, 25, 0, 0);
       },

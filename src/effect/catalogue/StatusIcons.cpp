@@ -30,9 +30,9 @@ constexpr int kDefaultWidth = 640, kDefaultHeight = 480;
 
 bool SetupStatusIcons(CEffect& e) {
   if (e.m_frame == CEffect::kRestartFrame) e.m_frame = 0;
-  if (e.m_count != 0) {
+  if (e.m_level != 0) {
     // A rebuild: every picture goes, the column starts over in this call.
-    e.m_count = 0;
+    e.m_level = 0;
     e.m_frame = 0;
     e.SendMsg(&e, AM_EFFECT_DETACHPRIM, 100, 0, 0);
   }

@@ -41,7 +41,7 @@ void Strand(CEffect& e, int kind) {
   el.active = 1;
   el.frame = -15;
   el.width = d;
-  el.radius = 0.4f * static_cast<float>(e.m_count) + 2.0f;
+  el.radius = 0.4f * static_cast<float>(e.m_level) + 2.0f;
   el.value[8] = 0;
   el.alpha = 5;
   el.pos = {e.m_pos.x, e.m_pos.y - 8.0f, e.m_pos.z};

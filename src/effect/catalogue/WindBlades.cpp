@@ -91,7 +91,7 @@ bool KickCase(CEffect& e, const char* texture, int first) {
 
 bool SwarmCase(CEffect& e) {
   if (e.m_frame == 0) PlaySoundAtEffect(e, EffectFileName("effect\\벙혈.wav"));
-  for (int i = 0; i < e.m_count; ++i) SetupWindSwarm(e, EffectFileName("effect\\270바람.tga"), i % 2);
+  for (int i = 0; i < e.m_level; ++i) SetupWindSwarm(e, EffectFileName("effect\\270바람.tga"), i % 2);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include "CatalogueFixture.h"
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
+#include "world/ActorMsgIds.h"
 
 #include <map>
 #include <set>
@@ -22,10 +23,43 @@ struct BoltCase {
 // The owner stands at (0, 0, 300); the target point lies 40 units ahead of it.
 const vector3d kTarget{0, 0, 340};
 
+// A primitive as the effect spawned it: its kind, the effect's frame then, and its roll.
+struct Spawned {
+  int kind;
+  int frame;
+  float roll;
+};
+
+// Runs the world `steps` steps and notes the primitives the effect spawns, in spawn order. A primitive is
+// new when its place was not in the list before or holds a younger one (a block may be used again).
+std::vector<Spawned> RunFrames(CEffect* effect, int steps) {
+  std::vector<Spawned> made;
+  std::map<const CEffectPrimitive*, int> ages;
+  for (int step = 0; step < steps; ++step) {
+    const int frame = effect->m_frame;
+    GetSceneWorld()->Process();
+    std::map<const CEffectPrimitive*, int> now;
+    for (const CEffectPrimitive* p : effect->m_primList) {
+      const auto it = ages.find(p);
+      if (it == ages.end() || p->m_frame < it->second) made.push_back({p->m_primId, frame, p->m_rotation});
+      now[p] = p->m_frame;
+    }
+    ages.swap(now);
+  }
+  return made;
+}
+
+std::vector<int> FramesOf(const std::vector<Spawned>& made, int kind) {
+  std::vector<int> frames;
+  for (const Spawned& s : made)
+    if (s.kind == kind) frames.push_back(s.frame);
+  return frames;
+}
+
 TEST_F(CatalogueTest, EachBoltIdSpawnsAndSoundsOnItsFramesAtTheDefaultLevel) {
   const BoltCase cases[] = {
-      {15, {{8, 1}}, {{6, "effect\\EF_VasaPuseka.wav"}}, 100},
-      {451, {{8, 1}}, {{6, "effect\\EF_VasaPuseka.wav"}}, 100},
+      {15, {}, {}, 100},  // no level: no spirit bolt
+      {451, {}, {}, 100},
       {24,
        {{5, 4}},
        {{20, "effect\\EF_FireBall.wav"},
@@ -47,56 +81,57 @@ TEST_F(CatalogueTest, EachBoltIdSpawnsAndSoundsOnItsFramesAtTheDefaultLevel) {
 
 TEST_F(CatalogueTest, FallingBoltsComeOnePerLevelWithTheirArrowSoundAndEmbers) {
   for (int id : {26, 31}) {
-    const EffectRun run = Run(id, 170, nullptr, kTarget);  // the engine's default level 1: one bolt
-    EXPECT_EQ(run.Spawned(16), 1) << id;
+    const EffectRun run = Run(id, 170, nullptr, kTarget);
     EXPECT_EQ(run.endedAfterStep, 160) << id;
     ASSERT_EQ(run.sounds.size(), 1u) << id;
     EXPECT_EQ(run.sounds[0].first, 12) << id;
     const std::string arrow = id == 26 ? "effect\\EF_IceArrow" : "effect\\EF_FireArrow";
     EXPECT_EQ(run.sounds[0].second.rfind(arrow, 0), 0u) << run.sounds[0].second;
-    EXPECT_EQ(run.Spawned(5), id == 31 ? 39 : 0) << id;  // embers on frames 4, 8, ..., 156
   }
-  CEffect* effect = AddOwner()->LaunchEffect(26, 0, 0, 0, 0);
-  ASSERT_NE(effect, nullptr);
-  effect->m_level = 10;
-  std::vector<int> frames;
-  std::set<const CEffectPrimitive*> seen;
-  for (int step = 0; step < 110; ++step) {
-    const int frame = effect->m_frame;
-    Step();
-    for (const CEffectPrimitive* p : effect->m_primList)
-      if (seen.insert(p).second && p->m_primId == 16) frames.push_back(frame);
+  // The level comes with the launch message: no bolt without it, then one per level ten frames apart.
+  const struct {
+    int id;
+    intptr_t level;
+    std::vector<int> frames;
+  } cases[] = {
+      {26, 0, {}},
+      {31, 1, {12}},
+      {31, 3, {12, 22, 32}},
+      {26, 10, {12, 22, 32, 42, 52, 62, 72, 82, 92, 102}},
+  };
+  for (const auto& c : cases) {
+    CEffect* effect = AddOwner()->LaunchEffect(c.id, kTarget.x, kTarget.y, kTarget.z, 0);
+    ASSERT_NE(effect, nullptr);
+    effect->SendMsg(nullptr, AM_EFFECT_PARAM, c.level, 0, 0);
+    const std::vector<Spawned> made = RunFrames(effect, 158);  // it lives 160 frames
+    EXPECT_EQ(FramesOf(made, 16), c.frames) << c.id << " level " << c.level;
+    // Embers on frames 4, 8, ..., 156 whatever the level.
+    EXPECT_EQ(FramesOf(made, 5).size(), c.id == 31 ? 39u : 0u) << c.id;
   }
-  ASSERT_EQ(frames.size(), 10u);
-  EXPECT_EQ(frames.front(), 12);
-  EXPECT_EQ(frames.back(), 102);
 }
 
 TEST_F(CatalogueTest, SpiritBoltsFanOutByLevel) {
   struct Case {
-    int level;
+    int id;
+    intptr_t level;
     std::vector<float> rolls;
   };
-  const Case cases[] = {{3, {0, 90, 180}}, {5, {-45, 0, 45, 90, 135}}};
+  const Case cases[] = {
+      {15, 1, {1}}, {451, 2, {90, 270}}, {15, 3, {0, 90, 180}}, {451, 5, {-45, 0, 45, 90, 135}}, {15, 0, {}}};
   for (const Case& c : cases) {
-    CEffect* effect = AddOwner()->LaunchEffect(15, kTarget.x, kTarget.y, kTarget.z, 0);
+    CEffect* effect = AddOwner()->LaunchEffect(c.id, kTarget.x, kTarget.y, kTarget.z, 0);
     ASSERT_NE(effect, nullptr);
-    effect->m_level = c.level;
+    effect->SendMsg(nullptr, AM_EFFECT_PARAM, c.level, 0, 0);
     std::vector<float> rolls;
     std::vector<int> frames;
-    std::set<const CEffectPrimitive*> seen;
-    for (int step = 0; step < 60; ++step) {
-      const int frame = effect->m_frame;
-      Step();
-      for (const CEffectPrimitive* p : effect->m_primList)
-        if (seen.insert(p).second) {
-          rolls.push_back(p->m_rotation);
-          frames.push_back(frame);
-        }
+    for (const Spawned& s : RunFrames(effect, 60)) {
+      rolls.push_back(s.roll);
+      frames.push_back(s.frame);
     }
-    EXPECT_EQ(rolls, c.rolls) << c.level;
-    EXPECT_EQ(frames.front(), 6);
-    EXPECT_EQ(frames.back(), 6 + 11 * (c.level - 1));
+    EXPECT_EQ(rolls, c.rolls) << c.id << " level " << c.level;
+    std::vector<int> expected;
+    for (int k = 0; k < static_cast<int>(c.rolls.size()); ++k) expected.push_back(6 + 11 * k);
+    EXPECT_EQ(frames, expected) << c.id << " level " << c.level;
   }
 }
 

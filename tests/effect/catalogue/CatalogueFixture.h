@@ -1,5 +1,5 @@
 // The catalogue's test fixture: launch one effect id on an actor with a fixed seed and record what its
-// routine does in its first frames (primitives by kind, sounds with their frames, when it ends).
+// routine does in its first frames (primitives by kind, sounds with their frames and places, when it ends).
 #pragma once
 
 #include "../EffectFixture.h"
@@ -15,6 +15,7 @@
 struct EffectRun {
   std::map<int, int> spawnedByKind;                 // primitive kind -> how many were spawned
   std::vector<std::pair<int, std::string>> sounds;  // effect frame, file name as asked for
+  std::vector<EffectSoundPlace> soundPlaces;        // where each of sounds played, in the same order
   std::vector<CEffectPrimitive*> primitives;        // every primitive seen, in spawn order (may be gone)
   int endedAfterStep = -1;                          // the step (1, 2, ...) that ended the effect; -1: lives
 
@@ -124,8 +125,10 @@ class CatalogueTest : public EffectLogicTest {
   CEffect* m_effect = nullptr;  // the last launched effect while it lives
 
  private:
-  static void Probe(const CEffect& effect, const char* name) {
-    if (s_run && &effect == s_effect) s_run->sounds.emplace_back(effect.m_frame, name ? name : "");
+  static void Probe(const CEffect& effect, const char* name, const EffectSoundPlace& place) {
+    if (!s_run || &effect != s_effect) return;
+    s_run->sounds.emplace_back(effect.m_frame, name ? name : "");
+    s_run->soundPlaces.push_back(place);
   }
   static inline EffectRun* s_run = nullptr;
   static inline const CEffect* s_effect = nullptr;

@@ -5,6 +5,7 @@
 #include "effect/catalogue/FlashPlanes.h"
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
+#include "world/ActorMsgIds.h"
 
 #include <map>
 #include <string>
@@ -47,7 +48,7 @@ TEST_F(FlashPlanesTest, TheLockOnSightTakesItsColourFromTheLevelAndStartsOver) {
     CGameActor* owner = AddOwner();
     CEffect* e = owner->LaunchEffect(159, 0, 0, 0, 0);
     ASSERT_NE(e, nullptr);
-    e->m_level = c.level;
+    e->SendMsg(nullptr, AM_EFFECT_PARAM, c.level, 0, 0);
     Step();
     ASSERT_EQ(e->m_primList.size(), 1u);
     const CEffectPrimitive* p = e->m_primList[0];

@@ -2,6 +2,7 @@
 // late ring, the beam strengths, the warp's rings and the endless beam starting over.
 #include "CatalogueFixture.h"
 #include "effect/catalogue/CatalogueFrame.h"
+#include "world/ActorMsgIds.h"
 
 #include <string>
 
@@ -104,7 +105,7 @@ TEST_F(CatalogueTest, TheSwarmSpawnsAsManyBladePrimitivesAsItsCount) {
   CGameActor* owner = AddOwner();
   CEffect* effect = owner->LaunchEffect(621, 0, 0, 0, 0);
   ASSERT_NE(effect, nullptr);
-  effect->m_count = 50;
+  effect->SendMsg(nullptr, AM_EFFECT_PARAM, 50, 0, 0);
   Step();
   ASSERT_EQ(effect->m_primList.size(), 50u);
   for (size_t i = 0; i < 50; ++i) EXPECT_EQ(effect->m_primList[i]->m_element[0].flag[2], i % 2);

@@ -158,6 +158,49 @@ TEST_F(CatalogueTest, OwnersAreTintedAndCloaked) {
   EXPECT_EQ(blue->m_color & 0xFFFFFFu, 0x0505FFu);
 }
 
+TEST_F(CatalogueTest, TheScanAndTheCurtainsSoundAtTheListener) {
+  const struct {
+    int id;
+    int frame;
+  } cases[] = {{794, 0}, {830, 1}};
+  for (const auto& c : cases) {
+    const EffectRun run = Run(c.id, c.frame + 1, AddOwner({60, 0, 300}));
+    ASSERT_EQ(run.soundPlaces.size(), 1u) << c.id;
+    EXPECT_EQ(run.sounds[0].first, c.frame) << c.id;
+    EXPECT_TRUE(run.soundPlaces[0].atListener) << c.id;
+    EXPECT_EQ(run.soundPlaces[0].x, 0.0f) << c.id;
+    EXPECT_EQ(run.soundPlaces[0].z, 0.0f) << c.id;
+  }
+}
+
+TEST_F(CatalogueTest, TheSparkleRisesBlinkTheirOwnerAdditiveOnEvenFramesAndWhiteOnOddOnes) {
+  constexpr uint32_t kAdditive = 0x1, kOutline = 0x2;
+  const struct {
+    int id;
+    uint32_t colour;
+  } cases[] = {{847, 0xFF59B6u}, {848, 0xB659FFu}, {864, 0xB659FFu}};
+  for (const auto& c : cases) {
+    CGameActor* alone = AddOwner();
+    alone->LaunchEffect(c.id, 0, 0, 0, 0);
+    // Another effect on this one draws its owner additive already.
+    CGameActor* shared = AddOwner();
+    shared->LaunchEffect(368, 0, 0, 0, 0);
+    shared->LaunchEffect(c.id, 0, 0, 0, 0);
+    Step(4);  // frames 0 to 3: no blink yet
+    EXPECT_EQ(alone->m_effectState & (kAdditive | kOutline), 0u) << c.id;
+    Step();  // frame 4
+    EXPECT_EQ(alone->m_effectState & (kAdditive | kOutline), kAdditive) << c.id;
+    EXPECT_EQ(alone->m_color & 0xFFFFFFu, c.colour) << c.id;
+    EXPECT_EQ(shared->m_effectState & (kAdditive | kOutline), kAdditive) << c.id;
+    Step();  // frame 5
+    EXPECT_EQ(alone->m_color & 0xFFFFFFu, 0xFFFFFFu) << c.id;
+    Step();  // frame 6: the bit is there already, nothing else is added
+    EXPECT_EQ(shared->m_effectState & (kAdditive | kOutline), kAdditive) << c.id;
+    Step(85);  // to frame 91, past the blink: the odd frame 89's white, then the even frame 90's colour
+    EXPECT_EQ(alone->m_color & 0xFFFFFFu, c.colour) << c.id;
+  }
+}
+
 TEST_F(CatalogueTest, ThePartnerLinkLaunchesOnThePartnerInEveryDrawnFrameUntilThePartnerLeaves) {
   CGameActor* owner = AddOwner();
   CGameActor* partner = AddOwner({50, 0, 300});

@@ -7,6 +7,7 @@
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
 #include "platform/CodePage.h"
+#include "world/ActorMsgIds.h"
 
 #include <map>
 #include <string>
@@ -31,7 +32,7 @@ const CatalogueIdCase kCases[] = {
     {497, 3, {{87, 1}, {88, 1}}, nullptr, 0, -1},
     {498, 3, {{87, 1}, {88, 1}}, nullptr, 0, -1},
     {499, 250, {{87, 1}, {88, 1}}, nullptr, 0, 250},
-    {799, 8, {{88, 5}}, "effect\\kz_akuvuz.wav", 6, -1},
+    {799, 8, {{88, 6}}, "effect\\kz_akuvuz.wav", 6, -1},  // six thunder balls
     {309, 3, {{58, 1}}, "_heal_effect.wav", 0, -1},
     {416, 100, {{98, 1}}, nullptr, 0, 100},
     {298, 3, {{53, 1}}, nullptr, 0, -1},
@@ -77,6 +78,24 @@ TEST_F(PictureEffectsTest, AThrownItemCountsItsStepsToTheTargetAndNoneOntoItself
   ASSERT_EQ(onto.primitives.size(), 1u);
   EXPECT_EQ(onto.primitives[0]->m_element[0].flag[1], 0);
   EXPECT_FLOAT_EQ(onto.primitives[0]->m_element[0].value[2], 0);
+}
+
+TEST_F(PictureEffectsTest, AThrownPotionOfTheLevelledKindTakesItsLookFromItsLevel) {
+  const struct {
+    int id;
+    intptr_t level;
+    uint8_t look;
+  } cases[] = {{299, 7, 7}, {541, 3, 3}, {299, 0, 0}};
+  for (const auto& c : cases) {
+    CEffect* effect = AddOwner({0, 0, 300})->LaunchEffect(c.id, 100, 0, 300, 0);
+    ASSERT_NE(effect, nullptr);
+    effect->SendMsg(nullptr, AM_EFFECT_PARAM, c.level, 0, 0);
+    Step();
+    ASSERT_EQ(effect->m_primList.size(), 1u) << c.id;
+    const PrimElement& e = effect->m_primList[0]->m_element[0];
+    EXPECT_EQ(e.flag[2], 9) << c.id;
+    EXPECT_EQ(e.flag[3], c.look) << c.id << " level " << c.level;
+  }
 }
 
 TEST_F(PictureEffectsTest, TheShockPictureLiesAcrossTheLineToItsTarget) {

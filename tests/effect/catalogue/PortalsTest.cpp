@@ -2,6 +2,7 @@
 // portal's repeated sound, the warp point's particles and the clouds' owner tints.
 #include "CatalogueFixture.h"
 #include "effect/catalogue/CatalogueFrame.h"
+#include "world/ActorMsgIds.h"
 
 #include <string>
 #include <utility>
@@ -119,11 +120,12 @@ TEST_F(CatalogueTest, StrandsReachTheTargetAndVolleysComeOverTheirFirstFrames) {
   EXPECT_TRUE(Run(265, 1).Sounded(EffectFileName("effect\\mon_쿤카뮤아.wav"), 0));
   EXPECT_TRUE(Run(393, 31).Sounded(EffectFileName("effect\\무토하 늠고.wav"), 30));
   EXPECT_EQ(Run(329, 31).sounds.size(), 3u);
-  // The strand's thickness follows the effect's count; a target on the effect gives a flat strand.
+  // The strand's thickness follows the count the effect is sent (at most 50); a target on the effect gives
+  // a flat strand.
   CGameActor* owner = AddOwner({0, 0, 300});
   CEffect* strand = owner->LaunchEffect(412, 0, 0, 300, 0);
   ASSERT_NE(strand, nullptr);
-  strand->m_count = 50;
+  strand->SendMsg(nullptr, AM_EFFECT_PARAM, 60, 0, 0);
   Step();
   ASSERT_EQ(strand->m_primList.size(), 1u);
   EXPECT_FLOAT_EQ(strand->m_primList[0]->m_element[0].radius, 22.0f);

@@ -7,6 +7,7 @@
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
 #include "platform/CodePage.h"
+#include "world/ActorMsgIds.h"
 
 #include <map>
 #include <set>
@@ -45,10 +46,7 @@ TEST_F(RingGlowTest, EachRingIdSpawnsSoundsAndLivesAsItsRowSays) {
   const RingCase cases[] = {
       {73, {{13, 2}, {12, 1}}, {}, 250},
       {81, {{13, 1}}, {}, 250},
-      {115,
-       {{16, 10}, {13, 1}},
-       {{5, "effect\\erenka_udapovade_1st.wav"}, {30, "effect\\erenka_udapovade.wav"}},
-       250},
+      {115, {{16, 10}}, {{5, "effect\\erenka_udapovade_1st.wav"}, {30, "effect\\erenka_udapovade.wav"}}, 250},
       {122, {{13, 1}}, {{0, "effect\\ezarzob_ubisisere.wav"}}, 250},
       {140, {{13, 10}}, {}, 250},
       {138, {{13, 3}}, {}, -1},
@@ -77,7 +75,7 @@ TEST_F(RingGlowTest, EachRingIdSpawnsSoundsAndLivesAsItsRowSays) {
 TEST_F(RingGlowTest, TheFalconStrikeThrowsOneRingPerLevelEveryThirdFrame) {
   CEffect* effect = AddOwner()->LaunchEffect(115, 0, 0, 0, 0);
   ASSERT_NE(effect, nullptr);
-  effect->m_level = 3;
+  effect->SendMsg(nullptr, AM_EFFECT_PARAM, 3, 0, 0);
   std::vector<int> frames;
   std::set<const CEffectPrimitive*> seen;
   for (int step = 0; step < 60; ++step) {
@@ -87,8 +85,8 @@ TEST_F(RingGlowTest, TheFalconStrikeThrowsOneRingPerLevelEveryThirdFrame) {
       if (seen.insert(p).second && p->m_primId == 13) frames.push_back(frame);
   }
   EXPECT_EQ(frames, (std::vector<int>{36, 39, 42}));
+  // Without a level: its streaks and no ring.
   effect = AddOwner()->LaunchEffect(115, 0, 0, 0, 0);
-  effect->m_level = 0;
   Step(60);
   for (const CEffectPrimitive* p : effect->m_primList) EXPECT_NE(p->m_primId, 13);
 }

@@ -5,8 +5,10 @@
 #include "effect/catalogue/SoundAniClips.h"
 #include "platform/CodePage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace mw = mapwriter;
 
@@ -155,6 +157,71 @@ TEST_F(SoundAniClipTest, EachIdSoundsOnItsFrameWhileItsAnimationRuns) {
     EXPECT_EQ(run.endedAfterStep, -1) << c.id;
     EXPECT_EQ(run.SpawnedTotal(), 0) << c.id;
   }
+}
+
+// Whether an effect takes its owner's position: never (it stays where it was launched), only in the call of
+// its sound's frame, or at the start of every call.
+enum class Follows { kNever, kOnItsFrame, kEveryCall };
+
+struct PlaceCase {
+  int id;
+  int frame;  // of its (first) sound; -1: none
+  Follows follows;
+};
+
+// The sounds the effect under test asks for, with their frames and places.
+struct HeardSound {
+  int frame;
+  EffectSoundPlace place;
+};
+std::vector<HeardSound> g_heard;
+const CEffect* g_listenedTo = nullptr;
+void ListenToOne(const CEffect& effect, const char*, const EffectSoundPlace& place) {
+  if (&effect == g_listenedTo) g_heard.push_back({effect.m_frame, place});
+}
+
+TEST_F(SoundAniClipTest, EachIdTakesItsOwnersPositionOnlyWhenItsRowSaysSo) {
+  constexpr Follows kNever = Follows::kNever, kOnItsFrame = Follows::kOnItsFrame,
+                    kEveryCall = Follows::kEveryCall;
+  const PlaceCase cases[] = {
+      {30, 0, kNever},       {49, 0, kNever},        {67, 5, kNever},        {84, 60, kNever},
+      {85, 15, kNever},      {87, 0, kNever},        {90, 0, kNever},        {96, 75, kNever},
+      {101, 20, kNever},     {102, 30, kNever},      {104, 0, kNever},       {106, 20, kNever},
+      {112, 0, kNever},      {129, 10, kNever},      {154, 15, kNever},      {155, 5, kNever},
+      {255, 10, kNever},     {256, 10, kNever},      {257, 10, kNever},      {258, 10, kNever},
+      {269, 6, kNever},      {270, 6, kNever},       {271, 6, kNever},       {272, 6, kNever},
+      {708, 0, kNever},      {795, 30, kNever},      {305, 0, kOnItsFrame},  {593, 0, kOnItsFrame},
+      {594, 0, kOnItsFrame}, {595, 0, kOnItsFrame},  {596, 0, kOnItsFrame},  {597, 0, kOnItsFrame},
+      {598, 0, kOnItsFrame}, {608, 45, kOnItsFrame}, {609, 50, kOnItsFrame}, {668, 1, kOnItsFrame},
+      {727, 1, kEveryCall},  {728, 1, kEveryCall},   {734, 1, kEveryCall},   {745, 1, kEveryCall},
+      {746, 1, kEveryCall},  {747, 1, kEveryCall},   {748, 1, kEveryCall},   {749, -1, kEveryCall},
+  };
+  SetEffectSoundProbe(&ListenToOne);
+  for (const PlaceCase& c : cases) {
+    SCOPED_TRACE("effect " + std::to_string(c.id));
+    WriteClip(c.id, 200);
+    CGameActor* owner = AddOwner({0, 0, 300});
+    CEffect* effect = owner->LaunchEffect(c.id, 0, 0, 0, 0);
+    ASSERT_NE(effect, nullptr);
+    g_heard.clear();
+    g_listenedTo = effect;
+    // The owner steps aside before the effect's first call, and again after its sound.
+    owner->m_pos.x = 40;
+    Step(std::max(c.frame, 0) + 1);
+    const float atSound = c.follows == kNever ? 0.0f : 40.0f;
+    if (c.frame >= 0) {
+      ASSERT_FALSE(g_heard.empty());
+      EXPECT_EQ(g_heard[0].frame, c.frame);
+      EXPECT_FALSE(g_heard[0].place.atListener);
+      EXPECT_FLOAT_EQ(g_heard[0].place.x, atSound);
+    }
+    owner->m_pos.x = 80;
+    Step();
+    EXPECT_FLOAT_EQ(effect->m_pos.x, c.follows == kEveryCall ? 80.0f : atSound);
+    effect->m_duration = 0;
+    Step();
+  }
+  g_listenedTo = nullptr;
 }
 
 TEST_F(SoundAniClipTest, SeveralSoundsOfOneIdPlayOnTheirFramesInOrder) {

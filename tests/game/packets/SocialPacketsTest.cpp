@@ -5,6 +5,7 @@
 #include "ZonePacketFixture.h"
 #include "ZoneSocial.h"
 #include "app/ClientInfo.h"
+#include "effect/primitives/EffectPrimitive.h"
 #include "game/ChatCommand.h"
 #include "game/packets/ZonePacketTable.h"
 #include "net/PacketLength.h"
@@ -17,6 +18,8 @@
 
 #include <cstring>
 #include <set>
+
+extern int g_frameTicks;
 
 namespace {
 
@@ -457,6 +460,43 @@ TEST_F(SocialPacketsTest, OwnPvpRankPrintsOnlyWhenEnteringOrLeavingTheTopTen) {
   Play(reply::MapProperties(3, std::vector<uint8_t>(20, 0)));
   Play(reply::PvpRank(kPlayer, 9, 20));
   EXPECT_EQ(Player()->m_msg114B, 2);
+  g_mapRules = MapRules{};
+  g_session.ClearMapInfoTable();
+  g_session.SelectMapInfoRow(0);
+}
+
+TEST_F(SocialPacketsTest, AnotherPlayersTopRankShowsASightInTheRanksColour) {
+  // The map type's property 17 shows the ranks off a PvP map.
+  std::vector<uint8_t> entries(20, 0);
+  entries[17] = 1;
+  Play(reply::MapProperties(3, entries));
+  testserver::ZoneActor mate;
+  mate.aid = kMate;
+  mate.job = 1;
+  mate.x = kCellX + 2, mate.y = kCellY;
+  Play(reply::ActorStandEntry(mate));
+  ASSERT_NE(Actor(kMate), nullptr);
+  const struct {
+    uint32_t rank;
+    int red, green, blue;
+  } cases[] = {{1, 250, 225, 225}, {5, 250, 125, 125}, {10, 250, 0, 0}};
+  for (const auto& c : cases) {
+    Play(reply::PvpRank(kMate, c.rank, 20));
+    ASSERT_EQ(CountEffects(Actor(kMate), 159), 1) << c.rank;
+    const CEffect* sight = nullptr;
+    for (const CEffect* e : Actor(kMate)->m_effectList)
+      if (e && e->GetEffectId() == 159) sight = e;
+    g_frameTicks = 1;  // one logic tick of the world
+    World()->Process();
+    g_frameTicks = 0;
+    ASSERT_EQ(sight->m_primList.size(), 1u) << c.rank;
+    const CEffectPrimitive* p = sight->m_primList.front();
+    EXPECT_EQ(std::vector<int>({p->m_red, p->m_green, p->m_blue}), std::vector<int>({c.red, c.green, c.blue}))
+        << "rank " << c.rank;
+  }
+  // Out of the top ten: no sight.
+  Play(reply::PvpRank(kMate, 11, 20));
+  EXPECT_EQ(CountEffects(Actor(kMate), 159), 0);
   g_mapRules = MapRules{};
   g_session.ClearMapInfoTable();
   g_session.SelectMapInfoRow(0);
