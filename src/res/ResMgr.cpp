@@ -24,7 +24,7 @@ bool LowerName(const char* name, char (&out)[CResMgr::kMaxNameLength + 1]) {
 bool CRes::OnLoadError(const char* name) {
   char buf[512];
   std::snprintf(buf, sizeof buf, "ResourceError : Can't find file %s\n", name);
-  ErrorMsg(buf);
+  ErrorMsgOnce(buf);
   return true;
 }
 
@@ -123,8 +123,11 @@ CRes* CResMgr::Get(const char* name) {
   if (redirect != at.kind->aliasOf.end()) {
     if (CRes* hit = Touch(*at.kind, redirect->second)) return hit;
   }
+  // A name that failed is read again once the program has written a file or the file has come (another
+  // program may put it there): only the failure's box is not shown again.
   auto missing = at.kind->missing.find(key);
-  if (missing != at.kind->missing.end() && missing->second == GetFileWriteCount()) return nullptr;
+  if (missing != at.kind->missing.end() && missing->second == GetFileWriteCount() && !FileExists(at.path))
+    return nullptr;
   return LoadNew(*at.kind, at.index, at.lower, key);
 }
 
@@ -151,7 +154,7 @@ CRes* CResMgr::LoadNew(Kind& kind, int index, const char* lowerName, const NameK
     }
   }
   kind.missing.insert_or_assign(key, GetFileWriteCount());
-  if (m_reported.insert(lowerName).second && res->OnLoadError(lowerName))
+  if (res->OnLoadError(lowerName) && m_reported.insert(lowerName).second)
     m_missingReported.emplace_back(lowerName);
   return nullptr;
 }
