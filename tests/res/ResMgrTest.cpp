@@ -48,7 +48,15 @@ class NestedRes : public TextRes {
   CRes* inner = nullptr;
 };
 
+// A resource whose file says it is broken does not load.
+class FussyRes : public TextRes {
+ public:
+  CRes* Clone() const override { return new FussyRes; }
+  bool Load(const char* path) override { return TextRes::Load(path) && text != "broken"; }
+};
+
 ResRegistration<TextRes> g_sprites("qtx", "sprite\\");
+ResRegistration<FussyRes> g_fussy("qtf", "sprite\\");
 ResRegistration<TextRes> g_textures("qtb", "texture\\");
 ResRegistration<TextRes> g_maps("qtg", nullptr);
 ResRegistration<NestedRes> g_nested("qtn", "sprite\\");
@@ -126,6 +134,12 @@ TEST_F(ResMgrTest, MissingFileIsReportedOnceAndNotReadEveryFrame) {
   m_dir.Write("data/sprite/late.qtx", "late");
   ASSERT_NE(Get("late.qtx"), nullptr);
   EXPECT_EQ(Get("late.qtx")->text, "late");
+
+  // A file that is there but cannot be read is not read again every frame either.
+  m_dir.Write("data/sprite/broken.qtf", "broken");
+  loads = g_loads;
+  for (int frame = 0; frame < 5; ++frame) EXPECT_EQ(m_mgr.Get("broken.qtf"), nullptr);
+  EXPECT_EQ(g_loads - loads, 1);
 }
 
 TEST_F(ResMgrTest, EachReaderShowsAMissingFilesBoxOnceAndTracesTheLaterOnes) {
