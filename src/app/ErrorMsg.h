@@ -7,6 +7,11 @@ int ErrorMsg(const char* text);
 // Run before every error box: makes the frame visible, so that the box
 // never opens behind the game (the main window sets it; null: nothing).
 void SetErrorMsgPrepare(void (*prepare)());
+// The box for a file that cannot be found or read: shown the first time the
+// text comes in the run; later the same text only goes to the debug trace, so
+// a missing sound or picture asked for again does not stop the game with a
+// box each time. True when the box was shown.
+bool ErrorMsgOnce(const char* text);
 // The same box with a number formatted by "%d\n".
 int ErrorMsgInt(int number);
 // Diagnostic texts: the log's debug level, printed only when asked for

@@ -14,7 +14,7 @@ bool CWaveRes::Load(const char* path) {
   if (!path || !file.Open(path, 0)) {
     std::string text = "Wave :: Cannot find File : ";
     text += path ? path : "";
-    ErrorMsg(text.c_str());
+    ErrorMsgOnce(text.c_str());
     return false;
   }
   Reset();

@@ -68,7 +68,7 @@ bool C3dGrannyAnimBank::LoadFile(const char* path, int kind, int motion) {
   animPath = animPath.substr(0, animPath.find('.')) + ".gr2";
   std::unique_ptr<plat::SkelFile> animFile = ReadSkelFile(animPath.c_str(), &opened);
   if (!opened) {
-    ErrorMsg(("Cannot find File : " + animPath).c_str());
+    ErrorMsgOnce(("Cannot find File : " + animPath).c_str());
     return false;
   }
   if (!animFile || animFile->animations.size() != 1) {

@@ -63,7 +63,7 @@ bool C3dGrannyModelRes::Load(const char* path) {
   if (kind < 0) return false;
   CFile file;
   if (!file.Open(path, 0)) {
-    ErrorMsg((std::string("Cannot find File : ") + path).c_str());
+    ErrorMsgOnce((std::string("Cannot find File : ") + path).c_str());
     return false;
   }
   return LoadFromImage(path, file.GetBuffer(), file.GetLength());

@@ -95,7 +95,7 @@ const CSprClip& CMotion::GetClip(int index) const {
 bool CActRes::Load(const char* path) {
   CFile file;
   if (!file.Open(path, 0)) {
-    ErrorMsg((std::string("Cannot find File : ") + path).c_str());
+    ErrorMsgOnce((std::string("Cannot find File : ") + path).c_str());
     return false;
   }
   return Parse(path, file.GetBuffer(), file.GetLength());

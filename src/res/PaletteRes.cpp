@@ -26,7 +26,7 @@ CPaletteRes::~CPaletteRes() { ForgetSpriteData(nullptr, 0, m_pal); }
 bool CPaletteRes::Load(const char* path) {
   CFile file;
   if (!file.Open(path, 0)) {
-    ErrorMsg((std::string("CPaletteRes :: Cannot find File : ") + path).c_str());
+    ErrorMsgOnce((std::string("CPaletteRes :: Cannot find File : ") + path).c_str());
     return false;
   }
   return Parse(file.GetBuffer(), file.GetLength());

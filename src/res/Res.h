@@ -27,7 +27,8 @@ class CRes {
   virtual bool Load(const char* path) = 0;
   // Frees what the object loaded; called just before the manager deletes it.
   virtual void Reset() {}
-  // Reports a name that cannot be loaded; false for a kind whose files may be missing (nothing is said).
+  // Reports a name that cannot be loaded (its box once in the run, later only traced); false for a kind
+  // whose files may be missing (nothing is said).
   virtual bool OnLoadError(const char* name);
 
   int Lock() { return ++m_lockCount; }
@@ -71,7 +72,7 @@ class CResMgr {
   // The cached object of the name (relative to the data folder, with or
   // without the kind's folder, any letter case), loading it on a miss; null
   // when it cannot be loaded. A name that failed is reported once and not
-  // read again until the program writes a file.
+  // read again until the program writes a file or the file appears.
   CRes* Get(const char* name);
   bool Exists(const char* name);
   void Release(CRes* res);

@@ -10,6 +10,10 @@
 
 namespace {
 
+// The value of a kind's missing path: the file write count at the failure (its low 31 bits) shifted up one,
+// and in bit 0 whether the file was absent then.
+constexpr uint32_t kMissWrites = 0x7FFFFFFFu, kMissAbsent = 1u;
+
 // Lower-cases "A" to "Z" into out; false when longer than the limit.
 bool LowerName(const char* name, char (&out)[CResMgr::kMaxNameLength + 1]) {
   size_t n = strnlen(name, CResMgr::kMaxNameLength + 1);
@@ -24,7 +28,7 @@ bool LowerName(const char* name, char (&out)[CResMgr::kMaxNameLength + 1]) {
 bool CRes::OnLoadError(const char* name) {
   char buf[512];
   std::snprintf(buf, sizeof buf, "ResourceError : Can't find file %s\n", name);
-  ErrorMsg(buf);
+  ErrorMsgOnce(buf);
   return true;
 }
 
@@ -123,8 +127,13 @@ CRes* CResMgr::Get(const char* name) {
   if (redirect != at.kind->aliasOf.end()) {
     if (CRes* hit = Touch(*at.kind, redirect->second)) return hit;
   }
+  // A name that failed is read again once the program has written a file, or once a file that was not
+  // there has come (another program may put it there); a file that is there but unreadable is not read
+  // again every frame.
   auto missing = at.kind->missing.find(key);
-  if (missing != at.kind->missing.end() && missing->second == GetFileWriteCount()) return nullptr;
+  if (missing != at.kind->missing.end() && missing->second >> 1 == (GetFileWriteCount() & kMissWrites) &&
+      !((missing->second & kMissAbsent) && FileExists(at.path)))
+    return nullptr;
   return LoadNew(*at.kind, at.index, at.lower, key);
 }
 
@@ -150,8 +159,9 @@ CRes* CResMgr::LoadNew(Kind& kind, int index, const char* lowerName, const NameK
       return Adopt(kind, index, std::move(res), aliasKey);
     }
   }
-  kind.missing.insert_or_assign(key, GetFileWriteCount());
-  if (m_reported.insert(lowerName).second && res->OnLoadError(lowerName))
+  kind.missing.insert_or_assign(
+      key, ((GetFileWriteCount() & kMissWrites) << 1) | (FileExists(key.name) ? 0u : kMissAbsent));
+  if (res->OnLoadError(lowerName) && m_reported.insert(lowerName).second)
     m_missingReported.emplace_back(lowerName);
   return nullptr;
 }

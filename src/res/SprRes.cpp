@@ -116,7 +116,7 @@ void EncodeZeroRun(const uint8_t* pixels, size_t count, std::vector<uint8_t>& ou
 bool CSprRes::Load(const char* path) {
   CFile file;
   if (!file.Open(path, 0)) {
-    ErrorMsg((std::string("Spr :: Cannot find File : ") + path).c_str());
+    ErrorMsgOnce((std::string("Spr :: Cannot find File : ") + path).c_str());
     return false;
   }
   return Parse(path, file.GetBuffer(), file.GetLength());

@@ -35,7 +35,7 @@ CStrRes::~CStrRes() { ReleaseTextures(); }
 bool CStrRes::Load(const char* path) {
   Reset();
   if (!m_file.Open(path, 0)) {
-    ErrorMsg((std::string("Str::Cannot find File : ") + path).c_str());
+    ErrorMsgOnce((std::string("Str::Cannot find File : ") + path).c_str());
     return false;
   }
   if (Parse(path, m_file.GetBuffer(), m_file.GetLength())) return true;

@@ -7,8 +7,10 @@
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
+#include "res/File.h"
 #include "res/Res.h"
 #include "support/RealTimeWait.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +22,9 @@
 #include <cstdlib>
 #include <functional>
 #include <future>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -300,6 +304,37 @@ TEST_F(SoundTest, MissingOrBrokenWaveIsReportedAndSkipped) {
   for (const auto& b : m_boxes.shown)
     sawChannels |= b.text.rfind("Wave :: Cannot read File : wav\\channels.wav", 0) == 0;
   EXPECT_TRUE(sawChannels);
+}
+
+TEST_F(SoundTest, AMissingWaveStopsThePlayerOnceAndLoadsWhenItsFileComes) {
+  Init(1);
+  qeltest::LogCapture log;
+  const char* kSound = "effect\\tally_shift.wav";
+  for (int play = 0; play < 3; ++play) {
+    EXPECT_FALSE(PlayWave(kSound, 0, 0, 0, 250, 40, 1.0f));
+    // The program writes a file between the plays (a chat log, an emblem), so the sound is looked for again.
+    CFile written;
+    ASSERT_TRUE(written.Open("written.txt", 1));
+    written.Close();
+  }
+  std::vector<std::string> texts;
+  for (const auto& box : m_boxes.shown) texts.push_back(box.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Wave :: Cannot find File : wav\\effect\\tally_shift.wav",
+                                             "ResourceError : Can't find file effect\\tally_shift.wav\n"}));
+  const std::vector<std::string> expectedTrace = {
+      "Wave :: Cannot find File : wav\\effect\\tally_shift.wav (shown before)",
+      "ResourceError : Can't find file effect\\tally_shift.wav (shown before)"};
+  std::vector<std::string> traced;
+  for (const std::string& line : log.lines())
+    if (line.find("(shown before)") != std::string::npos) traced.push_back(line);
+  EXPECT_EQ(traced.size(), 4u) << "each later failure goes to the debug trace";
+  for (const std::string& line : expectedTrace)
+    EXPECT_EQ(std::count(traced.begin(), traced.end(), line), 2) << line;
+
+  // The file comes later (a patch put it there): the next play finds it, without a box.
+  m_dir.Write("data/wav/effect/tally_shift.wav", MakePcmWav(1, 22050, 2205, 8000));
+  EXPECT_TRUE(PlayWave(kSound, 0, 0, 0, 250, 40, 1.0f));
+  EXPECT_EQ(m_boxes.shown.size(), 2u);
 }
 
 TEST(WaveDecode, RefusesBadImages) {

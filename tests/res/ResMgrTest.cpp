@@ -5,10 +5,12 @@
 #include "res/File.h"
 #include "res/Res.h"
 #include "support/ResRegistration.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -46,7 +48,15 @@ class NestedRes : public TextRes {
   CRes* inner = nullptr;
 };
 
+// A resource whose file says it is broken does not load.
+class FussyRes : public TextRes {
+ public:
+  CRes* Clone() const override { return new FussyRes; }
+  bool Load(const char* path) override { return TextRes::Load(path) && text != "broken"; }
+};
+
 ResRegistration<TextRes> g_sprites("qtx", "sprite\\");
+ResRegistration<FussyRes> g_fussy("qtf", "sprite\\");
 ResRegistration<TextRes> g_textures("qtb", "texture\\");
 ResRegistration<TextRes> g_maps("qtg", nullptr);
 ResRegistration<NestedRes> g_nested("qtn", "sprite\\");
@@ -118,6 +128,53 @@ TEST_F(ResMgrTest, MissingFileIsReportedOnceAndNotReadEveryFrame) {
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->text, "here now");
   EXPECT_EQ(m_boxes.shown.size(), 1u);
+
+  // A file another program puts there (a patcher, say) is found on the next request too.
+  EXPECT_EQ(Get("late.qtx"), nullptr);
+  m_dir.Write("data/sprite/late.qtx", "late");
+  ASSERT_NE(Get("late.qtx"), nullptr);
+  EXPECT_EQ(Get("late.qtx")->text, "late");
+
+  // A file that is there but cannot be read is not read again every frame either.
+  m_dir.Write("data/sprite/broken.qtf", "broken");
+  loads = g_loads;
+  for (int frame = 0; frame < 5; ++frame) EXPECT_EQ(m_mgr.Get("broken.qtf"), nullptr);
+  EXPECT_EQ(g_loads - loads, 1);
+}
+
+TEST_F(ResMgrTest, EachReaderShowsAMissingFilesBoxOnceAndTracesTheLaterOnes) {
+  qeltest::LogCapture log;
+  const struct {
+    const char* name;
+    const char* box;
+  } readers[] = {
+      {"lost_one.spr", "Spr :: Cannot find File : sprite\\lost_one.spr"},
+      {"lost_one.act", "Cannot find File : sprite\\lost_one.act"},
+      {"lost_one.pal", "CPaletteRes :: Cannot find File : palette\\lost_one.pal"},
+      {"lost_one.str", "Str::Cannot find File : texture\\effect\\lost_one.str"},
+      {"lost_one.gr2", "Cannot find File : model\\3dmob\\lost_one.gr2"},
+      {"lost_one.wav", "Wave :: Cannot find File : wav\\lost_one.wav"},
+  };
+  std::vector<std::string> expected;
+  for (const auto& r : readers) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      EXPECT_EQ(m_mgr.Get(r.name), nullptr) << r.name;
+      // The program writes a file (a chat log, an emblem): names that failed are looked for again.
+      CFile written;
+      ASSERT_TRUE(written.Open("written.txt", 1));
+      written.Close();
+    }
+    expected.push_back(r.box);
+    expected.push_back(std::string("ResourceError : Can't find file ") + r.name + "\n");
+    EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), std::string(r.box) + " (shown before)"), 2)
+        << r.name;
+  }
+  std::vector<std::string> shown;
+  for (const auto& box : m_boxes.shown) shown.push_back(box.text);
+  EXPECT_EQ(shown, expected);
+  // The list of missing names (the smoke run prints it) holds each name once.
+  const std::vector<std::string> missing = m_mgr.GetMissingReported();
+  for (const auto& r : readers) EXPECT_EQ(std::count(missing.begin(), missing.end(), r.name), 1) << r.name;
 }
 
 TEST_F(ResMgrTest, MissingFileIsFoundInAnArchiveAddedLater) {

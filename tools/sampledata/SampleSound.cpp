@@ -1,4 +1,4 @@
-// Sample sounds: the button sound and a short background music.
+// Sample sounds: the button sound, the rank chime and a short background music.
 #include "SampleData.h"
 
 #include <spawn.h>
@@ -61,6 +61,8 @@ std::string ToneWav(int channels, int rate, double seconds, double frequency) {
 void WriteSampleSound(const fs::path& dir) {
   WriteFile(dir / "data" / "wav" / "\xEB\xB2\x84\xED\x8A\xBC\xEC\x86\x8C\xEB\xA6\xAC.wav",
             ToneWav(1, 22050, 0.15, 880));
+  // The chime of the player's own PvP rank changing.
+  WriteFile(dir / "data" / "wav" / "effect" / "number_change.wav", ToneWav(1, 22050, 0.3, 990));
   fs::path music = dir / "bgm" / "01.mp3";
   fs::path source = dir / "bgm" / "01.tmp.wav";
   WriteFile(source, ToneWav(2, 22050, 4.0, 220));

@@ -78,6 +78,29 @@ void WriteDigits(const fs::path& sprite) {
   WriteSprite(sprite / "이팩트" / "숫자", spr, act);
 }
 
+// The on-screen clock's font: action n shows the digit n (0 to 9), action 10 the separator, in yellow.
+void WriteTimeFont(const fs::path& sprite) {
+  sw::Sprite spr;
+  spr.palette = sw::SamplePalette();
+  spr.palette[1] = 0xFFE040;
+  sw::Act act;
+  act.actions.resize(11);
+  for (int n = 0; n <= 10; ++n) {
+    sw::PalCanvas c(18, 30);
+    if (n == 10) {
+      c.Fill(7, 8, 4, 4, 1);
+      c.Fill(7, 18, 4, 4, 1);
+    } else if (const uint8_t* rows = loginart::Glyph(static_cast<char>('0' + n))) {
+      for (int r = 0; r < 5; ++r)
+        for (int b = 0; b < 3; ++b)
+          if (rows[r] & (4 >> b)) c.Fill(b * 5 + 2, r * 5 + 2, 5, 5, 1);
+    }
+    act.actions[static_cast<size_t>(n)].motions = {sw::ImageMotion(n, c.image, 0)};
+    spr.palImages.push_back(c.image);
+  }
+  WriteSprite(sprite / "이팩트" / "TimeFont", spr, act);
+}
+
 // The five cart looks: a wooden box on two wheels, its colour by look, one action per direction so that a
 // cart behind its owner turns with him; the look choice shows action 0.
 void WriteCarts(const fs::path& sprite) {
@@ -226,6 +249,7 @@ void WriteSampleZoneArt(const fs::path& dir, const std::vector<std::string>& ite
   const fs::path sprite = dir / "data" / "sprite";
   WriteShadow(sprite);
   WriteDigits(sprite);
+  WriteTimeFont(sprite);
   WriteCarts(sprite);
   WriteSlotMachine(sprite);
   WriteWater(dir / "data" / "texture");

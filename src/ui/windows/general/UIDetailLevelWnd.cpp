@@ -74,8 +74,12 @@ void UIDetailLevelWnd::OnDraw() {
 void UIDetailLevelWnd::Apply() {
   g_registry.spriteMode = static_cast<uint32_t>(m_spriteMode);
   SetSpriteSizeMode(m_spriteMode);
-  const bool divisorChanged = DivisorOf(static_cast<int>(g_registry.textureMode)) != DivisorOf(m_textureMode);
+  // The textures are rebuilt at the size the new resolution gives, so the divisor changes before the reload.
+  const int divisor = DivisorOf(m_textureMode);
+  const bool divisorChanged = divisor != g_textureDetailDivisor;
   g_registry.textureMode = static_cast<uint32_t>(m_textureMode);
+  g_registry.textureDivisor = divisor;
+  g_textureDetailDivisor = divisor;
   if (static_cast<uint32_t>(m_trilinear) != g_registry.trilinearFilter) {
     g_registry.trilinearFilter = static_cast<uint32_t>(m_trilinear);
     g_3dDevice.UpdateFilterState();

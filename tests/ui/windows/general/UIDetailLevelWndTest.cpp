@@ -3,6 +3,7 @@
 #include "../DialogWndFixture.h"
 #include "app/ClientInfo.h"
 #include "app/RegistrySettings.h"
+#include "gfx/Texture.h"
 #include "platform/Settings.h"
 #include "session/Session.h"
 #include "ui/UIScrollBar.h"
@@ -20,10 +21,14 @@ class UIDetailLevelWndTest : public DialogWndTest {
     Picture("checkbox_1.bmp", 10, 10, 0x00C0C0);
     Picture("checkbox_0.bmp", 10, 10, 0x006060);
     m_saved = g_registry;
+    m_savedDivisor = g_textureDetailDivisor;
+    // The game started at the full texture resolution.
     g_registry.spriteMode = 2, g_registry.textureMode = 2, g_registry.trilinearFilter = 0;
+    g_registry.textureDivisor = 1, g_textureDetailDivisor = 1;
   }
   void TearDown() override {
     g_registry = m_saved;
+    g_textureDetailDivisor = m_savedDivisor;
     DialogWndTest::TearDown();
   }
   D* Detail() { return Open<D>(WID_DETAIL_LEVEL); }
@@ -33,9 +38,16 @@ class UIDetailLevelWndTest : public DialogWndTest {
     slider->GetAbsPos(x, y);
     Click(x, y);
   }
+  // A click on the right arrow of a slider.
+  void ClickRightArrow(UIScrollBar* slider) {
+    int x = slider->GetWidth() - 3, y = slider->GetHeight() / 2;
+    slider->GetAbsPos(x, y);
+    Click(x, y);
+  }
 
  private:
   RegistrySettings m_saved;
+  int m_savedDivisor = 1;
 };
 
 TEST_F(UIDetailLevelWndTest, TheSlidersStepWithinTheirRangeAndCancelDiscardsThem) {
@@ -90,6 +102,32 @@ TEST_F(UIDetailLevelWndTest, OkAppliesTheValuesWhichAreSavedAndReadBack) {
   D* again = Detail();
   EXPECT_EQ(again->GetTextureSlider()->GetPos(), 1);
   EXPECT_EQ(again->GetTrilinearBox()->GetState(), 1);
+}
+
+TEST_F(UIDetailLevelWndTest, OkRebuildsTheTexturesAtTheChosenResolution) {
+  Picture("ground_probe.bmp", 64, 32, 0x607080);
+  Picture("ground_fresh.bmp", 64, 32, 0x708090);
+  CTexture* texture = g_textureMgr.GetTexture("ground_probe.bmp", false);
+  ASSERT_EQ(texture->GetImageWidth(), 64);
+  // Each step down halves the textures again; the way back up restores them.
+  const struct {
+    int steps;  // left arrow clicks (negative: right arrow)
+    int width, height;
+  } changes[] = {{1, 32, 16}, {1, 16, 8}, {-2, 64, 32}};
+  for (const auto& change : changes) {
+    D* w = Detail();
+    for (int i = 0; i < change.steps; ++i) ClickLeftArrow(w->GetTextureSlider());
+    for (int i = 0; i > change.steps; --i) ClickRightArrow(w->GetTextureSlider());
+    Press(w, ID_OK);
+    EXPECT_EQ(texture->GetImageWidth(), change.width) << "texture mode " << g_registry.textureMode;
+    EXPECT_EQ(texture->GetImageHeight(), change.height) << "texture mode " << g_registry.textureMode;
+    // A texture made afterwards takes the same size.
+    CTexture* fresh = g_textureMgr.GetTexture("ground_fresh.bmp", false);
+    EXPECT_EQ(fresh->GetImageWidth(), change.width);
+    g_textureMgr.ReleaseTexture(fresh);
+    g_windowMgr.ProcessInput();
+  }
+  g_textureMgr.ReleaseTexture(texture);
 }
 
 }  // namespace
