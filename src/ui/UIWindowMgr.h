@@ -206,7 +206,7 @@ class UIWindowMgr {
   int m_lastGuildTab = 0;
   int m_shortcutRow = 0;  // the shortcut bar's row selector, 0 to 2
   // What the game tells the key handling about the player.
-  int m_playerInGuild = 0, m_playerDead = 0, m_deathMenuEx = 0;
+  int m_playerInGuild = 0;
   // The player's own statuses in arrival order, one record per status id;
   // the status icons read their countdowns from it every frame.
   std::vector<StatusIconInfo> m_statusIcons;
