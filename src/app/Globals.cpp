@@ -11,5 +11,4 @@ char g_programFolder[128] = {};
 
 int g_loginStartState = 0;
 int g_firstMapAfterLogin = 0;
-uint8_t g_pcSwitch = 0;
 int g_nameDrawStyle = 0;

@@ -232,6 +232,14 @@ bool ParseLine(const std::string& line, ScriptStep& s) {
   return false;
 }
 
+// Whether a box's text is the message: a count-down's box shows the message with its seconds filled in,
+// so only the part before the first number's place must match then.
+bool ShowsMessage(const std::string& shown, const std::string& message) {
+  const size_t place = message.find("%d");
+  if (place == std::string::npos) return shown == message;
+  return place > 0 && shown.compare(0, place, message, 0, place) == 0;
+}
+
 bool IsInput(ScriptOp op) {
   return op == ScriptOp::Key || op == ScriptOp::Type || op == ScriptOp::Move || op == ScriptOp::Click;
 }
@@ -242,6 +250,7 @@ int WindowIdByName(const std::string& name) {
   int id = -1;
   if (ToInt(name, id)) return id >= 0 && id < kWindowIdCount ? id : -1;
   if (name == "MODAL") return kModalWindow;
+  if (name == "WHISPER") return kWhisperWindow;
 #define QEL_WINDOW_ID_NAME(wname, wid, className) \
   if (name == #wname) return wid;
   QEL_WINDOW_IDS(QEL_WINDOW_ID_NAME)
@@ -346,7 +355,7 @@ bool InputScriptRunner::Run(const ScriptStep& s, uint32_t now) {
     case ScriptOp::WaitEmotion:
       return Wait(s, p.ShowsEmotion(s.id), now, "the emotion");
     case ScriptOp::WaitBox:
-      return Wait(s, p.ModalText() == MsgStr(static_cast<int>(s.id)), now, "the message box");
+      return Wait(s, ShowsMessage(p.ModalText(), MsgStr(static_cast<int>(s.id))), now, "the message box");
     case ScriptOp::Key:
       return RunKey(s);
     case ScriptOp::Type: {

@@ -11,7 +11,8 @@
 // after its SECONDS (default 60) of real time. Cells and screen points are whole numbers; a cell
 // written with a sign ("+3", "-2", "+0") counts from the local player's cell when the line runs.
 //   wait window NAME open|closed [SECONDS]   NAME: a window id's name (LOGIN, NOTICE, ESC_MENU, ...),
-//                                            or MODAL: the message box that waits for an answer
+//                                            MODAL: the message box that waits for an answer, or
+//                                            WHISPER: the newest whisper window
 //   wait mode login|game [SECONDS]           game: the map loaded and the local player placed
 //   wait player idle [SECONDS]               standing, no walk, attack or pick-up under way
 //   wait player arrived [SECONDS]            idle on the cell the last "click cell" aimed at
@@ -23,7 +24,8 @@
 //                                            window holds the rest of the line (60 s)
 //   wait emotion ID [SECONDS]                an emotion shows over the actor of that id
 //   wait box MSG [SECONDS]                   the message box waiting for an answer shows the text of
-//                                            message MSG of the message table
+//                                            message MSG of the message table (a count-down's seconds
+//                                            aside; the e-mail box of a character delete: its prompt)
 //   key NAME [down|up]                       SDL's key name ("Return", "Escape", "Tab", "Left_Ctrl": "_"
 //                                            for a blank); without down/up: pressed and released
 //   type TEXT                                the rest of the line typed as text
@@ -92,8 +94,9 @@ struct ScriptStep {
 // Parses the whole script; on a bad line returns false with "line N: why" in error.
 bool ParseInputScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error);
 // The window id of a name from the window table ("LOGIN", "ESC_MENU") or a number, kModalWindow for
-// "MODAL"; -1 when unknown.
+// "MODAL", kWhisperWindow for "WHISPER" (the newest whisper window: those carry no id); -1 when unknown.
 constexpr int kModalWindow = -2;
+constexpr int kWhisperWindow = -3;
 int WindowIdByName(const std::string& name);
 
 // What the script asks of the running program. The game's probe answers from the current mode.

@@ -179,6 +179,11 @@ int RunSetup(const std::string& settingsPath) {
   return 0;
 }
 
+void ReadLaunchSwitches(std::string_view commandLine) {
+  if (commandLine.find("2qel2") != std::string_view::npos) g_launchVariant = 2;
+  g_session.m_launchFlag = commandLine.find("pc") != std::string_view::npos ? 1 : 0;
+}
+
 int WinMain(const std::string& commandLine, const StartOptions& options) {
   InstallCrashReport();
 
@@ -187,8 +192,7 @@ int WinMain(const std::string& commandLine, const StartOptions& options) {
     ErrorMsg(message && *message ? message : kDefaultLauncherMessage);
     return 0;
   }
-  if (commandLine.find("2qel2") != std::string::npos) g_launchVariant = 2;
-  g_session.m_launchFlag = commandLine.find("pc") != std::string::npos ? 1 : 0;
+  ReadLaunchSwitches(commandLine);
 
   g_fileMgr.AddArchive("sdata.kbf");
   std::string configName = AccountFileName(commandLine);

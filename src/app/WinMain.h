@@ -24,6 +24,9 @@ int RunSetup(const std::string& settingsPath);
 // end now.
 bool ReplaceLauncher();
 bool HasLaunchWord(std::string_view commandLine);
+// The switches the command line carries: the second connection set ("2qel2") and the "pc" launch switch
+// the login request reports.
+void ReadLaunchSwitches(std::string_view commandLine);
 // "sclientinfo.xml", or the bytes after "/account:" up to a tab, blank or
 // the end (at most 255).
 std::string AccountFileName(std::string_view commandLine);

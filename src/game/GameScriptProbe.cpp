@@ -13,6 +13,7 @@
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/UIEmailInputWnd.h"
 #include "ui/windows/social/UIChatWnd.h"
 #include "ui/windows/social/UIWhisperWnd.h"
 #include "world/AttachedSprite.h"
@@ -255,8 +256,10 @@ class GameScriptProbe final : public ScriptProbe {
   }
 
   std::string ModalText() const override {
-    const auto* box = dynamic_cast<const UIMsgBoxWnd*>(g_windowMgr.GetModalBox());
-    return box ? box->GetText() : std::string();
+    const UIWindow* modal = g_windowMgr.GetModalBox();
+    if (const auto* box = dynamic_cast<const UIMsgBoxWnd*>(modal)) return box->GetText();
+    if (dynamic_cast<const UIEmailInputWnd*>(modal)) return UIEmailInputWnd::GetPrompt();
+    return std::string();
   }
 
   std::string DescribeState() const override {
@@ -266,9 +269,9 @@ class GameScriptProbe final : public ScriptProbe {
       text += box ? " MODAL (\"" + box->GetText() + "\")" : " MODAL";
     }
     // Each window with its place and size: a click that found no free point shows what covered it.
-    for (int id = 0; id < kWindowIdCount; ++id) {
-      if (!IsWindowOpen(id)) continue;
-      text += " " + std::to_string(id);
+    for (int id = kWhisperWindow; id < kWindowIdCount; ++id) {
+      if (id == kModalWindow || id == -1 || !IsWindowOpen(id)) continue;
+      text += id == kWhisperWindow ? std::string(" WHISPER") : " " + std::to_string(id);
       int wx = 0, wy = 0, ww = 0, wh = 0;
       if (GetWindowRect(id, -1, wx, wy, ww, wh))
         text += "@" + std::to_string(wx) + "," + std::to_string(wy) + "+" + std::to_string(ww) + "x" +
@@ -306,11 +309,16 @@ class GameScriptProbe final : public ScriptProbe {
   // with (the newest one made counts).
   static const UIWindow* Window(int windowId) {
     if (windowId == kModalWindow) return g_windowMgr.GetModalBox();
+    const auto& windows = g_windowMgr.GetWindows();
+    if (windowId == kWhisperWindow) {
+      for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if (dynamic_cast<const UIWhisperWnd*>(*it)) return *it;
+      return nullptr;
+    }
     if (const UIWindow* w = g_windowMgr.FindWindow(windowId)) return w;
     // Every window starts with the default id (a help balloon keeps it): that id names its window only
     // as the manager's member.
     if (windowId == ID_DEFAULT) return nullptr;
-    const auto& windows = g_windowMgr.GetWindows();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
       if ((*it)->GetId() == windowId) return *it;
     return nullptr;

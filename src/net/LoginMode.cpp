@@ -61,7 +61,6 @@ bool ShowsNoticePicture(int serviceType) {
 LoginConfig MakeConfig() {
   LoginConfig c = LoginConfig::FromClientInfo();
   c.serviceIndex = g_session.m_serviceIndex;
-  c.pcLaunchFlag = g_pcSwitch != 0;
   return c;
 }
 

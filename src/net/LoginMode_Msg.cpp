@@ -197,6 +197,8 @@ void CLoginMode::SelectCharacter() {
   const CharacterInfo* c = CharBySlot(g_curCharInfo.slot);
   if (!c) return;
   CSession& s = g_session;
+  // The shortcut bar and the skill-use levels are kept per slot: the slot must be known before they load.
+  s.m_charSlot = c->slot;
   s.m_job = c->job;
   s.OnJobChanged();
   s.m_charId = c->charId;

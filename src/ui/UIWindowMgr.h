@@ -205,8 +205,6 @@ class UIWindowMgr {
   uint8_t m_chatStickOn = 1, m_normalSubChat = 0, m_battleSubChat = 0;
   int m_lastGuildTab = 0;
   int m_shortcutRow = 0;  // the shortcut bar's row selector, 0 to 2
-  // What the game tells the key handling about the player.
-  int m_playerDead = 0, m_deathMenuEx = 0;
   // The player's own statuses in arrival order, one record per status id;
   // the status icons read their countdowns from it every frame.
   std::vector<StatusIconInfo> m_statusIcons;

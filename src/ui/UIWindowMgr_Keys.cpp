@@ -14,6 +14,7 @@
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/GameWndServices.h"
 #include "ui/windows/UIEmailInputWnd.h"
 
 #include <cstring>
@@ -238,8 +239,9 @@ void UIWindowMgr::EscapeOrder(bool fromAltX) {
   const bool restartOpen = DeleteWindow(WID_RESTART);
   const bool restartExOpen = DeleteWindow(WID_RESTART_EX);
   const bool deathOpen = restartOpen || restartExOpen;
-  if (!deathOpen && m_playerDead) MakeWindow(m_deathMenuEx ? 136 : 19);
-  if (!DeleteWindow(WID_ESC_MENU) && !m_playerDead) MakeWindow(WID_ESC_MENU);
+  const int deathMenu = GameDeathMenuId();
+  if (!deathOpen && deathMenu) MakeWindow(deathMenu);
+  if (!DeleteWindow(WID_ESC_MENU) && !deathMenu) MakeWindow(WID_ESC_MENU);
 }
 
 // What every key handler reads of one key press.

@@ -210,6 +210,7 @@ TEST(InputScriptTest, WindowNamesComeFromTheWindowTable) {
   EXPECT_EQ(WindowIdByName("ESC_MENU"), WID_ESC_MENU);
   EXPECT_EQ(WindowIdByName("93"), WID_NOTICE);
   EXPECT_EQ(WindowIdByName("MODAL"), kModalWindow);
+  EXPECT_EQ(WindowIdByName("WHISPER"), kWhisperWindow);
   EXPECT_EQ(WindowIdByName("esc_menu"), -1);
   EXPECT_EQ(WindowIdByName("100000"), -1);
 }

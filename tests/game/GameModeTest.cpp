@@ -207,7 +207,6 @@ TEST_F(GameStayTest, KeepAliveAnsweredByTheZoneSideSetsTheClockAndRepeatsEvery12
 
 TEST_F(GameStayTest, LeavingAMapKeepsTheShortcutBarAndTheSkillLevels) {
   g_session.m_serverNameForKeys = "Tistal 2";
-  g_session.m_charSlot = 1;
   g_session.ResetShortcutTexts();
   g_session.SetShortcutText("sunberry", 3);
   g_session.SetShortcutLevel(4, 3);

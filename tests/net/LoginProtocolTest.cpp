@@ -121,15 +121,12 @@ TEST_F(LoginReplyTest, LoginAcceptedFillsTheSessionAndKeepsTheServers) {
   g_nameDrawStyle = 0;
 }
 
-TEST(LoginConfigTest, LaunchFlagServiceAndAccountKindComeFromTheSession) {
-  g_session.m_launchFlag = 1;
+TEST(LoginConfigTest, ServiceAndAccountKindComeFromTheSession) {
   g_session.m_serviceIndex = 3;
   g_session.m_accountKind = 1;
   const LoginConfig c = LoginConfig::FromClientInfo();
-  EXPECT_TRUE(c.pcLaunchFlag);
   EXPECT_EQ(c.serviceIndex, 3);
   EXPECT_EQ(c.accountKind, 1);
-  g_session.m_launchFlag = 0;
   g_session.m_serviceIndex = 0;
   g_session.m_accountKind = 0;
 }

@@ -5,18 +5,22 @@
 #include "SpriteWriter.h"
 #include "app/MsgStr.h"
 #include "app/Sound.h"
+#include "app/WinMain.h"
 #include "gfx/3dDevice.h"
 #include "gfx/Renderer.h"
 #include "net/LoginProtocol.h"
 #include "platform/CodePage.h"
+#include "session/SkillInfo.h"
 #include "support/MusicFades.h"
 #include "ui/UIEditCtrl.h"
 #include "ui/UIListBox.h"
 #include "ui/windows/UILoginWnd.h"
+#include "ui/windows/UISelectCharWnd.h"
 #include "ui/windows/UISelectServerWnd.h"
 #include "world/LocalPlayer.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace logintest {
 namespace {
@@ -110,6 +114,109 @@ TEST_F(LoginRulesTest, ASubServiceBringsItsOwnVersion) {
   auto login = Requests(servers.account, 0x0064);
   ASSERT_EQ(login.size(), 1u);
   EXPECT_EQ(login[0].U32(2), 22u);
+}
+
+TEST_F(LoginRulesTest, ThePcLaunchSwitchAddsTenToTheServiceRowInTheLoginRequest) {
+  StartServers(1);
+  auto withSub = [&](const char* display) {
+    const std::string sub = "    <subconnection>\n" + Connection("Hall", 30, 5) + "    </subconnection>\n";
+    return Connection(display, 30, 5, sub.c_str());
+  };
+  Configure("thai", {withSub("East"), withSub("West")}, "  <passwordencrypt/>\n");
+  struct Case {
+    const char* commandLine;
+    int row;
+    uint8_t sent;
+  };
+  size_t runs = 0;
+  for (const Case& c : {Case{"1qel1 pc", 1, 11}, Case{"1qel1", 1, 1}, Case{"-pc 1qel1", 0, 10}}) {
+    SCOPED_TRACE(c.commandLine);
+    ReadLaunchSwitches(c.commandLine);
+    typed = false;
+    RunLogin(kLoginServiceList, [&](int) {
+      return ChooseAndLogIn(Mode() && Mode()->GetSubMode() == kLoginSubServiceList ? 0 : c.row,
+                            kLoginServerList);
+    });
+    auto login = Requests(servers.account, 0x01fa);
+    ASSERT_EQ(login.size(), ++runs);
+    EXPECT_EQ(login.back().U8(47), c.sent);
+  }
+  ReadLaunchSwitches("1qel1");
+}
+
+TEST_F(LoginRulesTest, TheChosenCharacterGetsItsOwnShortcutBarAndSkillLevelsAndTheFirstsStay) {
+  StartServers(2);
+  LoadSkillTables();  // the skills' id names
+  const std::string skill = GetSkillIdName(5);
+  // A use level is kept only for a skill whose levels cost different amounts.
+  dir.Write("data/leveluseskillspamount.txt", skill + "#8#10#12#@#\r\n");
+  LoadSkillTables();
+  // What each of the two characters left on its last stay, as the client stores it; the bar's key names
+  // the chosen server, known from the character select on.
+  plat::SettingsStore& store = plat::Settings();
+  const std::string levelKey = std::string(GetProductKey()) + "\\SkillUseLevelInfo";
+  std::string barKey;
+  auto item = [&](int slot) { return "SITEM3" + std::to_string(g_serviceType) + std::to_string(slot); };
+  auto level = [&](int slot) {
+    return "S_SKILL_USE_LEVEL3" + std::to_string(g_serviceType) + std::to_string(slot);
+  };
+  auto storedItem = [&](int slot) {
+    char text[33] = {};
+    uint32_t size = 32;
+    plat::ValueType type{};
+    store.QueryValue(barKey, item(slot), text, size, &type);
+    return std::string(text);
+  };
+  bool chosen = false;
+  RunLogin(kLoginWindow, [&](int) {
+    if (g_modeMgr.GetModeType() == 1) return false;
+    CLoginMode* mode = Mode();
+    if (!mode || g_windowMgr.IsModalOpen()) return true;
+    const int s = mode->GetSubMode();
+    if (auto* login = Open<UILoginWnd>(); login && s == kLoginWindow && !typed) {
+      Type("tester1");
+      login->GetPasswordEdit()->SetText("secret12");
+      Key(plat::VK_RETURN);
+      typed = true;
+    } else if (auto* list = Open<UISelectServerWnd>(); list && s == kLoginServerList) {
+      ClickControl(list, ID_OK);
+    } else if (auto* select = Open<UISelectCharWnd>(); select && s == kLoginCharSelect && !chosen) {
+      if (barKey.empty()) {
+        barKey = g_session.GetShortcutKey();
+        for (int slot : {0, 1}) {
+          const char* text = slot == 0 ? "apple" : "lemon";
+          store.CreateKey(barKey);
+          store.SetValue(barKey, item(slot), plat::ValueType::String, text,
+                         static_cast<uint32_t>(std::strlen(text) + 1));
+          store.SetDword(barKey, level(slot), slot == 0 ? 2 : 4);
+          store.CreateKey(levelKey);
+          store.SetDword(levelKey, skill + std::to_string(slot), slot == 0 ? 1 : 3);
+        }
+      }
+      int x = 0, y = 0;
+      FrameCentre(select, 1, &x, &y);
+      if (select->GetSelectedSlot() != 1) {
+        ClickAt(x, y);
+      } else {
+        ClickControl(select, ID_OK);
+        chosen = true;
+      }
+    }
+    return true;
+  });
+  ASSERT_EQ(g_modeMgr.GetModeType(), 1);
+  EXPECT_STREQ(g_session.GetShortcutText(3), "lemon");
+  EXPECT_EQ(g_session.GetShortcutLevel(3), 4);
+  EXPECT_EQ(g_session.GetSkillUseLevel(5), 3);
+  // The stay has ended and saved the bar: under the second character's slot only.
+  EXPECT_EQ(storedItem(0), "apple");
+  EXPECT_EQ(storedItem(1), "lemon");
+  uint32_t first = 0;
+  EXPECT_TRUE(store.QueryDword(levelKey, skill + "0", first));
+  EXPECT_EQ(first, 1u);
+  g_session.ResetShortcutTexts();
+  g_session.ResetShortcutLevels();
+  g_session.SetSkillUseLevel(5, 0);
 }
 
 TEST_F(LoginRulesTest, TheArabicServiceSwitchesLanguageByTheChosenRow) {

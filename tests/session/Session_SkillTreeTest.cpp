@@ -160,7 +160,6 @@ class ShortcutStoreTest : public ::testing::Test {
 TEST_F(ShortcutStoreTest, UseLevelsSurviveASaveAndLoadAndServersShareTistalsKey) {
   CSession saved;
   saved.m_serverNameForKeys = "Tistal 2";
-  saved.m_charSlot = 2;
   saved.SetSkillUseLevel(5, 7);
   saved.SaveSkillUseLevels();
   EXPECT_EQ(saved.GetShortcutKey(), std::string(GetProductKey()) + "\\ShortcutItem\\Tistal");
@@ -173,7 +172,6 @@ TEST_F(ShortcutStoreTest, UseLevelsSurviveASaveAndLoadAndServersShareTistalsKey)
   ASSERT_TRUE(store.Load(path));
   CSession loaded;
   loaded.m_serverNameForKeys = "Tistal 9";
-  loaded.m_charSlot = 2;
   loaded.LoadSkillUseLevels();
   // Only skills with per-level SP amounts keep a stored use level.
   EXPECT_EQ(loaded.GetSkillUseLevel(5), HasSkillSpAmounts(5) ? 7 : 0);

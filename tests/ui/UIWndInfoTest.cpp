@@ -103,7 +103,6 @@ TEST_F(UIWndInfoTest, RectanglesSurviveARestartAndBadValuesAreCaught) {
 }
 
 TEST_F(UIWndInfoTest, ShortcutSlotsRoundTripUnderTheServersKey) {
-  g_session.m_charSlot = 2;
   g_session.m_serverNameForKeys = "Tistal 2";
   g_session.ResetShortcutTexts();
   g_session.SetShortcutText("sunberry", 3);
@@ -130,7 +129,6 @@ TEST_F(UIWndInfoTest, ShortcutSlotsRoundTripUnderTheServersKey) {
   g_session.ResetShortcutTexts();
   g_session.ResetShortcutLevels();
   g_session.m_serverNameForKeys.clear();
-  g_session.m_charSlot = 0;
 }
 
 }  // namespace

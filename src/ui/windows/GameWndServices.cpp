@@ -53,6 +53,12 @@ DragRecord* GetGameDragRecord() {
   return mode ? &mode->m_drag : nullptr;
 }
 
+int GameDeathMenuId() {
+  const auto* mode = dynamic_cast<const CGameMode*>(g_modeMgr.GetGameMode());
+  if (!mode || !mode->m_isPlayerDead) return 0;
+  return mode->CanUseSpecialItem() ? WID_RESTART_EX : WID_RESTART;
+}
+
 void ShowWindowBalloon(const char* text, int screenX, int screenY, uint32_t rgb) {
   if (CMode* mode = g_modeMgr.GetCurMode()) mode->ShowHelpBalloon(text, screenX, screenY, rgb);
 }

@@ -17,6 +17,9 @@ intptr_t SendGameMsg(int message, intptr_t val1 = 0, intptr_t val2 = 0, intptr_t
 intptr_t SendCurModeMsg(int message, intptr_t val1 = 0, intptr_t val2 = 0, intptr_t val3 = 0);
 // The game mode's drag record while the game mode runs; null otherwise.
 DragRecord* GetGameDragRecord();
+// The death menu of a dead player while the game mode runs: the one with the revive button when the
+// special item may be used on this map, else the plain one; 0 while the player lives.
+int GameDeathMenuId();
 // The current mode's help balloon at a screen point, colour 0x00RRGGBB (0xFFFFFFFF the default).
 void ShowWindowBalloon(const char* text, int screenX, int screenY, uint32_t rgb = 0xFFFFFFFFu);
 // A line for the chat window: colour 0x00BBGGRR (0 white), the line kind the chat filter sorts it by (0

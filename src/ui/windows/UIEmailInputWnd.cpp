@@ -34,9 +34,10 @@ void UIEmailInputWnd::OnCreate(int w, int h) {
 void UIEmailInputWnd::OnDraw() {
   ClearSurface(kUIColorKey);
   DrawSysBoxFrame(0, 0, 0, 0);
-  // The Korean service confirms with the account password, the others with the e-mail address.
-  DrawText(15, 6, MsgStr(g_serviceType == 0 ? 302 : 299), 0, 0, 12, 0);
+  DrawText(15, 6, GetPrompt(), 0, 0, 12, 0);
 }
+
+const char* UIEmailInputWnd::GetPrompt() { return MsgStr(g_serviceType == 0 ? 302 : 299); }
 
 intptr_t UIEmailInputWnd::SendMsg(UIWindow* sender, int message, intptr_t v1, intptr_t v2, intptr_t v3,
                                   intptr_t v4) {

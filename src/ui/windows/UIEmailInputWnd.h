@@ -20,6 +20,9 @@ class UIEmailInputWnd : public UIFrameWnd {
                    intptr_t val4) override;
 
   UIEditCtrl* GetEdit() const { return m_edit; }
+  // The line over the edit: the Korean service confirms with the account password, the others with the
+  // e-mail address.
+  static const char* GetPrompt();
 
  private:
   UIEditCtrl* m_edit = nullptr;  // a child, owned by the window tree

@@ -196,6 +196,75 @@ TEST_F(GameStayTest, EscapeMenuLeadsBackToCharacterSelection) {
   EXPECT_FALSE(CConnection::GetInstance()->IsOpen());
 }
 
+// The player dies on the map, on a service whose death packet opens the menu and on one that only says to
+// press Escape: Escape toggles the death menu and never brings the Escape menu, which has no restart,
+// until the player is resurrected.
+std::vector<std::string>* g_deathLog = nullptr;
+
+class DeathProbe : public CGameMode {
+ public:
+  void OnUpdate() override {
+    CGameMode::OnUpdate();
+    if (m_runaway.Step() || m_runaway.Frames() == 3) g_modeMgr.ChangeMode(0, "login.rsw");
+    if (m_runaway.Frames() != 2) return;
+    g_windowMgr.m_modalFrame = [] { g_windowMgr.SetModalResult(ID_OK); };
+    const uint32_t me = g_session.m_accountId;
+    Receive(testserver::reply::ActorVanish(me, 1));
+    Note("died");
+    Escape();
+    Escape();
+    Receive(testserver::reply::Resurrection(me));
+    Escape();  // the death menu still open goes
+    Escape();
+    Escape();
+    g_serviceType = 4;
+    Receive(testserver::reply::ActorVanish(me, 1));
+    Note("died");
+    Escape();
+    g_windowMgr.m_modalFrame = nullptr;
+  }
+
+ private:
+  void Receive(const std::vector<uint8_t>& packet) {
+    CConnection::GetInstance()->InjectReceived(packet.data(), packet.size());
+    ProcessPackets();
+  }
+  void Escape() {
+    g_windowMgr.OnKeyDown(plat::VK_ESCAPE, 0, 1);
+    Note("escape");
+  }
+  void Note(const std::string& what) {
+    std::string open;
+    for (int id : {WID_RESTART, WID_RESTART_EX, WID_ESC_MENU})
+      if (g_windowMgr.FindWindow(id)) open += " " + std::to_string(id);
+    g_deathLog->push_back(what + ":" + (open.empty() ? " none" : open));
+  }
+  qeltest::RunawayGuard m_runaway{20000};
+};
+
+TEST_F(GameStayTest, EscapeWhileDeadTogglesTheDeathMenuAndNeverTheEscapeMenu) {
+  Connect();
+  const uint32_t savedAid = g_session.m_accountId;
+  g_session.m_accountId = testserver::kSampleAccountId;
+  std::vector<std::string> log;
+  g_deathLog = &log;
+  g_modeMgr.SetModeFactory([](int type) -> std::unique_ptr<CMode> {
+    if (type == 1) return std::make_unique<DeathProbe>();
+    return std::make_unique<StopAtLogin>();
+  });
+  g_modeMgr.Run(1, "sample_port.rsw");
+  g_modeMgr.SetModeFactory(nullptr);
+  g_deathLog = nullptr;
+  g_serviceType = 0;
+  g_session.m_accountId = savedAid;
+  const std::vector<std::string> expected = {
+      "died: 19",   "escape: none", "escape: 19",  // dead: the death menu comes and goes
+      "escape: 48", "escape: none", "escape: 48",  // resurrected: the Escape menu
+      "died: none", "escape: 19",                  // this service only says to press Escape
+  };
+  EXPECT_EQ(log, expected);
+}
+
 using ZoneEntryTest = zonetest::ZonePacketTest;
 namespace reply = testserver::reply;
 
