@@ -8,6 +8,8 @@
 #include "res/ByteReader.h"
 #include "res/File.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -119,6 +121,11 @@ bool C3dWorldRes::ReadHeader(ByteReader& r) {
       if (!r.F32(c)) return false;
     for (float& c : m_light.ambient)
       if (!r.F32(c)) return false;
+    // The shading turns these into colour bytes: a channel outside 0 to 1, or not a number, would make
+    // that conversion undefined.
+    for (float* channels : {m_light.diffuse, m_light.ambient})
+      for (int c = 0; c < 3; ++c)
+        channels[c] = std::isnan(channels[c]) ? 0.0f : std::clamp(channels[c], 0.0f, 1.0f);
   }
   if (From(7) && !r.Skip(4)) return false;
   if (From(6))

@@ -15,6 +15,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -171,6 +173,22 @@ TEST_F(WorldTest, LightDirectionAmbientAndTheWeatherManager) {
   EXPECT_FLOAT_EQ(m_world.GetLight().ambient[0], 1.0f);
   EXPECT_FLOAT_EQ(m_world.GetLight().ambient[1], 0.45f);
   EXPECT_FLOAT_EQ(g_weatherMgr.m_baseColor[1], 0.45f);
+}
+
+TEST_F(WorldTest, LightChannelsOutsideZeroToOneOrNotANumberAreHeldInRange) {
+  mw::Rsw w = World(2, 0);
+  w.diffuse[0] = std::nanf("");
+  w.diffuse[1] = -3.0f;
+  w.diffuse[2] = 1e30f;
+  w.ambient[0] = -std::numeric_limits<float>::infinity();
+  w.ambient[1] = std::nanf("");
+  w.ambient[2] = 0.25f;
+  ASSERT_TRUE(Parse(w));
+  const auto& light = m_world.GetLight();
+  EXPECT_EQ(std::vector<float>(light.diffuse, light.diffuse + 3), (std::vector<float>{0.0f, 0.0f, 1.0f}));
+  EXPECT_EQ(std::vector<float>(light.ambient, light.ambient + 3), (std::vector<float>{0.0f, 0.0f, 0.25f}));
+  EXPECT_FLOAT_EQ(g_weatherMgr.m_lightFactor[0], 0.0f);
+  EXPECT_FLOAT_EQ(g_weatherMgr.m_baseColor[2], 0.25f);
 }
 
 TEST_F(WorldTest, UnknownTypesSkipNothingAndLightsAreSkipped) {

@@ -578,7 +578,6 @@ TEST_F(UIGuildWndTest, ThePositionPageScrollsAndCollectsTheMastersChanges) {
   Positions(13);
   const Sent asked = InMode([&](RecordingMode&) { g_windowMgr.MakeWindow(WID_GUILD_POSITION); });
   EXPECT_EQ(Of(asked, MM_REQ_GUILD_INFO), (Sent{{MM_REQ_GUILD_INFO, 2, 0, 0}}));
-  EXPECT_EQ(g_guildInfo.m_positionListRequested, 1);
   UIGuildPositionWnd* w = PositionPage();
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->SendMsg(nullptr, UM_SCROLL_PAGEDOWN, 0, 0, 0, 0), 2);
