@@ -245,6 +245,13 @@ namespace {
 
 class MapEffectLoadTest : public WorldFixture {};
 
+std::vector<const CMapEffect*> MapEffectSources(const CWorld& world) {
+  std::vector<const CMapEffect*> sources;
+  for (const auto& o : world.GetObjects())
+    if (const auto* s = dynamic_cast<const CMapEffect*>(o.get())) sources.push_back(s);
+  return sources;
+}
+
 TEST_F(MapEffectLoadTest, TheMapsEffectSourcesJoinTheWorldInFileOrder) {
   mw::MapSet map = FlatMap("fx", 4, 255, 0);
   for (int id : {36, 45}) {
@@ -258,9 +265,7 @@ TEST_F(MapEffectLoadTest, TheMapsEffectSourcesJoinTheWorldInFileOrder) {
   WriteMap("fx", map);
   CWorld world;
   ASSERT_TRUE(world.LoadMap("fx.rsw", {0, 0, 0}));
-  std::vector<const CMapEffect*> sources;
-  for (const auto& o : world.GetObjects())
-    if (const auto* s = dynamic_cast<const CMapEffect*>(o.get())) sources.push_back(s);
+  const std::vector<const CMapEffect*> sources = MapEffectSources(world);
   ASSERT_EQ(sources.size(), 2u);
   EXPECT_EQ(sources[0]->m_effectId, 36);
   EXPECT_FLOAT_EQ(sources[0]->m_pos.x, 36);
@@ -297,9 +302,7 @@ TEST_F(MapEffectLoadTest, AnIntervalThatIsNotANumberOrPastReachIsHeld) {
   WriteMap("fx", map);
   CWorld world;
   ASSERT_TRUE(world.LoadMap("fx.rsw", {0, 0, 0}));
-  std::vector<const CMapEffect*> sources;
-  for (const auto& o : world.GetObjects())
-    if (const auto* s = dynamic_cast<const CMapEffect*>(o.get())) sources.push_back(s);
+  const std::vector<const CMapEffect*> sources = MapEffectSources(world);
   ASSERT_EQ(sources.size(), std::size(cases));
   for (size_t i = 0; i < sources.size(); ++i) {
     EXPECT_GE(sources[i]->m_emitInterval, cases[i].low) << i;
