@@ -515,7 +515,8 @@ std::vector<std::vector<uint8_t>> SampleSocialPackets(uint32_t accountId, const 
       MannerPointResult(0),
       MannerPointGiven(0, "Brisa"),
       GuildRelationList({{0, 78, "Tidewardens"}}),
-      GuildRightsWord(0x11),
+      // The menu mask of a member who may open the members, positions and expulsion pages.
+      GuildRightsWord(0x13),
       GuildInfo(g),
       GuildEmblem(kGuild, 1, SampleEmblemFile()),
       GuildMemberList({member}),
