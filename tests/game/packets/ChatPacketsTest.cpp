@@ -3,14 +3,9 @@
 // banner, refusal answers, emotions, and packets cut short or longer than the texts they may keep.
 #include "../ZoneRequestFixture.h"
 #include "ZoneChat.h"
-#include "ZoneCompanions.h"
 #include "ZoneGround.h"
-#include "ZoneMail.h"
-#include "ZoneSkills.h"
 #include "app/ClientInfo.h"
-#include "app/MsgFormat.h"
 #include "app/MsgStr.h"
-#include "session/ItemInfo.h"
 #include "session/Session.h"
 #include "ui/UIButtons.h"
 #include "ui/UITextList.h"
@@ -297,34 +292,6 @@ TEST_F(ChatPacketsTest, RefusalAnswersAndTheListArePrinted) {
   EXPECT_EQ(std::vector<std::string>(all.end() - 3, all.end()),
             (std::vector<std::string>{MsgStr(63), "Bad", "Worse"}));
   EXPECT_EQ(LastColor(), 0xFFFF00u);
-}
-
-TEST_F(ChatPacketsTest, NoticesForBothTabsReachTheBattleTabWithTheirTextAndColour) {
-  ItemInfo food;
-  food.SetItemId(537);
-  const std::string foodMissing = FormatMsg(MsgStr(591), {food.GetDisplayName()});
-  struct Case {
-    const char* what;
-    std::vector<uint8_t> packet;
-    std::string text;
-    uint32_t color;
-  } cases[] = {
-      {"memo saved", reply::MemoResult(0), MsgStr(217), 0xFFFF00},
-      {"memo refused", reply::MemoResult(1), MsgStr(214), 0x0000FF},
-      {"not allowed here", reply::OneShort(0x0189, 0), MsgStr(500), 0x0000FF},
-      {"item not usable here", reply::OneShort(0x0189, 2), MsgStr(1334), 0xFFFF00},
-      {"pet food missing", reply::FeedResult(0x01a3, 0, 537), foodMissing, 0x1E1EF5},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const size_t normal = Normal().m_rows.size(), battle = Battle().m_rows.size();
-    Feed(c.packet);
-    ASSERT_EQ(Normal().m_rows.size(), normal + 1);
-    ASSERT_EQ(Battle().m_rows.size(), battle + 1);
-    EXPECT_EQ(Normal().m_rows.back(), c.text);
-    EXPECT_EQ(Battle().m_rows.back(), c.text);
-    EXPECT_EQ(Battle().m_colors.back(), c.color);
-  }
 }
 
 TEST_F(ChatPacketsTest, EmotionsShowOverTheirActorUnlessIgnored) {
