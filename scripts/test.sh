@@ -55,14 +55,23 @@ export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 JOBS=${QEL_TEST_JOBS:-$(nproc)}
-xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 300
 
 # The README's run, end to end: the sample data, the test server and the client driven by its input script.
-# A failure fails the run at its end, after the other checks have had their say.
+# It runs beside ctest on a display of its own (it mostly waits on its script and the server, so it costs the
+# tests little and takes its minutes off the whole run). A failure fails the run at its end, after the other
+# checks have had their say.
 smoke_failed=0
-xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/smoke.sh "$BUILD" 2>&1 | tee "$SCRATCH/smoke.log" ||
-  smoke_failed=1
+xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/smoke.sh "$BUILD" >"$SCRATCH/smoke.log" 2>&1 &
+smoke_pid=$!
+ctest_rc=0
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 300 || ctest_rc=$?
+wait "$smoke_pid" || smoke_failed=1
+cat "$SCRATCH/smoke.log"
+if [ "$ctest_rc" != 0 ]; then
+  [ "$smoke_failed" = 1 ] && echo "smoke: the README run failed (its lines above)"
+  exit "$ctest_rc"
+fi
 smoke_count=1
 
 # The world's model-loading thread, the effect launch queue and the music fades' threads once more under
