@@ -10,7 +10,6 @@
 #include "world/ActorMsgIds.h"
 
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -76,14 +75,14 @@ TEST_F(RingGlowTest, TheFalconStrikeThrowsOneRingPerLevelEveryThirdFrame) {
   CEffect* effect = AddOwner()->LaunchEffect(115, 0, 0, 0, 0);
   ASSERT_NE(effect, nullptr);
   effect->SendMsg(nullptr, AM_EFFECT_PARAM, 3, 0, 0);
-  std::vector<int> frames;
-  std::set<const CEffectPrimitive*> seen;
-  for (int step = 0; step < 60; ++step) {
-    const int frame = effect->m_frame;
-    Step();
-    for (const CEffectPrimitive* p : effect->m_primList)
-      if (seen.insert(p).second && p->m_primId == 13) frames.push_back(frame);
-  }
+  // Rings are taken as they are spawned: a ring that ended may leave its block to the next one.
+  static std::vector<int> frames;
+  frames.clear();
+  SetPrimitiveSpawnProbe([](const CEffect& e, CEffectPrimitive& p) {
+    if (p.m_primId == 13) frames.push_back(e.m_frame);
+  });
+  Step(60);
+  SetPrimitiveSpawnProbe(nullptr);
   EXPECT_EQ(frames, (std::vector<int>{36, 39, 42}));
   // Without a level: its streaks and no ring.
   effect = AddOwner()->LaunchEffect(115, 0, 0, 0, 0);
