@@ -21,6 +21,7 @@ namespace {
 
 constexpr size_t kChatLineMax = 246;     // a formatted chat line
 constexpr size_t kWhisperCopyMax = 222;  // the whisper's copy of the typed text
+constexpr int kMsgNotAvailable = 191;    // "not available now": why a line for the guild was kept back
 
 const char* CharsetTag() { return g_language ? g_language->GetCharsetTag(false) : ""; }
 
@@ -80,7 +81,14 @@ intptr_t CGameMode::OnChatMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3) {
       SendGroupChat(0x0108, false);
       break;
     case MM_SEND_GUILD_CHAT:
-      if (g_guildInfo.m_guildId != 0) SendGroupChat(0x017e, true);
+      if (g_guildInfo.m_guildId != 0) {
+        SendGroupChat(0x017e, true);
+      } else if (!g_windowMgr.GetOutgoingChat().empty()) {
+        // Words meant for the guild never go out elsewhere: without a guild they are dropped, and the
+        // player sees that they were.
+        ShowChatLine(MsgStr(kMsgNotAvailable), kRefusalColour, true);
+        g_windowMgr.SetOutgoingChat("");
+      }
       break;
     case MM_SEND_BATTLE_CHAT:
       SendGroupChat(0x02db, false);

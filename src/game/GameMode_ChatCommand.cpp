@@ -190,8 +190,10 @@ void CGameMode::ChatCommandChat(int id) {
     message = MM_SEND_CHAT;
   } else if (g_session.m_isBattleChat) {
     message = MM_SEND_BATTLE_CHAT;
-  } else if (g_session.m_chatTarget == 2 && inGuild) {
-    message = guild ? MM_SEND_CHAT : MM_SEND_GUILD_CHAT;
+  } else if (g_session.m_chatTarget == 2) {
+    // With the guild as the target, only the guild mark of a guild member turns a line public; without a
+    // guild the guild chat refuses the line rather than it going out to everyone.
+    message = guild && inGuild ? MM_SEND_CHAT : MM_SEND_GUILD_CHAT;
   } else if (g_session.m_chatTarget == 1) {
     message = party || !hasParty ? MM_SEND_CHAT : MM_SEND_PARTY_CHAT;
   } else if (party && hasParty) {

@@ -191,12 +191,9 @@ void UIWindowMgr::SendChatMacro(int index) {
     return;
   }
   // Words meant for the guild never go out in public: without a guild known (as between a map change
-  // and the server's guild packets) they are dropped.
+  // and the server's guild packets) the guild chat drops them and says so.
   if (g_session.m_chatTarget == 2) {
-    if (g_guildInfo.m_guildId != 0)
-      SendModeMsg(MM_SEND_GUILD_CHAT, 0, 0, 0);
-    else
-      m_outgoingChat.clear();
+    SendModeMsg(MM_SEND_GUILD_CHAT, 0, 0, 0);
     return;
   }
   if (g_session.m_chatTarget == 1 && g_session.GetPartyMemberCount() > 0)

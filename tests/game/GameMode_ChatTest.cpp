@@ -78,7 +78,8 @@ TEST_F(GameModeChatTest, RefusedLinesSendNothing) {
   Say(mode, "muted");
   EXPECT_TRUE(Drain().empty());
   const std::string refused = MsgStr(50);
-  EXPECT_EQ(chat->lines, (std::vector<RecordedLine>{{refused, 0x0000FF}, {refused, 0x0000FF}}));
+  EXPECT_EQ(chat->lines,
+            (std::vector<RecordedLine>{{refused, 0x0000FF}, {refused, 0x0000FF}, {MsgStr(191), 0x0000FF}}));
 }
 
 TEST_F(GameModeChatTest, TheThirdSameLineInARowIsRefusedUnlessTheServerAllowsIt) {

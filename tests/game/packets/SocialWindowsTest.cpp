@@ -3,13 +3,18 @@
 #include "DealFixture.h"
 #include "ZoneSocial.h"
 #include "app/ClientInfo.h"
+#include "app/Mouse.h"
+#include "app/MsgStr.h"
+#include "platform/MouseDevice.h"
 #include "session/GuildInfo.h"
 #include "session/SocialState.h"
 #include "ui/UIEditCtrl.h"
 #include "ui/UIResizeGrip.h"
+#include "ui/UITextList.h"
 #include "ui/UIWndInfo.h"
 #include "ui/windows/general/UIExchangeAcceptWnd.h"
 #include "ui/windows/guild/UIGuildInfoWnd.h"
+#include "ui/windows/social/UIChatWnd.h"
 #include "ui/windows/social/UIGuildReasonWnd.h"
 #include "ui/windows/social/UIMessengerGroupWnd.h"
 #include "ui/windows/social/UIPartySettingWnd.h"
@@ -314,6 +319,7 @@ TEST_F(SocialWindowsTest, AGuildChatMacroGoesToTheGuildAndNeverOutInPublic) {
     g_session.m_chatTarget = 2;  // the chat window's send target: the guild
     altOne();
     EXPECT_TRUE(Drain().empty());
+    EXPECT_EQ(chat->lines, (std::vector<RecordedLine>{{MsgStr(191), 0x0000FF}}));
     Play(reply::MyGuildInfo(77, 1, 0, 0));
     altOne();
     EXPECT_EQ(Request(), (Fields{{"id", "017e"}, {"text", "Hero : meet at the gate"}}));
@@ -326,6 +332,57 @@ TEST_F(SocialWindowsTest, AGuildChatMacroGoesToTheGuildAndNeverOutInPublic) {
     EXPECT_EQ(Request(), (Fields{{"id", "00f3"}, {"text", "Hero : meet at the gate"}}));
     g_session.m_chatMacros = savedMacros;
   });
+}
+
+// A line typed into the chat window with the guild chosen in its drop-down reaches the guild; with no guild
+// it is not sent at all, and the chat window says why.
+TEST_F(SocialWindowsTest, ALineTypedForTheGuildWithoutAGuildStaysInTheChatWindow) {
+  auto device = std::make_unique<plat::ScriptedMouse>();
+  plat::ScriptedMouse* mouse = device.get();
+  g_mouse.Init(std::move(device));
+  const auto frame = [&](int x, int y, bool left) {
+    mouse->Push(x - g_mouse.GetX(), y - g_mouse.GetY(), left, false, 0);
+    g_mouse.Update();
+    clock.Advance(16);
+    g_windowMgr.ProcessInput();
+  };
+  Stay([&] {
+    g_windowMgr.DeleteWindow(WID_CHAT);  // the real chat window in place of the recorder
+    g_windowMgr.ProcessInput();
+    g_windowMgr.SetScreenSize(640, 480);
+    auto* chatWnd = dynamic_cast<UIChatWnd*>(g_windowMgr.MakeWindow(WID_CHAT));
+    ASSERT_NE(chatWnd, nullptr);
+    // The send-target button opens the drop-down; a click on its third row chooses the guild.
+    chatWnd->SendMsg(nullptr, UM_COMMAND, UIChatWnd::kTarget, 0, 0, 0);
+    UIWindow* holder = g_windowMgr.FindWindow(WID_DROP_DOWN);
+    ASSERT_NE(holder, nullptr);
+    int x = 20, y = 2 * 16 + 5;
+    holder->GetAbsPos(x, y);
+    frame(x, y, true);
+    frame(x, y, false);
+    ASSERT_EQ(g_session.m_chatTarget, 2);
+    const auto type = [&](const char* line) {
+      chatWnd->GetInput()->SetText(line);
+      g_windowMgr.SetFocus(chatWnd->GetInput());
+      g_windowMgr.OnEnterKey();
+    };
+    const UITextList& shown = *chatWnd->GetList(0);
+    type("meet at the gate");
+    EXPECT_TRUE(Drain().empty());
+    ASSERT_FALSE(shown.m_rows.empty());
+    EXPECT_EQ(shown.m_rows.back(), MsgStr(191));
+    EXPECT_EQ(shown.m_colors.back(), 0x0000FFu);
+    // The guild mark, which would turn a guild member's line public, sends nothing either.
+    const size_t rows = shown.m_rows.size();
+    type("$meet at the gate");
+    EXPECT_TRUE(Drain().empty());
+    EXPECT_EQ(shown.m_rows.size(), rows + 1);
+    // Once in a guild the same line reaches it.
+    Play(reply::MyGuildInfo(77, 1, 0, 0));
+    type("meet at the gate");
+    EXPECT_EQ(Request(), (Fields{{"id", "017e"}, {"text", "Hero : meet at the gate"}}));
+  });
+  g_mouse.Init(std::unique_ptr<plat::MouseDevice>());
 }
 
 }  // namespace
