@@ -69,6 +69,7 @@ void UIPetListWnd::AnswerOk(bool found, const ItemInfo& chosen) {
   egg.m_isDamaged = 1;
   g_session.UpdateInventoryItem(egg);
   g_session.m_petEggIndex = egg.m_itemIndex;
+  if (UIWindow* inventory = g_windowMgr.FindWindow(WID_ITEM)) inventory->Invalidate();
   ToGame(MM_REQ_01A7, egg.m_itemIndex);
 }
 

@@ -1,12 +1,14 @@
 // The pet egg, item and spell choice lists: their rows, what OK and Cancel send by list kind, and the
 // spell list's own rows by pixel.
 #include "../DialogWndFixture.h"
+#include "app/Services.h"
 #include "session/Session.h"
+#include "session/SessionServices.h"
 #include "ui/windows/social/UIListSelectWnd.h"
 
 namespace {
 
-constexpr uint32_t kEgg = 0xE0E0E0, kSkill = 0x2050D0;
+constexpr uint32_t kEgg = 0xE0E0E0, kSkill = 0x2050D0, kInventoryCell = 0x304050;
 
 class UIListSelectWndTest : public DialogWndTest {
  public:
@@ -17,6 +19,7 @@ class UIListSelectWndTest : public DialogWndTest {
     g_session.ClearInventory();
   }
   void TearDown() override {
+    g_sessionServices = SessionServices();
     g_session.ClearInventory();
     DialogWndTest::TearDown();
   }
@@ -51,6 +54,24 @@ TEST_F(UIListSelectWndTest, AChosenEggIsMarkedOutAndAsksForItsPet) {
   w = Open<UIPetListWnd>(WID_PET_LIST);
   EXPECT_TRUE(InMode([&](RecordingMode&) { Press(w, ID_CANCEL); }).size() <= 1);
   EXPECT_EQ(g_windowMgr.FindWindow(WID_PET_LIST), nullptr);
+}
+
+// The inventory on screen loses the chosen egg as soon as OK is clicked: its pet is out.
+TEST_F(UIListSelectWndTest, TheInventoryStopsShowingTheChosenEggAtOnce) {
+  ConnectWindowRefreshes();  // the session's changes reach the open windows, as the shell connects them
+  Picture("유저인터페이스/basic_interface/itemwin_mid.bmp", 32, 32, kInventoryCell);
+  g_session.UpdateInventoryItem(Held(9001, 4));
+  auto* inventory = Open<UIWindow>(WID_ITEM);
+  inventory->Move(300, 10);
+  inventory->DoDraw(0);
+  ASSERT_GT(Count(inventory, kEgg, 0, 0, inventory->GetWidth(), inventory->GetHeight()), 0);
+  auto* w = Open<UIPetListWnd>(WID_PET_LIST);
+  w->SendMsg(nullptr, UIItemIdentifyWnd::UM_LIST_CLEAR, 0, 0, 0, 0);
+  w->SendMsg(nullptr, UM_MENU_ADDITEM, 0, 4, 0, 0);
+  InMode([&](RecordingMode&) { Choose(w, 0); });
+  EXPECT_TRUE(inventory->IsDirty());
+  inventory->DoDraw(0);
+  EXPECT_EQ(Count(inventory, kEgg, 0, 0, inventory->GetWidth(), inventory->GetHeight()), 0);
 }
 
 TEST_F(UIListSelectWndTest, AnEggThatLeftTheInventoryAfterTheListCameIsNeitherWrittenBackNorAskedFor) {
