@@ -3,10 +3,16 @@
 // banner, refusal answers, emotions, and packets cut short or longer than the texts they may keep.
 #include "../ZoneRequestFixture.h"
 #include "ZoneChat.h"
+#include "ZoneCompanions.h"
 #include "ZoneGround.h"
+#include "ZoneMail.h"
+#include "ZoneSkills.h"
 #include "app/ClientInfo.h"
 #include "app/MsgStr.h"
+#include "session/ItemInfo.h"
 #include "session/Session.h"
+#include "support/MessageFile.h"
+#include "support/TempDir.h"
 #include "ui/UIButtons.h"
 #include "ui/UITextList.h"
 #include "ui/WindowIds.h"
@@ -292,6 +298,50 @@ TEST_F(ChatPacketsTest, RefusalAnswersAndTheListArePrinted) {
   EXPECT_EQ(std::vector<std::string>(all.end() - 3, all.end()),
             (std::vector<std::string>{MsgStr(63), "Bad", "Worse"}));
   EXPECT_EQ(LastColor(), 0xFFFF00u);
+}
+
+TEST_F(ChatPacketsTest, NoticesForBothTabsReachTheBattleTabWithTheirTextAndColour) {
+  // Texts of a message file: the built-in table has none for these notices, and a line without a text
+  // is not shown at all.
+  TempDir dir;
+  ScopedChdir cd(dir.Path());
+  const ScopedMessageFile messages(dir, {{214, "Too little skill to keep this place"},
+                                         {216, "No skill to keep a place"},
+                                         {217, "This place is kept"},
+                                         {500, "No teleporting here"},
+                                         {591, "No %s to feed"},
+                                         {1334, "Not usable here"}});
+  ItemInfo food;
+  food.SetItemId(537);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> packet;
+    std::string text;
+    uint32_t color;
+  } cases[] = {
+      {"memo saved", reply::MemoResult(0), "This place is kept", 0xFFFF00},
+      {"memo refused", reply::MemoResult(1), "Too little skill to keep this place", 0x0000FF},
+      {"no memo skill", reply::MemoResult(2), "No skill to keep a place", 0x0000FF},
+      {"not allowed here", reply::OneShort(0x0189, 0), "No teleporting here", 0x0000FF},
+      {"item not usable here", reply::OneShort(0x0189, 2), "Not usable here", 0xFFFF00},
+      {"pet food missing", reply::FeedResult(0x01a3, 0, 537), "No " + food.GetDisplayName() + " to feed",
+       0x1E1EF5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t normal = Normal().m_rows.size(), battle = Battle().m_rows.size();
+    Feed(c.packet);
+    ASSERT_EQ(Normal().m_rows.size(), normal + 1);
+    ASSERT_EQ(Battle().m_rows.size(), battle + 1);
+    EXPECT_EQ(Normal().m_rows.back(), c.text);
+    EXPECT_EQ(Battle().m_rows.back(), c.text);
+    EXPECT_EQ(Battle().m_colors.back(), c.color);
+  }
+  // An answer the notices do not know shows nothing.
+  const size_t normal = Normal().m_rows.size(), battle = Battle().m_rows.size();
+  Feed(reply::MemoResult(3));
+  EXPECT_EQ(Normal().m_rows.size(), normal);
+  EXPECT_EQ(Battle().m_rows.size(), battle);
 }
 
 TEST_F(ChatPacketsTest, EmotionsShowOverTheirActorUnlessIgnored) {
