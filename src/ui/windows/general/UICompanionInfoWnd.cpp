@@ -36,6 +36,8 @@ constexpr size_t kMaxNameBytes = 23;
 constexpr int kFeedAskMsg = 601, kUnknownMsg = 676;
 constexpr int kNameMsg = 407, kLevelMsg = 408, kFullnessMsg = 585, kIntimacyMsg = 586, kAccessoryMsg = 597;
 constexpr int kWornMsg = 598, kNotWornMsg = 600;
+// The labels' column, the names' column beside them, and the name box's width (and the least it narrows to).
+constexpr int kLabelX = 100, kNameColumn = 135, kNameBoxWidth = 80, kNameBoxMinWidth = 32;
 
 std::string Ui(const char* path) { return plat::Cp949((std::string("유저인터페이스\\") + path).c_str()); }
 
@@ -73,6 +75,9 @@ void DrawCombatValues(UIWindow& w, const int32_t* values) {
     w.DrawTextRight(79, 24 + 18 * i, text, 0, 1, 14, kBlack);
   }
 }
+
+// Where a companion's name starts: its column, or past the name label where our font draws it wider.
+int NameX(const UIWindow& w) { return ValueColumn(w, kNameColumn, kLabelX, MsgStr(kNameMsg), 0, 12); }
 
 // The value of a label drawn at (labelX, y) in the labels' font: from its column, or past the label where
 // our font makes the label wider than the column.
@@ -182,11 +187,13 @@ void DrawPetSprite(UIWindow& w, int32_t job) {
 void UICompanionInfoWnd::StoreInfo() { StoreWindowRect(*this, m_record); }
 
 void UICompanionInfoWnd::AddRenameControls(int x, int y, int buttonX, int buttonY) {
-  m_nameX = x, m_nameY = y, m_renameX = buttonX, m_renameY = buttonY;
+  // Past a name label wider than its column the box keeps its right edge, clear of the rename button.
+  m_nameX = ValueColumn(*this, x, kLabelX, MsgStr(kNameMsg), 0, 12), m_nameY = y, m_renameX = buttonX,
+  m_renameY = buttonY;
   m_nameEdit = new UIEditCtrl();
   m_nameEdit->m_maxLength = 50;
   m_nameEdit->SetBackColor(232, 232, 232);
-  m_nameEdit->Create(80, 16);
+  m_nameEdit->Create(std::max(kNameBoxMinWidth, x + kNameBoxWidth - m_nameX), 16);
   AddChild(m_nameEdit);
   m_renameButton = AddBitmapButton(this, Ui("btn_rewrite"), buttonX, buttonY, kRename);
 }
@@ -206,8 +213,9 @@ bool UICompanionInfoWnd::ConfirmNewName(int tooLongMsg, int askMsg, std::string&
 }
 
 void UICompanionInfoWnd::DrawChangedName(const char* name) {
-  DrawText(135, 24, name, 0, 0, 12, kGreen);
-  DrawText(136, 24, name, 0, 0, 12, kDarkGrey);
+  const int x = NameX(*this);
+  DrawText(x, 24, name, 0, 0, 12, kGreen);
+  DrawText(x + 1, 24, name, 0, 0, 12, kDarkGrey);
 }
 
 intptr_t UICompanionInfoWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2,
@@ -512,8 +520,9 @@ void UIMercenaryInfoWnd::OnDraw() {
   DrawText(100, 159, MsgStr(1186), 0, 0, 12, kBlack);
   DrawText(230, 133, MsgStr(1187), 0, 0, 12, kBlack);
   DrawCombatValues(*this, s.m_mercCombat);
-  DrawText(136, 24, s.m_mercName, 0, 0, 12, kGrey);
-  DrawText(135, 24, s.m_mercName, 0, 0, 12, kBlack);
+  const int nameX = NameX(*this);
+  DrawText(nameX + 1, 24, s.m_mercName, 0, 0, 12, kGrey);
+  DrawText(nameX, 24, s.m_mercName, 0, 0, 12, kBlack);
   char text[64];
   std::snprintf(text, sizeof text, "%d", s.m_mercLevel);
   DrawValue(*this, 100, MsgStr(kLevelMsg), 135, 47, text, 0, 12, kBlack);

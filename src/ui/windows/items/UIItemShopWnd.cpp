@@ -8,6 +8,7 @@
 #include "game/RequestRecords.h"
 #include "platform/CodePage.h"
 #include "session/Session.h"
+#include "ui/LabelColumn.h"
 #include "ui/SkinMgr.h"
 #include "ui/UIButtons.h"
 #include "ui/UIEditCtrl.h"
@@ -29,6 +30,9 @@ namespace {
 constexpr int kMaxSameItem = 30000;
 constexpr uint32_t kWhite = 0xFFFFFF, kFreeCashBox = 0x8E8E8E;
 constexpr int kNameWidth = 100;
+// The free-cash line: its label, the box behind the edit (the edit one pixel inside it) and the currency word
+// after the box.
+constexpr int kFreeCashLabelMsg = 1306, kFreeCashLabelX = 12, kFreeCashBoxX = 109, kFreeCashWordX = 179;
 
 bool HasItem(const ItemInfo& item) { return !item.m_itemName.empty(); }
 
@@ -203,7 +207,11 @@ void UIItemPurchaseWnd::OnCreate(int w, int h) {
 
 void UIItemPurchaseWnd::PlaceControls() {
   UIDealBasketWnd::PlaceControls();
-  if (m_freeCash && m_cashShop) m_freeCash->Move(110, m_h - 50);
+  if (m_freeCash && m_cashShop) m_freeCash->Move(FreeCashBoxX() + 1, m_h - 50);
+}
+
+int UIItemPurchaseWnd::FreeCashBoxX() const {
+  return ValueColumn(*this, kFreeCashBoxX, kFreeCashLabelX, MsgStr(kFreeCashLabelMsg), 0, 12);
 }
 
 std::string UIItemPurchaseWnd::TotalText(int64_t total) const {
@@ -326,9 +334,11 @@ void UIItemPurchaseWnd::DrawRowText(const ItemInfo& item, int row) {
 
 void UIItemPurchaseWnd::DrawAfterRows() {
   if (!m_cashShop) return;
-  DrawText(12, m_h - 48, MsgStr(1306), 0, 0, 12, 0);
-  DrawText(179, m_h - 48, MsgStr(1307), 0, 0, 12, 0);
-  FillRect(109, m_h - 51, 66, 18, kFreeCashBox);
+  // The box, its edit and the word after it move right together past a label wider than its column.
+  const int shift = FreeCashBoxX() - kFreeCashBoxX;
+  DrawText(kFreeCashLabelX, m_h - 48, MsgStr(kFreeCashLabelMsg), 0, 0, 12, 0);
+  DrawText(kFreeCashWordX + shift, m_h - 48, MsgStr(1307), 0, 0, 12, 0);
+  FillRect(kFreeCashBoxX + shift, m_h - 51, 66, 18, kFreeCashBox);
 }
 
 intptr_t UIItemPurchaseWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2,
@@ -346,7 +356,7 @@ intptr_t UIItemPurchaseWnd::SendMsg(UIWindow* sender, int message, intptr_t val1
       m_cashShop = val1 != 0;
       if (m_freeCash) {
         if (m_cashShop)
-          m_freeCash->Move(110, m_h - 50);
+          m_freeCash->Move(FreeCashBoxX() + 1, m_h - 50);
         else
           m_freeCash->Move(-100, -100);
       }

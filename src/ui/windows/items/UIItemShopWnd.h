@@ -98,6 +98,8 @@ class UIItemPurchaseWnd : public UIDealBasketWnd {
   // The free-cash edit's number clamped to 0 ... the free-cash balance and to the limit, written back.
   int32_t ClampFreeCash(int64_t limit);
   void Close();
+  // Where the free-cash box starts: its column, or past its label where our font draws the label wider.
+  int FreeCashBoxX() const;
 
   UIEditCtrl* m_freeCash = nullptr;  // child
   bool m_cashShop = false;

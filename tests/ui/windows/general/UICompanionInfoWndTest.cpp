@@ -229,4 +229,35 @@ TEST_F(UICompanionInfoWndTest, IntimacyStartsPastItsLabelWhereOurFontDrawsTheLab
   }
 }
 
+TEST_F(UICompanionInfoWndTest, NamesAndTheNameBoxStartPastANameLabelWiderThanTheirColumn) {
+  const ScopedMessageFile messages(m_dir, {{407, "Given name"}});
+  Picture("유저인터페이스/sysboxs_ld.bmp", 12, 12, kHomunBg);
+  Picture("유저인터페이스/sysboxs_rd.bmp", 12, 12, kHomunBg);
+  std::snprintf(g_session.m_mercName, sizeof g_session.m_mercName, "%s", "Brann");
+  const auto remake = [](int id) {
+    g_windowMgr.DeleteWindow(id);
+    g_windowMgr.ProcessInput();
+    auto* w = dynamic_cast<UICompanionInfoWnd*>(g_windowMgr.MakeWindow(id));
+    EXPECT_NE(w, nullptr) << id;
+    if (w) Draw(w);
+    return w;
+  };
+  // A changed name is drawn, and the mercenary's always.
+  g_session.m_petNameChanged = g_session.m_homunNameChanged = 1;
+  for (int id : {WID_PET_INFO, WID_HOMUN_INFO, WID_MERCENARY_INFO}) {
+    SCOPED_TRACE(id);
+    if (UICompanionInfoWnd* w = remake(id)) ExpectValueBesideLabel(*w, 100, MsgStr(407), 135, 24, true);
+  }
+  // A name that may still change stands in its box, which keeps clear of the rename button.
+  g_session.m_petNameChanged = g_session.m_homunNameChanged = 0;
+  for (const auto& [id, y] : {std::pair{WID_PET_INFO, 24}, std::pair{WID_HOMUN_INFO, 22}}) {
+    SCOPED_TRACE(id);
+    UICompanionInfoWnd* w = remake(id);
+    if (!w) continue;
+    ExpectValueBesideLabel(*w, 100, MsgStr(407), 135, y, true);
+    const UIWindow* box = w->GetNameEdit();
+    EXPECT_LE(box->GetX() + box->GetWidth(), w->GetRenameButton()->GetX());
+  }
+}
+
 }  // namespace

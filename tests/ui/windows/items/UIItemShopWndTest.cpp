@@ -1,6 +1,7 @@
 // The NPC shop's list and purchase basket: their saved places and sizes, the modes, the resize steps, the
 // rows drawn with their prices and selection, the balloons, the drops each takes, the count question's
 // check box, and Cancel.
+#include "../../LabelColumnCheck.h"
 #include "DealWndFixture.h"
 #include "app/ClientInfo.h"
 #include "ui/UIEditCtrl.h"
@@ -253,6 +254,25 @@ TEST_F(UIItemShopWndTest, TheCashShopDrawsItsBalancesAndTheFreeCashEntry) {
   EXPECT_EQ(basket->GetFreeCashEdit()->GetX(), -100) << "out of sight outside the cash shop";
   g_session.SetCharName("");
   g_session.m_cashPoint = g_session.m_freeCashPoint = 0;
+}
+
+TEST_F(UIItemShopWndTest, TheFreeCashBoxStartsPastALabelWiderThanItsColumn) {
+  const ScopedMessageFile messages(m_dir, {{1306, "Free cash to spend now :"}, {1307, "Cash"}});
+  UIItemPurchaseWnd* basket = Basket(1);
+  Draw(basket);
+  const int labelEnd = 12 + basket->GetTextWidth(MsgStr(1306), 0, 0, 12, 0);
+  ASSERT_GT(labelEnd + kLabelGap, 109) << "the fixture's label is wider than the box's column";
+  const int boxX = labelEnd + kLabelGap, top = basket->GetHeight() - 51;
+  // The box (its first column past the label), the edit one pixel inside it, and the word after the box.
+  int first = -1;
+  for (int x = 0; x < basket->GetWidth() && first < 0; ++x)
+    if (Count(basket, 0x8E8E8E, x, top, x + 1, top + 18) > 0) first = x;
+  EXPECT_EQ(first, boxX);
+  EXPECT_EQ(basket->GetFreeCashEdit()->GetX(), boxX + 1);
+  const int wordX = 179 + boxX - 109;
+  const int ink = FirstInk(*basket, boxX + 66, wordX + 20, top + 3, 14, top - 6);
+  EXPECT_GE(ink, wordX - 1);
+  EXPECT_LE(ink, wordX + 3);
 }
 
 }  // namespace
