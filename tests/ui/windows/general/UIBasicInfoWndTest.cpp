@@ -3,11 +3,15 @@
 #include "../GameWndFixture.h"
 #include "app/ClientInfo.h"
 #include "platform/Keys.h"
+#include "ui/LabelColumn.h"
 #include "ui/UIButtons.h"
 #include "ui/UIGauge.h"
 #include "ui/UIStaticText.h"
 #include "ui/UIWndInfo.h"
 #include "ui/windows/general/UIBasicInfoWnd.h"
+
+#include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -146,6 +150,12 @@ TEST_F(UIBasicInfoWndTest, ALongWeightLineDoesNotRunIntoTheMoney) {
     ASSERT_FALSE(black.empty());
     EXPECT_LT(red.back(), black.front()) << max;
     EXPECT_LT(black.back(), 280) << max;
+    // The money starts at its column, or kLabelGap past the line's end where our font draws the line wider.
+    char line[64];
+    std::snprintf(line, sizeof line, "Weight : %3d / %3d", max * 3 / 4, max);
+    const int money = std::max(107, 5 + w->GetTextWidth(line, 0, 1, 14, 0) + kLabelGap);
+    EXPECT_GE(black.front(), money - 1) << max;
+    EXPECT_LE(black.front(), money + 3) << max;
   }
   g_session.m_weight = 10, g_session.m_maxWeight = 100;
 }

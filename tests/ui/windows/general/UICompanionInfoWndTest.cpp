@@ -260,4 +260,22 @@ TEST_F(UICompanionInfoWndTest, NamesAndTheNameBoxStartPastANameLabelWiderThanThe
   }
 }
 
+TEST_F(UICompanionInfoWndTest, TheMercenarysValuesStartPastLabelsWiderThanTheirColumns) {
+  const ScopedMessageFile messages(
+      m_dir, {{408, "Level now"}, {1184, "Contract ends"}, {1185, "Loyalty"}, {1186, "Times summoned"}});
+  CSession& s = g_session;
+  s.m_mercLevel = 7;
+  s.m_mercValues[0] = 86400, s.m_mercValues[1] = 55, s.m_mercValues[2] = 3, s.m_mercValues[3] = 12;
+  UIWindow* w = g_windowMgr.MakeWindow(WID_MERCENARY_INFO);
+  ASSERT_NE(w, nullptr);
+  Draw(w);
+  struct Case {
+    int y, msg, column;
+    bool wide;
+  } cases[] = {{47, 408, 135, true}, {111, 1184, 155, true}, {133, 1185, 170, false}, {157, 1186, 170, true}};
+  for (const Case& c : cases) ExpectValueBesideLabel(*w, 100, MsgStr(c.msg), c.column, c.y, c.wide);
+  s.m_mercLevel = 0;
+  for (int32_t& v : s.m_mercValues) v = 0;
+}
+
 }  // namespace

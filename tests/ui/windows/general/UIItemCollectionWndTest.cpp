@@ -1,6 +1,7 @@
 // The item detail view: the toggle on the same item, the card-slot height and boxes by pixel, card balloons
 // and the card view, the book buttons and the missing book, the pet-egg text, the record and the card
 // picture; and the small notice and entry boxes beside it.
+#include "../../LabelColumnCheck.h"
 #include "../GameWndFixture.h"
 #include "ui/UIButtons.h"
 #include "ui/UIEditCtrl.h"
@@ -235,6 +236,27 @@ TEST_F(UIItemCollectionWndTest, EntryBoxesSendWhatTheyHoldAndClose) {
   sent = InMode([&](RecordingMode&) { rename->SendMsg(nullptr, UM_COMMAND, ID_OK, 0, 0, 0); });
   EXPECT_TRUE(sent.empty()) << "no skill set";
   EXPECT_EQ(g_windowMgr.FindWindow(WID_SKILL_NAME_CHANGE), nullptr);
+}
+
+TEST_F(UIItemCollectionWndTest, TheComparisonsGroupsMovePastLabelsWiderThanTheirColumns) {
+  const ScopedMessageFile messages(m_dir, {{269, "Attack power"}, {270, "Defence up"}});
+  // A frame and a skin of one colour: only the texts and marks stand out of it.
+  for (const char* part : {"lu", "mu", "ru", "lm", "rm", "ld", "md", "rd"})
+    Picture(std::string("유저인터페이스/sysbox_") + part + ".bmp", 14, 14, 0xC8C8C8);
+  Picture("유저인터페이스/colorchip.bmp", 32, 32, 0xC8C8C8);
+  auto* w = dynamic_cast<UIItemParamChangeDisplayWnd*>(g_windowMgr.MakeWindow(WID_ITEM_PARAM_CHANGE_DISPLAY));
+  ASSERT_NE(w, nullptr);
+  w->SendMsg(nullptr, UIItemParamChangeDisplayWnd::kSetCandidate, reinterpret_cast<intptr_t>("1201"), 1, 0,
+             0);
+  Draw(w);
+  // The attack's value, its mark and its value after move right together; so does the defence's group.
+  ExpectValueBesideLabel(*w, 20, MsgStr(269), 70, 10, true);
+  const int shift = 20 + w->GetTextWidth(MsgStr(269), 0, 0, 12, 0) + kLabelGap - 70;
+  EXPECT_EQ(w->GetPixelRef(94 + shift, 17), Ref(0xFF0000)) << "the rising mark";
+  const int defenceLabel = FirstInk(*w, 122 + shift, 160 + shift, 10, 14, 6);
+  EXPECT_GE(defenceLabel, 152 + shift - 1);
+  EXPECT_LE(defenceLabel, 152 + shift + 3);
+  ExpectValueBesideLabel(*w, 152 + shift, MsgStr(270), 202 + shift, 10, true);
 }
 
 }  // namespace
