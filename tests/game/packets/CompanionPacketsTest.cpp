@@ -2,14 +2,20 @@
 // to the session, and how they treat values and counts beyond their packets.
 #include "ZoneCompanions.h"
 #include "ZonePacketFixture.h"
+#include "app/Services.h"
 #include "game/packets/PetTalkNumber.h"
+#include "gfx/ImageWriters.h"
 #include "platform/CodePage.h"
+#include "session/SessionServices.h"
 #include "ui/UIEditCtrl.h"
+#include "ui/UIFrameWnd.h"
 #include "ui/WindowIds.h"
 #include "ui/windows/general/UICompanionInfoWnd.h"
 #include "ui/windows/general/UIMonsterInfoWnd.h"
+#include "ui/windows/items/UIQuestWnd.h"
 #include "ui/windows/social/UIBookWnd.h"
 
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -27,6 +33,7 @@ class CompanionPacketsTest : public ZonePacketTest {
     g_session.m_equipViewSwitch = 0;
   }
   void TearDown() override {
+    g_sessionServices = SessionServices();
     g_session.m_homunMotionRequest = 0;
     g_session.m_quests.clear();
     g_session.m_equipViewSwitch = 0;
@@ -168,6 +175,65 @@ TEST_F(CompanionPacketsTest, TheQuestLogKeepsToItsRules) {
   ASSERT_EQ(g_session.m_quests.size(), 1u);
   Play(reply::QuestList({}));
   EXPECT_TRUE(g_session.m_quests.empty());
+}
+
+// The quest details window draws the deadline the quest packets gave, in local time: once opened from the
+// list, and again when a refresh of the quest brings a new one.
+TEST_F(CompanionPacketsTest, TheQuestDetailsDrawTheDeadlineOfTheQuestPackets) {
+  ConnectWindowRefreshes();  // the session's refreshes reach the open windows, as the shell connects them
+  m_dir.Write("data/texture/유저인터페이스/basic_interface/quest_window.bmp",
+              imgtest::Bmp24(350, 375, std::vector<uint32_t>(350 * 375, 0xD0D8C0)));
+  // Deadlines whose minute is not 0 in any time zone (the zones lie whole quarter hours apart).
+  const uint32_t first = 1700000000, later = first + 40 * 86400 + 7 * 3600 + 3 * 60;
+  const auto shown = [](uint32_t end) {
+    const std::time_t t = end;
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[48];
+    std::snprintf(text, sizeof text, "%d/%d %2d:%2d", local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                  local.tm_min);
+    return std::string(text);
+  };
+  // Whether the time strip of the window shows exactly the text, drawn as the window draws it.
+  const auto draws = [](UIWindow* w, const std::string& text) {
+    UIWindow expected;
+    expected.Create(w->GetWidth(), w->GetHeight());
+    expected.DrawBitmap(0, 0, LoadUIBitmap(plat::Cp949("유저인터페이스\\basic_interface\\quest_window.bmp")),
+                        false);
+    expected.DrawText(265, 345, text.c_str(), 0, 0, 12, 0x969696);
+    expected.DrawText(264, 344, text.c_str(), 0, 0, 12, 0);
+    w->Invalidate();
+    w->DoDraw(1);
+    for (int y = 340; y < 362; ++y)
+      for (int x = 255; x < w->GetWidth(); ++x)
+        if (w->GetPixelRef(x, y) != expected.GetPixelRef(x, y)) return false;
+    return true;
+  };
+  QuestEntry quest;
+  quest.id = 7, quest.end = first, quest.monsters = {{1002, 3, "Sprig"}};
+  Play(reply::QuestList({quest}));
+  Play(reply::QuestDetails({quest}));
+  auto* list = dynamic_cast<UIQuestWnd*>(g_windowMgr.MakeWindow(WID_QUEST));
+  ASSERT_NE(list, nullptr);
+  list->OnLBtnDown(150, 25);
+  list->SendMsg(nullptr, UM_COMMAND, UIQuestWnd::kView, 0, 0, 0);
+  UIWindow* details = g_windowMgr.GetWindow(WID_QUEST_INFO);
+  ASSERT_NE(details, nullptr);
+  EXPECT_TRUE(draws(details, shown(first))) << shown(first);
+  // New details refresh no window; the next hunt count does, and brings the new deadline with it.
+  quest.end = later;
+  Play(reply::QuestDetails({quest}));
+  EXPECT_TRUE(draws(details, shown(first)));
+  Play(reply::QuestHuntCounts(7, 1002, 4));
+  EXPECT_TRUE(draws(details, shown(later))) << shown(later);
+  // A quest without a deadline draws no time.
+  QuestEntry open;
+  open.id = 8;
+  Play(reply::QuestAdd(open));
+  details->SendMsg(nullptr, UIQuestWnd::kSetQuest, 8, 0, 0, 0);
+  EXPECT_TRUE(draws(details, ""));
+  g_windowMgr.DeleteWindow(WID_QUEST_INFO);
+  g_windowMgr.DeleteWindow(WID_QUEST);
 }
 
 TEST_F(CompanionPacketsTest, CompanionValuesAreStoredAsSentAndTheHungerWarnsOnce) {
