@@ -188,8 +188,8 @@ void UICompanionInfoWnd::StoreInfo() { StoreWindowRect(*this, m_record); }
 
 void UICompanionInfoWnd::AddRenameControls(int x, int y, int buttonX, int buttonY) {
   // Past a name label wider than its column the box keeps its right edge, clear of the rename button.
-  m_nameX = ValueColumn(*this, x, kLabelX, MsgStr(kNameMsg), 0, 12), m_nameY = y, m_renameX = buttonX,
-  m_renameY = buttonY;
+  m_nameX = ValueColumn(*this, x, kLabelX, MsgStr(kNameMsg), 0, 12);
+  m_nameY = y, m_renameX = buttonX, m_renameY = buttonY;
   m_nameEdit = new UIEditCtrl();
   m_nameEdit->m_maxLength = 50;
   m_nameEdit->SetBackColor(232, 232, 232);
