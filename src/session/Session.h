@@ -679,8 +679,7 @@ class CSession {
   uint32_t m_charId = 0;
   int32_t m_job = 0;
   int32_t m_baseExp = 0, m_baseLevel = 0, m_statusPoints = 0, m_nextBaseExp = 0;
-  int32_t m_jobLevel = 0, m_skillPoints = 0, m_guildSkillPoints = 0, m_homunSkillPoints = 0,
-          m_mercSkillPoints = 0;
+  int32_t m_jobLevel = 0, m_skillPoints = 0, m_guildSkillPoints = 0, m_homunSkillPoints = 0;
   int32_t m_statBonuses[6] = {}, m_stats[6] = {}, m_statCosts[6] = {};
   int32_t m_statusValues[14] = {};
   int32_t m_ammoIndex = 0, m_money = 0, m_speed = 0, m_mannerValue = 0, m_maxWeight = 0;
