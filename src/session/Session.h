@@ -697,7 +697,8 @@ class CSession {
   int32_t m_tradeMoney = 0, m_partnerTradeMoney = 0;
 
   // Tables.
-  std::vector<std::pair<std::string, int32_t>> g_chatCommandTable;  // sorted by word
+  // Sorted by word; InitChatCommandTable fills it through a reference at start-up.
+  std::vector<std::pair<std::string, int32_t>> g_chatCommandTable;
   std::vector<std::pair<const char*, const char*>> m_mapNames;
   std::vector<std::pair<const char*, const char*>> m_mapBgms;
   std::vector<MapParamRecord> m_mapFogParams;
