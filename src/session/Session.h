@@ -659,7 +659,8 @@ class CSession {
   int32_t m_isItemSnap = 0;
   int32_t m_monsterSnapOn_Skill = 0, m_monsterSnapOn_NoSkill = 0;
   // The cell-highlight switch (the ground shows the cell under the mouse) and the marked cell that the view
-  // highlights while its flag is set and both coordinates are non-zero.
+  // highlights while its flag is set and both coordinates are non-zero. No command, option or packet turns
+  // either on yet: both stay off, and the drawing they gate waits for a caller.
   int32_t m_isCellHighlightOn = 0;
   int32_t m_isCellMarked = 0, m_markedCellX = 0, m_markedCellY = 0;
   uint8_t m_progressPending = 0;  // a server progress bar is up: its end is answered once
