@@ -6,7 +6,7 @@
 
 // The values under the product key and what is derived from them.
 struct RegistrySettings {
-  uint32_t isFullScreen = 0;
+  uint32_t isFullScreen = 0;  // "ISFULLSCREENMODE", filled by LoadRegistrySettings through QueryDword
   uint32_t width = 0;
   uint32_t height = 0;
   uint32_t bitPerPixel = 0;

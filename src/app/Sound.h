@@ -23,7 +23,7 @@ struct SoundConfig {
   uint32_t digitalRateType = 0;
   uint32_t digitalBitsType = 0;
   uint32_t numSampleType = 0;
-  bool loopbackOutput = false;     // render only on request (tests, tools)
+  bool loopbackOutput = false;     // the client plays to the device; tests render on request to read it back
   bool positionalProvider = true;  // whether the positional provider is found
 };
 SoundConfig SoundConfigFromRegistry();

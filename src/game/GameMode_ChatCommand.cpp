@@ -28,6 +28,12 @@ void RefreshOptions() {
   if (UIWindow* w = g_windowMgr.GetWindow(kOptionWnd)) w->SendMsg(nullptr, UM_REFRESH, 0, 0, 0, 0);
 }
 
+// The sound system plays by its own copies of the effect switch and the chat-room-entry-only switch.
+void PushSoundSwitches() {
+  if (g_optionLinks.isSoundOn) g_soundOptions.soundOn = *g_optionLinks.isSoundOn;
+  g_soundOptions.chatRoomEntryOnly = g_session.m_isTingOnly;
+}
+
 // A 0/1 switch a command flips, with its on and off messages.
 struct SwitchRow {
   int id;
@@ -209,6 +215,7 @@ void CGameMode::ChatCommandSwitch(int id) {
     if (row.id != id) continue;
     int32_t& value = row.member ? g_session.*row.member : *g_optionLinks.isFixedCamera;
     value = 1 - value;
+    if (id == 194) PushSoundSwitches();
     if (id != 194) g_windowMgr.SendMsg(UIWM_CHAT_SHOW, 0, 0, 0, 0);
     ShowChatLine(MsgStr(value == 1 ? row.msgOn : row.msgOff), kNoticeColor);
     if (row.refresh) RefreshOptions();
@@ -231,6 +238,7 @@ bool CGameMode::ChatCommandSound(int id, const ChatArgs& args) {
       int32_t& on = *g_optionLinks.isSoundOn;
       on = 1 - on;
       if (on) g_session.m_isTingOnly = 0;
+      PushSoundSwitches();
       ShowChatLine(MsgStr(on ? 27 : 28), kNoticeColor);
       RefreshOptions();
       return true;

@@ -166,7 +166,6 @@ int CGameMode::GroundClick(int r) {
     if ((mods & kModAlt) && CompanionOrderOnCell(cellX, cellY)) return r;
     // A plain press drops the companions' armed orders.
     g_session.m_homunMotionRequest = 0;
-    g_mercPendingOrder = 0;
     for (CompanionOrder& order : m_companionOrders) order.armed = order.skipGroundClick = 0;
     const CGameActor* merc = ActiveCompanion(1);
     if (m_skillSelectMode == 1 && m_skillSelectId >= 8200 && m_skillSelectId <= 8240 && merc &&

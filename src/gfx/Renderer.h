@@ -44,7 +44,7 @@ struct RenderPrim {
   int numVerts = 0;
   CTexture* texture = nullptr;
   uint16_t* indices = nullptr;
-  int numIndices = 0;
+  int numIndices = 0;  // 0: not indexed, which is every primitive the client queues today
   uint32_t srcBlend = plat::kBlendSrcAlpha;
   uint32_t destBlend = plat::kBlendInvSrcAlpha;
   uint32_t blendKind = 0;
@@ -70,7 +70,7 @@ struct GroundPrim {
   GroundVertex* verts = nullptr;
   int numVerts = 4;
   uint16_t* indices = nullptr;
-  int numIndices = 0;
+  int numIndices = 0;  // 0: not indexed, which is every ground primitive today
   CTexture* texture = nullptr;
   CTexture* lightmap = nullptr;
   int primType = plat::kPrimTriangleStrip;
@@ -215,6 +215,8 @@ extern float g_spriteScaleX;
 extern float g_spriteScaleY;
 extern float g_spriteHeightFactor;
 extern uint8_t g_isLightMap;
+// The screen distortion: cycles left (0 = off), kind (0 row repeat, 1 row jitter, 2 wave) and phase. Actor
+// and effect code start it through these; none does yet, so it stays off.
 extern int32_t g_screenEffectCount;
 extern uint8_t g_screenEffectKind;
 extern int16_t g_screenEffectPhase;

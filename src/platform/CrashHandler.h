@@ -74,7 +74,8 @@ using CrashFilter = void (*)(const CrashContext& context, CrashWriter& out);
 struct CrashHandlerOptions {
   std::string reportPath;  // absolute
   // The program run to show the report; the handler waits for it. Empty:
-  // this program with "--crash-report" and the report path.
+  // this program with "--crash-report" and the report path, which is all the
+  // client uses; tests name a viewer of their own here.
   std::vector<std::string> viewerCommand;
   bool showReport = true;
 };

@@ -16,7 +16,7 @@ class ByteReader;
 struct RswModel {
   std::string name;      // copied to the model instance
   std::string fileName;  // the "rsm" model
-  std::string nodeName;  // a node of the model, looked up when placed
+  std::string nodeName;  // read with the record; placing asks only that the model has a node at all
   vector3d position{0, 0, 0};
   vector3d rotation{0, 0, 0};  // degrees about x, y and z
   vector3d scale{1, 1, 1};
@@ -26,7 +26,7 @@ struct RswModel {
 
 struct RswSound {
   std::string name;
-  std::string waveName;
+  std::string waveName;  // filled by the reader, played by the sound source
   vector3d position{0, 0, 0};
   float volume = 1.0f;
   int32_t width = 0;

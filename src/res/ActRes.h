@@ -17,7 +17,7 @@ struct CSprClip {
   float zoomX = 1.0f;
   float zoomY = 1.0f;
   int32_t angle = 0;
-  int32_t sprKind = 0;  // 0 palette images, 1 RGBA images
+  int32_t sprKind = 0;  // 0 palette images, 1 RGBA images; read from the file
 };
 
 struct CAttachPoint {

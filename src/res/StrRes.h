@@ -11,8 +11,8 @@
 
 class CTexture;
 
-// One key frame (124 bytes in the file). Bytes 8 to 123 are the layer state
-// an absolute key (kind 0) sets; other kinds add their values every frame.
+// One key frame (124 bytes in the file), copied whole from the file image, never set field by field.
+// Bytes 8 to 123 are the layer state an absolute key (kind 0) sets; other kinds add their values every frame.
 struct StrKey {
   int32_t frame;
   int32_t kind;

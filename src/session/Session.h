@@ -659,7 +659,8 @@ class CSession {
   int32_t m_isItemSnap = 0;
   int32_t m_monsterSnapOn_Skill = 0, m_monsterSnapOn_NoSkill = 0;
   // The cell-highlight switch (the ground shows the cell under the mouse) and the marked cell that the view
-  // highlights while its flag is set and both coordinates are non-zero.
+  // highlights while its flag is set and both coordinates are non-zero. No command, option or packet turns
+  // either on yet: both stay off, and the drawing they gate waits for a caller.
   int32_t m_isCellHighlightOn = 0;
   int32_t m_isCellMarked = 0, m_markedCellX = 0, m_markedCellY = 0;
   uint8_t m_progressPending = 0;  // a server progress bar is up: its end is answered once
@@ -679,8 +680,7 @@ class CSession {
   uint32_t m_charId = 0;
   int32_t m_job = 0;
   int32_t m_baseExp = 0, m_baseLevel = 0, m_statusPoints = 0, m_nextBaseExp = 0;
-  int32_t m_jobLevel = 0, m_skillPoints = 0, m_guildSkillPoints = 0, m_homunSkillPoints = 0,
-          m_mercSkillPoints = 0;
+  int32_t m_jobLevel = 0, m_skillPoints = 0, m_guildSkillPoints = 0, m_homunSkillPoints = 0;
   int32_t m_statBonuses[6] = {}, m_stats[6] = {}, m_statCosts[6] = {};
   int32_t m_statusValues[14] = {};
   int32_t m_ammoIndex = 0, m_money = 0, m_speed = 0, m_mannerValue = 0, m_maxWeight = 0;
@@ -698,7 +698,8 @@ class CSession {
   int32_t m_tradeMoney = 0, m_partnerTradeMoney = 0;
 
   // Tables.
-  std::vector<std::pair<std::string, int32_t>> g_chatCommandTable;  // sorted by word
+  // Sorted by word; InitChatCommandTable fills it through a reference at start-up.
+  std::vector<std::pair<std::string, int32_t>> g_chatCommandTable;
   std::vector<std::pair<const char*, const char*>> m_mapNames;
   std::vector<std::pair<const char*, const char*>> m_mapBgms;
   std::vector<MapParamRecord> m_mapFogParams;

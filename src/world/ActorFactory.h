@@ -45,6 +45,3 @@ struct FollowState {
 };
 
 extern FollowState g_follow;
-// The mercenary's pending order (the homunculus's is the session's motion request); every actor
-// state change clears both.
-extern int g_mercPendingOrder;

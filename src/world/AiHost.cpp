@@ -6,8 +6,6 @@
 #include "platform/MessageBox.h"
 #include "session/Session.h"
 
-int32_t g_mercPendingOrder = 0;
-
 namespace {
 
 constexpr int32_t kOrderRest = 29;
@@ -86,7 +84,8 @@ void CAiHost::ReportError(const std::string& text) const {
 
 int CAiHost::Run(uint32_t companionAid) {
   const uint32_t now = plat::TimeMs();
-  int32_t& pending = m_kind == 1 ? g_mercPendingOrder : g_session.m_homunMotionRequest;
+  // Only the homunculus takes a pending order (the session's motion request); it pauses the script.
+  int32_t& pending = g_session.m_homunMotionRequest;
   AiActorInfo self;
   if (m_world && m_world->FindActor(companionAid, &self)) {
     // An attack motion runs to its end before the script decides again.

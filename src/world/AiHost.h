@@ -9,10 +9,6 @@
 #include <string>
 #include <vector>
 
-// The mercenary's pending order (the homunculus's is the session's motion request): every actor state
-// change clears both, the host reads them.
-extern int32_t g_mercPendingOrder;
-
 // What the host reads of one actor.
 struct AiActorInfo {
   int32_t cellX = 0, cellY = 0;

@@ -255,7 +255,6 @@ void CPc::SetCastPose() {
 
 void CPc::SetState(int state) {
   g_session.m_homunMotionRequest = 0;
-  g_mercPendingOrder = 0;
   if (m_stateId == kDead || m_stuck || state == -1) return;
   if (m_stateId == kHurt) {
     m_pos.x = m_slideX;

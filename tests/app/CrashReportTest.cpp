@@ -16,7 +16,7 @@
 
 namespace {
 
-volatile int g_sink = 0;
+volatile int g_depthSum = 0;
 
 // The bad address is read from a volatile, so the compiler cannot see the store as out of bounds and warn.
 volatile uintptr_t g_badAddress = 8;
@@ -37,7 +37,7 @@ __attribute__((noinline)) int Recurse(int depth) {
     return 0;
   }
   int r = Recurse(depth - 1);
-  g_sink = g_sink + r;  // keeps the call from becoming a jump
+  g_depthSum = g_depthSum + r;  // keeps the call from becoming a jump
   return r + 1;
 }
 void DeepCrash() { Recurse(700); }

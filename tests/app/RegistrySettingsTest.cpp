@@ -97,6 +97,7 @@ TEST_F(RegistrySettingsTest, WindowSizeOnlyWhenWindowedAndSensible) {
     plat::Settings().SetDword(kKey, "WIDTH", c.width);
     plat::Settings().SetDword(kKey, "HEIGHT", c.height);
     ASSERT_EQ(LoadRegistrySettings(), 1);
+    EXPECT_EQ(g_registry.isFullScreen, c.full);
     EXPECT_EQ(g_windowWidth, c.windowW) << c.width;
     EXPECT_EQ(g_windowHeight, c.windowH) << c.height;
   }

@@ -166,6 +166,23 @@ TEST_F(GameModeChatCommandTest, SwitchesFlipAndSetsToggleBack) {
   EXPECT_EQ(g_session.m_optionStates[0].m_state, 1);
 }
 
+TEST_F(GameModeChatCommandTest, SoundSwitchesReachTheSoundSystem) {
+  ASSERT_EQ(*g_optionLinks.isSoundOn, 1);
+  Type("/tingonly");
+  EXPECT_EQ(g_soundOptions.chatRoomEntryOnly.load(), 1);
+  EXPECT_EQ(chat->lines.back().text, MsgStr(1498));
+  Type("/tingonly");
+  EXPECT_EQ(g_soundOptions.chatRoomEntryOnly.load(), 0);
+  Type("/tingonly");
+  Type("/sound");  // off: effects fall silent, the chat-room switch stays
+  EXPECT_EQ(g_soundOptions.soundOn.load(), 0);
+  EXPECT_EQ(g_soundOptions.chatRoomEntryOnly.load(), 1);
+  Type("/sound");  // on again: every effect sound plays
+  EXPECT_EQ(g_soundOptions.soundOn.load(), 1);
+  EXPECT_EQ(g_soundOptions.chatRoomEntryOnly.load(), 0);
+  EXPECT_EQ(g_session.m_isTingOnly, 0);
+}
+
 TEST_F(GameModeChatCommandTest, VolumesAreClampedAndUnknownWordsRefused) {
   Type("/v 200");
   EXPECT_EQ(GetSoundVolume(), 127);

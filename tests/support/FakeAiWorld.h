@@ -43,9 +43,8 @@ class FakeAiWorld : public AiWorld {
     states.emplace_back(aid, state);
     auto it = actors.find(aid);
     if (it != actors.end()) it->second.state = state;
-    // Every state change clears the companions' pending orders.
+    // Every state change clears the homunculus's pending order.
     g_session.m_homunMotionRequest = 0;
-    g_mercPendingOrder = 0;
   }
   void PlayAction(uint32_t aid, int32_t action, bool loop) override {
     actions.push_back({aid, action, loop});

@@ -29,7 +29,6 @@ class AiHostTest : public ::testing::Test {
     g_session.m_mercId = static_cast<int32_t>(kMerc);
     g_session.m_isTraceAI = 0;
     g_session.m_homunMotionRequest = 0;
-    g_mercPendingOrder = 0;
     boxes.quiet = true;
     AiActorInfo homun;
     homun.cellX = 50;
@@ -54,7 +53,7 @@ class AiHostTest : public ::testing::Test {
     g_session.m_accountId = 0;
     g_session.m_homunId = g_session.m_mercId = 0;
     g_session.m_isTraceAI = 0;
-    g_session.m_homunMotionRequest = g_mercPendingOrder = 0;
+    g_session.m_homunMotionRequest = 0;
   }
 
   // Writes AI/AI.lua (or another name) and loads it into a host of the kind.
@@ -277,12 +276,14 @@ TEST_F(AiHostTest, PendingRestOrderPausesTheScript) {
   ASSERT_EQ(1u, world.states.size());
   EXPECT_EQ(0, world.states[0].second);
   EXPECT_EQ(2u, world.requests.size());
-  // The mercenary's order starts nothing.
+  // The homunculus's order does not pause the mercenary.
   CAiHost merc(1, &world);
   ASSERT_EQ(0, LoadScript(merc, "function AI(id) MoveToOwner(id) end", "AI/AI_M.lua"));
-  g_mercPendingOrder = 29;
+  g_session.m_homunMotionRequest = 29;
   EXPECT_EQ(0, merc.Run(kMerc));
   EXPECT_EQ(3u, world.requests.size());
+  EXPECT_EQ(1u, world.actions.size()) << "no rest motion for the mercenary";
+  g_session.m_homunMotionRequest = 0;
   // An attack motion runs out before the script decides again.
   world.actors[kHomun].state = 2;
   world.actors[kHomun].isMotionFinished = false;

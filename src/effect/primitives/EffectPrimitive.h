@@ -218,7 +218,7 @@ class CEffectPrimitive : public CRenderObject {
 
   int32_t m_isChanged = 0;
   CEffect* m_ownerEffect = nullptr;  // not owned; cleared by AM_EFFECT_STOP
-  int32_t m_isAlphaSpeedKey = 0;
+  int32_t m_isAlphaSpeedKey = 0;     // set by an effect's setup; no effect keys the alpha speed yet
   int32_t m_isAlphaKey = 0;
   int32_t m_isRadiusKey = 0;
   int32_t m_isFadingOut = 0;
@@ -234,7 +234,7 @@ class CEffectPrimitive : public CRenderObject {
   int32_t m_frame = 0;
   int32_t m_duration = 100;
   int32_t m_texFrameInterval = 4;
-  int32_t m_moveStartFrame = -1;
+  int32_t m_moveStartFrame = -1;  // set by an effect's setup; no effect delays its particles' motion yet
   int32_t m_fadeOutFrame = -1;
   int32_t m_numTrail = 1;
   int32_t m_colorHoldCount = 0;
@@ -243,7 +243,7 @@ class CEffectPrimitive : public CRenderObject {
   int32_t m_bounceSound = 0;
   int32_t m_colorHold = 0;
   int32_t m_red = 255, m_green = 255, m_blue = 255;
-  int32_t m_redSpeed = 0, m_greenSpeed = 0, m_blueSpeed = 0;
+  int32_t m_redSpeed = 0, m_greenSpeed = 0, m_blueSpeed = 0;  // set by an effect's setup (none moves red yet)
   bool m_isLoop = true;
   // Frame keys of alpha (or of alpha speed or radius speed, by the flags above): the frame, the value and
   // the maximum of each key.

@@ -58,7 +58,8 @@ const std::list<SkillInfo>& UIHomunSkillListWnd::SessionList() const {
 }
 
 int32_t UIHomunSkillListWnd::SkillPoints() const {
-  return m_kind == kMercenary ? g_session.m_mercSkillPoints : g_session.m_homunSkillPoints;
+  // A mercenary's skills come with it: it has no points to spend.
+  return m_kind == kMercenary ? 0 : g_session.m_homunSkillPoints;
 }
 
 int32_t UIHomunSkillListWnd::GetUseLevel(int32_t skillId) const {

@@ -147,7 +147,7 @@ class SkillWndTest : public UIArtTest {
     g_session.m_skillDelays.clear();
     g_session.m_isBattleMode = 0;
     g_session.m_skillPoints = 0;
-    g_session.m_homunSkillPoints = g_session.m_mercSkillPoints = 0;
+    g_session.m_homunSkillPoints = 0;
     g_session.m_mannerValue = 0;
     for (auto& v : g_session.m_skillUseLevels) v = 0;
     for (auto& v : g_session.m_homunSkillUseLevels) v = 0;

@@ -23,7 +23,6 @@ class HomunSkillListWndTest : public SkillWndTest {
     }
     LearnSkills();
     g_session.m_homunSkillPoints = 2;
-    g_session.m_mercSkillPoints = 1;
   }
   static UIHomunSkillListWnd* List(int id) {
     return dynamic_cast<UIHomunSkillListWnd*>(g_windowMgr.MakeWindow(id));
