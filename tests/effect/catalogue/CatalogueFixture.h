@@ -88,7 +88,7 @@ class CatalogueTest : public EffectLogicTest {
       for (const Watched<CEffectPrimitive>& p : s_spawned) {
         const bool listed = std::find(effect->m_primList.begin(), effect->m_primList.end(), p.get()) !=
                             effect->m_primList.end();
-        if (!Alive(p) || !listed) continue;
+        if (m_watcher.Gone(p) || !listed) continue;
         ++run.spawnedByKind[p->m_primId];
         run.primitives.push_back(p);
       }
