@@ -36,7 +36,17 @@ namespace {
 RecycledBlocks* g_objectNodes = nullptr;
 size_t g_objectNodeBytes = 0;
 
+ObjectEraseProbe g_eraseProbe = nullptr;
+
+// Tells the probe of every object of the list, before the list is cleared.
+void TellErased(const WorldObjectList& objects) {
+  if (!g_eraseProbe) return;
+  for (const auto& object : objects) g_eraseProbe(*object);
+}
+
 }  // namespace
+
+void SetObjectEraseProbe(ObjectEraseProbe probe) { g_eraseProbe = probe; }
 
 void* TakeObjectNode(size_t bytes) {
   if (!g_objectNodes) g_objectNodes = new RecycledBlocks(g_objectNodeBytes = bytes);
@@ -60,6 +70,7 @@ CWorld::~CWorld() {
   // ReleaseMap has joined the thread; a world deleted without it must not leave one running.
   m_modelThread.Join();
   m_modelTree.DeleteChildren();
+  TellErased(m_objectList);
   m_objectList.clear();
   m_spareNodes.clear();
   ReleaseSpareEffectBlocks();
@@ -317,6 +328,7 @@ void CWorld::CreatePlayer() {
 }
 
 WorldObjectList::iterator CWorld::EraseObject(WorldObjectList::iterator it) {
+  if (g_eraseProbe) g_eraseProbe(**it);
   const auto next = std::next(it);
   m_spareNodes.splice(m_spareNodes.end(), m_objectList, it);
   it->reset();  // out of the list first: the object's destructor may add or remove objects
@@ -411,15 +423,14 @@ CSkillUnit* CWorld::GetSkillUnitById(uint32_t id) const {
 
 namespace {
 
-// Unlinks the first entry of list matching pred and deletes its object from objects.
+// Unlinks the first entry of list matching pred; its object, or null.
 template <class T, class Pred>
-bool RemoveFrom(std::vector<T*>& list, WorldObjectList& objects, Pred pred) {
+T* UnlinkFrom(std::vector<T*>& list, Pred pred) {
   auto it = std::find_if(list.begin(), list.end(), pred);
-  if (it == list.end()) return false;
-  auto owned = std::find_if(objects.begin(), objects.end(), [&](const auto& o) { return o.get() == *it; });
-  if (owned != objects.end()) objects.erase(owned);
+  if (it == list.end()) return nullptr;
+  T* object = *it;
   list.erase(it);
-  return true;
+  return object;
 }
 
 }  // namespace
@@ -434,10 +445,14 @@ bool CWorld::RemoveActor(uint32_t aid) {
   return true;
 }
 bool CWorld::RemoveGroundItem(uint32_t id) {
-  return RemoveFrom(m_itemList, m_objectList, [id](const CGroundItem* a) { return a->m_itemAid == id; });
+  CGroundItem* item = UnlinkFrom(m_itemList, [id](const CGroundItem* a) { return a->m_itemAid == id; });
+  if (item) DeleteObject(item);
+  return item != nullptr;
 }
 bool CWorld::RemoveSkillUnit(uint32_t id) {
-  return RemoveFrom(m_skillUnitList, m_objectList, [id](const CSkillUnit* a) { return a->m_unitId == id; });
+  CSkillUnit* unit = UnlinkFrom(m_skillUnitList, [id](const CSkillUnit* a) { return a->m_unitId == id; });
+  if (unit) DeleteObject(unit);
+  return unit != nullptr;
 }
 
 void CWorld::DeleteObject(CGameObject* object) {
@@ -453,6 +468,7 @@ void CWorld::ClearAll() {
   m_actorList.clear();
   m_actorIndex.clear();
   m_sharedIdActors = 0;
+  TellErased(m_objectList);
   m_objectList.clear();
   m_spareNodes.clear();
   // What the objects of the map used goes back to the heap with them.

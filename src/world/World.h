@@ -40,6 +40,12 @@ using WorldObjectList =
     std::list<std::unique_ptr<CGameObject>,
               RoomAllocator<std::unique_ptr<CGameObject>, TakeObjectNode, GiveObjectNode>>;
 
+// Called with each object the world is about to delete (ended, removed or cleared): an ended object's block
+// goes to the next object made, so this is how a test tells an object that has gone from a newcomer at the
+// same address. Null: nobody. Main thread only, like the list.
+using ObjectEraseProbe = void (*)(const CGameObject& object);
+void SetObjectEraseProbe(ObjectEraseProbe probe);
+
 struct SceneLight {
   vector3d dir{0, 1, 0};
   float diffuse[3] = {1, 1, 1};

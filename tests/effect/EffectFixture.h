@@ -8,6 +8,7 @@
 #include "effect/primitives/EffectPrimitive.h"
 #include "platform/Rand.h"
 #include "res/Res.h"
+#include "support/ObjectWatch.h"
 #include "support/TempDir.h"
 #include "world/EffectHolder.h"
 #include "world/GameActor.h"
@@ -26,6 +27,10 @@ extern int g_frameTicks;
 // An effect id that has a life but no code of its own (it draws nothing), for tests that fill an effect with
 // primitives themselves.
 constexpr int kPlainEffect = 865;
+
+// An object a test follows across steps (see Watch).
+template <typename T>
+using Watched = qeltest::ObjectWatcher::Watched<T>;
 
 // The world part, shared by the logic and the drawing fixtures.
 class EffectWorld {
@@ -62,13 +67,18 @@ class EffectWorld {
   void Step(int steps = 1) {
     for (int i = 0; i < steps; ++i) m_world.Process();
   }
-  // Whether the world still holds the object.
-  bool Alive(const CGameObject* object) const {
-    for (const auto& o : m_world.GetObjects())
-      if (o.get() == object) return true;
-    return false;
+  // Follows a living object across steps: Alive tells whether the world still holds that object, never a
+  // newcomer that has taken its block.
+  template <typename T>
+  Watched<T> Watch(T* object) {
+    return m_watcher.Watch(object);
+  }
+  template <typename T>
+  bool Alive(const Watched<T>& watched) const {
+    return m_watcher.Alive(watched, m_world);
   }
 
+  qeltest::ObjectWatcher m_watcher;  // made before the world: it sees every object the world deletes
   CWorld m_world;
   CView m_view;
 };

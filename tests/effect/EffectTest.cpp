@@ -20,9 +20,10 @@ using EffectObjectTest = EffectLogicTest;
 
 // Counted steps until the world deletes the effect.
 int StepsToEnd(EffectWorld& w, CEffect* effect, int limit = 2000) {
+  const auto watched = w.Watch(effect);
   for (int steps = 1; steps <= limit; ++steps) {
     w.Step();
-    if (!w.Alive(effect)) return steps;
+    if (!w.Alive(watched)) return steps;
   }
   return -1;
 }
@@ -42,7 +43,7 @@ TEST_F(EffectObjectTest, EffectsLiveTheirDurationInLogicFrames) {
     CEffect* effect = owner->LaunchEffect(c.id, 0, 0, 0, 0);
     ASSERT_NE(effect, nullptr) << c.id;
     EXPECT_EQ(StepsToEnd(*this, effect), c.steps) << c.id;
-    EXPECT_FALSE(owner->OwnsEffect(effect)) << c.id;
+    EXPECT_TRUE(owner->m_effectList.empty()) << c.id;
   }
   // A life set before the first step counts from there.
   CEffect* shortened = AddOwner()->LaunchEffect(kPlainEffect, 0, 0, 0, 0);
@@ -67,9 +68,9 @@ TEST_F(EffectObjectTest, WithoutALogicTickOnlyTheTickFreeIdsAdvance) {
 TEST_F(EffectObjectTest, InvalidAndLifelessIdsEndInTheirFirstStep) {
   qeltest::LogCapture log;
   CGameActor* owner = AddOwner();
-  CEffect* invalid = owner->LaunchEffect(243, 0, 0, 0, 0);
-  CEffect* lifeless = owner->LaunchEffect(5000, 0, 0, 0, 0);
-  CEffect* lifeless2 = owner->LaunchEffect(5000, 0, 0, 0, 0);
+  const auto invalid = Watch(owner->LaunchEffect(243, 0, 0, 0, 0));
+  const auto lifeless = Watch(owner->LaunchEffect(5000, 0, 0, 0, 0));
+  const auto lifeless2 = Watch(owner->LaunchEffect(5000, 0, 0, 0, 0));
   ASSERT_NE(invalid, nullptr);
   ASSERT_NE(lifeless, nullptr);
   Step();
@@ -120,9 +121,9 @@ TEST_F(EffectObjectTest, ParamAndVectorMessages) {
 TEST_F(EffectObjectTest, AnOwnerThatVanishesMidEffectTakesItsEffectAndPrimitivesWithIt) {
   CGameActor* owner = AddOwner();
   owner->SetAid(7);
-  CEffect* effect = owner->LaunchEffect(kPlainEffect, 0, 0, 0, 0);
-  CEffectPrimitive* a = effect->SpawnPrimitive(0, 0, 0, 0);
-  CEffectPrimitive* b = effect->SpawnPrimitive(5, 0, 0, 0);
+  const auto effect = Watch(owner->LaunchEffect(kPlainEffect, 0, 0, 0, 0));
+  const auto a = Watch(effect->SpawnPrimitive(0, 0, 0, 0));
+  const auto b = Watch(effect->SpawnPrimitive(5, 0, 0, 0));
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(g_newEffectPrim, b);
@@ -143,9 +144,9 @@ TEST_F(EffectObjectTest, AnOwnerThatVanishesMidEffectTakesItsEffectAndPrimitives
 
 TEST_F(EffectObjectTest, APrimitiveThatEndsFirstLeavesItsEffectsList) {
   CGameActor* owner = AddOwner();
-  CEffect* effect = owner->LaunchEffect(kPlainEffect, 0, 0, 0, 0);
-  CEffectPrimitive* brief = effect->SpawnPrimitive(3, 0, 0, 0);
-  CEffectPrimitive* kept = effect->SpawnPrimitive(3, 0, 0, 0);
+  const auto effect = Watch(owner->LaunchEffect(kPlainEffect, 0, 0, 0, 0));
+  const auto brief = Watch(effect->SpawnPrimitive(3, 0, 0, 0));
+  const auto kept = Watch(effect->SpawnPrimitive(3, 0, 0, 0));
   brief->m_duration = 0;
   kept->m_duration = 1000;
   Step();
@@ -166,8 +167,8 @@ TEST_F(EffectObjectTest, APrimitiveThatEndsFirstLeavesItsEffectsList) {
 }
 
 TEST_F(EffectObjectTest, DetachWithAValueStopsEveryPrimitive) {
-  CEffect* effect = AddOwner()->LaunchEffect(kPlainEffect, 0, 0, 0, 0);
-  CEffectPrimitive* p = effect->SpawnPrimitive(3, 0, 0, 0);
+  const auto effect = Watch(AddOwner()->LaunchEffect(kPlainEffect, 0, 0, 0, 0));
+  const auto p = Watch(effect->SpawnPrimitive(3, 0, 0, 0));
   effect->SendMsg(effect, AM_EFFECT_DETACHPRIM, 100, 0, 0);
   EXPECT_TRUE(effect->m_primList.empty());
   EXPECT_EQ(p->m_ownerEffect, nullptr);

@@ -224,7 +224,7 @@ TEST_F(AniClipDrawTest, AnAnimationsKeyFramesDrawOverItsOwner) {
   for (const char* name : {"Firewall1.str", "Firewall2.str"})
     m_dir.Write(std::string("data/texture/effect/") + name, mw::WriteStr(clip));
   CGameActor* owner = AddOwner({0, 0, kDepth});
-  CEffect* effect = owner->LaunchEffect(25, 0, 0, 0, 0);  // its life is its animation
+  const auto effect = Watch(owner->LaunchEffect(25, 0, 0, 0, 0));  // its life is its animation
   ASSERT_NE(effect, nullptr);
   ASSERT_NE(effect->m_aniRes, nullptr);
   float ox = 0, oy = 0;

@@ -105,7 +105,7 @@ TEST_F(WeatherTest, AMapsWeatherWordsAllStartInOrder) {
 
 TEST_F(WeatherTest, AStoppedWeatherFadesAndRefusesANewStartUntilItIsGone) {
   g_weatherMgr.StartSnow();
-  CEffect* snow = g_weatherMgr.HeldEffect();
+  const auto snow = Watch(g_weatherMgr.HeldEffect());
   ASSERT_NE(snow, nullptr);
   snow->m_frame = 5000;
   g_weatherMgr.StopWeather();

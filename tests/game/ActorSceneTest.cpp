@@ -14,6 +14,7 @@
 #include "platform/GpuDevice.h"
 #include "res/Res.h"
 #include "session/Session.h"
+#include "support/ObjectWatch.h"
 #include "support/TempDir.h"
 #include "world/ActorMsgIds.h"
 #include "world/GameActor.h"
@@ -50,7 +51,8 @@ TEST_F(ActorSceneTest, ActorsEnterWalkFightAndLeave) {
   }));
   CGameActor* a = actor(ts::kSceneMonsterA);
   CGameActor* b = actor(ts::kSceneMonsterB);
-  CGameActor* walker = actor(ts::kSceneWalker);
+  qeltest::ObjectWatcher watcher;
+  const auto walker = watcher.Watch(actor(ts::kSceneWalker));
   EXPECT_EQ(cellOf(a), std::make_pair(43, 40));
   EXPECT_EQ(cellOf(b), std::make_pair(37, 40));
   EXPECT_EQ(b->m_job, 1063);
@@ -98,7 +100,7 @@ TEST_F(ActorSceneTest, ActorsEnterWalkFightAndLeave) {
   ASSERT_TRUE(PumpUntil(mode, [&] { return actor(ts::kSceneMonsterA) == nullptr; }));
   EXPECT_EQ(actor(ts::kSceneWalker), nullptr);  // fading, without its id
   RunFrames(mode, 600);
-  for (const auto& object : world->GetObjects()) EXPECT_NE(object.get(), walker);
+  EXPECT_FALSE(watcher.Alive(walker, *world));
   mode.OnExit();
 }
 

@@ -3,6 +3,7 @@
 #include "GameFixture.h"
 #include "SampleAi.h"
 #include "game/GameMode.h"
+#include "support/ObjectWatch.h"
 #include "world/3dActor.h"
 #include "world/3dModelObject.h"
 #include "world/ActorFactory.h"
@@ -89,9 +90,10 @@ TEST_F(ZoneResidentsTest, TheHomunculusFollowsThePlayerAndTheModelMonsterFightsA
       if (dynamic_cast<C3dModelObject*>(object.get())) return true;
     return false;
   };
-  CGameActor* model = world->GetActorByAid(ts::kResidentModel);
+  qeltest::ObjectWatcher watcher;
+  const auto model = watcher.Watch(world->GetActorByAid(ts::kResidentModel));
   ASSERT_TRUE(RunUntil(mode, modelLeft));
-  for (const auto& object : world->GetObjects()) EXPECT_NE(object.get(), model);
+  EXPECT_FALSE(watcher.Alive(model, *world));  // gone, whoever has taken its block since
   // ...and comes back (the server's round may already have brought it).
   ASSERT_TRUE(RunUntil(mode, [&] { return world->GetActorByAid(ts::kResidentModel) != nullptr; }));
   mode.OnExit();

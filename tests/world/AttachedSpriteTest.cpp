@@ -1,5 +1,6 @@
 // Attached sprites on a scripted clock: following, carts, rising marks, numbers, owners leaving, the falcon's
 // flight.
+#include "support/ObjectWatch.h"
 #include "support/ScopedGlobals.h"
 #include "world/ActorMsgIds.h"
 #include "world/AttachedSprite.h"
@@ -39,20 +40,20 @@ class AttachedSpriteTest : public ::testing::Test {
   }
   void TearDown() override { SetScene(nullptr, nullptr); }
 
-  // A sprite of the given type started at `at` and attached to the owner, as the factory and the actor do.
-  CAttachedSprite* Make(int type, vector3d at, int action = 0) {
+  // A sprite of the given type started at `at` and attached to the owner, as the factory and the actor do;
+  // followed from then on (see Alive).
+  qeltest::ObjectWatcher::Watched<CAttachedSprite> Make(int type, vector3d at, int action = 0) {
     auto* sprite = new CAttachedSprite;
     m_world.AddObject(sprite);
     sprite->SendMsg(nullptr, AM_SET_KIND, m_owner->m_aid, type, 0);
     sprite->SendMsg(nullptr, AM_SET_VECTOR, reinterpret_cast<intptr_t>(&at), 0, action);
     sprite->SendMsg(m_owner, AM_ATTACH_OWNER, 0, 0, 0);
     m_owner->m_attached.push_back(sprite);
-    return sprite;
+    return m_watcher.Watch(sprite);
   }
-  bool Alive(const CGameObject* object) const {
-    for (const auto& o : m_world.GetObjects())
-      if (o.get() == object) return true;
-    return false;
+  // Whether the world still holds the sprite, never a newcomer in the block of one that has ended.
+  bool Alive(const qeltest::ObjectWatcher::Watched<CAttachedSprite>& sprite) const {
+    return m_watcher.Alive(sprite, m_world);
   }
   // One logic tick of 16 ms.
   void Tick(int n = 1) {
@@ -64,6 +65,7 @@ class AttachedSpriteTest : public ::testing::Test {
 
   plat::ScriptedClock m_clock{5000};
   qeltest::ScopedClock m_scopedClock{m_clock};
+  qeltest::ObjectWatcher m_watcher;
   CWorld m_world;
   OwningActor* m_owner = nullptr;
 };
@@ -95,7 +97,7 @@ TEST_F(AttachedSpriteTest, CartIsPulledToFiveUnitsAndCountsItsWalk) {
 }
 
 TEST_F(AttachedSpriteTest, RisingMarkFadesAndEndsAfter80Units) {
-  CAttachedSprite* mark = Make(13, {0, 0, 0});
+  const auto mark = Make(13, {0, 0, 0});
   EXPECT_FLOAT_EQ(mark->m_baseY, -12);
   Tick();
   m_clock.Advance(24 * 10 - 16);
@@ -111,8 +113,8 @@ TEST_F(AttachedSpriteTest, RisingMarkFadesAndEndsAfter80Units) {
 }
 
 TEST_F(AttachedSpriteTest, OwnerLeavingEndsMarksButNotNumbers) {
-  CAttachedSprite* mvp = Make(2, {0, 0, 0});
-  CAttachedSprite* number = Make(14, {0, 0, 0});
+  const auto mvp = Make(2, {0, 0, 0});
+  const auto number = Make(14, {0, 0, 0});
   const vector3d at{50, 0, 50};
   number->SendMsg(nullptr, AM_SET_DIGIT, reinterpret_cast<intptr_t>(&at), 12, 6);
   EXPECT_EQ(number->m_curMotion, 0);  // digits outside 0 to 9 show 0
@@ -130,7 +132,7 @@ TEST_F(AttachedSpriteTest, OwnerLeavingEndsMarksButNotNumbers) {
 }
 
 TEST_F(AttachedSpriteTest, FalconFliesOutFor35TicksThenStaysAndReturns) {
-  CAttachedSprite* falcon = Make(18, {0, 0, 0});
+  const auto falcon = Make(18, {0, 0, 0});
   const vector3d target{150, -20, 50};
   falcon->SendMsg(nullptr, AM_MARK_GOTO, reinterpret_cast<intptr_t>(&target), 0, 0);
   EXPECT_TRUE(falcon->m_isFlying);
@@ -148,7 +150,7 @@ TEST_F(AttachedSpriteTest, FalconFliesOutFor35TicksThenStaysAndReturns) {
 }
 
 TEST_F(AttachedSpriteTest, EndMessageDeletesTheSprite) {
-  CAttachedSprite* mark = Make(12, {0, 0, 0});
+  const auto mark = Make(12, {0, 0, 0});
   mark->SendMsg(nullptr, AM_REMOVE_SELF, 0, 0, 0);
   Tick();
   EXPECT_FALSE(Alive(mark));

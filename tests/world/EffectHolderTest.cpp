@@ -170,7 +170,7 @@ TEST_F(EffectHolderTest, EndingEffectsAndHoldersForgetEachOther) {
   EXPECT_TRUE(holder->OwnsEffect(effect));
   m_world.Process();
   m_world.Process();
-  EXPECT_FALSE(holder->OwnsEffect(effect));  // its life ran out and it told the holder
+  EXPECT_TRUE(holder->m_effectList.empty());  // its life ran out and it told the holder
   EXPECT_EQ(m_world.GetObjects().size(), 1u);
 
   // A holder that goes first stops its effects; they leave on the next step.

@@ -1,5 +1,6 @@
 // Actors: walking timed paths on a scripted clock, the actor messages, and delayed hits with their numbers.
 #include "GameActorFixture.h"
+#include "support/ObjectWatch.h"
 
 #include <cmath>
 #include <functional>
@@ -196,7 +197,9 @@ TEST_F(GameActorTest, MultiHitsQueueWithTotalsAndShowWhenDue) {
 }
 
 TEST_F(GameActorTest, DeathWaitsForTheQueuedHits) {
+  qeltest::ObjectWatcher watcher;
   CGameActor* target = Spawn(5001, 1002, 12, 10);
+  const auto watched = watcher.Watch(target);
   HitRecord hit;
   hit.displayId = AM_HIT;
   hit.damage = 10;
@@ -214,7 +217,7 @@ TEST_F(GameActorTest, DeathWaitsForTheQueuedHits) {
   EXPECT_EQ(target->m_stateId, CGameActor::kDead);
   // Once the body has fallen the creature leaves the world.
   Run(1000);
-  for (const auto& object : m_world.GetObjects()) EXPECT_NE(object.get(), target);
+  EXPECT_FALSE(watcher.Alive(watched, m_world));
 }
 
 TEST_F(GameActorTest, HealingShowsItsNumberWithoutTheHurtState) {

@@ -5,6 +5,7 @@
 #include "effect/Effect.h"
 #include "res/3dWorldRes.h"
 #include "res/Res.h"
+#include "support/ObjectWatch.h"
 #include "support/ScopedGlobals.h"
 #include "support/TempDir.h"
 #include "world/ActorMsgIds.h"
@@ -36,10 +37,14 @@ class WorldObjectTest : public ::testing::Test {
     SetScene(nullptr, nullptr);
     CResMgr::GetInstance().UnloadAll();
   }
-  bool Alive(const CGameObject* object) const {
-    for (const auto& o : m_world.GetObjects())
-      if (o.get() == object) return true;
-    return false;
+  // Follows a new object: Alive tells whether the world still holds it, never a newcomer in its block.
+  template <typename T>
+  qeltest::ObjectWatcher::Watched<T> Watch(T* object) {
+    return m_watcher.Watch(object);
+  }
+  template <typename T>
+  bool Alive(const qeltest::ObjectWatcher::Watched<T>& object) const {
+    return m_watcher.Alive(object, m_world);
   }
   CGameActor* AddActor(uint32_t aid, vector3d pos) {
     auto* actor = new CGameActor;
@@ -56,12 +61,13 @@ class WorldObjectTest : public ::testing::Test {
 
   plat::ScriptedClock m_clock{10000};
   qeltest::ScopedClock m_scopedClock{m_clock};
+  qeltest::ObjectWatcher m_watcher;
   CWorld m_world;
 };
 
 TEST_F(WorldObjectTest, ProjectileWaitsThenFliesToItsTargetActorIn8Units) {
   CGameActor* target = AddActor(7, {80, 0, 0});
-  auto* arrow = new CProjectile;
+  const auto arrow = Watch(new CProjectile);
   m_world.AddObject(arrow);
   const vector3d start{0, 0, 0};
   float delay = 4;
@@ -86,7 +92,7 @@ TEST_F(WorldObjectTest, ProjectileWaitsThenFliesToItsTargetActorIn8Units) {
 
 TEST_F(WorldObjectTest, CloseTargetsDoubleTheStepAndHalveTheFlight) {
   AddActor(7, {20, 0, 0});
-  auto* arrow = new CProjectile;
+  const auto arrow = Watch(new CProjectile);
   m_world.AddObject(arrow);
   const vector3d start{0, 0, 0};
   arrow->Setup(nullptr, AM_SET_VECTOR, Ptr(&start), 7, 0, 1002);
@@ -101,7 +107,7 @@ TEST_F(WorldObjectTest, CloseTargetsDoubleTheStepAndHalveTheFlight) {
 
 TEST_F(WorldObjectTest, VanishedTargetAndPointTargetsUseTheStoredPoint) {
   CGameActor* target = AddActor(7, {80, 0, 0});
-  auto* arrow = new CProjectile;
+  const auto arrow = Watch(new CProjectile);
   m_world.AddObject(arrow);
   const vector3d start{0, 0, 0};
   arrow->Setup(nullptr, AM_SET_VECTOR, Ptr(&start), 7, 0, 1002);
@@ -137,7 +143,7 @@ TEST_F(WorldObjectTest, AttackSpritePlaysOnceOverItsTargetAfterTheDelay) {
   dir.Write(stem + ".act", spritewriter::WriteAct(act));
   dir.Write(stem + ".spr", spritewriter::WriteSpr({}));
   AddActor(7, {30, 0, 40});
-  auto* hit = new CAttackSprite;
+  const auto hit = Watch(new CAttackSprite);
   m_world.AddObject(hit);
   float delay = 3;
   hit->SendMsg(nullptr, AM_SET_VECTOR, 7, Ptr(&delay), 1002);
@@ -152,7 +158,7 @@ TEST_F(WorldObjectTest, AttackSpritePlaysOnceOverItsTargetAfterTheDelay) {
 }
 
 TEST_F(WorldObjectTest, GroundObjectLivesItsLifetimeWith300AsDefault) {
-  auto* ground = new CGroundObj;
+  const auto ground = Watch(new CGroundObj);
   const vector3d at{5, 0, 5};
   ground->Setup(nullptr, AM_SET_VECTOR, Ptr(&at), 36, 0, 0);
   m_world.AddObject(ground);
@@ -186,7 +192,7 @@ TEST_F(WorldObjectTest, TargetCircleSizesAndEndTime) {
     int skill, size;
   } cases[] = {{85, 13}, {11, 5}, {17, 7}, {79, 9}, {83, 11}, {1, 2}, {0, 2}};
   for (const Case& c : cases) EXPECT_EQ(CMagicTarget::SizeOfSkill(c.skill), c.size) << c.skill;
-  auto* circle = new CMagicTarget;
+  const auto circle = Watch(new CMagicTarget);
   m_world.AddObject(circle);
   circle->SendMsg(nullptr, 117, 85, 0, 0);
   EXPECT_FLOAT_EQ(circle->m_angleStep, 0.5f / 13);

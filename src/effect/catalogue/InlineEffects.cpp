@@ -61,7 +61,7 @@ constexpr SoundCue kSounds[] = {
     {108, 0, "effect\\erenka_gopitirpupot.wav", 0, kAtEffect},
     {111, 0, "effect\\erenka_bunikapugu.wav", 0, kAtEffect},
     {113, 0, "effect\\zibozu_topoze.wav", 1, kAtEffect},
-    {120, 0, "effect\\ezarzob_cloaking.wav", 0, kOwner},
+    {120, 0, "effect\\ezarzob_cloaking.wav", 0, kAtEffect},
     {124, 0, "effect\\ezarzob_sabevasolaf.wav", 0, kAtEffect},
     {127, 0, "effect\\ezarzob_sabevasolaf.wav", 0, kAtEffect},
     {129, 10, "effect\\ezarzob_namzudenzolfe.wav", 0, kAtEffect},
@@ -94,7 +94,7 @@ constexpr SoundCue kSounds[] = {
     {305, 0, "effect\\p_success.wav", 0, kOwner},
     {306, 0, "effect\\p_failed.wav", 0, kOwner},
     {311, 0, "effect\\고성방가.wav", 0, kOwner},
-    {369, 0, "effect\\todepa_oromomoltopopu.wav", 0, kOwner},
+    {369, 0, "effect\\todepa_oromomoltopopu.wav", 0, kAtEffect},
     {380, 25, "effect\\루뱀 즌규넝.wav", 0, kOwner},
     {390, 0, "effect\\black_sitivirvum.wav", 0, kAtEffect},
     {391, 0, "effect\\EF_NemOmerete.wav", 0, kAtEffect},
@@ -109,7 +109,7 @@ constexpr SoundCue kSounds[] = {
     {466, 5, "effect\\T_돌려차기.wav", 0, kOwner},
     {501, 0, "effect\\EF_BeginSpell.wav", 0, kOwner},
     {502, 0, "effect\\EF_BeginSpell.wav", 0, kOwner},
-    {505, 0, "effect\\zibozu_pokigililu.wav", 0, kOwner},
+    {505, 0, "effect\\zibozu_pokigililu.wav", 0, kAtEffect},
     {565, 0, "effect\\h_moonlight_1.wav", 0, kOwner},
     {566, 0, "effect\\h_moonlight_2.wav", 0, kOwner},
     {567, 0, "effect\\h_moonlight_3.wav", 0, kOwner},
@@ -120,7 +120,7 @@ constexpr SoundCue kSounds[] = {
     {596, 0, "_heal_effect.wav", 0, kOwner},
     {597, 0, "_heal_effect.wav", 0, kOwner},
     {598, 0, "_heal_effect.wav", 0, kOwner},
-    {599, 5, "effect\\EF_BeginSpell.wav", 0, kOwner},
+    {599, 5, "effect\\EF_BeginSpell.wav", 0, kAtEffect},
     {602, 20, "effect\\ef_hit6.wav", 0, kOwner},
     {608, 45, "_heal_effect.wav", 0, kOwner},
     {609, 50, "caramel_die.wav", 0, kOwner},
@@ -133,12 +133,12 @@ constexpr SoundCue kSounds[] = {
     {727, 1, "crimson_r.wav", 0, kAtEffect},
     {728, 1, "hell_in.wav", 0, kAtEffect},
     {734, 1, "chainlight.wav", 0, kAtEffect},
-    {744, 0, "effect\\ezarzob_cloaking.wav", 0, kOwner},
+    {744, 0, "effect\\ezarzob_cloaking.wav", 0, kAtEffect},
     {745, 1, "aimed.wav", 0, kAtEffect},
     {746, 1, "arrowstorm.wav", 0, kAtEffect},
     {747, 1, "torrodok.wav", 0, kAtEffect},
     {748, 1, "torrodok.wav", 0, kAtEffect},
-    {750, 0, "effect\\jm_kerabotinmutu.wav", 0, kOwner},
+    {750, 0, "effect\\jm_kerabotinmutu.wav", 0, kAtEffect},
     {771, 1, "effect\\ezarzob_selasepovorir.wav", 0, kListener},
     {771, 1, "effect\\EF_PoisonAttack.wav", 0, kListener},
     {775, 0, "effect\\EF_BeginSpell.wav", 0, kOwner},
@@ -611,11 +611,12 @@ bool StepCuesAniClipEvery(CEffect& e) {
   return true;
 }
 
-// The cloak: the owner is faint for the effect's life.
+// The cloak: the owner is faint for the effect's life, and the effect shows nothing of its own.
 bool StepCloak(CEffect& e) {
   constexpr int kCloakAlpha = 50;
   StepCues(e);
   SetOwnerAlpha(e, kCloakAlpha);
+  e.m_isVisible = 0;
   return true;
 }
 

@@ -7,7 +7,6 @@
 #include "world/ActorMsgIds.h"
 
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -30,22 +29,28 @@ struct Spawned {
   float roll;
 };
 
-// Runs the world `steps` steps and notes the primitives the effect spawns, in spawn order. A primitive is
-// new when its place was not in the list before or holds a younger one (a block may be used again).
-std::vector<Spawned> RunFrames(CEffect* effect, int steps) {
+// Runs the world `steps` steps and notes the primitives the effect spawns, in spawn order, with the effect's
+// frame of their step. Each is followed from the moment it is spawned (an ended primitive's block may be
+// taken by the next one, even within a step) and read once its step is over.
+std::vector<Spawned> RunFrames(EffectWorld& w, CEffect* effect, int steps) {
+  static EffectWorld* s_world = nullptr;
+  static Watched<CEffect> s_effect;
+  static std::vector<Watched<CEffectPrimitive>> s_spawned;
+  s_world = &w;
+  s_effect = w.Watch(effect);
+  SetPrimitiveSpawnProbe([](const CEffect& e, CEffectPrimitive& p) {
+    if (&e == s_effect.get() && !s_world->m_watcher.Gone(s_effect)) s_spawned.push_back(s_world->Watch(&p));
+  });
   std::vector<Spawned> made;
-  std::map<const CEffectPrimitive*, int> ages;
   for (int step = 0; step < steps; ++step) {
     const int frame = effect->m_frame;
-    GetSceneWorld()->Process();
-    std::map<const CEffectPrimitive*, int> now;
-    for (const CEffectPrimitive* p : effect->m_primList) {
-      const auto it = ages.find(p);
-      if (it == ages.end() || p->m_frame < it->second) made.push_back({p->m_primId, frame, p->m_rotation});
-      now[p] = p->m_frame;
-    }
-    ages.swap(now);
+    s_spawned.clear();
+    w.Step();
+    for (const Watched<CEffectPrimitive>& p : s_spawned)
+      if (w.Alive(p)) made.push_back({p->m_primId, frame, p->m_rotation});
   }
+  SetPrimitiveSpawnProbe(nullptr);
+  s_spawned.clear();
   return made;
 }
 
@@ -103,7 +108,7 @@ TEST_F(CatalogueTest, FallingBoltsComeOnePerLevelWithTheirArrowSoundAndEmbers) {
     CEffect* effect = AddOwner()->LaunchEffect(c.id, kTarget.x, kTarget.y, kTarget.z, 0);
     ASSERT_NE(effect, nullptr);
     effect->SendMsg(nullptr, AM_EFFECT_PARAM, c.level, 0, 0);
-    const std::vector<Spawned> made = RunFrames(effect, 158);  // it lives 160 frames
+    const std::vector<Spawned> made = RunFrames(*this, effect, 158);  // it lives 160 frames
     EXPECT_EQ(FramesOf(made, 16), c.frames) << c.id << " level " << c.level;
     // Embers on frames 4, 8, ..., 156 whatever the level.
     EXPECT_EQ(FramesOf(made, 5).size(), c.id == 31 ? 39u : 0u) << c.id;
@@ -124,7 +129,7 @@ TEST_F(CatalogueTest, SpiritBoltsFanOutByLevel) {
     effect->SendMsg(nullptr, AM_EFFECT_PARAM, c.level, 0, 0);
     std::vector<float> rolls;
     std::vector<int> frames;
-    for (const Spawned& s : RunFrames(effect, 60)) {
+    for (const Spawned& s : RunFrames(*this, effect, 60)) {
       rolls.push_back(s.roll);
       frames.push_back(s.frame);
     }

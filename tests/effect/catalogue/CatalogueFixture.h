@@ -56,6 +56,7 @@ class CatalogueTest : public EffectLogicTest {
     SetEffectSoundProbe(nullptr);
     s_run = nullptr;
     s_effect = nullptr;
+    s_fixture = nullptr;
     EffectLogicTest::TearDown();
   }
 
@@ -67,44 +68,47 @@ class CatalogueTest : public EffectLogicTest {
     CEffect* effect = owner->LaunchEffect(effectId, param.x, param.y, param.z, 0);
     m_effect = effect;
     if (!effect) return run;
+    const Watched<CEffect> watched = Watch(effect);
     s_run = &run;
     s_effect = effect;
+    s_fixture = this;
+    s_watched = watched;
     // What a step spawned counts once the step is over, while the effect lives and the primitive is still
-    // in its list. The spawns are taken one by one as they happen: a primitive that ends gives its block
-    // back and the next one may take the same address, so addresses alone would miss it.
+    // in its list. The spawns are followed one by one from the moment they are made: a primitive that ends
+    // gives its block back and the next one may take the same address, even within one step.
     SetPrimitiveSpawnProbe(&CountSpawn);
     for (int step = 1; step <= steps; ++step) {
       s_spawned.clear();
       Step();
-      if (!Alive(effect)) {
+      if (!Alive(watched)) {
         run.endedAfterStep = step;
         m_effect = nullptr;
         break;
       }
-      // Within one step an ended primitive's block may be taken again: the latest spawn at an address is the
-      // one listed.
-      std::vector<CEffectPrimitive*> kept;
-      for (auto it = s_spawned.rbegin(); it != s_spawned.rend(); ++it) {
-        const bool listed =
-            std::find(effect->m_primList.begin(), effect->m_primList.end(), *it) != effect->m_primList.end();
-        if (listed && std::find(kept.begin(), kept.end(), *it) == kept.end()) kept.push_back(*it);
-      }
-      for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
-        ++run.spawnedByKind[(*it)->m_primId];
-        run.primitives.push_back(*it);
+      for (const Watched<CEffectPrimitive>& p : s_spawned) {
+        const bool listed = std::find(effect->m_primList.begin(), effect->m_primList.end(), p.get()) !=
+                            effect->m_primList.end();
+        if (m_watcher.Gone(p) || !listed) continue;
+        ++run.spawnedByKind[p->m_primId];
+        run.primitives.push_back(p);
       }
     }
     SetPrimitiveSpawnProbe(nullptr);
     s_spawned.clear();
     s_run = nullptr;
     s_effect = nullptr;
+    s_fixture = nullptr;
     return run;
   }
 
-  static void CountSpawn(const CEffect& effect, CEffectPrimitive& prim) {
-    if (s_run && &effect == s_effect) s_spawned.push_back(&prim);
+  // Whether effect is the one under way in Run (not a newcomer in the block of one that ended).
+  static bool IsRunning(const CEffect& effect) {
+    return s_run && &effect == s_effect && !s_fixture->m_watcher.Gone(s_watched);
   }
-  static inline std::vector<CEffectPrimitive*> s_spawned;  // this step's spawns, in order
+  static void CountSpawn(const CEffect& effect, CEffectPrimitive& prim) {
+    if (IsRunning(effect)) s_spawned.push_back(s_fixture->Watch(&prim));
+  }
+  static inline std::vector<Watched<CEffectPrimitive>> s_spawned;  // this step's spawns, in order
 
   // Runs a case alone (ending its effect afterwards, so that the next case starts alone) and checks what it
   // spawned, when it ended, and its one sound or silence. param goes to the launch.
@@ -126,10 +130,12 @@ class CatalogueTest : public EffectLogicTest {
 
  private:
   static void Probe(const CEffect& effect, const char* name, const EffectSoundPlace& place) {
-    if (!s_run || &effect != s_effect) return;
+    if (!IsRunning(effect)) return;
     s_run->sounds.emplace_back(effect.m_frame, name ? name : "");
     s_run->soundPlaces.push_back(place);
   }
   static inline EffectRun* s_run = nullptr;
   static inline const CEffect* s_effect = nullptr;
+  static inline CatalogueTest* s_fixture = nullptr;
+  static inline Watched<CEffect> s_watched;
 };

@@ -592,7 +592,7 @@ TEST_F(InlineEffectsTest, AnOwnerThatGoesMidEffectEndsItQuietly) {
   for (int id : {120, 145, 185, 368, 387, 413, 457, 501, 602, 605, 652, 750, 823}) {
     CGameActor* owner = AddOwner();
     owner->SetAid(7000 + static_cast<uint32_t>(id));
-    CEffect* effect = owner->LaunchEffect(id, 0, 0, 0, 0);
+    const auto effect = Watch(owner->LaunchEffect(id, 0, 0, 0, 0));
     ASSERT_NE(effect, nullptr) << id;
     Step(3);
     ASSERT_TRUE(m_world.RemoveActor(owner->m_aid)) << id;

@@ -207,7 +207,7 @@ TEST_F(CatalogueTest, ThePartnerLinkLaunchesOnThePartnerInEveryDrawnFrameUntilTh
   partner->SetAid(4077);
   const EffectRun run = Run(849, 1, owner, {0, 4077, 0});
   ASSERT_EQ(run.Spawned(151), 1);
-  CEffectPrimitive* link = run.primitives.front();
+  const auto link = Watch(run.primitives.front());
   const auto launchedOnPartner = [&] {
     return std::count_if(partner->m_effectList.begin(), partner->m_effectList.end(),
                          [](const CEffect* e) { return e->m_effectId == kPartnerEffectId; });

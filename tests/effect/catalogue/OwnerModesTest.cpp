@@ -11,7 +11,6 @@
 
 #include <bit>
 #include <limits>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -35,7 +34,7 @@ class OwnerModesTest : public CatalogueTest {
   // Launches id on owner and runs steps world steps, the owner drawn after each (so that the next step
   // rebuilds its draw modes). False when the effect ended on the way.
   bool RunDrawn(int id, int steps, CGameActor* owner) {
-    CEffect* effect = owner->LaunchEffect(id, 0, 0, 0, 0);
+    const auto effect = Watch(owner->LaunchEffect(id, 0, 0, 0, 0));
     if (!effect) return false;
     for (int i = 0; i < steps; ++i) {
       owner->m_isDrawn = 1;
@@ -251,7 +250,7 @@ TEST_F(CatalogueTest, SilentIdsLiveOutTheirLife) {
   }
   // A silent id stands in its owner's list: stopping it by id finds it.
   CGameActor* owner = AddOwner();
-  CEffect* silent = owner->LaunchEffect(855, 0, 0, 0, 0);
+  const auto silent = Watch(owner->LaunchEffect(855, 0, 0, 0, 0));
   Step();
   ASSERT_TRUE(owner->HasEffect(855));
   owner->SendMsg(nullptr, AM_EFFECT_STOP_ID, 855, 0, 0);
@@ -326,7 +325,7 @@ TEST_F(OwnerModesTest, AnOwnerThatVanishesWhileItsModeOrSpinIsInForceEndsTheEffe
     SCOPED_TRACE("effect " + std::to_string(id));
     CGameActor* owner = AddOwner();
     owner->SetAid(7000 + static_cast<uint32_t>(id));
-    CEffect* effect = owner->LaunchEffect(id, 0, 0, 0, 0);
+    const auto effect = Watch(owner->LaunchEffect(id, 0, 0, 0, 0));
     owner->m_isDrawn = 1;
     Step(3);
     ASSERT_TRUE(m_world.RemoveActor(owner->m_aid));
@@ -477,10 +476,16 @@ TEST_F(OwnerModesDrawTest, ADeepeningBlueTintDarkensARedOwner) {
 
 namespace {
 
-// Adds the after-images now in the world to seen (each copy fades by itself within a few dozen frames).
-void CollectAfterImages(const CWorld& world, std::set<const CGameObject*>& seen) {
-  for (const auto& o : world.GetObjects())
-    if (dynamic_cast<const CPcAfterImage*>(o.get())) seen.insert(o.get());
+// How many after-images have appeared in the world since the last call. Each copy is followed from the step
+// it appears in: one made in the block of a copy that has faded counts as new.
+int NewAfterImages(EffectWorld& w) {
+  int made = 0;
+  for (const auto& o : w.m_world.GetObjects()) {
+    if (!dynamic_cast<const CPcAfterImage*>(o.get()) || w.m_watcher.Watching(o.get())) continue;
+    w.Watch(o.get());
+    ++made;
+  }
+  return made;
 }
 
 }  // namespace
@@ -489,13 +494,13 @@ TEST_F(CatalogueTest, AfterImagesFollowAWalkingCharacterAtTheirPaceAndNeverEnd) 
   auto* pc = new CPc;
   pc->m_pos = {0, 0, 300};
   m_world.AddActor(pc);
-  CEffect* effect = pc->LaunchEffect(617, 0, 0, 0, 0);
-  std::set<const CGameObject*> images;
+  const auto effect = Watch(pc->LaunchEffect(617, 0, 0, 0, 0));
+  int images = 0;
   for (int i = 0; i < 41; ++i) {
     Step();
-    CollectAfterImages(m_world, images);
+    images += NewAfterImages(*this);
   }
-  EXPECT_EQ(images.size(), 3u);  // frames 0, 20 and 40
+  EXPECT_EQ(images, 3);  // frames 0, 20 and 40
   EXPECT_EQ(Rgb(*pc), 0x9b9bffu);
   // One frame before its life runs out it starts over.
   effect->m_frame = 9998;
@@ -506,23 +511,26 @@ TEST_F(CatalogueTest, AfterImagesFollowAWalkingCharacterAtTheirPaceAndNeverEnd) 
   pc->SendMsg(nullptr, AM_EFFECT_STOP_ID, 617, 0, 0);
   Step();
   ASSERT_FALSE(Alive(effect));
+  NewAfterImages(*this);  // the slow effect's copies so far
   auto* fast = new CPc;
   m_world.AddActor(fast);
   fast->LaunchEffect(752, 0, 0, 0, 0);
-  std::set<const CGameObject*> fastImages;
+  int fastImages = 0;
   for (int i = 0; i < 21; ++i) {
-    CollectAfterImages(m_world, images);  // the slow effect's copies so far
     Step();
-    for (const auto& o : m_world.GetObjects())
-      if (dynamic_cast<const CPcAfterImage*>(o.get()) && !images.count(o.get())) fastImages.insert(o.get());
+    fastImages += NewAfterImages(*this);
   }
   EXPECT_EQ(Rgb(*fast), 0xe1e1ffu);
-  EXPECT_EQ(fastImages.size(), 3u);  // frames 0, 10 and 20
+  EXPECT_EQ(fastImages, 3);  // frames 0, 10 and 20
   // Anything but a player character keeps the tint and leaves no copies.
+  fast->SendMsg(nullptr, AM_EFFECT_STOP_ID, 752, 0, 0);
+  Step();
+  NewAfterImages(*this);
   CGameActor* monster = AddOwner();
   const EffectRun run = Run(752, 21, monster);
   EXPECT_EQ(Rgb(*monster), 0xe1e1ffu);
   EXPECT_EQ(run.SpawnedTotal(), 0);
+  EXPECT_EQ(NewAfterImages(*this), 0);
 }
 
 TEST_F(CatalogueTest, TheStormSparksRadiusFromItsSourceIsHeldWithinReach) {

@@ -56,7 +56,7 @@ TEST_F(SightLightsTest, TheLightMovesTenDegreesASpawnRoundItsOwner) {
 
 TEST_F(SightLightsTest, TheBlastEndsTheCirclingLightAndThrowsItsLastPiecesSmall) {
   CGameActor* owner = AddOwner();
-  CEffect* sight = owner->LaunchEffect(22, 0, 0, 0, 0);
+  const auto sight = Watch(owner->LaunchEffect(22, 0, 0, 0, 0));
   ASSERT_NE(sight, nullptr);
   Step(3);
   ASSERT_TRUE(Alive(sight));

@@ -2,8 +2,10 @@
 // the sounds of the cases, the aimed slash's direction and the owner tint of the double slash.
 #include "CatalogueFixture.h"
 #include "effect/catalogue/CatalogueFrame.h"
+#include "gfx/Texture.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,6 +48,31 @@ TEST_F(CatalogueTest, EachSprayIdSpawnsItsPrimitivesOnItsFrameWithItsSounds) {
     }
     for (const CEffectPrimitive* p : run.primitives)
       for (const PrimElement& el : p->m_element) EXPECT_EQ(el.active, 1);
+  }
+}
+
+TEST_F(CatalogueTest, TheWeaponAndTrinketSpraysThrowEachOfTheirPicturesInOrder) {
+  const struct {
+    int id;
+    std::vector<const char*> pictures;  // UTF-8
+  } cases[] = {
+      {770,
+       {"유저인터페이스\\item\\녀므툴의활.bmp", "유저인터페이스\\item\\흔셀처뭄의흉기.bmp",
+        "유저인터페이스\\item\\모닝스타.bmp", "유저인터페이스\\item\\바스타드소드.bmp",
+        "유저인터페이스\\item\\글레이브.bmp", "유저인터페이스\\item\\프퓽다연녀.bmp",
+        "유저인터페이스\\item\\드래곤슬레이어.bmp", "유저인터페이스\\item\\배틀액스.bmp"}},
+      {820,
+       {"유저인터페이스\\item\\갈색반지.bmp", "유저인터페이스\\item\\금반지.bmp",
+        "유저인터페이스\\item\\금방울.bmp", "유저인터페이스\\item\\꽃반지.bmp",
+        "유저인터페이스\\item\\낡은펜던트.bmp", "유저인터페이스\\item\\른묠챈반지.bmp",
+        "유저인터페이스\\item\\상자.bmp", "유저인터페이스\\item\\수제초콜렛.bmp"}},
+  };
+  for (const auto& c : cases) {
+    const EffectRun run = Run(c.id, 1);
+    ASSERT_EQ(run.primitives.size(), c.pictures.size()) << c.id;
+    for (size_t i = 0; i < c.pictures.size(); ++i)
+      EXPECT_STREQ(run.primitives[i]->GetTexture(0)->GetName(), EffectFileName(c.pictures[i]))
+          << c.id << " picture " << i + 1;
   }
 }
 

@@ -122,6 +122,11 @@ const int kSilentLiving[] = {145, 371, 372, 491, 492, 507, 508, 569, 603, 646, 6
 
 class SoundAniClipTest : public CatalogueTest {
  protected:
+  // Whether the id plays a ".str" animation.
+  static bool HasClip(int id) {
+    int variants = 0;
+    return GetEffectStrName(id, false, &variants)[0] != '\0';
+  }
   // A clip of the id (every variant of its name) whose one drawn layer runs `frames` frames.
   void WriteClip(int id, int frames) {
     mw::Str clip;
@@ -184,22 +189,25 @@ TEST_F(SoundAniClipTest, EachIdTakesItsOwnersPositionOnlyWhenItsRowSaysSo) {
   constexpr Follows kNever = Follows::kNever, kOnItsFrame = Follows::kOnItsFrame,
                     kEveryCall = Follows::kEveryCall;
   const PlaceCase cases[] = {
-      {30, 0, kNever},       {49, 0, kNever},        {67, 5, kNever},        {84, 60, kNever},
-      {85, 15, kNever},      {87, 0, kNever},        {90, 0, kNever},        {96, 75, kNever},
-      {101, 20, kNever},     {102, 30, kNever},      {104, 0, kNever},       {106, 20, kNever},
-      {112, 0, kNever},      {129, 10, kNever},      {154, 15, kNever},      {155, 5, kNever},
-      {255, 10, kNever},     {256, 10, kNever},      {257, 10, kNever},      {258, 10, kNever},
-      {269, 6, kNever},      {270, 6, kNever},       {271, 6, kNever},       {272, 6, kNever},
-      {708, 0, kNever},      {795, 30, kNever},      {305, 0, kOnItsFrame},  {593, 0, kOnItsFrame},
-      {594, 0, kOnItsFrame}, {595, 0, kOnItsFrame},  {596, 0, kOnItsFrame},  {597, 0, kOnItsFrame},
-      {598, 0, kOnItsFrame}, {608, 45, kOnItsFrame}, {609, 50, kOnItsFrame}, {668, 1, kOnItsFrame},
-      {727, 1, kEveryCall},  {728, 1, kEveryCall},   {734, 1, kEveryCall},   {745, 1, kEveryCall},
-      {746, 1, kEveryCall},  {747, 1, kEveryCall},   {748, 1, kEveryCall},   {749, -1, kEveryCall},
+      {30, 0, kNever},        {49, 0, kNever},        {67, 5, kNever},        {84, 60, kNever},
+      {85, 15, kNever},       {87, 0, kNever},        {90, 0, kNever},        {96, 75, kNever},
+      {101, 20, kNever},      {102, 30, kNever},      {104, 0, kNever},       {106, 20, kNever},
+      {112, 0, kNever},       {129, 10, kNever},      {154, 15, kNever},      {155, 5, kNever},
+      {255, 10, kNever},      {256, 10, kNever},      {257, 10, kNever},      {258, 10, kNever},
+      {269, 6, kNever},       {270, 6, kNever},       {271, 6, kNever},       {272, 6, kNever},
+      {708, 0, kNever},       {795, 30, kNever},      {305, 0, kOnItsFrame},  {593, 0, kOnItsFrame},
+      {594, 0, kOnItsFrame},  {595, 0, kOnItsFrame},  {596, 0, kOnItsFrame},  {597, 0, kOnItsFrame},
+      {598, 0, kOnItsFrame},  {608, 45, kOnItsFrame}, {609, 50, kOnItsFrame}, {668, 1, kOnItsFrame},
+      {727, 1, kEveryCall},   {728, 1, kEveryCall},   {734, 1, kEveryCall},   {745, 1, kEveryCall},
+      {746, 1, kEveryCall},   {747, 1, kEveryCall},   {748, 1, kEveryCall},   {749, -1, kEveryCall},
+      {120, 0, kNever},       {744, 0, kNever},       {369, 0, kNever},       {505, 0, kNever},
+      {599, 5, kNever},       {750, 0, kNever},       {380, 25, kOnItsFrame}, {392, 0, kOnItsFrame},
+      {403, 25, kOnItsFrame}, {502, 0, kOnItsFrame},  {602, 20, kOnItsFrame},
   };
   SetEffectSoundProbe(&ListenToOne);
   for (const PlaceCase& c : cases) {
     SCOPED_TRACE("effect " + std::to_string(c.id));
-    WriteClip(c.id, 200);
+    if (HasClip(c.id)) WriteClip(c.id, 200);
     CGameActor* owner = AddOwner({0, 0, 300});
     CEffect* effect = owner->LaunchEffect(c.id, 0, 0, 0, 0);
     ASSERT_NE(effect, nullptr);

@@ -38,7 +38,7 @@ class StatusIconsTest : public CatalogueTest {
 };
 
 TEST_F(StatusIconsTest, StatusesWithoutPicturesBuildNothingAndTheColumnWaits) {
-  CEffect* column = Column({});
+  const auto column = Watch(Column({}));
   ASSERT_NE(column, nullptr);
   EXPECT_TRUE(column->m_primList.empty());
   g_windowMgr.m_statusIcons = {{-5, StatusIconInfo::kNoEnd, 0}};

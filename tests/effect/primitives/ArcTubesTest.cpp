@@ -157,7 +157,7 @@ TEST_F(ArcTubeStepTest, SparksFollowTheirEffectAndHistoriesStayInTheirTable) {
   owner->SetAid(4400);
   CEffect* effect = owner->LaunchEffect(kPlainEffect, 0, 0, 0, 0);
   effect->m_duration = CEffect::kUntilStopped;
-  CEffectPrimitive* p = effect->SpawnPrimitive(100, 0, 0, 0);
+  const auto p = Watch(effect->SpawnPrimitive(100, 0, 0, 0));
   p->m_duration = 1000;
   for (PrimElement& e : p->m_element) {
     e.active = 1;

@@ -24,7 +24,7 @@ TEST_F(ColumnStepTest, AColumnOfKind20SinksOnlyOnceItsOwnerMovesAfterFrame200) {
   owner->SetAid(4700);
   CEffect* effect = owner->LaunchEffect(kPlainEffect, 0, 0, 0, 0);
   effect->m_duration = CEffect::kUntilStopped;
-  CEffectPrimitive* p = effect->SpawnPrimitive(90, 0, 0, 0);
+  const auto p = Watch(effect->SpawnPrimitive(90, 0, 0, 0));
   p->m_duration = 5000;
   PrimElement& e = p->m_element[0];
   Wall(e, 20);

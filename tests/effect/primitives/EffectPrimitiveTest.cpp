@@ -88,7 +88,7 @@ TEST_F(PrimitiveTest, OwnFadeOutAndKeyTables) {
 }
 
 TEST_F(PrimitiveTest, ANonLoopingFlipBookEndsThePrimitiveAfterItsLastPicture) {
-  CEffectPrimitive* p = Spawn(0);
+  const auto p = Watch(Spawn(0));
   p->m_numTexture = 3;
   p->m_isLoop = false;
   Step();
@@ -137,7 +137,7 @@ TEST_F(PrimitiveTest, ATrailThatLengthensKeepsItsRecords) {
 }
 
 TEST_F(PrimitiveTest, WithoutATickOnlyMarkedKindsAdvanceWhileFollowersStillFollow) {
-  CEffectPrimitive* plain = Spawn(3);
+  const auto plain = Watch(Spawn(3));
   CEffectPrimitive* icon = Spawn(0);
   icon->m_element[0].active = 'b';
   CEffectPrimitive* follower = Spawn(23);
@@ -155,9 +155,9 @@ TEST_F(PrimitiveTest, WithoutATickOnlyMarkedKindsAdvanceWhileFollowersStillFollo
 }
 
 TEST_F(PrimitiveTest, LifeInFramesAndTheKindWithoutARoutine) {
-  CEffectPrimitive* once = Spawn(3);
+  const auto once = Watch(Spawn(3));
   once->m_duration = 0;
-  CEffectPrimitive* illegal = Spawn(83);
+  const auto illegal = Watch(Spawn(83));
   illegal->m_duration = 5;
   Step();
   EXPECT_FALSE(Alive(once));  // processed once, then deleted
@@ -249,7 +249,7 @@ TEST_F(EmitterTest, PresetsColumnsAndTheRecordLimit) {
 // and locked until the slots are sized again or the primitive ends.
 TEST_F(EmitterTest, TextureSlotsKeepTheirTexturesAsTheyGrowAndGiveThemBack) {
   CEffect* effect = AddOwner()->LaunchEffect(kPlainEffect, 0, 0, 0, 0);
-  CEffectPrimitive* p = effect->SpawnPrimitive(3, 0, 0, 0);
+  const auto p = Watch(effect->SpawnPrimitive(3, 0, 0, 0));
   p->SetTextureSlots(2);
   const int slots[] = {0, 3, 4, 15, 16, 127, 128, 300};
   std::vector<CTexture*> loaded;

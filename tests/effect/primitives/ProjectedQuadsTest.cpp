@@ -36,8 +36,8 @@ TEST_F(ProjectedQuadStepTest, NextValuesHoldingTheKeepMarkLeaveTheirFieldAlone) 
 TEST_F(ProjectedQuadStepTest, AHomingQuadEndsOrHoldsAtItsTarget) {
   CEffect* effect = LongEffect({0, 0, 0});
   effect->m_launchOffset = {10, 0, 0};
-  CEffectPrimitive* facing = effect->SpawnPrimitive(22, 0, 0, 0);
-  CEffectPrimitive* quad = effect->SpawnPrimitive(15, 0, 0, 0);
+  const auto facing = Watch(effect->SpawnPrimitive(22, 0, 0, 0));
+  const auto quad = Watch(effect->SpawnPrimitive(15, 0, 0, 0));
   for (CEffectPrimitive* p : {facing, quad}) {
     p->m_flags = 0x400;
     p->m_pos = {8, 0, 0};  // 2 units short of the target
@@ -57,7 +57,7 @@ TEST_F(ProjectedQuadStepTest, AHomingQuadEndsOrHoldsAtItsTarget) {
 
 TEST_F(ProjectedQuadStepTest, AQuadUnderTheGroundHasTwentyFiveFramesLeft) {
   CEffect* effect = LongEffect({0, 5, 0});  // below the ground plane (y grows downward)
-  CEffectPrimitive* p = effect->SpawnPrimitive(15, 0, 0, 0);
+  const auto p = Watch(effect->SpawnPrimitive(15, 0, 0, 0));
   p->m_flags = 0x4;
   p->m_speed = 3;
   p->m_frame = 40;

@@ -57,7 +57,7 @@ TEST_F(ProjectedRingStepTest, TheBandTurnsTwiceItsSpeedAndItsUpperRingCloses) {
 
 TEST_F(ProjectedRingStepTest, TheIdleKindLivesItsLifeAndDrawsNothing) {
   CEffect* effect = LongEffect();
-  CEffectPrimitive* p = effect->SpawnPrimitive(17, 0, 0, 0);
+  const auto p = Watch(effect->SpawnPrimitive(17, 0, 0, 0));
   p->m_duration = 5;
   Step(5);
   EXPECT_TRUE(Alive(p));

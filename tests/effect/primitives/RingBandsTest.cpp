@@ -165,12 +165,12 @@ TEST_F(RingBandTest, ACastCircleRisesUnderItsCasterAndEndsWithItsLife) {
   m_dir.Write("data/texture/effect/ring_blue.tga",
               imgtest::Tga(8, 8, 32, std::vector<uint32_t>(64, 0xFFFFFFFFu)));
   CGameActor* caster = AddOwner({0, 0, kDepth});
-  CEffect* cast = caster->LaunchEffect(54, 0, 0, 0, 0);
+  const auto cast = Watch(caster->LaunchEffect(54, 0, 0, 0, 0));
   ASSERT_NE(cast, nullptr);
   Step(30);
   EXPECT_EQ(cast->m_duration, 70);  // raised for the circle
   ASSERT_EQ(cast->m_primList.size(), 1u);
-  CEffectPrimitive* circle = cast->m_primList[0];
+  const auto circle = Watch(cast->m_primList[0]);
   EXPECT_EQ(circle->m_primId, 23);
   EXPECT_FLOAT_EQ(circle->m_scale, 2);
   Draw();

@@ -59,14 +59,14 @@ TEST_F(SpriteParticleTest, VelocityMotionRisesSlowsAndFallsBack) {
 }
 
 TEST_F(SpriteParticleTest, AHomingParticleEndsWithinThreeUnitsOfItsTarget) {
-  CEffectPrimitive* near = Spawn(5);
-  CEffectPrimitive* far = Spawn(5);
+  const auto near = Watch(Spawn(5));
+  const auto far = Watch(Spawn(5));
   near->m_flags = far->m_flags = 0x100;
   m_effect->m_launchOffset = {10 + 1.5f, -40, 20 + 2};  // 2.5 away on the ground; height does not count
   Step();
   EXPECT_FALSE(Alive(near));
   EXPECT_FALSE(Alive(far));
-  CEffectPrimitive* away = Spawn(5);
+  const auto away = Watch(Spawn(5));
   away->m_flags = 0x100;
   m_effect->m_launchOffset = {10 + 3, 0, 20 + 2};
   Step();

@@ -193,7 +193,7 @@ TEST_F(SweptBandStepTest, TheSideSphereSitsBehindItsOwnerAndKeepsItsPlaceWhenThe
   owner->m_roty = 270;
   CEffect* effect = owner->LaunchEffect(kPlainEffect, 0, 0, 0, 0);
   effect->m_duration = CEffect::kUntilStopped;
-  CEffectPrimitive* p = effect->SpawnPrimitive(104, 0, 0, 0);
+  const auto p = Watch(effect->SpawnPrimitive(104, 0, 0, 0));
   p->m_duration = 1000;
   Band(p->m_element[0], 360);
   p->m_element[0].alpha = 0;

@@ -164,7 +164,7 @@ TEST_F(TravellingQuadStepTest, AnOwnerThatGoesTakesItsSquaresAlong) {
   owner->SetAid(4300);
   CEffect* effect = owner->LaunchEffect(kPlainEffect, 0, 0, 0, 0);
   effect->m_duration = CEffect::kUntilStopped;
-  CEffectPrimitive* p = Squares(effect, 122, 3, 1);
+  const auto p = Watch(Squares(effect, 122, 3, 1));
   p->m_offset.y = 4300;  // its target is its owner
   Step(10);
   ASSERT_TRUE(m_world.RemoveActor(4300));
