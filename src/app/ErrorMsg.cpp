@@ -11,7 +11,6 @@
 #include <mutex>
 #include <set>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -64,18 +63,22 @@ int ErrorMsg(const char* text) { return ShowOrQueue(text ? text : "", "Error"); 
 
 bool ErrorMsgOnce(const char* text) {
   const std::string_view t = text ? text : "";
+  return ErrorMsgOnce(t, t);
+}
+
+bool ErrorMsgOnce(std::string_view cause, std::string_view text, std::string_view caption) {
   bool first = false;
   {
     std::lock_guard lock(g_boxLock);
-    first = ShownOnce().emplace(t).second;
+    first = ShownOnce().emplace(cause).second;
   }
   if (!first) {
-    std::string_view line = t;
+    std::string_view line = text;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
     DebugTrace("%s (shown before)", plat::DisplayTextToUtf8(line).c_str());
     return false;
   }
-  ShowOrQueue(t, "Error");
+  ShowOrQueue(text, caption);
   return true;
 }
 
@@ -88,6 +91,13 @@ void ShowQueuedErrorMsgs() {
     g_queuedAny.store(false, std::memory_order_relaxed);
   }
   for (const QueuedBox& box : boxes) ShowNow(box.text, box.caption);
+}
+
+void ResetErrorMsgs() {
+  std::lock_guard lock(g_boxLock);
+  ShownOnce().clear();
+  Queued().clear();
+  g_queuedAny.store(false, std::memory_order_relaxed);
 }
 
 int ErrorMsgInt(int number) {

@@ -177,6 +177,42 @@ TEST_F(ResMgrTest, EachReaderShowsAMissingFilesBoxOnceAndTracesTheLaterOnes) {
   for (const auto& r : readers) EXPECT_EQ(std::count(missing.begin(), missing.end(), r.name), 1) << r.name;
 }
 
+TEST_F(ResMgrTest, EachReaderShowsABrokenFilesBoxesOnce) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> boxes;  // each the start of a box's text
+  } readers[] = {
+      {"bent.act", "XY" + std::string(14, '\0'), {"Illegal file format", "sprite\\bent.act"}},
+      {"newer.act",
+       std::string("AC\x06\x02", 4) + std::string(12, '\0'),
+       {"Unsupported Version. Content may be corrupted"}},
+      {"bent.spr", "XY" + std::string(8, '\0'), {"Illegal File Format", "sprite\\bent.spr"}},
+      {"newer.spr",
+       std::string("SP\x02\x02", 4) + std::string(8, '\0'),
+       {"Unsupported Version. Content may be corrupted"}},
+      {"bent.wav", "RIFF" + std::string(40, 'x'), {"Wave :: Cannot read File : wav\\bent.wav ("}},
+  };
+  for (const auto& r : readers) {
+    SCOPED_TRACE(r.name);
+    const std::string name = r.name;
+    m_dir.Write((name.substr(name.size() - 3) == "wav" ? "data/wav/" : "data/sprite/") + name, r.bytes);
+    m_boxes.shown.clear();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      EXPECT_EQ(m_mgr.Get(r.name), nullptr);
+      // The program writes a file: names that failed are read again, and fail again.
+      CFile written;
+      ASSERT_TRUE(written.Open("written.txt", 1));
+      written.Close();
+    }
+    std::vector<std::string> expected = r.boxes;
+    expected.push_back("ResourceError : Can't find file " + name + "\n");
+    ASSERT_EQ(m_boxes.shown.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+      EXPECT_EQ(m_boxes.shown[i].text.rfind(expected[i], 0), 0u) << m_boxes.shown[i].text;
+  }
+}
+
 TEST_F(ResMgrTest, MissingFileIsFoundInAnArchiveAddedLater) {
   EXPECT_EQ(Get("patched.qtx"), nullptr);
   EXPECT_EQ(Get("patched.qtx"), nullptr);

@@ -71,6 +71,20 @@ TEST_F(ActorEffectNoticesTest, EffectsByKindAndIdAndTheNumberedOnesRaiseTheOwnHp
   EXPECT_FALSE(Actor(kMonster)->m_numberKinds.empty());
 }
 
+TEST_F(ActorEffectNoticesTest, AnInvalidEffectIdSentInALoopShowsItsBoxOnce) {
+  EnterMonster(kMonster, 1002);
+  for (int i = 0; i < 1000; ++i) {
+    Play(reply::ActorEffect(i % 2 ? kPlayer : kMonster, 19));
+    g_frameTicks = 1;  // one logic tick of the world: the effect takes its first step
+    World()->Process();
+    g_frameTicks = 0;
+  }
+  EXPECT_EQ(CountEffects(Player(), 19), 0) << "each ends in its first step";
+  std::vector<std::string> shown;
+  for (const auto& box : boxes.shown) shown.push_back(box.text);
+  EXPECT_EQ(shown, std::vector<std::string>{"Invalid Effect Id 19"});
+}
+
 TEST_F(ActorEffectNoticesTest, OrbsFollowTheCountHideWithTheActorAndStayWithTheKeepingLayout) {
   EnterPc(kOther);
   Play(reply::ActorOrbCount(0x01d0, kOther, 3));
