@@ -129,11 +129,21 @@ TEST_F(ResMgrTest, MissingFileIsReportedOnceAndNotReadEveryFrame) {
   EXPECT_EQ(r->text, "here now");
   EXPECT_EQ(m_boxes.shown.size(), 1u);
 
-  // A file another program puts there (a patcher, say) is found on the next request too.
+  // A file another program puts there (a patcher, say) is found too: the disk is searched for it again a
+  // second after the last search, not at every request, or at once after a map change.
   EXPECT_EQ(Get("late.qtx"), nullptr);
   m_dir.Write("data/sprite/late.qtx", "late");
+  m_clock.Advance(CResMgr::kMissingRecheckMs - 1);
+  EXPECT_EQ(Get("late.qtx"), nullptr);
+  m_clock.Advance(1);
   ASSERT_NE(Get("late.qtx"), nullptr);
   EXPECT_EQ(Get("late.qtx")->text, "late");
+  EXPECT_EQ(Get("later.qtx"), nullptr);
+  m_dir.Write("data/sprite/later.qtx", "later");
+  EXPECT_EQ(Get("later.qtx"), nullptr);
+  m_mgr.UnloadIdle();  // the world's map release
+  ASSERT_NE(Get("later.qtx"), nullptr);
+  EXPECT_EQ(m_boxes.shown.size(), 3u) << "one box for each name that was missing";
 
   // A file that is there but cannot be read is not read again every frame either.
   m_dir.Write("data/sprite/broken.qtf", "broken");
