@@ -5,48 +5,99 @@
 #include "platform/Log.h"
 #include "platform/MessageBox.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
 #include <set>
 #include <string>
-#include <string_view>
+#include <thread>
+#include <vector>
 
 namespace {
 void (*g_prepare)() = nullptr;
 
-// The texts ErrorMsgOnce has shown. The readers run on the main thread and
-// on the world's model-loading thread; the mutex guards the set only, never
-// the box.
-std::mutex g_onceMutex;
-std::set<std::string>& ShownOnce() {
-  static std::set<std::string> shown;
+// Boxes block the thread that shows them and restore the window first, so only the main thread shows
+// them; the model-loading thread raises them inside the resource manager's lock, where a box would stop
+// the main thread's next resource request until OK. Shared between the threads:
+// - g_mainThread: written once before main starts, then only read;
+// - the causes shown (ShownOnce) and the boxes queued for the main thread (Queued), under g_boxLock, which
+//   is never held while a box is up; g_queuedAny tells the main thread's frame cheaply that a box waits.
+const std::thread::id g_mainThread = std::this_thread::get_id();
+std::mutex g_boxLock;
+std::atomic<bool> g_queuedAny{false};
+
+struct QueuedBox {
+  std::string text, caption;
+};
+
+std::set<std::string, std::less<>>& ShownOnce() {
+  static std::set<std::string, std::less<>> shown;
   return shown;
+}
+std::vector<QueuedBox>& Queued() {
+  static std::vector<QueuedBox> queued;
+  return queued;
+}
+
+bool OnMainThread() { return std::this_thread::get_id() == g_mainThread; }
+
+int ShowNow(std::string_view text, std::string_view caption) {
+  if (g_prepare) g_prepare();
+  return static_cast<int>(plat::ShowMessageBox(text, caption, plat::BoxButtons::Ok));
+}
+
+// Shows the box on the main thread; elsewhere queues it and answers OK.
+int ShowOrQueue(std::string_view text, std::string_view caption) {
+  if (OnMainThread()) return ShowNow(text, caption);
+  std::lock_guard lock(g_boxLock);
+  Queued().push_back({std::string(text), std::string(caption)});
+  g_queuedAny.store(true, std::memory_order_release);
+  return static_cast<int>(plat::BoxAnswer::Ok);
 }
 }  // namespace
 
 void SetErrorMsgPrepare(void (*prepare)()) { g_prepare = prepare; }
 
-int ErrorMsg(const char* text) {
-  if (g_prepare) g_prepare();
-  return static_cast<int>(plat::ShowMessageBox(text ? text : "", "Error", plat::BoxButtons::Ok));
-}
+int ErrorMsg(const char* text) { return ShowOrQueue(text ? text : "", "Error"); }
 
 bool ErrorMsgOnce(const char* text) {
-  const std::string key = text ? text : "";
+  const std::string_view t = text ? text : "";
+  return ErrorMsgOnce(t, t);
+}
+
+bool ErrorMsgOnce(std::string_view cause, std::string_view text, std::string_view caption) {
   bool first = false;
   {
-    std::lock_guard lock(g_onceMutex);
-    first = ShownOnce().insert(key).second;
+    std::lock_guard lock(g_boxLock);
+    first = ShownOnce().emplace(cause).second;
   }
   if (!first) {
-    std::string_view line = key;
+    std::string_view line = text;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
     DebugTrace("%s (shown before)", plat::DisplayTextToUtf8(line).c_str());
     return false;
   }
-  ErrorMsg(key.c_str());
+  ShowOrQueue(text, caption);
   return true;
+}
+
+void ShowQueuedErrorMsgs() {
+  if (!g_queuedAny.load(std::memory_order_acquire) || !OnMainThread()) return;
+  std::vector<QueuedBox> boxes;
+  {
+    std::lock_guard lock(g_boxLock);
+    boxes.swap(Queued());
+    g_queuedAny.store(false, std::memory_order_relaxed);
+  }
+  for (const QueuedBox& box : boxes) ShowNow(box.text, box.caption);
+}
+
+void ResetErrorMsgs() {
+  std::lock_guard lock(g_boxLock);
+  ShownOnce().clear();
+  Queued().clear();
+  g_queuedAny.store(false, std::memory_order_relaxed);
 }
 
 int ErrorMsgInt(int number) {

@@ -2,6 +2,7 @@
 #include "app/Mode.h"
 
 #include "app/ClientInfo.h"
+#include "app/ErrorMsg.h"
 #include "app/Globals.h"
 #include "app/MainWindow.h"
 #include "app/ModeDraw.h"
@@ -78,6 +79,7 @@ int CMode::RunFrameLoop(bool sleepPerFrame, int fadeLogo) {
       m_nextSubMode = -1;
       OnChangeState(m_subMode);
     }
+    ShowQueuedErrorMsgs();  // the boxes other threads raised
     OnUpdate();
     if (sleepPerFrame)
       plat::SleepMs(1);

@@ -16,16 +16,22 @@ void Append(char* out, size_t size, size_t* length, const char* text, size_t n) 
   out[*length] = 0;
 }
 
-bool IsFlag(char c) { return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0'; }
+constexpr char kFlags[] = "-+ #0";
+bool IsFlag(char c) { return c != 0 && std::strchr(kFlags, c); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The longest field: %, each flag once, two width digits, a point and two precision digits, "ll", the
+// conversion and the terminator.
+constexpr size_t kFieldSize = 1 + (sizeof kFlags - 1) + 2 + 3 + 2 + 1 + 1;
 
 }  // namespace
 
-size_t FormatMsg(char* out, size_t size, const char* format, std::initializer_list<MsgArg> args) {
+size_t FormatMsg(char* out, size_t size, const char* format, const MsgArg* args, size_t count) {
   if (!out || size == 0) return 0;
   out[0] = 0;
   size_t length = 0;
-  const MsgArg* next = args.begin();
+  const MsgArg* next = args;
+  const MsgArg* const end = args ? args + count : args;
   for (const char* p = format ? format : ""; *p;) {
     if (*p != '%') {
       const char* start = p;
@@ -33,13 +39,19 @@ size_t FormatMsg(char* out, size_t size, const char* format, std::initializer_li
       Append(out, size, &length, start, static_cast<size_t>(p - start));
       continue;
     }
-    // A field: %, flags, width and precision of at most two digits each, then the conversion.
+    // A field: %, flags, width and precision of at most two digits each, then the conversion. It is copied
+    // without its length modifiers and with each flag once (a flag written again means nothing more), so
+    // that the copy, the value's length modifier and the conversion always fit kFieldSize.
     const char* start = p++;
-    while (IsFlag(*p)) ++p;
-    for (int i = 0; i < 2 && IsDigit(*p); ++i) ++p;
+    char field[kFieldSize];
+    size_t n = 0;
+    field[n++] = '%';
+    for (; IsFlag(*p); ++p)
+      if (!std::memchr(field + 1, *p, n - 1)) field[n++] = *p;
+    for (int i = 0; i < 2 && IsDigit(*p); ++i) field[n++] = *p++;
     if (*p == '.') {
-      ++p;
-      for (int i = 0; i < 2 && IsDigit(*p); ++i) ++p;
+      field[n++] = *p++;
+      for (int i = 0; i < 2 && IsDigit(*p); ++i) field[n++] = *p++;
     }
     while (*p == 'l' || *p == 'h') ++p;
     const char conversion = *p;
@@ -56,13 +68,8 @@ size_t FormatMsg(char* out, size_t size, const char* format, std::initializer_li
       Append(out, size, &length, start, static_cast<size_t>(p - start));
       continue;
     }
-    const MsgArg* arg = next != args.end() ? next++ : nullptr;
+    const MsgArg* arg = next != end ? next++ : nullptr;
     if (!arg) continue;
-    // The field again without length modifiers, with the conversion the value can take.
-    char field[16];
-    size_t n = 0;
-    for (const char* q = start; q < p - 1 && n + 3 < sizeof field; ++q)
-      if (*q != 'l' && *q != 'h') field[n++] = *q;
     char piece[512];
     if (conversion == 's') {
       field[n++] = 's';
@@ -86,6 +93,10 @@ size_t FormatMsg(char* out, size_t size, const char* format, std::initializer_li
     Append(out, size, &length, piece, std::strlen(piece));
   }
   return length;
+}
+
+size_t FormatMsg(char* out, size_t size, const char* format, std::initializer_list<MsgArg> args) {
+  return FormatMsg(out, size, format, args.begin(), args.size());
 }
 
 std::string FormatMsg(const char* format, std::initializer_list<MsgArg> args) {

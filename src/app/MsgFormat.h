@@ -26,4 +26,6 @@ struct MsgArg {
 // a field without a value shows nothing. Writes at most size - 1 bytes and a terminator; returns the length
 // written.
 size_t FormatMsg(char* out, size_t size, const char* format, std::initializer_list<MsgArg> args);
+// The same with count values in an array.
+size_t FormatMsg(char* out, size_t size, const char* format, const MsgArg* args, size_t count);
 std::string FormatMsg(const char* format, std::initializer_list<MsgArg> args);

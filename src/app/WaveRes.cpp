@@ -30,7 +30,7 @@ bool CWaveRes::LoadFromImage(const char* name, const uint8_t* data, uint32_t siz
     std::string text = "Wave :: Cannot read File : ";
     text += name ? name : "";
     text += " (" + why + ")";
-    ErrorMsg(text.c_str());
+    ErrorMsgOnce(text.c_str());
     return false;
   }
   return true;

@@ -558,8 +558,10 @@ void CTextureMgr::ReloadAll() {
   for (auto& [name, tex] : m_textures) {
     CBitmapRes* image = dynamic_cast<CBitmapRes*>(CResMgr::GetInstance().Get(name.c_str()));
     if (image && tex && image->GetPixels()) {
+      // With the key it was made with: a keyed picture rebuilt without it would show its key colour.
+      const bool keyFlag = tex->GetKeyFlag();
       tex->Create(image->GetWidth() / d, image->GetHeight() / d, tex->GetFormat());
-      tex->Update(0, 0, image->GetWidth(), image->GetHeight(), image->GetPixels(), false, 0);
+      tex->Update(0, 0, image->GetWidth(), image->GetHeight(), image->GetPixels(), keyFlag, 0);
     }
     if (image) CResMgr::GetInstance().Release(image);
   }

@@ -107,14 +107,16 @@ bool CActRes::Parse(const char* path, const uint8_t* buffer, size_t length) {
   uint8_t header[14];
   if (!r.Bytes(magic, 2) || !r.Bytes(header, 14)) return false;
   if (magic[0] != 'A' || magic[1] != 'C') {
-    ErrorMsg("Illegal file format");
-    ErrorMsg(path ? path : "");
+    // The boxes once per file: a broken file is asked for again at every appearance that uses it.
+    if (ErrorMsgOnce(std::string("act format: ") + (path ? path : ""), "Illegal file format"))
+      ErrorMsg(path ? path : "");
     return false;
   }
   const uint16_t version = static_cast<uint16_t>(header[0] | header[1] << 8);
   const uint16_t actionCount = static_cast<uint16_t>(header[2] | header[3] << 8);
   if (version > kMaxVersion) {
-    ErrorMsg("Unsupported Version. Content may be corrupted");
+    ErrorMsgOnce(std::string("act version: ") + (path ? path : ""),
+                 "Unsupported Version. Content may be corrupted");
     return false;
   }
   std::string spriteName(path ? path : "");

@@ -58,6 +58,8 @@ using ResPtr = std::unique_ptr<CRes, ResDeleter>;
 class CResMgr {
  public:
   static constexpr uint32_t kIdleUnloadMs = 15000;
+  // How often the disk is searched again for a file that was not there (a map change forgets sooner).
+  static constexpr uint32_t kMissingRecheckMs = 1000;
   static constexpr size_t kMaxNameLength = 127;
 
   static CResMgr& GetInstance();
@@ -72,7 +74,8 @@ class CResMgr {
   // The cached object of the name (relative to the data folder, with or
   // without the kind's folder, any letter case), loading it on a miss; null
   // when it cannot be loaded. A name that failed is reported once and not
-  // read again until the program writes a file or the file appears.
+  // read again until the program writes a file or the file appears (looked
+  // for at most once a second, and at once after an unload: a map change).
   CRes* Get(const char* name);
   bool Exists(const char* name);
   void Release(CRes* res);
@@ -93,13 +96,21 @@ class CResMgr {
 
  private:
   CResMgr() = default;
+  // A name that failed to load.
+  struct Miss {
+    uint32_t writes;     // the file write count at the failure
+    bool absent;         // no file of the name was there
+    uint32_t checkedAt;  // when the disk was last searched for it
+  };
   struct Kind {
     const char* folder;
     std::unique_ptr<CRes> prototype;
     std::map<NameKey, ResPtr> cache;
-    std::map<NameKey, NameKey> aliasOf;   // requested path -> alias path
-    std::map<NameKey, uint32_t> missing;  // path -> file write count then
+    std::map<NameKey, NameKey> aliasOf;  // requested path -> alias path
+    std::map<NameKey, Miss> missing;     // path -> how it failed
   };
+  // True while a name that failed should not be read again.
+  static bool StillMissing(Miss& miss, const char* path);
   // folder + name unless the name starts with the folder; false when too long.
   static bool ComposePath(std::string_view name, const Kind& kind, char (&out)[NameKey::kNameSize]);
   Kind* KindOf(std::string_view lowerName, int* index);

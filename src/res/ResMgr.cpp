@@ -10,10 +10,6 @@
 
 namespace {
 
-// The value of a kind's missing path: the file write count at the failure (its low 31 bits) shifted up one,
-// and in bit 0 whether the file was absent then.
-constexpr uint32_t kMissWrites = 0x7FFFFFFFu, kMissAbsent = 1u;
-
 // Lower-cases "A" to "Z" into out; false when longer than the limit.
 bool LowerName(const char* name, char (&out)[CResMgr::kMaxNameLength + 1]) {
   size_t n = strnlen(name, CResMgr::kMaxNameLength + 1);
@@ -127,14 +123,22 @@ CRes* CResMgr::Get(const char* name) {
   if (redirect != at.kind->aliasOf.end()) {
     if (CRes* hit = Touch(*at.kind, redirect->second)) return hit;
   }
-  // A name that failed is read again once the program has written a file, or once a file that was not
-  // there has come (another program may put it there); a file that is there but unreadable is not read
-  // again every frame.
   auto missing = at.kind->missing.find(key);
-  if (missing != at.kind->missing.end() && missing->second >> 1 == (GetFileWriteCount() & kMissWrites) &&
-      !((missing->second & kMissAbsent) && FileExists(at.path)))
-    return nullptr;
+  if (missing != at.kind->missing.end() && StillMissing(missing->second, at.path)) return nullptr;
   return LoadNew(*at.kind, at.index, at.lower, key);
+}
+
+bool CResMgr::StillMissing(Miss& miss, const char* path) {
+  // A name that failed is read again once the program has written a file, or once a file that was not
+  // there has come (another program may put it there). The disk is searched for such a file at most once
+  // a second: the search lists folders, and an actor whose sprites are missing asks for them at every
+  // change of its look. A file that is there but unreadable is not read again every frame.
+  if (miss.writes != GetFileWriteCount()) return false;
+  if (!miss.absent) return true;
+  const uint32_t now = plat::TimeMs();
+  if (now - miss.checkedAt < kMissingRecheckMs) return true;
+  miss.checkedAt = now;
+  return !FileExists(path);
 }
 
 CRes* CResMgr::LoadNew(Kind& kind, int index, const char* lowerName, const NameKey& key) {
@@ -159,8 +163,7 @@ CRes* CResMgr::LoadNew(Kind& kind, int index, const char* lowerName, const NameK
       return Adopt(kind, index, std::move(res), aliasKey);
     }
   }
-  kind.missing.insert_or_assign(
-      key, ((GetFileWriteCount() & kMissWrites) << 1) | (FileExists(key.name) ? 0u : kMissAbsent));
+  kind.missing.insert_or_assign(key, Miss{GetFileWriteCount(), !FileExists(key.name), plat::TimeMs()});
   if (res->OnLoadError(lowerName) && m_reported.insert(lowerName).second)
     m_missingReported.emplace_back(lowerName);
   return nullptr;

@@ -128,12 +128,14 @@ bool CSprRes::Parse(const char* path, const uint8_t* buffer, size_t length) {
   const uint8_t* magic = header.Take(2);
   if (!magic || !header.U16(version) || !header.U16(palCount)) return false;
   if (magic[0] != 'S' || magic[1] != 'P') {
-    ErrorMsg("Illegal File Format");
-    ErrorMsg(path ? path : "");
+    // The boxes once per file: a broken file is asked for again at every appearance that uses it.
+    if (ErrorMsgOnce(std::string("spr format: ") + (path ? path : ""), "Illegal File Format"))
+      ErrorMsg(path ? path : "");
     return false;
   }
   if (version >= 0x202) {
-    ErrorMsg("Unsupported Version. Content may be corrupted");
+    ErrorMsgOnce(std::string("spr version: ") + (path ? path : ""),
+                 "Unsupported Version. Content may be corrupted");
     return false;
   }
   // The palette is the file's last 1024 bytes; the images must end before it.

@@ -13,8 +13,12 @@ const std::string kNoToken;
 
 const std::string& CTokenizer::operator[](int index) const {
   if (index >= 0 && index < GetCount()) return m_tokens[static_cast<size_t>(index)];
-  ErrorMsg("Error in CTokenizer :: operator []");
-  for (const std::string& token : m_tokens) ErrorMsg(token.c_str());
+  // The boxes once per line: a file or a command with the same short line would stop the game again and
+  // again, a box for each token.
+  std::string line = "tokenizer index:";
+  for (const std::string& token : m_tokens) line += "\n" + token;
+  if (ErrorMsgOnce(line, "Error in CTokenizer :: operator []"))
+    for (const std::string& token : m_tokens) ErrorMsg(token.c_str());
   return kNoToken;
 }
 

@@ -3,7 +3,6 @@
 
 #include "app/ErrorMsg.h"
 #include "platform/Clock.h"
-#include "platform/MessageBox.h"
 #include "session/Session.h"
 
 namespace {
@@ -79,7 +78,8 @@ void CAiHost::Register() {
 
 void CAiHost::ReportError(const std::string& text) const {
   DebugTrace("%s\n", text.c_str());
-  plat::ShowMessageBox(text + "\n", "AI.lua error", plat::BoxButtons::Ok);
+  // The script fails again at each companion's start and on each map: the box once per error.
+  ErrorMsgOnce(text, text + "\n", "AI.lua error");
 }
 
 int CAiHost::Run(uint32_t companionAid) {

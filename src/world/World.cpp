@@ -276,6 +276,8 @@ void CWorld::Process() {
     m_numPendingModels.fetch_sub(1, std::memory_order_relaxed);
     ++m_numInsertedModels;
   }
+  // The loading thread's boxes (a model or texture that cannot be read) come with its models.
+  ShowQueuedErrorMsgs();
   for (auto it = m_objectList.begin(); it != m_objectList.end();) {
     CGameObject* object = it->get();
     // The next object and the list node after it are asked for while this one runs.

@@ -1,7 +1,12 @@
 // Message texts filled from typed values: the fields a table text may hold, and those it may not make read.
+#include "app/ClientInfo.h"
 #include "app/MsgFormat.h"
+#include "app/MsgStr.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -23,6 +28,23 @@ TEST(MsgFormat, ATableTextCannotReadMoreThanItIsGivenOrWriteAnything) {
   EXPECT_EQ(FormatMsg(small, sizeof small, "%s!", {"abcdefgh"}), 5u);
   EXPECT_STREQ(small, "abcde");
   EXPECT_EQ(FormatMsg(nullptr, {}), "");
+}
+
+// A message file may give any flags: each counts once, and the width and precision after them still hold.
+TEST(MsgFormat, FieldsWithManyFlagsFromAMessageFileKeepTheirWidth) {
+  TempDir dir;
+  ScopedChdir cwd(dir.Path());
+  dir.Write("data/msgStringTable.txt",
+            "[%------------d]#\r\n[%0000000000000042x]#\r\n[%-------------------8.3s]#\r\n"
+            "[%+++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++lli]#\r\n");
+  g_serviceType = 1;  // a service that reads its texts from the file
+  InitMsgStringTable();
+  EXPECT_EQ(FormatMsg(MsgStr(0), {7}), "[7]");
+  EXPECT_EQ(FormatMsg(MsgStr(1), {255}), "[" + std::string(40, '0') + "ff]");
+  EXPECT_EQ(FormatMsg(MsgStr(2), {"abcdef"}), "[abc     ]");
+  EXPECT_EQ(FormatMsg(MsgStr(3), {12}), "[+12]");
+  g_serviceType = 0;
+  InitMsgStringTable();  // back to the built-in texts
 }
 
 }  // namespace

@@ -129,11 +129,21 @@ TEST_F(ResMgrTest, MissingFileIsReportedOnceAndNotReadEveryFrame) {
   EXPECT_EQ(r->text, "here now");
   EXPECT_EQ(m_boxes.shown.size(), 1u);
 
-  // A file another program puts there (a patcher, say) is found on the next request too.
+  // A file another program puts there (a patcher, say) is found too: the disk is searched for it again a
+  // second after the last search, not at every request, or at once after a map change.
   EXPECT_EQ(Get("late.qtx"), nullptr);
   m_dir.Write("data/sprite/late.qtx", "late");
+  m_clock.Advance(CResMgr::kMissingRecheckMs - 1);
+  EXPECT_EQ(Get("late.qtx"), nullptr);
+  m_clock.Advance(1);
   ASSERT_NE(Get("late.qtx"), nullptr);
   EXPECT_EQ(Get("late.qtx")->text, "late");
+  EXPECT_EQ(Get("later.qtx"), nullptr);
+  m_dir.Write("data/sprite/later.qtx", "later");
+  EXPECT_EQ(Get("later.qtx"), nullptr);
+  m_mgr.UnloadIdle();  // the world's map release
+  ASSERT_NE(Get("later.qtx"), nullptr);
+  EXPECT_EQ(m_boxes.shown.size(), 3u) << "one box for each name that was missing";
 
   // A file that is there but cannot be read is not read again every frame either.
   m_dir.Write("data/sprite/broken.qtf", "broken");
@@ -175,6 +185,42 @@ TEST_F(ResMgrTest, EachReaderShowsAMissingFilesBoxOnceAndTracesTheLaterOnes) {
   // The list of missing names (the smoke run prints it) holds each name once.
   const std::vector<std::string> missing = m_mgr.GetMissingReported();
   for (const auto& r : readers) EXPECT_EQ(std::count(missing.begin(), missing.end(), r.name), 1) << r.name;
+}
+
+TEST_F(ResMgrTest, EachReaderShowsABrokenFilesBoxesOnce) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> boxes;  // each the start of a box's text
+  } readers[] = {
+      {"bent.act", "XY" + std::string(14, '\0'), {"Illegal file format", "sprite\\bent.act"}},
+      {"newer.act",
+       std::string("AC\x06\x02", 4) + std::string(12, '\0'),
+       {"Unsupported Version. Content may be corrupted"}},
+      {"bent.spr", "XY" + std::string(8, '\0'), {"Illegal File Format", "sprite\\bent.spr"}},
+      {"newer.spr",
+       std::string("SP\x02\x02", 4) + std::string(8, '\0'),
+       {"Unsupported Version. Content may be corrupted"}},
+      {"bent.wav", "RIFF" + std::string(40, 'x'), {"Wave :: Cannot read File : wav\\bent.wav ("}},
+  };
+  for (const auto& r : readers) {
+    SCOPED_TRACE(r.name);
+    const std::string name = r.name;
+    m_dir.Write((name.substr(name.size() - 3) == "wav" ? "data/wav/" : "data/sprite/") + name, r.bytes);
+    m_boxes.shown.clear();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      EXPECT_EQ(m_mgr.Get(r.name), nullptr);
+      // The program writes a file: names that failed are read again, and fail again.
+      CFile written;
+      ASSERT_TRUE(written.Open("written.txt", 1));
+      written.Close();
+    }
+    std::vector<std::string> expected = r.boxes;
+    expected.push_back("ResourceError : Can't find file " + name + "\n");
+    ASSERT_EQ(m_boxes.shown.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+      EXPECT_EQ(m_boxes.shown[i].text.rfind(expected[i], 0), 0u) << m_boxes.shown[i].text;
+  }
 }
 
 TEST_F(ResMgrTest, MissingFileIsFoundInAnArchiveAddedLater) {

@@ -43,7 +43,7 @@ TEST(Tokenizer, SplitsAsTheChatAndDescriptionReadersExpect) {
   for (const auto& c : cases) EXPECT_EQ(Split(c.text), c.tokens) << c.text;
 }
 
-TEST(Tokenizer, IndexOutOfRangeShowsTheLineAndYieldsEmpty) {
+TEST(Tokenizer, IndexOutOfRangeShowsTheLineOnceAndYieldsEmpty) {
   plat::ScriptedMessageBoxes boxes;
   boxes.quiet = true;
   plat::SetMessageBoxBackend(&boxes);
@@ -51,11 +51,17 @@ TEST(Tokenizer, IndexOutOfRangeShowsTheLineAndYieldsEmpty) {
   SplitTokens(t, "#action 3");
   EXPECT_EQ(t[2], "");
   EXPECT_EQ(t[-1], "");
+  // The same short line again (a file read again, a command typed again) shows nothing more; another line
+  // shows its own boxes.
+  SplitTokens(t, "#action 3");
+  EXPECT_EQ(t[4], "");
+  SplitTokens(t, "#rsxname");
+  EXPECT_EQ(t[1], "");
   plat::SetMessageBoxBackend(nullptr);
-  ASSERT_EQ(boxes.shown.size(), 6u);
-  EXPECT_EQ(boxes.shown[0].text, "Error in CTokenizer :: operator []");
-  EXPECT_EQ(boxes.shown[1].text, "#action");
-  EXPECT_EQ(boxes.shown[2].text, "3");
+  std::vector<std::string> shown;
+  for (const auto& box : boxes.shown) shown.push_back(box.text);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Error in CTokenizer :: operator []", "#action", "3",
+                                             "Error in CTokenizer :: operator []", "#rsxname"}));
 }
 
 TEST(LineStream, LinesUpTo1023BytesAreWholeLongerOnesEndTheText) {

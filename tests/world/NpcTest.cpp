@@ -376,6 +376,13 @@ end)");
   int32_t move[7] = {static_cast<int32_t>(g_session.GetServerTime()), 30, 40, 8, 8, 32, 40};
   homun->SendMsg(nullptr, AM_MOVE, reinterpret_cast<intptr_t>(move), 0, 0);
   EXPECT_EQ(homun->m_stateId, CGameActor::kWalk);
+  // On the next map the companion comes anew and its script fails the same way: the box is not shown again.
+  m_world.RemoveActor(kHomun);
+  homun = Spawn(kHomun, 6001, 30, 40);
+  for (int i = 0; i < 3; ++i) Step(*homun);
+  EXPECT_TRUE(homun->GetAiHost(0)->HasFailed());
+  EXPECT_EQ(Traces().size(), 2u) << "it ran and failed";
+  EXPECT_EQ(AiErrors().size(), 1u);
   // A script that does not even load is reported the same way.
   m_dir.Write("AI/AI_M.lua", "function AI(id");
   CNpc* merc = Spawn(kMerc, 6020, 30, 44);

@@ -16,6 +16,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -124,6 +130,42 @@ TEST_F(WorldTest, ReleasingWhileModelsStreamWaitsAndLeavesNothing) {
     EXPECT_EQ(world.GetGround(), nullptr);
   }
   EXPECT_TRUE(Boxes().empty());
+}
+
+// A box stops the thread that shows it: the loading thread's boxes wait for the main thread's next tick, so
+// that the loader never holds the resource manager's lock while a box is up.
+TEST_F(WorldTest, TheLoadingThreadsBoxesShowOnTheMainThread) {
+  class ThreadNotingBoxes : public plat::MessageBoxBackend {
+   public:
+    plat::BoxAnswer Show(std::string_view text, std::string_view, plat::BoxButtons) override {
+      std::lock_guard lock(m_lock);
+      shown.push_back({std::string(text), std::this_thread::get_id()});
+      return plat::BoxAnswer::Ok;
+    }
+    std::vector<std::pair<std::string, std::thread::id>> Shown() {
+      std::lock_guard lock(m_lock);
+      return shown;
+    }
+
+   private:
+    std::mutex m_lock;
+    std::vector<std::pair<std::string, std::thread::id>> shown;
+  } noting;
+  // A near model, then two far ones: the nearer of them has no file.
+  mw::MapSet map = Spread({10, 350});
+  map.rsw.objects.push_back(PlacedModel("lost", "town\\lost_far.rsm", 300, 0, 0));
+  WriteMap("spread", map);
+  plat::SetMessageBoxBackend(&noting);
+  CWorld world;
+  ASSERT_TRUE(world.LoadMap("spread.rsw", {0, 0, 0}));
+  ASSERT_TRUE(world.IsLoadingModels());
+  Settle(world, 2);
+  world.ReleaseMap();
+  plat::SetMessageBoxBackend(&boxes);
+  const auto shown = noting.Shown();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back().first, "ResourceError : Can't find file town\\lost_far.rsm\n");
+  for (const auto& [text, thread] : shown) EXPECT_EQ(thread, std::this_thread::get_id()) << text;
 }
 
 TEST_F(WorldTest, MissingOrDamagedMapFilesFailWithTheirMessage) {

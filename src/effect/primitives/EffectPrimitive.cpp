@@ -187,11 +187,9 @@ bool CEffectPrimitive::OnProcess() {
     if (kind->reportsEnd && !alive) return false;
   } else if (!IsLegalPrimKind(m_primId)) {
     // The box once per id: it would otherwise stop the game every frame.
-    if (FirstTime(m_primId)) {
-      char text[64];
-      std::snprintf(text, sizeof text, "Illegal Effect PrimitiveId %d", m_primId);
-      ErrorMsg(text);
-    }
+    char text[64];
+    std::snprintf(text, sizeof text, "Illegal Effect PrimitiveId %d", m_primId);
+    ErrorMsgOnce(text);
   } else if (FirstTime(m_primId)) {
     DebugTrace("effect primitive kind %d: no step yet; it only lives its life\n", m_primId);
   }

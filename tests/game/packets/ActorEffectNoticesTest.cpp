@@ -1,9 +1,12 @@
 // Effect, orb, look and sound notices through the real loop: effects by kind and id with their numbers, the
 // orbs of visible and hidden actors, links, the effect switch, job, manner and guild changes, sounds and the
 // capture result.
+#include "SpriteWriter.h"
 #include "ZonePacketFixture.h"
 #include "ZoneSkills.h"
+#include "app/MsgIds.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/social/UISlotMachineWnd.h"
 #include "world/Npc.h"
 #include "world/Pc.h"
 
@@ -69,6 +72,20 @@ TEST_F(ActorEffectNoticesTest, EffectsByKindAndIdAndTheNumberedOnesRaiseTheOwnHp
   // The numbers float over the actors in the effect's colour.
   EXPECT_FALSE(Player()->m_numberKinds.empty());
   EXPECT_FALSE(Actor(kMonster)->m_numberKinds.empty());
+}
+
+TEST_F(ActorEffectNoticesTest, AnInvalidEffectIdSentInALoopShowsItsBoxOnce) {
+  EnterMonster(kMonster, 1002);
+  for (int i = 0; i < 1000; ++i) {
+    Play(reply::ActorEffect(i % 2 ? kPlayer : kMonster, 19));
+    g_frameTicks = 1;  // one logic tick of the world: the effect takes its first step
+    World()->Process();
+    g_frameTicks = 0;
+  }
+  EXPECT_EQ(CountEffects(Player(), 19), 0) << "each ends in its first step";
+  std::vector<std::string> shown;
+  for (const auto& box : boxes.shown) shown.push_back(box.text);
+  EXPECT_EQ(shown, std::vector<std::string>{"Invalid Effect Id 19"});
 }
 
 TEST_F(ActorEffectNoticesTest, OrbsFollowTheCountHideWithTheActorAndStayWithTheKeepingLayout) {
@@ -165,6 +182,51 @@ TEST_F(ActorEffectNoticesTest, TheCaptureResultStopsTheSlotMachineOnItsAction) {
   g_windowMgr.AdoptWindow(WID_SLOT_MACHINE, slots);
   Play({reply::CaptureResult(1), reply::CaptureResult(0)});
   EXPECT_EQ(slots->stops, (std::vector<std::pair<intptr_t, intptr_t>>{{1, 7}, {1, 3}}));
+}
+
+// The capture skill's machine with a picture of a waiting frame and a spin of eight: a missed capture's
+// answer stops it and it closes itself, also when the server has first answered a catch and the spin has
+// gone past the missed picture (slower than an answer lets it stop, it would otherwise spin for ever).
+TEST_F(ActorEffectNoticesTest, AMissedCaptureEndsTheSlotMachineWhereverItsAnswerFalls) {
+  namespace sw = spritewriter;
+  sw::Sprite spr;
+  spr.palette = sw::SamplePalette();
+  sw::PalCanvas canvas(8, 8);
+  canvas.Fill(0, 0, 8, 8, 1);
+  spr.palImages.push_back(canvas.image);
+  sw::Act act;
+  act.actions.resize(2);
+  act.actions[0].motions = {sw::ImageMotion(0, spr.palImages[0])};
+  act.actions[1].motions.assign(8, sw::ImageMotion(0, spr.palImages[0]));
+  m_dir.Write("data/sprite/SlotMachine.spr", sw::WriteSpr(spr));
+  m_dir.Write("data/sprite/SlotMachine.act", sw::WriteAct(act));
+  EnterMonster(kMonster, 1002);
+  for (bool caughtFirst : {false, true}) {
+    SCOPED_TRACE(caughtFirst ? "a catch answered first" : "one answer");
+    mode->SendMsg(MM_REQ_USE_SKILL, 10000, kMonster, 0);
+    auto* slots = dynamic_cast<UISlotMachineWnd*>(g_windowMgr.FindWindow(WID_SLOT_MACHINE));
+    ASSERT_NE(slots, nullptr);
+    auto frame = [&] {
+      slots->OnDraw();
+      slots->OnProcess();
+      clock.Advance(16);
+    };
+    slots->OnLBtnDown(98, 128);
+    if (caughtFirst) {
+      Play(reply::CaptureResult(1));
+      for (int i = 0; i < 200 && slots->GetFrame() != 7; ++i) frame();
+      ASSERT_TRUE(slots->IsAtRest()) << "on the catch's picture";
+    }
+    Play(reply::CaptureResult(0));
+    int frames = 0;
+    while (g_windowMgr.FindWindow(WID_SLOT_MACHINE) && frames < 2000) {
+      frame();
+      ++frames;
+    }
+    EXPECT_LT(frames, 2000) << "still spinning";
+    EXPECT_EQ(g_windowMgr.FindWindow(WID_SLOT_MACHINE), nullptr);
+    g_windowMgr.ProcessInput();
+  }
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kSpinning = 1;
@@ -31,6 +33,8 @@ intptr_t UISlotMachineWnd::SendMsg(UIWindow*, int message, intptr_t val1, intptr
   } else {
     m_resultFrame = static_cast<int>(val2);
     m_speedDivisor = m_stopThreshold = kAnsweredSpeed;
+    m_answered = true;
+    m_playedOut = false;
   }
   return 0;
 }
@@ -55,25 +59,33 @@ void UISlotMachineWnd::OnProcess() {
   }
 }
 
+void UISlotMachineWnd::PlayOut() {
+  m_playedOut = true;
+  m_drawCount = 0;
+  m_speedDivisor = std::min(m_speedDivisor, m_stopThreshold);
+}
+
 void UISlotMachineWnd::OnDraw() {
   ClearSurface(kUIColorKey);
   CResMgr& res = CResMgr::GetInstance();
   const auto* act = dynamic_cast<CActRes*>(res.Get("SlotMachine.act"));
   const auto* spr = dynamic_cast<CSprRes*>(res.Get("SlotMachine.spr"));
   const int frames = (act && spr) ? act->GetMotionCount(m_action) : 0;
-  if (m_resultFrame >= frames) {
-    // A picture that cannot come to the result (missing, or its spin too short) would spin for ever: the
-    // spin counts as played out, so the window rests on the result and closes as after a real one.
-    m_drawCount = m_resultFrame * m_speedDivisor;
-    return;
-  }
+  // A picture that cannot come to the result (missing, or its spin too short) or an answer that is no frame
+  // (a negative one) would spin for ever: the spin counts as played out, so the window rests on the result
+  // and closes as after a real one.
+  if (!m_playedOut && (m_resultFrame >= frames || (m_answered && m_resultFrame < 0))) PlayOut();
   if (!act || !spr) return;
-  if (GetFrame() < act->GetMotionCount(m_action))
-    DrawActionFrame(m_surface.get(), m_w, m_h, *act, *spr, m_action, GetFrame());
+  const int shown = GetFrame();
+  if (shown >= 0 && shown < frames) DrawActionFrame(m_surface.get(), m_w, m_h, *act, *spr, m_action, shown);
+  if (m_playedOut) return;
   if (!IsAtRest()) ++m_drawCount;
-  if (GetFrame() >= act->GetMotionCount(m_action)) {
+  if (GetFrame() >= frames) {
     m_drawCount = 0;
     // Each loop after the answer turns slower than the last.
     if (m_resultFrame != -1) ++m_speedDivisor;
+    // Slower than the answer lets it stop: the result went by in this loop before the answer came and would
+    // never come up again. It ends as with a missing picture.
+    if (m_speedDivisor > m_stopThreshold) PlayOut();
   }
 }

@@ -21,13 +21,16 @@ class UISlotMachineWnd : public UIFrameWnd {
                    intptr_t val4) override;
 
   int GetAction() const { return m_action; }
-  int GetFrame() const { return m_drawCount / m_speedDivisor; }
+  int GetFrame() const { return m_playedOut ? m_resultFrame : m_drawCount / m_speedDivisor; }
   int GetSpeedDivisor() const { return m_speedDivisor; }
   int GetResultFrame() const { return m_resultFrame; }
   uint32_t GetTarget() const { return m_target; }
   bool IsAtRest() const;
 
  private:
+  // Ends the spin on the result, as if it had come up.
+  void PlayOut();
+
   int m_speedDivisor = 1;  // one animation frame every this many draws
   int m_action = 0;        // 0 waiting, 1 spinning
   int m_drawCount = 0;     // draws since the current loop began
@@ -37,4 +40,6 @@ class UISlotMachineWnd : public UIFrameWnd {
   bool m_rested = false;  // the time it first came to rest is held
   uint32_t m_restTime = 0;
   bool m_clicked = false;
+  bool m_answered = false;   // the server's answer came
+  bool m_playedOut = false;  // the spin could not come up on the result and rests on it
 };

@@ -1,5 +1,6 @@
 // The detail-level window through the window manager: the sliders step within their range, Cancel
 // discards the pending values, OK applies them, and the applied values are saved and read back.
+#include "../../UIRenderFixture.h"
 #include "../DialogWndFixture.h"
 #include "app/ClientInfo.h"
 #include "app/RegistrySettings.h"
@@ -128,6 +129,39 @@ TEST_F(UIDetailLevelWndTest, OkRebuildsTheTexturesAtTheChosenResolution) {
     g_windowMgr.ProcessInput();
   }
   g_textureMgr.ReleaseTexture(texture);
+}
+
+TEST_F(UIDetailLevelWndTest, ARebuiltTextureKeepsItsColourKey) {
+  struct Device {  // textures keep texels only with a device
+    Device() { frame.Open(640, 480); }
+    ~Device() { frame.Close(); }
+    HeadlessFrame frame;
+  } device;
+  // A glyph on black, which a keyed texture makes clear, as the skill unit pictures are drawn: the left half
+  // is the background.
+  std::vector<uint32_t> glyph(32 * 16, 0x000000);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 16; x < 32; ++x) glyph[size_t(y) * 32 + x] = 0x30A050;
+  for (const char* name : {"keyed_glyph.bmp", "keyed_fresh.bmp", "plain_glyph.bmp"})
+    m_dir.Write(std::string("data/texture/") + name, imgtest::Bmp24(32, 16, glyph));
+  CTexture* keyed = g_textureMgr.GetTexture("keyed_glyph.bmp", true);
+  CTexture* plain = g_textureMgr.GetTexture("plain_glyph.bmp", false);
+  ASSERT_NE(keyed->GetTexel(0, 0), plain->GetTexel(0, 0)) << "the key makes the left half clear";
+  for (int steps : {1, -1}) {
+    D* w = Detail();
+    if (steps > 0) ClickLeftArrow(w->GetTextureSlider());
+    if (steps < 0) ClickRightArrow(w->GetTextureSlider());
+    Press(w, ID_OK);
+    CTexture* fresh = g_textureMgr.GetTexture("keyed_fresh.bmp", true);
+    EXPECT_TRUE(keyed->GetKeyFlag());
+    for (int x : {0, keyed->GetImageWidth() - 1})
+      EXPECT_EQ(keyed->GetTexel(x, 0), fresh->GetTexel(x, 0))
+          << "texture mode " << g_registry.textureMode << ", x " << x;
+    g_textureMgr.ReleaseTexture(fresh);
+    g_windowMgr.ProcessInput();
+  }
+  g_textureMgr.ReleaseTexture(keyed);
+  g_textureMgr.ReleaseTexture(plain);
 }
 
 }  // namespace

@@ -124,13 +124,16 @@ TEST_F(UISlotMachineWndTest, TheAnswerSlowsEachLoopUntilItsFrameComesUp) {
   Draw(w);
   EXPECT_EQ(Shown(w), 1 + 3);
   EXPECT_EQ(w->GetFrame(), 3);
-  // A frame the loop has passed comes up only in the next loop, which turns one draw a frame slower: slower
-  // than the answer allows a stop, so it spins on.
+  // A frame the loop has passed would come up only in the next loop, which turns one draw a frame slower:
+  // slower than the answer allows a stop, so the spin counts as played out and rests on the answer's frame.
   w->SendMsg(nullptr, S::UM_SLOTMACHINE, 1, 0, 0, 0);
-  for (int i = 0; i < 8 * 7 - 3 * 7; ++i) Draw(w);
-  EXPECT_EQ(w->GetSpeedDivisor(), 8);
-  EXPECT_EQ(w->GetFrame(), 0);
+  for (int i = 0; i < 8 * 7 - 3 * 7 - 1; ++i) Draw(w);
   EXPECT_FALSE(w->IsAtRest());
+  Draw(w);
+  EXPECT_TRUE(w->IsAtRest());
+  EXPECT_EQ(w->GetFrame(), 0);
+  Draw(w);
+  EXPECT_EQ(Shown(w), 1 + 0);
   // Other messages are not the machine's.
   EXPECT_EQ(w->SendMsg(nullptr, UM_COMMAND, ID_CLOSE, 0, 0, 0), 0);
   EXPECT_EQ(g_windowMgr.FindWindow(WID_SLOT_MACHINE), w);
@@ -152,22 +155,24 @@ TEST_F(UISlotMachineWndTest, AnAnswerAfterTheRestMovesItOnButKeepsTheFirstRestTi
   EXPECT_EQ(g_windowMgr.FindWindow(WID_SLOT_MACHINE), nullptr);
 }
 
-TEST_F(UISlotMachineWndTest, APictureThatCannotShowTheResultEndsAsIfItHadSpun) {
+TEST_F(UISlotMachineWndTest, AResultThatCannotComeUpEndsAsIfItHadSpun) {
+  constexpr int kNoAnswer = -1000;
   struct Case {
-    const char* picture;
-    bool answered;
+    int spinFrames;  // 0: the picture is missing
+    int answer;
   };
-  for (Case c : {Case{"spin of three frames", false}, Case{"missing", false}, Case{"missing", true}}) {
-    SCOPED_TRACE(std::string(c.picture) + (c.answered ? ", answered" : ""));
-    if (std::string(c.picture) == "missing")
+  // A negative answer is no frame of the spin.
+  for (Case c : {Case{8, -1}, Case{8, -7}, Case{3, kNoAnswer}, Case{0, kNoAnswer}, Case{0, 3}}) {
+    SCOPED_TRACE("spin of " + std::to_string(c.spinFrames) + ", answer " + std::to_string(c.answer));
+    if (c.spinFrames == 0)
       std::filesystem::remove(m_dir.Path() + "/data/sprite/SlotMachine.spr");
     else
-      WriteAct(3);
+      WriteAct(c.spinFrames);
     CResMgr::GetInstance().UnloadAll();
     S* w = Machine();
     ClickAt(w, 98, 128);
-    if (c.answered) w->SendMsg(nullptr, S::UM_SLOTMACHINE, 1, 3, 0, 0);
-    Draw(w);
+    if (c.answer != kNoAnswer) w->SendMsg(nullptr, S::UM_SLOTMACHINE, 1, c.answer, 0, 0);
+    EXPECT_EQ(SpinToRest(w), 1);
     ASSERT_TRUE(w->IsAtRest());
     w->OnProcess();  // the rest begins
     clock.Advance(S::kRestMs);
