@@ -82,7 +82,6 @@ void CSession::Init() {
   m_homunValue = 100;
   m_homunIntimacy = 100;
   m_homunNameChanged = 0;
-  for (int32_t& v : m_homunOrder) v = 0;
   m_homunMotionRequest = 0;
   m_homunActive = m_isTraceAI = m_onHoUserAI = m_homunAiValue = m_homunHungerWarned = m_homunAttackRange = 0;
 
@@ -230,10 +229,6 @@ void CSession::ResetCharacterState() {
 
 void CSession::ClearStatBonuses() {
   for (int32_t& v : m_statBonuses) v = 0;
-}
-
-void CSession::ClearHomunOrder() {
-  for (int32_t& v : m_homunOrder) v = 0;
 }
 
 // The AI switch sits inside the mercenary's command record but is an

@@ -223,17 +223,15 @@ TEST_F(GroundSceneTest, VanishReasonsLeaveTheirMarksAndTheOwnDeathOpensTheDeathM
   EXPECT_EQ(world->GetActorByAid(2), nullptr);
   EXPECT_TRUE(HasGroundEffect(*world, 304));
 
-  // The player's own homunculus dies: its order is dropped and it is no longer there.
+  // The player's own homunculus dies: it is no longer there.
   ts::ZoneActor homun = a;
   homun.aid = 7;
   homun.job = 6001;
   g_session.m_homunId = 7;
   g_session.m_homunActive = 1;
-  g_session.m_homunOrder[0] = 3;
   dispatch(ts::reply::ActorStandEntry(homun));
   dispatch(ts::reply::ActorVanish(7, 1));
   EXPECT_EQ(g_session.m_homunActive, 0);
-  EXPECT_EQ(g_session.m_homunOrder[0], 0);
   g_session.m_homunId = 0;
 
   dispatch(ts::reply::ActorVanish(g_session.m_accountId, 1));
