@@ -271,7 +271,8 @@ void CGameMode::OnDisconnected() {
 }
 
 void CGameMode::ReturnToLogin() {
-  // The login mode made anew expects no raw account id from a server.
+  // The login mode starts over: no server owes it a raw account id.
+  g_expectRawAccountId = 0;
   g_loginStartState = 3;
   g_modeMgr.ChangeMode(0, "login.rsw");
 }
