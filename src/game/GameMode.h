@@ -87,15 +87,11 @@ struct MinimapMark {
   uint32_t createdMs = 0;  // blinking marks only
 };
 
-// The sprite overlays' state that packet handlers set (run-wide where the
-// design keeps it so).
+// The NPC illustration that the illustration message sets and the frame shows.
 struct OverlayState {
   int32_t illustKind = -1;  // -1 none, 0 to 4
   std::string illustName;
   bool illustShown = false;
-  int32_t rankPosition = 0, rankValue = 0;
-  uint32_t firstPlaceMs = 0;   // when the player became first; 0 = not first
-  bool rankingSwitch = false;  // the session's ranking display switch
 };
 
 struct MapTypeFlags;

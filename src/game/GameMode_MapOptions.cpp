@@ -261,6 +261,7 @@ void CGameMode::ResetStayState() {
   m_drag.m_dragIdentified = 0;
   m_skillSelectMode = m_skillSelectId = 0;
   m_overlay.illustKind = -1;
+  m_overlay.illustShown = false;
   // Throttles start from the move, not from the last stay.
   m_emotionLock = 0;
   m_walkBlockTime = m_warpLockTime = m_lastEmotionTime = m_lastChatRoomEnterTime = m_lastActorInfoTime = now;

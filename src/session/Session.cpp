@@ -42,7 +42,6 @@ void CSession::Init() {
   m_bgmIsPaused = 0;
 
   m_isGuildEmblemOn = 1;
-  m_timeAttackStart = 0;
   m_countdownMs = 0;
   m_isShowName = 1;
   m_isCountdownShown = 0;

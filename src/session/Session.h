@@ -629,7 +629,6 @@ class CSession {
   int32_t m_countdownKind = 0;
   uint32_t m_averagePing = 0;
   int32_t m_countdownMs = 0;
-  int32_t m_timeAttackStart = 0;
   int32_t m_isCountdownShown = 0;
 
   // Character name and login data.
