@@ -87,15 +87,11 @@ struct MinimapMark {
   uint32_t createdMs = 0;  // blinking marks only
 };
 
-// The sprite overlays' state that packet handlers set (run-wide where the
-// design keeps it so).
+// The NPC illustration that the illustration message sets and the frame shows.
 struct OverlayState {
   int32_t illustKind = -1;  // -1 none, 0 to 4
   std::string illustName;
   bool illustShown = false;
-  int32_t rankPosition = 0, rankValue = 0;
-  uint32_t firstPlaceMs = 0;   // when the player became first; 0 = not first
-  bool rankingSwitch = false;  // the session's ranking display switch
 };
 
 struct MapTypeFlags;
@@ -340,7 +336,6 @@ class CGameMode : public CMode {
   }
   int GetStatusPoints(int slot) const { return slot >= 0 && slot < 6 ? m_statusPending[slot] : 0; }
   int m_nameplateStyle = 0;
-  int m_copyNameOn = 0;
   std::string m_lastBlockName;
   int m_blockRequestPending = 0;
   std::map<uint32_t, ActorNameRecord> m_actorNames;  // the name cache by account id (GameMode_Names.cpp)
@@ -535,7 +530,7 @@ class CGameMode : public CMode {
   UINameBalloon* m_secondaryNameWnd = nullptr;
   int m_primaryNotRefreshed = 1, m_secondaryNotRefreshed = 1;
   uint32_t m_nameWndAid = 0;
-  int m_isNamePickupOn = 0;  // the admin's name pick-up (a chat command)
+  int m_isNamePickupOn = 0;  // the admin's name pick-up ("/cn")
   int m_nameplateWidth = 0, m_nameplateHeight = 0;
   UIWindow* m_skillNameWnd = nullptr;
   UIWindow* m_skillHintWnd = nullptr;

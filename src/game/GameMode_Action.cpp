@@ -240,9 +240,12 @@ intptr_t CGameMode::OnActionMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3) 
       break;
     case MM_SET_ILLUSTRATION: {
       std::string name = TextArg(v1);
+      // A picture shows from the next frame on; an empty name takes it away as "none" does.
+      const bool shown = !name.empty() && v2 != -1;
       if (name.find(".bmp") == std::string::npos && name.find(".BMP") == std::string::npos) name += ".bmp";
       m_overlay.illustName = name;
-      m_overlay.illustKind = static_cast<int32_t>(v2);
+      m_overlay.illustKind = shown ? static_cast<int32_t>(v2) : -1;
+      m_overlay.illustShown = shown;
       break;
     }
     case MM_VIEW_EFFECT_ENABLE: {
@@ -271,7 +274,8 @@ void CGameMode::OnDisconnected() {
 }
 
 void CGameMode::ReturnToLogin() {
-  // The login mode made anew expects no raw account id from a server.
+  // The login mode starts over: no server owes it a raw account id.
+  g_expectRawAccountId = 0;
   g_loginStartState = 3;
   g_modeMgr.ChangeMode(0, "login.rsw");
 }

@@ -243,8 +243,8 @@ bool CGameMode::ChatCommandSetting(int id, const ChatArgs&) {
       return true;
     case 180:
       if (!IsAdminId(g_session.m_accountId)) return true;
-      m_copyNameOn = 1 - m_copyNameOn;
-      ShowChatLine(m_copyNameOn ? "Copy_Name_On!!" : "Copy_Name_Off!!", kNoticeColor);
+      m_isNamePickupOn = 1 - m_isNamePickupOn;
+      ShowChatLine(m_isNamePickupOn ? "Copy_Name_On!!" : "Copy_Name_Off!!", kNoticeColor);
       return true;
     case 152:
       g_session.m_isAutoReply = g_session.m_isAutoReply ? 0 : 1;

@@ -229,7 +229,6 @@ void CGameMode::SetupMapOptions() {
     if ((g_serviceType == 0 || g_serviceType == 8 || g_serviceType == 9) && m_worldName == "simaku.rsw")
       g_weatherMgr.StartFireworks();
   }
-  g_session.ClearHomunOrder();
   g_session.ClearMercOrder();
   ReadNameplateStyle();
 }
@@ -262,6 +261,7 @@ void CGameMode::ResetStayState() {
   m_drag.m_dragIdentified = 0;
   m_skillSelectMode = m_skillSelectId = 0;
   m_overlay.illustKind = -1;
+  m_overlay.illustShown = false;
   // Throttles start from the move, not from the last stay.
   m_emotionLock = 0;
   m_walkBlockTime = m_warpLockTime = m_lastEmotionTime = m_lastChatRoomEnterTime = m_lastActorInfoTime = now;

@@ -12,11 +12,14 @@
 #include "res/BitmapRes.h"
 #include "res/Res.h"
 #include "res/SprRes.h"
+#include "session/MailAuction.h"
 #include "session/Session.h"
+#include "session/SocialState.h"
 #include "ui/UIFrameWnd.h"
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "world/LocalPlayer.h"
 #include "world/World.h"
 
 #include <string>
@@ -31,6 +34,13 @@ const char* TimeAttack() { return plat::Cp949("이팩트\\TimeAttack"); }
 constexpr int kSeparator = 10;
 constexpr int kIllustImageMsg = 78;
 constexpr uint32_t kTimeAttackMs = 3000;
+
+// The local player while the map shows the PvP rank (a ranking PvP map, or the map type's switch); the
+// rank and the number of players are the player's, as the rank packet left them.
+const CLocalPlayer* RankedPlayer(const CGameMode& mode) {
+  if (!mode.GetMapTypeFlags().IsFirstPvp() && !g_mapRules.showPvpRank) return nullptr;
+  return mode.GetWorld() ? mode.GetWorld()->GetPlayer() : nullptr;
+}
 
 struct SpritePair {
   const CActRes* act = nullptr;
@@ -123,8 +133,9 @@ void CGameMode::UpdateIllustration() {
 }
 
 void CGameMode::DrawRanking() {
-  if (!GetMapTypeFlags().flag[0] && !m_overlay.rankingSwitch) return;
-  const int32_t value = m_overlay.rankValue, position = m_overlay.rankPosition;
+  const CLocalPlayer* player = RankedPlayer(*this);
+  if (!player) return;
+  const int32_t value = player->m_pvpPlayers, position = player->m_pvpRank;
   if (value <= 0 || position <= 0) return;
   const SpritePair font = LoadSprite(RankFont());
   const int W = ScreenWidth(), H = ScreenHeight();
@@ -147,8 +158,10 @@ void CGameMode::DrawRanking() {
 void CGameMode::DrawTimeAttack() {
   // The banner's frame counter runs once for the whole run.
   static uint32_t s_bannerCounter = 0;
-  if (m_overlay.rankValue > 1 && m_overlay.rankPosition == 1) DrawTimer(m_overlay.firstPlaceMs, 1);
-  const uint32_t first = m_overlay.firstPlaceMs;
+  const CLocalPlayer* player = RankedPlayer(*this);
+  if (!player) return;
+  const uint32_t first = g_socialState.m_rank1Time;
+  if (player->m_pvpPlayers > 1 && player->m_pvpRank == 1) DrawTimer(first, 1);
   if (first == 0 || plat::TimeMs() - first >= kTimeAttackMs) return;
   const SpritePair banner = LoadSprite(TimeAttack());
   if (!banner.act || !banner.spr) return;

@@ -99,7 +99,8 @@ class CConnection : public CTcpSocket {
 };
 
 // Set while the next four bytes of the stream are the account id the character server sends raw (without
-// a packet id); the packet loop that reads them clears it.
+// a packet id): the login mode sets it with the character server's entry request, and whichever packet loop
+// runs (the login mode's or the game mode's) takes the four bytes and clears it.
 extern int g_expectRawAccountId;
 
 // Network start-up and shut-down around the program's life: StartNetwork

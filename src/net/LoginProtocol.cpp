@@ -187,7 +187,7 @@ void CLoginProtocol::SendCharServerLogin() {
   w.U32(10, static_cast<uint32_t>(m_session.m_loginId2));
   w.U16(14, 0);
   w.U8(16, static_cast<uint8_t>(m_session.GetSex()));
-  m_aidPending = true;
+  g_expectRawAccountId = 1;
   Send(w.Data(), w.Size());
 }
 
@@ -278,9 +278,9 @@ std::vector<LoginReply> CLoginProtocol::ProcessPackets() {
     r.connectionLost = true;
     replies.push_back(r);
   }
-  if (m_aidPending) {
+  if (IsAidPending()) {
     uint8_t aid[4];
-    if (m_connection.ReadRaw(aid, 4, true) == 4) m_aidPending = false;
+    if (m_connection.ReadRaw(aid, 4, true) == 4) ClearAidPending();
     return replies;
   }
   uint8_t buffer[kPacketBuffer];
@@ -299,7 +299,7 @@ std::vector<LoginReply> CLoginProtocol::ProcessPackets() {
 }
 
 void CLoginProtocol::BackToLogin(LoginReply& r) {
-  m_aidPending = false;
+  ClearAidPending();
   r.nextState = kLoginStateLogin;
 }
 

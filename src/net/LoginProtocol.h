@@ -140,8 +140,10 @@ class CLoginProtocol {
   void ClearPassword();
   bool HasPassword() const { return m_password[0] != 0; }
 
-  bool IsAidPending() const { return m_aidPending; }
-  void ClearAidPending() { m_aidPending = false; }
+  // The character server's raw account id is due: a flag of the whole process, since the game mode's
+  // packet loop honours it too.
+  bool IsAidPending() const { return g_expectRawAccountId != 0; }
+  void ClearAidPending() { g_expectRawAccountId = 0; }
 
   // Requests. The password buffers are wiped as soon as a request that
   // carried the password (or its digest) is queued.
@@ -201,7 +203,6 @@ class CLoginProtocol {
   LoginSessionData m_data;
   char m_account[64] = {};
   char m_password[64] = {};
-  bool m_aidPending = false;
 };
 
 // Built-in texts of the refusals that end the program (service type 0).

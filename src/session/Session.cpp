@@ -42,7 +42,6 @@ void CSession::Init() {
   m_bgmIsPaused = 0;
 
   m_isGuildEmblemOn = 1;
-  m_timeAttackStart = 0;
   m_countdownMs = 0;
   m_isShowName = 1;
   m_isCountdownShown = 0;
@@ -82,7 +81,6 @@ void CSession::Init() {
   m_homunValue = 100;
   m_homunIntimacy = 100;
   m_homunNameChanged = 0;
-  for (int32_t& v : m_homunOrder) v = 0;
   m_homunMotionRequest = 0;
   m_homunActive = m_isTraceAI = m_onHoUserAI = m_homunAiValue = m_homunHungerWarned = m_homunAttackRange = 0;
 
@@ -230,10 +228,6 @@ void CSession::ResetCharacterState() {
 
 void CSession::ClearStatBonuses() {
   for (int32_t& v : m_statBonuses) v = 0;
-}
-
-void CSession::ClearHomunOrder() {
-  for (int32_t& v : m_homunOrder) v = 0;
 }
 
 // The AI switch sits inside the mercenary's command record but is an

@@ -131,7 +131,6 @@ class CSession {
   void ClearCharacterLists();
   void ResetCharacterState();
   void ClearStatBonuses();
-  void ClearHomunOrder();
   void ClearMercOrder();
   void ClearShopLists();
   void ClearVendorLists();
@@ -630,7 +629,6 @@ class CSession {
   int32_t m_countdownKind = 0;
   uint32_t m_averagePing = 0;
   int32_t m_countdownMs = 0;
-  int32_t m_timeAttackStart = 0;
   int32_t m_isCountdownShown = 0;
 
   // Character name and login data.
@@ -770,7 +768,6 @@ class CSession {
   int32_t m_homunHp = 0, m_homunMaxHp = 0, m_homunSp = 0, m_homunMaxSp = 0;
   int32_t m_homunIntimacy = 0, m_homunAccessory = 0, m_homunExp = 0, m_homunNextExp = 0;
   int32_t m_homunHunger = 0, m_homunValue = 0, m_homunNameChanged = 0;
-  int32_t m_homunOrder[6] = {};
   int32_t m_homunActive = 0, m_isTraceAI = 0, m_onHoUserAI = 0, m_homunAiValue = 0;
   int32_t m_homunHungerWarned = 0, m_homunAttackRange = 0;
   // The homunculus's pending order, played out by its AI step (29: the feeding motion, then 0 again);

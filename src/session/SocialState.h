@@ -9,7 +9,8 @@ struct SocialState {
   // change was refused; item pick-up shared; items shared), and the switch that refuses every invitation.
   int32_t m_partyExpShare = 0, m_partyItemPickupShare = 0, m_partyItemShare = 0;
   uint8_t m_refuseAllPartyInvites = 0;
-  // When the player became first in the PvP rank (ms; 0 while not first).
+  // When the player became first in the PvP rank (ms; 0 while not first): the time-attack timer and banner
+  // count from it.
   uint32_t m_rank1Time = 0;
   // The family record: the two ids (the names are the session's m_packet021fTexts) and the date as year,
   // month, day of week, day, hour, minute, second, ms (month 0: no date).

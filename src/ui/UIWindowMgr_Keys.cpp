@@ -582,11 +582,9 @@ bool UIWindowMgr::OnLetterKey(const KeyPress& k) {
         Toggle(WID_MERCENARY_INFO);
       return false;
     case 'T':
-      // The companion's command goes through the world, which clears the order here.
-      if (k.alt && homun)
-        g_session.ClearHomunOrder();
-      else if (k.ctrl && merc)
-        g_session.ClearMercOrder();
+      // The companion's command goes through the world, which clears the mercenary's order here (Alt+T
+      // for the homunculus leaves it).
+      if (k.ctrl && merc && !(k.alt && homun)) g_session.ClearMercOrder();
       return false;
     case 'X':
       if (k.alt && k.first) EscapeOrder(true);

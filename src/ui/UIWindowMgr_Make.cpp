@@ -752,6 +752,13 @@ bool UIWindowMgr::DeleteWindow(int id) {
     if (m_members[WID_MESSENGER_GROUP]) m_members[WID_MESSENGER_GROUP]->StoreInfo();
     return DeleteWindow(WID_MESSENGER_GROUP);
   }
+  if (id == WID_MEMORIAL_DUN) {
+    // The reservation goes with its window, open or not: nothing of it is left for a later window to show.
+    g_session.m_dungeonName.clear();
+    std::fill(std::begin(g_session.m_dungeonValues), std::end(g_session.m_dungeonValues), 0);
+    g_session.m_dungeonState = 0;
+    g_session.m_dungeonWndState = 0;
+  }
   const WindowIdRow& row = kRows[id];
   if (!row.name || row.made == kNew || row.made == kNewMember || id == WID_LOADING || id == WID_SHORT_CUT)
     return false;
@@ -764,13 +771,6 @@ bool UIWindowMgr::DeleteWindow(int id) {
   if (id == WID_CHAT) m_chatWndShow = 0;
   if (const int r = ShowRecordOf(id); r >= 0) m_wndInfo[r].show = 0;
   if (id == WID_SKILL_DESCRIBE) m_skillDescShown = 0;
-  if (id == WID_MEMORIAL_DUN) {
-    // The reservation goes with its window: nothing of it is left for a later window to show.
-    g_session.m_dungeonName.clear();
-    std::fill(std::begin(g_session.m_dungeonValues), std::end(g_session.m_dungeonValues), 0);
-    g_session.m_dungeonState = 0;
-    g_session.m_dungeonWndState = 0;
-  }
   return true;
 }
 

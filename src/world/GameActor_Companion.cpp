@@ -9,7 +9,6 @@ void CGameActor::ForgetDeadCompanion() {
   const auto id = static_cast<int32_t>(m_aid);
   if (g_session.m_homunId == id) {
     for (int window : {WID_HOMUN_INFO, WID_HOMUN_SKILL_LIST}) g_windowMgr.DeleteWindow(window);
-    g_session.ClearHomunOrder();
     g_session.m_homunActive = 0;
   }
   if (g_session.m_mercId == id) {

@@ -104,7 +104,8 @@ class CPc : public CGameActor {
   int32_t m_auxState = 0;
   std::string m_headPalName;
   UIWindow* m_hpGauge = nullptr;
-  int32_t m_msg114A = 0, m_msg114B = 0;
+  // The PvP rank and the number of players ranked, as the rank packet tells them.
+  int32_t m_pvpPlayers = 0, m_pvpRank = 0;
   CSprRes* m_layerSpr[kPcLayerCount] = {};  // locked while held
   CActRes* m_layerAct[kPcLayerCount] = {};  // locked while held
   // What each layer's pair was last built from: a look sent again builds no file names and fetches nothing.

@@ -173,8 +173,8 @@ int CPc::SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, intptr_
       RefreshLook();
       return 1;
     case AM_PC_114:
-      m_msg114B = static_cast<int32_t>(p2);
-      m_msg114A = static_cast<int32_t>(p1);
+      m_pvpRank = static_cast<int32_t>(p2);
+      m_pvpPlayers = static_cast<int32_t>(p1);
       return 1;
     default:
       break;

@@ -113,6 +113,9 @@ std::unique_ptr<C3dModelInstance> BuildTrapInstance(const char* file, const vect
     return nullptr;
   }
   std::snprintf(instance->m_name, sizeof instance->m_name, "%s", file);
+  // A trap stands still at one pose of its model.
+  instance->SetFrame(3);
+  instance->m_animType = 0;
   static const vector3d kDir{0.5f, 0.7f, 0.5f};
   static const float kDiffuse[3] = {1.0f, 1.0f, 1.0f};
   static const float kAmbient[3] = {0.5f, 0.5f, 0.5f};

@@ -2,13 +2,23 @@
 // dragged item and the placement of the NPC illustration.
 #include "GameDrawFixture.h"
 #include "SpriteWriter.h"
+#include "TestServer.h"
+#include "ZoneMail.h"
+#include "ZoneNpc.h"
+#include "ZoneSocial.h"
 #include "app/Mouse.h"
 #include "gfx/ImageWriters.h"
+#include "net/Connection.h"
+#include "session/MailAuction.h"
 #include "session/Session.h"
+#include "session/SocialState.h"
 #include "ui/UIWindow.h"
 #include "ui/WindowIds.h"
+#include "world/LocalPlayer.h"
+#include "world/World.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,29 +113,58 @@ TEST_F(GameModeOverlaysTest, TimerShowsUnitsAndHidesAtItsEnd) {
   EXPECT_EQ(299, g_session.m_countdownMs);
 }
 
-TEST_F(GameModeOverlaysTest, RankingAndTimeAttackBanner) {
-  mode.m_overlay.rankValue = 7;
-  mode.m_overlay.rankPosition = 12;
-  Draw([&] { mode.DrawRanking(); });
-  EXPECT_EQ(-1, GlyphAt(kW - 55, kH - 30)) << "off without the switch or a ranking map";
-  mode.m_overlay.rankingSwitch = true;
-  Draw([&] { mode.DrawRanking(); });
+TEST_F(GameModeOverlaysTest, TheRankPacketDrawsThePlayersRankWhileTheMapShowsItAndTheBannerOnFirstPlace) {
+  namespace reply = testserver::reply;
+  // The map's switches and the rank's time are the run's: they go back whatever the test ends with.
+  struct Restore {
+    decltype(g_session.m_accountId) account = g_session.m_accountId;
+    ~Restore() {
+      g_mapRules = MapRules{};
+      g_session.ClearMapInfoTable();
+      g_session.SelectMapInfoRow(0);
+      g_socialState.Reset();
+      g_session.m_accountId = account;
+      CConnection::GetInstance()->ClearQueues();  // the answers to the map's properties
+    }
+  } restore;
+  auto world = std::make_unique<CWorld>();
+  world->CreatePlayer();
+  world->GetPlayer()->m_aid = g_session.m_accountId = 2000001;
+  mode.SetWorld(std::move(world));
+  auto play = [&](const std::vector<uint8_t>& packet) { mode.DispatchPacket(packet.data(), packet.size()); };
+  auto frame = [&] {
+    Draw([&] {
+      mode.DrawRanking();
+      mode.DrawTimeAttack();
+    });
+  };
+  // The map type's property 17 shows the rank off a PvP map.
+  std::vector<uint8_t> entries(20, 0);
+  entries[17] = 1;
+  play(reply::MapProperties(3, entries));
+  play(reply::PvpRank(2000001, 12, 7));  // rank 12 of 7 players
+  frame();
   EXPECT_EQ(7, GlyphAt(kW - 55, kH - 30));
   EXPECT_EQ(10, GlyphAt(kW - 80, kH - 40));
   EXPECT_EQ(2, GlyphAt(kW - 105, kH - 50));
   EXPECT_EQ(1, GlyphAt(kW - 130, kH - 50));
+  play(reply::MapProperties(3, std::vector<uint8_t>(20, 0)));
+  frame();
+  EXPECT_EQ(-1, GlyphAt(kW - 55, kH - 30)) << "off without the switch or a ranking map";
 
-  // First place: the banner's two frames for three draws each, then nothing.
-  mode.m_overlay.rankPosition = 1;
-  mode.m_overlay.firstPlaceMs = clock.NowMs();
+  // On a ranking PvP map, first place: the banner's two frames for three draws each, then nothing, and the
+  // time since becoming first as a kind 1 timer.
+  play(reply::MapKind(0x0199, 1));
+  play(reply::PvpRank(2000001, 1, 7));
   clock.Advance(10);
   std::vector<int> banner;
   for (int i = 0; i < 7; ++i) {
-    Draw([&] { mode.DrawTimeAttack(); });
+    frame();
     banner.push_back(GlyphAt(kW / 2 - 4, 120));
   }
   EXPECT_EQ((std::vector<int>{3, 3, 3, 4, 4, 4, -1}), banner);
-  EXPECT_EQ(0, GlyphAt(kW / 2 - 20 * 2, 40)) << "the time since becoming first, as a kind 1 timer";
+  EXPECT_EQ(0, GlyphAt(kW / 2 - 20 * 2, 40));
+  EXPECT_EQ(1, GlyphAt(kW - 105, kH - 50));
 }
 
 TEST_F(GameModeOverlaysTest, SkillLevelAndDraggedItemFollowTheMouse) {
@@ -176,29 +215,45 @@ TEST_F(GameModeOverlaysTest, ADraggedSkillShowsItsInterfaceIconAtTheMouse) {
   EXPECT_EQ(mode.m_drag.m_dragSource, DRAG_HOMUN_SKILL);
 }
 
-TEST_F(GameModeOverlaysTest, IllustrationIsPlacedTwiceThenLeftAlone) {
-  mode.m_overlay.illustKind = 3;
-  mode.m_overlay.illustName = "npc_face.bmp";
-  mode.m_overlay.illustShown = true;
-  mode.UpdateIllustration();
+TEST_F(GameModeOverlaysTest, AnIllustrationPacketShowsThePictureAndAnEmptyNameOr255TakesItAway) {
+  dir.Write("data/texture/유저인터페이스/illust/orvenna.bmp",
+            imgtest::Bmp24(40, 60, std::vector<uint32_t>(40 * 60, 0x30A050)));
+  auto play = [&](const std::vector<uint8_t>& packet) { mode.DispatchPacket(packet.data(), packet.size()); };
+  auto frame = [&] {
+    Draw([&] {
+      mode.UpdateIllustration();
+      g_windowMgr.Render();
+    });
+  };
+  play(testserver::reply::Illustration("orvenna", 1));
+  frame();
   UIWindow* w = g_windowMgr.FindWindow(WID_ILLUST);
   ASSERT_NE(nullptr, w);
+  EXPECT_EQ(std::make_pair(40, 60), std::make_pair(w->GetWidth(), w->GetHeight())) << "fitted to the picture";
+  EXPECT_EQ(std::make_pair(kW / 2 - 20, kH - 60), std::make_pair(w->GetX(), w->GetY()));
+  EXPECT_TRUE(ColorNear(Pixel(kW / 2, kH - 30), 0x30A050, 8));
+  play(testserver::reply::Illustration("", 1));
+  frame();
+  EXPECT_EQ(nullptr, g_windowMgr.FindWindow(WID_ILLUST)) << "an empty name";
+
+  // The long form, centred with its title: the frame that makes the window and the one after place it,
+  // then the same picture is left where the player dragged it.
+  play(testserver::reply::IllustrationLong("orvenna", 3));
+  frame();
+  w = g_windowMgr.FindWindow(WID_ILLUST);
+  ASSERT_NE(nullptr, w);
   const int x = kW / 2 - w->GetWidth() / 2, y = kH / 2 - w->GetHeight() / 2;
-  EXPECT_EQ(x, w->GetX());
-  EXPECT_EQ(y, w->GetY());
+  EXPECT_EQ(std::make_pair(x, y), std::make_pair(w->GetX(), w->GetY()));
   w->Move(1, 1);
-  mode.UpdateIllustration();
+  frame();
   EXPECT_EQ(x, w->GetX()) << "the frame after the one that made it places it again";
   w->Move(1, 1);
   const int moved = w->GetX();
-  mode.UpdateIllustration();
+  frame();
   EXPECT_EQ(moved, w->GetX()) << "same kind and name: left alone";
-  mode.m_overlay.illustName = "other.bmp";
-  mode.UpdateIllustration();
-  EXPECT_EQ(x, w->GetX());
-  mode.m_overlay.illustKind = -1;
-  mode.UpdateIllustration();
-  EXPECT_EQ(nullptr, g_windowMgr.FindWindow(WID_ILLUST));
+  play(testserver::reply::IllustrationLong("orvenna", 255));
+  frame();
+  EXPECT_EQ(nullptr, g_windowMgr.FindWindow(WID_ILLUST)) << "position 255";
 }
 
 }  // namespace

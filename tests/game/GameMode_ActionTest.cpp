@@ -219,8 +219,8 @@ TEST_F(GameModeActionTest, StateMessagesKeepTheirMapsAndAnswers) {
   EXPECT_TRUE(mode.m_memberMarks2.empty());
   mode.SendMsg(MM_REMEMBER_ACTOR, 9, 0, 0);
   EXPECT_EQ(mode.m_emblemQueue, std::vector<uint32_t>{9});
-  mode.SendMsg(MM_SET_ILLUSTRATION, reinterpret_cast<intptr_t>("kafra"), 2, 0);
-  EXPECT_EQ(mode.m_overlay.illustName, "kafra.bmp");
+  mode.SendMsg(MM_SET_ILLUSTRATION, reinterpret_cast<intptr_t>("dorvessa"), 2, 0);
+  EXPECT_EQ(mode.m_overlay.illustName, "dorvessa.bmp");
   EXPECT_EQ(mode.m_overlay.illustKind, 2) << "what the illustration overlay draws";
   mode.SendMsg(MM_SET_ILLUSTRATION, reinterpret_cast<intptr_t>("x.BMP"), -1, 0);
   EXPECT_EQ(mode.m_overlay.illustName, "x.BMP");

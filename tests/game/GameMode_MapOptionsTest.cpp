@@ -5,6 +5,7 @@
 #include "effect/Effect.h"
 #include "effect/WeatherMgr.h"
 #include "game/GameMode.h"
+#include "platform/Keys.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 #include "world/LocalPlayer.h"
@@ -270,6 +271,39 @@ TEST_F(MapOptionsTest, TheMemorialDungeonWindowComesBackOnTheNextMapUnlessClosed
   ASSERT_NE(dungeonWindow(), nullptr);
   changeMap();
   EXPECT_NE(dungeonWindow(), nullptr);
+  g_windowMgr.DeleteWindow(WID_MEMORIAL_DUN);
+  mode.OnExit();
+}
+
+TEST_F(MapOptionsTest, ADungeonEndedWhileItsWindowIsClosedLeavesNothingForAltB) {
+  Connect();
+  CGameMode mode;
+  mode.OnInit("field.rsw");
+  std::snprintf(g_session.m_curMap, sizeof g_session.m_curMap, "%s", "field");
+  auto play = [&mode](const std::vector<uint8_t>& packet) {
+    mode.DispatchPacket(packet.data(), packet.size());
+  };
+  auto altB = [this] {
+    Send(plat::WM_SYSKEYDOWN, 'B', plat::MakeKeyLParam(0x30, false, true, false, false));
+  };
+  // Closed in a running dungeon, the window stays away on the next map.
+  play(testserver::reply::MemorialInfo("Sunken Vault", 1700007200, 0));
+  ASSERT_NE(g_windowMgr.FindWindow(WID_MEMORIAL_DUN), nullptr);
+  g_windowMgr.FindWindow(WID_MEMORIAL_DUN)->SendMsg(nullptr, UM_COMMAND, ID_CLOSE, 0, 0, 0);
+  play(testserver::reply::MapMove("field.gat", 20, 22));
+  ASSERT_EQ(g_windowMgr.FindWindow(WID_MEMORIAL_DUN), nullptr);
+  // The server ends it: the reservation goes, and Alt+B finds nothing to open.
+  play(testserver::reply::MemorialState(3, 0));
+  EXPECT_TRUE(g_session.m_dungeonName.empty());
+  EXPECT_EQ(g_session.m_dungeonState, 0);
+  altB();
+  EXPECT_EQ(g_windowMgr.FindWindow(WID_MEMORIAL_DUN), nullptr);
+  // A new reservation opens it again, and Alt+B hides and shows it.
+  play(testserver::reply::MemorialQueue("Sunken Vault", 2));
+  UIWindow* window = g_windowMgr.FindWindow(WID_MEMORIAL_DUN);
+  ASSERT_NE(window, nullptr);
+  altB();
+  EXPECT_EQ(window->GetShow(), 0);
   g_windowMgr.DeleteWindow(WID_MEMORIAL_DUN);
   mode.OnExit();
 }

@@ -1,6 +1,7 @@
 // Actor names: the caches, the throttled requests the server reads, the answers, colours and name windows.
 #include "RequestFixture.h"
 #include "app/ClientInfo.h"
+#include "game/ChatCommand.h"
 #include "platform/Settings.h"
 #include "ui/UINameBalloon.h"
 #include "world/GameActor.h"
@@ -266,16 +267,26 @@ TEST_F(NamesTest, SelectingShowsNamesOfActorsItemsAndThePlayerButNotPortals) {
   Drain();
 }
 
-TEST_F(NamesTest, AnAdminsPickUpMakesThePlayerTheWhisperTarget) {
+TEST_F(NamesTest, TheCopyNameCommandTurnsTheAdminsPickUpOfAPlayersNameOnAndOff) {
+  InitChatCommandTable();
   g_session.m_accountId = 2000001;  // in the built-in admin list
+  constexpr uint32_t kOther = 2000078;
+  AddActor(mode.GetWorld(), kOther, 4001, true);
   Answer(testserver::reply::ActorName(kPlayer, "Carol"));
   Answer(testserver::reply::ActorName(kMonster, "Blob"));
+  Answer(testserver::reply::ActorName(kOther, "Dana"));
+  auto type = [&](const char* line) {
+    mode.SendMsg(MM_RUN_CHAT_COMMAND, -1, reinterpret_cast<intptr_t>(line), 0);
+  };
   mode.SelectActor(kPlayer);
   EXPECT_TRUE(g_windowMgr.GetWhisperTargets().empty());
-  mode.m_isNamePickupOn = 1;
+  type("/cn");
   mode.SelectActor(kMonster);
   mode.SelectActor(kPlayer);
   EXPECT_EQ(g_windowMgr.GetWhisperTargets(), std::vector<std::string>{"Carol"});
+  type("/cn");
+  mode.SelectActor(kOther);
+  EXPECT_EQ(g_windowMgr.GetWhisperTargets(), std::vector<std::string>{"Carol"}) << "off again";
 }
 
 TEST_F(NamesTest, TheProhibitionListAsksForMissingAccountNamesEverySecond) {

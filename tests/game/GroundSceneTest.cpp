@@ -2,15 +2,18 @@
 // the vanish reasons' follow-ups, and the chat balloon and cast bar over an actor by pixels.
 #include "GameDrawFixture.h"
 #include "MapWriter.h"
+#include "ModelWriter.h"
 #include "ZoneGround.h"
 #include "ZoneScene.h"
 #include "ZoneStayFixture.h"
 #include "effect/Effect.h"
+#include "gfx/ImageWriters.h"
 #include "session/Session.h"
 #include "ui/UIActorGauge.h"
 #include "ui/UITitleBalloon.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "world/3dModelInstance.h"
 #include "world/ActorMsgIds.h"
 #include "world/GameActor.h"
 #include "world/GroundItem.h"
@@ -23,6 +26,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace ts = testserver;
 
@@ -106,6 +110,35 @@ TEST_F(GroundSceneTest, ItemsDropAndUnitsAppearShowAndGoByTheServersPackets) {
   EXPECT_EQ(world->GetGroundItemById(ts::kSceneDrop), nullptr);
   EXPECT_EQ(world->GetSkillUnitById(ts::kSceneFireWall), nullptr);
   EXPECT_EQ(world->GetSkillUnitById(ts::kSceneTrap), nullptr);
+  mode.OnExit();
+}
+
+TEST_F(GroundSceneTest, ATrapsModelStandsStillAtItsFourthFrame) {
+  // A trap model whose square steps aside at frame 3 only, in an animation of ten frames.
+  modelwriter::Rsm model;
+  model.animLength = 10;
+  model.textures = {"flat\\trap.bmp"};
+  model.mainNode = "quad";
+  model.nodes = {modelwriter::MakeQuadNode("quad", "", 2.0f, 0)};
+  model.nodes[0].posKeys = {{0, 0, 0, 0}, {3, 7, 0, 0}, {6, 0, 0, 0}, {10, 0, 0, 0}};
+  m_dir.Write("data/model/외부소품/트랩02.rsm", modelwriter::WriteRsm(model));
+  m_dir.Write("data/texture/flat/trap.bmp", imgtest::Bmp24(4, 4, std::vector<uint32_t>(16, 0x0000FF)));
+  CGameMode mode;
+  mode.OnInit("sample_port.rsw");
+  const auto entry = ts::reply::SkillUnitEntry(1, g_session.m_accountId, 40, 40, 144);  // the player's own
+  mode.DispatchPacket(entry.data(), entry.size());
+  CSkillUnit* trap = mode.GetWorld()->GetSkillUnitById(1);
+  ASSERT_NE(trap, nullptr);
+  ASSERT_NE(trap->m_trapModel, nullptr);
+  const C3dNode& node = *trap->m_trapModel->m_root;
+  EXPECT_FLOAT_EQ(node.m_matrix.m41, 7.0f);
+  // It never moves on: the pose of every drawn frame.
+  std::vector<float> poses;
+  for (int i = 0; i < 12; ++i) {
+    RunFrames(mode, 16);
+    poses.push_back(node.m_matrix.m41);
+  }
+  EXPECT_EQ(poses, std::vector<float>(12, 7.0f));
   mode.OnExit();
 }
 
@@ -223,17 +256,15 @@ TEST_F(GroundSceneTest, VanishReasonsLeaveTheirMarksAndTheOwnDeathOpensTheDeathM
   EXPECT_EQ(world->GetActorByAid(2), nullptr);
   EXPECT_TRUE(HasGroundEffect(*world, 304));
 
-  // The player's own homunculus dies: its order is dropped and it is no longer there.
+  // The player's own homunculus dies: it is no longer there.
   ts::ZoneActor homun = a;
   homun.aid = 7;
   homun.job = 6001;
   g_session.m_homunId = 7;
   g_session.m_homunActive = 1;
-  g_session.m_homunOrder[0] = 3;
   dispatch(ts::reply::ActorStandEntry(homun));
   dispatch(ts::reply::ActorVanish(7, 1));
   EXPECT_EQ(g_session.m_homunActive, 0);
-  EXPECT_EQ(g_session.m_homunOrder[0], 0);
   g_session.m_homunId = 0;
 
   dispatch(ts::reply::ActorVanish(g_session.m_accountId, 1));

@@ -213,7 +213,7 @@ TEST_F(PcTest, EntryRecordsPlaceAndDressTheCharacter) {
   EXPECT_TRUE(traced);
 
   odd.SendMsg(nullptr, AM_PC_114, 4, 9, 0);
-  EXPECT_EQ(std::make_pair(odd.m_msg114A, odd.m_msg114B), std::make_pair(4, 9));
+  EXPECT_EQ(std::make_pair(odd.m_pvpPlayers, odd.m_pvpRank), std::make_pair(4, 9));
 }
 
 TEST_F(PcTest, MountBitsRefreshTheLook) {

@@ -35,8 +35,10 @@ std::string ToneWav(int channels, int rate, double seconds, double frequency);
 // effect animation and the sample character's image layout.
 void WriteSampleMap(const std::filesystem::path& dir);
 void WriteSampleFonts(const std::filesystem::path& dir);
+// The innkeeper's portrait, by the name the test server's illustration packet gives it.
+constexpr const char* kInnkeeperPortrait = "pellowen";
 // The actors' shadow, the damage digits, the water frames, the items' sprites and pictures (by resource
-// name), the loading picture and the hit sounds.
+// name), the loading picture, the innkeeper's portrait and the hit sounds.
 void WriteSampleZoneArt(const std::filesystem::path& dir, const std::vector<std::string>& itemResNames);
 // The companions' AI scripts in FOLDER/AI.
 void WriteSampleAi(const std::filesystem::path& dir);

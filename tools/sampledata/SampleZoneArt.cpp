@@ -1,5 +1,5 @@
 // Sample pieces of the zone's look and sound: the actors' shadow, the damage digits, the water frames, the
-// items' pictures, the loading picture and the hit sounds.
+// items' pictures, the loading picture, the innkeeper's portrait and the hit sounds.
 #include "Canvas.h"
 #include "LoginArt.h"
 #include "SampleData.h"
@@ -208,6 +208,29 @@ void WriteItemArt(const fs::path& dir, const std::vector<std::string>& resNames)
   }
 }
 
+// Pellowen, the innkeeper, as the zone shows him beside his talk: a bust on a see-through ground, with
+// brown hair, a green tunic and the white apron of his figure on the map.
+void WriteInnkeeperPortrait(const fs::path& dir) {
+  const int w = 120, h = 160;
+  loginart::Canvas c("", w, h, loginart::kKey);
+  auto ellipse = [&c](double cx, double cy, double rx, double ry, uint32_t colour) {
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x)
+        if ((x - cx) * (x - cx) / (rx * rx) + (y - cy) * (y - cy) / (ry * ry) <= 1.0) c.Set(x, y, colour);
+  };
+  ellipse(60, 160, 58, 56, 0x2F6B3A);                              // shoulders in the tunic
+  c.Fill(38, 112, 44, 48, 0xF4F1E8);                               // the apron
+  c.Fill(38, 112, 44, 3, 0xD8D2C2);                                // its band
+  c.Fill(50, 88, 20, 22, 0xE8B48C);                                // the neck
+  ellipse(60, 62, 30, 36, 0xE8B48C);                               // the face
+  ellipse(60, 34, 33, 16, 0x6B4226);                               // the hair
+  c.Fill(44, 58, 8, 5, 0x2A2A2A), c.Fill(68, 58, 8, 5, 0x2A2A2A);  // the eyes
+  c.Fill(52, 82, 16, 3, 0xA0523C);                                 // the smile
+  WriteFile(
+      dir / "data" / "texture" / "유저인터페이스" / "illust" / (std::string(kInnkeeperPortrait) + ".bmp"),
+      loginart::Encode(c));
+}
+
 // The loading window's picture behind every window while a map loads.
 void WriteLoadingPicture(const fs::path& dir) {
   const int w = 640, h = 480;
@@ -255,5 +278,6 @@ void WriteSampleZoneArt(const fs::path& dir, const std::vector<std::string>& ite
   WriteWater(dir / "data" / "texture");
   WriteItemArt(dir, itemResNames);
   WriteLoadingPicture(dir);
+  WriteInnkeeperPortrait(dir);
   WriteHitSounds(dir);
 }

@@ -290,12 +290,13 @@ ZoneDealer::Packets ZoneDealer::Play(const std::vector<std::string>& w, std::str
        }},
       {"illustration",
        [&] {
-         return Packets{reply::Illustration(Word(w, 1, "innkeeper"), static_cast<uint8_t>(Number(w, 2, 2)))};
+         return Packets{
+             reply::Illustration(Word(w, 1, kDealInnkeeperPortrait), static_cast<uint8_t>(Number(w, 2, 2)))};
        }},
       {"illustration-long",
        [&] {
-         return Packets{
-             reply::IllustrationLong(Word(w, 1, "innkeeper"), static_cast<uint8_t>(Number(w, 2, 2)))};
+         return Packets{reply::IllustrationLong(Word(w, 1, kDealInnkeeperPortrait),
+                                                static_cast<uint8_t>(Number(w, 2, 2)))};
        }},
       {"room-ack", [&] { return Packets{reply::AckCreateChatroom(static_cast<uint8_t>(Number(w, 1)))}; }},
       {"room-entry",

@@ -21,6 +21,8 @@ constexpr uint32_t kDealRoom = 7001;
 constexpr const char* kDealVendorName = "Town Swordsman";
 constexpr const char* kDealRoomOwnerName = "Town Novice";
 constexpr const char* kDealRoomTitle = "Quiet corner";
+// The innkeeper's portrait, a picture of the sample data.
+constexpr const char* kDealInnkeeperPortrait = "pellowen";
 
 class ZoneDealer {
  public:

@@ -233,7 +233,7 @@ void CGameMode::Zc_PvpRank(const uint8_t* packet, size_t length) {
   if (!g_mapRules.showPvpRank && !IsPvpMap()) return;
   CLocalPlayer* player = m_world ? m_world->GetPlayer() : nullptr;
   if (aid == g_session.m_accountId && player) {
-    const int32_t stored = player->m_msg114B;
+    const int32_t stored = player->m_pvpRank;
     if (rank == 1 && rank != stored) g_socialState.m_rank1Time = plat::TimeMs();
     if (rank != 1) g_socialState.m_rank1Time = 0;
     if (rank != stored) {
@@ -242,8 +242,8 @@ void CGameMode::Zc_PvpRank(const uint8_t* packet, size_t length) {
       if (entered || left) Line(Msg(entered ? 582 : 583, g_session.GetCharName(), rank), kWarnColor);
       PlayWave("effect\\number_change.wav", player->m_pos.x, player->m_pos.y, player->m_pos.z, 250, 40, 1.0f);
     }
-    player->m_msg114A = players;
-    player->m_msg114B = rank;
+    player->m_pvpPlayers = players;
+    player->m_pvpRank = rank;
     return;
   }
   CGameActor* actor = m_world ? m_world->GetActorByAid(aid) : nullptr;

@@ -297,10 +297,9 @@ void CGameMode::Zc_SkillNoDamage(const uint8_t* packet, size_t length) {
     if (source && target && target != source) source->FaceTo(target->m_pos.x, target->m_pos.z);
   }
   if (skill == 244 && sourceId == g_session.m_accountId) {
-    // The homunculus goes back to rest: its windows close and its order is forgotten.
+    // The homunculus goes back to rest: its windows close.
     g_windowMgr.DeleteWindow(WID_HOMUN_INFO);
     g_windowMgr.DeleteWindow(WID_HOMUN_SKILL_LIST);
-    g_session.ClearHomunOrder();
     g_session.m_homunActive = 0;
   }
   if (success == 0) return;

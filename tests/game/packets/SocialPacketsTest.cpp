@@ -446,11 +446,11 @@ TEST_F(SocialPacketsTest, OwnPvpRankPrintsOnlyWhenEnteringOrLeavingTheTopTen) {
   std::vector<uint8_t> entries(20, 0);
   entries[17] = 1;
   Play(reply::MapProperties(3, entries));
-  Player()->m_msg114B = 12;
+  Play(reply::PvpRank(kPlayer, 12, 20));
   EXPECT_EQ(LinesOf(reply::PvpRank(kPlayer, 7, 20)), (Lines{{"m582", 0x00FFFF, 0}}));
   EXPECT_TRUE(LinesOf(reply::PvpRank(kPlayer, 6, 20)).empty());
-  EXPECT_EQ(Player()->m_msg114B, 6);
-  EXPECT_EQ(Player()->m_msg114A, 20);
+  EXPECT_EQ(Player()->m_pvpRank, 6);
+  EXPECT_EQ(Player()->m_pvpPlayers, 20);
   EXPECT_EQ(LinesOf(reply::PvpRank(kPlayer, 11, 20)), (Lines{{"m583", 0x00FFFF, 0}}));
   Play(reply::PvpRank(kPlayer, 1, 20));
   EXPECT_NE(g_socialState.m_rank1Time, 0u);
@@ -459,7 +459,7 @@ TEST_F(SocialPacketsTest, OwnPvpRankPrintsOnlyWhenEnteringOrLeavingTheTopTen) {
   // A map type without the rank, off a PvP map: nothing changes.
   Play(reply::MapProperties(3, std::vector<uint8_t>(20, 0)));
   Play(reply::PvpRank(kPlayer, 9, 20));
-  EXPECT_EQ(Player()->m_msg114B, 2);
+  EXPECT_EQ(Player()->m_pvpRank, 2);
   g_mapRules = MapRules{};
   g_session.ClearMapInfoTable();
   g_session.SelectMapInfoRow(0);

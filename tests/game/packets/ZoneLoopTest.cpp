@@ -2,8 +2,10 @@
 // the packed positions and moves, the moves the loop serves and the play-time notice.
 #include "ZonePacketFixture.h"
 #include "app/ClientInfo.h"
+#include "app/Globals.h"
 #include "app/ModeMgr.h"
 #include "game/RequestRecords.h"
+#include "net/LoginProtocol.h"
 #include "net/PacketLength.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
@@ -160,21 +162,32 @@ TEST_F(ZoneLoopTest, APacketShorterThanItsLayoutNeverReachesItsHandler) {
   EXPECT_NE(Actor(110001), nullptr);
 }
 
-TEST_F(ZoneLoopTest, TheRawAccountIdIsTakenWholeBeforeAnyPacket) {
-  g_expectRawAccountId = 1;
-  const uint8_t aid[4] = {1, 2, 3, 4};
+TEST_F(ZoneLoopTest, TheRawAccountIdTheLoginStillAwaitsIsTakenWholeBeforeAnyPacket) {
+  // The login's entry request to the character server: four raw bytes of the account id are due.
   CConnection* conn = CConnection::GetInstance();
+  CLoginProtocol login(*conn, LoginConfig{}, g_session);
+  login.SendCharServerLogin();
+  const uint8_t aid[4] = {1, 2, 3, 4};
   conn->InjectReceived(aid, 3);
   mode->ProcessPackets();
   EXPECT_EQ(conn->ReceiveQueueSize(), 3u);
-  EXPECT_EQ(g_expectRawAccountId, 1);
+  EXPECT_TRUE(login.IsAidPending());
   conn->InjectReceived(aid + 3, 1);
   Play(reply::UserCount(5));
-  // The four bytes went and the flag cleared; the packet waits for the next frame.
-  EXPECT_EQ(g_expectRawAccountId, 0);
+  // The four bytes went and the login awaits them no more; the packet waits for the next frame.
+  EXPECT_FALSE(login.IsAidPending());
   EXPECT_TRUE(chat->lines.empty());
   mode->ProcessPackets();
   EXPECT_EQ(chat->lines.size(), 1u);
+
+  // Back to the login screen, nothing raw is awaited: the next packet is read at once.
+  login.SendCharServerLogin();
+  const int savedStart = g_loginStartState;
+  mode->SendMsg(MM_RETURN_TO_LOGIN, 0, 0, 0);
+  g_loginStartState = savedStart;
+  EXPECT_FALSE(login.IsAidPending());
+  Play(reply::UserCount(6));
+  EXPECT_EQ(chat->lines.size(), 2u);
 }
 
 TEST_F(ZoneLoopTest, PacketsAfterAMapChangeAreStillDispatchedByTheSameMode) {

@@ -469,7 +469,6 @@ void UIHomunInfoWnd::OnCommand(int id) {
       if (!AskYes(MsgStr(955))) return;
       SendGameMsg(MM_REQ_022D, 2);
       g_windowMgr.DeleteWindow(WID_HOMUN_SKILL_LIST);
-      g_session.ClearHomunOrder();
       g_session.m_homunActive = 0;
       g_windowMgr.DeleteWindow(WID_HOMUN_INFO);
       return;

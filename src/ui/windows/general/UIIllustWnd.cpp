@@ -12,12 +12,17 @@
 
 namespace {
 
-// The picture of a full resource name; null without a file (asked quietly first, so a portrait that is
-// only a card picture is not reported missing).
+// The picture of a full resource name; null without a file. Asked quietly, so that a card picture is not
+// reported missing among the portraits.
 CBitmapRes* Picture(const std::string& name) {
   const char* path = GetUIImagePath(name.c_str());
   if (!CResMgr::GetInstance().Exists(path)) return nullptr;
   return dynamic_cast<CBitmapRes*>(CResMgr::GetInstance().Get(path));
+}
+
+// The same, reported once as missing when there is no such file: the last place a picture is looked for.
+CBitmapRes* LastPicture(const std::string& name) {
+  return dynamic_cast<CBitmapRes*>(CResMgr::GetInstance().Get(GetUIImagePath(name.c_str())));
 }
 
 }  // namespace
@@ -28,7 +33,7 @@ void UIIllustWnd::Show(const char* name) {
   CBitmapRes* bitmap = Picture(m_bitmapName);
   if (!bitmap) {
     m_bitmapName = plat::Cp949("유저인터페이스\\cardbmp\\") + file;
-    bitmap = Picture(m_bitmapName);
+    bitmap = LastPicture(m_bitmapName);
   }
   if (bitmap) {
     int height = bitmap->GetHeight();

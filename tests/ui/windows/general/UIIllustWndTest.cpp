@@ -4,6 +4,9 @@
 #include "../DialogWndFixture.h"
 #include "ui/windows/general/UIIllustWnd.h"
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using I = UIIllustWnd;
@@ -36,10 +39,16 @@ TEST_F(UIIllustWndTest, APortraitOrACardPictureFitsTheWindowAndABarePictureLetsC
   w->SendMsg(nullptr, I::UM_ILLUST_SHOW, reinterpret_cast<intptr_t>("card_art.bmp"), 0, 0, 0);
   EXPECT_EQ(w->GetWidth(), 100);
   EXPECT_EQ(w->GetHeight(), 140);
-  // A name under neither folder keeps the last size.
+  EXPECT_EQ(CResMgr::GetInstance().GetMissingReported().size(), missingBefore)
+      << "a card picture is not missing among the portraits";
+  // A name under neither folder keeps the last size and is reported missing once, as a card picture.
+  w->SendMsg(nullptr, I::UM_ILLUST_SHOW, reinterpret_cast<intptr_t>("nobody.bmp"), 0, 0, 0);
   w->SendMsg(nullptr, I::UM_ILLUST_SHOW, reinterpret_cast<intptr_t>("nobody.bmp"), 0, 0, 0);
   EXPECT_EQ(w->GetWidth(), 100);
-  EXPECT_EQ(CResMgr::GetInstance().GetMissingReported().size(), missingBefore);
+  const std::vector<std::string> missing = CResMgr::GetInstance().GetMissingReported();
+  ASSERT_EQ(missing.size(), missingBefore + 1);
+  EXPECT_NE(missing.back().find("nobody.bmp"), std::string::npos);
+  EXPECT_NE(missing.back().find("cardbmp"), std::string::npos);
 }
 
 TEST_F(UIIllustWndTest, TheTitledPictureHasTheBarAndACloseButtonThatAsksTheGameMode) {
