@@ -46,7 +46,6 @@ TEST_F(LoginModeTest, WholeFlowFromServiceListToTheZoneDrivenByMouseAndKeys) {
   };
   int phase = Service;
   int wait = 0;
-  UIWindow* lastSelect = nullptr;
   std::string firstName, madeName;
   uint32_t framePixel = 0;
   std::vector<uint32_t> slotPixels, previewPixels;
@@ -102,7 +101,6 @@ TEST_F(LoginModeTest, WholeFlowFromServiceListToTheZoneDrivenByMouseAndKeys) {
             break;
           case Select:
             if (auto* w = Open<UISelectCharWnd>()) {
-              lastSelect = w;
               firstName = w->GetLabel(0)->GetFullText();
               w->DoDraw(1);
               framePixel = w->GetPixelRef(56, 40);
@@ -145,13 +143,15 @@ TEST_F(LoginModeTest, WholeFlowFromServiceListToTheZoneDrivenByMouseAndKeys) {
             }
             break;
           case Email:
-            // Back on the select window with the new character: delete the second one.
-            if (auto* w = Open<UISelectCharWnd>();
-                w && w != lastSelect && mode->GetSubMode() == kLoginCharSelect && !modal) {
-              const auto* made =
-                  reinterpret_cast<const CharacterInfo*>(mode->SendMsg(MM_GET_CHAR_BY_SLOT, 2, 0, 0));
-              EXPECT_TRUE(made && std::string(made->name) == madeName);
-              lastSelect = w;
+            // Back on the select window with the new character: delete the second one. (The window is
+            // made anew; its block may be the old one's, so the made character tells that it is back.)
+            if (const auto* made =
+                    reinterpret_cast<const CharacterInfo*>(mode->SendMsg(MM_GET_CHAR_BY_SLOT, 2, 0, 0));
+                !made) {
+              break;
+            } else if (auto* w = Open<UISelectCharWnd>();
+                       w && !Open<UIMakeCharWnd>() && mode->GetSubMode() == kLoginCharSelect && !modal) {
+              EXPECT_EQ(std::string(made->name), madeName);
               int x = 0, y = 0;
               FrameCentre(w, 1, &x, &y);
               ClickAt(x, y);
@@ -175,9 +175,9 @@ TEST_F(LoginModeTest, WholeFlowFromServiceListToTheZoneDrivenByMouseAndKeys) {
             }
             break;
           case Enter:
-            if (auto* w = Open<UISelectCharWnd>();
-                w && w != lastSelect && !modal && mode->GetSubMode() == kLoginCharSelect) {
-              EXPECT_EQ(mode->SendMsg(MM_GET_CHAR_BY_SLOT, 1, 0, 0), 0);
+            // The select window again once the server has taken the second character away.
+            if (auto* w = Open<UISelectCharWnd>(); w && !modal && mode->GetSubMode() == kLoginCharSelect &&
+                                                   mode->SendMsg(MM_GET_CHAR_BY_SLOT, 1, 0, 0) == 0) {
               int x = 0, y = 0;
               FrameCentre(w, 0, &x, &y);
               ClickAt(x, y);

@@ -83,8 +83,10 @@ TEST_F(ActorEffectNoticesTest, AnInvalidEffectIdSentInALoopShowsItsBoxOnce) {
     g_frameTicks = 0;
   }
   EXPECT_EQ(CountEffects(Player(), 19), 0) << "each ends in its first step";
+  // The monster's own sprite may be missing in this fixture: only the effect's boxes count here.
   std::vector<std::string> shown;
-  for (const auto& box : boxes.shown) shown.push_back(box.text);
+  for (const auto& box : boxes.shown)
+    if (box.text.rfind("Invalid Effect Id", 0) == 0) shown.push_back(box.text);
   EXPECT_EQ(shown, std::vector<std::string>{"Invalid Effect Id 19"});
 }
 

@@ -12,6 +12,7 @@
 #include "session/GuildInfo.h"
 #include "session/MailAuction.h"
 #include "session/SocialState.h"
+#include "support/ObjectWatch.h"
 #include "ui/WindowIds.h"
 #include "world/LocalPlayer.h"
 #include "world/Pc.h"
@@ -363,11 +364,12 @@ TEST_F(SocialPacketsTest, TheOwnGuildAndEmblemOutlastAMapChangeUntilTheGuildEnds
       {"joined once more", reply::MyGuildInfo(kGuild, 5, 0, 1), kGuild, 5},
       {"disbanded", reply::GuildDisbandResult(0), 0, 0},
   };
+  qeltest::ObjectWatcher watcher;
   for (const Step& s : steps) {
     Play(s.packet);
-    const CLocalPlayer* before = Player();
+    const auto before = watcher.Watch(Player());
     Play(reply::MapMove("sample_port.gat", kCellX, kCellY));
-    ASSERT_NE(Player(), before) << s.what;
+    ASSERT_TRUE(watcher.Gone(before)) << s.what << ": the player is placed anew";
     EXPECT_EQ(Player()->GetGuildId(), s.guild) << s.what;
     EXPECT_EQ(Player()->GetEmblemVersion(), s.version) << s.what;
     EXPECT_EQ(CSession::IsOwnGuildId(kGuild), s.guild != 0) << s.what;
