@@ -49,6 +49,11 @@ bool ErrorMsgOnce(const char* text) {
   return true;
 }
 
+void ForgetShownOnce() {
+  std::lock_guard lock(g_onceMutex);
+  ShownOnce().clear();
+}
+
 int ErrorMsgInt(int number) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%d\n", number);

@@ -12,6 +12,9 @@ void SetErrorMsgPrepare(void (*prepare)());
 // a missing sound or picture asked for again does not stop the game with a
 // box each time. True when the box was shown.
 bool ErrorMsgOnce(const char* text);
+// Forgets every text ErrorMsgOnce has shown, as at the start of the run (for fuzz targets, whose inputs each
+// stand for a run of their own).
+void ForgetShownOnce();
 // The same box with a number formatted by "%d\n".
 int ErrorMsgInt(int number);
 // Diagnostic texts: the log's debug level, printed only when asked for
