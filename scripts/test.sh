@@ -107,16 +107,22 @@ fuzz_one() {
     echo "$name" >>"$SCRATCH/fuzz-failed"
   fi
 }
-running=0
-for f in $fuzzers; do
-  fuzz_one "$f" &
-  running=$((running + 1))
-  if [ "$running" -ge "$FUZZ_JOBS" ]; then
-    wait -n
-    running=$((running - 1))
-  fi
-done
-wait
+fuzz_all() {
+  local running=0 f
+  for f in $fuzzers; do
+    fuzz_one "$f" &
+    running=$((running + 1))
+    if [ "$running" -ge "$FUZZ_JOBS" ]; then
+      wait -n
+      running=$((running - 1))
+    fi
+  done
+  wait
+}
+# The targets that set up a map or draw actors run the real renderer: the stage runs on a display of its own.
+# (xvfb-run is a plain shell script, which drops exported functions: they go along as text.)
+export SCRATCH FUZZ_SECONDS FUZZ_JOBS fuzzers
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$(declare -f fuzz_one fuzz_all); fuzz_all"
 if [ -s "$SCRATCH/fuzz-failed" ]; then
   while read -r name; do
     tail -n 60 "$SCRATCH/$name.log"

@@ -25,7 +25,7 @@ bool ErrorMsgOnce(std::string_view cause, std::string_view text, std::string_vie
 // calls it once a frame. Does nothing on another thread.
 void ShowQueuedErrorMsgs();
 // Forgets the causes shown and drops the boxes not shown yet: the next run
-// starts afresh (every test case is one).
+// starts afresh (every test case is one, and every fuzz input).
 void ResetErrorMsgs();
 // The same box with a number formatted by "%d\n".
 int ErrorMsgInt(int number);

@@ -362,7 +362,11 @@ bool AudioVoice::Start(const AudioBuffer& buffer, bool loop) {
 }
 
 void AudioVoice::Stop() {
-  if (Valid()) alSourceStop(m_id);
+  if (!Valid()) return;
+  alSourceStop(m_id);
+  // The voice lets go of its sound as well: a buffer a source still holds, even a stopped one, cannot be
+  // deleted, and the sound of an unloaded wave would stay in the output for the rest of the run.
+  alSourcei(m_id, AL_BUFFER, 0);
 }
 
 bool AudioVoice::IsDone() const {

@@ -134,6 +134,7 @@ class AudioVoice : public ContextHandle<AudioVoice> {
   void SetRoomSend(bool on);
   void SetGain(float gain);
   bool Start(const AudioBuffer& buffer, bool loop);
+  // Stops the voice and lets go of its buffer.
   void Stop();
   // Not playing and not paused: free for a new sound.
   bool IsDone() const;

@@ -5,6 +5,7 @@
 #include "gfx/3dMatrix.h"
 #include "res/ByteReader.h"
 #include "res/File.h"
+#include "res/MapLimits.h"
 
 #include <cstring>
 
@@ -54,6 +55,9 @@ bool C3dAttr::Parse(const char* name, const uint8_t* data, size_t size) {
   Reset();
   m_cells.resize(static_cast<size_t>(count));
   if (count != 0) r.Bytes(m_cells.data(), static_cast<size_t>(count) * sizeof(AttrCell));
+  // The heights become the positions of whatever stands on the map: each is held on it.
+  for (AttrCell& c : m_cells)
+    for (float& h : c.h) h = HoldMapCoordinate(h);
   m_width = width;
   m_height = height;
   UpdateScale();

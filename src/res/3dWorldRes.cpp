@@ -7,9 +7,11 @@
 #include "effect/WeatherMgr.h"
 #include "res/ByteReader.h"
 #include "res/File.h"
+#include "res/MapLimits.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -32,6 +34,55 @@ bool Text(ByteReader& r, size_t fieldSize, std::string& out, size_t limit) {
 bool Text(ByteReader& r, size_t fieldSize, std::string& out) { return Text(r, fieldSize, out, fieldSize); }
 
 bool Vec(ByteReader& r, vector3d& v) { return r.F32(v.x) && r.F32(v.y) && r.F32(v.z); }
+
+// The most ticks a water frame may last: its 32 frames of ticks still fit an int.
+constexpr int32_t kMaxWaterAnimSpeed = INT32_MAX / 32;
+// A sound's volume factor: past the loudest volume the sound system plays at any setting.
+constexpr float kMaxSoundVolume = 1000.0f;
+// A model's scale: past any model a map places.
+constexpr float kMaxModelScale = 1000.0f;
+
+// A position on the map: each coordinate held within reach, NaN and the infinities as 0.
+vector3d HoldPosition(const vector3d& v) {
+  return {HoldMapCoordinate(v.x), HoldMapCoordinate(v.y), HoldMapCoordinate(v.z)};
+}
+
+// The water within what the ground's water takes: the level and the wave height on the map, the whole
+// degrees of wave speed and pitch (all that the ground keeps of them) below 360, and an animation speed whose
+// frames of ticks fit an int. NaN and the infinities take the defaults.
+void HoldWater(RswWater& w) {
+  const RswWater defaults;
+  const auto wholeDegrees = [](float v, float fallback) {
+    return std::isfinite(v) ? std::fmod(std::trunc(v), 360.0f) : fallback;
+  };
+  w.level = HoldMapCoordinate(w.level);
+  w.waveHeight = HoldMapFloat(w.waveHeight, -kMapReach, kMapReach, defaults.waveHeight);
+  w.waveSpeed = wholeDegrees(w.waveSpeed, defaults.waveSpeed);
+  w.wavePitch = wholeDegrees(w.wavePitch, defaults.wavePitch);
+  w.animSpeed = std::min(w.animSpeed, kMaxWaterAnimSpeed);
+}
+
+// A model placed on the map, turned by finite angles and scaled within reason.
+void HoldModel(RswModel& m) {
+  m.position = HoldPosition(m.position);
+  for (float* angle : {&m.rotation.x, &m.rotation.y, &m.rotation.z})
+    *angle = HoldMapFloat(*angle, -kMapReach, kMapReach, 0.0f);
+  for (float* scale : {&m.scale.x, &m.scale.y, &m.scale.z})
+    *scale = HoldMapFloat(*scale, -kMaxModelScale, kMaxModelScale, 1.0f);
+}
+
+// A sound source on the map: a rectangle within reach (never the one size whose ratio traps), a volume
+// factor the sound system can turn into a whole volume, and a range and interval of no negative length.
+void HoldSound(RswSound& s) {
+  const RswSound defaults;
+  constexpr auto kMaxSide = static_cast<int32_t>(kMapReach);
+  s.position = HoldPosition(s.position);
+  s.volume = HoldMapFloat(s.volume, 0.0f, kMaxSoundVolume, defaults.volume);
+  s.width = std::clamp(s.width, -kMaxSide, kMaxSide);
+  s.height = std::clamp(s.height, -kMaxSide, kMaxSide);
+  s.range = HoldMapFloat(s.range, 0.0f, kMapReach, 0.0f);
+  s.repeatInterval = HoldMapFloat(s.repeatInterval, 0.0f, kMapReach, defaults.repeatInterval);
+}
 
 bool Refuse(const char* name, const char* why) {
   DebugTrace("%s: %s\n", name, why);
@@ -115,6 +166,7 @@ bool C3dWorldRes::ReadHeader(ByteReader& r) {
                   !r.F32(m_water.wavePitch)))
     return false;
   if (From(9) && !r.I32(m_water.animSpeed)) return false;
+  HoldWater(m_water);
   if (From(5)) {
     if (!r.I32(m_light.longitude) || !r.I32(m_light.latitude)) return false;
     for (float& c : m_light.diffuse)
@@ -153,6 +205,7 @@ bool C3dWorldRes::ReadObjects(const char* name, ByteReader& r) {
         if (!Text(r, 80, m.fileName) || !Text(r, 80, m.nodeName) || !Vec(r, m.position) ||
             !Vec(r, m.rotation) || !Vec(r, m.scale))
           return Refuse(name, "model cut short");
+        HoldModel(m);
         m_models.push_back(std::move(m));
         break;
       }
@@ -168,6 +221,7 @@ bool C3dWorldRes::ReadObjects(const char* name, ByteReader& r) {
             !r.F32(s.volume) || !r.I32(s.width) || !r.I32(s.height) || !r.F32(s.range))
           return Refuse(name, "sound cut short");
         if (m_major == 2 && !r.F32(s.repeatInterval)) return Refuse(name, "sound cut short");
+        HoldSound(s);
         m_sounds.push_back(std::move(s));
         break;
       }
@@ -179,6 +233,7 @@ bool C3dWorldRes::ReadObjects(const char* name, ByteReader& r) {
         r.I32(e.effectId);
         r.F32(e.interval);
         for (float& p : e.params) r.F32(p);
+        e.position = HoldPosition(e.position);
         m_effects.push_back(std::move(e));
         break;
       }

@@ -6,6 +6,7 @@
 #include "res/File.h"
 #include "res/SprRes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -26,8 +27,33 @@ size_t ClipSize(uint16_t version) {
 
 int HalfUp(int n) { return n / 2 + n % 2; }
 
+// Frame delays, in steps of 24 ms: the drawing divides the time an action has run by them and multiplies
+// them by frame numbers, and both become whole numbers. A positive delay is held between these; one not
+// above 0 says "none" and reads as 0; NaN and the infinities read as the default.
+constexpr float kDefaultDelay = 4.0f;
+constexpr float kMinDelay = 0.1f;
+constexpr float kMaxDelay = 10000.0f;
+
+float HoldDelay(float d) {
+  if (!std::isfinite(d)) return kDefaultDelay;
+  return d > 0.0f ? std::clamp(d, kMinDelay, kMaxDelay) : 0.0f;
+}
+
+// Offsets of clips and attach points, in pixels from the anchor: the drawing adds several of them (a head's
+// attach point to the body's, a headgear's to the head's, each layer's clip) to a screen position. Held this
+// far either way, far past the largest image (its sides are 16-bit numbers), their sums stay within an int.
+constexpr int32_t kMaxOffset = 1 << 20;
+
+int32_t HoldOffset(int32_t v) { return std::clamp(v, -kMaxOffset, kMaxOffset); }
+
+// A clip's scale either way: a hundred times is past any screen for any picture. NaN and the infinities
+// scale by 1.
+constexpr float kMaxZoom = 100.0f;
+
+float HoldZoom(float z) { return std::isfinite(z) ? std::clamp(z, -kMaxZoom, kMaxZoom) : 1.0f; }
+
 // Turns a stored centre offset scaled by the zoom into an edge offset. A zero
-// or broken zoom keeps the stored value instead of dividing by zero.
+// zoom keeps the stored value instead of dividing by zero.
 int32_t ToEdge(int32_t stored, int size, float zoom) {
   if (!(zoom != 0.0f) || !std::isfinite(zoom)) return stored;
   const double v = (static_cast<double>(stored) - HalfUp(size) * static_cast<double>(zoom)) / zoom;
@@ -64,6 +90,8 @@ bool ReadClip(ByteReader& r, uint16_t version, CSprClip& c, SpriteSizes& sprite)
   if (!r.Bytes(c.color, 4) || !r.F32(zoom)) return false;
   c.zoomX = c.zoomY = zoom;
   if (version >= 0x204 && !r.F32(c.zoomY)) return false;
+  c.zoomX = HoldZoom(c.zoomX);
+  c.zoomY = HoldZoom(c.zoomY);
   if (!r.I32(c.angle) || !r.I32(c.sprKind)) return false;
   int32_t w = 0, h = 0;
   bool haveSize = false;
@@ -125,7 +153,7 @@ bool CActRes::Parse(const char* path, const uint8_t* buffer, size_t length) {
 
   Reset();
   m_actions.resize(actionCount);
-  m_delays.assign(actionCount, 4.0f);
+  m_delays.assign(actionCount, kDefaultDelay);
   const size_t clipSize = ClipSize(version);
   for (auto& action : m_actions) {
     uint32_t motionCount;
@@ -141,8 +169,14 @@ bool CActRes::Parse(const char* path, const uint8_t* buffer, size_t length) {
       const uint32_t count = clipCount > 0 ? static_cast<uint32_t>(clipCount) : 0;
       if (!r.Fits(count, clipSize)) return false;
       m.clips.resize(count < static_cast<uint32_t>(kMaxClips) ? count : kMaxClips);
-      for (CSprClip& c : m.clips)
+      for (CSprClip& c : m.clips) {
         if (!ReadClip(r, version, c, sprite)) return false;
+        c.x = HoldOffset(c.x);
+        c.y = HoldOffset(c.y);
+        // Only what a clip's angle turns past whole turns shows: kept below a turn, it never overflows when
+        // the drawing adds the sprite's own turn to it.
+        c.angle %= 360;
+      }
       // Clips past the limit are skipped so the next record is read right.
       if (count > m.clips.size() && !r.Skip((count - m.clips.size()) * clipSize)) return false;
       if (version >= 0x200 && !r.I32(m.eventId)) return false;
@@ -152,8 +186,11 @@ bool CActRes::Parse(const char* path, const uint8_t* buffer, size_t length) {
         const uint32_t points = m.numAttachPoints > 0 ? static_cast<uint32_t>(m.numAttachPoints) : 0;
         if (!r.Fits(points, kAttachPointSize)) return false;
         m.attachPoints.resize(points);
-        for (CAttachPoint& p : m.attachPoints)
+        for (CAttachPoint& p : m.attachPoints) {
           if (!r.Skip(4) || !r.I32(p.x) || !r.I32(p.y) || !r.I32(p.attr)) return false;
+          p.x = HoldOffset(p.x);
+          p.y = HoldOffset(p.y);
+        }
       }
     }
   }
@@ -170,9 +207,12 @@ bool CActRes::Parse(const char* path, const uint8_t* buffer, size_t length) {
       name.assign(field, strnlen(field, sizeof field));
     }
   }
-  if (version >= 0x202)
-    for (float& d : m_delays)
+  if (version >= 0x202) {
+    for (float& d : m_delays) {
       if (!r.F32(d)) return false;
+      d = HoldDelay(d);
+    }
+  }
   return true;
 }
 

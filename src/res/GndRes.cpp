@@ -3,8 +3,8 @@
 
 #include "app/ErrorMsg.h"
 #include "res/ByteReader.h"
+#include "res/MapLimits.h"
 
-#include <cmath>
 #include <cstring>
 
 namespace {
@@ -51,8 +51,10 @@ bool CGndRes::Parse(const char* name, const uint8_t* data, size_t size) {
   float cellSize;
   if (!r.I32(width) || !r.I32(height) || !r.F32(cellSize) || !r.I32(textureCount) || !r.I32(nameLength))
     return Refuse(name, "header cut short");
-  // The world divides by the cell size to turn positions into cells.
-  if (!std::isfinite(cellSize) || cellSize <= 0.0f) return Refuse(name, "cell size not a positive number");
+  // The world divides by the cell size to turn positions into cells, and multiplies it by the columns and
+  // rows to place them.
+  if (!(cellSize >= kMinGroundCellSize && cellSize <= kMaxGroundCellSize))
+    return Refuse(name, "cell size out of range");
   m_cellSize = cellSize;
   if (textureCount < 0 || nameLength < 0) return Refuse(name, "negative texture count or name length");
   if (textureCount > 0 && nameLength == 0) return Refuse(name, "texture names without room for a name");
@@ -154,7 +156,8 @@ bool CGndRes::GetCell(int32_t column, int32_t row, GndCell* out) const {
   const uint8_t* p =
       m_cells +
       (static_cast<size_t>(column) + static_cast<size_t>(m_width) * static_cast<size_t>(row)) * kCellSize;
-  for (int k = 0; k < 4; ++k) out->h[k] = ByteReader::LeF32(p + 4 * k);
+  // The heights are read here, from the image: each is held on the map as it is handed out.
+  for (int k = 0; k < 4; ++k) out->h[k] = HoldMapCoordinate(ByteReader::LeF32(p + 4 * k));
   out->topSurface = static_cast<int32_t>(ByteReader::Le32(p + 16));
   out->frontSurface = static_cast<int32_t>(ByteReader::Le32(p + 20));
   out->rightSurface = static_cast<int32_t>(ByteReader::Le32(p + 24));

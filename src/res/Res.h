@@ -88,6 +88,9 @@ class CResMgr {
   std::string GetAlias(const std::string& name) const;
   // The names reported missing so far, each once, in the order they were asked for.
   std::vector<std::string> GetMissingReported() const;
+  // Forgets the names reported so far, as at the start of the run (for fuzz targets, whose inputs each stand
+  // for a run of their own).
+  void ForgetReported();
   // How many times cached objects were freed so far: a pointer from Get stays valid while it is unchanged
   // (a caller that keeps one between frames checks it instead of asking again by name).
   uint64_t GetFreeCount() const { return m_frees.load(std::memory_order_acquire); }

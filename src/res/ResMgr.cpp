@@ -269,6 +269,12 @@ std::vector<std::string> CResMgr::GetMissingReported() const {
   return m_missingReported;
 }
 
+void CResMgr::ForgetReported() {
+  std::lock_guard lock(m_lock);
+  m_reported.clear();
+  m_missingReported.clear();
+}
+
 std::string CResMgr::GetAlias(const std::string& name) const {
   std::lock_guard lock(m_lock);
   auto it = m_aliases.find(name);

@@ -361,5 +361,8 @@ void CGround::ProcessWater() {
   std::snprintf(name, sizeof name, "%swater%d%02d.jpg", kFolder, m_waterType, GetWaterFrame());
   m_waterTexture = g_textureMgr.GetTexture(name, false);
   m_wavePhase += m_waveSpeed;
+  // Waves running the other way (a negative speed) wrap at the other end, so the phase stays a half turn
+  // either side of 0 however long the map is shown.
   if (m_wavePhase > 180) m_wavePhase -= 360;
+  if (m_wavePhase < -180) m_wavePhase += 360;
 }

@@ -123,15 +123,19 @@ void InsertMinimumPickBox(const ScreenBox& box, float depthLift, const PickBoxFi
   pick.job = fields.job;
   pick.kind = fields.kind;
   pick.extra = fields.extra;
-  const int width = static_cast<int>(pick.right - pick.left);
-  if (width < minSize) {
-    pick.left -= static_cast<float>((minSize - width) / 2);
-    pick.right += static_cast<float>((minSize - width) / 2);
+  // The sides are whole numbers only below the least size: a box drawn close before the eye may span more
+  // than an int holds (and one of no number never grows).
+  const float width = pick.right - pick.left;
+  if (width < static_cast<float>(minSize)) {
+    const int grow = (minSize - static_cast<int>(width)) / 2;
+    pick.left -= static_cast<float>(grow);
+    pick.right += static_cast<float>(grow);
   }
-  const int height = static_cast<int>(pick.bottom - pick.top);
-  if (height < minSize) {
-    pick.top -= static_cast<float>((minSize - height) / 2);
-    pick.bottom += static_cast<float>((minSize - height) / 2);
+  const float height = pick.bottom - pick.top;
+  if (height < static_cast<float>(minSize)) {
+    const int grow = (minSize - static_cast<int>(height)) / 2;
+    pick.top -= static_cast<float>(grow);
+    pick.bottom += static_cast<float>(grow);
   }
   g_pickTree.Insert(pick);
 }

@@ -1,7 +1,22 @@
 // The screen pick tree: the clickable boxes of the last drawn frame and the object under the mouse.
 #include "world/PickTree.h"
 
+#include <cstdint>
+
 CPickTree g_pickTree;
+
+namespace {
+
+// A screen coordinate as a whole pixel for choosing a child: a box drawn close before the eye may reach past
+// what an int holds (it counts from the nearest int), and one of no number counts from 0.
+int WholePixel(float v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483520.0f) return INT32_MAX;
+  if (v <= -2147483520.0f) return INT32_MIN;
+  return static_cast<int>(v);
+}
+
+}  // namespace
 
 CPickTree::~CPickTree() { Clear(); }
 
@@ -42,7 +57,7 @@ int CPickTree::ChildFor(int x, int y) const {
 
 void CPickTree::Insert(const PickBox& box) {
   CPickTree* node = this;
-  const int x = static_cast<int>(box.left), y = static_cast<int>(box.top);
+  const int x = WholePixel(box.left), y = WholePixel(box.top);
   while (!node->IsLeaf()) node = node->m_children[node->ChildFor(x, y)].get();
   node->m_boxes.push_back(box);
 }

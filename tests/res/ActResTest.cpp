@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
+
 namespace {
 
 namespace sw = spritewriter;
@@ -170,6 +173,46 @@ TEST_F(ActFixture, ConvertsCentreOffsetsToEdges) {
   CActRes* res = Get("hero.act");
   ASSERT_NE(res, nullptr);
   EXPECT_EQ(res->GetMotion(0, 0).GetClip(0).x, 8);  // width 5 kept as 2, doubled to 4: 10 - half(4)
+}
+
+// A clip's scale and angle become screen sizes and whole degrees where the sprite is drawn: the reader holds
+// the scale to a hundred times either way (NaN and the infinities as 1) and keeps only the part of the angle
+// past whole turns, so that the sprite's own turn added to it never overflows.
+TEST_F(ActFixture, HoldsClipScalesAndAnglesAsItReads) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const struct {
+    float zoomX, zoomY;
+    int32_t angle;
+    float heldX, heldY;
+    int32_t heldAngle;
+  } cases[] = {
+      {1.5f, 0.5f, 90, 1.5f, 0.5f, 90},
+      {0.0f, -2.0f, -30, 0.0f, -2.0f, -30},
+      {nan, inf, 725, 1.0f, 1.0f, 5},
+      {1.0e30f, -1.0e30f, INT32_MAX, 100.0f, -100.0f, 127},
+      {-inf, 1.0e-30f, INT32_MIN, 1.0f, 1.0e-30f, -128},
+  };
+  sw::Act act;
+  act.version = 0x204;
+  for (const auto& c : cases) {
+    sw::Clip clip;
+    clip.index = -1;
+    clip.zoomX = c.zoomX, clip.zoomY = c.zoomY;
+    clip.angle = c.angle;
+    sw::Motion m;
+    m.clips = {clip};
+    act.actions.push_back(sw::Action{{m}, 4.0f});
+  }
+  Put("turns.act", sw::WriteAct(act));
+  CActRes* res = Get("turns.act");
+  ASSERT_NE(res, nullptr);
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    SCOPED_TRACE(k);
+    const CSprClip& clip = res->GetMotion(static_cast<int>(k), 0).GetClip(0);
+    EXPECT_FLOAT_EQ(clip.zoomX, cases[k].heldX);
+    EXPECT_FLOAT_EQ(clip.zoomY, cases[k].heldY);
+    EXPECT_EQ(clip.angle, cases[k].heldAngle);
+  }
 }
 
 TEST_F(ActFixture, KeepsAThousandClipsAndReadsOnPastTheRest) {

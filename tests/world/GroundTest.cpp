@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 class GroundDrawTest : public WorldFixture {
@@ -94,6 +96,53 @@ TEST_F(GroundDrawTest, APlacedModelDrawsOverTheGround) {
   ASSERT_EQ(world.GetModelCount(), 1u);
   // Half-range colours: the texture vertices carry a colour, so full light is 128 of 255.
   EXPECT_TRUE(ColorNear(DrawCentre(), 0x008000, 6));
+}
+
+// A map file's wave pitch and speed may be any float: the ground takes whole degrees of them (the speed below
+// a turn), so a value past every int loads as the same waves, NaN and the infinities as the defaults. Waves
+// running backwards keep their phase within half a turn of 0 for as long as the map is shown.
+TEST_F(GroundDrawTest, AnyWavePitchAndSpeedMoveTheWaterByWholeDegrees) {
+  g_isLightMap = 0;
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const struct {
+    float pitch, speed;
+    int heldPitch;
+    int phases[3];  // after one, two and three ticks
+  } cases[] = {
+      {50, 2, 50, {2, 4, 6}},
+      {410.7f, 400, 50, {40, 80, 120}},
+      {1.0e10f, -1.0e9f, 280, {80, 160, -120}},  // 1e10 and -1e9 are 280 and -280 degrees past whole turns
+      {-3.0e9f, -170, -120, {-170, 20, -150}},
+      {nan, inf, 50, {2, 4, 6}},
+      {-inf, nan, 50, {2, 4, 6}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pitch << " " << c.speed);
+    mw::MapSet map = FlatMap("flat", 8, 255, 0);
+    map.rsw.waterLevel = -5.0f;
+    map.rsw.waveHeight = 1.0f;
+    map.rsw.wavePitch = c.pitch;
+    map.rsw.waveSpeed = c.speed;
+    Load(map);
+    CGround& ground = *m_world->GetGround();
+    ground.ProcessWater();
+    EXPECT_EQ(ground.GetWavePhase(), c.phases[0]);
+    DrawCentre();
+    // The water heights drawn at the corners of cell (2, 3): its corners lie 4, 5, 5 and 6 cells along.
+    const CGround::Cell* cell = ground.GetCell(2, 3);
+    ASSERT_NE(cell, nullptr);
+    const int along[4] = {4, 5, 5, 6};
+    for (int k = 0; k < 4; ++k) {
+      const int degrees = ((c.phases[0] + along[k] * c.heldPitch) % 360 + 360) % 360;
+      EXPECT_FLOAT_EQ(cell->pos[k].y, -5.0f + GetSin(degrees)) << k;
+    }
+    for (int tick = 1; tick < 3; ++tick) {
+      ground.ProcessWater();
+      EXPECT_EQ(ground.GetWavePhase(), c.phases[tick]) << tick;
+    }
+    m_world.reset();
+    CResMgr::GetInstance().UnloadAll();
+  }
 }
 
 // A white model on a ground whose light map is reddish: the weather manager's light-map byte adds the

@@ -1,8 +1,11 @@
 // The screen pick tree: quadrants, strict box edges, score ranking and the per-frame clear.
+#include "world/GroundItem.h"
 #include "world/PickTree.h"
+#include "world/RenderObject.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -77,6 +80,30 @@ TEST(PickTreeTest, ClearDropsTheQuadrantsSoLaterFramesRankAllBoxesTogether) {
   tree.Insert(Box(300, 200, 400, 300, 5, 0, 1));
   tree.Insert(Box(330, 250, 420, 320, 9, 0, 2));
   EXPECT_EQ(FoundId(tree, 350, 260), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// An actor drawn close before the eye spans more of the screen than an int holds: its pick box keeps its
+// float extent (no least size to grow to) and is filed by its corner as the nearest int, so it is found under
+// the point where it is drawn; a box of no number is filed and never found.
+TEST(PickTreeTest, BoxesReachingPastAnIntAreFiledWithoutOverflow) {
+  g_pickTree.Reset(1, 0, 0, 640, 480);
+  ScreenBox vast;
+  vast.minX = -3.0e12f, vast.maxX = 3.0e12f, vast.minY = -5.0e11f, vast.maxY = 8.0e11f, vast.oow = 0.5f;
+  InsertMinimumPickBox(vast, 0.0f, PickBoxFields{7, 1002, 0, 0}, 20);
+  ScreenBox none;
+  none.minX = none.maxX = none.minY = none.maxY = std::numeric_limits<float>::quiet_NaN();
+  InsertMinimumPickBox(none, 0.0f, PickBoxFields{8, 1002, 0, 0}, 20);
+  ScreenBox small;
+  small.minX = 100, small.maxX = 104, small.minY = 50, small.maxY = 51, small.oow = 0.9f;
+  InsertMinimumPickBox(small, 0.0f, PickBoxFields{9, 1002, 0, 0}, 20);
+  EXPECT_EQ(g_pickTree.GetBoxCount(), 3u);
+  EXPECT_EQ(FoundId(g_pickTree, 320, 240), 7u);
+  EXPECT_EQ(FoundId(g_pickTree, 111, 59), 9u);  // 4 x 1 grown to 20 x 20 about its centre
+  g_pickTree.Clear();
 }
 
 }  // namespace

@@ -1,21 +1,26 @@
 // The world: loading the sample town, its failures, the model-loading thread and releasing the map.
+#include "../app/WavFixture.h"
 #include "WorldFixture.h"
 #include "app/Sound.h"
 #include "platform/Thread.h"
 #include "res/3dAttr.h"
 #include "support/RealTimeWait.h"
 #include "world/3dModelInstance.h"
+#include "world/ActorMsgIds.h"
 #include "world/GameActor.h"
 #include "world/GameObject.h"
 #include "world/Ground.h"
 #include "world/LocalPlayer.h"
 #include "world/RayPicker.h"
+#include "world/Scene.h"
 #include "world/SoundSource.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -211,6 +216,118 @@ TEST_F(WorldTest, MissingOrDamagedMapFilesFailWithTheirMessage) {
     EXPECT_EQ(w.GetPlayer(), nullptr);
     w.ReleaseMap();
   }
+}
+
+// A ground whose cell size is not a number, tiny or vast cannot be placed: positions divided by it, or cells
+// multiplied by it, leave every range. The world refuses it as it refuses a damaged ground.
+TEST_F(WorldTest, AGroundWhoseCellSizeIsOutOfRangeIsRefused) {
+  const std::string groundNull =
+      "ground\xec\x97\x90 NULL\xec\x9d\xb4 "
+      "\xeb\x93\xa4\xec\x96\xb4\xec\x99\x94\xec\x8a\xb5\xeb\x8b\x88\xeb\x8b\xa4.";
+  const struct {
+    float cellSize;
+    bool loads;
+  } cases[] = {{10.0f, true},     {1.0f, true},    {100.0f, true},
+               {1.0e-30f, false}, {0.5f, false},   {100.5f, false},
+               {1.0e30f, false},  {-10.0f, false}, {std::numeric_limits<float>::quiet_NaN(), false}};
+  for (const auto& c : cases) {
+    mw::MapSet map = FlatMap("cells", 8, 255, 0);
+    map.gnd.cellSize = c.cellSize;
+    WriteMap("cells", map);
+    CWorld world;
+    EXPECT_EQ(world.LoadMap("cells.rsw", {0, 0, 0}), c.loads) << c.cellSize;
+    const std::vector<std::string> shown = Boxes();
+    if (c.loads) {
+      EXPECT_TRUE(shown.empty()) << c.cellSize;
+      EXPECT_FLOAT_EQ(world.GetGround()->GetCellSize(), c.cellSize);
+    } else {
+      ASSERT_FALSE(shown.empty()) << c.cellSize;
+      EXPECT_EQ(shown.back(), groundNull) << c.cellSize;
+    }
+    world.ReleaseMap();
+    CResMgr::GetInstance().UnloadAll();
+  }
+}
+
+// The heights of the altitude and ground files become the positions of what stands on the map and of the
+// ground's corners: each is held within the map's reach as it is read, NaN and the infinities as 0.
+TEST_F(WorldTest, HeightsOfTheAltitudeAndGroundFilesAreHeldOnTheMap) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const struct {
+    float stored, held;
+  } cases[] = {{-12.5f, -12.5f}, {nan, 0.0f},          {inf, 0.0f},
+               {-inf, 0.0f},     {1.0e30f, 250000.0f}, {-1.0e30f, -250000.0f}};
+  mw::MapSet map = FlatMap("heights", 8, 255, 0);
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    // Altitude cell (2k + 1, 1) and ground cell (k, 0).
+    for (float& h : map.gat.cells[2 * k + 1 + static_cast<size_t>(map.gat.width)].h) h = cases[k].stored;
+    for (float& h : map.gnd.cells[k].h) h = cases[k].stored;
+  }
+  WriteMap("heights", map);
+  CWorld world;
+  ASSERT_TRUE(world.LoadMap("heights.rsw", {0, 0, 0}));
+  SetScene(&world, nullptr);
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    SCOPED_TRACE(cases[k].stored);
+    auto* actor = new CGameActor;
+    world.AddActor(actor);
+    int32_t record[27] = {
+        static_cast<int32_t>(5000 + k), 1002, 0, static_cast<int32_t>(2 * k + 1), 1, 0, 150};
+    actor->SendMsg(nullptr, AM_NEWENTRY, reinterpret_cast<intptr_t>(record), 0, 0);
+    EXPECT_FLOAT_EQ(actor->m_pos.y, cases[k].held);
+    float lo = 0, hi = 0;
+    world.GetGround()->GetCellHeightRange(static_cast<int>(k), 0, &lo, &hi);
+    EXPECT_FLOAT_EQ(lo, cases[k].held);
+    EXPECT_FLOAT_EQ(hi, cases[k].held);
+  }
+  SetScene(nullptr, nullptr);
+  world.ReleaseMap();
+}
+
+// A map's sound source of any size and volume plays: its rectangle is held within the map's reach (a height
+// of INT_MIN over a width of -1 no longer traps as their ratio is taken), its volume factor to what the sound
+// system turns into a whole volume, NaN as the factor 1.
+TEST_F(WorldTest, SoundSourcesOfAnySizeAndVolumePlayWithinRange) {
+  m_dir.Write("data/wav/brook.wav", wavfixture::MakePcmWav(1, 22050, 2205, 8000));
+  SoundConfig config;
+  config.soundMode = 1;
+  config.loopbackOutput = true;
+  ASSERT_TRUE(InitSoundWith(config));
+  const struct {
+    int32_t width, height;
+    float volume;
+    int played;
+  } cases[] = {{-1, INT32_MIN, 1.0f, 100},
+               {3, 3, 1.0e30f, 127},
+               {3, 3, std::numeric_limits<float>::quiet_NaN(), 100},
+               {INT32_MAX, 3, 0.5f, 50}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " at " << c.volume);
+    mw::MapSet map = FlatMap("brook", 8, 255, 0);
+    mw::RswObject brook;
+    brook.type = 3;
+    brook.sound.waveName = "brook.wav";
+    // Half a unit either way of the player at the origin: the rectangle's nearest point is a unit and a half
+    // away, well within its range.
+    brook.sound.position[0] = brook.sound.position[2] = -0.5f;
+    brook.sound.width = c.width;
+    brook.sound.height = c.height;
+    brook.sound.volume = c.volume;
+    map.rsw.objects = {brook};
+    WriteMap("brook", map);
+    CWorld world;
+    ASSERT_TRUE(world.LoadMap("brook.rsw", {0, 0, 0}));
+    SetScene(&world, nullptr);
+    StopAllSounds();
+    world.Process();
+    const std::vector<SoundVoiceInfo> voices = GetPlayingVoices();
+    ASSERT_EQ(voices.size(), 1u);
+    EXPECT_EQ(voices[0].volume, c.played);
+    SetScene(nullptr, nullptr);
+    world.ReleaseMap();
+    CResMgr::GetInstance().UnloadAll();
+  }
+  ShutdownSound();
 }
 
 TEST_F(WorldTest, RayPickingFindsTheLeavesUnderAModel) {
