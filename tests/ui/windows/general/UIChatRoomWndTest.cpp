@@ -10,6 +10,7 @@
 #include "ui/windows/general/UIChatRoomWnd.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -170,18 +171,25 @@ TEST_F(UIChatRoomWndTest, ResizingStepsByCellsAndTheCloseButtonLeavesTheRoom) {
   EXPECT_EQ(w->GetHeight(), 376);
   EXPECT_EQ(w->GetEdit()->GetY(), 376 - 18);
   EXPECT_EQ(w->GetMemberList()->GetWidth(), 504 * 56 / 280);
-  // A saved rectangle off the screen is replaced by the default, pulled onto the 640 x 480 screen with its
-  // close button.
-  UIWndInfo record{};
+  // A saved rectangle off the screen is replaced by the default when the window is made, pulled onto the
+  // 640 x 480 screen with its close button.
+  g_windowMgr.DeleteWindow(WID_CHAT_ROOM);
+  Frame(0, 0);  // the deletion is carried out at the next frame
+  UIWndInfo& record = *g_windowMgr.GetWndInfo(WI_CHATROOM);
   record.x = 600, record.y = 10, record.w = 300, record.h = 200;
-  w->SendMsg(nullptr, UIChatRoomWnd::UM_CHATROOM_RECT, reinterpret_cast<intptr_t>(&record), 0, 0, 0);
+  w = Open<UIChatRoomWnd>(WID_CHAT_ROOM);
   EXPECT_EQ(record.x, 640 - 280);
   EXPECT_EQ(record.y, 180);
   EXPECT_EQ(w->GetWidth(), 280);
   EXPECT_EQ(w->GetX(), 640 - 280);
-  w->Move(100, 100);
+  // The close button asks to leave the room; the window, deleted once the room is left, keeps its place in
+  // the record.
+  w->Move(100, 120);
   const Sent sent = InMode([&](RecordingMode&) { Press(w, ID_CLOSE); });
   EXPECT_EQ(Of(sent, MM_REQ_LEAVE_CHATROOM).size(), 1u);
+  g_windowMgr.DeleteWindow(WID_CHAT_ROOM);
+  Frame(0, 0);
+  EXPECT_EQ(std::make_pair(record.x, record.y), std::make_pair(100, 120));
 }
 
 }  // namespace
