@@ -1,26 +1,24 @@
 // Fuzz target: actors drawn from a fuzzed action and sprite file. Monsters and dressed characters enter,
 // walk, attack, shoot, use skills, carry carts and birds, show emotions and die as a scripted server tells
 // them, every frame drawn with the real renderer, and the character-select preview draws the same files.
+#include "FuzzAllocatorOptions.h"
 #include "FuzzBoxes.h"
 #include "FuzzDataFolder.h"
+#include "FuzzSeed.h"
+#include "FuzzStage.h"
 #include "SpriteWriter.h"
 #include "TestServer.h"
 #include "ZoneChat.h"
 #include "ZonePackets.h"
 #include "ZoneScene.h"
 #include "ZoneSkills.h"
-#include "app/ErrorMsg.h"
-#include "app/Sound.h"
 #include "game/GameMode.h"
-#include "gfx/3dDevice.h"
 #include "gfx/Renderer.h"
-#include "gfx/Texture.h"
 #include "net/Connection.h"
 #include "net/LoginRecords.h"
 #include "net/PacketLength.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
-#include "res/PresenceCache.h"
 #include "res/Res.h"
 #include "session/Session.h"
 #include "ui/UIWindow.h"
@@ -28,7 +26,6 @@
 #include "ui/windows/UICharPreview.h"
 #include "world/LocalPlayer.h"
 #include "world/Pc.h"
-#include "world/PickTree.h"
 #include "world/Scene.h"
 #include "world/View.h"
 #include "world/World.h"
@@ -37,7 +34,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <string_view>
@@ -156,25 +152,6 @@ std::vector<std::string> Seeds() {
   return seeds;
 }
 
-void WriteSeeds(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (argv[i][0] == '-') continue;
-    std::error_code ec;
-    const std::filesystem::path dir(argv[i]);
-    if (!std::filesystem::is_directory(dir, ec) || !std::filesystem::is_empty(dir, ec) || ec) return;
-    int n = 0;
-    for (const std::string& seed : Seeds()) {
-      char name[32];
-      std::snprintf(name, sizeof name, "seed-%d", n++);
-      if (FILE* f = std::fopen((dir / name).c_str(), "wb")) {
-        std::fwrite(seed.data(), 1, seed.size(), f);
-        std::fclose(f);
-      }
-    }
-    return;
-  }
-}
-
 FuzzDataFolder g_folder;
 
 bool EndsWith(const std::string& s, std::string_view end) {
@@ -205,17 +182,7 @@ struct Stage {
   std::set<std::string> names[kPartCount];
 
   Stage() {
-    UseQuietBoxes();
-    window = plat::CreateHiddenGlWindow(kWidth, kHeight);
-    if (!window || g_3dDevice.Create(window, nullptr, kDeviceBackBuffer) != kD3dOk) std::abort();
-    g_renderer = g_3dDevice.CreateRenderer();
-    if (!g_renderer) std::abort();
-    g_renderer->SetSize(kWidth, kHeight);
-    g_soundOptions.soundOn = 1;
-    SoundConfig sound;
-    sound.soundMode = 2;
-    sound.loopbackOutput = true;
-    InitSoundWith(sound);
+    window = OpenFuzzStage(kWidth, kHeight, 2);
     g_session.InitTables();
     InitPacketLengthTable();
     mode.SetWorld(std::make_unique<CWorld>());
@@ -233,10 +200,7 @@ struct Stage {
     slot.Fill(record, 1, true);
     slot.x = 60, slot.y = 100;
     slot.action = 16;
-    const std::string first = Seeds().front();
-    for (std::string_view part :
-         SplitParts(reinterpret_cast<const uint8_t*>(first.data()), first.size(), kSeparator))
-      defaults.emplace_back(part);
+    defaults = SeedFiles(Seeds().front(), kSeparator);
     // The names come from playing the script: first without any file, then with the seed's files under the
     // names found so far (an actor may ask for more once its first files are there).
     FuzzDataFolder::Inside inside(g_folder);
@@ -346,23 +310,7 @@ struct Stage {
     conn->Disconnect();
     conn->ClearQueues();
     SetScene(nullptr, nullptr);
-    StopAllSounds();
-    // The loopback output mixes only when asked: a block of it lets the sound library finish with the voices
-    // the run played, as a device's own mixing would.
-    int16_t mixed[2 * 256];
-    RenderSound(mixed, 256);
-    g_renderer->ClearRenderLists();
-    g_renderer->ClearSpriteCache();
-    g_pickTree.Clear();
-    CResMgr& res = CResMgr::GetInstance();
-    res.UnloadAll();
-    res.ForgetReported();
-    clock.Advance(60000);  // every texture the run asked for is idle by now
-    g_textureMgr.PurgeUnused();
-    ForgetPresence();
-    ResetErrorMsgs();
-    UseQuietBoxes();
-    plat::SetClock(nullptr);
+    ForgetFuzzInput(clock);
   }
 
   void Run(const uint8_t* data, size_t size) {
@@ -378,15 +326,8 @@ Stage* g_stage = nullptr;
 
 }  // namespace
 
-// The sanitizer's allocation settings for fuzzing, as the zone-packet target has them: every input makes
-// and frees a few megabytes (actors, effects, sprite textures), and a smaller quarantine, shorter allocation
-// stacks and free pages kept by the allocator make an input cheaper without hiding a fault within it.
-extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options() {
-  return "quarantine_size_mb=16:malloc_context_size=8:allocator_release_to_os_interval_ms=-1";
-}
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  WriteSeeds(*argc, *argv);
+  WriteCorpusSeeds(*argc, *argv, [] { return NumberedSeeds(Seeds()); });
   g_folder.Init(argc, argv);
   g_stage = new Stage;
   return 0;

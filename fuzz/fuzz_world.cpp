@@ -1,23 +1,20 @@
 // Fuzz target: a map set up from a fuzzed world, ground and altitude file with an actor of a fuzzed action
 // and sprite file standing on it, stepped and drawn for a few frames with the real renderer, its water
 // running and its sound sources playing.
+#include "FuzzAllocatorOptions.h"
 #include "FuzzBoxes.h"
 #include "FuzzDataFolder.h"
+#include "FuzzSeed.h"
+#include "FuzzStage.h"
 #include "MapWriter.h"
 #include "ModelWriter.h"
 #include "SampleMaps.h"
 #include "SpriteWriter.h"
-#include "app/ErrorMsg.h"
-#include "app/Sound.h"
 #include "app/WavFixture.h"
-#include "gfx/3dDevice.h"
 #include "gfx/ImageWriters.h"
 #include "gfx/Renderer.h"
-#include "gfx/Texture.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
-#include "res/PresenceCache.h"
-#include "res/Res.h"
 #include "session/Session.h"
 #include "world/ActorMsgIds.h"
 #include "world/EffectHolder.h"
@@ -25,7 +22,6 @@
 #include "world/Ground.h"
 #include "world/LocalPlayer.h"
 #include "world/PathFinder.h"
-#include "world/PickTree.h"
 #include "world/Scene.h"
 #include "world/View.h"
 #include "world/World.h"
@@ -33,7 +29,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -178,26 +173,6 @@ std::vector<std::string> Seeds() {
   return seeds;
 }
 
-// Writes the seeds into the first corpus folder named on the command line when it is empty.
-void WriteSeeds(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (argv[i][0] == '-') continue;
-    std::error_code ec;
-    const std::filesystem::path dir(argv[i]);
-    if (!std::filesystem::is_directory(dir, ec) || !std::filesystem::is_empty(dir, ec) || ec) return;
-    int n = 0;
-    for (const std::string& seed : Seeds()) {
-      char name[32];
-      std::snprintf(name, sizeof name, "seed-%d", n++);
-      if (FILE* f = std::fopen((dir / name).c_str(), "wb")) {
-        std::fwrite(seed.data(), 1, seed.size(), f);
-        std::fclose(f);
-      }
-    }
-    return;
-  }
-}
-
 FuzzDataFolder g_folder;
 
 // The renderer on a hidden window, the sound system on a loopback output, a scripted clock, and the files
@@ -209,23 +184,10 @@ struct Stage {
   std::vector<std::string> defaults;  // the first seed's files
 
   Stage() {
-    UseQuietBoxes();
-    window = plat::CreateHiddenGlWindow(kWidth, kHeight);
-    if (!window || g_3dDevice.Create(window, nullptr, kDeviceBackBuffer) != kD3dOk) std::abort();
-    g_renderer = g_3dDevice.CreateRenderer();
-    if (!g_renderer) std::abort();
-    g_renderer->SetSize(kWidth, kHeight);
+    window = OpenFuzzStage(kWidth, kHeight, 1);
     g_isLightMap = 1;
-    g_soundOptions.soundOn = 1;
-    SoundConfig sound;
-    sound.soundMode = 1;
-    sound.loopbackOutput = true;
-    InitSoundWith(sound);
     g_session.InitTables();
-    const std::string first = Seeds().front();
-    for (std::string_view part :
-         SplitParts(reinterpret_cast<const uint8_t*>(first.data()), first.size(), kSeparator))
-      defaults.emplace_back(part);
+    defaults = SeedFiles(Seeds().front(), kSeparator);
     FuzzDataFolder::Inside inside(g_folder);
     modelwriter::Rsm model;
     model.textures = {"fuzz\\model.bmp"};
@@ -316,28 +278,7 @@ struct Stage {
     }
   }
 
-  // Nothing an input loaded, showed or played reaches the next one: what it left behind would be growth of
-  // the state kept between inputs, which the fuzzer's per-input leak check looks for.
-  void End() {
-    StopAllSounds();
-    // The loopback output mixes only when asked: a block of it lets the sound library finish with the voices
-    // the input played, as a device's own mixing would.
-    int16_t mixed[2 * 256];
-    RenderSound(mixed, 256);
-    g_renderer->ClearRenderLists();
-    g_renderer->ClearSpriteCache();
-    g_pickTree.Clear();
-    CResMgr& res = CResMgr::GetInstance();
-    res.UnloadAll();
-    res.ForgetReported();
-    // Every texture the input asked for is idle by now.
-    clock.Advance(60000);
-    g_textureMgr.PurgeUnused();
-    ForgetPresence();
-    ResetErrorMsgs();
-    UseQuietBoxes();
-    plat::SetClock(nullptr);
-  }
+  void End() { ForgetFuzzInput(clock); }
 };
 
 // Made before the first input and never torn down: the device and the globals outlive every input.
@@ -345,15 +286,8 @@ Stage* g_stage = nullptr;
 
 }  // namespace
 
-// The sanitizer's allocation settings for fuzzing, as the zone-packet target has them: every input loads and
-// frees a few megabytes (the map, its textures, the model tree), and a smaller quarantine, shorter allocation
-// stacks and free pages kept by the allocator make an input cheaper without hiding a fault within it.
-extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options() {
-  return "quarantine_size_mb=16:malloc_context_size=8:allocator_release_to_os_interval_ms=-1";
-}
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  WriteSeeds(*argc, *argv);
+  WriteCorpusSeeds(*argc, *argv, [] { return NumberedSeeds(Seeds()); });
   g_folder.Init(argc, argv);
   g_stage = new Stage;
   return 0;

@@ -1,6 +1,8 @@
 // Fuzz target: zone packets from a hostile server, chosen by the input, dispatched by the game mode's packet
 // loop.
+#include "FuzzAllocatorOptions.h"
 #include "FuzzBoxes.h"
+#include "FuzzSeed.h"
 #include "TestServer.h"
 #include "ZoneCompanions.h"
 #include "ZoneGround.h"
@@ -337,42 +339,21 @@ struct Stay {
   }
 };
 
-// Writes the seeds into the first corpus folder named on the command line when it is empty, one file per id.
-void WriteSeeds(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (argv[i][0] == '-') continue;
-    std::error_code ec;
-    const std::filesystem::path dir(argv[i]);
-    if (!std::filesystem::is_directory(dir, ec) || !std::filesystem::is_empty(dir, ec) || ec) return;
-    for (const auto& [id, bytes] : Seeds()) {
-      char name[32];
-      std::snprintf(name, sizeof name, "seed-%04x", id);
-      if (FILE* f = std::fopen((dir / name).c_str(), "wb")) {
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-      }
-    }
-    return;
+// The seeds named by their packet id.
+std::vector<std::pair<std::string, std::string>> NamedSeeds() {
+  std::vector<std::pair<std::string, std::string>> named;
+  for (const auto& [id, bytes] : Seeds()) {
+    char name[32];
+    std::snprintf(name, sizeof name, "seed-%04x", id);
+    named.emplace_back(name, std::string(bytes.begin(), bytes.end()));
   }
+  return named;
 }
 
 }  // namespace
 
-// What the sanitizer does for every allocation, set for fuzzing: every input makes and frees a few
-// megabytes (actors, effects, windows).
-// - A quarantine of 16 MB in place of 256: the default kept each input on fresh pages, and the page faults
-//   took a third of the time. A use after free within an input, or of the state kept between inputs, is
-//   still caught well inside 16 MB.
-// - Allocation and free stacks of 8 frames in place of 30: enough to place a fault's objects, and
-//   recording the deeper stacks of every allocation took a twentieth of the time.
-// - Free pages stay with the allocator: handing them back to the system every few seconds and faulting them
-//   in again cost as much as the stacks. The process's memory stays bounded by what one input needs.
-extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options() {
-  return "quarantine_size_mb=16:malloc_context_size=8:allocator_release_to_os_interval_ms=-1";
-}
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  WriteSeeds(*argc, *argv);
+  WriteCorpusSeeds(*argc, *argv, NamedSeeds);
   return 0;
 }
 

@@ -88,6 +88,15 @@ class MapOptionsTest : public GameStayTest {
     const CEffect* held = g_weatherMgr.HeldEffect();
     return held && held->m_duration - held->m_frame == CEffect::kFadeFrames;
   }
+  // Connected and on the field map, as the zone server's map change leaves the player.
+  void EnterField(CGameMode& mode) {
+    Connect();
+    mode.OnInit("field.rsw");
+    std::snprintf(g_session.m_curMap, sizeof g_session.m_curMap, "%s", "field");
+  }
+  static void Play(CGameMode& mode, const std::vector<uint8_t>& packet) {
+    mode.DispatchPacket(packet.data(), packet.size());
+  }
   std::array<float, 4> m_savedCamera{};
 };
 
@@ -244,13 +253,9 @@ TEST_F(MapOptionsTest, AMoveWithinTheMapStartsTheStayAfreshButKeepsTheGuildMarks
 }
 
 TEST_F(MapOptionsTest, TheMemorialDungeonWindowComesBackOnTheNextMapUnlessClosedInARunningDungeon) {
-  Connect();
   CGameMode mode;
-  mode.OnInit("field.rsw");
-  std::snprintf(g_session.m_curMap, sizeof g_session.m_curMap, "%s", "field");
-  auto play = [&mode](const std::vector<uint8_t>& packet) {
-    mode.DispatchPacket(packet.data(), packet.size());
-  };
+  EnterField(mode);
+  auto play = [&mode](const std::vector<uint8_t>& packet) { Play(mode, packet); };
   auto dungeonWindow = [] { return g_windowMgr.FindWindow(WID_MEMORIAL_DUN); };
   auto changeMap = [&play] { play(testserver::reply::MapMove("field.gat", 20, 22)); };
   play(testserver::reply::MemorialQueue("Sunken Vault", 2));
@@ -276,13 +281,9 @@ TEST_F(MapOptionsTest, TheMemorialDungeonWindowComesBackOnTheNextMapUnlessClosed
 }
 
 TEST_F(MapOptionsTest, ADungeonEndedWhileItsWindowIsClosedLeavesNothingForAltB) {
-  Connect();
   CGameMode mode;
-  mode.OnInit("field.rsw");
-  std::snprintf(g_session.m_curMap, sizeof g_session.m_curMap, "%s", "field");
-  auto play = [&mode](const std::vector<uint8_t>& packet) {
-    mode.DispatchPacket(packet.data(), packet.size());
-  };
+  EnterField(mode);
+  auto play = [&mode](const std::vector<uint8_t>& packet) { Play(mode, packet); };
   auto altB = [this] {
     Send(plat::WM_SYSKEYDOWN, 'B', plat::MakeKeyLParam(0x30, false, true, false, false));
   };
