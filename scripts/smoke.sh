@@ -37,7 +37,7 @@ export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}" SDL_AUDIODRIVER="${SDL_AUDIODRIV
 export QEL_HEADLESS_BOXES="${QEL_HEADLESS_BOXES:-1}" LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
 # The client's "smoke:" lines are warnings: a quieter log level would hide them.
 case "${QEL_LOG:-}" in info | debug | verbose) ;; *) export QEL_LOG=warning ;; esac
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$ROOT/tests/lsan.supp:print_suppressions=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 

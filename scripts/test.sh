@@ -50,7 +50,9 @@ export LP_NUM_THREADS=0
 # thread-local data LLVM keeps on the drawing thread as a range at a bogus address and crashes on it at
 # exit, in some runs only (the address layout decides).
 export GALLIUM_DRIVER=softpipe
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0"
+# A pointer kept to a caller's stack after the call returns is caught too: without the sanitizer its write
+# lands in whatever frame reuses the place, and such a fault showed only as a crash of a Release build.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
