@@ -286,13 +286,15 @@ void C3dModelInstance::ComputeBounds() {
 void C3dModelInstance::AdvanceAnimation() {
   if (m_animType != 1 && m_animType != 2) return;
   SetFrame(m_animTime);
-  const int32_t t = static_cast<int32_t>(m_animSpeed * 100.0f + static_cast<float>(m_animTime));
+  // The next time in 64 bits: the model file's length may lie next to the largest int, and a step past it
+  // would not fit. Whatever is kept is below the length, so it fits again.
+  const int64_t t = static_cast<int64_t>(m_animSpeed * 100.0f) + m_animTime;
   if (m_animType == 1) {
-    if (t < m_animLength) m_animTime = t;
+    if (t < m_animLength) m_animTime = static_cast<int32_t>(t);
     return;
   }
   if (m_animLength == 0) m_animLength = 1;
-  m_animTime = t >= m_animLength ? t % m_animLength : t;
+  m_animTime = static_cast<int32_t>(t >= m_animLength ? t % m_animLength : t);
 }
 
 void C3dModelInstance::UpdateLighting(const vector3d& dir, const float* diffuse, const float* ambient,

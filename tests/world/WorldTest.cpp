@@ -349,6 +349,30 @@ TEST_F(WorldTest, RayPickingFindsTheLeavesUnderAModel) {
   world.ReleaseMap();
 }
 
+TEST_F(WorldTest, AModelWhoseAnimationLastsAlmostForeverKeepsCyclingPastTheLargestTime) {
+  // A model file whose animation is as long as a time can be, placed at the fastest speed a map gives.
+  modelwriter::Rsm rsm;
+  rsm.animLength = INT32_MAX;
+  rsm.textures = {"town\\wall.bmp"};
+  rsm.mainNode = "quad";
+  rsm.nodes = {modelwriter::MakeQuadNode("quad", "", 4.0f, 0)};
+  m_dir.Write("data/model/town/longspin.rsm", modelwriter::WriteRsm(rsm));
+  mw::MapSet map = FlatMap("longspin", 20, 255, 0);
+  map.rsw.objects.push_back(PlacedModel("spinner", "town\\longspin.rsm", 0, 0, 0));
+  map.rsw.objects.back().model.animSpeed = 100.0f;
+  WriteMap("longspin", map);
+  CWorld world;
+  ASSERT_TRUE(world.LoadMap("longspin.rsw", {0, 0, 0}));
+  ASSERT_EQ(world.GetModelCount(), 1u);
+  C3dModelInstance* model = world.GetModel(0);
+  // Each frame moves a hundred times the speed, a third of the map's (3333); past the length the time
+  // wraps around and goes on.
+  constexpr int64_t kStep = 3333, kFrames = 700000;
+  for (int64_t frame = 0; frame < kFrames; ++frame) model->AdvanceAnimation();
+  EXPECT_EQ(model->m_animTime, kFrames * kStep % INT32_MAX);
+  world.ReleaseMap();
+}
+
 TEST(RayPickerBox, AxisParallelRaysCountSeventyPercentOfTheHalfWidth) {
   CRayPicker picker;
   CModelTree root;
