@@ -4,8 +4,8 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config git
-  clang libclang-rt-14-dev clang-format lld
+  build-essential cmake ninja-build ccache pkg-config git python3
+  clang libclang-rt-14-dev clang-format lld libclang-14-dev libclang-cpp14-dev llvm-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libx11-dev libepoxy-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
   xvfb xauth

@@ -1,0 +1,706 @@
+// Wiring scan: for every data member and global declared under the program's source folder, prints how the
+// program's own code uses it (read, written, set to a constant, reset, or handed out so that either may
+// happen), from clang's syntax tree, one fact a line. wiring_check.py merges the facts of all files.
+//
+// Usage: qel_wiring_scan -p BUILD_DIR --root PROJECT_ROOT [--resource-dir-override DIR] FILE...
+//
+// Facts (tab-separated): D key decl-location | R key | W key | C key value | I key value | Z key | E key
+//   D  a candidate value and where it is declared
+//   R  read;  W  written with a value not known at compile time;  C  written with a constant
+//   I  an initial value (in-class or constructor initialiser);  Z  reset to empty (clear(), = {}, T())
+//   E  escapes (a non-const reference or pointer is taken): may be read and written elsewhere
+#include "clang/AST/ASTConsumer.h"
+#include "clang/AST/ASTContext.h"
+#include "clang/AST/ParentMapContext.h"
+#include "clang/AST/RecursiveASTVisitor.h"
+#include "clang/Frontend/CompilerInstance.h"
+#include "clang/Frontend/FrontendAction.h"
+#include "clang/Tooling/CommonOptionsParser.h"
+#include "clang/Tooling/Tooling.h"
+#include "llvm/Support/CommandLine.h"
+#include "llvm/Support/Path.h"
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+using namespace clang;
+
+namespace {
+
+llvm::cl::OptionCategory g_category("wiring scan");
+llvm::cl::opt<std::string> g_root("root", llvm::cl::desc("project root"), llvm::cl::Required,
+                                  llvm::cl::cat(g_category));
+#ifndef QEL_CLANG_RESOURCE_DIR
+#define QEL_CLANG_RESOURCE_DIR ""
+#endif
+llvm::cl::opt<std::string> g_resourceDir("resource-dir-override", llvm::cl::desc("clang resource folder"),
+                                         llvm::cl::init(QEL_CLANG_RESOURCE_DIR), llvm::cl::cat(g_category));
+
+enum Use : unsigned { kNone = 0, kRead = 1, kWrite = 2, kEscape = 4 };
+
+std::set<std::string> g_facts;
+
+void Fact(const char* kind, const std::string& key, const std::string& extra = {}) {
+  std::string line = std::string(kind) + "\t" + key;
+  if (!extra.empty()) line += "\t" + extra;
+  g_facts.insert(line);
+}
+
+// Every reference to one variable inside a body.
+class RefCollector : public RecursiveASTVisitor<RefCollector> {
+ public:
+  explicit RefCollector(const VarDecl* var) : m_var(var) {}
+  bool VisitDeclRefExpr(DeclRefExpr* dre) {
+    if (dre->getDecl() == m_var) m_refs.push_back(dre);
+    return true;
+  }
+  std::vector<const DeclRefExpr*> m_refs;
+
+ private:
+  const VarDecl* m_var;
+};
+
+class Scanner : public RecursiveASTVisitor<Scanner> {
+ public:
+  explicit Scanner(ASTContext& ctx) : m_ctx(ctx), m_sm(ctx.getSourceManager()) {
+    m_srcPrefix = g_root + "/src/";
+  }
+
+  bool shouldVisitTemplateInstantiations() const { return true; }
+  bool shouldVisitImplicitCode() const { return false; }
+
+  // Only the program's own declarations and code are walked: library headers hold neither candidates
+  // nor uses that count.
+  bool TraverseDecl(Decl* d) {
+    if (!d) return true;
+    if (isa<TranslationUnitDecl>(d) || isa<NamespaceDecl>(d) || isa<LinkageSpecDecl>(d))
+      return RecursiveASTVisitor::TraverseDecl(d);
+    if (!InProgram(d->getLocation())) return true;
+    return RecursiveASTVisitor::TraverseDecl(d);
+  }
+
+  bool VisitFieldDecl(FieldDecl* fd) {
+    if (!Candidate(fd)) return true;
+    const std::string key = Key(fd);
+    Fact("D", key, Where(fd->getLocation()));
+    if (const Expr* init = fd->getInClassInitializer()) Fact("I", key, ConstantText(init));
+    return true;
+  }
+
+  bool VisitVarDecl(VarDecl* vd) {
+    if (CandidateGlobal(vd)) {
+      const std::string key = Key(vd);
+      Fact("D", key, Where(vd->getLocation()));
+      if (const Expr* init = vd->getInit()) Fact("I", key, ConstantText(init));
+    }
+    return true;
+  }
+
+  bool VisitCXXConstructorDecl(CXXConstructorDecl* cd) {
+    if (!cd->doesThisDeclarationHaveABody()) return true;
+    for (const CXXCtorInitializer* init : cd->inits()) {
+      if (!init->isWritten() || !init->isAnyMemberInitializer()) continue;
+      const FieldDecl* fd = init->getAnyMember();
+      if (!fd || !Candidate(fd)) continue;
+      const Expr* e = init->getInit();
+      if (const auto* ewc = dyn_cast<ExprWithCleanups>(e)) e = ewc->getSubExpr();
+      const std::string constant = ConstantText(e);
+      if (constant != "?" || IsEmptyInit(e)) Fact("I", Key(fd), constant);
+      else Fact("W", Key(fd));
+    }
+    return true;
+  }
+
+  bool VisitMemberExpr(MemberExpr* me) {
+    if (!InProgram(me->getExprLoc())) return true;
+    const ValueDecl* d = me->getMemberDecl();
+    if (const auto* fd = dyn_cast<FieldDecl>(d)) {
+      if (Candidate(fd)) Record(Key(fd), me, fd->getType());
+    } else if (const auto* vd = dyn_cast<VarDecl>(d)) {
+      if (CandidateGlobal(vd)) Record(Key(vd), me, vd->getType());
+    }
+    return true;
+  }
+
+  bool VisitDeclRefExpr(DeclRefExpr* dre) {
+    if (!InProgram(dre->getExprLoc())) return true;
+    if (const auto* vd = dyn_cast<VarDecl>(dre->getDecl()))
+      if (CandidateGlobal(vd)) Record(Key(vd), dre, vd->getType());
+    return true;
+  }
+
+  // Aggregate initialisation names each field it sets.
+  bool VisitInitListExpr(InitListExpr* syntactic) {
+    InitListExpr* ile = syntactic->isSemanticForm() ? syntactic : syntactic->getSemanticForm();
+    if (!ile || !InProgram(ile->getBeginLoc())) return true;
+    const RecordDecl* rd = ile->getType()->getAsRecordDecl();
+    if (!rd || ile->getType()->isUnionType()) return true;
+    unsigned i = 0;
+    for (const FieldDecl* fd : rd->fields()) {
+      if (i >= ile->getNumInits()) break;
+      const Expr* init = ile->getInit(i++);
+      if (!Candidate(fd) || isa<ImplicitValueInitExpr>(init)) continue;
+      const std::string constant = ConstantText(init);
+      if (constant == "?") {
+        if (IsEmptyInit(init)) Fact("Z", Key(fd));
+        else Fact("W", Key(fd));
+      } else {
+        Fact("C", Key(fd), constant);
+      }
+    }
+    return true;
+  }
+
+ private:
+  bool InProgram(SourceLocation loc) {
+    if (loc.isInvalid()) return false;
+    const FileID id = m_sm.getFileID(m_sm.getExpansionLoc(loc));
+    auto it = m_inProgram.find(id.getHashValue());
+    if (it != m_inProgram.end()) return it->second;
+    bool in = false;
+    if (const FileEntry* fe = m_sm.getFileEntryForID(id)) {
+      llvm::SmallString<256> path(fe->tryGetRealPathName());
+      if (path.empty()) path = fe->getName();
+      in = llvm::StringRef(path).startswith(m_srcPrefix);
+    }
+    m_inProgram.emplace(id.getHashValue(), in);
+    return in;
+  }
+
+  std::string Where(SourceLocation loc) {
+    const SourceLocation e = m_sm.getExpansionLoc(loc);
+    const FileEntry* fe = m_sm.getFileEntryForID(m_sm.getFileID(e));
+    std::string path = fe ? std::string(fe->tryGetRealPathName()) : "?";
+    if (llvm::StringRef(path).startswith(g_root + "/")) path = path.substr(g_root.size() + 1);
+    return path + ":" + std::to_string(m_sm.getExpansionLineNumber(e));
+  }
+
+  bool Candidate(const FieldDecl* fd) {
+    if (fd->getType().isConstQualified() || fd->getType()->isReferenceType()) return false;
+    if (fd->getParent()->isLambda() || fd->getName().empty()) return false;
+    return InProgram(fd->getLocation());
+  }
+
+  bool CandidateGlobal(const VarDecl* vd) {
+    if (!vd->hasGlobalStorage() || vd->isStaticLocal() || vd->isConstexpr()) return false;
+    if (vd->getType().isConstQualified() || vd->getType()->isReferenceType()) return false;
+    if (isa<ParmVarDecl>(vd) || vd->isImplicit()) return false;
+    return InProgram(vd->getLocation());
+  }
+
+  // The key names the declaration of the class template, not each instantiation, and a value with
+  // internal linkage by its file, so that two files' private helpers never share one.
+  std::string Key(const ValueDecl* d) {
+    const ValueDecl* base = d;
+    if (const auto* fd = dyn_cast<FieldDecl>(d)) {
+      if (const auto* spec = dyn_cast<ClassTemplateSpecializationDecl>(fd->getParent())) {
+        const CXXRecordDecl* pattern = spec->getSpecializedTemplate()->getTemplatedDecl();
+        for (const FieldDecl* f : pattern->fields())
+          if (f->getName() == fd->getName()) base = f;
+      }
+    } else if (const auto* vd = dyn_cast<VarDecl>(d)) {
+      if (const VarDecl* from = vd->getInstantiatedFromStaticDataMember()) base = from;
+    }
+    std::string name = base->getQualifiedNameAsString();
+    const bool internal = base->isInAnonymousNamespace() ||
+                          (isa<VarDecl>(base) && cast<VarDecl>(base)->getStorageClass() == SC_Static &&
+                           !cast<VarDecl>(base)->isStaticDataMember()) ||
+                          base->getDeclContext()->isFunctionOrMethod();
+    if (internal) {
+      std::string where = Where(base->getLocation());
+      name = where.substr(0, where.rfind(':')) + ":" + name;
+    }
+    return name;
+  }
+
+  // A constant the expression folds to, as text ("?" when it is not a constant).
+  std::string ConstantText(const Expr* e) {
+    e = e->IgnoreParenImpCasts();
+    if (e->isValueDependent() || e->isTypeDependent()) return "?";
+    if (isa<CXXNullPtrLiteralExpr>(e) || isa<GNUNullExpr>(e)) return "0";
+    if (const auto* sl = dyn_cast<StringLiteral>(e)) return sl->getLength() == 0 ? "0" : "?";
+    QualType t = e->getType();
+    if (!t->isScalarType()) return IsEmptyInit(e) ? "0" : "?";
+    Expr::EvalResult r;
+    if (!e->EvaluateAsRValue(r, m_ctx) || r.HasSideEffects) return "?";
+    const APValue& v = r.Val;
+    if (v.isInt()) return llvm::toString(v.getInt(), 10);
+    if (v.isFloat()) {
+      llvm::SmallString<32> s;
+      v.getFloat().toString(s);
+      return v.getFloat().isZero() ? "0" : std::string(s);
+    }
+    if (v.isLValue() && v.isNullPointer()) return "0";
+    return "?";
+  }
+
+  // {}, T(), T{} and value-initialisation: the empty value of a type.
+  static bool IsEmptyInit(const Expr* e) {
+    e = e->IgnoreParenImpCasts();
+    if (const auto* mt = dyn_cast<MaterializeTemporaryExpr>(e)) e = mt->getSubExpr()->IgnoreParenImpCasts();
+    if (const auto* bt = dyn_cast<CXXBindTemporaryExpr>(e)) e = bt->getSubExpr()->IgnoreParenImpCasts();
+    if (const auto* fc = dyn_cast<CXXFunctionalCastExpr>(e)) e = fc->getSubExpr()->IgnoreParenImpCasts();
+    if (isa<ImplicitValueInitExpr>(e) || isa<CXXScalarValueInitExpr>(e)) return true;
+    if (const auto* il = dyn_cast<InitListExpr>(e)) return il->getNumInits() == 0;
+    if (const auto* ce = dyn_cast<CXXConstructExpr>(e)) {
+      if (ce->getNumArgs() == 0) return true;
+      if (ce->getNumArgs() == 1) {
+        // A copy of an empty string literal or an empty temporary.
+        const Expr* a = ce->getArg(0)->IgnoreParenImpCasts();
+        if (const auto* sl = dyn_cast<StringLiteral>(a)) return sl->getLength() == 0;
+        if (isa<CXXConstructExpr>(a) || isa<InitListExpr>(a) || isa<MaterializeTemporaryExpr>(a))
+          return IsEmptyInit(a);
+      }
+    }
+    return false;
+  }
+
+  const Stmt* Parent(const Stmt* s, const Decl** declParent = nullptr) {
+    if (declParent) *declParent = nullptr;
+    DynTypedNodeList parents = m_ctx.getParents(*s);
+    for (const DynTypedNode& p : parents) {
+      if (const Stmt* ps = p.get<Stmt>()) return ps;
+      if (const Decl* pd = p.get<Decl>()) {
+        if (declParent) *declParent = pd;
+        return nullptr;
+      }
+    }
+    return nullptr;
+  }
+
+  // Skips wrappers that neither read nor write: parentheses, no-op and base-class casts, cleanups.
+  const Stmt* Climb(const Expr*& cur, const Decl** declParent) {
+    for (;;) {
+      const Stmt* p = Parent(cur, declParent);
+      if (!p) return nullptr;
+      if (isa<ParenExpr>(p) || isa<ExprWithCleanups>(p) || isa<MaterializeTemporaryExpr>(p) ||
+          isa<CXXBindTemporaryExpr>(p) || isa<FullExpr>(p)) {
+        cur = cast<Expr>(p);
+        continue;
+      }
+      if (const auto* ic = dyn_cast<ImplicitCastExpr>(p)) {
+        const CastKind k = ic->getCastKind();
+        if (k == CK_NoOp || k == CK_DerivedToBase || k == CK_UncheckedDerivedToBase) {
+          cur = ic;
+          continue;
+        }
+      }
+      return p;
+    }
+  }
+
+  static bool ResultUsed(const Stmt* parentOfExpr) {
+    return parentOfExpr && isa<Expr>(parentOfExpr) && !isa<ExprWithCleanups>(parentOfExpr);
+  }
+
+  static bool IsNonConstLvalueRef(QualType t) {
+    return t->isLValueReferenceType() && !t->getPointeeType().isConstQualified();
+  }
+
+  // How the value that `e` denotes is used.
+  unsigned Classify(const Expr* e, int depth = 0) {
+    if (depth > 24) return kRead | kEscape;
+    const Expr* cur = e;
+    const Decl* declParent = nullptr;
+    const Stmt* p = Climb(cur, &declParent);
+    if (!p) {
+      if (const auto* vd = dyn_cast_or_null<VarDecl>(declParent)) {
+        if (vd->getName().startswith("__range")) return RangeLoopUses(vd, depth);
+        if (IsNonConstLvalueRef(vd->getType())) return VarUses(vd, false, depth);
+        return kRead;
+      }
+      if (declParent && isa<FieldDecl>(declParent)) return kRead;
+      return declParent ? kRead : kNone;
+    }
+    if (const auto* ic = dyn_cast<ImplicitCastExpr>(p)) {
+      if (ic->getCastKind() == CK_LValueToRValue) return kRead;
+      if (ic->getCastKind() == CK_ArrayToPointerDecay) return ClassifyPointer(ic, depth + 1);
+      if (ic->getCastKind() == CK_ToVoid) return kNone;
+      return kRead;
+    }
+    if (const auto* m = dyn_cast<MemberExpr>(p)) {
+      if (m->getBase()->IgnoreParenImpCasts() != cur->IgnoreParenImpCasts() || m->isArrow()) return kRead;
+      if (isa<FieldDecl>(m->getMemberDecl()) || isa<VarDecl>(m->getMemberDecl())) return Classify(m, depth + 1);
+      if (const auto* md = dyn_cast<CXXMethodDecl>(m->getMemberDecl())) {
+        const Expr* callee = m;
+        if (const auto* call = dyn_cast_or_null<CXXMemberCallExpr>(Climb(callee, nullptr)))
+          return ClassifyMethodCall(call, md, depth);
+        return md->isConst() ? kRead : (kRead | kWrite | kEscape);  // a method pointer taken
+      }
+      return kRead;
+    }
+    if (const auto* as = dyn_cast<ArraySubscriptExpr>(p)) {
+      if (as->getBase()->IgnoreParenImpCasts() == cur->IgnoreParenImpCasts()) return Classify(as, depth + 1);
+      return kRead;
+    }
+    if (const auto* u = dyn_cast<UnaryOperator>(p)) {
+      switch (u->getOpcode()) {
+        case UO_PreInc:
+        case UO_PreDec:
+        case UO_PostInc:
+        case UO_PostDec: {
+          const Expr* ue = u;
+          const Stmt* up = Climb(ue, nullptr);
+          return kWrite | (ResultUsed(up) ? kRead : kNone);
+        }
+        case UO_AddrOf:
+          return ClassifyPointer(u, depth + 1);
+        default:
+          return kRead;
+      }
+    }
+    if (const auto* b = dyn_cast<BinaryOperator>(p)) {
+      const bool lhs = b->getLHS()->IgnoreParens() == cur->IgnoreParens() || b->getLHS() == cur;
+      if (b->isAssignmentOp() && lhs) return b->getOpcode() == BO_Assign ? AssignFrom(b->getRHS()) : kWrite;
+      if (b->getOpcode() == BO_Comma && lhs) return kNone;
+      return kRead;
+    }
+    if (const auto* co = dyn_cast<ConditionalOperator>(p)) {
+      if (co->getCond()->IgnoreParenImpCasts() == cur->IgnoreParenImpCasts()) return kRead;
+      return Classify(co, depth + 1);
+    }
+    if (const auto* mc = dyn_cast<CXXMemberCallExpr>(p)) {
+      if (mc->getImplicitObjectArgument() && mc->getImplicitObjectArgument()->IgnoreParenImpCasts() ==
+                                                 cur->IgnoreParenImpCasts())
+        return ClassifyMethodCall(mc, mc->getMethodDecl(), depth);
+      return ClassifyArgument(mc, cur, depth);
+    }
+    if (const auto* oc = dyn_cast<CXXOperatorCallExpr>(p)) {
+      const auto* md = dyn_cast_or_null<CXXMethodDecl>(oc->getDirectCallee());
+      if (md && oc->getNumArgs() > 0 && oc->getArg(0)->IgnoreParenImpCasts() == cur->IgnoreParenImpCasts())
+        return ClassifyMethodCall(oc, md, depth);
+      return ClassifyArgument(oc, cur, depth);
+    }
+    if (isa<CallExpr>(p) || isa<CXXConstructExpr>(p)) return ClassifyArgument(p, cur, depth);
+    if (const auto* ec = dyn_cast<ExplicitCastExpr>(p)) {
+      if (ec->getType()->isVoidType()) return kNone;
+      if (ec->getType()->isReferenceType() || ec->isGLValue()) return Classify(ec, depth + 1);
+      return kRead;
+    }
+    if (isa<UnaryExprOrTypeTraitExpr>(p) || isa<CXXTypeidExpr>(p) || isa<CXXNoexceptExpr>(p) ||
+        false)
+      return kNone;
+    if (const auto* rs = dyn_cast<ReturnStmt>(p)) {
+      (void)rs;
+      const FunctionDecl* fn = EnclosingFunction(p);
+      if (fn && IsNonConstLvalueRef(fn->getReturnType())) return kRead | kWrite | kEscape;
+      return kRead;
+    }
+    if (isa<CXXForRangeStmt>(p)) return kRead;
+    if (isa<CompoundStmt>(p)) return kNone;  // a discarded expression statement
+    if (const auto* lam = dyn_cast<LambdaExpr>(p)) {
+      (void)lam;
+      return kRead | kWrite | kEscape;  // captured by reference into a closure
+    }
+    return kRead;
+  }
+
+  const FunctionDecl* EnclosingFunction(const Stmt* s) {
+    for (int i = 0; s && i < 200; ++i) {
+      DynTypedNodeList parents = m_ctx.getParents(*s);
+      if (parents.empty()) return nullptr;
+      if (const auto* fd = parents[0].get<FunctionDecl>()) return fd;
+      if (parents[0].get<LambdaExpr>()) return nullptr;
+      s = parents[0].get<Stmt>();
+    }
+    return nullptr;
+  }
+
+  // The uses of a local reference (or pointer) bound to the value are the value's uses.
+  unsigned VarUses(const VarDecl* var, bool pointer, int depth) {
+    if (depth > 16 || !var->isLocalVarDecl()) return kRead | kWrite | kEscape;
+    const FunctionDecl* fn = EnclosingFunction(var);
+    if (!fn || !fn->getBody()) return kRead | kWrite | kEscape;
+    RefCollector refs(var);
+    refs.TraverseStmt(fn->getBody());
+    unsigned how = kNone;
+    for (const DeclRefExpr* ref : refs.m_refs) {
+      if (!pointer) {
+        how |= Classify(ref, depth + 1);
+        continue;
+      }
+      const Expr* cur = ref;
+      const Stmt* p = Climb(cur, nullptr);
+      const auto* ic = dyn_cast_or_null<ImplicitCastExpr>(p);
+      if (ic && ic->getCastKind() == CK_LValueToRValue) how |= ClassifyPointer(ic, depth + 1);
+      else how |= kRead | kWrite | kEscape;  // the pointer variable itself is handed on or changed
+    }
+    return how;
+  }
+
+  // A range loop over the value uses it as its loop variable does.
+  unsigned RangeLoopUses(const VarDecl* rangeVar, int depth) {
+    for (const DynTypedNode& p : m_ctx.getParents(*rangeVar)) {
+      const Stmt* ds = p.get<Stmt>();
+      if (!ds) continue;
+      for (const DynTypedNode& q : m_ctx.getParents(*ds)) {
+        const auto* fr = q.get<CXXForRangeStmt>();
+        if (!fr) continue;
+        const VarDecl* loopVar = fr->getLoopVariable();
+        const QualType t = loopVar->getType();
+        if (isa<DecompositionDecl>(loopVar)) return IsNonConstLvalueRef(t) ? (kRead | kWrite | kEscape) : kRead;
+        if (!t->isReferenceType() || t->getPointeeType().isConstQualified()) return kRead;
+        RefCollector refs(loopVar);
+        refs.TraverseStmt(const_cast<Stmt*>(fr->getBody()));
+        unsigned how = kNone;
+        for (const DeclRefExpr* ref : refs.m_refs) how |= Classify(ref, depth + 1);
+        return how;
+      }
+    }
+    return kRead;
+  }
+
+  const FunctionDecl* EnclosingFunction(const Decl* d) {
+    for (const DeclContext* dc = d->getDeclContext(); dc; dc = dc->getParent())
+      if (const auto* fd = dyn_cast<FunctionDecl>(dc)) return fd;
+    return nullptr;
+  }
+
+  unsigned AssignFrom(const Expr* rhs) {
+    const std::string constant = ConstantText(rhs);
+    if (constant != "?") {
+      m_constants.push_back(constant);
+      return kConstantFlag;
+    }
+    return IsEmptyInit(rhs) ? kEmptyFlag : kWrite;
+  }
+
+  unsigned ClassifyMethodCall(const CallExpr* call, const CXXMethodDecl* md, int depth) {
+    if (!md) return kRead | kWrite | kEscape;
+    if (md->isConst()) return kRead;
+    const std::string name = md->getNameAsString();
+    const unsigned explicitArgs = isa<CXXOperatorCallExpr>(call) ? call->getNumArgs() - 1 : call->getNumArgs();
+    if (md->isCopyAssignmentOperator() || md->isMoveAssignmentOperator() || name == "operator=") {
+      if (explicitArgs >= 1) return AssignFrom(call->getArg(call->getNumArgs() - 1));
+      return kWrite;
+    }
+    if ((name == "clear" || name == "reset") && explicitArgs == 0) return kEmptyFlag;
+    static const std::set<std::string> kAccessors = {
+        "operator[]", "at",   "front", "back",        "begin",       "end",   "rbegin",    "rend",
+        "data",       "find", "get",   "lower_bound", "upper_bound", "value", "operator*", "operator->"};
+    if (kAccessors.count(name)) {
+      const unsigned through = Classify(call, depth + 1);
+      return through ? through : kRead;
+    }
+    const Expr* ce = call;
+    const Stmt* up = Climb(ce, nullptr);
+    return kWrite | (!call->getType()->isVoidType() && ResultUsed(up) ? kRead : kNone);
+  }
+
+  unsigned ClassifyArgument(const Stmt* call, const Expr* arg, int depth) {
+    const FunctionDecl* fn = nullptr;
+    llvm::ArrayRef<const Expr*> args;
+    std::vector<const Expr*> argList;
+    unsigned offset = 0;
+    if (const auto* ce = dyn_cast<CallExpr>(call)) {
+      fn = ce->getDirectCallee();
+      for (const Expr* a : ce->arguments()) argList.push_back(a);
+      if (isa<CXXOperatorCallExpr>(ce) && fn && isa<CXXMethodDecl>(fn)) offset = 1;
+    } else if (const auto* ctor = dyn_cast<CXXConstructExpr>(call)) {
+      fn = ctor->getConstructor();
+      for (const Expr* a : ctor->arguments()) argList.push_back(a);
+    }
+    if (!fn) return kRead | kWrite | kEscape;
+    if (fn->isInStdNamespace() && fn->getIdentifier() && (fn->getName() == "move" || fn->getName() == "forward"))
+      return Classify(cast<Expr>(call), depth + 1);
+    for (unsigned i = 0; i < argList.size(); ++i) {
+      if (argList[i]->IgnoreParenImpCasts() != arg->IgnoreParenImpCasts() && argList[i] != arg) continue;
+      if (i < offset) return kRead;
+      const unsigned pi = i - offset;
+      if (pi >= fn->getNumParams()) return kRead;
+      const QualType pt = fn->getParamDecl(pi)->getType();
+      if (IsNonConstLvalueRef(pt)) return kRead | kWrite | kEscape;
+      if (pt->isRValueReferenceType() && !pt->getPointeeType().isConstQualified()) return kRead | kEscape;
+      return kRead;
+    }
+    return kRead;
+  }
+
+  // Functions that only fill the memory their first (or given) pointer names.
+  static int OutputArgument(const FunctionDecl* fn) {
+    if (!fn || !fn->getIdentifier()) return -1;
+    static const std::unordered_map<std::string, int> kOut = {
+        {"memcpy", 0},  {"memmove", 0},  {"memset", 0},   {"strcpy", 0},    {"strncpy", 0},
+        {"strcat", 0},  {"strncat", 0},  {"snprintf", 0}, {"sprintf", 0},   {"vsnprintf", 0},
+        {"vsprintf", 0}, {"fread", 0},   {"fgets", 0},    {"read", 1},      {"recv", 1},
+        {"pread", 1},   {"strftime", 0}, {"wcsncpy", 0},  {"copy_n", 2},    {"fill_n", 0}};
+    auto it = kOut.find(fn->getName().str());
+    return it == kOut.end() ? -1 : it->second;
+  }
+
+  // How a pointer to the value is used. Raw-memory access to a record (memcpy, fread, a byte pointer
+  // handed on) counts for every field it holds: files and packets fill such records as a whole.
+  unsigned ClassifyPointer(const Expr* ptr, int depth) {
+    if (depth > 24) return kRead | kWrite | kEscape;
+    const Expr* cur = ptr;
+    const Decl* declParent = nullptr;
+    const Stmt* p = Climb(cur, &declParent);
+    if (!p) {
+      if (const auto* vd = dyn_cast_or_null<VarDecl>(declParent)) {
+        if (PointeeConst(vd->getType())) return kRead;
+        if (vd->getType()->isPointerType()) return VarUses(vd, true, depth);
+        return kRead | kWrite | kEscape;
+      }
+      return kRead;
+    }
+    if (const auto* cast = dyn_cast<CastExpr>(p)) {
+      if (cast->getType()->isVoidType()) return kNone;
+      if (cast->getType()->isPointerType()) {
+        if (PointeeConst(cast->getType())) return kRead | WholeRecord(ptr, kRead);
+        return ClassifyPointer(cast, depth + 1);
+      }
+      if (cast->getType()->isBooleanType() || cast->getType()->isIntegerType()) return kNone;
+      return kRead;
+    }
+    if (const auto* as = dyn_cast<ArraySubscriptExpr>(p)) {
+      if (as->getBase()->IgnoreParenImpCasts() == cur->IgnoreParenImpCasts()) return Classify(as, depth + 1);
+      return kRead;
+    }
+    if (const auto* u = dyn_cast<UnaryOperator>(p)) {
+      if (u->getOpcode() == UO_Deref) return Classify(u, depth + 1);
+      return kRead | kWrite | kEscape;
+    }
+    if (const auto* m = dyn_cast<MemberExpr>(p)) {
+      if (m->isArrow()) return Classify(m, depth + 1);
+      return kRead;
+    }
+    if (const auto* b = dyn_cast<BinaryOperator>(p)) {
+      if (b->isAdditiveOp()) return ClassifyPointer(b, depth + 1);
+      if (b->isComparisonOp()) return kNone;
+      if (b->isAssignmentOp())
+        return PointeeConst(b->getLHS()->getType()) ? kRead : (kRead | kWrite | kEscape);
+      return kRead;
+    }
+    if (const auto* call = dyn_cast<CallExpr>(p)) {
+      const FunctionDecl* fn = call->getDirectCallee();
+      const int out = OutputArgument(fn);
+      for (unsigned i = 0; i < call->getNumArgs(); ++i) {
+        if (call->getArg(i)->IgnoreParenImpCasts() != cur->IgnoreParenImpCasts() && call->getArg(i) != cur)
+          continue;
+        if (out >= 0) {
+          if (static_cast<int>(i) == out) {
+            const bool zero = fn->getName() == "memset" && call->getNumArgs() > 1 &&
+                              ConstantText(call->getArg(1)) == "0";
+            const unsigned how = zero ? kEmptyFlag : kWrite;
+            return how | WholeRecord(ptr, how);
+          }
+          return kRead | WholeRecord(ptr, kRead);
+        }
+        if (!fn || i >= fn->getNumParams()) return kRead | WholeRecord(ptr, kRead);
+        const QualType pt = fn->getParamDecl(i)->getType();
+        if (PointeeConst(pt)) return kRead | WholeRecord(ptr, kRead);
+        if (RawBytes(pt)) return kRead | kWrite | kEscape | WholeRecord(ptr, kRead | kWrite);
+        return kRead | kWrite | kEscape;
+      }
+      return kRead | kWrite | kEscape;
+    }
+    if (const auto* ctor = dyn_cast<CXXConstructExpr>(p)) {
+      const CXXConstructorDecl* cd = ctor->getConstructor();
+      for (unsigned i = 0; i < ctor->getNumArgs() && cd && i < cd->getNumParams(); ++i)
+        if (ctor->getArg(i)->IgnoreParenImpCasts() == cur->IgnoreParenImpCasts())
+          return PointeeConst(cd->getParamDecl(i)->getType()) ? kRead : (kRead | kWrite | kEscape);
+      return kRead | kWrite | kEscape;
+    }
+    if (isa<ReturnStmt>(p)) {
+      const FunctionDecl* fn = EnclosingFunction(p);
+      return fn && PointeeConst(fn->getReturnType()) ? kRead : (kRead | kWrite | kEscape);
+    }
+    return kRead | kWrite | kEscape;
+  }
+
+  static bool PointeeConst(QualType t) {
+    if (t->isPointerType() || t->isReferenceType()) return t->getPointeeType().isConstQualified();
+    return false;
+  }
+
+  static bool RawBytes(QualType t) {
+    if (!t->isPointerType()) return false;
+    const QualType pointee = t->getPointeeType().getUnqualifiedType();
+    return pointee->isVoidType() || pointee->isCharType() || pointee->isSpecificBuiltinType(BuiltinType::UChar) ||
+           pointee->isSpecificBuiltinType(BuiltinType::SChar);
+  }
+
+  // Marks every field of the record the pointer points into (recursively), returning no flags itself.
+  unsigned WholeRecord(const Expr* ptr, unsigned how) {
+    QualType t = ptr->getType();
+    if (t->isPointerType()) t = t->getPointeeType();
+    while (const ArrayType* at = t->getAsArrayTypeUnsafe()) t = at->getElementType();
+    if (const RecordDecl* rd = t->getAsRecordDecl()) MarkRecord(rd, how, 0);
+    return kNone;
+  }
+
+  void MarkRecord(const RecordDecl* rd, unsigned how, int depth) {
+    if (depth > 8) return;
+    for (const FieldDecl* fd : rd->fields()) {
+      if (Candidate(fd)) Emit(Key(fd), how & ~kConstantFlag);
+      QualType t = fd->getType();
+      while (const ArrayType* at = t->getAsArrayTypeUnsafe()) t = at->getElementType();
+      if (const RecordDecl* sub = t->getAsRecordDecl()) MarkRecord(sub, how, depth + 1);
+    }
+  }
+
+  static constexpr unsigned kConstantFlag = 0x100;
+  static constexpr unsigned kEmptyFlag = 0x200;
+
+  void Emit(const std::string& key, unsigned how) {
+    if (how & kEscape) Fact("E", key);
+    if (how & kRead) Fact("R", key);
+    if (how & kConstantFlag)
+      for (const std::string& c : m_constants) Fact("C", key, c);
+    if (how & kEmptyFlag) Fact("Z", key);
+    if ((how & kWrite) && !(how & kEscape)) Fact("W", key);
+  }
+
+  void Record(const std::string& key, const Expr* e, QualType) {
+    if (e->isValueDependent() || e->isTypeDependent()) return;
+    m_constants.clear();
+    Emit(key, Classify(e));
+  }
+
+  ASTContext& m_ctx;
+  SourceManager& m_sm;
+  std::string m_srcPrefix;
+  std::vector<std::string> m_constants;  // the constants the current use writes
+  std::unordered_map<unsigned, bool> m_inProgram;
+};
+
+class Consumer : public ASTConsumer {
+ public:
+  void HandleTranslationUnit(ASTContext& ctx) override {
+    if (ctx.getDiagnostics().hasErrorOccurred()) return;
+    Scanner scanner(ctx);
+    scanner.TraverseDecl(ctx.getTranslationUnitDecl());
+  }
+};
+
+class Action : public ASTFrontendAction {
+ public:
+  std::unique_ptr<ASTConsumer> CreateASTConsumer(CompilerInstance&, llvm::StringRef) override {
+    return std::make_unique<Consumer>();
+  }
+};
+
+}  // namespace
+
+int main(int argc, const char** argv) {
+  auto parser = tooling::CommonOptionsParser::create(argc, argv, g_category);
+  if (!parser) {
+    llvm::errs() << parser.takeError();
+    return 2;
+  }
+  g_root.setValue(std::string(llvm::StringRef(g_root).rtrim('/')));
+  tooling::ClangTool tool(parser->getCompilations(), parser->getSourcePathList());
+  // Only the syntax tree is wanted: no code generation, no warnings turned into errors, no sanitizer
+  // runtime checks; the clang resource folder is named, since this tool does not live beside clang.
+  tool.appendArgumentsAdjuster(tooling::getClangSyntaxOnlyAdjuster());
+  tool.appendArgumentsAdjuster(tooling::getClangStripOutputAdjuster());
+  std::vector<std::string> extra = {"-Wno-everything", "-Wno-error"};
+  if (!g_resourceDir.empty()) extra.push_back("-resource-dir=" + g_resourceDir);
+  tool.appendArgumentsAdjuster(
+      tooling::getInsertArgumentAdjuster(extra, tooling::ArgumentInsertPosition::END));
+  const int rc = tool.run(tooling::newFrontendActionFactory<Action>().get());
+  for (const std::string& line : g_facts) std::printf("%s\n", line.c_str());
+  return rc;
+}
