@@ -7,6 +7,7 @@
 #include "res/Res.h"
 #include "session/ItemInfo.h"
 #include "session/Session.h"
+#include "ui/KeepOnScreen.h"
 #include "ui/SkinMgr.h"
 #include "ui/UIButtons.h"
 #include "ui/UISnapGroupMgr.h"
@@ -70,6 +71,8 @@ void UIFrameWnd::OnLBtnUp(int, int) {
   if (g_windowMgr.GetCapture() != this) return;
   SetTargetAlpha(255);
   g_windowMgr.ReleaseCapture();
+  // A window let go partly past the screen's edge comes back whole, its title and buttons within reach.
+  KeepOnScreen(this);
   g_snapGroupMgr.Relink(this);
 }
 

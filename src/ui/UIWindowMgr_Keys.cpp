@@ -24,6 +24,13 @@ using namespace plat;
 namespace {
 
 constexpr int kSimulated = 10000;
+// The chat window's message that gives the keyboard focus back to its input line.
+constexpr int kChatTakeFocus = 54;
+
+// Whether the keyboard focus lies in the box, which is shown: the player is typing in it.
+bool TypingIn(UIWindow* box, UIWindow* focus) {
+  return box && box->GetShow() && focus && focus->GetRoot() == box;
+}
 
 // Emotions for Ctrl with a digit, by digit and service type; 0 for none.
 int EmotionFor(int digit, int service) {
@@ -170,6 +177,9 @@ void UIWindowMgr::Toggle(int id) {
 
 void UIWindowMgr::OnEnterKey() {
   UIWindow* target = m_modalBox;
+  // The count dialog takes the keyboard when it shows: the number typed there is what Enter confirms, also
+  // while a dialogue of the shop's NPC stays open behind it.
+  if (!target && TypingIn(m_members[WID_ITEM_DROP_CNT], m_focus)) target = m_focus;
   for (int id : {WID_ESC_MENU, WID_NPC_INPUT_NUMBER, WID_NPC_INPUT_STRING, WID_CHOOSE, WID_SAY_DIALOG,
                  WID_DROP_DOWN, WID_WARP_SELECT, WID_MAKE_ITEM_LIST, WID_MAKE_ITEM_MATERIAL})
     if (!target) target = m_members[id];
@@ -217,6 +227,19 @@ void UIWindowMgr::EscapeOrder(bool fromAltX) {
     }
     if (m_members[WID_CHAT_OPTION]) {
       m_members[WID_CHAT_OPTION]->SendMsg(nullptr, UM_COMMAND, ID_CLOSE, 0, 0, 0);
+      return;
+    }
+    // Escape in the field of a box the player is typing in puts the box away, instead of reaching past it to
+    // the Escape menu: the count dialog ends its drag (nothing moves), the homunculus window closes.
+    if (!m_modalBox && TypingIn(m_members[WID_ITEM_DROP_CNT], m_focus)) {
+      SendModeMsg(MM_CANCEL_DRAG, 0, 0, 0);
+      if (m_members[WID_ITEM_DROP_CNT]) ToggleWindow(WID_ITEM_DROP_CNT, 0);
+      return;
+    }
+    if (UIWindow* homun = m_members[WID_HOMUN_INFO]; !m_modalBox && TypingIn(homun, m_focus)) {
+      SetFocus(nullptr);
+      homun->SendMsg(nullptr, UM_COMMAND, ID_CLOSE, 0, 0, 0);
+      if (m_members[WID_CHAT]) m_members[WID_CHAT]->SendMsg(nullptr, kChatTakeFocus, 0, 0, 0, 0);
       return;
     }
   }

@@ -4,6 +4,7 @@
 #include "app/RegistrySettings.h"
 #include "platform/Assert.h"
 #include "session/Session.h"
+#include "ui/KeepOnScreen.h"
 #include "ui/UIFrameWnd.h"
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
@@ -732,6 +733,9 @@ UIWindow* UIWindowMgr::MakeWindow(int id) {
     w = MakeNew(id);
     AfterMake(id, w, true);
   }
+  // A layout point drawn for 640 x 480 or a rectangle saved on a larger screen may put part of the frame, and
+  // the buttons on it, past the screen's edge.
+  KeepOnScreen(w);
   SetWindowId(w, id);
   return w;
 }

@@ -47,6 +47,27 @@ TEST_F(UIFrameWndTest, ReleaseOverAnotherWindowStillEndsTheDrag) {
   EXPECT_EQ(w->GetTargetAlpha(), 255u);
 }
 
+TEST_F(UIFrameWndTest, AWindowLetGoPastTheScreensEdgeComesBackWhole) {
+  auto* w = AddAt(100, 100, 100, 80, new LogFrame);
+  Frame(150, 150);
+  Frame(150, 150, true);
+  Frame(630, 470, true);
+  EXPECT_EQ(w->GetX(), 580) << "it follows the pointer while dragged";
+  Frame(630, 470, false);
+  EXPECT_EQ(std::make_pair(w->GetX(), w->GetY()), std::make_pair(640 - 100, 480 - 80));
+  Frame(560, 410);
+  Frame(560, 410, true);
+  Frame(530, 200, true);
+  Frame(530, 200, false);
+  EXPECT_EQ(std::make_pair(w->GetX(), w->GetY()), std::make_pair(510, 190)) << "one on the screen stays put";
+  Frame(600, 200);
+  Frame(600, 200, true);
+  Frame(2, 200, true);
+  EXPECT_EQ(w->GetX(), -88);
+  Frame(2, 200, false);
+  EXPECT_EQ(w->GetX(), 0);
+}
+
 TEST_F(UIFrameWndTest, DefaultCommandsTurnEnterIntoCommands) {
   LogFrame w;
   w.SetDefaultCommands(0, 135);

@@ -3,6 +3,7 @@
 #include "app/ClientInfo.h"
 #include "app/RegistrySettings.h"
 #include "ui/UIWindowMgr.h"
+#include "ui/UIWndInfo.h"
 #include "ui/WindowIds.h"
 #include "ui/windows/general/UIStatusLevelUpWnd.h"
 #include "ui/windows/items/UIHomunSkillListWnd.h"
@@ -100,6 +101,27 @@ TEST_F(UIMakeTest, MemorialWindowLivesOnTheSessionsNameAndPlace) {
   EXPECT_TRUE(g_session.m_dungeonName.empty());
   EXPECT_EQ(g_session.m_dungeonWndState, 0);
   g_session.m_dungeonWndX = g_session.m_dungeonWndY = -1;
+}
+
+TEST_F(UIMakeTest, AWindowMadeKeepsItsWholeFrameOnTheScreen) {
+  // A place saved on a larger screen, which the quest list's record takes as it is.
+  *g_windowMgr.GetWndInfo(WI_QUEST) = UIWndInfo{900, 700, 280, 220, 220};
+  UIWindow* quest = g_windowMgr.MakeWindow(WID_QUEST);
+  ASSERT_NE(quest, nullptr);
+  EXPECT_EQ(quest->GetX(), 640 - quest->GetWidth());
+  EXPECT_EQ(quest->GetY(), 480 - quest->GetHeight());
+  // Layout points past the screen's right and lower edges: the trade and the mail reader.
+  for (int id : {WID_EXCHANGE, WID_MAIL_READ}) {
+    UIWindow* w = g_windowMgr.MakeWindow(id);
+    ASSERT_NE(w, nullptr) << id;
+    EXPECT_LE(w->GetX() + w->GetWidth(), 640) << id;
+    EXPECT_LE(w->GetY() + w->GetHeight(), 480) << id;
+    EXPECT_GE(w->GetX(), 0) << id;
+    EXPECT_GE(w->GetY(), 0) << id;
+  }
+  // A window that fits stays at its layout point.
+  UIWindow* esc = g_windowMgr.MakeWindow(WID_ESC_MENU);
+  EXPECT_EQ(std::make_pair(esc->GetX(), esc->GetY()), std::make_pair(185, 300));
 }
 
 TEST_F(UIMakeTest, SingleNewAndReplacedWindows) {

@@ -165,6 +165,12 @@ class DialogWndTest : public UIArtTest {
     Click(x, y);
     Frame(x, y);
   }
+  // Whether a window's whole frame, or a control's, lies on the 640 x 480 screen.
+  static bool OnScreen(UIWindow* w) {
+    int x = 0, y = 0;
+    w->GetAbsPos(x, y);
+    return x >= 0 && y >= 0 && x + w->GetWidth() <= 640 && y + w->GetHeight() <= 480;
+  }
   // A click at a point of the window.
   void ClickAt(UIWindow* w, int dx, int dy) {
     Click(w->GetX() + dx, w->GetY() + dy);

@@ -3,8 +3,12 @@
 #include "../../LabelColumnCheck.h"
 #include "../GameWndFixture.h"
 #include "SpriteWriter.h"
+#include "app/Language.h"
+#include "app/MainWindow.h"
 #include "app/MsgIds.h"
 #include "platform/CodePage.h"
+#include "platform/Keys.h"
+#include "platform/Window.h"
 #include "ui/LabelColumn.h"
 #include "ui/UIButtons.h"
 #include "ui/UIEditCtrl.h"
@@ -170,6 +174,37 @@ TEST_F(UICompanionInfoWndTest, TheHomunculusWindowDrawsItsValuesAndFeedsRenamesA
   EXPECT_EQ(Of(sent, MM_REQ_022D).back()[1], 2);
   EXPECT_EQ(g_session.m_homunActive, 0);
   EXPECT_EQ(g_windowMgr.GetWindow(WID_HOMUN_INFO), nullptr);
+}
+
+TEST_F(UICompanionInfoWndTest, EscapeWhileTypingTheHomunculusNameClosesItsWindowAndNothingElse) {
+  auto* w = dynamic_cast<UIHomunInfoWnd*>(g_windowMgr.MakeWindow(WID_HOMUN_INFO));
+  ASSERT_NE(w, nullptr);
+  CLanguage language;
+  plat::ScriptedWindow window;
+  g_language = &language;
+  g_hwnd = &window;
+  UIEditCtrl* name = w->GetNameEdit();
+  int x = name->GetWidth() / 2, y = name->GetHeight() / 2;
+  name->GetAbsPos(x, y);
+  Click(x, y);
+  ASSERT_EQ(g_windowMgr.GetFocus(), name);
+  Answer(ID_NO);  // a question Escape might ask past the box stays unanswered
+  const std::pair<int, int> place{w->GetX(), w->GetY()};
+  const auto sent = InMode([&](RecordingMode&) {
+    WndProc(&window, plat::WM_CHAR, 'B', 0);
+    WndProc(&window, plat::WM_KEYDOWN, plat::VK_ESCAPE, 0);
+    WndProc(&window, plat::WM_KEYUP, plat::VK_ESCAPE, 0);
+    Frame(0, 0);
+  });
+  g_language = nullptr;
+  g_hwnd = nullptr;
+  EXPECT_EQ(g_windowMgr.GetWindow(WID_HOMUN_INFO), nullptr);
+  EXPECT_EQ(g_windowMgr.GetFocus(), nullptr);
+  EXPECT_TRUE(Of(sent, MM_CASE_199).empty()) << "no rename";
+  EXPECT_TRUE(Of(sent, MM_QUIT).empty());
+  EXPECT_EQ(g_session.m_homunNameChanged, 0);
+  const UIWndInfo& record = *g_windowMgr.GetWndInfo(WI_HOMUNINFO);
+  EXPECT_EQ(std::make_pair(record.x, record.y), place) << "its place kept";
 }
 
 TEST_F(UICompanionInfoWndTest, ACompanionThatLeavesTakesItsOpenWindowWithIt) {

@@ -194,6 +194,20 @@ TEST_F(UIEquipWndTest, TheRecordKeepsTheOneLineStateAndItsFullHeight) {
   EXPECT_EQ(g_windowMgr.GetWndInfo(WI_EQUIP)->orgHeight, 147);
 }
 
+TEST_F(UIEquipWndTest, ARecordThatFitsOnlyTheShortLayoutLeavesTheGrownWindowsFootOnTheScreen) {
+  // Valid for a 147-pixel window (320 <= 480 - 147), but the window grows to 167 for its check box.
+  *g_windowMgr.GetWndInfo(WI_EQUIP) = UIWndInfo{185, 320, 280, 147, 147};
+  UIEquipWnd* w = Open();
+  ASSERT_EQ(w->GetHeight(), 167);
+  EXPECT_LE(w->GetY() + w->GetHeight(), 480);
+  EXPECT_EQ(w->GetX(), 185);
+  UICheckBox* box = w->GetPublicBox();
+  int x = box->GetWidth() / 2, y = box->GetHeight() / 2;
+  box->GetAbsPos(x, y);
+  EXPECT_LT(y, 480);
+  EXPECT_EQ(g_windowMgr.HitTop(x, y), box) << "the foot's check box takes a click";
+}
+
 TEST_F(UIEquipWndTest, TheViewingWindowShowsTheViewedPlayersItemsUnderTheirName) {
   ItemInfo item = Item(2301, 9);
   item.m_location = 16;

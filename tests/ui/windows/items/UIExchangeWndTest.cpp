@@ -34,6 +34,16 @@ class UIExchangeWndTest : public DialogWndTest {
   static bool Shown(UIExchangeWnd* w, int id) { return w->GetButton(id)->GetY() == w->GetHeight() - 23; }
 };
 
+TEST_F(UIExchangeWndTest, OnA640By480ScreenTheTradeLiesWholeOnItAndCancelAnswers) {
+  // The layout point (100, 100) would leave the right end of the 560-pixel window, Cancel on it, past the
+  // screen.
+  UIExchangeWnd* w = Trade();
+  EXPECT_TRUE(OnScreen(w)) << w->GetX() << "," << w->GetY();
+  for (int id : {ID_OK, ID_CANCEL}) EXPECT_TRUE(OnScreen(w->GetButton(id))) << id;
+  const Sent sent = InMode([&](RecordingMode&) { Press(w, ID_CANCEL); });
+  EXPECT_EQ(Of(sent, MM_REQ_EXCHANGE_CANCEL).size(), 1u);
+}
+
 TEST_F(UIExchangeWndTest, OkAndExchangeFollowTheLocksInEitherOrder) {
   for (bool ownFirst : {true, false}) {
     UIExchangeWnd* w = Trade();

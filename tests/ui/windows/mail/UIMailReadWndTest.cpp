@@ -35,6 +35,16 @@ class UIMailReadWndTest : public MailWndTest {
   }
 };
 
+TEST_F(UIMailReadWndTest, OnA640By480ScreenTheReaderLiesWholeOnItAndItsButtonsAnswer) {
+  // The layout point (400, 100) would leave a third of the window right of the screen and its foot below.
+  R* w = Open<R>(WID_MAIL_READ);
+  EXPECT_TRUE(OnScreen(w)) << w->GetX() << "," << w->GetY();
+  for (int id : {R::ID_RETURN, R::ID_ANSWER, R::ID_DELETE}) EXPECT_TRUE(OnScreen(Control(w, id))) << id;
+  Press(w, ID_CLOSE);
+  Frame(0, 0);
+  EXPECT_EQ(g_windowMgr.FindWindow(WID_MAIL_READ), nullptr);
+}
+
 TEST_F(UIMailReadWndTest, TheBodyIsALengthAndItsTextOrARunOfShortChunks) {
   struct Case {
     const char* what;

@@ -35,6 +35,19 @@ class UIMailWriteWndTest : public MailWndTest {
   }
 };
 
+TEST_F(UIMailWriteWndTest, OnA640By480ScreenTheMailboxLiesWholeOnItAndItsButtonsAnswer) {
+  // The layout point (100, 100) would put the foot of the 400-pixel window, with its buttons, below the
+  // screen.
+  W* w = Open<W>(WID_MAIL_WRITE);
+  EXPECT_TRUE(OnScreen(w)) << w->GetX() << "," << w->GetY();
+  EXPECT_EQ(w->GetX(), 100) << "the layout's x fits";
+  Compose(w, "Mira", "Hi", "Hello");
+  for (int id : {W::ID_SEND, W::ID_CANCEL_MAIL}) EXPECT_TRUE(OnScreen(w->GetButton(id))) << id;
+  const Sent sent = InMode([&](RecordingMode&) { Press(w, W::ID_CANCEL_MAIL); });
+  EXPECT_EQ(Of(sent, MM_REQ_MAIL_0246).size(), 1u);
+  EXPECT_EQ(w->GetPage(), W::kListPage) << "back to the list";
+}
+
 TEST_F(UIMailWriteWndTest, FifteenMailsMakeThreePagesThatTheLinksWalk) {
   for (uint32_t i = 0; i < 15; ++i)
     g_mailAuction.mails.push_back(Mail(100 + i, ("Letter " + std::to_string(i)).c_str(), "Orlin", i % 2));
