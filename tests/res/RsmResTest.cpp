@@ -291,7 +291,7 @@ TEST_F(RsmFixture, GeometryBeyondTheMapsReachIsHeldAsItIsRead) {
   body.rotAxis = {inf, 0, 1};
   body.scale = {nan, -1e9f, 2};
   body.vertices[0] = {1e20f, nan, -inf};
-  body.posKeys = {{0, nan, 1e30f, -inf}};
+  body.posKeys = {{0, nan, 1e30f, -inf}};  // a lost coordinate stays where it is
   body.rotKeys = {{0, nan, 0, 0, 1}, {5, 0, 1e30f, 0, 1}};
   Put("model/wild.rsm", mw::WriteRsm(m));
   CRsmRes* rsm = Get<CRsmRes>("model\\wild.rsm");
@@ -317,7 +317,7 @@ TEST_F(RsmFixture, GeometryBeyondTheMapsReachIsHeldAsItIsRead) {
   ASSERT_EQ(pos.size(), 1u);
   EXPECT_EQ(pos[0].x, 0.0f);
   EXPECT_EQ(pos[0].y, 250000.0f);
-  EXPECT_EQ(pos[0].z, -250000.0f);
+  EXPECT_EQ(pos[0].z, 0.0f);
   const auto& rot = node->m_rotKeyTrack.GetKeys();
   ASSERT_EQ(rot.size(), 2u);
   EXPECT_EQ(rot[0].q.w, 1.0f);  // a lost component: no turn

@@ -58,7 +58,11 @@ TEST(CellsTest, PositionsPastAnyGroundGiveCellsFarOutsideIt) {
     float x;
     bool low;
   };
-  const Case cases[] = {{1e30f, false}, {inf, false}, {-1e30f, true}, {-inf, true}, {std::nanf(""), true}};
+  const Case cases[] = {{1e30f, false},
+                        {inf, false},
+                        {-1e30f, true},
+                        {-inf, true},
+                        {std::numeric_limits<float>::quiet_NaN(), true}};
   for (const Case& c : cases) {
     int cx, cy, sx, sy;
     grid.WorldToCellSub(c.x, 0.0f, &cx, &cy, &sx, &sy);

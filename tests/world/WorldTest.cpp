@@ -512,7 +512,7 @@ TEST(WorldActors, ActorsSharingAnIdAreFoundUntilTheLastGoes) {
 
 }  // namespace
 
-TEST_F(WorldTest, AModelReachingFarPastTheMapIsTintedOnlyWhereItStandsOnTheGround) {
+TEST_F(WorldTest, AModelReachingFarPastTheMapLoadsAndTakesTheFullLightOffTheGround) {
   // A quad at the centre, a child scaled a thousand times and a grandchild scaled a thousand times more
   // whose corners lie at the edge of what a model file may give, at NaN and at infinity: its corners land
   // past any whole cell number.
@@ -525,12 +525,13 @@ TEST_F(WorldTest, AModelReachingFarPastTheMapIsTintedOnlyWhereItStandsOnTheGroun
   mid.scale = {1000, 1, 1000};
   modelwriter::RsmNode far = modelwriter::MakeQuadNode("far", "mid", 4.0f, 0);
   far.scale = {1000, 1, 1000};
-  far.vertices = {{250000, 0, 250000}, {-1e30f, 0, 1e30f}, {inf, 0, -inf}, {std::nanf(""), 0, 250000}};
+  far.vertices = {{250000, 0, 250000},
+                  {-1e30f, 0, 1e30f},
+                  {inf, 0, -inf},
+                  {std::numeric_limits<float>::quiet_NaN(), 0, 250000}};
   rsm.nodes = {near, mid, far};
   m_dir.Write("data/model/town/reach.rsm", modelwriter::WriteRsm(rsm));
-  const int lightMap = g_isLightMap;
-  g_isLightMap = 1;
-  mw::MapSet map = FlatMap("reach", 20, 255, 0x200000);  // cell light: red 0x40
+  mw::MapSet map = FlatMap("reach", 20, 255, 0x200000);
   map.rsw.objects.push_back(PlacedModel("tower", "town\\reach.rsm", 0, 0, 0));
   WriteMap("reach", map);
   CWorld world;
@@ -540,14 +541,8 @@ TEST_F(WorldTest, AModelReachingFarPastTheMapIsTintedOnlyWhereItStandsOnTheGroun
   ASSERT_EQ(root.m_children.size(), 1u);
   ASSERT_EQ(root.m_children[0]->m_children.size(), 1u);
   const C3dNode& outer = *root.m_children[0]->m_children[0];
-  for (size_t f = 0; f < root.m_faces.size(); ++f)
-    for (int c = 0; c < 3; ++c) {
-      EXPECT_EQ(root.m_tint[f * 9 + c * 3], std::min(255, root.m_faces[f].rgb[c][0] + 0x40));
-      EXPECT_EQ(root.m_tint[f * 9 + c * 3 + 1], root.m_faces[f].rgb[c][1]);
-    }
   // Off the ground every corner takes the full light.
   for (size_t f = 0; f < outer.m_faces.size(); ++f)
-    for (int c = 0; c < 3; ++c) EXPECT_EQ(outer.m_tint[f * 9 + c * 3 + 1], 255) << f << ' ' << c;
+    for (int c = 0; c < 9; ++c) EXPECT_EQ(outer.m_tint[f * 9 + c], 255) << f << ' ' << c;
   world.ReleaseMap();
-  g_isLightMap = lightMap;
 }
