@@ -44,6 +44,7 @@ class CPosKeyTrack {
   bool Load(ByteReader& file);
   void GetMatrix(int32_t frame, C3dMatrix& out) const;
   const std::vector<PosKey>& GetKeys() const { return m_keys; }
+  std::vector<PosKey>& GetKeys() { return m_keys; }
 
  private:
   std::vector<PosKey> m_keys;
@@ -59,6 +60,7 @@ class CRotKeyTrack {
   bool Load(ByteReader& file);
   void GetMatrix(int32_t frame, C3dMatrix& out) const;
   const std::vector<RotKey>& GetKeys() const { return m_keys; }
+  std::vector<RotKey>& GetKeys() { return m_keys; }
 
  private:
   std::vector<RotKey> m_keys;

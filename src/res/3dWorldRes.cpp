@@ -39,8 +39,6 @@ bool Vec(ByteReader& r, vector3d& v) { return r.F32(v.x) && r.F32(v.y) && r.F32(
 constexpr int32_t kMaxWaterAnimSpeed = INT32_MAX / 32;
 // A sound's volume factor: past the loudest volume the sound system plays at any setting.
 constexpr float kMaxSoundVolume = 1000.0f;
-// A model's scale: past any model a map places.
-constexpr float kMaxModelScale = 1000.0f;
 
 // A position on the map: each coordinate held within reach, NaN and the infinities as 0.
 vector3d HoldPosition(const vector3d& v) {

@@ -4,12 +4,14 @@
 #include "app/ErrorMsg.h"
 #include "platform/HostFile.h"
 #include "platform/HostPath.h"
+#include "platform/Log.h"
 #include "res/Archive.h"
 #include "res/NameKey.h"
 #include "res/PresenceCache.h"
 
 #include <atomic>
 #include <cstring>
+#include <new>
 #include <vector>
 
 CFileMgr g_fileMgr;
@@ -198,7 +200,15 @@ std::unique_ptr<uint8_t[]> CFileMgr::LoadFromArchives(const char* path, uint32_t
   std::lock_guard lock(m_lock);
   for (Source& source : m_archives) {
     if (!source.archive->Find(key, &entry)) continue;
-    auto image = std::make_unique<uint8_t[]>(static_cast<size_t>(entry.realSize) + 8);
+    // The size is the entry's claim, up to 4 GB: an allocation the machine cannot give is a missing file, and
+    // the bytes the entry fills are not cleared first (only the zeros after them).
+    const size_t size = static_cast<size_t>(entry.realSize);
+    std::unique_ptr<uint8_t[]> image(new (std::nothrow) uint8_t[size + 8]);
+    if (!image) {
+      plat::LogWarning("%s: %u bytes cannot be held", path, entry.realSize);
+      continue;
+    }
+    std::memset(image.get() + size, 0, 8);
     if (source.archive->Extract(entry, image.get())) {
       if (outSize) *outSize = entry.realSize;
       return image;

@@ -5,11 +5,20 @@
 #include "res/ByteReader.h"
 #include "res/File.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
 constexpr size_t kFrameSize = 12;
+
+// Layer offsets, in pixels: the character preview adds them to a head's attach point and a screen position.
+// Held as far either way as the action files' offsets, far past any picture, their sums stay within an int.
+constexpr int32_t kMaxOffset = 1 << 20;
+
+int32_t HoldOffset(const uint8_t* p) {
+  return std::clamp(static_cast<int32_t>(ByteReader::Le32(p)), -kMaxOffset, kMaxOffset);
+}
 
 bool Refuse(const char* name, const char* why) {
   DebugTrace("%s: %s\n", name, why);
@@ -61,8 +70,8 @@ bool CImfRes::Parse(const char* name, const uint8_t* data, size_t size) {
       a.yOffsets.resize(static_cast<size_t>(frames));
       for (size_t f = 0; f < static_cast<size_t>(frames); ++f) {
         a.priorities[f] = static_cast<int32_t>(ByteReader::Le32(records + f * kFrameSize));
-        a.xOffsets[f] = static_cast<int32_t>(ByteReader::Le32(records + f * kFrameSize + 4));
-        a.yOffsets[f] = static_cast<int32_t>(ByteReader::Le32(records + f * kFrameSize + 8));
+        a.xOffsets[f] = HoldOffset(records + f * kFrameSize + 4);
+        a.yOffsets[f] = HoldOffset(records + f * kFrameSize + 8);
       }
     }
     m_layers.push_back(std::move(layer));

@@ -13,6 +13,13 @@ inline constexpr float kMapReach = 250000.0f;
 inline constexpr float kMinGroundCellSize = 1.0f;
 inline constexpr float kMaxGroundCellSize = 100.0f;
 
+// A model's scale, and each factor of a model's own turning and scaling: past any model a map places.
+inline constexpr float kMaxModelScale = 1000.0f;
+
+// A ground cell number made from a position, held this far past either side of the largest ground so that
+// the few cells callers add to it still fit an int.
+inline constexpr int kMaxCellIndex = 1 << 24;
+
 // A float of a map file held to [lo, hi]: NaN and the infinities take the fallback, other values past an end
 // that end.
 inline float HoldMapFloat(float value, float lo, float hi, float fallback) {
@@ -21,3 +28,12 @@ inline float HoldMapFloat(float value, float lo, float hi, float fallback) {
 
 // A position or height: NaN and the infinities become 0.
 inline float HoldMapCoordinate(float value) { return HoldMapFloat(value, -kMapReach, kMapReach, 0.0f); }
+
+// The whole cell number of a position already divided by the cell size: rounded down, held to
+// +-kMaxCellIndex (a position beyond it lies off every ground either way), NaN taken as the low side.
+inline int HoldCellIndex(float cells) {
+  const float down = std::floor(cells);
+  if (!(down >= -static_cast<float>(kMaxCellIndex))) return -kMaxCellIndex;
+  if (down > static_cast<float>(kMaxCellIndex)) return kMaxCellIndex;
+  return static_cast<int>(down);
+}

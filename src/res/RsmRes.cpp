@@ -6,6 +6,7 @@
 #include "platform/CodePage.h"
 #include "res/ByteReader.h"
 #include "res/File.h"
+#include "res/MapLimits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +35,47 @@ vector3d Normalised(const vector3d& v) {
 // A count field that must be at least 0 and leave room for its records.
 bool ReadCount(ByteReader& r, size_t recordSize, int32_t& count) {
   return r.I32(count) && count >= 0 && r.Fits(static_cast<uint64_t>(count), recordSize);
+}
+
+// The numbers of a model's geometry are held as they are read: the world multiplies them into positions
+// it turns into ground cells. Positions and vertices lie within the map's reach, turning and scaling factors
+// within the largest model scale; NaN and the infinities take what leaves a thing where it is.
+vector3d HoldPosition(const vector3d& v) {
+  return {HoldMapCoordinate(v.x), HoldMapCoordinate(v.y), HoldMapCoordinate(v.z)};
+}
+
+float HoldFactor(float v, float fallback) {
+  return HoldMapFloat(v, -kMaxModelScale, kMaxModelScale, fallback);
+}
+
+vector3d HoldFactors(const vector3d& v, float fallback) {
+  return {HoldFactor(v.x, fallback), HoldFactor(v.y, fallback), HoldFactor(v.z, fallback)};
+}
+
+// The node's offset matrix: three rows of turning and scaling (the identity's value for a lost entry), then
+// a translation.
+void HoldOffsetMatrix(float (&m)[12]) {
+  for (int i = 0; i < 9; ++i) m[i] = HoldFactor(m[i], i % 4 == 0 ? 1.0f : 0.0f);
+  for (int i = 9; i < 12; ++i) m[i] = HoldMapCoordinate(m[i]);
+}
+
+void HoldKeys(CPosKeyTrack& track) {
+  for (PosKey& k : track.GetKeys()) {
+    const vector3d p = HoldPosition({k.x, k.y, k.z});
+    k.x = p.x, k.y = p.y, k.z = p.z;
+  }
+}
+
+// A turn with any lost component turns nothing.
+void HoldKeys(CRotKeyTrack& track) {
+  for (RotKey& k : track.GetKeys()) {
+    Quaternion& q = k.q;
+    if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w)) {
+      q = {0.0f, 0.0f, 0.0f, 1.0f};
+      continue;
+    }
+    for (float* c : {&q.x, &q.y, &q.z, &q.w}) *c = HoldFactor(*c, 0.0f);
+  }
 }
 
 }  // namespace
@@ -150,6 +192,7 @@ bool CRsmRes::ParseImage(const uint8_t* data, size_t size) {
     CRsmNode* main = FindName(mainName);
     CPosKeyTrack dropped;
     if (!(main ? main->m_posKeyTrack : dropped).Load(r)) return false;
+    if (main) HoldKeys(main->m_posKeyTrack);
   }
   LinkNodeTree(m_nodes);
 
@@ -196,6 +239,11 @@ bool CRsmRes::ReadNode(ByteReader& r, uint8_t minor,
   if (!ReadVector(r, node.m_position) || !r.F32(node.m_rotAngle) || !ReadVector(r, node.m_rotAxis) ||
       !ReadVector(r, node.m_scale))
     return false;
+  HoldOffsetMatrix(m);
+  node.m_position = HoldPosition(node.m_position);
+  node.m_rotAngle = HoldMapFloat(node.m_rotAngle, -kMapReach, kMapReach, 0.0f);
+  node.m_rotAxis = HoldFactors(node.m_rotAxis, 0.0f);
+  node.m_scale = HoldFactors(node.m_scale, 1.0f);
 
   C3dMesh& mesh = node.m_mesh;
   if (!ReadCount(r, kVertexSize, mesh.vertexCount)) return false;
@@ -205,8 +253,9 @@ bool CRsmRes::ReadNode(ByteReader& r, uint8_t minor,
   for (vector3d& v : mesh.vertices) {
     vector3d p;
     if (!ReadVector(r, p)) return false;
-    v = {m[0] * p.x + m[3] * p.y + m[6] * p.z + m[9], m[1] * p.x + m[4] * p.y + m[7] * p.z + m[10],
-         m[2] * p.x + m[5] * p.y + m[8] * p.z + m[11]};
+    v = HoldPosition({m[0] * p.x + m[3] * p.y + m[6] * p.z + m[9],
+                      m[1] * p.x + m[4] * p.y + m[7] * p.z + m[10],
+                      m[2] * p.x + m[5] * p.y + m[8] * p.z + m[11]});
   }
   const bool shortRecords = minor == 1;
   if (!ReadCount(r, shortRecords ? 8 : 12, mesh.texVertexCount)) return false;
@@ -238,6 +287,8 @@ bool CRsmRes::ReadNode(ByteReader& r, uint8_t minor,
   mesh.ComputeNormals();
   if (minor >= 5 && !node.m_posKeyTrack.Load(r)) return false;
   if (!node.m_rotKeyTrack.Load(r)) return false;
+  HoldKeys(node.m_posKeyTrack);
+  HoldKeys(node.m_rotKeyTrack);
   m_nodes.push_back(std::move(owned));
   return true;
 }

@@ -13,6 +13,7 @@
 #include "session/Session.h"
 #include "world/ActorFactory.h"
 #include "world/Scene.h"
+#include "world/SpriteDraw.h"
 #include "world/View.h"
 #include "world/World.h"
 
@@ -188,8 +189,9 @@ void C3dActor::Render(const C3dMatrix& view) {
   m_body.Draw(view, setup, watched ? &spark : nullptr);
   if (watched && spark.x != 1e30f) LaunchEffect(kSparkEffect, spark.x, spark.y, spark.z, -m_modelFacing);
 
-  float sx, sy, oow;
-  g_renderer->ProjectVertex(m_pos, view, &sx, &sy, &oow);
+  SpriteAnchor a;
+  if (!ProjectSpriteAnchor(view, m_pos, a)) return;
+  const float sx = a.sx, sy = a.sy, oow = 1.0f / a.zv;
   float box[5];
   const vector3d eye = sceneView ? sceneView->m_eye : vector3d{0, 0, 0};
   if (m_body.GetRes()->CalcScreenBox(box, view, setup.model, eye)) {

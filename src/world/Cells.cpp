@@ -2,6 +2,7 @@
 #include "world/Cells.h"
 
 #include "res/3dAttr.h"
+#include "res/MapLimits.h"
 
 #include <cmath>
 
@@ -29,13 +30,18 @@ void CellGrid::CellSubToWorld(int cellX, int cellY, int subX, int subY, float* x
 
 void CellGrid::WorldToCell(float x, float z, int* cellX, int* cellY) const {
   const float s = static_cast<float>(cellSize);
-  *cellX = static_cast<int>(std::floor(width / 2 + x / s));
-  *cellY = static_cast<int>(std::floor(height / 2 + z / s));
+  *cellX = HoldCellIndex(width / 2 + x / s);
+  *cellY = HoldCellIndex(height / 2 + z / s);
 }
 
 void CellGrid::WorldToCellSub(float x, float z, int* cellX, int* cellY, int* subX, int* subY) const {
   const float s = static_cast<float>(cellSize);
   WorldToCell(x, z, cellX, cellY);
-  *subX = static_cast<int>(std::floor((width / 2 + x / s - *cellX) * 16)) % 16;
-  *subY = static_cast<int>(std::floor((height / 2 + z / s - *cellY) * 16)) % 16;
+  // The sixteenths into the cell; a position held to the far cells (or NaN) lies at its cell's corner.
+  const auto sixteenths = [](float cells, int cell) {
+    const float into = cells - static_cast<float>(cell);
+    return into >= 0.0f && into < 1.0f ? static_cast<int>(std::floor(into * 16)) % 16 : 0;
+  };
+  *subX = sixteenths(width / 2 + x / s, *cellX);
+  *subY = sixteenths(height / 2 + z / s, *cellY);
 }

@@ -9,6 +9,7 @@
 #include "world/ActorMsgIds.h"
 #include "world/Cells.h"
 #include "world/GameActor.h"
+#include "world/HitDelay.h"
 #include "world/LocalPlayer.h"
 #include "world/Scene.h"
 #include "world/SkillUnit.h"
@@ -101,8 +102,8 @@ void CGameActor::DoAction(const int32_t* r) {
   SetAttackMotion(r[8]);
   if (target != this) SetState(kAttack);
   FaceTo(tx, tz);
-  const uint32_t delay = static_cast<uint32_t>(static_cast<int>(m_attackFrame * m_motionSpeed * 24)) +
-                         LateAttackDelay(m_job, false);
+  const uint32_t delay =
+      static_cast<uint32_t>(HitDelayMs(m_attackFrame, m_motionSpeed)) + LateAttackDelay(m_job, false);
   const int display = (type == 4 || type == 9) ? AM_HIT_ENDURE
                       : type == 10             ? AM_HIT_CRITICAL
                       : type == 11             ? AM_HIT_LUCKY

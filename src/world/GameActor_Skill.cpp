@@ -17,6 +17,7 @@
 #include "world/ActorSkillEffects.h"
 #include "world/Cells.h"
 #include "world/GameActor.h"
+#include "world/HitDelay.h"
 #include "world/Scene.h"
 #include "world/World.h"
 
@@ -118,7 +119,7 @@ void CGameActor::DoSkillAction(const int32_t* r) {
   hit.damage = each;
   if (type == 5 && target && skill != 47 && skill != 11 && skill != 413 && skill != 273 && skill != 2284) {
     hit.displayId = AM_SKILL_HIT;
-    hit.dueTime = now + static_cast<uint32_t>(static_cast<int>(m_attackFrame * m_motionSpeed * 24));
+    hit.dueTime = now + static_cast<uint32_t>(HitDelayMs(m_attackFrame, m_motionSpeed));
     target->SendMsg(this, AM_QUEUE_HIT, Ptr(&hit), 0, 0);
     return;
   }
@@ -133,7 +134,7 @@ void CGameActor::DoSkillAction(const int32_t* r) {
   CActorSkillEffects caster(this), aimed(targetActor);
   CSession::PlaySkillEffects(skill, count, &caster, targetActor ? &aimed : nullptr);
   if (target && target != this) FaceTo(tx, tz);
-  const uint32_t delay = static_cast<uint32_t>(static_cast<int>(m_attackFrame * m_motionSpeed * 24)) +
+  const uint32_t delay = static_cast<uint32_t>(HitDelayMs(m_attackFrame, m_motionSpeed)) +
                          static_cast<uint32_t>(LateAttackDelay(m_job, true));
   if (target) {
     if (CEffect* effect = LaunchEffect(g_session.GetSkillShotEffect(skill), 0, 0, 0, 0)) {

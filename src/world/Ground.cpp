@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "res/3dAttr.h"
 #include "res/GndRes.h"
+#include "res/MapLimits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -272,8 +273,8 @@ void CGround::GetHeightRange(int x0, int y0, int x1, int y1, float* minY, float*
 }
 
 void CGround::WorldToCell(float x, float z, int* cx, int* cy) const {
-  *cx = static_cast<int>(std::floor(x / m_cellSize)) + m_width / 2;
-  *cy = static_cast<int>(std::floor(z / m_cellSize)) + m_height / 2;
+  *cx = HoldCellIndex(x / m_cellSize) + m_width / 2;
+  *cy = HoldCellIndex(z / m_cellSize) + m_height / 2;
 }
 
 void CGround::GetCellLightColor(float x, float z, uint8_t (&rgb)[3]) const {

@@ -18,6 +18,8 @@
 #include "world/World.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -134,6 +136,15 @@ void CNpc::PlaceGauges() {
   }
 }
 
+void CNpc::DoubleAreaSize() {
+  if (GetEffectiveJob() != kAreaJob) return;
+  const auto twice = [](int32_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{v} * 2, INT32_MIN, INT32_MAX));
+  };
+  m_xSize = twice(m_xSize);
+  m_ySize = twice(m_ySize);
+}
+
 int CNpc::SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, intptr_t p3) {
   // The later entry layouts differ only in words the sprite look of these jobs does not use.
   if (msg == AM_NEWENTRY2) msg = AM_NEWENTRY;
@@ -144,6 +155,12 @@ int CNpc::SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, intptr
       const int job = GetEffectiveJob();
       m_isVisible = job != kWarpPortal && job != kEffectJob && job != kAreaJob;
       if (const auto* record = reinterpret_cast<const int32_t*>(p1)) SetGuild(record[23], record[24]);
+      if (p1) DoubleAreaSize();
+      return result;
+    }
+    case AM_STANDENTRY: {
+      const int result = CGameActor::SendMsg(sender, msg, p1, p2, p3);
+      if (p1) DoubleAreaSize();
       return result;
     }
     case AM_HP_GAUGE:

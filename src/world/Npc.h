@@ -54,6 +54,8 @@ class CNpc : public CGameActor {
   std::string m_appearanceName, m_appearanceSpr, m_appearanceAct;
   bool IsUtilityJob() const;
   void EnterCreatureState(int state);
+  // An invisible area's clickable size is twice what its entry gives.
+  void DoubleAreaSize();
   void StandWithPerformance();
   void RunCompanionAi();
   void PlaceGauges();

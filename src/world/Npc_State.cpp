@@ -115,9 +115,9 @@ void CNpc::SetState(int state) {
   } else if (job == kEffectJob) {
     m_pos.y -= static_cast<float>(m_ySize * 5);
   } else if (job == kAreaJob) {
+    // The area's size is doubled once, when an entry gives it (see SendMsg): doubled at every state change
+    // it would grow with each move until it covered the map.
     DebugTrace("m_xSize(%d) m_ySize(%d)", m_xSize, m_ySize);
-    m_xSize *= 2;
-    m_ySize *= 2;
   } else if (job == kHiddenJob) {
   } else if (job <= 999) {
     SetAction(0, 0, kMotionLoop);

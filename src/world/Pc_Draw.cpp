@@ -20,6 +20,9 @@
 #include "world/SpriteDraw.h"
 #include "world/View.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -295,7 +298,9 @@ bool CPc::LayerMotion(int layer, const CActRes& act, int& action, int& frame, bo
       float delay = act.GetDelay(0);
       if (delay == 0) delay = 4.0f;
       const float t = static_cast<float>(plat::TimeMs() - m_motionStartTime);
-      frame = m_curMotion * k + static_cast<int>(t / 24.0f / delay) % k;
+      // In 64 bits: both counts come from action files and may each be long; a frame past any is held.
+      const int64_t f = int64_t{m_curMotion} * k + static_cast<int>(t / 24.0f / delay) % k;
+      frame = static_cast<int>(std::min<int64_t>(f, INT32_MAX));
       multiFrame = true;
     }
   }

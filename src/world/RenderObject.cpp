@@ -14,9 +14,11 @@
 #include "world/Ground.h"
 #include "world/LocalPlayer.h"
 #include "world/Scene.h"
+#include "world/SpriteDraw.h"
 #include "world/View.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -129,9 +131,22 @@ int CRenderObject::GetRelativeAngle(float angle) const {
   return static_cast<int>(WrapDegrees(-GetCameraAngle() - angle)) % 360;
 }
 
+namespace {
+
+// A screen position far off every screen either way: a point projected right at the eye's plane lands past
+// any whole number (or at none), and callers add name and balloon offsets to the one kept.
+constexpr float kFarOffScreen = 1 << 24;
+
+int HoldScreenCoordinate(float v) {
+  if (!(v >= -kFarOffScreen)) return -static_cast<int>(kFarOffScreen);  // NaN too
+  return static_cast<int>(std::min(v, kFarOffScreen));
+}
+
+}  // namespace
+
 void CRenderObject::SetScreenPos(float x, float y) {
-  m_screenX = static_cast<int>(x);
-  m_screenY = static_cast<int>(y);
+  m_screenX = HoldScreenCoordinate(x);
+  m_screenY = HoldScreenCoordinate(y);
 }
 
 void CRenderObject::SetAction(int action, int, int motionType) {
@@ -367,10 +382,10 @@ bool CRenderObject::GetActorPos(uint32_t aid, vector3d& out) const {
 }
 
 void CRenderObject::UpdateScreenPos(const C3dMatrix& view) {
-  if (!g_renderer) return;
-  float x = 0, y = 0, oow = 0;
-  g_renderer->ProjectVertex(m_pos, view, &x, &y, &oow);
-  SetScreenPos(x, y);
+  // Behind the eye an object has no screen position; it keeps its last one, as a sprite not drawn does.
+  SpriteAnchor a;
+  if (!g_renderer || !ProjectSpriteAnchor(view, m_pos, a)) return;
+  SetScreenPos(a.sx, a.sy);
 }
 
 void CRenderObject::GetGroundLight(float& red, float& green, float& blue) const {

@@ -23,6 +23,7 @@
 #include "world/GroundItem.h"
 #include "world/LocalPlayer.h"
 #include "world/Scene.h"
+#include "world/SpriteDraw.h"
 #include "world/World.h"
 
 #include <cstdio>
@@ -393,10 +394,10 @@ void CSkillUnit::Render(const C3dMatrix& view) {
     m_trapModel->AdvanceAnimation();
     m_trapModel->Draw(view, true);
   }
-  if (!g_renderer) return;
-  float sx = 0, sy = 0, oow = 0;
-  g_renderer->ProjectVertex(m_pos, view, &sx, &sy, &oow);
-  m_pixelRatio = g_renderer->GetScreenScale(oow) / 1.34f;
+  SpriteAnchor a;
+  if (!g_renderer || !ProjectSpriteAnchor(view, m_pos, a)) return;
+  const float sx = a.sx, sy = a.sy, oow = 1.0f / a.zv;
+  m_pixelRatio = a.s / 1.34f;
   const float r = m_pixelRatio;
   const float xs = static_cast<float>(g_renderer->m_width) / 640.0f;
   const float ys = static_cast<float>(g_renderer->m_height) / 480.0f;

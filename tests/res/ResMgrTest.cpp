@@ -2,6 +2,7 @@
 #include "ArchiveWriter.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "res/Archive.h"
 #include "res/File.h"
 #include "res/Res.h"
 #include "support/ResRegistration.h"
@@ -234,6 +235,39 @@ TEST_F(ResMgrTest, MissingFileIsFoundInAnArchiveAddedLater) {
   g_fileMgr.RemoveAllArchives();
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->text, "from the patch");
+}
+
+TEST_F(ResMgrTest, AnArchiveEntryThatDoesNotInflateToItsClaimIsAMissingFile) {
+  // The deflated bytes of a short text, as our writer stores them.
+  kbf::ArchiveWriter plain;
+  plain.Add("data\\sprite\\short.qtx", "short text", true);
+  std::vector<uint8_t> plainBytes = plain.Build();
+  CMemoryDataFile plainSource(plainBytes.data(), plainBytes.size());
+  CArchive plainArchive;
+  ArchiveEntry e;
+  ASSERT_TRUE(plainArchive.Open(&plainSource, "plain.kbf"));
+  ASSERT_TRUE(plainArchive.Find(NameKey("data\\sprite\\short.qtx"), &e));
+  const auto body = plainBytes.begin() + CArchive::kHeaderSize + e.offset;
+  const std::vector<uint8_t> stream(body, body + e.storedSize);
+  // The same stream followed by enough bytes that a claim of 4 GB passes as possible.
+  std::vector<uint8_t> padded = stream;
+  padded.resize(4200000);
+  kbf::ArchiveWriter w;
+  w.AddRaw("data\\sprite\\huge.qtx", padded, static_cast<uint32_t>(padded.size()), 0xFFFFFFF7u, 1);
+  w.AddRaw("data\\sprite\\longer.qtx", stream, e.compressedSize, e.realSize + 5, 1);
+  w.Add("data\\sprite\\fine.qtx", "short text", true);
+  ASSERT_TRUE(w.WriteFile(m_dir.Path() + "/claims.kbf"));
+  ASSERT_TRUE(g_fileMgr.AddArchive("claims.kbf"));
+  EXPECT_EQ(Get("huge.qtx"), nullptr);
+  EXPECT_EQ(Get("longer.qtx"), nullptr);
+  TextRes* fine = Get("fine.qtx");
+  g_fileMgr.RemoveAllArchives();
+  ASSERT_NE(fine, nullptr);
+  EXPECT_EQ(fine->text, "short text");
+  std::vector<std::string> shown;
+  for (const auto& box : m_boxes.shown) shown.push_back(box.text);
+  EXPECT_EQ(shown, std::vector<std::string>({"ResourceError : Can't find file huge.qtx\n",
+                                             "ResourceError : Can't find file longer.qtx\n"}));
 }
 
 TEST_F(ResMgrTest, AliasTableAndItsLookups) {

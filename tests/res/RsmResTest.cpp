@@ -5,6 +5,7 @@
 #include "res/RsmRes.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -278,3 +279,48 @@ TEST_F(RsmFixture, ParentLoopsAndMissingParentsStayRoots) {
 }
 
 }  // namespace
+
+TEST_F(RsmFixture, GeometryBeyondTheMapsReachIsHeldAsItIsRead) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  mw::Rsm m = Sample(5);
+  mw::RsmNode& body = m.nodes[1];
+  body.offset = {nan, 0, 0, 0, 1e30f, 0, 0, 0, -inf, 1e12f, nan, -inf};
+  body.position = {inf, nan, -1e20f};
+  body.rotAngle = nan;
+  body.rotAxis = {inf, 0, 1};
+  body.scale = {nan, -1e9f, 2};
+  body.vertices[0] = {1e20f, nan, -inf};
+  body.posKeys = {{0, nan, 1e30f, -inf}};  // a lost coordinate stays where it is
+  body.rotKeys = {{0, nan, 0, 0, 1}, {5, 0, 1e30f, 0, 1}};
+  Put("model/wild.rsm", mw::WriteRsm(m));
+  CRsmRes* rsm = Get<CRsmRes>("model\\wild.rsm");
+  ASSERT_NE(rsm, nullptr);
+  const CRsmNode* node = rsm->FindName("body");
+  ASSERT_NE(node, nullptr);
+  const auto expectVec = [](const vector3d& v, float x, float y, float z) {
+    EXPECT_EQ(v.x, x);
+    EXPECT_EQ(v.y, y);
+    EXPECT_EQ(v.z, z);
+  };
+  expectVec(node->m_position, 0, 0, -250000);
+  EXPECT_EQ(node->m_rotAngle, 0.0f);
+  expectVec(node->m_rotAxis, 0, 0, 1);
+  expectVec(node->m_scale, 1, -1000, 2);
+  for (const vector3d& v : node->m_mesh.vertices) {
+    for (float c : {v.x, v.y, v.z}) {
+      EXPECT_TRUE(std::isfinite(c));
+      EXPECT_LE(std::fabs(c), 250000.0f);
+    }
+  }
+  const auto& pos = node->m_posKeyTrack.GetKeys();
+  ASSERT_EQ(pos.size(), 1u);
+  EXPECT_EQ(pos[0].x, 0.0f);
+  EXPECT_EQ(pos[0].y, 250000.0f);
+  EXPECT_EQ(pos[0].z, 0.0f);
+  const auto& rot = node->m_rotKeyTrack.GetKeys();
+  ASSERT_EQ(rot.size(), 2u);
+  EXPECT_EQ(rot[0].q.w, 1.0f);  // a lost component: no turn
+  EXPECT_EQ(rot[0].q.x, 0.0f);
+  EXPECT_EQ(rot[1].q.y, 1000.0f);
+}

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 TEST(CellsTest, OddWidthsHalveDifferentlyEachWay) {
   CellGrid grid{5, 5, 5};
   float x, z;
@@ -47,4 +49,27 @@ TEST(CellsTest, SubCellsAreSixteenthsFromTheCellsEdge) {
   grid.CellSubToWorld(20, 19, 8, 8, &x, &z);
   EXPECT_FLOAT_EQ(x, 2.5f);
   EXPECT_FLOAT_EQ(z, -2.5f);
+}
+
+TEST(CellsTest, PositionsPastAnyGroundGiveCellsFarOutsideIt) {
+  CellGrid grid{40, 40, 5};
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float x;
+    bool low;
+  };
+  const Case cases[] = {{1e30f, false},
+                        {inf, false},
+                        {-1e30f, true},
+                        {-inf, true},
+                        {std::numeric_limits<float>::quiet_NaN(), true}};
+  for (const Case& c : cases) {
+    int cx, cy, sx, sy;
+    grid.WorldToCellSub(c.x, 0.0f, &cx, &cy, &sx, &sy);
+    EXPECT_TRUE(c.low ? cx < -1000000 : cx > 1000000) << c.x;
+    EXPECT_EQ(cy, 20);
+    EXPECT_EQ(sx, 0) << c.x;
+    // Callers step a few cells from it.
+    EXPECT_TRUE(c.low ? cx - 10 < 0 : cx + 10 > 0);
+  }
 }

@@ -216,6 +216,55 @@ TEST_F(PcDrawTest, AHeadgearAnimatedWithinAHeadFrameStaysOnTheHeadInEachOfItsFra
   }
 }
 
+TEST_F(PcDrawTest, AHeadgearOfVeryLongActionsPastTheHeadsFramesIsNotDrawn) {
+  // The ready action of the body is very long and the head's one frame, so the upper headgear, as long as
+  // the body, runs its whole length within that frame: a body frame far on times that length passes any
+  // int, and any headgear frame.
+  namespace sw = spritewriter;
+  constexpr int kLong = 46400;
+  // The body draws nothing and holds the head at its attach point; the head's picture is its clip 1.
+  enum class Part { kBody, kHead, kHeadgear };
+  const auto write = [&](const char* path, int motions, Part part) {
+    sw::Motion m;
+    sw::Clip c, none;
+    c.y = -6, c.width = 14, c.height = 6;
+    none.index = -1;
+    m.clips = part == Part::kBody   ? std::vector<sw::Clip>{}
+              : part == Part::kHead ? std::vector{none, c}
+                                    : std::vector{c};
+    m.attachPoints = {{0, part == Part::kBody ? -40 : 9, 0}};
+    sw::Act act;
+    act.actions.assign(la::kActionCount, sw::Action{{m}, 4.0f});
+    act.actions[32].motions.assign(static_cast<size_t>(motions), m);
+    std::string file = "data/sprite/" + plat::ToUtf8(path, 949);
+    std::replace(file.begin(), file.end(), '\\', '/');
+    m_dir.Write(file, sw::WriteAct(act));
+  };
+  char buf[160];
+  int32_t hair = 0;
+  write(g_session.GetBodyActPath(0, 1, buf), kLong, Part::kBody);
+  write(g_session.GetHeadActPath(0, hair, 1, buf), 1, Part::kHead);
+  write(g_session.GetAccessoryActPath(0, hair, 1, la::kSampleUpperHeadgear, buf, sizeof buf), kLong,
+        Part::kHeadgear);
+
+  plat::ScriptedClock clock{100000};
+  qeltest::ScopedClock scoped{clock};
+  CPc pc;
+  Dress(pc, 0, 1, 0);
+  // Headgear pixels over the head or the body.
+  const auto headgearShown = [&] {
+    for (int dy = -75; dy < 0; dy += 5)
+      if (Is(0, dy, la::kUpperHeadgearColor)) return true;
+    return false;
+  };
+  // Frames of 4 units of 24 ms: the body's last frame, past every frame of the headgear.
+  pc.m_motionStartTime = clock.NowMs() - (kLong - 1) * 96u - 10u;
+  pc.ProcessMotion();
+  ASSERT_EQ(pc.m_curMotion, kLong - 1);
+  Draw(pc);
+  EXPECT_FALSE(headgearShown());
+}
+
 TEST_F(PcDrawTest, TheKeptLayoutFileIsAskedForAgainOnceTheResourceManagerFreedIt) {
   CPc pc;
   Dress(pc, 0, 0, 0);

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -223,6 +224,36 @@ TEST_F(SkillUnitTest, APickableUnitRegistersAPickBoxOfItsKind) {
   wall->Render(view);
   hidden->Render(view);
   EXPECT_EQ(g_pickTree.GetBoxCount(), 0u);
+  g_pickTree.Clear();
+}
+
+TEST_F(SkillUnitTest, UnitsAtOrBehindTheEyeKeepTheirScreenPositionAndOfferNoPickBox) {
+  CSkillUnit* trap = Place(5, 141);
+  CSkillUnit* hidden = Place(7, 141, kStranger, 0);
+  C3dMatrix view{};
+  view.MakeIdentity();
+  // The units' depth is the view's alone; they stand 50 to the right of the eye.
+  view.m41 = 50.0f - trap->m_pos.x, view.m42 = -trap->m_pos.y, view.m33 = 0.0f;
+  const auto renderAt = [&](float depth) {
+    view.m43 = depth;
+    g_pickTree.Reset(1, 0, 0, kWidth, kHeight);
+    trap->Render(view);
+    hidden->Render(view);
+  };
+  const auto screen = [](const CSkillUnit* u) { return std::make_pair(u->m_screenX, u->m_screenY); };
+  renderAt(300.0f);
+  ASSERT_EQ(g_pickTree.GetBoxCount(), 1u);
+  const auto seen = screen(trap), hiddenSeen = screen(hidden);
+  for (float depth : {0.0f, -0.0f, -300.0f, std::numeric_limits<float>::quiet_NaN()}) {
+    renderAt(depth);
+    EXPECT_EQ(g_pickTree.GetBoxCount(), 0u) << depth;
+    EXPECT_EQ(screen(trap), seen) << depth;
+    EXPECT_EQ(screen(hidden), hiddenSeen) << depth;
+  }
+  // Just before the eye the point lands past any screen: held far off it to the right.
+  renderAt(1e-30f);
+  EXPECT_EQ(screen(trap).first, 1 << 24);
+  EXPECT_EQ(screen(hidden).first, 1 << 24);
   g_pickTree.Clear();
 }
 

@@ -511,3 +511,38 @@ TEST(WorldActors, ActorsSharingAnIdAreFoundUntilTheLastGoes) {
 }
 
 }  // namespace
+
+TEST_F(WorldTest, AModelReachingFarPastTheMapLoadsAndTakesTheFullLightOffTheGround) {
+  // A quad at the centre, a child scaled a thousand times and a grandchild scaled a thousand times more
+  // whose corners lie at the edge of what a model file may give, at NaN and at infinity: its corners land
+  // past any whole cell number.
+  const float inf = std::numeric_limits<float>::infinity();
+  modelwriter::Rsm rsm;
+  rsm.textures = {"town\\wall.bmp"};
+  rsm.mainNode = "near";
+  modelwriter::RsmNode near = modelwriter::MakeQuadNode("near", "", 4.0f, 0);
+  modelwriter::RsmNode mid = modelwriter::MakeQuadNode("mid", "near", 4.0f, 0);
+  mid.scale = {1000, 1, 1000};
+  modelwriter::RsmNode far = modelwriter::MakeQuadNode("far", "mid", 4.0f, 0);
+  far.scale = {1000, 1, 1000};
+  far.vertices = {{250000, 0, 250000},
+                  {-1e30f, 0, 1e30f},
+                  {inf, 0, -inf},
+                  {std::numeric_limits<float>::quiet_NaN(), 0, 250000}};
+  rsm.nodes = {near, mid, far};
+  m_dir.Write("data/model/town/reach.rsm", modelwriter::WriteRsm(rsm));
+  mw::MapSet map = FlatMap("reach", 20, 255, 0x200000);
+  map.rsw.objects.push_back(PlacedModel("tower", "town\\reach.rsm", 0, 0, 0));
+  WriteMap("reach", map);
+  CWorld world;
+  ASSERT_TRUE(world.LoadMap("reach.rsw", {0, 0, 0}));
+  ASSERT_EQ(world.GetModelCount(), 1u);
+  const C3dNode& root = *world.GetModel(0)->m_root;
+  ASSERT_EQ(root.m_children.size(), 1u);
+  ASSERT_EQ(root.m_children[0]->m_children.size(), 1u);
+  const C3dNode& outer = *root.m_children[0]->m_children[0];
+  // Off the ground every corner takes the full light.
+  for (size_t f = 0; f < outer.m_faces.size(); ++f)
+    for (int c = 0; c < 9; ++c) EXPECT_EQ(outer.m_tint[f * 9 + c], 255) << f << ' ' << c;
+  world.ReleaseMap();
+}

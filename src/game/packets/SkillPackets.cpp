@@ -25,10 +25,19 @@
 #include "world/World.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <iterator>
 #include <string>
 
 namespace {
+
+// The largest action number of the monster skill table whose sprite actions (eight directions a number) an
+// int still counts; a larger one names no action any file has and plays nothing.
+constexpr int32_t kMaxTableAction = INT32_MAX / 8;
+// The quickest a cast motion may run, as the quickest frame delay an action file may give: a cast of
+// (nearly) no time would otherwise make every frame last no time, and the frame number past any whole one.
+constexpr float kMinCastMotionSpeed = 0.1f;
 
 // Kinds below this are no skill units.
 constexpr int kFirstUnitKind = 45;
@@ -486,7 +495,7 @@ bool CGameMode::PlayMonsterSkillAction(CGameActor& actor, int skillId) {
   int32_t action = -1, loopType = 0;
   if (!g_session.GetMonsterSkillInfo(g_session.GetJobSpriteName(actor.GetEffectiveJob()), skillId, action,
                                      loopType) ||
-      action < 0)
+      action < 0 || action > kMaxTableAction)
     return false;
   actor.SetAction(action * 8 - 8, 1, loopType != 0 ? CRenderObject::kMotionLoop : CRenderObject::kMotionOnce);
   return true;
@@ -519,7 +528,8 @@ void CGameMode::Zc_SkillCasting(const uint8_t* packet, size_t length) {
       if (CEffect* e = caster->LaunchEffect(824, 0, 0, 0, 0))
         e->SendMsg(caster, AM_EFFECT_PRESET, 0xffff, 824, 0);
     if (PlayMonsterSkillAction(*caster, skill)) {
-      if (skill == 193) caster->m_motionSpeed = static_cast<float>(castMs) / 300.0f;
+      if (skill == 193)
+        caster->m_motionSpeed = std::max(static_cast<float>(castMs) / 300.0f, kMinCastMotionSpeed);
     } else if (!CSession::IsMonsterActor(caster)) {
       SendMsg(MM_SHOW_SKILL_SHOUT, skill, reinterpret_cast<intptr_t>(caster),
               skill == 334 || skill == 335 ? static_cast<intptr_t>(targetId) : 0);

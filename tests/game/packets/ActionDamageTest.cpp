@@ -1,11 +1,15 @@
 // Actions and damage: the action records of the three layouts, the lines of monsters and the pet on attacks,
 // refused attacks, action failures, resurrection, placing on a cell and the pair lock.
+#include "SpriteWriter.h"
 #include "ZonePacketFixture.h"
+#include "platform/CodePage.h"
 #include "platform/Rand.h"
 #include "session/SessionServices.h"
 #include "world/ActorMsgIds.h"
+#include "world/HitDelay.h"
 #include "world/Npc.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -25,10 +29,12 @@ class ActionProbe : public CNpc {
       actions.push_back(r);
     }
     if (msg == AM_SAY) lines.emplace_back(reinterpret_cast<const char*>(p1));
+    if (msg == AM_HIT) hits.push_back(reinterpret_cast<const HitRecord*>(p1)->damage);
     return CNpc::SendMsg(sender, msg, p1, p2, p3);
   }
   std::vector<std::array<int32_t, 10>> actions;
   std::vector<std::string> lines;
+  std::vector<int32_t> hits;  // the damage of each hit shown
 };
 
 class ActionDamageTest : public ZonePacketTest {
@@ -229,3 +235,36 @@ TEST_F(ActionDamageTest, APairLockFreezesAndGreysBothAndItsReleaseFreesWhoIsTher
 }
 
 }  // namespace
+
+TEST_F(ActionDamageTest, AnArchersHitShowsEvenWhenTheServersAttackMotionIsAsLongAsCanBe) {
+  // An archer with a bow, whose body actions last four steps a frame. Bows keep the whole attack motion
+  // the server gives, so frame, motion speed and 24 ms multiply far past an int.
+  constexpr uint32_t kArcher = 110005;
+  constexpr int kArcherJob = 3, kBow = 11;
+  char stem[CSession::kLookPathSize];
+  g_session.GetBodyPathStem(kArcherJob, 0, stem);
+  std::string path = "data/sprite/" + plat::ToUtf8(stem, 949);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  spritewriter::Act act;
+  act.actions.resize(104, {{spritewriter::Motion{}}, 4.0f});
+  m_dir.Write(path + ".act", spritewriter::WriteAct(act));
+  spritewriter::Sprite spr;
+  spr.palImages = {{2, 2, std::vector<uint8_t>(4, 1)}};
+  m_dir.Write(path + ".spr", spritewriter::WriteSpr(spr));
+  testserver::ZoneActor archer;
+  archer.aid = kArcher;
+  archer.job = kArcherJob;
+  archer.weapon = kBow;
+  archer.x = kCellX - 2, archer.y = kCellY;
+  Play(reply::ActorStandEntry(archer));
+  ASSERT_NE(Actor(kArcher), nullptr);
+  ASSERT_NE(Actor(kArcher)->GetAct(), nullptr);
+
+  Play(reply::ActorAction(kArcher, kSource, 5000, INT32_MAX, 0, 25, 1, 0));
+  probe->ProcessHitQueue();
+  EXPECT_TRUE(probe->hits.empty()) << "the hit waits for the long attack";
+  // The longest wait passes and the hit shows.
+  clock.Advance(static_cast<uint32_t>(kMaxHitDelayMs));
+  probe->ProcessHitQueue();
+  EXPECT_EQ(probe->hits, std::vector<int32_t>{25});
+}

@@ -260,3 +260,37 @@ TEST_F(ActorEntryTest, EntriesNoServerSendsAreDropped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ActorEntryTest, AnInvisibleAreaIsTwiceItsEntrysSizeWhateverItDoesAfterwards) {
+  constexpr uint32_t kArea = 2000170;
+  ZoneActor area;
+  area.aid = kArea;
+  area.job = CNpc::kAreaJob;
+  area.x = kCellX, area.y = kCellY;
+  area.xSize = 5, area.ySize = 7;
+  const auto enter = [&] {
+    Play(reply::ActorEntry(0x0078, area, g_session.GetServerTime(), area.x, area.y));
+  };
+  enter();
+  CGameActor* actor = Actor(kArea);
+  ASSERT_NE(actor, nullptr);
+  const auto size = [&] { return std::make_pair(actor->m_xSize, actor->m_ySize); };
+  EXPECT_EQ(size(), std::make_pair(10, 14));
+  // Moves, slides and a repeated entry change its state many times over.
+  for (int i = 0; i < 40; ++i) {
+    const int x = kCellX + i % 2;
+    Play({reply::ActorMove(kArea, g_session.GetServerTime(), x, kCellY, x + 1, kCellY),
+          reply::ActorSlide(kArea, x + 1, kCellY)});
+  }
+  enter();
+  ASSERT_EQ(Actor(kArea), actor);
+  EXPECT_EQ(size(), std::make_pair(10, 14));
+  // A new size arrives with an entry.
+  area.xSize = 3;
+  enter();
+  EXPECT_EQ(size(), std::make_pair(6, 14));
+}
+
+}  // namespace

@@ -1,12 +1,16 @@
 // Skill lists, updates, the item skill, failures, casting and the small skill dialogs through the real loop:
 // the session's lists by owner with bad entries dropped, the call-partner flag, every failure cause's line,
 // the cast's pose, circles, bar and marks, and the targeting modes.
+#include "SpriteWriter.h"
 #include "ZonePacketFixture.h"
 #include "ZoneSkills.h"
 #include "net/PacketLength.h"
 #include "ui/WindowIds.h"
 #include "ui/windows/social/UIListSelectWnd.h"
 #include "world/MagicTarget.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -167,6 +171,47 @@ TEST_F(SkillListPacketsTest, CastingPosesTheCasterMarksItsTargetOrCellAndTheCanc
   EXPECT_EQ(Player()->m_castEndTime, plat::TimeMs() + 2000);
   // An unknown caster changes nothing.
   Play(reply::SkillCasting(999, kMonster, 0, 0, 19, 0, 1600));
+}
+
+TEST_F(SkillListPacketsTest, AMonsterCastsWithItsTableActionWhateverTheTableAndTheCastTimeSay) {
+  // The monster's action file: ten actions of eight directions, four frames each.
+  g_session.BuildJobDisplayNames();
+  g_session.SetJobDisplayName(1002, "castmob");
+  spritewriter::Act act;
+  act.actions.assign(80, spritewriter::Action{std::vector<spritewriter::Motion>(4), 4.0f});
+  m_dir.Write("data/sprite/몬스터/castmob.act", spritewriter::WriteAct(act));
+  // Skill 193 plays action 7 looping; 194 an action past what an int counts in sprite actions.
+  std::string name = g_session.GetJobSpriteName(1002);
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  m_dir.Write("data/MonsterSkillInfo.xml",
+              "<Monster_Action_Table><" + name +
+                  "><_193><action>7</action><loopType>1</loopType></_193>"
+                  "<_194><action>99999999999</action><loopType>0</loopType></_194></" +
+                  name + "></Monster_Action_Table>");
+  g_serviceType = 1;  // the table is stored plain
+  g_session.LoadTalkTables();
+  g_serviceType = 0;
+  EnterMonster(kMonster, 1002);
+  CGameActor* monster = Actor(kMonster);
+  ASSERT_NE(monster, nullptr);
+  ASSERT_NE(monster->GetAct(), nullptr);
+
+  // The action no file has plays nothing of the table: the monster keeps its pose.
+  const int standing = monster->m_baseAction;
+  Play(reply::SkillCasting(kMonster, kPlayer, 0, 0, 194, 0, 1000));
+  EXPECT_EQ(monster->m_baseAction, standing);
+  // A cast of no time: the table's action loops at the quickest speed an action file may give.
+  Play(reply::SkillCasting(kMonster, kPlayer, 0, 0, 193, 0, 0));
+  EXPECT_EQ(monster->m_baseAction, 48);
+  for (uint32_t step : {0u, 1u, 24u, 1000u, 100000u}) {
+    clock.Advance(step);
+    monster->ProcessMotion();
+    EXPECT_GE(monster->m_curMotion, 0) << step;
+    EXPECT_LT(monster->m_curMotion, 4) << step;
+  }
+  m_dir.Write("data/MonsterSkillInfo.xml", "");
+  g_session.LoadTalkTables();
+  g_session.BuildJobDisplayNames();
 }
 
 TEST_F(SkillListPacketsTest, TargetingModesWaitForTheNextActorClicked) {

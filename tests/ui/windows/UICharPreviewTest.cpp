@@ -141,6 +141,25 @@ TEST_F(UICharPreviewTest, OffsetsPastAnyPictureNeverWrapBackOntoTheWindow) {
   }
 }
 
+TEST_F(UICharPreviewTest, FrameLayoutOffsetsPastAnyPictureTakeTheLayersOffTheWindow) {
+  const struct {
+    int bodyX, bodyY, headX, headY;
+  } cases[] = {
+      {INT32_MAX, 0, 0, INT32_MIN}, {0, INT32_MIN, INT32_MAX, 0}, {INT32_MIN, INT32_MAX, INT32_MIN, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bodyX << " " << c.bodyY << " " << c.headX << " " << c.headY);
+    CResMgr::GetInstance().UnloadAll();
+    m_dir.Write("data/imf/t.imf", loginart::FrameLayout(c.bodyX, c.bodyY, c.headX, c.headY));
+    window.ClearSurface(kUIColorKey);
+    DrawCharPreview(window, view, 0, 0, true);
+    int tunic = 0, hair = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 200; ++x) tunic += Tunic(x, y), hair += Hair(x, y);
+    EXPECT_EQ(tunic, 0);
+    EXPECT_EQ(hair, 0);
+  }
+}
+
 // A headgear with two frames to each of the head's steps through them by its action's delay. A delay of any
 // float is held as the file is read, so the frame it picks is always one of the headgear's own: frame 0 shows
 // the red image, frame 1 the green one, and the blue image, which no frame names, never shows.
