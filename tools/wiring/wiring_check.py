@@ -6,12 +6,12 @@ that it writes but never reads, is a dead end: often one half of a pair of twins
 program sets a value under one name and another part reads a second value under another. The scanner
 (qel_wiring_scan) reads clang's syntax tree of every source file under src/, as the test build compiles it,
 and prints each use of each value; this script merges the files' facts and compares the dead ends with
-the exceptions file, where each one that stays has a line saying why.
+the exceptions folder (a file per part of the program), where each one that stays has a line saying why.
 
-Usage: wiring_check.py --scanner BIN --build BUILD_DIR [--root ROOT] [--exceptions FILE] [--jobs N]
+Usage: wiring_check.py --scanner BIN --build BUILD_DIR [--root ROOT] [--exceptions FOLDER] [--jobs N]
        [--list]   (prints every dead end in the exceptions file's form, and passes)
 
-Fails on a dead end the exceptions file does not name, and on a line of the file that names no dead end.
+Fails on a dead end no exceptions file names, and on a line of a file that names no dead end.
 """
 import argparse
 import collections
@@ -103,11 +103,19 @@ def dead_ends(facts):
     return found
 
 
-def read_exceptions(path):
+def read_exceptions(folder):
+    """Reads every .txt file of the folder: 'never-read|never-written KEY # why' a line."""
     listed = {}
     problems = []
-    if not path or not os.path.exists(path):
+    if not folder or not os.path.isdir(folder):
         return listed, problems
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(".txt"):
+            read_exception_file(os.path.join(folder, name), listed, problems)
+    return listed, problems
+
+
+def read_exception_file(path, listed, problems):
     with open(path, encoding="utf-8") as f:
         for n, raw in enumerate(f, 1):
             line = raw.strip()
@@ -117,8 +125,7 @@ def read_exceptions(path):
             if len(parts) < 3 or parts[0] not in KINDS or not parts[2].startswith("#") or len(parts[2]) < 3:
                 problems.append(f"{path}:{n}: expected 'never-read|never-written KEY # why', got: {line}")
                 continue
-            listed[(parts[1], parts[0])] = n
-    return listed, problems
+            listed[(parts[1], parts[0])] = f"{path}:{n}"
 
 
 def main():
@@ -134,11 +141,11 @@ def main():
         return 0
     listed, problems = read_exceptions(args.exceptions)
     unlisted = sorted((where, key, kind) for (key, kind), where in found.items() if (key, kind) not in listed)
-    stale = sorted((n, key, kind) for (key, kind), n in listed.items() if (key, kind) not in found)
+    stale = sorted((where, key, kind) for (key, kind), where in listed.items() if (key, kind) not in found)
     for where, key, kind in unlisted:
         problems.append(f"{where}: {key} is {'read' if kind == 'never-written' else 'written'} but {kind.replace('-', ' ')}")
-    for n, key, kind in stale:
-        problems.append(f"{args.exceptions}:{n}: '{kind} {key}' no longer matches a value (remove the line)")
+    for where, key, kind in stale:
+        problems.append(f"{where}: '{kind} {key}' no longer matches a value (remove the line)")
     if problems:
         print("\n".join(problems))
         print(f"wiring: {len(unlisted)} values wired one way only, {len(stale)} stale exception lines")
