@@ -128,6 +128,9 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
     if (!InProgram(dre->getExprLoc())) return true;
     if (const auto* vd = dyn_cast<VarDecl>(dre->getDecl()))
       if (CandidateGlobal(vd)) Record(Key(vd), dre, vd->getType());
+    // A member pointer (&C::m_x in a table): whoever holds it may read and write the member.
+    if (const auto* fd = dyn_cast<FieldDecl>(dre->getDecl()))
+      if (Candidate(fd)) Emit(Key(fd), kRead | kWrite | kEscape);
     return true;
   }
 
@@ -187,7 +190,8 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
     if (!vd->hasGlobalStorage() || vd->isStaticLocal() || vd->isConstexpr()) return false;
     if (vd->getType().isConstQualified() || vd->getType()->isReferenceType()) return false;
     if (isa<ParmVarDecl>(vd) || vd->isImplicit()) return false;
-    return InProgram(vd->getLocation());
+    // A library's global that a file of ours declares again (environ) is the library's.
+    return InProgram(vd->getLocation()) && InProgram(vd->getCanonicalDecl()->getLocation());
   }
 
   // The key names the declaration of the class template, not each instantiation, and a value with
@@ -469,7 +473,11 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
 
   unsigned ClassifyMethodCall(const CallExpr* call, const CXXMethodDecl* md, int depth) {
     if (!md) return kRead | kWrite | kEscape;
-    if (md->isConst()) return kRead;
+    if (md->isConst()) {
+      // A const method that hands out a reference into the value: its uses are the value's.
+      if (IsNonConstLvalueRef(md->getReturnType())) return Classify(call, depth + 1) | kRead;
+      return kRead;
+    }
     const std::string name = md->getNameAsString();
     const unsigned explicitArgs = isa<CXXOperatorCallExpr>(call) ? call->getNumArgs() - 1 : call->getNumArgs();
     if (md->isCopyAssignmentOperator() || md->isMoveAssignmentOperator() || name == "operator=") {
@@ -481,6 +489,8 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
         "operator[]", "at",   "front", "back",        "begin",       "end",   "rbegin",    "rend",
         "data",       "find", "get",   "lower_bound", "upper_bound", "value", "operator*", "operator->"};
     if (kAccessors.count(name)) {
+      // data() and the like hand out a pointer to the elements: its uses are theirs.
+      if (call->getType()->isPointerType()) return ClassifyPointer(call, depth + 1) | kRead;
       const unsigned through = Classify(call, depth + 1);
       return through ? through : kRead;
     }
@@ -502,7 +512,15 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
       fn = ctor->getConstructor();
       for (const Expr* a : ctor->arguments()) argList.push_back(a);
     }
-    if (!fn) return kRead | kWrite | kEscape;
+    if (!fn) {
+      const auto* ce = dyn_cast<CallExpr>(call);
+      const FunctionProtoType* proto = ce ? CalleeProto(ce) : nullptr;
+      if (!proto) return kRead | kWrite | kEscape;
+      for (unsigned i = 0; i < argList.size() && i < proto->getNumParams(); ++i)
+        if (argList[i]->IgnoreParenImpCasts() == arg->IgnoreParenImpCasts())
+          return IsNonConstLvalueRef(proto->getParamType(i)) ? (kRead | kWrite | kEscape) : kRead;
+      return kRead;
+    }
     if (fn->isInStdNamespace() && fn->getIdentifier() && (fn->getName() == "move" || fn->getName() == "forward"))
       return Classify(cast<Expr>(call), depth + 1);
     for (unsigned i = 0; i < argList.size(); ++i) {
@@ -588,8 +606,14 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
           }
           return kRead | WholeRecord(ptr, kRead);
         }
-        if (!fn || i >= fn->getNumParams()) return kRead | WholeRecord(ptr, kRead);
-        const QualType pt = fn->getParamDecl(i)->getType();
+        QualType pt;
+        if (fn && i < fn->getNumParams()) {
+          pt = fn->getParamDecl(i)->getType();
+        } else if (const FunctionProtoType* proto = CalleeProto(call); proto && i < proto->getNumParams()) {
+          pt = proto->getParamType(i);  // a call through a function pointer (the GL entry points)
+        } else {
+          return kRead | WholeRecord(ptr, kRead);
+        }
         if (PointeeConst(pt)) return kRead | WholeRecord(ptr, kRead);
         if (RawBytes(pt)) return kRead | kWrite | kEscape | WholeRecord(ptr, kRead | kWrite);
         return kRead | kWrite | kEscape;
@@ -608,6 +632,12 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
       return fn && PointeeConst(fn->getReturnType()) ? kRead : (kRead | kWrite | kEscape);
     }
     return kRead | kWrite | kEscape;
+  }
+
+  static const FunctionProtoType* CalleeProto(const CallExpr* call) {
+    QualType t = call->getCallee()->IgnoreParenImpCasts()->getType();
+    if (t->isPointerType()) t = t->getPointeeType();
+    return t->getAs<FunctionProtoType>();
   }
 
   static bool PointeeConst(QualType t) {
