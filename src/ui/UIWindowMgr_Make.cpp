@@ -733,6 +733,7 @@ UIWindow* UIWindowMgr::MakeWindow(int id) {
     AfterMake(id, w, true);
   }
   SetWindowId(w, id);
+  if (StaysUnder(w)) SinkUnderFrames(w);
   return w;
 }
 
