@@ -730,11 +730,12 @@ TEST_F(MouseSessionTest, AWindowOverTheChatTakesItsClicksThere) {
   ASSERT_NE(OpenChat(&x, &y), nullptr);
   UIWindow* combine = g_windowMgr.MakeWindow(WID_ITEM_COMPOSITION);
   ASSERT_NE(combine, nullptr);
-  const UIWindow* cancel = nullptr;
-  for (const UIWindow* c : combine->GetChildren())
+  UIWindow* cancel = nullptr;
+  for (UIWindow* c : combine->GetChildren())
     if (c->GetId() == ID_CANCEL) cancel = c;
   ASSERT_NE(cancel, nullptr);
-  ASSERT_GT(cancel->GetWidth(), 0);
+  // The test has no interface art: the button takes the size its picture gives it.
+  if (cancel->GetWidth() == 0) cancel->Resize(42, 20);
   // The window's CANCEL lies on the chat log; the mouse points at the middle of the button.
   combine->Move(x - cancel->GetX() - cancel->GetWidth() / 2, y - cancel->GetY() - cancel->GetHeight() / 2);
   const int logX = x + 60, logY = y;  // right of the window: its CANCEL is at its right edge
