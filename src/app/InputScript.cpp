@@ -193,6 +193,11 @@ bool ParseLine(const std::string& line, ScriptStep& s) {
     s.target = ClickTarget::Point;
     return ToCoord(w[1], s.x) && ToCoord(w[2], s.y) && !s.x.relative && !s.y.relative;
   }
+  if (op == "point" && w.size() == 3) {
+    s.op = ScriptOp::Point;
+    s.target = ClickTarget::Point;
+    return ToCoord(w[1], s.x) && ToCoord(w[2], s.y) && !s.x.relative && !s.y.relative;
+  }
   if (op == "click" && w.size() >= 3) {
     s.op = ScriptOp::Click;
     s.flag = w[1] == "right";
@@ -241,7 +246,8 @@ bool ShowsMessage(const std::string& shown, const std::string& message) {
 }
 
 bool IsInput(ScriptOp op) {
-  return op == ScriptOp::Key || op == ScriptOp::Type || op == ScriptOp::Move || op == ScriptOp::Click;
+  return op == ScriptOp::Key || op == ScriptOp::Type || op == ScriptOp::Move || op == ScriptOp::Point ||
+         op == ScriptOp::Click;
 }
 
 }  // namespace
@@ -368,6 +374,19 @@ bool InputScriptRunner::Run(const ScriptStep& s, uint32_t now) {
         at += n;
       }
       return true;
+    }
+    case ScriptOp::Point: {
+      // The system pointer is placed as a tablet or a remote desktop places it: no relative motion.
+      if (m_phase == Phase::Start) {
+        if (!plat::PlaceSystemPointer(s.x.value, s.y.value)) {
+          Fail(s, "the display cannot place the pointer");
+          return true;
+        }
+        m_phase = Phase::Moving;
+      }
+      int mx = 0, my = 0;
+      p.GetMouse(mx, my);
+      return Wait(s, mx == s.x.value && my == s.y.value, now, "the mouse at the placed point");
     }
     case ScriptOp::Move:
     case ScriptOp::Click:

@@ -60,6 +60,7 @@ enum class ScriptOp : uint8_t {
   Key,
   Type,
   Move,
+  Point,
   Click,
   CheckBody,
   Server,

@@ -55,6 +55,16 @@ void CMouse::Update() {
     m_dz = s.dz;
     m_x += m_dx;
     m_y += m_dy;
+    if (s.placed && s.width > 0 && s.height > 0) {
+      // A pointer that reports positions: the drawn pointer goes where the system's is, and the jump
+      // counts as this frame's movement.
+      const int x = static_cast<int>(int64_t{s.x} * m_screenWidth / s.width);
+      const int y = static_cast<int>(int64_t{s.y} * m_screenHeight / s.height);
+      m_dx += x - m_x;
+      m_dy += y - m_y;
+      m_x = x;
+      m_y = y;
+    }
     now[0] = s.buttons[0] != 0;
     now[1] = s.buttons[1] != 0;
   }

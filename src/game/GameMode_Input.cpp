@@ -63,7 +63,16 @@ void CGameMode::ProcessInput() {
     m_lastWindowRefresh = now;
     g_windowMgr.InvalidateList();
   }
-  if (ui == 2) ui = 0;
+  // A press that a window took is the windows' until its release: dragged out over the world it neither
+  // walks nor attacks, and a click on a see-through window (the chat log) never reaches the ground under
+  // it. Without a press the world still sees through such a window (names, the cursor).
+  const int primaryNow = PrimaryState();
+  if (IsPressed(primaryNow)) m_pressOnWindow = ui != 0;
+  if (primaryNow == CMouse::kUp) m_pressOnWindow = false;
+  if (m_pressOnWindow)
+    ui = 1;
+  else if (ui == 2)
+    ui = 0;
 
   if (m_skillSelectMode && !g_session.m_isWheelUsed) {
     if (g_mouse.GetDZ() > 0) SendMsg(MM_SKILL_LEVEL_UP, 1, 0, 0);

@@ -2,6 +2,8 @@
 #include "platform/InputInject.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <string>
 
@@ -95,6 +97,21 @@ bool InjectMouseButton(int button, bool down, int x, int y) {
   e.button.x = x;
   e.button.y = y;
   return SDL_PushEvent(&e) == 1;
+}
+
+bool PlaceSystemPointer(int x, int y, NativeWindow* window) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+  SDL_Window* w = window ? reinterpret_cast<SDL_Window*>(window) : SDL_GetKeyboardFocus();
+  if (!w) w = SDL_GetMouseFocus();
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!w || !SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  Display* display = XOpenDisplay(DisplayString(info.info.x11.display));
+  if (!display) return false;
+  XWarpPointer(display, None, info.info.x11.window, 0, 0, 0, 0, x, y);
+  XSync(display, False);
+  XCloseDisplay(display);
+  return true;
 }
 
 bool InjectedMotionPending() { return g_dx != 0 || g_dy != 0; }

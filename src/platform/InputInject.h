@@ -21,6 +21,13 @@ bool InjectMouseMove(int x, int y, int dx, int dy);
 // released, and a press shorter than a frame still counts once.
 bool InjectMouseButton(int button, bool down, int x, int y);
 
+struct NativeWindow;
+
+// The system pointer placed at (x, y) of the window (null: the window that has the keyboard or the
+// mouse), from a display connection of its own, as a tablet, a remote desktop or a tool that places the
+// pointer does: an absolute position, no relative motion. False without a display that can do it.
+bool PlaceSystemPointer(int x, int y, NativeWindow* window = nullptr);
+
 // Whether injected motion waits for the mouse device's next read.
 bool InjectedMotionPending();
 

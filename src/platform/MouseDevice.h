@@ -10,6 +10,10 @@ namespace plat {
 struct MouseState {
   int32_t dx = 0, dy = 0, dz = 0;
   uint8_t buttons[4] = {};  // non-zero while held: left, right, middle, extra
+  // Set when the system pointer was placed at (x, y) of the width x height window without relative
+  // motion (a tablet, a remote desktop, a virtual machine's pointer, a tool that places it).
+  bool placed = false;
+  int32_t x = 0, y = 0, width = 0, height = 0;
 };
 
 class MouseDevice {
@@ -18,8 +22,9 @@ class MouseDevice {
   // Takes the mouse for the window: relative motion, no system cursor.
   virtual bool Acquire() = 0;
   virtual void Unacquire() = 0;
-  // The motion since the last read and the buttons now; false while the
-  // device is not acquired.
+  // The motion since the last read, the buttons now, and where the system
+  // pointer was placed when it moved without motion; false while the device
+  // is not acquired.
   virtual bool GetState(MouseState& out) = 0;
   // Whether the system swaps the primary and secondary buttons.
   virtual bool ButtonsSwapped() const { return false; }
@@ -42,6 +47,8 @@ class ScriptedMouse final : public MouseDevice {
   void Unacquire() override { acquired = false; }
   bool GetState(MouseState& out) override;
   void Push(int32_t dx, int32_t dy, bool left = false, bool right = false, int32_t dz = 0);
+  // A read that finds the pointer placed at (x, y) of a width x height window.
+  void PushPlaced(int32_t x, int32_t y, int32_t width, int32_t height, bool left = false);
 
   std::deque<MouseState> states;
   MouseState last;

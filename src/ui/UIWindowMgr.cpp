@@ -158,8 +158,33 @@ void UIWindowMgr::BringToFront(UIWindow* window) {
   if (m_members[kWorldMapId]) return;
   auto it = std::find(m_windows.begin(), m_windows.end(), window);
   if (it == m_windows.end()) return;
+  if (StaysUnder(window)) {
+    SinkUnderFrames(window);
+    return;
+  }
   m_windows.erase(it);
   m_windows.push_back(window);
+}
+
+// The chat windows are see-through: a window under one of them shows through its lines as if it lay on
+// top, so a click on what the player sees there would go to the chat's log (and walk). They stay under
+// every other frame window instead, whatever was clicked or shown last.
+bool UIWindowMgr::StaysUnder(const UIWindow* window) const {
+  if (!window) return false;
+  for (int id : {WID_CHAT, WID_SUB_CHAT, WID_SUB_CHAT_BATTLE, WID_SUB_CHAT_TOGGLE})
+    if (m_members[id] == window) return true;
+  return false;
+}
+
+// Under the first frame window that is not a chat window; the windows kept under all others (the balloons
+// and bars over characters) stay under it.
+void UIWindowMgr::SinkUnderFrames(UIWindow* window) {
+  auto it = std::find(m_windows.begin(), m_windows.end(), window);
+  if (it == m_windows.end()) return;
+  m_windows.erase(it);
+  auto first = std::find_if(m_windows.begin(), m_windows.end(),
+                            [&](const UIWindow* w) { return w->IsFrameWnd() && !StaysUnder(w); });
+  m_windows.insert(first, window);
 }
 
 void UIWindowMgr::DeleteAllWindows() {
@@ -317,7 +342,7 @@ bool UIWindowMgr::DropItemAt(int x, int y, const void* dragInfo) {
 
 void UIWindowMgr::Raise(UIWindow* window) {
   UIWindow* root = window->GetRoot();
-  if (root->IsFrameWnd() && !m_members[kWorldMapId]) BringToFront(root);
+  if (root->IsFrameWnd() && !m_members[kWorldMapId] && !StaysUnder(root)) BringToFront(root);
 }
 
 int UIWindowMgr::ProcessInput() {

@@ -231,6 +231,9 @@ class UIWindowMgr {
   // slot, its whisper entry and its pending deletion.
   void ForgetPointersTo(const UIWindow* window);
   void Raise(UIWindow* window);
+  // The chat windows (the main one, the two sub windows and their toggle) lie under the other windows.
+  bool StaysUnder(const UIWindow* window) const;
+  void SinkUnderFrames(UIWindow* window);
   void SendLocal(UIWindow* w, int which, int mx, int my);
   int ModalLoop(UIWindow* box, bool takeFocus);
   void Broadcast(int message);

@@ -737,6 +737,7 @@ UIWindow* UIWindowMgr::MakeWindow(int id) {
   // the buttons on it, past the screen's edge.
   KeepOnScreen(w);
   SetWindowId(w, id);
+  if (StaysUnder(w)) SinkUnderFrames(w);
   return w;
 }
 

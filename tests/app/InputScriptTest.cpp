@@ -43,8 +43,9 @@ TEST(InputScriptTest, EachFormBecomesItsStep) {
       "click right down control EQUIP 134\n"
       "click up cell +1 +1\n"
       "wait dialog ready 5\n"
-      "wait box 2 30\n");
-  ASSERT_EQ(steps.size(), 23u);
+      "wait box 2 30\n"
+      "point 30 40\n");
+  ASSERT_EQ(steps.size(), 24u);
   EXPECT_EQ(steps[0].line, 3);
   EXPECT_EQ(steps[0].source, "wait window SELECT_SERVER open 180");
   EXPECT_EQ(steps[0].op, ScriptOp::WaitWindow);
@@ -82,6 +83,7 @@ TEST(InputScriptTest, EachFormBecomesItsStep) {
   EXPECT_TRUE(steps[20].click == ClickKind::Up && steps[20].target == ClickTarget::Cell);
   EXPECT_TRUE(steps[21].op == ScriptOp::WaitDialogReady && steps[21].timeoutMs == 5000u);
   EXPECT_TRUE(steps[22].op == ScriptOp::WaitBox && steps[22].id == 2u && steps[22].timeoutMs == 30000u);
+  EXPECT_TRUE(steps[23].op == ScriptOp::Point && steps[23].x.value == 30 && steps[23].y.value == 40);
 }
 
 TEST(InputScriptTest, APressAndAReleaseAreTheHalvesOfAClickAtAnyOfItsTargets) {
@@ -118,6 +120,8 @@ TEST(InputScriptTest, ABadLineIsRefusedWithItsNumber) {
       "wait emotion 7 soon",
       "wait box message",
       "key Return sideways",
+      "point +1 2",
+      "point 5",
       "click 10",
       "click +10 20",  // a point of the window is never relative
       "click cell 4",

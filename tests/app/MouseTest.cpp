@@ -39,6 +39,28 @@ TEST_F(MouseTest, StartsCentredAndStaysOnScreen) {
   EXPECT_EQ(g_mouse.GetY(), 49);
 }
 
+// A pointer placed by position (a tablet, a remote desktop) puts the drawn pointer where it points, in
+// screen pixels whatever the window's size, and the jump is the frame's movement.
+TEST_F(MouseTest, APlacedPointerMovesThePositionToItsPlace) {
+  struct Case {
+    int x, y, width, height, screenW, screenH, wantX, wantY;
+  };
+  for (const Case& c :
+       {Case{100, 50, 640, 480, 640, 480, 100, 50}, Case{640, 480, 1280, 960, 640, 480, 320, 240},
+        Case{799, 0, 800, 600, 800, 600, 799, 0}}) {
+    g_mouse.SetScreenSize(c.screenW, c.screenH);
+    const int beforeX = g_mouse.GetX();
+    dev->PushPlaced(c.x, c.y, c.width, c.height);
+    g_mouse.Update();
+    EXPECT_EQ(g_mouse.GetX(), c.wantX) << c.x << "," << c.y;
+    EXPECT_EQ(g_mouse.GetY(), c.wantY) << c.x << "," << c.y;
+    EXPECT_EQ(g_mouse.GetDX(), c.wantX - beforeX);
+  }
+  Frame(16, 5, 6, false);  // relative motion goes on from there
+  EXPECT_EQ(g_mouse.GetX(), 799);
+  EXPECT_EQ(g_mouse.GetY(), 6);
+}
+
 TEST_F(MouseTest, PressHoldReleaseAndDoubleClicks) {
   Frame(1000, 0, 0, true);
   EXPECT_EQ(g_mouse.GetLBtn(), CMouse::kPressed);

@@ -14,6 +14,7 @@
 #include "session/MailAuction.h"
 #include "session/Session.h"
 #include "session/SessionServices.h"
+#include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 #include "world/ActorFactory.h"
@@ -169,6 +170,31 @@ class MouseSessionTest : public ZoneStayTest {
           mode.OnUpdate();
         },
         [&] { return Actions().size() >= n; });
+  }
+
+  // The mouse moved to (x, y) with the primary button down or up, as the device reports it, and one frame.
+  void MoveTo(CGameMode& mode, int x, int y, bool down) {
+    mouse->Push(x - g_mouse.GetX(), y - g_mouse.GetY(), down);
+    clock.Advance(16);
+    mode.OnUpdate();
+  }
+  // A press and a release at (x, y), a few frames apart, the mouse resting there first.
+  void ClickAt(CGameMode& mode, int x, int y) {
+    MoveTo(mode, x, y, false);
+    MoveTo(mode, x, y, true);
+    MoveTo(mode, x, y, true);
+    MoveTo(mode, x, y, false);
+    RunFrames(mode, 300);
+  }
+  // The chat window low on the screen and a point over its log, where the ground shows through.
+  UIWindow* OpenChat(int* logX, int* logY) {
+    UIWindow* chat = g_windowMgr.MakeWindow(WID_CHAT);
+    if (!chat) return nullptr;
+    chat->Move(0, 130);
+    *logX = 150;
+    *logY = 130 + 40;
+    const UIWindow* hit = g_windowMgr.HitTop(*logX, *logY);
+    return hit && hit->IsScrollTarget() ? chat : nullptr;
   }
 
   plat::ScriptedMouse* mouse = nullptr;  // owned by g_mouse
@@ -670,6 +696,82 @@ TEST_F(MouseSessionTest, AltClicksOrderTheCompanions) {
   g_session.m_homunId = g_session.m_mercId = 0;
   g_session.m_hasMercenary = 0;
   mode.OnExit();
+}
+
+}  // namespace
+
+namespace {
+
+// The chat log is see-through, but a click on it is the chat's: it walks nobody. The same click with the
+// chat window hidden walks.
+TEST_F(MouseSessionTest, AClickOnTheChatLogWalksNobody) {
+  CGameMode mode;
+  ASSERT_NO_FATAL_FAILURE(StartStay(mode));
+  int x = 0, y = 0;
+  UIWindow* chat = OpenChat(&x, &y);
+  ASSERT_NE(chat, nullptr);
+  ClickAt(mode, x, y);
+  ClickAt(mode, x, y);
+  RunFrames(mode, 300);
+  EXPECT_TRUE(Actions().empty());
+
+  chat->SetShow(0);
+  ClickAt(mode, x, y);
+  ASSERT_TRUE(RunUntilActions(mode, 1));
+  EXPECT_EQ(Actions()[0]["id"], "00a7");
+}
+
+// A window over the chat window takes the clicks on what it shows there, even after a click on the chat
+// (which once lifted the see-through chat over it): its CANCEL closes it, and nothing walks.
+TEST_F(MouseSessionTest, AWindowOverTheChatTakesItsClicksThere) {
+  CGameMode mode;
+  ASSERT_NO_FATAL_FAILURE(StartStay(mode));
+  int x = 0, y = 0;
+  ASSERT_NE(OpenChat(&x, &y), nullptr);
+  UIWindow* combine = g_windowMgr.MakeWindow(WID_ITEM_COMPOSITION);
+  ASSERT_NE(combine, nullptr);
+  UIWindow* cancel = nullptr;
+  for (UIWindow* c : combine->GetChildren())
+    if (c->GetId() == ID_CANCEL) cancel = c;
+  ASSERT_NE(cancel, nullptr);
+  // The test has no interface art: the button takes the size its picture gives it.
+  if (cancel->GetWidth() == 0) cancel->Resize(42, 20);
+  // The window's CANCEL lies on the chat log; the mouse points at the middle of the button.
+  combine->Move(x - cancel->GetX() - cancel->GetWidth() / 2, y - cancel->GetY() - cancel->GetHeight() / 2);
+  const int logX = x + 60, logY = y;  // right of the window: its CANCEL is at its right edge
+  const UIWindow* log = g_windowMgr.HitTop(logX, logY);
+  ASSERT_TRUE(log && log->IsScrollTarget());
+  ClickAt(mode, logX, logY);
+  ClickAt(mode, x, y);
+  EXPECT_EQ(g_windowMgr.FindWindow(WID_ITEM_COMPOSITION), nullptr) << "CANCEL answered";
+  RunFrames(mode, 300);
+  EXPECT_TRUE(Actions().empty());
+}
+
+// A press that begins on a window is the window's until the release: held, dragged out over the ground
+// and released there, it walks nobody. A press on the ground there walks.
+TEST_F(MouseSessionTest, APressInAWindowDraggedOutOverTheGroundWalksNobody) {
+  CGameMode mode;
+  ASSERT_NO_FATAL_FAILURE(StartStay(mode));
+  UIWindow* combine = g_windowMgr.MakeWindow(WID_ITEM_COMPOSITION);
+  ASSERT_NE(combine, nullptr);
+  combine->Move(0, 0);
+  const int inX = combine->GetWidth() / 2, inY = combine->GetHeight() / 2;
+  const int outX = 250, outY = 200;
+  ASSERT_NE(g_windowMgr.HitTop(inX, inY), nullptr);
+  ASSERT_EQ(g_windowMgr.HitTop(outX, outY), nullptr);
+  MoveTo(mode, inX, inY, false);
+  MoveTo(mode, inX, inY, true);
+  for (int step = 1; step <= 10; ++step)
+    MoveTo(mode, inX + (outX - inX) * step / 10, inY + (outY - inY) * step / 10, true);
+  for (int i = 0; i < 60; ++i) MoveTo(mode, outX, outY, true);  // held long enough to walk on a hold
+  MoveTo(mode, outX, outY, false);
+  RunFrames(mode, 500);
+  EXPECT_TRUE(Actions().empty());
+
+  ClickAt(mode, outX, outY);
+  ASSERT_TRUE(RunUntilActions(mode, 1));
+  EXPECT_EQ(Actions()[0]["id"], "00a7");
 }
 
 }  // namespace

@@ -152,4 +152,37 @@ TEST(Window, WheelTurnsWhileTheMouseIsReleasedAreDropped) {
   mouse->Unacquire();
 }
 
+// A tablet, a remote desktop or a tool that places the pointer moves the system pointer without relative
+// motion: the read reports where it was placed, once, and a resting pointer is not placed again.
+TEST(Window, APointerPlacedWithoutMotionIsReadAtItsPlace) {
+  auto window = plat::CreateSystemWindow({});
+  ASSERT_NE(window, nullptr);
+  auto mouse = plat::CreateSystemMouse(window->NativeHandle());
+  ASSERT_NE(mouse, nullptr);
+  if (!mouse->Acquire()) GTEST_SKIP() << "the display gives no relative mouse";
+  plat::MouseState s;
+  ASSERT_TRUE(mouse->GetState(s));
+  struct Place {
+    int x, y;
+  };
+  for (const Place& at : {Place{100, 50}, Place{612, 401}, Place{3, 470}}) {
+    ASSERT_TRUE(plat::PlaceSystemPointer(at.x, at.y, window->NativeHandle()));
+    ASSERT_TRUE(mouse->GetState(s));
+    EXPECT_TRUE(s.placed) << at.x << "," << at.y;
+    EXPECT_EQ(s.x, at.x);
+    EXPECT_EQ(s.y, at.y);
+    EXPECT_EQ(s.width, 640);
+    EXPECT_EQ(s.height, 480);
+    EXPECT_EQ(s.dx, 0);
+    ASSERT_TRUE(mouse->GetState(s));
+    EXPECT_FALSE(s.placed) << "a pointer that rests";
+  }
+  // The input script's relative motion moves the drawn pointer only: the system pointer stays put.
+  ASSERT_TRUE(plat::InjectMouseMove(20, 20, 17, -30));
+  ASSERT_TRUE(mouse->GetState(s));
+  EXPECT_FALSE(s.placed);
+  EXPECT_EQ(s.dx, 17);
+  mouse->Unacquire();
+}
+
 }  // namespace
