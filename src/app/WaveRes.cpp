@@ -36,6 +36,11 @@ bool CWaveRes::LoadFromImage(const char* name, const uint8_t* data, uint32_t siz
   return true;
 }
 
+bool CWaveRes::OnLoadError(const char* name) {
+  DebugTrace("ResourceError : Can't find file %s (the wave reader has said why)", name ? name : "");
+  return true;
+}
+
 void CWaveRes::Reset() {
   // A voice still playing these samples is stopped before they go away.
   StopVoicesUsing(this);
