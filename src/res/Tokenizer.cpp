@@ -18,9 +18,9 @@ const std::string& CTokenizer::operator[](int index) const {
   // do not stop it once per token: the tokens past them go to the trace.
   std::string line = "tokenizer index:";
   for (const std::string& token : m_tokens) line += "\n" + token;
-  if (!ErrorMsgOnce(line, "Error in CTokenizer :: operator []")) return kNoToken;
+  if (!ErrorMsgFew(line, "Error in CTokenizer :: operator []")) return kNoToken;
   for (size_t i = 0; i < m_tokens.size(); ++i)
-    ErrorMsgOnce(line + "\ntoken " + std::to_string(i), m_tokens[i]);
+    ErrorMsgFew(line + "\ntoken " + std::to_string(i), m_tokens[i]);
   return kNoToken;
 }
 

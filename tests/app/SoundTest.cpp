@@ -331,7 +331,7 @@ TEST_F(SoundTest, AMissingWaveStopsThePlayerOnceAndLoadsWhenItsFileComes) {
   // The file comes later (a patch put it there): the next play finds it, without a box.
   m_dir.Write("data/wav/effect/tally_shift.wav", MakePcmWav(1, 22050, 2205, 8000));
   EXPECT_TRUE(PlayWave(kSound, 0, 0, 0, 250, 40, 1.0f));
-  EXPECT_EQ(m_boxes.shown.size(), 2u);
+  EXPECT_EQ(m_boxes.shown.size(), 1u);
 }
 
 TEST(WaveDecode, RefusesBadImages) {

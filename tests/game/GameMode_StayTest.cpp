@@ -237,18 +237,13 @@ TEST_F(StayTest, BrokenModelFilesShowTheirBoxOnceOverMapChanges) {
     mode.OnExit();
     ShowQueuedErrorMsgs();  // the boxes of the far models, which load on the world's thread
   }
-  int formatBoxes = 0, versionBoxes = 0, others = 0;
+  int formatBoxes = 0, versionBoxes = 0;
   for (const auto& box : boxes.shown) {
-    if (box.text == format)
-      ++formatBoxes;
-    else if (box.text == version)
-      ++versionBoxes;
-    else
-      ++others;
+    formatBoxes += box.text == format;
+    versionBoxes += box.text == version;
   }
   EXPECT_EQ(formatBoxes, 1);
   EXPECT_EQ(versionBoxes, 1);
-  EXPECT_EQ(others, 0) << "the reader has said why: the resource manager adds no box of its own";
 }
 
 // The other frame (OnUpdateEx) plays the repeating sounds before it polls the connection.

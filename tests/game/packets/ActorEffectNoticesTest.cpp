@@ -191,7 +191,7 @@ TEST_F(ActorEffectNoticesTest, SoundsOfMissingFilesShowAFewBoxesAndKeepABoundedL
   const size_t before = CResMgr::GetInstance().GetMissingReported().size();
   for (size_t n = 1; n <= CResMgr::kMaxMissingKept + 50; ++n)
     Play(reply::Sound("nowhere" + std::to_string(n) + ".wav", 0, 0, 0));
-  EXPECT_EQ(boxes.shown.size(), static_cast<size_t>(kOnceBoxesPerStay));
+  EXPECT_EQ(boxes.shown.size(), static_cast<size_t>(kFewBoxesPerStay));
   for (const auto& box : boxes.shown)
     EXPECT_EQ(box.text.rfind("Wave :: Cannot find File : ", 0), 0u) << box.text;
   EXPECT_GT(CResMgr::GetInstance().GetMissingReported().size(), before);
@@ -200,7 +200,7 @@ TEST_F(ActorEffectNoticesTest, SoundsOfMissingFilesShowAFewBoxesAndKeepABoundedL
   // A new stay may show a few boxes again.
   StartErrorMsgStay();
   Play(reply::Sound("elsewhere.wav", 0, 0, 0));
-  EXPECT_EQ(boxes.shown.size(), static_cast<size_t>(kOnceBoxesPerStay) + 1);
+  EXPECT_EQ(boxes.shown.size(), static_cast<size_t>(kFewBoxesPerStay) + 1);
   ShutdownSound();
 }
 
