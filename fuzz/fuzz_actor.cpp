@@ -129,7 +129,6 @@ class ValueReader {
 // the actions with their attack motions and action numbers, skill hits, casting (a cast time of 0 too), moves
 // and slides to any position.
 std::vector<uint8_t> ValuePackets(std::string_view values) {
-  namespace ts = testserver;
   constexpr int kMaxRecords = 24;
   std::vector<uint8_t> s;
   ValueReader in(values);
@@ -159,8 +158,8 @@ std::vector<uint8_t> ValuePackets(std::string_view values) {
         const int16_t damage = static_cast<int16_t>(in.U16());
         const uint16_t level = in.U16();
         const int16_t count = static_cast<int16_t>(in.U16());
-        Append(s, ts::SkillDamagePos(skill, source, target, time, motion, attacked, x, y, damage, level,
-                                     count, in.U8()));
+        Append(s, reply::SkillDamagePos(skill, source, target, time, motion, attacked, x, y, damage, level,
+                                        count, in.U8()));
         break;
       }
       case 3: {
@@ -168,7 +167,7 @@ std::vector<uint8_t> ValuePackets(std::string_view values) {
         const int x = in.Cell(), y = in.Cell();
         const uint16_t skill = in.U16();
         const uint32_t element = in.U8();
-        Append(s, ts::SkillCasting(caster, target, x, y, skill, element, in.U32()));
+        Append(s, reply::SkillCasting(caster, target, x, y, skill, element, in.U32()));
         break;
       }
       case 4: {
