@@ -1,7 +1,7 @@
 // Shared helpers of the image fuzzers: quiet message boxes and seeded headers.
 #pragma once
 
-#include "platform/MessageBox.h"
+#include "FuzzBoxes.h"
 
 #include <cstdint>
 #include <cstring>
@@ -9,13 +9,8 @@
 
 namespace fuzzimg {
 
-// Message boxes go nowhere and are forgotten.
-inline void QuietBoxes() {
-  static plat::ScriptedMessageBoxes boxes;
-  boxes.quiet = true;
-  boxes.shown.clear();
-  plat::SetMessageBoxBackend(&boxes);
-}
+// Message boxes go nowhere and are counted afresh.
+inline void QuietBoxes() { UseQuietBoxes(); }
 
 inline void Put32(std::string& s, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 255);

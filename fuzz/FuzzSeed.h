@@ -1,7 +1,7 @@
 // Turns fuzz input into a variant of a valid seed file: a length to cut at and byte patches.
 #pragma once
 
-#include "platform/MessageBox.h"
+#include "FuzzBoxes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,13 +26,10 @@ inline std::string MutateSeed(const std::string& seed, const uint8_t* data, size
 }
 
 // One case of a file reader's fuzz target: check runs on the raw input and
-// on a mutation of the seed that byte 2 picks, with boxes answered quietly.
+// on a mutation of the seed that byte 2 picks, with boxes answered quietly (and counted).
 template <class Check>
 int FuzzReader(const uint8_t* data, size_t size, const std::vector<std::string>& seeds, Check check) {
-  static plat::ScriptedMessageBoxes boxes;
-  boxes.quiet = true;
-  boxes.shown.clear();
-  plat::SetMessageBoxBackend(&boxes);
+  UseQuietBoxes();
   check(std::string(reinterpret_cast<const char*>(data), size));
   check(MutateSeed(seeds[size > 2 ? data[2] % seeds.size() : seeds.size() - 1], data, size));
   return 0;

@@ -44,12 +44,13 @@ namespace {
 namespace sw = spritewriter;
 namespace reply = testserver::reply;
 
-// The input: two action files and a sprite file in this order, each ended by the separator. The first action
-// file is every body's, head's, weapon's, projectile's and mark's, the second every headgear's (so that a
-// headgear can step through more frames than its head); the sprite is every one of them. A file the input
-// leaves out, or gives empty, is the first seed's.
+// The input: two action files, a sprite file and the server's values in this order, each ended by the
+// separator. The first action file is every body's, head's, weapon's, projectile's and mark's, the second
+// every headgear's (so that a headgear can step through more frames than its head); the sprite is every one
+// of them. A file the input leaves out, or gives empty, is the first seed's. The values are packets the
+// server adds to its script (see ValuePackets).
 constexpr std::string_view kSeparator = "\xB7QF\xB7";
-enum Part { kAct, kHeadgearAct, kSpr, kPartCount };
+enum Part { kAct, kHeadgearAct, kSpr, kFilePartCount, kValues = kFilePartCount, kPartCount };
 
 constexpr uint32_t kPlayer = 2000500;  // the local player's account id
 constexpr uint32_t kArcher = 2000600, kDressed = 2000601;
@@ -100,6 +101,109 @@ std::vector<uint8_t> Script() {
   return s;
 }
 
+// The input's values as little-endian numbers, zero past their end.
+class ValueReader {
+ public:
+  explicit ValueReader(std::string_view bytes) : m_bytes(bytes) {}
+  bool More() const { return m_at < m_bytes.size(); }
+  uint32_t U32() { return U16() | static_cast<uint32_t>(U16()) << 16; }
+  uint16_t U16() { return static_cast<uint16_t>(U8() | U8() << 8); }
+  uint8_t U8() { return m_at < m_bytes.size() ? static_cast<uint8_t>(m_bytes[m_at++]) : 0; }
+  // One of the actors on the scene, the player's own included.
+  uint32_t Actor() {
+    static constexpr uint32_t kActors[] = {kPlayer, kArcher, kDressed, testserver::kSceneMonsterA};
+    return kActors[U8() % std::size(kActors)];
+  }
+  // A cell near the scene's centre, or anywhere for the highest offsets (a position far off the map).
+  int Cell() {
+    const uint8_t v = U8();
+    return v >= 0xF0 ? static_cast<int>(U16()) : kCellX - 8 + v % 17;
+  }
+
+ private:
+  std::string_view m_bytes;
+  size_t m_at = 0;
+};
+
+// The packets of the values: records of a kind byte and its numbers, in the order they come. The kinds are
+// the actions with their attack motions and action numbers, skill hits, casting (a cast time of 0 too), moves
+// and slides to any position.
+std::vector<uint8_t> ValuePackets(std::string_view values) {
+  constexpr int kMaxRecords = 24;
+  std::vector<uint8_t> s;
+  ValueReader in(values);
+  uint32_t time = 2000;
+  for (int n = 0; n < kMaxRecords && in.More(); ++n, time += 100) {
+    switch (in.U8() % 6) {
+      case 0: {
+        const uint32_t source = in.Actor(), target = in.Actor();
+        const int32_t motion = static_cast<int32_t>(in.U32()), attacked = static_cast<int32_t>(in.U32());
+        const int16_t damage = static_cast<int16_t>(in.U16()), count = static_cast<int16_t>(in.U16());
+        Append(s, reply::ActorAction(source, target, time, motion, attacked, damage, count, in.U8()));
+        break;
+      }
+      case 1: {
+        const uint32_t source = in.Actor(), target = in.Actor();
+        const int32_t motion = static_cast<int32_t>(in.U32()), attacked = static_cast<int32_t>(in.U32());
+        const int32_t damage = static_cast<int32_t>(in.U32());
+        const int16_t count = static_cast<int16_t>(in.U16());
+        Append(s, reply::ActorActionWide(source, target, time, motion, attacked, damage, count, in.U8()));
+        break;
+      }
+      case 2: {
+        const uint16_t skill = in.U16();
+        const uint32_t source = in.Actor(), target = in.Actor();
+        const int32_t motion = static_cast<int32_t>(in.U32()), attacked = static_cast<int32_t>(in.U32());
+        const int x = in.Cell(), y = in.Cell();
+        const int16_t damage = static_cast<int16_t>(in.U16());
+        const uint16_t level = in.U16();
+        const int16_t count = static_cast<int16_t>(in.U16());
+        Append(s, reply::SkillDamagePos(skill, source, target, time, motion, attacked, x, y, damage, level,
+                                        count, in.U8()));
+        break;
+      }
+      case 3: {
+        const uint32_t caster = in.Actor(), target = in.U8() % 2 ? in.Actor() : 0;
+        const int x = in.Cell(), y = in.Cell();
+        const uint16_t skill = in.U16();
+        const uint32_t element = in.U8();
+        Append(s, reply::SkillCasting(caster, target, x, y, skill, element, in.U32()));
+        break;
+      }
+      case 4: {
+        const uint32_t aid = in.Actor();
+        const int x0 = in.Cell(), y0 = in.Cell(), x1 = in.Cell(), y1 = in.Cell();
+        Append(s, reply::ActorMove(aid, time, x0, y0, x1, y1));
+        break;
+      }
+      default: {
+        const uint32_t aid = in.Actor();
+        const int x = in.Cell(), y = in.Cell();
+        Append(s, reply::ActorSlide(aid, x, y));
+        break;
+      }
+    }
+  }
+  return s;
+}
+
+// A values record of each kind: attacks with long and negative motions, a skill hit that moves its target far
+// off, a cast of no time and one of a long time, a move and a slide off the map.
+std::string SeedValues() {
+  std::string v;
+  auto u8 = [&](uint32_t x) { v.push_back(static_cast<char>(x & 0xFF)); };
+  auto u16 = [&](uint32_t x) { u8(x), u8(x >> 8); };
+  auto u32 = [&](uint32_t x) { u16(x), u16(x >> 16); };
+  u8(0), u8(1), u8(3), u32(0x7fffffff), u32(0xffffff00), u16(12), u16(3), u8(8);  // an action: actor 1 on 3
+  u8(1), u8(2), u8(0), u32(0), u32(1), u32(900000), u16(2), u8(10);               // a wide one on the player
+  u8(2), u16(5), u8(3), u8(1), u32(1500), u32(0), u8(0xF0), u16(2000), u8(4), u16(30), u16(5), u16(1), u8(6);
+  u8(3), u8(1), u8(1), u8(2), u8(8), u8(8), u16(14), u8(3), u32(0);    // a cast of no time
+  u8(3), u8(3), u8(0), u8(9), u8(9), u16(21), u8(1), u32(0xfffffff0);  // a cast of the longest time
+  u8(4), u8(2), u8(0), u8(0), u8(0xFF), u16(0xffff), u8(16), u8(16);   // a move off the map
+  u8(5), u8(3), u8(0xF5), u16(0x8000), u8(0xF5), u16(0x7fff);          // a slide far off
+  return v;
+}
+
 // The seed files: a first action file of every action a body takes (forty-eight directions of six kinds)
 // with one frame of one clip, its attack frame marked; the headgears' with two frames to each of those; a
 // sprite of two palette images and one RGBA image.
@@ -143,7 +247,8 @@ std::vector<std::string> Seeds() {
   for (size_t n = 0; n < std::size(versions); ++n) {
     std::string seed;
     for (const std::string& file :
-         {SeedAct(versions[n], 1), SeedAct(versions[(n + 1) % std::size(versions)], 2), SeedSpr()}) {
+         {SeedAct(versions[n], 1), SeedAct(versions[(n + 1) % std::size(versions)], 2), SeedSpr(),
+          SeedValues()}) {
       seed += file;
       seed += kSeparator;
     }
@@ -179,7 +284,7 @@ struct Stage {
   CharSlotView slot;
   std::vector<uint8_t> script = Script();
   std::vector<std::string> defaults;  // the first seed's files
-  std::set<std::string> names[kPartCount];
+  std::set<std::string> names[kFilePartCount];
 
   Stage() {
     window = OpenFuzzStage(kWidth, kHeight, 2);
@@ -215,9 +320,14 @@ struct Stage {
                  names[kAct].size(), names[kHeadgearAct].size(), names[kSpr].size());
   }
 
-  // The files of the input (or the seed's) under every name found.
+  // The files of the input (or the seed's) under every name found, and the script with the input's values.
   void Write(const std::vector<std::string_view>& parts) {
-    for (int k = 0; k < kPartCount; ++k) {
+    const std::string_view values = parts.size() > kValues && !parts[kValues].empty()
+                                        ? parts[kValues]
+                                        : std::string_view(defaults[kValues]);
+    script = Script();
+    Append(script, ValuePackets(values));
+    for (int k = 0; k < kFilePartCount; ++k) {
       const std::string_view file =
           k < static_cast<int>(parts.size()) && !parts[static_cast<size_t>(k)].empty()
               ? parts[static_cast<size_t>(k)]

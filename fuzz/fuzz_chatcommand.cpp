@@ -1,5 +1,6 @@
 // Fuzz target: typed chat lines through the parser and the command runner; every request stays within its
 // fields.
+#include "FuzzBoxes.h"
 #include "app/ClientInfo.h"
 #include "app/MsgIds.h"
 #include "app/MsgStr.h"
@@ -8,7 +9,6 @@
 #include "net/PacketLength.h"
 #include "platform/CodePage.h"
 #include "platform/LittleEndian.h"
-#include "platform/MessageBox.h"
 #include "session/Session.h"
 #include "ui/UIWindowMgr.h"
 
@@ -57,9 +57,6 @@ void CheckRequest(const std::vector<uint8_t>& r) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = [] {
-    static plat::ScriptedMessageBoxes boxes;
-    boxes.quiet = true;
-    plat::SetMessageBoxBackend(&boxes);
     InitPacketLengthTable();
     InitMsgStringTable();
     InitChatCommandTable();
@@ -67,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)ready;
+  UseQuietBoxes();
   // Byte 0 picks the code page and whether a word of the table starts the
   // line, byte 1 the word and the chat target; the rest is typed after it.
   if (size < 2) return 0;

@@ -1,7 +1,7 @@
 // Fuzzes the whole configuration: the file, its connections and "etcinfo.txt".
+#include "FuzzBoxes.h"
 #include "app/ClientInfo.h"
 #include "effect/WeatherMgr.h"
-#include "platform/MessageBox.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +12,6 @@
 
 namespace {
 
-plat::ScriptedMessageBoxes g_boxes;
 std::string g_folder;
 
 void RemoveFolder() {
@@ -29,8 +28,7 @@ bool Prepare() {
   std::error_code ec;
   std::filesystem::create_directories(g_folder + "/data", ec);
   std::filesystem::current_path(g_folder, ec);
-  g_boxes.quiet = true;
-  plat::SetMessageBoxBackend(&g_boxes);
+  UseQuietBoxes();
   return true;
 }
 
@@ -41,7 +39,7 @@ void WriteData(const char* name, const std::string& bytes) {
 void Apply(const std::string& xml, const std::string& etcinfo) {
   ResetClientInfo();
   g_weatherMgr.ClearMapWeathers();
-  g_boxes.shown.clear();
+  UseQuietBoxes();
   WriteData("sclientinfo.xml", xml);
   WriteData("etcinfo.txt", etcinfo);
   LoadClientInfo("sclientinfo.xml");

@@ -1,6 +1,6 @@
 // Fuzzes the item database loader: the input is split into table files, loaded, and names composed.
+#include "FuzzBoxes.h"
 #include "app/ClientInfo.h"
-#include "platform/MessageBox.h"
 #include "session/ItemInfo.h"
 #include "session/ItemTable.h"
 
@@ -39,7 +39,6 @@ const char kSeed[] =
     "\xff"
     "1201#5#6#\r\n";
 
-plat::ScriptedMessageBoxes g_boxes;
 std::string g_dir;
 
 void RemoveDir() {
@@ -56,8 +55,7 @@ void Enter() {
   g_dir = dir;
   std::atexit(RemoveDir);
   if (mkdir("data", 0700) != 0) std::abort();
-  g_boxes.quiet = true;
-  plat::SetMessageBoxBackend(&g_boxes);
+  UseQuietBoxes();
 }
 
 }  // namespace
@@ -85,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     start = end == std::string::npos ? input.size() + 1 : end + 1;
   }
   LoadItemTables();
-  g_boxes.shown.clear();
+  UseQuietBoxes();
 
   ItemInfo item;
   for (int32_t id : {0, -1, 1201, 501, 4001}) {

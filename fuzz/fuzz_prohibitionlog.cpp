@@ -1,5 +1,5 @@
 // Fuzzes the chat-prohibition log reader, and the append to a log of any bytes.
-#include "platform/MessageBox.h"
+#include "FuzzBoxes.h"
 #include "session/ProhibitionLog.h"
 #include "session/Session.h"
 #include "session/SessionServices.h"
@@ -15,14 +15,11 @@
 
 namespace {
 
-plat::ScriptedMessageBoxes g_boxes;
-
 CSession& Session() {
   static CSession* session = [] {
     char dir[] = "/tmp/fuzz_prohibitionlogXXXXXX";
     if (mkdtemp(dir)) (void)chdir(dir);
-    g_boxes.quiet = true;
-    plat::SetMessageBoxBackend(&g_boxes);
+    UseQuietBoxes();
     g_sessionServices.findActor = [](uint32_t aid, WorldActorInfo& out) {
       out.aid = aid;
       return true;
@@ -52,6 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   session.AddProhibitionRecord(7, 30);
   session.m_prohibitionRecords.clear();
   session.m_pendingAccountNameRequests.clear();
-  g_boxes.shown.clear();
+  UseQuietBoxes();
   return 0;
 }

@@ -1,6 +1,6 @@
-// Fuzz target: a map set up from a fuzzed world, ground and altitude file with an actor of a fuzzed action
-// and sprite file standing on it, stepped and drawn for a few frames with the real renderer, its water
-// running and its sound sources playing.
+// Fuzz target: a map set up from a fuzzed world, ground and altitude file with a fuzzed model placed on it
+// and an actor of a fuzzed action and sprite file standing on it, stepped and drawn for a few frames with the
+// real renderer, its water running and its sound sources playing.
 #include "FuzzAllocatorOptions.h"
 #include "FuzzBoxes.h"
 #include "FuzzDataFolder.h"
@@ -38,12 +38,13 @@ namespace {
 namespace mw = mapwriter;
 namespace sw = spritewriter;
 
-// The input: the world, ground, altitude, action and sprite file in this order, each ended by the separator.
-// A file the input leaves out, or gives empty, is the first seed's.
+// The input: the world, ground, altitude, action, sprite and model file in this order, each ended by the
+// separator. A file the input leaves out, or gives empty, is the first seed's. The model is the one the world
+// places near the player.
 constexpr std::string_view kSeparator = "\xB7QF\xB7";
-enum Part { kRsw, kGnd, kGat, kAct, kSpr, kPartCount };
-constexpr const char* kFileNames[kPartCount] = {"fuzz.rsw", "fuzz.gnd", "fuzz.gat", "sprite\\fuzz.act",
-                                                "sprite\\fuzz.spr"};
+enum Part { kRsw, kGnd, kGat, kAct, kSpr, kRsm, kPartCount };
+constexpr const char* kFileNames[kPartCount] = {
+    "fuzz.rsw", "fuzz.gnd", "fuzz.gat", "sprite\\fuzz.act", "sprite\\fuzz.spr", "model\\fuzz\\quad.rsm"};
 // The world file's fields that name the ground and the altitude file (from version 1.4).
 constexpr size_t kGroundNameAt = 46, kAttrNameAt = 86, kNameField = 40;
 
@@ -149,7 +150,30 @@ std::string SeedSpr() {
   return sw::WriteSpr(s);
 }
 
-// The seeds: the map in every world, ground and altitude version with actions of several versions.
+// The placed model: a quad with a child quad, both moving and turning over an animation, a second texture and
+// a volume box, in the given version.
+std::string SeedRsm(uint8_t minor) {
+  modelwriter::Rsm model;
+  model.minor = minor;
+  model.animLength = 1200;
+  model.textures = {"fuzz\\model.bmp", "fuzz\\ground.bmp"};
+  model.mainNode = "quad";
+  modelwriter::RsmNode root = modelwriter::MakeQuadNode("quad", "", 5.0f, 0);
+  root.textures = {0, 1};
+  root.faces[1].texture = 1;
+  root.posKeys = {{0, 0, 0, 0}, {600, 1, 2, 3}};
+  root.rotKeys = {{0, 0, 0, 0, 1}, {900, 0, 0.7071f, 0, 0.7071f}};
+  model.mainPosKeys = root.posKeys;
+  modelwriter::RsmNode child = modelwriter::MakeQuadNode("leaf", "quad", 2.0f, 0);
+  child.position = {1, -2, 0};
+  child.scale = {1, 2, 0.5f};
+  child.rotKeys = {{0, 0, 0, 0, 1}, {1200, 0.7071f, 0, 0, 0.7071f}};
+  model.nodes = {root, child};
+  model.boxes = {modelwriter::VolumeBox{{1, 2, 1}, {0, -1, 0}, {0, 30, 0}, 1}};
+  return modelwriter::WriteRsm(model);
+}
+
+// The seeds: the map in every world, ground and altitude version with actions and models of several versions.
 std::vector<std::string> Seeds() {
   mw::MapSet map = SeedMap();
   const uint8_t worldVersions[][2] = {{1, 4}, {1, 5}, {1, 8}, {1, 9}, {2, 0}, {2, 1}};
@@ -163,7 +187,8 @@ std::vector<std::string> Seeds() {
     map.gat.minor = static_cast<uint8_t>(n % 3);
     std::string seed;
     for (const std::string& file : {mw::WriteRsw(map.rsw), mw::WriteGnd(map.gnd), mw::WriteGat(map.gat),
-                                    SeedAct(actVersions[n % std::size(actVersions)]), SeedSpr()}) {
+                                    SeedAct(actVersions[n % std::size(actVersions)]), SeedSpr(),
+                                    SeedRsm(static_cast<uint8_t>(n % 6))}) {
       seed += file;
       seed += kSeparator;
     }
@@ -176,7 +201,7 @@ std::vector<std::string> Seeds() {
 FuzzDataFolder g_folder;
 
 // The renderer on a hidden window, the sound system on a loopback output, a scripted clock, and the files
-// every input shares (the model, its texture, the ground texture, the sound).
+// every input shares (the model's texture, the ground texture, the sound).
 struct Stage {
   static constexpr int kWidth = 64, kHeight = 48;
   plat::ScriptedClock clock{100000};
@@ -189,11 +214,6 @@ struct Stage {
     g_session.InitTables();
     defaults = SeedFiles(Seeds().front(), kSeparator);
     FuzzDataFolder::Inside inside(g_folder);
-    modelwriter::Rsm model;
-    model.textures = {"fuzz\\model.bmp"};
-    model.mainNode = "quad";
-    model.nodes = {modelwriter::MakeQuadNode("quad", "", 5.0f, 0)};
-    FuzzDataFolder::Write("model\\fuzz\\quad.rsm", modelwriter::WriteRsm(model));
     FuzzDataFolder::Write("texture\\fuzz\\model.bmp",
                           imgtest::Bmp24(4, 4, std::vector<uint32_t>(16, 0x40C040)));
     FuzzDataFolder::Write("texture\\fuzz\\ground.bmp",

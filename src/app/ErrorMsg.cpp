@@ -26,6 +26,7 @@ void (*g_prepare)() = nullptr;
 const std::thread::id g_mainThread = std::this_thread::get_id();
 std::mutex g_boxLock;
 std::atomic<bool> g_queuedAny{false};
+int g_fewBoxesThisStay = 0;  // under g_boxLock
 
 struct QueuedBox {
   std::string text, caption;
@@ -38,6 +39,12 @@ std::set<std::string, std::less<>>& ShownOnce() {
 std::vector<QueuedBox>& Queued() {
   static std::vector<QueuedBox> queued;
   return queued;
+}
+
+// The box's text in the debug trace, its line ends dropped, with why it is not shown.
+void Trace(std::string_view text, const char* why) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+  DebugTrace("%s (%s)", plat::DisplayTextToUtf8(text).c_str(), why);
 }
 
 bool OnMainThread() { return std::this_thread::get_id() == g_mainThread; }
@@ -55,6 +62,31 @@ int ShowOrQueue(std::string_view text, std::string_view caption) {
   g_queuedAny.store(true, std::memory_order_release);
   return static_cast<int>(plat::BoxAnswer::Ok);
 }
+
+// The box of a cause not shown before; with fewInStay, only while the stay has boxes left.
+bool ShowOnce(std::string_view cause, std::string_view text, std::string_view caption, bool fewInStay) {
+  const char* why = nullptr;
+  {
+    std::lock_guard lock(g_boxLock);
+    std::set<std::string, std::less<>>& shown = ShownOnce();
+    if (shown.find(cause) != shown.end())
+      why = "shown before";
+    else if (shown.size() >= kMaxCausesKept)
+      why = "too many causes";
+    else if (fewInStay && g_fewBoxesThisStay >= kFewBoxesPerStay)
+      why = "enough boxes for this stay";
+    else if (fewInStay)
+      ++g_fewBoxesThisStay;
+    // A cause is kept only when its box shows: one only traced may show in a later stay.
+    if (!why) shown.emplace(cause);
+  }
+  if (why) {
+    Trace(text, why);
+    return false;
+  }
+  ShowOrQueue(text, caption);
+  return true;
+}
 }  // namespace
 
 void SetErrorMsgPrepare(void (*prepare)()) { g_prepare = prepare; }
@@ -67,19 +99,16 @@ bool ErrorMsgOnce(const char* text) {
 }
 
 bool ErrorMsgOnce(std::string_view cause, std::string_view text, std::string_view caption) {
-  bool first = false;
-  {
-    std::lock_guard lock(g_boxLock);
-    first = ShownOnce().emplace(cause).second;
-  }
-  if (!first) {
-    std::string_view line = text;
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-    DebugTrace("%s (shown before)", plat::DisplayTextToUtf8(line).c_str());
-    return false;
-  }
-  ShowOrQueue(text, caption);
-  return true;
+  return ShowOnce(cause, text, caption, false);
+}
+
+bool ErrorMsgFew(std::string_view cause, std::string_view text, std::string_view caption) {
+  return ShowOnce(cause, text, caption, true);
+}
+
+void StartErrorMsgStay() {
+  std::lock_guard lock(g_boxLock);
+  g_fewBoxesThisStay = 0;
 }
 
 void ShowQueuedErrorMsgs() {
@@ -97,6 +126,7 @@ void ResetErrorMsgs() {
   std::lock_guard lock(g_boxLock);
   ShownOnce().clear();
   Queued().clear();
+  g_fewBoxesThisStay = 0;
   g_queuedAny.store(false, std::memory_order_relaxed);
 }
 

@@ -1,6 +1,8 @@
 // The program's error box and its diagnostic trace.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 // Shows the text in a box titled "Error" over the main window and waits for
@@ -15,12 +17,22 @@ void SetErrorMsgPrepare(void (*prepare)());
 // found or read, a bad id from the server, a script that fails at every
 // start): shown the first time its cause comes in the run; later the text
 // only goes to the debug trace, so that the same cause does not stop the
-// game with a box each time. The first form takes the text as its cause (it
-// names what failed); the second names the cause apart from the text and may
-// give the box another caption. True when the box was shown (or queued for
-// the main thread).
+// game with a box each time. At most kMaxCausesKept causes are remembered;
+// a cause past them only goes to the debug trace. The first form takes the
+// text as its cause (it names what failed); the second names the cause
+// apart from the text and may give the box another caption. True when the
+// box was shown (or queued for the main thread).
+inline constexpr size_t kMaxCausesKept = 1024;
 bool ErrorMsgOnce(const char* text);
 bool ErrorMsgOnce(std::string_view cause, std::string_view text, std::string_view caption = "Error");
+// As ErrorMsgOnce, for failures whose cause a server or a data file picks
+// anew each time (a sound name of the server's choice, line after line of a
+// faulty file): besides, at most kFewBoxesPerStay of these boxes show from
+// one start of a stay (StartErrorMsgStay: a map is entered) to the next; the
+// others go to the debug trace.
+inline constexpr int kFewBoxesPerStay = 4;
+bool ErrorMsgFew(std::string_view cause, std::string_view text, std::string_view caption = "Error");
+void StartErrorMsgStay();
 // Shows the boxes other threads raised since the last call; the main thread
 // calls it once a frame. Does nothing on another thread.
 void ShowQueuedErrorMsgs();

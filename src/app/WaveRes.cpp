@@ -12,9 +12,10 @@ CWaveRes::~CWaveRes() { CWaveRes::Reset(); }
 bool CWaveRes::Load(const char* path) {
   CFile file;
   if (!path || !file.Open(path, 0)) {
+    // A server names the sounds: a few boxes a stay, whatever names it sends.
     std::string text = "Wave :: Cannot find File : ";
     text += path ? path : "";
-    ErrorMsgOnce(text.c_str());
+    ErrorMsgFew(text, text);
     return false;
   }
   Reset();
@@ -30,9 +31,14 @@ bool CWaveRes::LoadFromImage(const char* name, const uint8_t* data, uint32_t siz
     std::string text = "Wave :: Cannot read File : ";
     text += name ? name : "";
     text += " (" + why + ")";
-    ErrorMsgOnce(text.c_str());
+    ErrorMsgFew(text, text);
     return false;
   }
+  return true;
+}
+
+bool CWaveRes::OnLoadError(const char* name) {
+  DebugTrace("ResourceError : Can't find file %s (the wave reader has said why)", name ? name : "");
   return true;
 }
 

@@ -16,6 +16,9 @@ class CWaveRes : public CRes {
   CRes* Clone() const override { return new CWaveRes(); }
   bool Load(const char* path) override;
   void Reset() override;
+  // Load has said why the file failed in its own box: one missing sound (a name a server may choose at every
+  // notice) stops the game once, and the manager's report only goes to the debug trace.
+  bool OnLoadError(const char* name) override;
 
   // Decodes a file image; false with a report naming the file when the
   // image is not a sound the output can play.

@@ -2,6 +2,7 @@
 #include "game/GameMode.h"
 
 #include "app/ClientInfo.h"
+#include "app/ErrorMsg.h"
 #include "app/FrameTimer.h"
 #include "app/Globals.h"
 #include "app/MainWindow.h"
@@ -61,6 +62,8 @@ const MapTypeFlags& CGameMode::GetMapTypeFlags() const {
 }
 
 void CGameMode::OnInit(const char* worldName) {
+  // Each stay may show a few boxes of failures again (their number is bounded per stay).
+  StartErrorMsgStay();
   // The window manager's effect preview asks from its own thread: each launch waits for the next frame.
   SetEffectPreviewLauncher([](int effectId) { CEffectHolder::PostLaunchEffect(effectId, 0, 0, 0, 0); });
   m_worldName = worldName ? std::string(worldName).substr(0, 39) : std::string();

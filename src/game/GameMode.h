@@ -71,7 +71,12 @@ enum class GameFrameStep : uint8_t {
   SkillLevel,
 };
 
-// A sound the sound packet asks to repeat (actor 0: not positional).
+// A sound the sound packet asks to repeat (actor 0: not positional). A server may ask for any number with any
+// interval: the game keeps a bounded number and repeats none more often than its shortest interval, nor takes
+// an interval so long that the clock's wrap would make it come at every frame.
+inline constexpr size_t kMaxLoopingSounds = 16;
+inline constexpr uint32_t kMinLoopingIntervalMs = 200;
+inline constexpr uint32_t kMaxLoopingIntervalMs = 0x7fffffff;
 struct LoopingSound {
   std::string name;
   uint32_t aid = 0;
@@ -432,7 +437,8 @@ class CGameMode : public CMode {
   void DrawDragBitmap();
   void ClearDragRecord();
   void PlayLoopingSounds();
-  void AddLoopingSound(const LoopingSound& sound) { m_loopingSounds.push_back(sound); }
+  // Appends a sound to repeat; false (nothing kept) when kMaxLoopingSounds are kept already.
+  bool AddLoopingSound(const LoopingSound& sound);
   void ClearLoopingSounds() { m_loopingSounds.clear(); }
   const std::vector<LoopingSound>& GetLoopingSounds() const { return m_loopingSounds; }
   // The world of the stay; tests give the mode one of their own.

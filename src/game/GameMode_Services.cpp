@@ -1,6 +1,7 @@
 // Game mode services for handlers and actors: repeating sounds, item-use effects, emblem balloons, the chat
 // log.
 #include "app/ClientInfo.h"
+#include "app/ErrorMsg.h"
 #include "app/MsgStr.h"
 #include "app/Sound.h"
 #include "game/ChatLog.h"
@@ -36,6 +37,15 @@ bool MayCarryBalloon(uint32_t aid, uint32_t option) {
 void CGameMode::SetWorld(std::unique_ptr<CWorld> world) {
   m_world = std::move(world);
   if (m_world) m_world->m_mode = this;
+}
+
+bool CGameMode::AddLoopingSound(const LoopingSound& sound) {
+  if (m_loopingSounds.size() >= kMaxLoopingSounds) {
+    DebugTrace("repeating sound %s dropped: %zu repeat already", sound.name.c_str(), m_loopingSounds.size());
+    return false;
+  }
+  m_loopingSounds.push_back(sound);
+  return true;
 }
 
 void CGameMode::PlayLoopingSounds() {

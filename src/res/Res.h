@@ -61,6 +61,8 @@ class CResMgr {
   // How often the disk is searched again for a file that was not there (a map change forgets sooner).
   static constexpr uint32_t kMissingRecheckMs = 1000;
   static constexpr size_t kMaxNameLength = 127;
+  // The most failed names a kind remembers, and the most names the manager lists as reported.
+  static constexpr size_t kMaxMissingKept = 1024;
 
   static CResMgr& GetInstance();
   ~CResMgr();
@@ -86,7 +88,8 @@ class CResMgr {
   void UnloadAll();
   void LoadNameTable(const char* tableName);
   std::string GetAlias(const std::string& name) const;
-  // The names reported missing so far, each once, in the order they were asked for.
+  // The names reported missing so far (the first kMaxMissingKept), each once, in the order they were asked
+  // for.
   std::vector<std::string> GetMissingReported() const;
   // Forgets the names reported so far, as at the start of the run (for fuzz targets, whose inputs each stand
   // for a run of their own).

@@ -163,8 +163,12 @@ CRes* CResMgr::LoadNew(Kind& kind, int index, const char* lowerName, const NameK
       return Adopt(kind, index, std::move(res), aliasKey);
     }
   }
+  // A server may ask for ever new names (sound names of its choice): the names kept are bounded. A full list
+  // of failed names starts afresh (each is searched for once more); the reported names stop growing.
+  if (kind.missing.size() >= kMaxMissingKept) kind.missing.clear();
   kind.missing.insert_or_assign(key, Miss{GetFileWriteCount(), !FileExists(key.name), plat::TimeMs()});
-  if (res->OnLoadError(lowerName) && m_reported.insert(lowerName).second)
+  if (res->OnLoadError(lowerName) && m_reported.size() < kMaxMissingKept &&
+      m_reported.insert(lowerName).second)
     m_missingReported.emplace_back(lowerName);
   return nullptr;
 }

@@ -62,7 +62,8 @@ void CRmaRes::Parse(std::string_view text) {
         m_actionModels.resize(index + 1, 0);
       }
       RmaAction& action = m_actions[index];
-      if (action.first != -1) ErrorMsg(plat::Cp949("중복되는 액션이 있음"));
+      // The boxes of this reader name no file nor line: once in the run, not at each faulty line.
+      if (action.first != -1) ErrorMsgOnce(plat::Cp949("중복되는 액션이 있음"));
       action.third = TextToInt(tokens[2]);
       action.first = TextToInt(tokens[3]);
       action.second = TextToInt(tokens[4]);
@@ -83,7 +84,7 @@ void CRmaRes::Parse(std::string_view text) {
     } else if (key == "#shadowzoom") {
       m_shadowZoom = TextToFloat(tokens[1]);
     } else {
-      ErrorMsg("Syntax Error in Rma");
+      ErrorMsgOnce("Syntax Error in Rma");
     }
   }
 }

@@ -159,13 +159,14 @@ bool CRsmRes::ParseImage(const uint8_t* data, size_t size) {
   char magic[4];
   if (!r.Bytes(magic, 4)) return false;
   if (std::memcmp(magic, "VXSM", 4) != 0) {
-    ErrorMsg(plat::Cp949("잘못된 포맷의 모델파일임."));
+    // The boxes name no file: once in the run, not at each load of each broken model (every map change).
+    ErrorMsgOnce(plat::Cp949("잘못된 포맷의 모델파일임."));
     return false;
   }
   uint8_t major, minor;
   if (!r.U8(major) || !r.U8(minor)) return false;
   if (major != 1 || minor > 5) {
-    ErrorMsg(plat::Cp949("지원되지 않는 버젼입니다. 내용물이 깨져있을 수 있습니다"));
+    ErrorMsgOnce(plat::Cp949("지원되지 않는 버젼입니다. 내용물이 깨져있을 수 있습니다"));
     return false;
   }
   if (!r.I32(m_animLength) || !r.I32(m_shadeType)) return false;

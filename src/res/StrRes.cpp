@@ -57,7 +57,8 @@ bool CStrRes::Parse(const char* name, const uint8_t* data, size_t size) {
   uint32_t magic = 0, version = 0;
   // A file too short to hold the right version has a wrong one, whatever else it lacks.
   if (!r.U32(magic) || !r.U32(version) || version != kVersion) {
-    ErrorMsg("LoadAniClip: Version is incorrect");
+    // The box names no file: once in the run, not at each load (every map change, every launch).
+    ErrorMsgOnce("LoadAniClip: Version is incorrect");
     m_header = {};
     return false;
   }

@@ -14,11 +14,13 @@ const std::string kNoToken;
 const std::string& CTokenizer::operator[](int index) const {
   if (index >= 0 && index < GetCount()) return m_tokens[static_cast<size_t>(index)];
   // The boxes once per line: a file or a command with the same short line would stop the game again and
-  // again, a box for each token.
+  // again. The tokens' boxes count among the few boxes of a stay, so that a long line, or many faulty lines,
+  // do not stop it once per token: the tokens past them go to the trace.
   std::string line = "tokenizer index:";
   for (const std::string& token : m_tokens) line += "\n" + token;
-  if (ErrorMsgOnce(line, "Error in CTokenizer :: operator []"))
-    for (const std::string& token : m_tokens) ErrorMsg(token.c_str());
+  if (!ErrorMsgFew(line, "Error in CTokenizer :: operator []")) return kNoToken;
+  for (size_t i = 0; i < m_tokens.size(); ++i)
+    ErrorMsgFew(line + "\ntoken " + std::to_string(i), m_tokens[i]);
   return kNoToken;
 }
 

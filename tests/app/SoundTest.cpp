@@ -319,22 +319,19 @@ TEST_F(SoundTest, AMissingWaveStopsThePlayerOnceAndLoadsWhenItsFileComes) {
   }
   std::vector<std::string> texts;
   for (const auto& box : m_boxes.shown) texts.push_back(box.text);
-  EXPECT_EQ(texts, (std::vector<std::string>{"Wave :: Cannot find File : wav\\effect\\tally_shift.wav",
-                                             "ResourceError : Can't find file effect\\tally_shift.wav\n"}));
-  const std::vector<std::string> expectedTrace = {
-      "Wave :: Cannot find File : wav\\effect\\tally_shift.wav (shown before)",
-      "ResourceError : Can't find file effect\\tally_shift.wav (shown before)"};
+  // One missing file, one box: the wave reader's; the resource manager's report goes to the trace.
+  EXPECT_EQ(texts, (std::vector<std::string>{"Wave :: Cannot find File : wav\\effect\\tally_shift.wav"}));
   std::vector<std::string> traced;
   for (const std::string& line : log.lines())
     if (line.find("(shown before)") != std::string::npos) traced.push_back(line);
-  EXPECT_EQ(traced.size(), 4u) << "each later failure goes to the debug trace";
-  for (const std::string& line : expectedTrace)
-    EXPECT_EQ(std::count(traced.begin(), traced.end(), line), 2) << line;
+  EXPECT_EQ(traced, std::vector<std::string>(
+                        2, "Wave :: Cannot find File : wav\\effect\\tally_shift.wav (shown before)"))
+      << "each later failure goes to the debug trace";
 
   // The file comes later (a patch put it there): the next play finds it, without a box.
   m_dir.Write("data/wav/effect/tally_shift.wav", MakePcmWav(1, 22050, 2205, 8000));
   EXPECT_TRUE(PlayWave(kSound, 0, 0, 0, 250, 40, 1.0f));
-  EXPECT_EQ(m_boxes.shown.size(), 2u);
+  EXPECT_EQ(m_boxes.shown.size(), 1u);
 }
 
 TEST(WaveDecode, RefusesBadImages) {

@@ -2,11 +2,14 @@
 // and the other settings a stay reads and writes, the auto-chat-log notice, the keep-alive's ping records and
 // the repeating sounds of the other frame.
 #include "GameFixture.h"
+#include "ModelWriter.h"
 #include "ZoneRequestFixture.h"
 #include "app/ClientInfo.h"
+#include "app/ErrorMsg.h"
 #include "app/Globals.h"
 #include "game/ChatLog.h"
 #include "net/PingLog.h"
+#include "platform/CodePage.h"
 #include "platform/Settings.h"
 #include "session/SessionServices.h"
 #include "ui/UIWindowMgr.h"
@@ -212,6 +215,35 @@ TEST_F(StayTest, KeepAlivesRecordTheirSendTimesWhilePingsAreLogged) {
   EXPECT_GE(g_pingTimes.sendTimes.back(), due);
   EXPECT_EQ(g_pingTimes.firstSendTime, start) << "counted from the first send";
   mode.OnExit();
+}
+
+// A map change unloads the models and loads them again: a broken model file says what is wrong with it once
+// in the run, not at each stay.
+TEST_F(StayTest, BrokenModelFilesShowTheirBoxOnceOverMapChanges) {
+  std::string broken = modelwriter::WriteRsm(modelwriter::MakeBoxModel(5, 10, "town\\wall.bmp"));
+  broken[0] = 'X';
+  modelwriter::Rsm future = modelwriter::MakeBoxModel(5, 10, "town\\wall.bmp");
+  future.major = 2;
+  m_dir.Write("data/model/town/house.rsm", broken);
+  m_dir.Write("data/model/town/well.rsm", broken);
+  m_dir.Write("data/model/town/tree.rsm", modelwriter::WriteRsm(future));
+  m_dir.Write("data/model/town/windmill.rsm", modelwriter::WriteRsm(future));
+  const std::string format = plat::Cp949("잘못된 포맷의 모델파일임.");
+  const std::string version = plat::Cp949("지원되지 않는 버젼입니다. 내용물이 깨져있을 수 있습니다");
+  boxes.shown.clear();
+  for (int stay = 0; stay < 3; ++stay) {
+    CGameMode mode;
+    mode.OnInit("sample_port.rsw");
+    mode.OnExit();
+    ShowQueuedErrorMsgs();  // the boxes of the far models, which load on the world's thread
+  }
+  int formatBoxes = 0, versionBoxes = 0;
+  for (const auto& box : boxes.shown) {
+    formatBoxes += box.text == format;
+    versionBoxes += box.text == version;
+  }
+  EXPECT_EQ(formatBoxes, 1);
+  EXPECT_EQ(versionBoxes, 1);
 }
 
 // The other frame (OnUpdateEx) plays the repeating sounds before it polls the connection.

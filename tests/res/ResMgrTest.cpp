@@ -176,7 +176,9 @@ TEST_F(ResMgrTest, EachReaderShowsAMissingFilesBoxOnceAndTracesTheLaterOnes) {
       written.Close();
     }
     expected.push_back(r.box);
-    expected.push_back(std::string("ResourceError : Can't find file ") + r.name + "\n");
+    // A sound's name may come from the server: its reader's box is the only one.
+    if (!std::string_view(r.name).ends_with(".wav"))
+      expected.push_back(std::string("ResourceError : Can't find file ") + r.name + "\n");
     EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), std::string(r.box) + " (shown before)"), 2)
         << r.name;
   }
@@ -217,7 +219,7 @@ TEST_F(ResMgrTest, EachReaderShowsABrokenFilesBoxesOnce) {
       written.Close();
     }
     std::vector<std::string> expected = r.boxes;
-    expected.push_back("ResourceError : Can't find file " + name + "\n");
+    if (!name.ends_with(".wav")) expected.push_back("ResourceError : Can't find file " + name + "\n");
     ASSERT_EQ(m_boxes.shown.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
       EXPECT_EQ(m_boxes.shown[i].text.rfind(expected[i], 0), 0u) << m_boxes.shown[i].text;

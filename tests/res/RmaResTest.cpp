@@ -79,6 +79,18 @@ TEST_F(RmaFixture, ActionRecordsRepeatsAndErrors) {
   EXPECT_TRUE(Shown("Error in CTokenizer :: operator []"));
 }
 
+// A file of many repeated actions and unknown lines says each fault once, not once per line.
+TEST_F(RmaFixture, ManyFaultyLinesShowEachBoxOnce) {
+  std::string text;
+  for (int i = 0; i < 12; ++i) text += "#action 2 1 1 1\n#bogus" + std::to_string(i) + "\n";
+  CRmaRes rma;
+  m_boxes.shown.clear();
+  rma.Parse(text);
+  ASSERT_EQ(m_boxes.shown.size(), 2u);
+  EXPECT_TRUE(Shown(plat::Cp949("중복되는 액션이 있음")));
+  EXPECT_TRUE(Shown("Syntax Error in Rma"));
+}
+
 TEST_F(RmaFixture, NegativeAndHugeActionNumbersAreRefused) {
   CRmaRes rma;
   rma.Parse("#action -1 1 1 1\n#action 2147483647 1 1 1\n#action 99999999999 1 1 1\n#action x 5 5 5\n");

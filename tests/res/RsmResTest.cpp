@@ -207,6 +207,9 @@ TEST_F(RsmFixture, WrongMagicAndVersionsShowTheirBoxes) {
   EXPECT_EQ(Get<CRsmRes>("magic.rsm"), nullptr);
   EXPECT_TRUE(Shown(plat::Cp949("잘못된 포맷의 모델파일임.")));
   EXPECT_TRUE(Shown("ResourceError : Can't find file magic.rsm"));
+  // The version box names no file: shown once in the run, not again when the models load again (a map
+  // change) nor for another file.
+  bool first = true;
   for (auto [major, minor] : {std::pair{2, 0}, std::pair{1, 6}}) {
     mw::Rsm m = Sample(5);
     m.major = static_cast<uint8_t>(major);
@@ -215,7 +218,8 @@ TEST_F(RsmFixture, WrongMagicAndVersionsShowTheirBoxes) {
     Put("model/ver.rsm", mw::WriteRsm(m));
     CResMgr::GetInstance().UnloadAll();
     EXPECT_EQ(Get<CRsmRes>("ver.rsm"), nullptr);
-    EXPECT_TRUE(Shown(plat::Cp949("지원되지 않는 버젼입니다. 내용물이 깨져있을 수 있습니다")));
+    EXPECT_EQ(Shown(plat::Cp949("지원되지 않는 버젼입니다. 내용물이 깨져있을 수 있습니다")), first);
+    first = false;
   }
 }
 

@@ -112,9 +112,10 @@ TEST_F(StrTest, VersionAndDamagedFiles) {
   s.version = 0x93;
   EXPECT_FALSE(Parse(mw::WriteStr(s)));
   EXPECT_EQ(Boxes(), std::vector<std::string>{"LoadAniClip: Version is incorrect"});
-  // Shorter than its header: the wrong version still tells.
+  // Shorter than its header: a wrong version too, whose box has been shown (an effect launched again, a map
+  // loaded again): it goes to the trace.
   EXPECT_FALSE(Parse(mw::WriteStr(s).substr(0, 12)));
-  EXPECT_EQ(Boxes(), std::vector<std::string>{"LoadAniClip: Version is incorrect"});
+  EXPECT_EQ(Boxes(), std::vector<std::string>{});
   mw::Str many;
   many.layers.resize(61);
   mw::Str wide;

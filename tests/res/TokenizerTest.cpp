@@ -1,4 +1,5 @@
 // Tokenizer: words, quotes, comments, white space rules, double-byte characters and the line reader.
+#include "app/ErrorMsg.h"
 #include "platform/MessageBox.h"
 #include "res/Tokenizer.h"
 
@@ -57,11 +58,24 @@ TEST(Tokenizer, IndexOutOfRangeShowsTheLineOnceAndYieldsEmpty) {
   EXPECT_EQ(t[4], "");
   SplitTokens(t, "#rsxname");
   EXPECT_EQ(t[1], "");
-  plat::SetMessageBoxBackend(nullptr);
   std::vector<std::string> shown;
   for (const auto& box : boxes.shown) shown.push_back(box.text);
+  // The stay's few boxes are spent: the second line's token goes to the trace.
   EXPECT_EQ(shown, (std::vector<std::string>{"Error in CTokenizer :: operator []", "#action", "3",
-                                             "Error in CTokenizer :: operator []", "#rsxname"}));
+                                             "Error in CTokenizer :: operator []"}));
+
+  // A long faulty line, and many of them, stop the game a few times per stay, not once per token or line.
+  StartErrorMsgStay();
+  boxes.shown.clear();
+  for (int line = 0; line < 20; ++line) {
+    SplitTokens(t, "#interiorframes " + std::to_string(line) + " a b c d e f g h i j k l m n o p");
+    EXPECT_EQ(t[40], "");
+  }
+  plat::SetMessageBoxBackend(nullptr);
+  shown.clear();
+  for (const auto& box : boxes.shown) shown.push_back(box.text);
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{"Error in CTokenizer :: operator []", "#interiorframes", "0", "a"}));
 }
 
 TEST(LineStream, LinesUpTo1023BytesAreWholeLongerOnesEndTheText) {

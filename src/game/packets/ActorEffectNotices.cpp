@@ -258,10 +258,12 @@ void CGameMode::Zc_Sound(const uint8_t* packet, size_t length) {
         PlayWave(name.c_str(), 0, 0, 0, kSoundRange, kSoundFull, 1.0f);
       break;
     }
-    case 1:
-      AddLoopingSound({name, aid, interval, plat::TimeMs() + interval});
+    case 1: {
+      const uint32_t period = std::clamp(interval, kMinLoopingIntervalMs, kMaxLoopingIntervalMs);
+      AddLoopingSound({name, aid, period, plat::TimeMs() + period});
       PlayWave(name.c_str(), 0, 0, 0, kSoundRange, kSoundFull, 1.0f);
       break;
+    }
     case 2: {
       auto it = std::find_if(m_loopingSounds.begin(), m_loopingSounds.end(),
                              [&](const LoopingSound& s) { return s.name == name; });

@@ -109,7 +109,8 @@ void CGameMode::Zc_AdoptionNotice(const uint8_t* packet, size_t length) {
   if (msg >= 0) AddChatLine(MsgStr(msg), kNoticeLineColor);
 }
 
-void CGameMode::Zc_NoEncryption(const uint8_t*, size_t) { ErrorMsg("No Packet Encryption !!!"); }
+// The box once: a server that sends the notice again and again would otherwise stop the game at each one.
+void CGameMode::Zc_NoEncryption(const uint8_t*, size_t) { ErrorMsgOnce("No Packet Encryption !!!"); }
 
 void CGameMode::Zc_Clock(const uint8_t* packet, size_t length) {
   PacketReader in(packet, length);

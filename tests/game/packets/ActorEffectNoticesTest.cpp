@@ -4,7 +4,10 @@
 #include "SpriteWriter.h"
 #include "ZonePacketFixture.h"
 #include "ZoneSkills.h"
+#include "app/ErrorMsg.h"
 #include "app/MsgIds.h"
+#include "app/Sound.h"
+#include "res/Res.h"
 #include "ui/WindowIds.h"
 #include "ui/windows/social/UISlotMachineWnd.h"
 #include "world/Npc.h"
@@ -167,6 +170,65 @@ TEST_F(ActorEffectNoticesTest, RepeatingSoundsAreKeptByNameAndAStopEndsTheFirst)
   // A name that would leave the sound folder is no sound.
   Play({reply::Sound("..\\..\\secret.wav", 1, 500, 0), reply::Sound("c:\\x.wav", 1, 500, 0)});
   EXPECT_EQ(mode->GetLoopingSounds().size(), 1u);
+}
+
+// A server that names a new sound in every notice: each missing file is said once, by the wave reader alone,
+// a stay shows only a few such boxes, and the names kept stay bounded.
+TEST_F(ActorEffectNoticesTest, SoundsOfMissingFilesShowAFewBoxesAndKeepABoundedList) {
+  SoundConfig config;
+  config.soundMode = 1;
+  config.loopbackOutput = true;
+  ASSERT_TRUE(InitSoundWith(config));
+  boxes.shown.clear();
+  StartErrorMsgStay();  // as the map's stay begins: whatever the fixture's set-up showed counts no more
+  Play(reply::Sound("nowhere0.wav", 0, 0, 0));
+  ASSERT_EQ(boxes.shown.size(), 1u) << "one missing file, one box";
+  EXPECT_EQ(boxes.shown[0].text, "Wave :: Cannot find File : wav\\nowhere0.wav");
+  clock.Advance(2000);  // the disk is searched again: the name is still missing, and said no more
+  Play(reply::Sound("nowhere0.wav", 0, 0, 0));
+  EXPECT_EQ(boxes.shown.size(), 1u);
+
+  const size_t before = CResMgr::GetInstance().GetMissingReported().size();
+  for (size_t n = 1; n <= CResMgr::kMaxMissingKept + 50; ++n)
+    Play(reply::Sound("nowhere" + std::to_string(n) + ".wav", 0, 0, 0));
+  EXPECT_EQ(boxes.shown.size(), static_cast<size_t>(kFewBoxesPerStay));
+  for (const auto& box : boxes.shown)
+    EXPECT_EQ(box.text.rfind("Wave :: Cannot find File : ", 0), 0u) << box.text;
+  EXPECT_GT(CResMgr::GetInstance().GetMissingReported().size(), before);
+  EXPECT_LE(CResMgr::GetInstance().GetMissingReported().size(), CResMgr::kMaxMissingKept);
+
+  // A new stay may show a few boxes again.
+  StartErrorMsgStay();
+  Play(reply::Sound("elsewhere.wav", 0, 0, 0));
+  EXPECT_EQ(boxes.shown.size(), static_cast<size_t>(kFewBoxesPerStay) + 1);
+  ShutdownSound();
+}
+
+// Repeating sounds: a bounded list, and neither interval 0 nor the longest interval plays at every frame.
+TEST_F(ActorEffectNoticesTest, RepeatingSoundsAreBoundedAndNeverPlayAtEveryFrame) {
+  for (size_t n = 0; n < kMaxLoopingSounds + 10; ++n)
+    Play(reply::Sound("loop" + std::to_string(n) + ".wav", 1, 1000, 0));
+  ASSERT_EQ(mode->GetLoopingSounds().size(), kMaxLoopingSounds);
+  EXPECT_EQ(mode->GetLoopingSounds().back().name, "loop" + std::to_string(kMaxLoopingSounds - 1) + ".wav");
+  Play(reply::Sound("loop0.wav", 2, 0, 0));
+  Play(reply::Sound("late.wav", 1, 1000, 0));
+  EXPECT_EQ(mode->GetLoopingSounds().back().name, "late.wav") << "a stop makes room";
+  mode->ClearLoopingSounds();
+
+  Play({reply::Sound("fast.wav", 1, 0, 0), reply::Sound("slow.wav", 1, 0xFFFFFFFF, 0)});
+  ASSERT_EQ(mode->GetLoopingSounds().size(), 2u);
+  int fastPlays = 0, slowPlays = 0;
+  uint32_t fastNext = mode->GetLoopingSounds()[0].nextMs, slowNext = mode->GetLoopingSounds()[1].nextMs;
+  for (int frame = 0; frame < 60; ++frame) {  // a second of frames
+    clock.Advance(16);
+    mode->PlayLoopingSounds();
+    const std::vector<LoopingSound>& sounds = mode->GetLoopingSounds();
+    if (sounds[0].nextMs != fastNext) ++fastPlays, fastNext = sounds[0].nextMs;
+    if (sounds[1].nextMs != slowNext) ++slowPlays, slowNext = sounds[1].nextMs;
+  }
+  EXPECT_GE(fastPlays, 1);
+  EXPECT_LE(fastPlays, static_cast<int>(1000 / kMinLoopingIntervalMs));
+  EXPECT_EQ(slowPlays, 0);
 }
 
 TEST_F(ActorEffectNoticesTest, TheCaptureResultStopsTheSlotMachineOnItsAction) {

@@ -134,9 +134,9 @@ TEST_F(ServerNoticesTest, CodedNoticesShowTheirLinesAndUnknownCodesNothing) {
   }
 }
 
-TEST_F(ServerNoticesTest, TheNoEncryptionNoticeShowsTheSystemBox) {
+TEST_F(ServerNoticesTest, TheNoEncryptionNoticeShowsTheSystemBoxOnce) {
   boxes.shown.clear();
-  Play(reply::NoEncryption());
+  Play({reply::NoEncryption(), reply::NoEncryption(), reply::NoEncryption()});
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text, "No Packet Encryption !!!");
   EXPECT_EQ(boxes.shown[0].caption, "Error");
