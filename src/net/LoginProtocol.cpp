@@ -558,8 +558,9 @@ void CLoginProtocol::OnAccepted(PacketReader& in, LoginReply& r) {
   for (const JobNameChange& c : GetLoginJobNameChanges(svc, ses.GetSex()))
     ses.SetJobDisplayName(c.job, c.text ? c.text : SessionMsgStr(c.msgId));
   if (svc == 6 || svc == 10 || svc == 12) ses.m_isShowName = 0;
-  // Only these services draw names by the option.
-  if (svc == 0 || svc == 6 || svc == 10 || svc == 12) g_nameDrawStyle = ses.m_isShowName;
+  // The name balloons take the option: both the name-first layout and the bold text follow it (only these
+  // services draw names by the option).
+  if (svc == 0 || svc == 6 || svc == 10 || svc == 12) SetBalloonSwitches(ses.m_isShowName, ses.m_isShowName);
   size_t count = (in.Size() - 47) / ServerInfo::kWireSize;
   if (count > kMaxServers) count = kMaxServers;
   m_data.servers.assign(count, ServerInfo{});

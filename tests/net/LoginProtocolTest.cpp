@@ -1,6 +1,7 @@
 // Tests of the handling of every login reply: records, sub-states, boxes and their message strings.
 #include "Loopback.h"
 #include "TestServer.h"
+#include "app/ClientInfo.h"
 #include "app/Globals.h"
 #include "net/LoginProtocol.h"
 #include "platform/Clock.h"
@@ -71,7 +72,10 @@ TEST_F(LoginReplyTest, LoginAcceptedFillsTheSessionAndKeepsTheServers) {
   a.isNew = 1;
   Server b;
   b.name = std::string(20, 'N');  // no terminator
-  login.Config().serviceType = 6;
+  // The balloons start with both switches on, as service type 0 sets them at start-up.
+  g_serviceType = 0;
+  SetBalloonSwitches(1, 1);
+  login.Config().serviceType = g_serviceType = 6;
   std::vector<LoginReply> r =
       Frame(reply::LoginAccepted(0x11, 2000001, 0xF0000022, 11, {a, b}, 0x0100007f, "2026-01-01"));
   g_sessionServices.msgStr = nullptr;
@@ -107,18 +111,21 @@ TEST_F(LoginReplyTest, LoginAcceptedFillsTheSessionAndKeepsTheServers) {
     Frame(reply::LoginAccepted(1, 2, 3, wire, {}));
     EXPECT_EQ(session.GetSex(), sex) << int(wire);
   }
-  EXPECT_EQ(g_nameDrawStyle, 0);  // the name drawing takes the option
+  // The name balloons take the option: the name-first layout and the bold text go off with it.
+  EXPECT_EQ(GetBalloonSwitch1(), 0);
+  EXPECT_EQ(GetBalloonSwitch2(), 0);
   // Other services leave the name display as it is, and only services 0, 6,
-  // 10 and 12 hand it to the name drawing.
+  // 10 and 12 hand it to the name balloons.
   session.m_isShowName = 1;
-  login.Config().serviceType = 1;
+  login.Config().serviceType = g_serviceType = 1;
   Frame(reply::LoginAccepted(1, 2, 3, 0, {}));
   EXPECT_EQ(session.m_isShowName, 1);
-  EXPECT_EQ(g_nameDrawStyle, 0);
-  login.Config().serviceType = 0;
+  EXPECT_EQ(GetBalloonSwitch1(), 0);
+  login.Config().serviceType = g_serviceType = 0;
   Frame(reply::LoginAccepted(1, 2, 3, 0, {}));
-  EXPECT_EQ(g_nameDrawStyle, 1);
-  g_nameDrawStyle = 0;
+  EXPECT_EQ(GetBalloonSwitch1(), 1);
+  EXPECT_EQ(GetBalloonSwitch2(), 1);
+  SetBalloonSwitches(0, 0);
 }
 
 TEST(LoginConfigTest, ServiceAndAccountKindComeFromTheSession) {
