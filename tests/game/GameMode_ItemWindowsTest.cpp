@@ -67,14 +67,6 @@ class ItemWindowsTest : public ZoneRequestTest {
     g_sessionServices = SessionServices();
     ZoneRequestTest::TearDown();
   }
-  void InGame(std::function<void(BodyGameMode&)> body) {
-    BodyGameMode::s_body = std::move(body);
-    g_modeMgr.SetModeFactory([](int) -> std::unique_ptr<CMode> { return std::make_unique<BodyGameMode>(); });
-    g_modeMgr.Run(1, "test.rsw");
-    g_modeMgr.SetModeFactory(nullptr);
-    g_modeMgr.Reset();
-    BodyGameMode::s_body = nullptr;
-  }
   // The count dialog after a typed count and OK.
   static void TypeCount(const char* text) {
     auto* count = dynamic_cast<UIItemDropCntWnd*>(g_windowMgr.FindWindow(WID_ITEM_DROP_CNT));

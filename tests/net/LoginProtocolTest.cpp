@@ -373,7 +373,7 @@ TEST_F(LoginReplyTest, ZoneServerAddressAndEntryFillTheSession) {
   EXPECT_EQ(session.m_startX, 0x9C * 4 + 3);
   EXPECT_EQ(session.m_startY, 5 * 16 + 0xA);
   EXPECT_EQ(session.m_startDir, 7);
-  EXPECT_EQ(session.m_zoneEntryFlag, 0);  // 0x0073 carries no flag
+  EXPECT_EQ(session.m_balloonFont, 0);  // 0x0073 carries no balloon font
   ASSERT_EQ(f[0].boxes.size(), 1u);
   EXPECT_TRUE(f[0].boxes[0].waitBox);
   EXPECT_EQ(f[0].boxes[0].lines[0].msgId, 121);
@@ -386,7 +386,7 @@ TEST_F(LoginReplyTest, ZoneServerAddressAndEntryFillTheSession) {
   EXPECT_EQ(session.m_startX, 511);
   EXPECT_EQ(session.m_startY, 1023);
   EXPECT_EQ(session.m_startDir, 15);
-  EXPECT_EQ(session.m_zoneEntryFlag, 0x5A);
+  EXPECT_EQ(session.m_balloonFont, 0x5A);  // the player's own balloons take it into the game
 
   // A map name shorter than its extension is kept whole.
   LoginReply r = Handle(reply::ZoneServer(1, "ab", ip, 1));
