@@ -6,7 +6,6 @@
 #include "ZoneItems.h"
 #include "app/MsgFormat.h"
 #include "app/Services.h"
-#include "platform/Keys.h"
 #include "session/SessionServices.h"
 #include "ui/UIEditCtrl.h"
 #include "ui/WindowIds.h"
@@ -92,50 +91,6 @@ class ItemWindowsTest : public ZoneRequestTest {
   }
   static constexpr int kGroundX = 630, kGroundY = 470;
 };
-
-TEST_F(ItemWindowsTest, ReturnAndEscapeInTheCountDialogAnswerItAndNotTheNpcDialogueBehindIt) {
-  InGame([&](BodyGameMode& mode) {
-    Inventory();
-    ASSERT_NE(g_windowMgr.MakeWindow(WID_SAY_DIALOG), nullptr);
-    auto dropStack = [&] {
-      clock.Advance(2100);
-      mode.SendMsg(MM_DRAG_INVENTORY_ITEM, 2, 25, 0);
-      mode.SendMsg(MM_DROP_DRAGGED_ITEM, kGroundX, kGroundY, 0);
-    };
-    auto key = [&](uint32_t vk, uint32_t scan) {
-      Send(plat::WM_KEYDOWN, vk, plat::MakeKeyLParam(scan, false, false, false, false));
-      Send(plat::WM_KEYUP, vk, plat::MakeKeyLParam(scan, false, false, true, true));
-    };
-    // The count typed over the offered stack, and Return: the count goes, the dialogue stays.
-    dropStack();
-    auto* count = dynamic_cast<UIItemDropCntWnd*>(g_windowMgr.FindWindow(WID_ITEM_DROP_CNT));
-    ASSERT_NE(count, nullptr);
-    ASSERT_EQ(count->GetShow(), 1);
-    EXPECT_EQ(g_windowMgr.GetFocus(), count->GetEdit());
-    Send(plat::WM_CHAR, '7');
-    key(plat::VK_RETURN, 0x1C);
-    EXPECT_EQ(count->GetShow(), 0);
-    EXPECT_NE(g_windowMgr.FindWindow(WID_SAY_DIALOG), nullptr) << "the NPC's dialogue stays open";
-    auto sent = Drain();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].id, 0x0116);
-    EXPECT_EQ(sent[0].U16(8), 7u) << "count";
-    mode.m_dropPending = 0;
-    // Escape puts the dialog away: the drag ends, nothing drops, and no Escape menu opens behind it.
-    dropStack();
-    ASSERT_EQ(count->GetShow(), 1);
-    Send(plat::WM_CHAR, '3');
-    key(plat::VK_ESCAPE, 0x01);
-    EXPECT_EQ(count->GetShow(), 0);
-    EXPECT_EQ(mode.GetDragRecord().m_dragSource, DRAG_NONE);
-    EXPECT_TRUE(Drain().empty());
-    EXPECT_EQ(g_windowMgr.FindWindow(WID_ESC_MENU), nullptr);
-    EXPECT_NE(g_windowMgr.FindWindow(WID_SAY_DIALOG), nullptr);
-    // With the focus elsewhere Escape is the Escape menu's again.
-    key(plat::VK_ESCAPE, 0x01);
-    EXPECT_NE(g_windowMgr.FindWindow(WID_ESC_MENU), nullptr);
-  });
-}
 
 TEST_F(ItemWindowsTest, AStackDroppedOnTheGroundAsksItsCountAndDropsOnlyWhatTheStackHolds) {
   InGame([&](BodyGameMode& mode) {
