@@ -11,4 +11,3 @@ char g_programFolder[128] = {};
 
 int g_loginStartState = 0;
 int g_firstMapAfterLogin = 0;
-int g_nameDrawStyle = 0;

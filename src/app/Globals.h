@@ -17,4 +17,3 @@ extern char g_programFolder[128];  // working folder when the window was made
 
 extern int g_loginStartState;     // sub-state the login mode starts in
 extern int g_firstMapAfterLogin;  // set by the login mode; the next map's set-up reads and clears it
-extern int g_nameDrawStyle;       // the session's name-display option as the name drawing takes it

@@ -231,6 +231,10 @@ enum ModeMsg : int {
   MM_REQ_0443 = 273,
 };
 
+// The companion that MM_CASE_204 (stand by) addresses, in its first value; also the AI slot of the
+// companion.
+enum CompanionKind : int { kCompanionHomunculus = 0, kCompanionMercenary = 1 };
+
 // Window messages shared by every window (UIWindow::SendMsg); a window's
 // private messages are its own.
 enum WindowMsg : int {

@@ -7,6 +7,7 @@
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
 #include "platform/Settings.h"
+#include "res/SprRes.h"
 
 #include <cstring>
 #include <string>
@@ -62,8 +63,8 @@ int LoadRegistrySettings() {
 
   r.spriteMode = 2;
   s.QueryDword(key, "SPRITEMODE", r.spriteMode);
-  r.spriteHalfHeight = r.spriteMode == 0 || r.spriteMode == 1;
-  r.spriteReduced = r.spriteMode == 0;
+  // The sprite switches live with the sprite code that reads them.
+  SetSpriteSizeMode(static_cast<int>(r.spriteMode));
 
   r.textureMode = 2;
   s.QueryDword(key, "TEXTUREMODE", r.textureMode);
@@ -87,7 +88,6 @@ int LoadRegistrySettings() {
   s.QueryString(key, "PROVIDERNAME", r.providerName, 1024);
   s.QueryDword(key, "BINKMODE", r.binkMode);
 
-  r.soundEnabled = r.soundMode;
   return 1;
 }
 

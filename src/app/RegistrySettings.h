@@ -30,11 +30,8 @@ struct RegistrySettings {
   uint32_t binkMode = 0;
 
   // Derived settings.
-  bool lightMap = true;           // "ISLIGHTMAP" equals 1
-  bool spriteHalfHeight = false;  // "SPRITEMODE" 0 or 1
-  bool spriteReduced = false;     // "SPRITEMODE" 0
-  int textureDivisor = 1;         // "TEXTUREMODE" 0: 4; 1: 2; other: 1
-  uint32_t soundEnabled = 0;      // "SOUNDMODE"; 0 when sound cannot start
+  bool lightMap = true;    // "ISLIGHTMAP" equals 1
+  int textureDivisor = 1;  // "TEXTUREMODE" 0: 4; 1: 2; other: 1
 };
 
 extern RegistrySettings g_registry;

@@ -130,7 +130,6 @@ SoundConfig SoundConfigFromRegistry() {
 
 bool InitSound() {
   bool ok = InitSoundWith(SoundConfigFromRegistry());
-  g_registry.soundEnabled = ok ? g_registry.soundMode : 0;
   if (ok && g_registry.soundMode == 2) g_registry.providerName = kPositionalProviderName;
   return ok;
 }

@@ -33,7 +33,6 @@
 #include "res/3dGrannyAnimBank.h"
 #include "res/File.h"
 #include "res/Res.h"
-#include "res/SprRes.h"
 #include "session/Session.h"
 #include "ui/SkinMgr.h"
 #include "ui/UIWindowMgr.h"
@@ -205,7 +204,6 @@ int WinMain(const std::string& commandLine, const StartOptions& options) {
   g_session.Init();
 
   if (!LoadSettingsWithSetup(options.settingsPath)) return 1;
-  SetSpriteSizeMode(static_cast<int>(g_registry.spriteMode));
 
   // Floating-point precision, the timer period and COM need nothing here:
   // floats run on SSE and the clock is already in milliseconds.
@@ -223,7 +221,6 @@ int WinMain(const std::string& commandLine, const StartOptions& options) {
 
   if (g_registry.soundMode != 0 && !InitSound()) {
     ErrorMsg("Audio System Init Failed");
-    g_registry.soundEnabled = 0;
     return 1;
   }
   DisplayModeDesc mode;

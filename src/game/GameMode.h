@@ -186,9 +186,6 @@ class CGameMode : public CMode {
   void RunOwnStatusWork(class CLocalPlayer& player, int32_t statusId, bool begins, bool timed, int32_t value,
                         int32_t removedValue);
 
-  // The battlefield team the server gave each other player (account id -> team).
-  std::map<uint32_t, uint8_t> m_battleTeams;
-
   // The NPC the player talks to (the dialogue and shop packets set it with the busy flag).
   uint32_t m_dialogNpcId = 0;
 

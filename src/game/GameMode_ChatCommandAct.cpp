@@ -232,7 +232,7 @@ bool CGameMode::ChatCommandSetting(int id, const ChatArgs&) {
       return true;
     case 107:
       g_session.m_isShowName = g_session.m_isShowName ? 0 : 1;
-      g_nameDrawStyle = g_session.m_isShowName;
+      SetBalloonSwitches(g_session.m_isShowName, g_session.m_isShowName);
       ShowChatLine(MsgStr(g_session.m_isShowName ? 722 : 723), kNoticeColor);
       return true;
     case 89:

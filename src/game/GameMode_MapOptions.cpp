@@ -229,7 +229,6 @@ void CGameMode::SetupMapOptions() {
     if ((g_serviceType == 0 || g_serviceType == 8 || g_serviceType == 9) && m_worldName == "simaku.rsw")
       g_weatherMgr.StartFireworks();
   }
-  g_session.ClearMercOrder();
   ReadNameplateStyle();
 }
 

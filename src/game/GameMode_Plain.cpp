@@ -110,7 +110,8 @@ intptr_t CGameMode::OnPlainMsg(int message, intptr_t val1, intptr_t val2, intptr
       SendFields(PACKET_CZ_MER_COMMAND, {{1, u1}});
       return 0;
     case MM_CASE_204:
-      SendCompanionStandby(0);
+      // The chat command sends no value (the homunculus); Ctrl+T names the mercenary.
+      SendCompanionStandby(val1 == kCompanionMercenary ? kCompanionMercenary : kCompanionHomunculus);
       return 0;
     case MM_REQ_MAIL_LIST:
       SendFields(PACKET_CZ_MAIL_GET_LIST, {});

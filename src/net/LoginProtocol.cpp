@@ -558,8 +558,9 @@ void CLoginProtocol::OnAccepted(PacketReader& in, LoginReply& r) {
   for (const JobNameChange& c : GetLoginJobNameChanges(svc, ses.GetSex()))
     ses.SetJobDisplayName(c.job, c.text ? c.text : SessionMsgStr(c.msgId));
   if (svc == 6 || svc == 10 || svc == 12) ses.m_isShowName = 0;
-  // Only these services draw names by the option.
-  if (svc == 0 || svc == 6 || svc == 10 || svc == 12) g_nameDrawStyle = ses.m_isShowName;
+  // The name balloons take the option: both the name-first layout and the bold text follow it (only these
+  // services draw names by the option).
+  if (svc == 0 || svc == 6 || svc == 10 || svc == 12) SetBalloonSwitches(ses.m_isShowName, ses.m_isShowName);
   size_t count = (in.Size() - 47) / ServerInfo::kWireSize;
   if (count > kMaxServers) count = kMaxServers;
   m_data.servers.assign(count, ServerInfo{});
@@ -650,14 +651,14 @@ void CLoginProtocol::OnCharList(PacketReader& in, size_t headerSize, LoginReply&
 void CLoginProtocol::OnZoneAccepted(PacketReader& in, bool withFlag, LoginReply& r) {
   uint32_t serverTime = in.U32(2);
   uint8_t b0 = in.U8(6), b1 = in.U8(7), b2 = in.U8(8);
-  uint8_t flag = withFlag ? in.U8(11) : 0;
+  uint8_t font = withFlag ? in.U8(11) : 0;
   if (!in.Ok()) {
     r.dropped = true;
     return;
   }
   m_session.SetServerTime(serverTime);
   m_session.SetStartPos(b0 * 4 + (b1 >> 6), (b1 & 0x3f) * 16 + (b2 >> 4), b2 & 0x0f);
-  if (withFlag) m_session.m_zoneEntryFlag = flag;
+  if (withFlag) m_session.m_balloonFont = font;
   r.enterGame = true;
   r.worldName = std::string(m_session.m_curMap) + ".rsw";
   r.boxes.push_back(WaitBox(121, 17));

@@ -192,7 +192,7 @@ void CSession::ResetCharacterState() {
   m_vendingSlotCount = 13;
   m_battleSide = 0;
   m_scoreA = m_scoreB = -1;
-  m_zoneEntryFlag = 0;
+  m_balloonFont = 0;
   m_attackRange = 20;
   m_charSlot = 0;
   m_ammoIndex = 0;
@@ -232,10 +232,6 @@ void CSession::ClearStatBonuses() {
 
 // The AI switch sits inside the mercenary's command record but is an
 // option of its own: clearing the command keeps it.
-void CSession::ClearMercOrder() {
-  for (int32_t& v : m_mercOrder) v = 0;
-}
-
 void CSession::ClearShopLists() {
   m_purchaseItems.clear();
   m_sellItems.clear();

@@ -131,7 +131,6 @@ class CSession {
   void ClearCharacterLists();
   void ResetCharacterState();
   void ClearStatBonuses();
-  void ClearMercOrder();
   void ClearShopLists();
   void ClearVendorLists();
   void ClearPurchaseItems() { m_purchaseItems.clear(); }
@@ -646,8 +645,9 @@ class CSession {
   int32_t m_startX = 0, m_startY = 0, m_startDir = 0;
   uint8_t m_battleSide = 0;
   int32_t m_scoreA = 0, m_scoreB = 0;
-  uint8_t m_zoneEntryFlag = 0;
-  uint8_t m_balloonFont = 0;  // font style of the player's own speech balloons
+  // Font style of the player's own speech balloons: the zone entry (0x02eb, whichever mode takes it) and
+  // the balloon-font notice for the own account set it.
+  uint8_t m_balloonFont = 0;
   int32_t m_cartCount = 0, m_cartMaxCount = 0, m_cartWeight = 0, m_cartMaxWeight = 0;
   int32_t m_vendingSlotCount = 0;
   int32_t m_attackRange = 0;
@@ -744,7 +744,10 @@ class CSession {
   uint8_t m_isRandomLoadingScreen = 0;
   uint8_t m_launchFlag = 0;
   int32_t m_serviceIndex = 0;
-  uint8_t m_accountKind = 0;  // the login window's account-kind choice (0 or 1)
+  // The account-kind option (a coin account: the cash shop counts in Korv on service type 0; the login
+  // sends it and picks the account's web pages by it). Nothing in the client sets it: it stays 0 unless a
+  // build or a test gives it.
+  uint8_t m_accountKind = 0;
   int32_t m_isBattleMode = 0, m_isBattleChat = 0;
   int32_t m_isBattleChatOnce = 0;  // set with m_isBattleChat; the next space is not typed
   int32_t m_keyStateA = 0, m_keyStateB = 0;
@@ -781,7 +784,6 @@ class CSession {
   int32_t m_mercHp = 0, m_mercMaxHp = 0, m_mercJob = 0, m_mercLevel = 0, m_mercSp = 0, m_mercMaxSp = 0;
   int32_t m_mercValues[4] = {};
   int32_t m_mercExtraValue = 0;
-  int32_t m_mercOrder[6] = {};
   int32_t m_onMerUserAI = 0;
   int32_t m_hasMercenary = 0, m_mercAiValue = 0;
 
@@ -818,6 +820,9 @@ class CSession {
   ViewedLook m_viewedLook;
   // The cash-shop balances.
   int32_t m_cashPoint = 0, m_freeCashPoint = 0;
+  // An account of the portal service, refused by the cash shop list. Apart from the coin account above;
+  // nothing in the client sets it either.
+  uint8_t m_isPortalAccount = 0;
   // The status variable the server sends without a use of its own.
   int32_t m_keptStatusValue = 0;
 

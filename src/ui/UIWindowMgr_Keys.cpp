@@ -551,7 +551,8 @@ bool UIWindowMgr::OnToggleLetter(const KeyPress& k, int windowId, bool allowed) 
 }
 
 bool UIWindowMgr::OnLetterKey(const KeyPress& k) {
-  const bool homun = g_session.m_homunId > 0, merc = g_session.m_mercId > 0;
+  // Present flags, not ids: a homunculus at rest and a dismissed mercenary keep their ids.
+  const bool homun = g_session.m_homunActive != 0, merc = g_session.m_hasMercenary != 0;
   switch (k.key) {
     case 'A':
       return OnCommandLetter(k, 126, WID_STATUS);
@@ -605,9 +606,11 @@ bool UIWindowMgr::OnLetterKey(const KeyPress& k) {
         Toggle(WID_MERCENARY_INFO);
       return false;
     case 'T':
-      // The companion's command goes through the world, which clears the mercenary's order here (Alt+T
-      // for the homunculus leaves it).
-      if (k.ctrl && merc && !(k.alt && homun)) g_session.ClearMercOrder();
+      // Stand by: the game mode hands the companion's script its command, when the script runs.
+      if (k.alt && homun)
+        SendModeMsg(MM_CASE_204, kCompanionHomunculus, 0, 0);
+      else if (k.ctrl && merc)
+        SendModeMsg(MM_CASE_204, kCompanionMercenary, 0, 0);
       return false;
     case 'X':
       if (k.alt && k.first) EscapeOrder(true);

@@ -179,7 +179,6 @@ class CGameActor : public CEffectHolder {
   uint32_t m_aid = kNoAid;
   int32_t m_job = 0;
   int32_t m_sex = 0;
-  uint32_t m_frozenUntil = 0;
   uint32_t m_petTalkTime = 0;
   uint32_t m_castEndTime = 0, m_castStartTime = 0;
   int32_t m_isCasting = 0;  // a skill's cast runs (set by the casting notice, cleared by a failure)
@@ -245,11 +244,10 @@ class CGameActor : public CEffectHolder {
   int32_t m_chatBalloonWidth = 0, m_chatBalloonHeight = 0;
   int16_t m_balloonStyle = 0;  // colour style of the chat balloon for actors other than the player
   // Set by the zone handlers: the base level of the later entry layouts, the darkening of the state flags,
-  // the second actor of a pair lock, and the switch that keeps an actor's attacks from talking.
+  // the second actor of a pair lock.
   int16_t m_level = 0;
   uint8_t m_isDarkened = 0;
   uint8_t m_isHeld = 0;
-  uint8_t m_isTalkSuppressed = 0;
 
  protected:
   // Ground height at a world point, 0 without a map.
@@ -295,7 +293,6 @@ class CGameActor : public CEffectHolder {
   uint32_t m_filedAid = kNoAid;  // the id the index holds it under
 };
 
-// The two switches that choose the actors' pick-box depth table: the Shift state the mouse input stores
-// each frame, and the drag handling's switch; while exactly one is on the second table applies.
+// The Shift state the mouse input stores each frame; while it is held the actors' second pick-box depth
+// table applies.
 extern bool g_pickShiftHeld;
-extern bool g_pickDragSwitch;

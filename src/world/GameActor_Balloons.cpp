@@ -19,7 +19,6 @@
 #include <algorithm>
 
 bool g_pickShiftHeld = false;
-bool g_pickDragSwitch = false;
 
 namespace {
 
@@ -50,20 +49,20 @@ void DeleteWindow(UIWindow*& window) {
 
 // The pick-box depth bias by job class (see UpdatePickBox).
 float PickBias(const CGameActor& actor, int job) {
-  const bool oneOn = g_pickShiftHeld != g_pickDragSwitch;
+  const bool shift = g_pickShiftHeld;
   const bool guildWar = CGameActor::OnGuildWarMap();
   if (CGameActor::IsPcJob(job)) {
     const CWorld* world = GetSceneWorld();
     const CGameActor* player = world ? static_cast<const CGameActor*>(world->GetPlayer()) : nullptr;
     const bool ownGuild = actor.m_guildId != 0 && player && actor.m_guildId == player->m_guildId;
-    if (!guildWar) return oneOn ? 400.0f : 100.0f;
-    if (!oneOn) return ownGuild ? 100.0f : 400.0f;
+    if (!guildWar) return shift ? 400.0f : 100.0f;
+    if (!shift) return ownGuild ? 100.0f : 400.0f;
     return ownGuild ? 400.0f : 100.0f;
   }
-  if (job >= 45 && job <= 999) return oneOn ? 100.0f : 200.0f;
+  if (job >= 45 && job <= 999) return shift ? 100.0f : 200.0f;
   if (job >= 1001 && job <= 3999) {
     if (actor.m_kindValue == 100) return 50.0f;
-    return oneOn ? 200.0f : 400.0f;
+    return shift ? 200.0f : 400.0f;
   }
   if (job >= 6001 && job <= 6047) return 200.0f;
   return 0.0f;

@@ -1,4 +1,4 @@
-// What the death of the player's own homunculus or mercenary ends: its windows and its pending order.
+// What the death of the player's own homunculus or mercenary ends: its windows and its present flag.
 #include "session/Session.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
@@ -13,7 +13,6 @@ void CGameActor::ForgetDeadCompanion() {
   }
   if (g_session.m_mercId == id) {
     for (int window : {WID_MERCENARY_INFO, WID_MERC_SKILL_LIST}) g_windowMgr.DeleteWindow(window);
-    g_session.ClearMercOrder();
     g_session.m_hasMercenary = 0;
   }
 }

@@ -245,10 +245,6 @@ bool CGameActor::AdvanceMotion() {
 
 bool CGameActor::ProcessState() {
   const uint32_t now = plat::TimeMs();
-  if (m_frozenUntil && static_cast<int32_t>(now - m_frozenUntil) >= 0) {
-    m_isMotionFrozen = 0;
-    m_frozenUntil = 0;
-  }
   if (!UpdateFade()) return false;
   const uint32_t serverNow = g_session.GetServerTime();
   bool moved = false;

@@ -201,10 +201,6 @@ bool CPc::OnProcess() {
 
 bool CPc::ProcessState() {
   const uint32_t now = plat::TimeMs();
-  if (m_frozenUntil && static_cast<int32_t>(now - m_frozenUntil) >= 0) {
-    m_isMotionFrozen = 0;
-    m_frozenUntil = 0;
-  }
   if (!UpdateFade()) return false;
   switch (m_stateId) {
     case kAttack:

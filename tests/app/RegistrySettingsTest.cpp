@@ -4,6 +4,7 @@
 #include "effect/WeatherMgr.h"
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
+#include "res/SprRes.h"
 
 #include <cstring>
 #include <string>
@@ -28,11 +29,11 @@ TEST_F(RegistrySettingsTest, EmptyKeyGivesTheDefaults) {
   ASSERT_EQ(LoadRegistrySettings(), 1);
   const RegistrySettings& r = g_registry;
   EXPECT_EQ(r.isFullScreen, 0u);
-  EXPECT_EQ(r.soundEnabled, 0u);
+  EXPECT_EQ(r.soundMode, 0u);
   EXPECT_TRUE(r.lightMap);
   EXPECT_EQ(r.spriteMode, 2u);
-  EXPECT_FALSE(r.spriteHalfHeight);
-  EXPECT_FALSE(r.spriteReduced);
+  EXPECT_EQ(g_spriteHalfHeight, 0);
+  EXPECT_EQ(g_spriteHalfWidth, 0);
   EXPECT_EQ(r.textureDivisor, 1);
   EXPECT_EQ(r.showTipsAtStartup, 1u);
   EXPECT_EQ(r.numSampleType, 2u);
@@ -64,11 +65,11 @@ TEST_F(RegistrySettingsTest, DerivedSettings) {
     ASSERT_EQ(LoadRegistrySettings(), 1);
     SCOPED_TRACE(testing::Message() << c.name << "=" << c.value);
     EXPECT_EQ(g_registry.lightMap, c.lightMap);
-    EXPECT_EQ(g_registry.spriteHalfHeight, c.halfHeight);
-    EXPECT_EQ(g_registry.spriteReduced, c.reduced);
     EXPECT_EQ(g_registry.textureDivisor, c.divisor);
     EXPECT_EQ(g_registry.showTipsAtStartup, c.tips);
     // They reach the code that uses them.
+    EXPECT_EQ(g_spriteHalfHeight, c.halfHeight ? 1 : 0);
+    EXPECT_EQ(g_spriteHalfWidth, c.reduced ? 1 : 0);
     EXPECT_EQ(g_textureDetailDivisor, c.divisor);
     EXPECT_EQ(g_isLightMap, c.lightMap ? 1 : 0);
     EXPECT_EQ(g_weatherMgr.m_isLightMapOn, c.lightMap ? 1 : 0);
@@ -126,7 +127,7 @@ TEST_F(RegistrySettingsTest, SetupValuesReadBack) {
   EXPECT_EQ(g_registry.height, 480u);
   EXPECT_EQ(g_registry.bitPerPixel, 32u);
   EXPECT_EQ(g_registry.isFullScreen, 0u);
-  EXPECT_EQ(g_registry.soundEnabled, 1u);
+  EXPECT_EQ(g_registry.soundMode, 1u);
 }
 
 }  // namespace

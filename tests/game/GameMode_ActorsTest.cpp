@@ -1,9 +1,14 @@
-// The actor factory by job name, and the companions: their scripts' requests on the wire and the standby
-// order.
+// The actor factory by job name, and the companions: their scripts' requests on the wire, the standby
+// order and the companion keys.
 #include "RequestFixture.h"
 #include "TestServer.h"
+#include "ZoneCompanions.h"
 #include "ZoneScene.h"
+#include "ZoneSkills.h"
+#include "platform/Keys.h"
 #include "support/TempDir.h"
+#include "ui/UIWindowMgr.h"
+#include "ui/WindowIds.h"
 #include "world/3dActor.h"
 #include "world/ActorMsgIds.h"
 #include "world/AiHost.h"
@@ -34,12 +39,15 @@ class ActorFactoryTest : public RequestTest {
     SetScene(nullptr, nullptr);
     mode.SetWorld(nullptr);
     g_session.m_homunId = g_session.m_mercId = 0;
+    g_session.m_homunActive = g_session.m_hasMercenary = 0;
+    g_windowMgr.SetModifiers(0);
     RequestTest::TearDown();
   }
   // A companion of the job entering at a cell, stepped until its script runs.
-  CNpc* Companion(uint32_t aid, int job) {
-    auto* npc = static_cast<CNpc*>(mode.CreateActor(job));
-    mode.GetWorld()->AddActor(npc);
+  CNpc* Companion(uint32_t aid, int job) { return Companion(mode, aid, job); }
+  CNpc* Companion(CGameMode& in, uint32_t aid, int job) {
+    auto* npc = static_cast<CNpc*>(in.CreateActor(job));
+    in.GetWorld()->AddActor(npc);
     int32_t record[28] = {static_cast<int32_t>(aid), job, 0, 10, 30, 0, 150};
     npc->SendMsg(nullptr, AM_NEWENTRY, reinterpret_cast<intptr_t>(record), 0, 0);
     for (int i = 0; i < 3; ++i) {
@@ -52,6 +60,39 @@ class ActorFactoryTest : public RequestTest {
     int32_t word;
     std::memcpy(&word, actor.GetAiCommand(kind), sizeof word);
     return word;
+  }
+
+  // A key pressed with the modifiers held, through the window manager's input.
+  static void Press(int modifiers, uint32_t key) {
+    g_windowMgr.SetModifiers(modifiers);
+    g_windowMgr.OnKeyDown(key, 0, 1);
+    g_windowMgr.SetModifiers(0);
+  }
+  static void Dispatch(CGameMode& game, const std::vector<uint8_t>& packet) {
+    game.DispatchPacket(packet.data(), packet.size());
+  }
+  // The game mode on its own world with both companions' scripts running, and the basic information
+  // window open; the server has not yet said the companions are the player's.
+  void WithCompanions(const std::function<void(BodyGameMode&, CNpc&, CNpc&)>& body) {
+    InGame([&](BodyGameMode& game) {
+      game.SetWorld(std::make_unique<CWorld>());
+      SetScene(game.GetWorld(), nullptr);
+      CNpc* homun = Companion(game, kHomun, 6001);
+      CNpc* merc = Companion(game, kMerc, 6020);
+      Drain();
+      g_windowMgr.MakeWindow(WID_BASIC_INFO);
+      body(game, *homun, *merc);
+      g_windowMgr.RemoveAllWindows();
+      SetScene(nullptr, nullptr);
+      game.SetWorld(nullptr);
+    });
+  }
+  static void Announce(CGameMode& game) {
+    Dispatch(game, testserver::reply::HomunChange(0, kHomun, 0));
+    testserver::MercRecord record;
+    record.aid = kMerc;
+    record.name = "Tobrick";
+    Dispatch(game, testserver::reply::MercInfo(record));
   }
 
   TempDir m_dir;
@@ -126,6 +167,50 @@ TEST_F(ActorFactoryTest, StandbyOrdersReachOnlyACompanionWhoseScriptRuns) {
   Msg(MM_CASE_204);
   EXPECT_EQ(Word0(*homun, 0), 0);
   EXPECT_TRUE(SentNothing());
+}
+
+TEST_F(ActorFactoryTest, AltTAndCtrlTPutTheCompanionTheServerGaveOnStandby) {
+  WithCompanions([&](BodyGameMode& game, CNpc& homun, CNpc& merc) {
+    // Ids and running scripts alone are no companion of the player's.
+    Press(kModAlt, 'T');
+    Press(kModCtrl, 'T');
+    EXPECT_EQ(Word0(homun, 0), 0);
+    EXPECT_EQ(Word0(merc, 1), 0);
+    Announce(game);
+    Press(kModAlt, 'T');
+    EXPECT_EQ(Word0(homun, 0), 9);
+    EXPECT_EQ(Word0(merc, 1), 0);
+    Press(kModCtrl, 'T');
+    EXPECT_EQ(Word0(merc, 1), 9);
+    // A homunculus at rest takes no more orders.
+    std::memset(homun.GetAiCommand(0), 0, 24);
+    Dispatch(game, testserver::reply::SkillNoDamage(244, 1, g_session.m_accountId, g_session.m_accountId, 1));
+    Press(kModAlt, 'T');
+    EXPECT_EQ(Word0(homun, 0), 0);
+  });
+  EXPECT_TRUE(SentNothing());
+}
+
+TEST_F(ActorFactoryTest, AltRAndCtrlROpenACompanionWindowOnlyWhileTheCompanionIsThere) {
+  WithCompanions([&](BodyGameMode& game, CNpc&, CNpc&) {
+    Press(kModAlt, 'R');
+    Press(kModCtrl, 'R');
+    EXPECT_EQ(g_windowMgr.FindWindow(WID_HOMUN_INFO), nullptr);
+    EXPECT_EQ(g_windowMgr.FindWindow(WID_MERCENARY_INFO), nullptr);
+    Announce(game);
+    Press(kModAlt, 'R');
+    Press(kModCtrl, 'R');
+    EXPECT_NE(g_windowMgr.FindWindow(WID_HOMUN_INFO), nullptr);
+    EXPECT_NE(g_windowMgr.FindWindow(WID_MERCENARY_INFO), nullptr);
+    // The homunculus goes to rest and the mercenary dies: their windows close and stay closed.
+    Dispatch(game, testserver::reply::SkillNoDamage(244, 1, g_session.m_accountId, g_session.m_accountId, 1));
+    Dispatch(game, testserver::reply::ActorVanish(kMerc, 1));
+    g_windowMgr.OnProcess();
+    Press(kModAlt, 'R');
+    Press(kModCtrl, 'R');
+    EXPECT_EQ(g_windowMgr.FindWindow(WID_HOMUN_INFO), nullptr);
+    EXPECT_EQ(g_windowMgr.FindWindow(WID_MERCENARY_INFO), nullptr);
+  });
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // Chat commands run from typed lines: chat routing, whisper blocking, emotions, switches, volumes and plain
 // requests.
 #include "ZoneRequestFixture.h"
+#include "app/ClientInfo.h"
 #include "app/Sound.h"
 #include "game/ChatCommand.h"
+#include "platform/CodePage.h"
 #include "session/GuildInfo.h"
+#include "ui/UINameBalloon.h"
 #include "world/LocalPlayer.h"
 #include "world/World.h"
 
@@ -164,6 +167,24 @@ TEST_F(GameModeChatCommandTest, SwitchesFlipAndSetsToggleBack) {
   g_session.m_optionStates = {{0, 60}};
   Type("/fog");
   EXPECT_EQ(g_session.m_optionStates[0].m_state, 1);
+}
+
+TEST_F(GameModeChatCommandTest, ShowNameSwitchesTheNameBalloonLayout) {
+  const uint8_t switch1 = GetBalloonSwitch1(), switch2 = GetBalloonSwitch2();
+  UINameBalloon balloon;
+  balloon.Create(8, 8);
+  const std::string partyForm = "Ann" + std::string(plat::Cp949("『")) + "Party" + plat::Cp949("』");
+  for (int i = 0; i < 2; ++i) {
+    Type("/showname");
+    const bool on = g_session.m_isShowName != 0;
+    SCOPED_TRACE(on ? "on" : "off");
+    EXPECT_EQ(chat->lines.back().text, MsgStr(on ? 722 : 723));
+    // On: the name first, in bold; off: the name with the party in thin text.
+    EXPECT_EQ(GetBalloonSwitch2(), on ? 1 : 0);
+    balloon.SetNameInfo({"Ann", "Party", "", ""}, 0);
+    EXPECT_EQ(balloon.GetLines(), (std::vector<std::string>{on ? std::string("Ann") : partyForm}));
+  }
+  SetBalloonSwitches(switch1, switch2);
 }
 
 TEST_F(GameModeChatCommandTest, SoundSwitchesReachTheSoundSystem) {

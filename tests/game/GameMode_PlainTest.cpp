@@ -38,7 +38,7 @@ TEST_F(PlainRequestTest, EachPlainMessageSendsItsRequest) {
       {"0225", MM_REQ_0225, 0, 0, 0, Wire().U16(0x0225).Bytes()},
       {"0237", MM_REQ_0237, 0, 0, 0, Wire().U16(0x0237).Bytes()},
       {"homunculus", MM_REQ_022D, 1, 0, 0, Wire().U16(0x022d).U16(0).U8(1).Bytes()},
-      {"homunculus name", MM_CASE_199, Ptr("Lif"), 0, 0, Wire().U16(0x0231).Text("Lif", 24).Bytes()},
+      {"homunculus name", MM_CASE_199, Ptr("Pellow"), 0, 0, Wire().U16(0x0231).Text("Pellow", 24).Bytes()},
       {"mercenary", MM_REQ_029F, 1, 0, 0, Wire().U16(0x029f).U8(1).Bytes()},
       {"mail list", MM_REQ_MAIL_LIST, 0, 0, 0, Wire().U16(0x023f).Bytes()},
       {"mail", MM_CASE_207, Ptr("Bob"), Ptr("Hi"), Ptr("0123456789"),

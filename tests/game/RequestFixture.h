@@ -59,6 +59,16 @@ class RequestTest : public ZoneRequestTest {
     ZoneRequestTest::TearDown();
   }
 
+  // Runs the body with a game mode as the mode manager's current mode, so windows and keys reach it.
+  void InGame(std::function<void(BodyGameMode&)> body) {
+    BodyGameMode::s_body = std::move(body);
+    g_modeMgr.SetModeFactory([](int) -> std::unique_ptr<CMode> { return std::make_unique<BodyGameMode>(); });
+    g_modeMgr.Run(1, "test.rsw");
+    g_modeMgr.SetModeFactory(nullptr);
+    g_modeMgr.Reset();
+    BodyGameMode::s_body = nullptr;
+  }
+
   intptr_t Msg(int message, intptr_t v1 = 0, intptr_t v2 = 0, intptr_t v3 = 0) {
     return mode.SendMsg(message, v1, v2, v3);
   }

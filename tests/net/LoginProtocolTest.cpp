@@ -1,6 +1,7 @@
 // Tests of the handling of every login reply: records, sub-states, boxes and their message strings.
 #include "Loopback.h"
 #include "TestServer.h"
+#include "app/ClientInfo.h"
 #include "app/Globals.h"
 #include "net/LoginProtocol.h"
 #include "platform/Clock.h"
@@ -71,7 +72,10 @@ TEST_F(LoginReplyTest, LoginAcceptedFillsTheSessionAndKeepsTheServers) {
   a.isNew = 1;
   Server b;
   b.name = std::string(20, 'N');  // no terminator
-  login.Config().serviceType = 6;
+  // The balloons start with both switches on, as service type 0 sets them at start-up.
+  g_serviceType = 0;
+  SetBalloonSwitches(1, 1);
+  login.Config().serviceType = g_serviceType = 6;
   std::vector<LoginReply> r =
       Frame(reply::LoginAccepted(0x11, 2000001, 0xF0000022, 11, {a, b}, 0x0100007f, "2026-01-01"));
   g_sessionServices.msgStr = nullptr;
@@ -107,18 +111,21 @@ TEST_F(LoginReplyTest, LoginAcceptedFillsTheSessionAndKeepsTheServers) {
     Frame(reply::LoginAccepted(1, 2, 3, wire, {}));
     EXPECT_EQ(session.GetSex(), sex) << int(wire);
   }
-  EXPECT_EQ(g_nameDrawStyle, 0);  // the name drawing takes the option
+  // The name balloons take the option: the name-first layout and the bold text go off with it.
+  EXPECT_EQ(GetBalloonSwitch1(), 0);
+  EXPECT_EQ(GetBalloonSwitch2(), 0);
   // Other services leave the name display as it is, and only services 0, 6,
-  // 10 and 12 hand it to the name drawing.
+  // 10 and 12 hand it to the name balloons.
   session.m_isShowName = 1;
-  login.Config().serviceType = 1;
+  login.Config().serviceType = g_serviceType = 1;
   Frame(reply::LoginAccepted(1, 2, 3, 0, {}));
   EXPECT_EQ(session.m_isShowName, 1);
-  EXPECT_EQ(g_nameDrawStyle, 0);
-  login.Config().serviceType = 0;
+  EXPECT_EQ(GetBalloonSwitch1(), 0);
+  login.Config().serviceType = g_serviceType = 0;
   Frame(reply::LoginAccepted(1, 2, 3, 0, {}));
-  EXPECT_EQ(g_nameDrawStyle, 1);
-  g_nameDrawStyle = 0;
+  EXPECT_EQ(GetBalloonSwitch1(), 1);
+  EXPECT_EQ(GetBalloonSwitch2(), 1);
+  SetBalloonSwitches(0, 0);
 }
 
 TEST(LoginConfigTest, ServiceAndAccountKindComeFromTheSession) {
@@ -366,7 +373,7 @@ TEST_F(LoginReplyTest, ZoneServerAddressAndEntryFillTheSession) {
   EXPECT_EQ(session.m_startX, 0x9C * 4 + 3);
   EXPECT_EQ(session.m_startY, 5 * 16 + 0xA);
   EXPECT_EQ(session.m_startDir, 7);
-  EXPECT_EQ(session.m_zoneEntryFlag, 0);  // 0x0073 carries no flag
+  EXPECT_EQ(session.m_balloonFont, 0);  // 0x0073 carries no balloon font
   ASSERT_EQ(f[0].boxes.size(), 1u);
   EXPECT_TRUE(f[0].boxes[0].waitBox);
   EXPECT_EQ(f[0].boxes[0].lines[0].msgId, 121);
@@ -379,7 +386,7 @@ TEST_F(LoginReplyTest, ZoneServerAddressAndEntryFillTheSession) {
   EXPECT_EQ(session.m_startX, 511);
   EXPECT_EQ(session.m_startY, 1023);
   EXPECT_EQ(session.m_startDir, 15);
-  EXPECT_EQ(session.m_zoneEntryFlag, 0x5A);
+  EXPECT_EQ(session.m_balloonFont, 0x5A);  // the player's own balloons take it into the game
 
   // A map name shorter than its extension is kept whole.
   LoginReply r = Handle(reply::ZoneServer(1, "ab", ip, 1));

@@ -64,7 +64,7 @@ void CGameMode::Zc_ActorAction(const uint8_t* packet, size_t length) {
     if (!actor) return;
     const bool petHere =
         g_session.m_petId != 0 && m_world->GetActorByAid(static_cast<uint32_t>(g_session.m_petId)) != nullptr;
-    if (!actor->m_isTalkSuppressed && target != actor->m_targetAid && !IsPoseAction(type) && petHere &&
+    if (target != actor->m_targetAid && !IsPoseAction(type) && petHere &&
         plat::Rand() % 100 < kPetTalkChance) {
       const int32_t hungerGrade = CSession::GetPetGrade(g_session.m_petHunger);
       SendMsg(MM_REQ_01A9, g_session.GetPetTalkId(g_session.m_petJob, kPetOwnerAttacks, hungerGrade), 0, 0);
@@ -75,7 +75,7 @@ void CGameMode::Zc_ActorAction(const uint8_t* packet, size_t length) {
   } else {
     actor = m_world->GetActorByAid(source);
     if (!actor) return;
-    if (!actor->m_isTalkSuppressed && target != actor->m_targetAid) {
+    if (target != actor->m_targetAid) {
       if (IsPoseAction(type)) {
         actor->SendMsg(nullptr, AM_ACTION, value1, 0, 0);
         return;

@@ -183,7 +183,7 @@ void CGameMode::Zc_CashShopList(const uint8_t* packet, size_t length) {
   const uint32_t cash = in.U32(4), freeCash = in.U32(8);
   if (!in.Ok()) return;
   g_session.ClearShopLists();
-  if (g_session.m_accountKind != 0) {
+  if (g_session.m_isPortalAccount != 0) {
     ShowChat();
     ChatLine(plat::Cp949("Hollent 유저는 12월 3일부로 유료아이템 구매가 불가능합니다."), kRed);
     return;

@@ -170,7 +170,6 @@ void CGameMode::Zc_BattlefieldTeam(const uint8_t* packet, size_t length) {
   }
   CGameActor* actor = m_world ? m_world->GetActorByAid(aid) : nullptr;
   if (!actor) return;
-  m_battleTeams[aid] = team;
   if (team != g_session.m_battleSide)
     AttachBattlefieldMarker(aid, static_cast<uint32_t>(actor->m_option), &actor->m_markerBalloon);
 }

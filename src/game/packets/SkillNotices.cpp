@@ -278,7 +278,7 @@ void CGameMode::Zc_SkillNoDamage(const uint8_t* packet, size_t length) {
     if (!played && skill != 263 && skill != 272 && skill != 273 && skill != 371) {
       int32_t effect = -1, state = 0;
       CSession::GetSkillUseInfo(skill, effect, state);
-      if (state == 1 && !source->m_isTalkSuppressed) state = 7;
+      if (state == 1) state = 7;
       source->SetState(state);
     }
   }

@@ -96,11 +96,19 @@ TEST_F(ItemListPacketTest, AnotherPlayersEquipmentOpensTheViewAndASecondViewClos
 }
 
 TEST_F(ItemListPacketTest, TheCashShopListsEveryEntryOrRefusesPortalAccounts) {
+  // A coin account is not a portal account: its shop opens.
   g_session.m_accountKind = 1;
+  Play(rp::CashShopList(500, 100, {{100, 90, 0, 545}}));
+  EXPECT_TRUE(Lines().empty());
+  EXPECT_NE(g_windowMgr.FindWindow(WID_ITEM_SHOP), nullptr);
+  g_session.m_accountKind = 0;
+  g_windowMgr.DeleteWindow(WID_ITEM_SHOP);
+  g_windowMgr.DeleteWindow(WID_ITEM_PURCHASE);
+  g_session.m_isPortalAccount = 1;
   Play(rp::CashShopList(500, 100, {{100, 90, 0, 545}}));
   EXPECT_EQ(Lines().size(), 1u);
   EXPECT_EQ(g_windowMgr.FindWindow(WID_ITEM_SHOP), nullptr);
-  g_session.m_accountKind = 0;
+  g_session.m_isPortalAccount = 0;
   Play(rp::CashShopList(500, 100, {{100, 90, 0, 545}, {300, 300, 5, 2305}, {7, 7, 0, 512}}));
   ASSERT_EQ(g_session.GetShopItemCount(), 3);
   EXPECT_EQ(g_session.GetShopItemAt(1).GetItemId(), 2305);

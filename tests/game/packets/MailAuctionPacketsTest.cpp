@@ -548,8 +548,12 @@ TEST_F(MailAuctionPacketsTest, BattlefieldTeamsScoresFontsAndDelays) {
   Play(reply::BattlefieldTeam(kPlayer, 2));
   EXPECT_EQ(g_session.m_battleSide, 2);
   EnterMonster(3001, 1002);
+  EnterMonster(3002, 1002);
   Play(reply::BattlefieldTeam(3001, 1));
-  EXPECT_EQ(mode->m_battleTeams.at(3001), 1);
+  Play(reply::BattlefieldTeam(3002, 2));
+  // The other team carries the battlefield mark; the player's own team does not.
+  EXPECT_NE(Actor(3001)->m_markerBalloon, nullptr);
+  EXPECT_EQ(Actor(3002)->m_markerBalloon, nullptr);
   Play(reply::TwoShorts(0x02de, 7, -1));
   EXPECT_EQ(g_session.m_scoreA, 7);
   EXPECT_EQ(g_session.m_scoreB, -1);

@@ -552,7 +552,6 @@ void UIMercenaryInfoWnd::OnCommand(int id) {
       if (!AskYes(MsgStr(1370))) return;
       SendGameMsg(MM_REQ_029F, 2);
       g_windowMgr.DeleteWindow(WID_MERC_SKILL_LIST);
-      g_session.ClearMercOrder();
       g_session.m_hasMercenary = 0;
       g_windowMgr.DeleteWindow(WID_MERCENARY_INFO);
       return;
