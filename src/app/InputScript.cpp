@@ -583,6 +583,10 @@ int ReportInputScriptEnd() {
   for (const std::string& name : missing)
     plat::LogWarning("smoke: missing file %s", plat::ToUtf8(name, kFileNameCodePage).c_str());
   plat::LogWarning("smoke: %zu missing files, %d error boxes", missing.size(), plat::MessageBoxesShown());
+  const std::vector<std::string>& unnamed = ShownTextsWithoutMessage();
+  for (const std::string& text : unnamed)
+    plat::LogWarning("smoke: shown without its message: %s", plat::DisplayTextToUtf8(text).c_str());
+  plat::LogWarning("smoke: %zu texts without their message", unnamed.size());
   int code = 0;
   if (g_runner->HasFailed()) {
     code = 1;

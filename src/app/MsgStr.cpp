@@ -28,6 +28,7 @@ std::vector<std::string> g_builtin;  // converted built-in texts
 TextTableBuffers g_fileBuffers;
 std::vector<std::string> g_tagged;
 bool (*g_isGameMode)() = nullptr;
+std::vector<std::string> g_shownWithoutMessage;
 
 bool InRange(int id) { return id >= 0 && id < kMsgStrCount; }
 
@@ -66,6 +67,15 @@ void InitMsgStringTable() {
   for (size_t i = 0; i < rows.size() && i < static_cast<size_t>(kMsgStrCount); ++i)
     if (rows[i]) g_table[i] = rows[i];
 }
+
+void NoteShownText(const char* text) {
+  if (!text || !std::strstr(text, kNoMsg)) return;
+  for (const std::string& seen : g_shownWithoutMessage)
+    if (seen == text) return;
+  g_shownWithoutMessage.emplace_back(text);
+}
+
+const std::vector<std::string>& ShownTextsWithoutMessage() { return g_shownWithoutMessage; }
 
 const char* MsgStrRaw(int id) { return InRange(id) ? g_table[id] : kNoMsg; }
 

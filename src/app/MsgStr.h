@@ -1,6 +1,9 @@
 // Message-string table, UI image paths and the Korean service's text substitution.
 #pragma once
 
+#include <string>
+#include <vector>
+
 constexpr int kMsgStrCount = 1548;
 
 // Fills the table: the built-in texts on the Korean service, else the rows
@@ -12,6 +15,11 @@ void InitMsgStringTable();
 const char* MsgStr(int id);
 // The table entry without a tag.
 const char* MsgStrRaw(int id);
+// Notes a text shown to the player (a chat line, a box, a question): one that holds the missing
+// message's placeholder is kept, so that a scripted run can report every id without its text.
+void NoteShownText(const char* text);
+// The distinct shown texts that held the placeholder, in the order first shown.
+const std::vector<std::string>& ShownTextsWithoutMessage();
 // The message that tells a count of players by its band: up to 1000, 3000, 6000, 10000, above.
 const char* GetLevelBandMessage(int number);
 

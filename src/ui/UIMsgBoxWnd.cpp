@@ -2,6 +2,7 @@
 #include "ui/UIMsgBoxWnd.h"
 
 #include "app/LoginMessages.h"
+#include "app/MsgStr.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "ui/SkinMgr.h"
@@ -34,6 +35,7 @@ std::string PrintInto(const std::string& format, int seconds) {
 
 void UIMsgBoxWnd::Begin(const char* text, uint32_t limitMs) {
   m_formatText = m_shownText = text ? text : "";
+  NoteShownText(text);
   m_startTime = plat::TimeMs();
   m_endTime = m_startTime + limitMs;
   m_shownSeconds = CeilSeconds(m_endTime - m_startTime);

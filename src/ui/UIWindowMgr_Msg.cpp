@@ -23,6 +23,7 @@ void UIWindowMgr::ChatLine(const char* text, uint32_t color, int message, intptr
   UIWindow* chat = m_members[WID_CHAT];
   if (!chat || !text) return;
   if (std::strcmp(text, "No Msg") == 0 || std::strcmp(text, "NO MSG") == 0) return;
+  NoteShownText(text);
   if (color == 0) color = 0xFFFFFF;
   chat->SendMsg(nullptr, message, reinterpret_cast<intptr_t>(text), static_cast<intptr_t>(color), v3, v4);
 }

@@ -193,6 +193,17 @@ std::string Conversions(const char* format) {
   return out;
 }
 
+TEST(ShownTexts, OnlyThoseHoldingTheMissingMessageAreKeptEachOnce) {
+  const size_t before = ShownTextsWithoutMessage().size();
+  NoteShownText("A plain line");
+  NoteShownText(nullptr);
+  EXPECT_EQ(ShownTextsWithoutMessage().size(), before);
+  NoteShownText("NO MSG - NO MSG : NO MSG (shown-text test)");
+  NoteShownText("NO MSG - NO MSG : NO MSG (shown-text test)");
+  ASSERT_EQ(ShownTextsWithoutMessage().size(), before + 1);
+  EXPECT_EQ(ShownTextsWithoutMessage().back(), "NO MSG - NO MSG : NO MSG (shown-text test)");
+}
+
 TEST(SampleMessageTable, HasATextForEveryBuiltInMessageWithTheSameConversions) {
   const std::map<int, const char*>& sample = SampleMessageTexts();
   for (size_t i = 0; i < kBuiltinMsgCount; ++i) {

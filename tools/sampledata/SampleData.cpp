@@ -27,6 +27,21 @@ std::vector<SampleFile>& SampleArchiveFiles() {
   return files;
 }
 
+// Every quest the test server's quest log names (its two sample quests and the one it adds and takes back
+// again), each with an item picture of the sample as its icon.
+std::vector<QuestText> SampleQuestTexts() {
+  return {
+      {7101, "Blobs in the Meadow", ItemResName(2, true),
+       "The meadow blobs have crept into the town's gardens. Drive three of them back into the field.",
+       "Hunt three Meadow Blobs."},
+      {7102, "The Innkeeper's Errand", ItemResName(3, true),
+       "The innkeeper needs a blob's jelly for his famous pudding. Bring him one.", "Hunt one Meadow Blob."},
+      {7103, "A Blob Too Many", ItemResName(6, true),
+       "One more blob slipped past the gate. Find it before it reaches the inn.",
+       "Hunt the last Meadow Blob."},
+  };
+}
+
 }  // namespace
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
@@ -88,7 +103,8 @@ int main(int argc, char** argv) {
   WriteSampleZoneArt(dir, itemResNames);
   AddResourceSamples();
   AddSampleModels();
-  if (!WriteSessionTables(dir / "data", SessionTableSizes(), SampleSkillTexts())) {
+  if (!WriteSessionTables(dir / "data", SessionTableSizes(), SampleSkillTexts(), SampleWorldMapPlaces()) ||
+      !WriteQuestTable(dir / "data", SampleQuestTexts())) {
     std::fprintf(stderr, "qel_sampledata: cannot write the game tables under %s\n", (dir / "data").c_str());
     return 1;
   }

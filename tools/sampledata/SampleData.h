@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+struct WorldMapPlace;
+
 // Writes a file below the sample folder, making its folders.
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 
@@ -34,6 +36,8 @@ std::string ToneWav(int channels, int rate, double seconds, double frequency);
 // The sample town map with its ground textures, sound and torch effect, the
 // effect animation and the sample character's image layout.
 void WriteSampleMap(const std::filesystem::path& dir);
+// The sample town and field on the world map, with their display names.
+std::vector<WorldMapPlace> SampleWorldMapPlaces();
 void WriteSampleFonts(const std::filesystem::path& dir);
 // The innkeeper's portrait, by the name the test server's illustration packet gives it.
 constexpr const char* kInnkeeperPortrait = "pellowen";

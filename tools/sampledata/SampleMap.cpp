@@ -3,6 +3,7 @@
 #include "MapWriter.h"
 #include "SampleData.h"
 #include "SampleMaps.h"
+#include "SessionTables.h"
 
 #include <cmath>
 #include <cstdint>
@@ -179,6 +180,11 @@ void WriteSampleField(const fs::path& dir) {
 }
 
 }  // namespace
+
+std::vector<WorldMapPlace> SampleWorldMapPlaces() {
+  // Side by side on the world map picture's western land.
+  return {{kTownName, "Sample Town", 300, 300, 420, 400}, {kFieldName, "Sample Field", 440, 300, 560, 400}};
+}
 
 void WriteSampleMap(const fs::path& dir) {
   mw::MapSet town = mw::MakeTownMap(kTownName);

@@ -150,10 +150,10 @@ bool WriteSkills(const fs::path& dir, int count, const std::vector<NamedSkill>& 
          sp.WriteTo(dir / "leveluseskillspamount.txt");
 }
 
-bool WriteMaps(const fs::path& dir, int count) {
+bool WriteMaps(const fs::path& dir, int count, const std::vector<WorldMapPlace>& places) {
   TableText names, lights, music, indoor, view, fog, pos, info;
   const int groups = count < 3 ? 1 : 3;
-  pos.Line(std::to_string(groups) + "@");
+  pos.Line(std::to_string(groups + (places.empty() ? 0 : 1)) + "@");
   for (int i = 0; i < count; ++i) {
     std::string map = "sample_" + std::to_string(i);
     names.Row({map + ".rsw", "Sample_Field_" + std::to_string(i)});
@@ -166,6 +166,12 @@ bool WriteMaps(const fs::path& dir, int count) {
     int x = 40 * (i % 20), y = 40 * (i / 20 % 20);
     pos.Row({std::to_string(group), map + ".rsw", std::to_string(x), std::to_string(y),
              std::to_string(x + 30), std::to_string(y + 30)});
+  }
+  // The places form the last group, after the numbered maps.
+  for (const WorldMapPlace& p : places) {
+    names.Row({p.map + ".rsw", p.displayName});
+    pos.Row({std::to_string(groups), p.map + ".rsw", std::to_string(p.left), std::to_string(p.top),
+             std::to_string(p.right), std::to_string(p.bottom)});
   }
   info.Line("// map property table: 30 rows of 20 values");
   for (int row = 0; row < 30; ++row) {
@@ -235,9 +241,16 @@ bool WriteTalkTables(const fs::path& dataDir) {
 }  // namespace
 
 bool WriteSessionTables(const fs::path& dataDir, const SessionTableSizes& sizes,
-                        const std::vector<NamedSkill>& named) {
+                        const std::vector<NamedSkill>& named, const std::vector<WorldMapPlace>& places) {
   std::error_code ec;
   fs::create_directories(dataDir, ec);
   return WriteItems(dataDir, sizes.items) && WriteSkills(dataDir, sizes.skills, named) &&
-         WriteMaps(dataDir, sizes.maps) && WriteSkillTree(dataDir, named) && WriteTalkTables(dataDir);
+         WriteMaps(dataDir, sizes.maps, places) && WriteSkillTree(dataDir, named) && WriteTalkTables(dataDir);
+}
+
+bool WriteQuestTable(const fs::path& dataDir, const std::vector<QuestText>& quests) {
+  TableText table;
+  for (const QuestText& q : quests)
+    table.Row({std::to_string(q.id), q.title, q.icon, q.icon, q.description, q.summary});
+  return table.WriteTo(dataDir / "questID2display.txt");
 }

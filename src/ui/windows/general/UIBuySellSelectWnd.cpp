@@ -37,6 +37,7 @@ void UIBuySellSelectWnd::MakeViewer(int w, int h) {
 
 void UIBuySellSelectWnd::ShowText(const char* text, int width) {
   m_textViewer->Clear();
+  NoteShownText(text);
   m_textViewer->SendMsg(this, UM_SETTEXT, reinterpret_cast<intptr_t>(text), width, 0, 0);
   Invalidate();
 }

@@ -5,6 +5,9 @@
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 #include "ui/windows/social/ChatWndParts.h"
+#include "ui/windows/social/UIChatWnd.h"
+
+#include <algorithm>
 
 void UISubChatToggleWnd::OnCreate(int, int) { Resize(2 * kCellSize, kCellSize); }
 
@@ -36,9 +39,18 @@ intptr_t UISubChatToggleWnd::SendMsg(UIWindow* sender, int message, intptr_t val
                                      intptr_t val3, intptr_t val4) {
   if (message != UM_COMMAND) return UIFrameWnd::SendMsg(sender, message, val1, val2, val3, val4);
   switch (val1) {
-    case kFollow:
-      UIWindow::Move(static_cast<int>(val2), static_cast<int>(val3) - kCellSize);
+    case kFollow: {
+      // Beside the collapsed chat window's right end. Where the screen ends there, the switches (the only
+      // way back to the log) would lie past its edge: they stand at the screen's edge just above the typing
+      // line instead, clear of its buttons.
+      const int x = static_cast<int>(val2), bottom = static_cast<int>(val3);
+      const int right = g_windowMgr.GetRendererWidth() - m_w;
+      if (x <= right)
+        UIWindow::Move(x, bottom - kCellSize);
+      else
+        UIWindow::Move(std::max(0, right), bottom - UIChatWnd::kInputHeight - kCellSize);
       break;
+    }
     case kCell:
       Flip(val2 == 0 ? 0 : 1);
       break;

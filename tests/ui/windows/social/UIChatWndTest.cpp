@@ -266,8 +266,15 @@ TEST_F(UIChatWndTest, CollapsingHandsTheLinesToTheSubWindowsAndTheirToggle) {
   ASSERT_TRUE(toggle && normal && battle);
   EXPECT_EQ(toggle->GetShow(), 1);
   EXPECT_EQ(toggle->GetWidth(), 64);
-  EXPECT_EQ(toggle->GetX(), chat->GetX() + chat->GetWidth());  // it follows the chat window's corner
-  EXPECT_EQ(toggle->GetY(), chat->GetY() + chat->GetHeight() - 32);
+  // It follows the chat window's corner; where the screen ends there, it stands at the screen's edge above
+  // the typing line.
+  if (chat->GetX() + chat->GetWidth() + 64 <= 640) {
+    EXPECT_EQ(toggle->GetX(), chat->GetX() + chat->GetWidth());
+    EXPECT_EQ(toggle->GetY(), chat->GetY() + chat->GetHeight() - 32);
+  } else {
+    EXPECT_EQ(toggle->GetX(), 640 - 64);
+    EXPECT_EQ(toggle->GetY(), chat->GetY() - 32);
+  }
   EXPECT_EQ(battle->GetShow(), 0);
   // Its second cell turns the battle window on; that window's minimise button turns it off again.
   Click(toggle->GetX() + 40, toggle->GetY() + 10);
@@ -282,6 +289,53 @@ TEST_F(UIChatWndTest, CollapsingHandsTheLinesToTheSubWindowsAndTheirToggle) {
   toggle->SendMsg(nullptr, UM_COMMAND, UISubChatToggleWnd::kRefresh, 0, 0, 0);
   battle->SendMsg(nullptr, UM_COMMAND, UISubChatWnd::kStickOn, 0, 0, 0);
   EXPECT_EQ(chat->GetLevel(), 4);
+  EXPECT_EQ(toggle->GetShow(), 0);
+  EXPECT_EQ(battle->GetShow(), 0);
+}
+
+// The middle of a window's shown control, on the screen.
+static void ControlMiddle(UIWindow* w, int id, int& x, int& y) {
+  for (UIWindow* c : w->GetChildren())
+    if (c->GetId() == id && c->GetShow()) {
+      x = w->GetX() + c->GetX() + c->GetWidth() / 2, y = w->GetY() + c->GetY() + c->GetHeight() / 2;
+      return;
+    }
+  ADD_FAILURE() << "no control " << id;
+}
+
+TEST_F(UIChatWndTest, ThePlayerClicksTheCollapsedLogBackThroughTheToggleAndTheBattleWindow) {
+  // The buttons take their size from their pictures.
+  for (const char* name : {"stickoff", "stickon", "wnd_mini"})
+    for (const char* state : {"_a", "_b"})
+      Picture(std::string("유저인터페이스/basic_interface/") + name + state + ".bmp", 11, 11, 0xC0C0C0);
+  UIChatWnd* chat = OpenChat();
+  ASSERT_NE(chat, nullptr);
+  const int level = chat->GetLevel();
+  ASSERT_GT(level, 0);
+  int x = 0, y = 0;
+  ControlMiddle(chat, UIChatWnd::kCollapse, x, y);
+  Click(x, y);
+  ASSERT_EQ(chat->GetLevel(), 0);
+  // The toggle shows at the collapsed window's right end, on the screen.
+  UIWindow* toggle = g_windowMgr.FindWindow(WID_SUB_CHAT_TOGGLE);
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_EQ(toggle->GetShow(), 1);
+  EXPECT_GE(toggle->GetX(), 0);
+  EXPECT_LE(toggle->GetX() + toggle->GetWidth(), 640);
+  EXPECT_GE(toggle->GetY(), 0);
+  EXPECT_LE(toggle->GetY() + toggle->GetHeight(), 480);
+  // Its right cell shows the battle window, whose stick-on button brings the log back.
+  Click(toggle->GetX() + 48, toggle->GetY() + 16);
+  UIWindow* battle = g_windowMgr.FindWindow(WID_SUB_CHAT_BATTLE);
+  ASSERT_NE(battle, nullptr);
+  ASSERT_EQ(battle->GetShow(), 1);
+  ControlMiddle(battle, UISubChatWnd::kStickOn, x, y);
+  EXPECT_GE(x, 0);
+  EXPECT_LT(x, 640);
+  EXPECT_GE(y, 0);
+  EXPECT_LT(y, 480);
+  Click(x, y);
+  EXPECT_EQ(chat->GetLevel(), level);
   EXPECT_EQ(toggle->GetShow(), 0);
   EXPECT_EQ(battle->GetShow(), 0);
 }

@@ -84,9 +84,14 @@ TEST_F(UISubChatTest, TheToggleDrawsItsSwitchesAndFlipsThem) {
   EXPECT_EQ(g_windowMgr.m_normalSubChat, 1);
   EXPECT_EQ(toggle->GetPixelRef(10, 10), Ref(0x00FF00));
   EXPECT_EQ(toggle->GetPixelRef(40, 10), Ref(0x0000FF));
-  toggle->SendMsg(nullptr, UM_COMMAND, UISubChatToggleWnd::kFollow, 600, 480, 0);
-  EXPECT_EQ(toggle->GetX(), 600);
+  toggle->SendMsg(nullptr, UM_COMMAND, UISubChatToggleWnd::kFollow, 500, 480, 0);
+  EXPECT_EQ(toggle->GetX(), 500);
   EXPECT_EQ(toggle->GetY(), 448);
+  // A corner too near the screen's right edge: the switches stand whole on the screen, above the typing
+  // line.
+  toggle->SendMsg(nullptr, UM_COMMAND, UISubChatToggleWnd::kFollow, 600, 480, 0);
+  EXPECT_EQ(toggle->GetX(), 640 - 64);
+  EXPECT_EQ(toggle->GetY(), 480 - 24 - 32);
 }
 
 }  // namespace
