@@ -57,6 +57,18 @@ TEST_F(LoginScreensTest, TheLoginScreenStartsTheMapEntryCountAgain) {
   EXPECT_EQ(seen, 0);
 }
 
+// The login screens end with the plain fade of every mode: the logo picture, which this data folder lacks,
+// is never asked for (it would be reported missing).
+TEST_F(LoginScreensTest, LeavingTheLoginScreensFadesWithoutTheLogo) {
+  StartServers(1);
+  CResMgr::GetInstance().ForgetReported();
+  RunLogin(kLoginServiceList, [&](int frame) { return frame < 5; });
+  ASSERT_EQ(g_quit, 1);
+  for (const std::string& name : CResMgr::GetInstance().GetMissingReported())
+    EXPECT_EQ(name.find("qel_logo"), std::string::npos) << name;
+  for (const auto& box : boxes.shown) EXPECT_EQ(box.text.find("qel_logo"), std::string::npos) << box.text;
+}
+
 TEST_F(LoginScreensTest, WarningPictureOkLeadsToTheServiceListAndCancelQuits) {
   StartServers(1);
   int reached = 0;
