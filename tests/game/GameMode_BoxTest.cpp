@@ -1,6 +1,5 @@
 // An error box raised in play: the game's hold on the pointer is let go while the box waits, so the box can
 // be clicked, and taken back after.
-#include "ZoneSocial.h"
 #include "ZoneStayFixture.h"
 #include "app/Mouse.h"
 #include "platform/MessageBox.h"
@@ -44,26 +43,18 @@ class GameModeBoxTest : public ZoneStayTest {
 };
 
 TEST_F(GameModeBoxTest, AnErrorBoxInPlayFindsThePointerFreeAndTheGameTakesItBackAfter) {
+  // The game's own mouse, as the client opens it on its window.
+  g_mouse.Init(plat::CreateSystemMouse(m_window));
+  if (!plat::WindowHoldsPointer()) GTEST_SKIP() << "the display gives no relative mouse";
+  // The small test town lacks pictures the stay draws: their boxes come up in the middle of its frames.
   CGameMode mode;
   mode.OnInit("sample_port.rsw");
   ASSERT_TRUE(PumpUntil(mode, [&] { return mode.GetKeepAliveCount() > 0; }));
-  // The game's own mouse, as the client opens it on its window.
-  g_mouse.Init(plat::CreateSystemMouse(m_window));
   RunFrames(mode, 100);
-  if (!plat::WindowHoldsPointer()) GTEST_SKIP() << "the display gives no relative mouse";
-  ASSERT_TRUE(recorder.texts.empty());
-
-  // The server turns PvP on and ranks the player: the rank's font is missing from the data folder, and its
-  // box comes up in the middle of a frame.
-  server.Script(ts::reply::MapKind(0x0199, 1));
-  server.Script(ts::reply::PvpRank(ts::kSampleAccountId, 2, 5));
-  ASSERT_TRUE(RunUntil(mode, [&] { return !recorder.texts.empty(); }));
-  EXPECT_NE(recorder.texts[0].find("RankFont"), std::string::npos) << recorder.texts[0];
+  ASSERT_FALSE(recorder.texts.empty());
   for (size_t i = 0; i < recorder.heldAtBox.size(); ++i)
     EXPECT_FALSE(recorder.heldAtBox[i]) << "the pointer was held at box " << recorder.texts[i];
-  EXPECT_TRUE(plat::WindowHoldsPointer()) << "the game has its mouse back after the box";
-  RunFrames(mode, 100);
-  EXPECT_TRUE(plat::WindowHoldsPointer());
+  EXPECT_TRUE(plat::WindowHoldsPointer()) << "the game has its mouse back after the boxes";
 }
 
 }  // namespace

@@ -341,6 +341,7 @@ class GroupChatTest : public SocialWindowsTest {
         g_windowMgr.OnKeyDown('1', 0, 1);
         g_windowMgr.SetModifiers(0);
       };
+      Drain();                                    // what the stay's start asked for
       g_session.m_chatTarget = group.chatTarget;  // the chat window's send target
       altOne();
       EXPECT_TRUE(Drain().empty());
@@ -391,6 +392,7 @@ class GroupChatTest : public SocialWindowsTest {
         g_windowMgr.OnEnterKey();
       };
       const UITextList& shown = *chatWnd->GetList(0);
+      Drain();  // what the stay's start asked for
       type("meet at the gate");
       EXPECT_TRUE(Drain().empty());
       ASSERT_FALSE(shown.m_rows.empty());
