@@ -71,7 +71,7 @@ intptr_t CMode::SendMsg(int message, intptr_t, intptr_t, intptr_t) {
   return 0;
 }
 
-int CMode::RunFrameLoop(bool sleepPerFrame, int fadeLogo) {
+int CMode::RunFrameLoop(bool sleepPerFrame) {
   while (m_loopFlag == 1 && !g_quit) {
     if (!g_windowMgr.IsModalOpen() && m_nextSubMode != -1) {
       m_subMode = m_nextSubMode;
@@ -86,7 +86,7 @@ int CMode::RunFrameLoop(bool sleepPerFrame, int fadeLogo) {
     else
       ++m_subModeCount;
   }
-  FadeOut(fadeLogo);
+  FadeOut(0);  // both modes end with a plain fade
   return 1;
 }
 

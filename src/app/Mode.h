@@ -75,8 +75,8 @@ class CMode {
   // The frame loop of the derived modes: applies a pending sub-mode while
   // no modal box is open, runs one frame, then sleeps 1 ms (sleepPerFrame)
   // or counts the frame. Ends when the loop flag clears or the program
-  // quits, then fades out (with the logo when fadeLogo is set); returns 1.
-  int RunFrameLoop(bool sleepPerFrame, int fadeLogo = 0);
+  // quits, then fades out without the logo; returns 1.
+  int RunFrameLoop(bool sleepPerFrame);
 
   int m_subMode = 0;
   int m_subModeCount = 0;  // frames since the sub-mode started

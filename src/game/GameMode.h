@@ -589,6 +589,8 @@ class CGameMode : public CMode {
   void SendBroadcast(int kind);
   void SendWhisper(const char* name);
   void SendGroupChat(uint16_t id, bool guild);
+  // A line for a party or guild the player is not in: not sent; the chat window says so.
+  void KeepBackGroupChat();
   void SayJoke(intptr_t kind, int lineNumber);
 
   // Actions and skills.

@@ -21,7 +21,7 @@ namespace {
 
 constexpr size_t kChatLineMax = 246;     // a formatted chat line
 constexpr size_t kWhisperCopyMax = 222;  // the whisper's copy of the typed text
-constexpr int kMsgNotAvailable = 191;    // "not available now": why a line for the guild was kept back
+constexpr int kMsgNotAvailable = 191;    // "not available now": why a group's line was kept back
 
 const char* CharsetTag() { return g_language ? g_language->GetCharsetTag(false) : ""; }
 
@@ -78,17 +78,16 @@ intptr_t CGameMode::OnChatMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3) {
       SendWhisper(TextArg(v1));
       break;
     case MM_SEND_PARTY_CHAT:
-      SendGroupChat(0x0108, false);
+      if (g_session.GetPartyMemberCount() > 0)
+        SendGroupChat(0x0108, false);
+      else
+        KeepBackGroupChat();
       break;
     case MM_SEND_GUILD_CHAT:
-      if (g_guildInfo.m_guildId != 0) {
+      if (g_guildInfo.m_guildId != 0)
         SendGroupChat(0x017e, true);
-      } else if (!g_windowMgr.GetOutgoingChat().empty()) {
-        // Words meant for the guild never go out elsewhere: without a guild they are dropped, and the
-        // player sees that they were.
-        ShowChatLine(MsgStr(kMsgNotAvailable), kRefusalColour, true);
-        g_windowMgr.SetOutgoingChat("");
-      }
+      else
+        KeepBackGroupChat();
       break;
     case MM_SEND_BATTLE_CHAT:
       SendGroupChat(0x02db, false);
@@ -271,6 +270,14 @@ void CGameMode::SendWhisper(const char* name) {
   p.TextField(4, kNameField, m_lastWhisperName);
   p.Bytes(28, text.data(), text.size());
   SendRequest(p);
+}
+
+void CGameMode::KeepBackGroupChat() {
+  // Words meant for a party or guild the player is not in never go out elsewhere: they are dropped, and the
+  // player sees that they were.
+  if (g_windowMgr.GetOutgoingChat().empty()) return;
+  ShowChatLine(MsgStr(kMsgNotAvailable), kRefusalColour, true);
+  g_windowMgr.SetOutgoingChat("");
 }
 
 void CGameMode::SendGroupChat(uint16_t id, bool guild) {

@@ -201,7 +201,9 @@ void CGameMode::ChatCommandChat(int id) {
     // guild the guild chat refuses the line rather than it going out to everyone.
     message = guild && inGuild ? MM_SEND_CHAT : MM_SEND_GUILD_CHAT;
   } else if (g_session.m_chatTarget == 1) {
-    message = party || !hasParty ? MM_SEND_CHAT : MM_SEND_PARTY_CHAT;
+    // The same for the party: only the party mark of a party member turns a line public; without a party
+    // the party chat refuses the line.
+    message = party && hasParty ? MM_SEND_CHAT : MM_SEND_PARTY_CHAT;
   } else if (party && hasParty) {
     message = MM_SEND_PARTY_CHAT;
   } else if (guild) {

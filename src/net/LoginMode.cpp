@@ -113,7 +113,7 @@ CLoginMode::CLoginMode()
 
 CLoginMode::~CLoginMode() { g_languageFlag = m_savedLanguageFlag; }
 
-int CLoginMode::Run() { return RunFrameLoop(false, 1); }
+int CLoginMode::Run() { return RunFrameLoop(false); }
 
 void CLoginMode::OnInit(const char*) {
   StopBgm();

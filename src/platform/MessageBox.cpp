@@ -3,6 +3,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Log.h"
+#include "platform/MouseDevice.h"
 
 #include <atomic>
 #include <cstdio>
@@ -39,5 +40,13 @@ MessageBoxBackend& MessageBoxes() {
 }
 
 void SetMessageBoxBackend(MessageBoxBackend* backend) { g_backend = backend; }
+
+BoxAnswer ShowMessageBox(std::string_view text, std::string_view caption, BoxButtons buttons) {
+  NoteMessageBoxShown();
+  // The box blocks the frame loop: with the game's relative mouse still on, its buttons could not be
+  // clicked and only a key would close it.
+  const PointerLetGo letGo;
+  return MessageBoxes().Show(text, caption, buttons);
+}
 
 }  // namespace plat

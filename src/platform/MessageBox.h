@@ -52,10 +52,9 @@ void SetMessageBoxBackend(MessageBoxBackend* backend);
 int MessageBoxesShown();
 void NoteMessageBoxShown();
 
-inline BoxAnswer ShowMessageBox(std::string_view text, std::string_view caption,
-                                BoxButtons buttons = BoxButtons::Ok) {
-  NoteMessageBoxShown();
-  return MessageBoxes().Show(text, caption, buttons);
-}
+// Shows a box with the backend in use. A window that holds the pointer lets
+// it go while the box waits, so that the box's buttons take clicks.
+BoxAnswer ShowMessageBox(std::string_view text, std::string_view caption,
+                         BoxButtons buttons = BoxButtons::Ok);
 
 }  // namespace plat

@@ -105,6 +105,32 @@ class SdlMouse final : public MouseDevice {
 
 }  // namespace
 
+bool WindowHoldsPointer() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+  return SDL_GetRelativeMouseMode() || SDL_GetGrabbedWindow() != nullptr;
+}
+
+PointerLetGo::PointerLetGo() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  m_relative = SDL_GetRelativeMouseMode() == SDL_TRUE;
+  if (m_relative) SDL_SetRelativeMouseMode(SDL_FALSE);
+  if (SDL_Window* grabbed = SDL_GetGrabbedWindow()) {
+    m_grabbedWindow = SDL_GetWindowID(grabbed);
+    SDL_SetWindowGrab(grabbed, SDL_FALSE);
+  }
+}
+
+PointerLetGo::~PointerLetGo() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  // Taken by id: a window closed while the dialog waited is not touched.
+  if (SDL_Window* window = m_grabbedWindow ? SDL_GetWindowFromID(m_grabbedWindow) : nullptr)
+    SDL_SetWindowGrab(window, SDL_TRUE);
+  if (!m_relative) return;
+  SDL_SetRelativeMouseMode(SDL_TRUE);
+  SDL_GetRelativeMouseState(nullptr, nullptr);  // the way to the dialog and back is no motion of ours
+  TakeButtonPresses();                          // nor are the clicks on it
+}
+
 std::unique_ptr<MouseDevice> CreateSystemMouse(NativeWindow* nativeWindow) {
   if (!nativeWindow || !SDL_WasInit(SDL_INIT_VIDEO)) return nullptr;
   return std::make_unique<SdlMouse>(reinterpret_cast<SDL_Window*>(nativeWindow));

@@ -32,6 +32,26 @@ class MouseDevice {
 
 struct NativeWindow;
 
+// Whether a window of the program holds the pointer now: the relative mouse
+// (the game's own cursor) or a grab. A dialog of the system cannot be
+// clicked while it does.
+bool WindowHoldsPointer();
+
+// While alive, a window that holds the pointer lets it go, so that a system
+// dialog shown meanwhile takes clicks; it is taken back at the end, and the
+// motion and presses made meanwhile (on the dialog) are dropped.
+class PointerLetGo {
+ public:
+  PointerLetGo();
+  ~PointerLetGo();
+  PointerLetGo(const PointerLetGo&) = delete;
+  PointerLetGo& operator=(const PointerLetGo&) = delete;
+
+ private:
+  bool m_relative = false;
+  uint32_t m_grabbedWindow = 0;  // the grabbing window's id, 0 for none
+};
+
 // The system mouse over the window. Null without video.
 std::unique_ptr<MouseDevice> CreateSystemMouse(NativeWindow* nativeWindow);
 

@@ -6,6 +6,12 @@
 
 namespace plat {
 
+// Normal, or a little above the process's other threads (a loader the game
+// waits for). Raising is asked of the system where it allows it: without the
+// right to (an unprivileged user) the thread runs at normal priority, which
+// is no error.
+enum class ThreadPriority { Normal, Raised };
+
 // One joinable worker thread. A start the system refuses (no threads left)
 // returns false and runs nothing, so the caller can do the work itself.
 class Thread {
@@ -15,7 +21,7 @@ class Thread {
   Thread(const Thread&) = delete;
   Thread& operator=(const Thread&) = delete;
 
-  bool Start(std::function<void()> body);
+  bool Start(std::function<void()> body, ThreadPriority priority = ThreadPriority::Normal);
   // Waits for the thread to end; nothing when none runs.
   void Join();
   bool Joinable() const;
@@ -28,5 +34,11 @@ class Thread {
   struct Impl;
   std::unique_ptr<Impl> m_impl;
 };
+
+// Raises the calling thread's priority by two steps over its present one;
+// false when the system does not allow it.
+bool RaiseCurrentThreadPriority();
+// The calling thread's nice value (lower runs first).
+int CurrentThreadNice();
 
 }  // namespace plat

@@ -127,7 +127,8 @@ CTexture* CStrRes::GetTexture(int layer, int index) {
     std::string name = "effect\\";
     name += l.textureNames[index];
     if (l.textureNames[index].find('.') == std::string_view::npos) name += ".bmp";
-    CTexture* texture = g_textureMgr.GetTexture(name.c_str(), false);
+    // Keyed: the black ground of an effect picture is no part of it on the blended layers.
+    CTexture* texture = g_textureMgr.GetTexture(name.c_str(), true);
     texture->Lock();
     l.textures[index] = texture;
   }

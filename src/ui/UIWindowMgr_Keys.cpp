@@ -200,13 +200,11 @@ void UIWindowMgr::SendChatMacro(int index) {
     SendModeMsg(MM_RUN_CHAT_COMMAND, -1, reinterpret_cast<intptr_t>(m_outgoingChat.c_str()), 0);
     return;
   }
-  // Words meant for the guild never go out in public: without a guild known (as between a map change
-  // and the server's guild packets) the guild chat drops them and says so.
-  if (g_session.m_chatTarget == 2) {
+  // Words meant for the guild or the party never go out in public: without a guild or party known (as
+  // between a map change and the server's packets) the group's chat drops them and says so.
+  if (g_session.m_chatTarget == 2)
     SendModeMsg(MM_SEND_GUILD_CHAT, 0, 0, 0);
-    return;
-  }
-  if (g_session.m_chatTarget == 1 && g_session.GetPartyMemberCount() > 0)
+  else if (g_session.m_chatTarget == 1)
     SendModeMsg(MM_SEND_PARTY_CHAT, 0, 0, 0);
   else
     SendModeMsg(MM_SEND_CHAT, 0, 0, 0);

@@ -3,6 +3,7 @@
 #include "world/World.h"
 
 #include "app/ErrorMsg.h"
+#include "app/RegistrySettings.h"
 #include "app/Sound.h"
 #include "effect/Effect.h"
 #include "effect/RecycledBlocks.h"
@@ -222,7 +223,8 @@ bool CWorld::LoadMap(const char* rswName, const vector3d& entry) {
   m_ground->SetWater(water.level, water.type, water.animSpeed, static_cast<int32_t>(water.wavePitch),
                      static_cast<int32_t>(water.waveSpeed), water.waveHeight);
   m_numInsertedModels = m_models.size();
-  if (!m_modelThread.Start([this] { LoadModelThread(); })) {
+  // Raised: the far models should be in before the player walks up to them.
+  if (!m_modelThread.Start([this] { LoadModelThread(); }, plat::ThreadPriority::Raised)) {
     // Without a thread the far models load now, in the thread's order; the next tick files them.
     DebugTrace("Error Creating Thread.");
     LoadModelThread();
@@ -314,7 +316,9 @@ void CWorld::LoadSceneObjects() {
     source->SendMsg(nullptr, AM_SET_VECTOR, reinterpret_cast<intptr_t>(&record), 0, 0);
     m_objectList.emplace_back(source);
   }
-  if (g_soundOptions.soundOn) {
+  // Made whenever the configured sound mode has sound, even while the effects are switched off: the
+  // switch turned on in the map brings its sounds at once.
+  if (g_registry.soundMode != 0) {
     for (const RswSound& record : m_worldRes->GetSounds()) {
       auto* source = new CSoundSource;
       source->SendMsg(nullptr, AM_SET_VECTOR, reinterpret_cast<intptr_t>(&record), 0, 0);

@@ -1,10 +1,12 @@
 // The ".str" player: layers waiting, playing and finished, absolute and delta keys, the texture index
 // modes, the end of a clip, mirrored quads, and a clip's key frames over its owner by pixels.
+#include "../gfx/ImageWriters.h"
 #include "EffectFixture.h"
 #include "gfx/Renderer.h"
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -251,6 +253,47 @@ TEST_F(AniClipDrawTest, AnAnimationsKeyFramesDrawOverItsOwner) {
   EXPECT_FALSE(Alive(effect));
   Draw();
   EXPECT_TRUE(ColorNear(Pixel(right, ay), 0x000000, 8));
+}
+
+// A clip's picture has a black ground (its colour key): over a blended layer only the picture shows, never a
+// dark square around it.
+TEST_F(AniClipDrawTest, APicturesBlackGroundLeavesWhatIsBehindIt) {
+  std::vector<uint32_t> glow(32 * 32, 0x000000);
+  for (int y = 8; y < 24; ++y)
+    for (int x = 8; x < 24; ++x) glow[static_cast<size_t>(y) * 32 + x] = 0xFFFFFF;
+  m_dir.Write("data/texture/effect/glow.bmp", imgtest::Bmp24(32, 32, glow));
+  // Layer 1 a green square twice the picture's size, layer 2 the picture over it; both blended by the
+  // picture's alpha.
+  mw::StrKey ground = AbsoluteKey(0, 320);
+  ground.color[0] = 0, ground.color[2] = 0;
+  for (float& c : ground.cornerX) c *= 2;
+  for (float& c : ground.cornerY) c *= 2;
+  ground.destBlend = 6;
+  mw::StrKey picture = AbsoluteKey(0, 320);
+  picture.destBlend = 6;
+  mw::StrLayer under, over;
+  under.keys = {ground, ground};
+  under.keys[1].frame = 60;
+  over.textures = {"glow"};
+  over.keys = {picture, picture};
+  over.keys[1].frame = 60;
+  mw::Str clip;
+  clip.layers = {mw::StrLayer{}, under, over};
+  for (const char* name : {"Firewall1.str", "Firewall2.str"})
+    m_dir.Write(std::string("data/texture/effect/") + name, mw::WriteStr(clip));
+  CGameActor* owner = AddOwner({0, 0, kDepth});
+  const auto effect = Watch(owner->LaunchEffect(25, 0, 0, 0, 0));
+  ASSERT_NE(effect, nullptr);
+  float ox = 0, oy = 0;
+  ScreenOf(owner->m_pos, &ox, &oy);
+  const float scale = g_renderer->GetScreenScale(1.0f / kDepth);
+  const int ax = static_cast<int>(ox), ay = static_cast<int>(oy - 80);
+  const int corner = static_cast<int>(12 * scale);  // inside the picture's black ground
+  Step(10);
+  Draw();
+  EXPECT_TRUE(ColorNear(Pixel(ax, ay), 0xFFFFFF, 8)) << "the picture";
+  for (const auto& [dx, dy] : {std::pair{-corner, -corner}, {corner, corner}, {-corner, corner}})
+    EXPECT_TRUE(ColorNear(Pixel(ax + dx, ay + dy), 0x00FF00, 8)) << "its ground at " << dx << "," << dy;
 }
 
 }  // namespace

@@ -63,6 +63,9 @@ TEST_F(GameModeChatCommandTest, TypedChatGoesToItsChannel) {
       {"guild default without guild, guild mark", "$nobody hears", 2, 0, false, false, false, ""},
       {"party default", "default party", 1, 0, true, false, false, "0108"},
       {"party default, party mark", "%default public", 1, 0, true, false, false, "00f3"},
+      {"party default without party", "nobody hears", 1, 0, false, false, false, ""},
+      {"party default without party, party mark", "%nobody hears", 1, 0, false, false, false, ""},
+      {"party default without party, guild mark", "$to guild", 1, 0, false, true, false, ""},
       {"battle", "to battle", 0, 0, false, false, true, "02db"},
       {"broadcast", "/b news", 0, 0, false, false, false, "0099"},
   };

@@ -1,12 +1,17 @@
 // The start and end of a stay: the loading screen with the map's progress, the weights, the nameplate style
 // and the other settings a stay reads and writes, the auto-chat-log notice, the keep-alive's ping records and
 // the repeating sounds of the other frame.
+#include "../app/WavFixture.h"
 #include "GameFixture.h"
 #include "ModelWriter.h"
 #include "ZoneRequestFixture.h"
 #include "app/ClientInfo.h"
 #include "app/ErrorMsg.h"
 #include "app/Globals.h"
+#include "app/RegistrySettings.h"
+#include "app/Sound.h"
+#include "app/WaveRes.h"
+#include "game/ChatCommand.h"
 #include "game/ChatLog.h"
 #include "net/PingLog.h"
 #include "platform/CodePage.h"
@@ -256,6 +261,56 @@ TEST_F(StayTest, TheOtherFramePlaysTheRepeatingSounds) {
   mode.OnUpdateEx(1);
   EXPECT_EQ(mode.GetLoopingSounds()[0].nextMs, now + 1000);
   mode.OnExit();
+}
+
+// With sound configured but the effects switched off when the map loads, "/sound" in the map brings the
+// map's ambient sound (the town's fountain, near the player) at once.
+TEST_F(StayTest, SwitchingSoundOnInAMapBringsItsAmbientSoundsAtOnce) {
+  m_dir.Write("data/wav/town/fountain.wav", wavfixture::MakePcmWav(1, 22050, 2205, 8000));
+  SoundConfig config;
+  config.soundMode = 1;
+  config.loopbackOutput = true;
+  ASSERT_TRUE(InitSoundWith(config));
+  const uint32_t savedMode = g_registry.soundMode;
+  g_registry.soundMode = config.soundMode;
+  InitChatCommandTable();
+  const auto type = [](CGameMode& mode, const char* line) {
+    mode.SendMsg(MM_RUN_CHAT_COMMAND, -1, reinterpret_cast<intptr_t>(line), 0);
+  };
+  const auto fountainPlays = [] {
+    for (const SoundVoiceInfo& voice : GetPlayingVoices())
+      if (voice.wave && std::string(voice.wave->GetName()).find("fountain") != std::string::npos) return true;
+    return false;
+  };
+  Connect();
+  g_session.SetStartPos(40, 40, 0);  // by the fountain in the middle of the town
+  {
+    // The effects switched off in an earlier stay.
+    CGameMode before;
+    before.OnInit("sample_port.rsw");
+    type(before, "/sound");
+    before.OnExit();
+  }
+  ASSERT_EQ(g_soundOptions.soundOn.load(), 0);
+  CGameMode mode;
+  mode.OnInit("sample_port.rsw");
+  for (int i = 0; i < 20; ++i) {
+    clock.Advance(16);
+    mode.OnUpdate();
+  }
+  EXPECT_FALSE(fountainPlays());
+  type(mode, "/sound");
+  ASSERT_EQ(g_soundOptions.soundOn.load(), 1);
+  bool played = false;
+  for (int i = 0; i < 300 && !played; ++i) {  // the fountain repeats every 4 s
+    clock.Advance(16);
+    mode.OnUpdate();
+    played = fountainPlays();
+  }
+  EXPECT_TRUE(played);
+  mode.OnExit();
+  g_registry.soundMode = savedMode;
+  ShutdownSound();
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 #include "app/BadWordList.h"
 #include "app/ClientInfo.h"
 #include "app/MsgStr.h"
+#include "gfx/3dDevice.h"
+#include "gfx/Renderer.h"
+#include "gfx/Texture.h"
+#include "platform/Window.h"
 #include "ui/UIButtons.h"
 #include "ui/UIEditCtrl.h"
 #include "ui/UIStaticText.h"
@@ -55,6 +59,29 @@ TEST_F(LoginScreensTest, TheLoginScreenStartsTheMapEntryCountAgain) {
     return false;
   });
   EXPECT_EQ(seen, 0);
+}
+
+// The login screens end with the plain fade of every mode: the logo picture, which this data folder lacks,
+// is never asked for (it would be reported missing).
+TEST_F(LoginScreensTest, LeavingTheLoginScreensFadesWithoutTheLogo) {
+  StartServers(1);
+  // The fade draws only with a device: the client's, on a hidden window.
+  plat::NativeWindow* gl = plat::CreateHiddenGlWindow(640, 480);
+  ASSERT_NE(gl, nullptr);
+  ASSERT_EQ(g_3dDevice.Create(gl, nullptr, kDeviceBackBuffer), kD3dOk);
+  g_renderer = g_3dDevice.CreateRenderer();
+  CResMgr::GetInstance().ForgetReported();
+  RunLogin(kLoginServiceList, [&](int frame) { return frame < 5; });
+  EXPECT_EQ(g_quit, 1);
+  CResMgr::GetInstance().UnloadAll();
+  g_textureMgr.ReleaseAll();
+  g_3dDevice.DestroyRenderer(g_renderer);
+  g_renderer = nullptr;
+  g_3dDevice.Destroy();
+  plat::DestroyGlWindow(gl);
+  for (const std::string& name : CResMgr::GetInstance().GetMissingReported())
+    EXPECT_EQ(name.find("qel_logo"), std::string::npos) << name;
+  for (const auto& box : boxes.shown) EXPECT_EQ(box.text.find("qel_logo"), std::string::npos) << box.text;
 }
 
 TEST_F(LoginScreensTest, WarningPictureOkLeadsToTheServiceListAndCancelQuits) {

@@ -1,6 +1,7 @@
 // The world: loading the sample town, its failures, the model-loading thread and releasing the map.
 #include "../app/WavFixture.h"
 #include "WorldFixture.h"
+#include "app/RegistrySettings.h"
 #include "app/Sound.h"
 #include "platform/Thread.h"
 #include "res/3dAttr.h"
@@ -120,6 +121,50 @@ TEST_F(WorldTest, WithoutAThreadTheFarModelsLoadAtOnceAndProgressIsReported) {
   for (size_t i = 0; i < 7; ++i) order.push_back(world.GetModel(i)->m_pos.x);
   EXPECT_EQ(order, (std::vector<float>{200, 10, 201, -250, 300, 350, -380}));
   world.ReleaseMap();
+}
+
+// The far models' thread runs above the game's priority where the system lets a program raise it; where it
+// does not (an unprivileged user) the map loads all the same.
+TEST_F(WorldTest, TheModelLoadingThreadRunsAtRaisedPriorityWhereAllowed) {
+  // The clock the model loads read (the textures' last use) notes the priority of each other thread.
+  class NiceNotingClock final : public plat::Clock {
+   public:
+    explicit NiceNotingClock(plat::Clock& inner) : m_inner(inner) {}
+    uint32_t NowMs() override {
+      if (std::this_thread::get_id() != m_main) {
+        std::lock_guard lock(m_lock);
+        m_nices.push_back(plat::CurrentThreadNice());
+      }
+      return m_inner.NowMs();
+    }
+    void SleepMs(uint32_t ms) override { m_inner.SleepMs(ms); }
+    std::time_t NowSeconds() override { return m_inner.NowSeconds(); }
+    std::vector<int> Nices() {
+      std::lock_guard lock(m_lock);
+      return m_nices;
+    }
+
+   private:
+    plat::Clock& m_inner;
+    std::thread::id m_main = std::this_thread::get_id();
+    std::mutex m_lock;
+    std::vector<int> m_nices;
+  } noting(clock);
+  bool allowed = false;
+  std::thread probe([&] { allowed = plat::RaiseCurrentThreadPriority(); });
+  probe.join();
+  const int game = plat::CurrentThreadNice();
+
+  Spread({10, 350, -380});
+  plat::SetClock(&noting);
+  CWorld world;
+  ASSERT_TRUE(world.LoadMap("spread.rsw", {0, 0, 0}));
+  Settle(world, 3);
+  world.ReleaseMap();
+  plat::SetClock(&clock);
+  const std::vector<int> nices = noting.Nices();
+  ASSERT_FALSE(nices.empty()) << "the thread loaded the far models";
+  for (int nice : nices) EXPECT_EQ(nice, allowed ? game - 2 : game);
 }
 
 TEST_F(WorldTest, ReleasingWhileModelsStreamWaitsAndLeavesNothing) {
@@ -293,6 +338,8 @@ TEST_F(WorldTest, SoundSourcesOfAnySizeAndVolumePlayWithinRange) {
   config.soundMode = 1;
   config.loopbackOutput = true;
   ASSERT_TRUE(InitSoundWith(config));
+  const uint32_t savedMode = g_registry.soundMode;
+  g_registry.soundMode = config.soundMode;  // as configured
   const struct {
     int32_t width, height;
     float volume;
@@ -327,6 +374,7 @@ TEST_F(WorldTest, SoundSourcesOfAnySizeAndVolumePlayWithinRange) {
     world.ReleaseMap();
     CResMgr::GetInstance().UnloadAll();
   }
+  g_registry.soundMode = savedMode;
   ShutdownSound();
 }
 
@@ -407,7 +455,9 @@ TEST_F(WorldTest, ModelsStraddlingCentreLinesSitInSeveralLeaves) {
   world.ReleaseMap();
 }
 
-TEST_F(WorldTest, TheMapsSoundSourcesJoinTheObjectsWhileSoundIsOn) {
+// The map's sound sources are made whenever the configured sound mode has sound, the effects switch on or
+// off (switched on later in the map, they play at once); without sound they are not made.
+TEST_F(WorldTest, TheMapsSoundSourcesJoinTheObjectsWhenTheSoundModeHasSound) {
   std::vector<std::string> waves;
   for (const auto& object : m_town.rsw.objects)
     if (object.type == 3) waves.push_back(object.sound.waveName);
@@ -419,17 +469,22 @@ TEST_F(WorldTest, TheMapsSoundSourcesJoinTheObjectsWhileSoundIsOn) {
         names.push_back(source->m_waveName);
     return names;
   };
-  {
+  const uint32_t savedMode = g_registry.soundMode;
+  struct Case {
+    uint32_t soundMode;
+    int soundOn;
+    bool made;
+  } cases[] = {{1, 1, true}, {2, 0, true}, {1, 0, true}, {0, 1, false}, {0, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.soundMode << ", switch " << c.soundOn);
+    g_registry.soundMode = c.soundMode;
+    g_soundOptions.soundOn = c.soundOn;
     CWorld world;
     ASSERT_TRUE(world.LoadMap("town.rsw", {0, 0, 0}));
-    EXPECT_EQ(sources(world), waves);
+    EXPECT_EQ(sources(world), c.made ? waves : std::vector<std::string>{});
     world.ReleaseMap();
   }
-  g_soundOptions.soundOn = 0;
-  CWorld quiet;
-  ASSERT_TRUE(quiet.LoadMap("town.rsw", {0, 0, 0}));
-  EXPECT_TRUE(sources(quiet).empty());
-  quiet.ReleaseMap();
+  g_registry.soundMode = savedMode;
   g_soundOptions.soundOn = 1;
 }
 

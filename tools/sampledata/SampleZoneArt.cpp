@@ -1,5 +1,6 @@
-// Sample pieces of the zone's look and sound: the actors' shadow, the damage digits, the water frames, the
-// items' pictures, the loading picture, the innkeeper's portrait and the hit sounds.
+// Sample pieces of the zone's look and sound: the actors' shadow, the damage digits, the PvP rank's font, the
+// time attack's banner, the water frames, the items' pictures, the loading picture, the innkeeper's portrait
+// and the hit sounds.
 #include "Canvas.h"
 #include "LoginArt.h"
 #include "SampleData.h"
@@ -99,6 +100,63 @@ void WriteTimeFont(const fs::path& sprite) {
     spr.palImages.push_back(c.image);
   }
   WriteSprite(sprite / "이팩트" / "TimeFont", spr, act);
+}
+
+// A caption letter (3 x 5) at a scale into the canvas, its top left at (x, y).
+void DrawGlyph(sw::PalCanvas& c, char ch, int x, int y, int scale, uint8_t index) {
+  const uint8_t* rows = loginart::Glyph(ch);
+  if (!rows) return;
+  for (int r = 0; r < 5; ++r)
+    for (int b = 0; b < 3; ++b)
+      if (rows[r] & (4 >> b)) c.Fill(x + b * scale, y + r * scale, scale, scale, index);
+}
+
+// The PvP rank's font: action n shows the digit n (0 to 9), action 10 the slash between the player's rank and
+// the number of players; white on a dark red plate, 20 x 26, so that the rank reads over any ground.
+void WriteRankFont(const fs::path& sprite) {
+  sw::Sprite spr;
+  spr.palette = sw::SamplePalette();
+  spr.palette[1] = 0xFFFFFF;
+  spr.palette[2] = 0x801818;
+  sw::Act act;
+  act.actions.resize(11);
+  for (int n = 0; n <= 10; ++n) {
+    sw::PalCanvas c(20, 26);
+    c.Fill(0, 0, 20, 26, 2);
+    DrawGlyph(c, n == 10 ? '/' : static_cast<char>('0' + n), 4, 3, 4, 1);
+    act.actions[static_cast<size_t>(n)].motions = {sw::ImageMotion(n, c.image, 0)};
+    spr.palImages.push_back(c.image);
+  }
+  WriteSprite(sprite / "이팩트" / "RankFont", spr, act);
+}
+
+// The time attack's banner, shown when the player becomes first: "TIME ATTACK" on a dark band, its letters
+// flashing gold and white over the eight frames of action 0. The drawing places the banner's centre half its
+// width left of the screen's middle, so each clip sits half the width to the right.
+void WriteTimeAttack(const fs::path& sprite) {
+  constexpr const char* kText = "TIME ATTACK";
+  constexpr int kScale = 4, kPad = 8, kFrames = 8;
+  const int textWidth = static_cast<int>(std::char_traits<char>::length(kText)) * 4 * kScale - kScale;
+  const int w = textWidth + 2 * kPad, h = 5 * kScale + 2 * kPad;
+  sw::Sprite spr;
+  spr.palette = sw::SamplePalette();
+  spr.palette[1] = 0x202040;
+  spr.palette[2] = 0xFFC830;
+  spr.palette[3] = 0xFFFFFF;
+  sw::Act act;
+  act.actions.resize(1);
+  act.actions[0].delay = 1.0f;
+  for (int f = 0; f < kFrames; ++f) {
+    sw::PalCanvas c(w, h);
+    c.Fill(0, 0, w, h, 1);
+    const uint8_t letters = static_cast<uint8_t>(f % 2 == 0 ? 2 : 3);
+    for (int i = 0; kText[i]; ++i) DrawGlyph(c, kText[i], kPad + i * 4 * kScale, kPad, kScale, letters);
+    sw::Motion m = sw::ImageMotion(f, c.image, 0);
+    m.clips[0].x = w / 2;
+    act.actions[0].motions.push_back(m);
+    spr.palImages.push_back(c.image);
+  }
+  WriteSprite(sprite / "이팩트" / "TimeAttack", spr, act);
 }
 
 // The five cart looks: a wooden box on two wheels, its colour by look, one action per direction so that a
@@ -273,6 +331,8 @@ void WriteSampleZoneArt(const fs::path& dir, const std::vector<std::string>& ite
   WriteShadow(sprite);
   WriteDigits(sprite);
   WriteTimeFont(sprite);
+  WriteRankFont(sprite);
+  WriteTimeAttack(sprite);
   WriteCarts(sprite);
   WriteSlotMachine(sprite);
   WriteWater(dir / "data" / "texture");

@@ -8,6 +8,7 @@
 #include "ZonePackets.h"
 #include "ZoneScene.h"
 #include "ZoneSkills.h"
+#include "ZoneSocial.h"
 #include "platform/Assert.h"
 #include "platform/Clock.h"
 
@@ -199,6 +200,17 @@ std::string Social(TestServer& zone, const std::vector<std::string>& args) {
   return "social " + args[0] + ": " + std::to_string(packets.size()) + " packets";
 }
 
+// PvP on the character's map, as a server turns it on: the ranking PvP map kind, then the character's rank.
+std::string Pvp(TestServer& zone, const std::vector<std::string>& args) {
+  int rank = 1, players = 3;
+  if (args.size() > 2 || (!args.empty() && (!ToInt(args[0], rank) || rank < 1)) ||
+      (args.size() == 2 && (!ToInt(args[1], players) || players < 1)))
+    return {};
+  zone.Script(reply::MapKind(0x0199, 1));
+  zone.Script(reply::PvpRank(kSampleAccountId, static_cast<uint32_t>(rank), static_cast<uint32_t>(players)));
+  return "pvp on: rank " + std::to_string(rank) + " of " + std::to_string(players);
+}
+
 // The effect notice on the character for each id of a range, one after another, each shown a while before
 // the next (the control channel waits meanwhile).
 std::string Effects(TestServer& zone, const std::vector<std::string>& args) {
@@ -266,6 +278,9 @@ const std::vector<ZoneCommand>& ZoneCommands() {
       {"social", "party-invite|guild-invite|ally-request|friend-request|party-moves|social", Social},
       // The effect notice on the character for each effect id from FIRST to LAST, PAUSE_MS (400) apart.
       {"effects", "FIRST LAST [PAUSE_MS]", Effects},
+      // PvP turned on on the character's map, with the character's rank (1) of the players (3): first place
+      // brings the time attack's banner and clock.
+      {"pvp", "[RANK [PLAYERS]]", Pvp},
   };
   QEL_ASSERT(commands.size() == kZoneCommandCount, "kZoneCommandCount counts the rows of the table");
   return commands;

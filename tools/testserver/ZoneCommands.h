@@ -22,7 +22,7 @@ struct ZoneCommand {
 // Every zone command, in the order the usage lists them. A new command is one row and one function (and
 // the count below one more).
 const std::vector<ZoneCommand>& ZoneCommands();
-constexpr size_t kZoneCommandCount = 17;
+constexpr size_t kZoneCommandCount = 18;
 // Runs the command of that row of the table on the zone server.
 std::string RunZoneCommandAt(size_t row, TestServer& zone, const std::vector<std::string>& args);
 

@@ -304,85 +304,125 @@ TEST_F(SocialWindowsTest, TheServersGuildMenuMaskPicksTheTabsThatOpen) {
   });
 }
 
-// A chat macro said to the guild reaches the guild; with no guild known it is not sent at all, never as
-// public chat.
-TEST_F(SocialWindowsTest, AGuildChatMacroGoesToTheGuildAndNeverOutInPublic) {
-  Stay([&] {
-    const std::vector<std::string> savedMacros = g_session.m_chatMacros;
-    g_session.m_chatMacros.assign(10, "");
-    g_session.m_chatMacros[0] = "meet at the gate";
-    const auto altOne = [] {
-      g_windowMgr.SetModifiers(kModAlt);
-      g_windowMgr.OnKeyDown('1', 0, 1);
-      g_windowMgr.SetModifiers(0);
-    };
-    g_session.m_chatTarget = 2;  // the chat window's send target: the guild
-    altOne();
-    EXPECT_TRUE(Drain().empty());
-    EXPECT_EQ(chat->lines, (std::vector<RecordedLine>{{MsgStr(191), 0x0000FF}}));
-    Play(reply::MyGuildInfo(77, 1, 0, 0));
-    altOne();
-    EXPECT_EQ(Request(), (Fields{{"id", "017e"}, {"text", "Hero : meet at the gate"}}));
-    Play(reply::GuildMemberLeft("Hero", ""));
-    altOne();
-    EXPECT_TRUE(Drain().empty());
-    // Said to everyone, the same macro is public chat.
-    g_session.m_chatTarget = 0;
-    altOne();
-    EXPECT_EQ(Request(), (Fields{{"id", "00f3"}, {"text", "Hero : meet at the gate"}}));
-    g_session.m_chatMacros = savedMacros;
-  });
+// Chat meant for the guild or the party: the send target, the mark that turns a member's line public, the
+// packet that makes the player a member and the request his lines then go out as.
+struct ChatGroup {
+  int32_t chatTarget;  // also the group's row in the chat window's send-target drop-down
+  const char* mark;
+  std::vector<uint8_t> join, leave;
+  const char* id;
+};
+
+ChatGroup GuildChat() {
+  return {2, "$", reply::MyGuildInfo(77, 1, 0, 0), reply::GuildMemberLeft("Hero", ""), "017e"};
+}
+ChatGroup PartyChat() {
+  return {1, "%", reply::PartyMemberList("Wayfarers", {{kPlayer, "Hero", "test.gat", 0, 0}}),
+          reply::PartyMemberLeft(kPlayer, "Hero", 0), "0108"};
 }
 
-// A line typed into the chat window with the guild chosen in its drop-down reaches the guild; with no guild
-// it is not sent at all, and the chat window says why.
-TEST_F(SocialWindowsTest, ALineTypedForTheGuildWithoutAGuildStaysInTheChatWindow) {
-  auto device = std::make_unique<plat::ScriptedMouse>();
-  plat::ScriptedMouse* mouse = device.get();
-  g_mouse.Init(std::move(device));
-  const auto frame = [&](int x, int y, bool left) {
-    mouse->Push(x - g_mouse.GetX(), y - g_mouse.GetY(), left, false, 0);
-    g_mouse.Update();
-    clock.Advance(16);
-    g_windowMgr.ProcessInput();
-  };
-  Stay([&] {
-    g_windowMgr.DeleteWindow(WID_CHAT);  // the real chat window in place of the recorder
-    g_windowMgr.ProcessInput();
-    g_windowMgr.SetScreenSize(640, 480);
-    auto* chatWnd = dynamic_cast<UIChatWnd*>(g_windowMgr.MakeWindow(WID_CHAT));
-    ASSERT_NE(chatWnd, nullptr);
-    // The send-target button opens the drop-down; a click on its third row chooses the guild.
-    chatWnd->SendMsg(nullptr, UM_COMMAND, UIChatWnd::kTarget, 0, 0, 0);
-    UIWindow* holder = g_windowMgr.FindWindow(WID_DROP_DOWN);
-    ASSERT_NE(holder, nullptr);
-    int x = 20, y = 2 * 16 + 5;
-    holder->GetAbsPos(x, y);
-    frame(x, y, true);
-    frame(x, y, false);
-    ASSERT_EQ(g_session.m_chatTarget, 2);
-    const auto type = [&](const char* line) {
-      chatWnd->GetInput()->SetText(line);
-      g_windowMgr.SetFocus(chatWnd->GetInput());
-      g_windowMgr.OnEnterKey();
+class GroupChatTest : public SocialWindowsTest {
+ protected:
+  void TearDown() override {
+    g_session.m_chatTarget = 0;
+    g_session.m_partyMembers.clear();
+    g_guildInfo.m_guildId = 0;
+    SocialWindowsTest::TearDown();
+  }
+  // A chat macro said to the group reaches it; with no group known it is not sent at all, never as public
+  // chat, and the chat window says why.
+  void MacroGoesToTheGroupOnly(const ChatGroup& group) {
+    Stay([&] {
+      const std::vector<std::string> savedMacros = g_session.m_chatMacros;
+      g_session.m_chatMacros.assign(10, "");
+      g_session.m_chatMacros[0] = "meet at the gate";
+      const auto altOne = [] {
+        g_windowMgr.SetModifiers(kModAlt);
+        g_windowMgr.OnKeyDown('1', 0, 1);
+        g_windowMgr.SetModifiers(0);
+      };
+      Drain();                                    // what the stay's start asked for
+      g_session.m_chatTarget = group.chatTarget;  // the chat window's send target
+      altOne();
+      EXPECT_TRUE(Drain().empty());
+      EXPECT_EQ(chat->lines, (std::vector<RecordedLine>{{MsgStr(191), 0x0000FF}}));
+      Play(group.join);
+      altOne();
+      EXPECT_EQ(Request(), (Fields{{"id", group.id}, {"text", "Hero : meet at the gate"}}));
+      Play(group.leave);
+      altOne();
+      EXPECT_TRUE(Drain().empty());
+      // Said to everyone, the same macro is public chat.
+      g_session.m_chatTarget = 0;
+      altOne();
+      EXPECT_EQ(Request(), (Fields{{"id", "00f3"}, {"text", "Hero : meet at the gate"}}));
+      g_session.m_chatMacros = savedMacros;
+    });
+  }
+  // A line typed into the chat window with the group chosen in its drop-down reaches the group; with no
+  // group it is not sent at all, and the chat window says why.
+  void TypedLineStaysWithoutTheGroup(const ChatGroup& group) {
+    auto device = std::make_unique<plat::ScriptedMouse>();
+    plat::ScriptedMouse* mouse = device.get();
+    g_mouse.Init(std::move(device));
+    const auto frame = [&](int x, int y, bool left) {
+      mouse->Push(x - g_mouse.GetX(), y - g_mouse.GetY(), left, false, 0);
+      g_mouse.Update();
+      clock.Advance(16);
+      g_windowMgr.ProcessInput();
     };
-    const UITextList& shown = *chatWnd->GetList(0);
-    type("meet at the gate");
-    EXPECT_TRUE(Drain().empty());
-    ASSERT_FALSE(shown.m_rows.empty());
-    EXPECT_EQ(shown.m_rows.back(), MsgStr(191));
-    EXPECT_EQ(shown.m_colors.back(), 0x0000FFu);
-    // The guild mark, which would turn a guild member's line public, sends nothing either.
-    const size_t rows = shown.m_rows.size();
-    type("$meet at the gate");
-    EXPECT_TRUE(Drain().empty());
-    EXPECT_EQ(shown.m_rows.size(), rows + 1);
-    // Once in a guild the same line reaches it.
-    Play(reply::MyGuildInfo(77, 1, 0, 0));
-    type("meet at the gate");
-    EXPECT_EQ(Request(), (Fields{{"id", "017e"}, {"text", "Hero : meet at the gate"}}));
-  });
-  g_mouse.Init(std::unique_ptr<plat::MouseDevice>());
+    Stay([&] {
+      g_windowMgr.DeleteWindow(WID_CHAT);  // the real chat window in place of the recorder
+      g_windowMgr.ProcessInput();
+      g_windowMgr.SetScreenSize(640, 480);
+      auto* chatWnd = dynamic_cast<UIChatWnd*>(g_windowMgr.MakeWindow(WID_CHAT));
+      ASSERT_NE(chatWnd, nullptr);
+      // The send-target button opens the drop-down; a click on the group's row chooses it.
+      chatWnd->SendMsg(nullptr, UM_COMMAND, UIChatWnd::kTarget, 0, 0, 0);
+      UIWindow* holder = g_windowMgr.FindWindow(WID_DROP_DOWN);
+      ASSERT_NE(holder, nullptr);
+      int x = 20, y = group.chatTarget * 16 + 5;
+      holder->GetAbsPos(x, y);
+      frame(x, y, true);
+      frame(x, y, false);
+      ASSERT_EQ(g_session.m_chatTarget, group.chatTarget);
+      const auto type = [&](const std::string& line) {
+        chatWnd->GetInput()->SetText(line.c_str());
+        g_windowMgr.SetFocus(chatWnd->GetInput());
+        g_windowMgr.OnEnterKey();
+      };
+      const UITextList& shown = *chatWnd->GetList(0);
+      Drain();  // what the stay's start asked for
+      type("meet at the gate");
+      EXPECT_TRUE(Drain().empty());
+      ASSERT_FALSE(shown.m_rows.empty());
+      EXPECT_EQ(shown.m_rows.back(), MsgStr(191));
+      EXPECT_EQ(shown.m_colors.back(), 0x0000FFu);
+      // The group's mark, which would turn a member's line public, sends nothing either.
+      const size_t rows = shown.m_rows.size();
+      type(std::string(group.mark) + "meet at the gate");
+      EXPECT_TRUE(Drain().empty());
+      EXPECT_EQ(shown.m_rows.size(), rows + 1);
+      // Once in the group the same line reaches it.
+      Play(group.join);
+      type("meet at the gate");
+      EXPECT_EQ(Request(), (Fields{{"id", group.id}, {"text", "Hero : meet at the gate"}}));
+    });
+    g_mouse.Init(std::unique_ptr<plat::MouseDevice>());
+  }
+};
+
+TEST_F(GroupChatTest, AGuildChatMacroGoesToTheGuildAndNeverOutInPublic) {
+  MacroGoesToTheGroupOnly(GuildChat());
+}
+TEST_F(GroupChatTest, APartyChatMacroGoesToThePartyAndNeverOutInPublic) {
+  MacroGoesToTheGroupOnly(PartyChat());
+}
+TEST_F(GroupChatTest, ALineTypedForTheGuildWithoutAGuildStaysInTheChatWindow) {
+  TypedLineStaysWithoutTheGroup(GuildChat());
+}
+TEST_F(GroupChatTest, ALineTypedForThePartyWithoutAPartyStaysInTheChatWindow) {
+  TypedLineStaysWithoutTheGroup(PartyChat());
 }
 
 }  // namespace

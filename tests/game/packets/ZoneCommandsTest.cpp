@@ -28,13 +28,15 @@ TEST(ZoneCommandTable, EveryCommandAnswersAndBadLinesFailWithTheUsage) {
   ts::TestServer zone;
   for (const char* line :
        {"visitor", "disconnect 2", "entries", "changes", "actions", "notices", "noencryption", "clock 1 30",
-        "loop", "tick", "reenter", "mapmove sample_field 30 34", "servermove sample_town 40 40", "restart"}) {
+        "loop", "tick", "reenter", "mapmove sample_field 30 34", "servermove sample_town 40 40", "restart",
+        "pvp", "pvp 2 5"}) {
     const std::string result = ts::RunZoneCommand(zone, line);
     EXPECT_NE(result.rfind("FAILED", 0), 0u) << line << ": " << result;
   }
   EXPECT_EQ(ts::RunZoneCommand(zone, "disconnect"),
             "FAILED bad arguments: disconnect (usage: disconnect CODE)");
   EXPECT_EQ(ts::RunZoneCommand(zone, "clock x 3").rfind("FAILED bad arguments", 0), 0u);
+  EXPECT_EQ(ts::RunZoneCommand(zone, "pvp 0").rfind("FAILED bad arguments", 0), 0u);
   EXPECT_EQ(ts::RunZoneCommand(zone, "fly"), "FAILED unknown command: fly");
   // Every zone command is a command of the control channel too.
   ASSERT_EQ(ts::ZoneCommands().size(), ts::kZoneCommandCount);
