@@ -36,7 +36,7 @@ class ScriptedMouse final : public MouseDevice {
  public:
   bool Acquire() override {
     ++acquireCount;
-    acquired = acquireSucceeds;
+    acquired = true;
     return acquired;
   }
   void Unacquire() override { acquired = false; }
@@ -46,9 +46,7 @@ class ScriptedMouse final : public MouseDevice {
   std::deque<MouseState> states;
   MouseState last;
   bool acquired = false;
-  bool acquireSucceeds = true;
   int acquireCount = 0;
-  int readCount = 0;
 };
 
 }  // namespace plat
