@@ -228,7 +228,6 @@ int WinMain(const std::string& commandLine, const StartOptions& options) {
       g_registry.isFullScreen && g_registry.width ? g_registry.width : static_cast<uint32_t>(g_windowWidth);
   mode.height = g_registry.isFullScreen && g_registry.height ? g_registry.height
                                                              : static_cast<uint32_t>(g_windowHeight);
-  mode.bitCount = g_registry.bitPerPixel ? g_registry.bitPerPixel : 32;
   if (g_3dDevice.Create(g_hwnd->NativeHandle(), &mode, g_registry.isFullScreen ? 7 : 6) < 0) {
     ErrorMsg("Cannot init d3d OR kbf file has problem.");
     return 1;

@@ -17,8 +17,6 @@ C3dDevice g_3dDevice;
 CTexture g_defaultTexture;
 CTextureMgr g_textureMgr;
 int g_textureDetailDivisor = 1;
-float g_texelOffsetU = 0.5f;
-float g_texelOffsetV = 0.5f;
 uint8_t g_twoStageLightMap = 1;
 
 namespace {
@@ -49,7 +47,6 @@ void C3dDevice::ReadCapabilities() {
 }
 
 int32_t C3dDevice::Create(plat::NativeWindow* nativeWindow, const DisplayModeDesc* mode, uint32_t flags) {
-  m_window = nativeWindow;
   if (!nativeWindow || ((flags & kDeviceFullScreen) && !mode)) return kD3dErrInvalidArg;
   m_isFullScreen = flags & kDeviceFullScreen;
   int w = 0, h = 0;
@@ -87,14 +84,7 @@ CRenderer* C3dDevice::CreateRenderer() {
   UpdateFilterState();
   CRenderer* r = new CRenderer();
   r->SetSize(static_cast<int>(m_width), static_cast<int>(m_height));
-  r->m_guardLeft = -640.0f;
-  r->m_guardRight = static_cast<float>(m_width) + 640.0f;
-  r->m_guardTop = -480.0f;
-  r->m_guardBottom = static_cast<float>(m_height) + 480.0f;
   ++m_renderers;
-  // Pixel centres are mapped so that a half-texel offset lands 1:1.
-  g_texelOffsetU = 0.5f;
-  g_texelOffsetV = 0.5f;
   return r;
 }
 

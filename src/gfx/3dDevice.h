@@ -24,8 +24,9 @@ constexpr uint32_t kDeviceFullScreen = 0x01;
 constexpr uint32_t kDeviceBackBuffer = 0x02;
 
 // The display mode asked for at start-up (width and height of the settings).
+// The frame is always 32-bit at the display's own refresh rate.
 struct DisplayModeDesc {
-  uint32_t width = 0, height = 0, bitCount = 32, refreshRate = 0;
+  uint32_t width = 0, height = 0;
 };
 
 class C3dDevice {
@@ -75,10 +76,12 @@ class C3dDevice {
   uint32_t m_width = 0;
   uint32_t m_height = 0;
   uint32_t m_isFullScreen = 0;
-  uint32_t m_bitCount = 32;
-  uint32_t m_redMask = 0x00FF0000, m_greenMask = 0x0000FF00, m_blueMask = 0x000000FF, m_alphaMask = 0;
-  int32_t m_redShift = 16, m_redLoss = 0, m_greenShift = 8, m_greenLoss = 0, m_blueShift = 0, m_blueLoss = 0,
-          m_alphaShift = 24, m_alphaLoss = 8;
+  // The frame format: always 32-bit ARGB here.
+  static constexpr uint32_t m_bitCount = 32;
+  static constexpr uint32_t m_redMask = 0x00FF0000, m_greenMask = 0x0000FF00, m_blueMask = 0x000000FF,
+                            m_alphaMask = 0;
+  static constexpr int32_t m_redShift = 16, m_redLoss = 0, m_greenShift = 8, m_greenLoss = 0, m_blueShift = 0,
+                           m_blueLoss = 0, m_alphaShift = 24, m_alphaLoss = 8;
   uint32_t m_minTexWidth = 1, m_minTexHeight = 1, m_maxTexWidth = 2048, m_maxTexHeight = 2048;
   uint32_t m_maxTexAspectRatio = 0;
 
@@ -86,7 +89,6 @@ class C3dDevice {
   void ReadCapabilities();
 
   plat::GpuDevice m_gpu;
-  plat::NativeWindow* m_window = nullptr;
   bool m_vertexFog = true;
   bool m_mipRequest = false;
   bool m_linearMipLinear = true;  // the device filters between mip levels
@@ -98,8 +100,10 @@ class C3dDevice {
 };
 
 extern C3dDevice g_3dDevice;
-extern float g_texelOffsetU;
-extern float g_texelOffsetV;
+// The sub-texel offset at which a texture drawn 1:1 lands exactly on pixels. The GPU device maps pixel
+// centres itself (half-pixel offset), so a texel's centre is always half a texel in; nothing to measure.
+constexpr float g_texelOffsetU = 0.5f;
+constexpr float g_texelOffsetV = 0.5f;
 extern uint8_t g_twoStageLightMap;
 
 // Shows the desktop before a message box; nothing to do with a windowed GL frame.

@@ -22,10 +22,8 @@ float g_fogDensity = 0;
 float g_fogStart = 0;
 float g_fogEnd = 0;
 uint32_t g_fogMode = 0;
-uint32_t g_rangeFog = 0;
-float g_spriteScaleX = 0;
-float g_spriteScaleY = 0;
-float g_spriteHeightFactor = 0;
+float g_depthSlopeTan = 0.16f;
+float g_depthSlopeCot = 0.16f;
 uint8_t g_isLightMap = 1;
 
 namespace {
@@ -159,8 +157,7 @@ void CRenderer::SetSize(int width, int height) {
   m_focalY = static_cast<float>(height / 2) / t;
   m_xScale = width * 0.0015625f;
   m_yScale = height * 0.0020833334f;
-  g_spriteHeightFactor = height * 0.0017447917f;
-  g_spriteScaleX = g_spriteScaleY = m_yScale != 0 ? 0.16f / m_yScale : 0.0f;
+  g_depthSlopeTan = g_depthSlopeCot = m_yScale != 0 ? 0.16f / m_yScale : 0.0f;
 }
 
 ScreenVertex* CRenderer::AllocVertices(int n) {
@@ -663,7 +660,6 @@ void CRenderer::SetFog(bool on) {
   m_vertexFog = g_3dDevice.HasVertexFog() ? 1 : 0;
   m_fogOn = on ? 1 : 0;
   m_fogDirty = 1;
-  g_rangeFog = 1;
   g_fogMode = 3;
 }
 
@@ -677,11 +673,10 @@ void CRenderer::SetupFog() {
   m_fogDirty = 0;
 }
 
-void CRenderer::SetLight(const vector3d& dir, float dr, float dg, float db, float ar, float ag, float ab) {
-  m_lightDir = {-dir.x, -dir.y, -dir.z};
-  m_lightDiffuse[0] = dr, m_lightDiffuse[1] = dg, m_lightDiffuse[2] = db;
-  m_lightAmbient[0] = ar, m_lightAmbient[1] = ag, m_lightAmbient[2] = ab;
-}
+// Every vertex reaches the device already transformed and shaded (the world lights its own vertices with
+// the scene light), so a device light would act on nothing: the call is kept for the map loading that makes
+// it.
+void CRenderer::SetLight(const vector3d&, float, float, float, float, float, float) {}
 
 void CRenderer::Flip(bool wait) {
   ++m_frameCounter;

@@ -210,10 +210,10 @@ extern float g_fogDensity;
 extern float g_fogStart;
 extern float g_fogEnd;
 extern uint32_t g_fogMode;
-extern uint32_t g_rangeFog;
-extern float g_spriteScaleX;
-extern float g_spriteScaleY;
-extern float g_spriteHeightFactor;
+// How far a standing (tan) or lying (cot) sprite leans back in depth per pixel of its height: 0.16 over the
+// height scale when the screen size is set; the view follows its camera with them every update.
+extern float g_depthSlopeTan;
+extern float g_depthSlopeCot;
 extern uint8_t g_isLightMap;
 // The screen distortion: cycles left (0 = off), kind (0 row repeat, 1 row jitter, 2 wave) and phase. Actor
 // and effect code start it through these; none does yet, so it stays off.
@@ -344,11 +344,7 @@ class CRenderer {
   uint32_t m_fogOn = 0, m_fogDirty = 0, m_vertexFog = 0;
   CTexture* m_curTexture0 = nullptr;
   CTexture* m_curTexture1 = nullptr;
-  float m_guardLeft = 0, m_guardRight = 0, m_guardTop = 0, m_guardBottom = 0;
   uint32_t m_clearColor = 0xFF000000u;
-  uint32_t* m_backBits = nullptr;
-  int m_backPitch = 0;
-  int m_backBitCount = 32;
 
  private:
   // A depth-sorted entry; equal depths keep the order they were queued in. An entry of one triangle draws
@@ -431,8 +427,6 @@ class CRenderer {
   bool m_runMeanKey = true;
   std::unique_ptr<ScreenVertex[]> m_vertexPool;
   size_t m_vertexCount = 0, m_vertexCapacity = 0;
-  vector3d m_lightDir{0, 0, 0};
-  float m_lightDiffuse[3] = {}, m_lightAmbient[3] = {};
   std::unique_ptr<CSpriteCache> m_spriteCache;
   uint8_t m_ageState = 0;
   int m_ageAlpha = 0;

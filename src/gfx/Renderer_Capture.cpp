@@ -52,11 +52,6 @@ bool CaptureFrame(const CBitmapRes* stamp, int* width, int* height, std::vector<
   const int w = static_cast<int>(g_3dDevice.m_width), h = static_cast<int>(g_3dDevice.m_height);
   const uint32_t* frame = g_3dDevice.LockBackBuffer();
   if (!frame || w <= 0 || h <= 0) return false;
-  if (g_renderer) {
-    g_renderer->m_backBits = const_cast<uint32_t*>(frame);
-    g_renderer->m_backPitch = w * 4;
-    g_renderer->m_backBitCount = 32;
-  }
   const int rowBytes = (w * 3 + 3) & ~3;
   bgr->assign(static_cast<size_t>(rowBytes) * h, 0);
   const int sw = stamp ? stamp->GetWidth() : 0, sh = stamp ? stamp->GetHeight() : 0;

@@ -31,13 +31,7 @@ LocalTime GetLocalTime() { return LocalTimeOf(GetClock().NowSeconds()); }
 LocalTime LocalTimeOf(std::time_t t) {
   std::tm tm{};
   localtime_r(&t, &tm);
-  return LocalTime{tm.tm_year + 1900,
-                   tm.tm_mon + 1,
-                   tm.tm_mday,
-                   tm.tm_hour,
-                   tm.tm_min,
-                   tm.tm_sec,
-                   static_cast<int>(GetClock().NowMs() % 1000)};
+  return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
 }  // namespace plat

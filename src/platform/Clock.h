@@ -73,7 +73,7 @@ inline void SleepMs(uint32_t ms) { GetClock().SleepMs(ms); }
 
 // Broken-down local time of now (the scripted clock's seconds in tests).
 struct LocalTime {
-  int year, month, day, hour, minute, second, milliseconds;
+  int year, month, day, hour, minute, second;
 };
 LocalTime GetLocalTime();
 

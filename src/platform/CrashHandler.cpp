@@ -253,7 +253,6 @@ void OnFatalSignal(int signal, siginfo_t* info, void* ucontext) {
   g_inHandler = 1;
   Prepared& p = *g_prepared;
   CrashContext c;
-  c.signal = signal;
   c.code = ExceptionCodeFor(signal, info ? info->si_code : 0);
   FillRegisters(c, static_cast<const ucontext_t*>(ucontext));
   LoadModules();

@@ -43,7 +43,6 @@ uint32_t ExceptionCodeFor(int signal, int signalCode);
 // What the filter gets to know about a crash.
 struct CrashContext {
   uint32_t code = 0;
-  int signal = 0;
   uint64_t pc = 0;
   uint64_t sp = 0;
   struct Register {

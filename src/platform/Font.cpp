@@ -167,7 +167,6 @@ bool FontconfigReady() {
 struct MatchedFile {
   std::string path;
   int index = 0;
-  std::string family;
   bool bold = false;
 };
 

@@ -19,7 +19,7 @@ namespace plat {
 
 namespace {
 
-const char* kVertexShader = R"(#version 330 core
+constexpr const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec4 aPos;
 layout(location = 1) in vec4 aDiffuse;
 layout(location = 2) in vec4 aSpecular;
@@ -46,7 +46,7 @@ void main() {
 }
 )";
 
-const char* kFragmentHead = R"(#version 330 core
+constexpr const char* kFragmentHead = R"(#version 330 core
 in vec4 vDiffuse;
 in vec4 vSpecular;
 in vec2 vUv0;
@@ -59,14 +59,14 @@ uniform sampler2DArray uTex1;
 // The combiner states: uniforms in the generic program, constants in a
 // program made for one set of states (where the compiler drops every
 // branch the states do not take).
-const char* kFragmentStateUniforms = R"(uniform ivec3 uColorOp[2];
+constexpr const char* kFragmentStateUniforms = R"(uniform ivec3 uColorOp[2];
 uniform ivec3 uAlphaOp[2];
 uniform int uTexCoord[2];
 uniform int uAlphaTest;
 uniform int uFog;
 )";
 
-const char* kFragmentBody = R"(uniform float uAlphaRef;
+constexpr const char* kFragmentBody = R"(uniform float uAlphaRef;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 
@@ -118,14 +118,14 @@ void main() {
 
 // Moves rows of a copy of the frame: row y shows, between columns z and w
 // of its entry, row x of the copy moved right by y; elsewhere itself.
-const char* kRemapVertexShader = R"(#version 330 core
+constexpr const char* kRemapVertexShader = R"(#version 330 core
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
   gl_Position = vec4(p, 0.0, 1.0);
 }
 )";
 
-const char* kRemapFragmentShader = R"(#version 330 core
+constexpr const char* kRemapFragmentShader = R"(#version 330 core
 uniform sampler2D uSrc;
 uniform sampler2D uRows;
 out vec4 fragColor;

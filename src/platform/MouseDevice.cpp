@@ -137,7 +137,6 @@ std::unique_ptr<MouseDevice> CreateSystemMouse(NativeWindow* nativeWindow) {
 }
 
 bool ScriptedMouse::GetState(MouseState& out) {
-  ++readCount;
   if (!acquired) return false;
   if (states.empty()) {
     out = last;

@@ -61,7 +61,7 @@ class ScriptedMouse final : public MouseDevice {
  public:
   bool Acquire() override {
     ++acquireCount;
-    acquired = acquireSucceeds;
+    acquired = true;
     return acquired;
   }
   void Unacquire() override { acquired = false; }
@@ -73,9 +73,7 @@ class ScriptedMouse final : public MouseDevice {
   std::deque<MouseState> states;
   MouseState last;
   bool acquired = false;
-  bool acquireSucceeds = true;
   int acquireCount = 0;
-  int readCount = 0;
 };
 
 }  // namespace plat

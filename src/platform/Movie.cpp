@@ -56,8 +56,8 @@ struct MovieReader::Impl {
   std::unique_ptr<AVFormatContext, FormatCloser> format;
   std::unique_ptr<AVCodecContext, CodecCloser> video;
   std::unique_ptr<AVCodecContext, CodecCloser> audio;
-  std::unique_ptr<AVFrame, FrameFree> frame{av_frame_alloc()};
-  std::unique_ptr<AVPacket, PacketFree> packet{av_packet_alloc()};
+  const std::unique_ptr<AVFrame, FrameFree> frame{av_frame_alloc()};
+  const std::unique_ptr<AVPacket, PacketFree> packet{av_packet_alloc()};
   std::unique_ptr<SwsContext, SwsFree> scaler;
   std::unique_ptr<SwrContext, SwrFree> resampler;
   // The movie's own output when the program has none (its sound is off);

@@ -90,7 +90,7 @@ struct SkelTexture {
 
 struct SkelModel {
   std::string name;
-  int skeleton = 0;
+  static constexpr int skeleton = 0;  // a file is read into one skeleton, which its model uses
   std::vector<int> meshes;
 };
 

@@ -15,8 +15,6 @@
 #include <cmath>
 #include <cstdlib>
 
-float g_depthSlopeTan = 0.16f;
-float g_depthSlopeCot = 0.16f;
 float g_depthStep = 0.000009f;
 float g_depthOffset = 0.000036f;
 

@@ -9,9 +9,8 @@
 class CModelTree;
 class CWorld;
 
-// Sprite depth factors that follow the camera; sprite drawing reads them.
-extern float g_depthSlopeTan;
-extern float g_depthSlopeCot;
+// Sprite depth factors that follow the camera; sprite drawing reads them with the renderer's depth slopes
+// (g_depthSlopeTan, g_depthSlopeCot), which the view sets too.
 extern float g_depthStep;
 extern float g_depthOffset;
 

@@ -586,7 +586,9 @@ TEST_F(Renderer, SizingPublishesScales) {
   r.SetSize(800, 600);
   EXPECT_FLOAT_EQ(r.GetXScale(), 1.25f);
   EXPECT_FLOAT_EQ(r.GetYScale(), 1.25f);
-  EXPECT_FLOAT_EQ(g_spriteScaleY, 0.16f / 1.25f);
+  // The sprite depth slopes the world's sprite drawing reads start from the screen height.
+  EXPECT_FLOAT_EQ(g_depthSlopeTan, 0.16f / 1.25f);
+  EXPECT_FLOAT_EQ(g_depthSlopeCot, 0.16f / 1.25f);
   EXPECT_NEAR(r.m_focalX, r.m_focalY, 0.01f);
   EXPECT_EQ(r.m_halfWidth, 400);
   g_renderer->SetSize(GfxTest::kWidth, GfxTest::kHeight);

@@ -87,7 +87,7 @@ TEST_F(Capture, NamesSkipTakenNumbersAndCleanServerName) {
 }
 
 TEST(ScreenShotStamp, DateWeekdayAndCharacterLetters) {
-  plat::LocalTime t{2026, 12, 14, 9, 5, 7, 0};
+  plat::LocalTime t{2026, 12, 14, 9, 5, 7};
   EXPECT_EQ(FormatScreenShotStamp(t, 1, 1234), "2026/12/14/Monday  09: 05: 07");
   EXPECT_EQ(FormatScreenShotStamp(t, 0, 0), "2026/12/14/Monday  09: 05: 07");
   EXPECT_EQ(FormatScreenShotStamp(t, 0, 1050), "2026/12/14/Monday  09: 05: 07     WQYQ");

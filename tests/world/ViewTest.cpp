@@ -1,4 +1,5 @@
 // The camera: easing the short way round, the fixed camera, the shake's end and the sprite depth factors.
+#include "gfx/Renderer.h"
 #include "platform/Clock.h"
 #include "session/Session.h"
 #include "world/View.h"
