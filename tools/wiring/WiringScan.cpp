@@ -98,6 +98,20 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
     return true;
   }
 
+  // A defaulted comparison compares every field of its class.
+  bool VisitFunctionDecl(FunctionDecl* fd) {
+    if (!fd->isDefaulted() || !InProgram(fd->getLocation())) return true;
+    const OverloadedOperatorKind op = fd->getOverloadedOperator();
+    if (op != OO_EqualEqual && op != OO_ExclaimEqual && op != OO_Spaceship && op != OO_Less) return true;
+    const RecordDecl* rd = nullptr;
+    if (const auto* md = dyn_cast<CXXMethodDecl>(fd)) rd = md->getParent();
+    else if (fd->getNumParams() > 0) rd = fd->getParamDecl(0)->getType().getNonReferenceType()->getAsRecordDecl();
+    if (rd)
+      for (const FieldDecl* f : rd->fields())
+        if (Candidate(f)) Emit(Key(f), kRead);
+    return true;
+  }
+
   bool VisitCXXConstructorDecl(CXXConstructorDecl* cd) {
     if (!cd->doesThisDeclarationHaveABody()) return true;
     for (const CXXCtorInitializer* init : cd->inits()) {
@@ -494,9 +508,17 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
       const unsigned through = Classify(call, depth + 1);
       return through ? through : kRead;
     }
+    // A method that only puts into the value (push_back, insert, store...) writes it; any other (a
+    // condition variable's wait, a pool's Take) uses what it holds, too.
+    static const std::set<std::string> kPutters = {
+        "push_back", "emplace_back", "push_front", "emplace_front", "push", "emplace", "insert", "insert_or_assign",
+        "try_emplace", "assign", "resize", "reserve", "erase", "pop_back", "pop_front", "pop", "swap", "fill",
+        "store", "append", "operator+=", "operator-=", "operator|=", "operator&=", "operator^=", "operator++",
+        "operator--", "shrink_to_fit", "remove", "remove_if"};
     const Expr* ce = call;
     const Stmt* up = Climb(ce, nullptr);
-    return kWrite | (!call->getType()->isVoidType() && ResultUsed(up) ? kRead : kNone);
+    const bool resultUsed = !call->getType()->isVoidType() && ResultUsed(up);
+    return kWrite | (resultUsed || !kPutters.count(name) ? kRead : kNone);
   }
 
   unsigned ClassifyArgument(const Stmt* call, const Expr* arg, int depth) {
