@@ -55,8 +55,14 @@ void CRsxRes::Reset() { m_nodes.clear(); }
 
 bool CRsxRes::Parse(const uint8_t* data, size_t size) {
   Reset();
-  // Nothing of a failed read stays, its textures included.
   if (ParseImage(data, size)) return true;
+  // Nothing of a failed read stays, but its textures are only unlocked, not freed: the ground, the other
+  // models and the effects draw textures of the same names through plain pointers for as long as the map
+  // lasts. The manager's purge at the next map change frees those nobody uses.
+  for (const auto& node : m_nodes) {
+    for (CTexture* texture : node->m_textures) texture->Unlock();
+    node->m_textures.clear();
+  }
   Reset();
   return false;
 }

@@ -98,6 +98,27 @@ TEST_F(GroundDrawTest, APlacedModelDrawsOverTheGround) {
   EXPECT_TRUE(ColorNear(DrawCentre(), 0x008000, 6));
 }
 
+// A model that fails to read after its node took the ground's picture (the file ends before its box count)
+// leaves that picture to the ground: the ground keeps drawing it, and it stays in the texture manager.
+TEST_F(GroundDrawTest, ADamagedModelUsingTheGroundsTextureLeavesTheGroundItsTexture) {
+  g_isLightMap = 0;
+  g_weatherMgr.m_isLightMapOn = 0;
+  std::string damaged = QuadModel(6.0f, "flat\\ground.bmp");
+  damaged.resize(damaged.size() - 4);
+  m_dir.Write("data/model/flat/broken.rsm", damaged);
+  Load(FlatMap("flat", 8, 255, 0));
+  const size_t sound = g_textureMgr.GetCount();
+  m_world.reset();
+  g_textureMgr.ReleaseAll();
+
+  mw::MapSet map = FlatMap("flat", 8, 255, 0);
+  map.rsw.objects = {PlacedModel("broken", "flat\\broken.rsm", 0, -20, 0)};
+  CWorld& world = Load(map);
+  EXPECT_EQ(world.GetModelCount(), 0u);
+  EXPECT_EQ(g_textureMgr.GetCount(), sound);
+  EXPECT_TRUE(ColorNear(DrawCentre(), 0xC08040, 8));
+}
+
 // A map file's wave pitch and speed may be any float: the ground takes whole degrees of them (the speed below
 // a turn), so a value past every int loads as the same waves, NaN and the infinities as the defaults. Waves
 // running backwards keep their phase within half a turn of 0 for as long as the map is shown.
