@@ -227,8 +227,8 @@ bool CRsmRes::ParseImage(const uint8_t* data, size_t size) {
 
 bool CRsmRes::ReadNode(ByteReader& r, uint8_t minor,
                        const std::vector<std::array<char, kNameSize + 1>>& textureNames) {
-  auto owned = std::make_unique<CRsmNode>(this, m_alpha);
-  CRsmNode& node = *owned;
+  // Listed at once: a node that fails half read goes with the others, giving its textures back the same way.
+  CRsmNode& node = *m_nodes.emplace_back(std::make_unique<CRsmNode>(this, m_alpha));
   int32_t textureCount;
   if (!ReadModelNodeName(r, node.m_name) || !ReadModelNodeName(r, node.m_parentName) ||
       !ReadCount(r, 4, textureCount))
@@ -296,6 +296,5 @@ bool CRsmRes::ReadNode(ByteReader& r, uint8_t minor,
   if (!node.m_rotKeyTrack.Load(r)) return false;
   HoldKeys(node.m_posKeyTrack);
   HoldKeys(node.m_rotKeyTrack);
-  m_nodes.push_back(std::move(owned));
   return true;
 }

@@ -99,8 +99,8 @@ bool CRsxRes::ParseImage(const uint8_t* data, size_t size) {
 }
 
 bool CRsxRes::ReadNode(ByteReader& r, const TextureNames& textureNames) {
-  auto owned = std::make_unique<CRsxNode>(this);
-  CRsxNode& node = *owned;
+  // Listed at once: a node that fails half read goes with the others, giving its textures back the same way.
+  CRsxNode& node = *m_nodes.emplace_back(std::make_unique<CRsxNode>(this));
   node.m_frameCount = m_frameCount;
   if (!ReadMarker(r)) return false;
   if (!ReadModelNodeName(r, node.m_name) || !ReadModelNodeName(r, node.m_parentName) ||
@@ -134,6 +134,5 @@ bool CRsxRes::ReadNode(ByteReader& r, const TextureNames& textureNames) {
       if (!r.U16(v)) return false;
     if (!r.U16(f.texture) || !r.U16(f.padding) || !r.I32(f.unused) || !r.I32(f.smoothGroup)) return false;
   }
-  m_nodes.push_back(std::move(owned));
   return ReadMarker(r);
 }
