@@ -244,7 +244,7 @@ bool CEffect::OnProcess() {
   if (std::find(std::begin(kInvalidIds), std::end(kInvalidIds), m_effectId) != std::end(kInvalidIds)) {
     char text[64];
     std::snprintf(text, sizeof text, "Invalid Effect Id %d", m_effectId);
-    ErrorMsgOnce(text);  // a server may send the id again and again
+    ErrorMsgFew(text, text);  // a server picks the id, and may send it (or others) again and again
     return false;
   }
   if (m_effectId < 0 || m_effectId > kLastEffectId) {

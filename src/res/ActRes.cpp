@@ -123,7 +123,8 @@ const CSprClip& CMotion::GetClip(int index) const {
 bool CActRes::Load(const char* path) {
   CFile file;
   if (!file.Open(path, 0)) {
-    ErrorMsgOnce((std::string("Cannot find File : ") + path).c_str());
+    const std::string text = std::string("Cannot find File : ") + path;
+    ErrorMsgFew(text, text);
     return false;
   }
   return Parse(path, file.GetBuffer(), file.GetLength());
@@ -135,16 +136,17 @@ bool CActRes::Parse(const char* path, const uint8_t* buffer, size_t length) {
   uint8_t header[14];
   if (!r.Bytes(magic, 2) || !r.Bytes(header, 14)) return false;
   if (magic[0] != 'A' || magic[1] != 'C') {
-    // The boxes once per file: a broken file is asked for again at every appearance that uses it.
-    if (ErrorMsgOnce(std::string("act format: ") + (path ? path : ""), "Illegal file format"))
+    // The boxes once per file, and a few files a stay: a broken file is asked for again at every appearance
+    // that uses it, and the server's job ids pick ever new names.
+    if (ErrorMsgFew(std::string("act format: ") + (path ? path : ""), "Illegal file format"))
       ErrorMsg(path ? path : "");
     return false;
   }
   const uint16_t version = static_cast<uint16_t>(header[0] | header[1] << 8);
   const uint16_t actionCount = static_cast<uint16_t>(header[2] | header[3] << 8);
   if (version > kMaxVersion) {
-    ErrorMsgOnce(std::string("act version: ") + (path ? path : ""),
-                 "Unsupported Version. Content may be corrupted");
+    ErrorMsgFew(std::string("act version: ") + (path ? path : ""),
+                "Unsupported Version. Content may be corrupted");
     return false;
   }
   std::string spriteName(path ? path : "");

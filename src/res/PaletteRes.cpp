@@ -26,7 +26,8 @@ CPaletteRes::~CPaletteRes() { ForgetSpriteData(nullptr, 0, m_pal); }
 bool CPaletteRes::Load(const char* path) {
   CFile file;
   if (!file.Open(path, 0)) {
-    ErrorMsgOnce((std::string("CPaletteRes :: Cannot find File : ") + path).c_str());
+    const std::string text = std::string("CPaletteRes :: Cannot find File : ") + path;
+    ErrorMsgFew(text, text);
     return false;
   }
   return Parse(file.GetBuffer(), file.GetLength());

@@ -148,8 +148,14 @@ bool ReadModelNodeName(ByteReader& r, char* out) {
 
 bool CRsmRes::Parse(const uint8_t* data, size_t size) {
   Reset();
-  // Nothing of a failed read stays, its textures included.
   if (ParseImage(data, size)) return true;
+  // Nothing of a failed read stays, but its textures are only unlocked, not freed: the ground, the other
+  // models and the effects draw textures of the same names through plain pointers for as long as the map
+  // lasts. The manager's purge at the next map change frees those nobody uses.
+  for (const auto& node : m_nodes) {
+    for (CTexture* texture : node->m_textures) texture->Unlock();
+    node->m_textures.clear();
+  }
   Reset();
   return false;
 }
@@ -221,8 +227,8 @@ bool CRsmRes::ParseImage(const uint8_t* data, size_t size) {
 
 bool CRsmRes::ReadNode(ByteReader& r, uint8_t minor,
                        const std::vector<std::array<char, kNameSize + 1>>& textureNames) {
-  auto owned = std::make_unique<CRsmNode>(this, m_alpha);
-  CRsmNode& node = *owned;
+  // Listed at once: a node that fails half read goes with the others, giving its textures back the same way.
+  CRsmNode& node = *m_nodes.emplace_back(std::make_unique<CRsmNode>(this, m_alpha));
   int32_t textureCount;
   if (!ReadModelNodeName(r, node.m_name) || !ReadModelNodeName(r, node.m_parentName) ||
       !ReadCount(r, 4, textureCount))
@@ -290,6 +296,5 @@ bool CRsmRes::ReadNode(ByteReader& r, uint8_t minor,
   if (!node.m_rotKeyTrack.Load(r)) return false;
   HoldKeys(node.m_posKeyTrack);
   HoldKeys(node.m_rotKeyTrack);
-  m_nodes.push_back(std::move(owned));
   return true;
 }

@@ -55,8 +55,14 @@ void CRsxRes::Reset() { m_nodes.clear(); }
 
 bool CRsxRes::Parse(const uint8_t* data, size_t size) {
   Reset();
-  // Nothing of a failed read stays, its textures included.
   if (ParseImage(data, size)) return true;
+  // Nothing of a failed read stays, but its textures are only unlocked, not freed: the ground, the other
+  // models and the effects draw textures of the same names through plain pointers for as long as the map
+  // lasts. The manager's purge at the next map change frees those nobody uses.
+  for (const auto& node : m_nodes) {
+    for (CTexture* texture : node->m_textures) texture->Unlock();
+    node->m_textures.clear();
+  }
   Reset();
   return false;
 }
@@ -93,8 +99,8 @@ bool CRsxRes::ParseImage(const uint8_t* data, size_t size) {
 }
 
 bool CRsxRes::ReadNode(ByteReader& r, const TextureNames& textureNames) {
-  auto owned = std::make_unique<CRsxNode>(this);
-  CRsxNode& node = *owned;
+  // Listed at once: a node that fails half read goes with the others, giving its textures back the same way.
+  CRsxNode& node = *m_nodes.emplace_back(std::make_unique<CRsxNode>(this));
   node.m_frameCount = m_frameCount;
   if (!ReadMarker(r)) return false;
   if (!ReadModelNodeName(r, node.m_name) || !ReadModelNodeName(r, node.m_parentName) ||
@@ -128,6 +134,5 @@ bool CRsxRes::ReadNode(ByteReader& r, const TextureNames& textureNames) {
       if (!r.U16(v)) return false;
     if (!r.U16(f.texture) || !r.U16(f.padding) || !r.I32(f.unused) || !r.I32(f.smoothGroup)) return false;
   }
-  m_nodes.push_back(std::move(owned));
   return ReadMarker(r);
 }

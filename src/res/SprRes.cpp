@@ -116,7 +116,8 @@ void EncodeZeroRun(const uint8_t* pixels, size_t count, std::vector<uint8_t>& ou
 bool CSprRes::Load(const char* path) {
   CFile file;
   if (!file.Open(path, 0)) {
-    ErrorMsgOnce((std::string("Spr :: Cannot find File : ") + path).c_str());
+    const std::string text = std::string("Spr :: Cannot find File : ") + path;
+    ErrorMsgFew(text, text);
     return false;
   }
   return Parse(path, file.GetBuffer(), file.GetLength());
@@ -128,14 +129,15 @@ bool CSprRes::Parse(const char* path, const uint8_t* buffer, size_t length) {
   const uint8_t* magic = header.Take(2);
   if (!magic || !header.U16(version) || !header.U16(palCount)) return false;
   if (magic[0] != 'S' || magic[1] != 'P') {
-    // The boxes once per file: a broken file is asked for again at every appearance that uses it.
-    if (ErrorMsgOnce(std::string("spr format: ") + (path ? path : ""), "Illegal File Format"))
+    // The boxes once per file, and a few files a stay: a broken file is asked for again at every appearance
+    // that uses it, and the server's job ids pick ever new names.
+    if (ErrorMsgFew(std::string("spr format: ") + (path ? path : ""), "Illegal File Format"))
       ErrorMsg(path ? path : "");
     return false;
   }
   if (version >= 0x202) {
-    ErrorMsgOnce(std::string("spr version: ") + (path ? path : ""),
-                 "Unsupported Version. Content may be corrupted");
+    ErrorMsgFew(std::string("spr version: ") + (path ? path : ""),
+                "Unsupported Version. Content may be corrupted");
     return false;
   }
   // The palette is the file's last 1024 bytes; the images must end before it.

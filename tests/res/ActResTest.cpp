@@ -1,6 +1,7 @@
 // Sprite actions: every version's layout, offset conversion, accessors' defaults and bad files.
 #include "SpriteFixture.h"
 #include "SpriteWriter.h"
+#include "app/ErrorMsg.h"
 #include "platform/MessageBox.h"
 #include "res/ActRes.h"
 #include "res/SprRes.h"
@@ -267,6 +268,7 @@ TEST_F(ActFixture, MalformedFilesFailWithTheResourceErrorReport) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     m_boxes.shown.clear();
+    StartErrorMsgStay();  // each file in a stay of its own: a stay shows only a few sprite files' boxes
     Put(c.name, c.bytes);
     EXPECT_EQ(Get(c.name), nullptr);
     EXPECT_TRUE(Shown("ResourceError : Can't find file " + std::string(c.name)));
@@ -274,6 +276,7 @@ TEST_F(ActFixture, MalformedFilesFailWithTheResourceErrorReport) {
       EXPECT_TRUE(Shown(c.message));
     }
   }
+  StartErrorMsgStay();
   EXPECT_EQ(Get("gone.act"), nullptr);
   EXPECT_TRUE(Shown("Cannot find File : sprite\\gone.act"));
 }

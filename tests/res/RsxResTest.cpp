@@ -89,6 +89,19 @@ TEST_F(RsxFixture, TheTextureTableIsMadeUpFrontAndNodeNamesKeepThirtyNineCharact
   EXPECT_EQ(rsx->m_nodes[0]->m_parent, rsx->m_nodes[1].get());
 }
 
+// A file that fails after a node took a texture unlocks it but leaves it to the others that draw it.
+TEST_F(RsxFixture, ADamagedFileLeavesTheTexturesItTookToTheirOtherUsers) {
+  CTexture* shared = g_textureMgr.GetTexture("b.bmp", false);
+  const size_t before = g_textureMgr.GetCount();
+  std::string bytes = mw::WriteRsx(Sample(3, 1));
+  bytes.resize(bytes.size() - 4);  // the second node's end marker
+  Put("model/cut.rsx", bytes);
+  EXPECT_EQ(Get<CRsxRes>("cut.rsx"), nullptr);
+  EXPECT_EQ(shared->GetLockCount(), 0);
+  EXPECT_EQ(g_textureMgr.GetCount(), before + 1);  // a.bmp, made up front
+  EXPECT_EQ(g_textureMgr.GetTexture("b.bmp", false), shared);
+}
+
 TEST_F(RsxFixture, WrongMarkersShowDataCorruptAndDamagedFilesFail) {
   for (bool end : {false, true}) {
     mw::Rsx m = Sample(3, 1);

@@ -1,6 +1,7 @@
 // Sprite images and palettes: every version read, pixels decoded, half-size modes, bad files refused.
 #include "SpriteFixture.h"
 #include "SpriteWriter.h"
+#include "app/ErrorMsg.h"
 #include "platform/MessageBox.h"
 #include "res/PaletteRes.h"
 #include "res/SprRes.h"
@@ -181,6 +182,7 @@ TEST_F(SprFixture, MalformedFilesFailWithTheResourceErrorReport) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     m_boxes.shown.clear();
+    StartErrorMsgStay();  // each file in a stay of its own: a stay shows only a few sprite files' boxes
     Put(c.name, c.bytes);
     EXPECT_EQ(Get(c.name), nullptr);
     EXPECT_TRUE(Shown("ResourceError : Can't find file " + std::string(c.name)));
@@ -188,6 +190,7 @@ TEST_F(SprFixture, MalformedFilesFailWithTheResourceErrorReport) {
       EXPECT_TRUE(Shown(c.message));
     }
   }
+  StartErrorMsgStay();
   EXPECT_EQ(Get("missing.spr"), nullptr);
   EXPECT_TRUE(Shown("Spr :: Cannot find File : sprite\\missing.spr"));
 }

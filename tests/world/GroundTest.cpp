@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -96,6 +97,37 @@ TEST_F(GroundDrawTest, APlacedModelDrawsOverTheGround) {
   ASSERT_EQ(world.GetModelCount(), 1u);
   // Half-range colours: the texture vertices carry a colour, so full light is 128 of 255.
   EXPECT_TRUE(ColorNear(DrawCentre(), 0x008000, 6));
+}
+
+// A model that fails to read after a node took the ground's picture (the file ends before its box count, or
+// in the middle of the node) leaves that picture to the ground: the ground keeps drawing it, and it stays
+// in the texture manager.
+TEST_F(GroundDrawTest, ADamagedModelUsingTheGroundsTextureLeavesTheGroundItsTexture) {
+  g_isLightMap = 0;
+  g_weatherMgr.m_isLightMapOn = 0;
+  const std::string whole = QuadModel(6.0f, "flat\\ground.bmp");
+  ASSERT_GT(whole.size(), 260u);
+  for (size_t cut : {whole.size() - 4, size_t{250}}) {
+    SCOPED_TRACE(cut);
+    // A name of its own for each cut: the resource manager does not read a failed name again.
+    const std::string name = "broken" + std::to_string(cut);
+    m_dir.Write("data/model/flat/" + name + ".rsm", whole.substr(0, cut));
+    Load(FlatMap("flat", 8, 255, 0));
+    const size_t sound = g_textureMgr.GetCount();
+    m_world.reset();
+    CResMgr::GetInstance().UnloadAll();
+    g_textureMgr.ReleaseAll();
+
+    mw::MapSet map = FlatMap("flat", 8, 255, 0);
+    map.rsw.objects = {PlacedModel(name, "flat\\" + name + ".rsm", 0, -20, 0)};
+    CWorld& world = Load(map);
+    EXPECT_EQ(world.GetModelCount(), 0u);
+    EXPECT_EQ(g_textureMgr.GetCount(), sound);
+    EXPECT_TRUE(ColorNear(DrawCentre(), 0xC08040, 8));
+    m_world.reset();
+    CResMgr::GetInstance().UnloadAll();
+    g_textureMgr.ReleaseAll();
+  }
 }
 
 // A map file's wave pitch and speed may be any float: the ground takes whole degrees of them (the speed below

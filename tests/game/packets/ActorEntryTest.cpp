@@ -1,9 +1,17 @@
 // Actor entries in every layout: new and known actors, their kind, cell, level and font, the spawn effect,
 // pets, monster guilds, marks and guild balloons, and the effects of the permanent state flags.
 #include "ZonePacketFixture.h"
+#include "app/ErrorMsg.h"
 #include "net/PacketLength.h"
+#include "platform/HostPath.h"
+#include "res/File.h"
+#include "res/Res.h"
 #include "world/Npc.h"
 #include "world/Pc.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -291,6 +299,59 @@ TEST_F(ActorEntryTest, AnInvisibleAreaIsTwiceItsEntrysSizeWhateverItDoesAfterwar
   area.xSize = 3;
   enter();
   EXPECT_EQ(size(), std::make_pair(6, 14));
+}
+
+// A server whose job ids name sprite and action files that are missing, then broken (no "SP" or "AC"
+// magic), under ever new names: each file says why once, and a stay shows only a few of those boxes.
+TEST_F(ActorEntryTest, ManyJobsWhoseSpritesAreMissingOrBrokenShowAFewBoxesAStay) {
+  auto enterAll = [&](uint32_t firstAid) {
+    uint32_t aid = firstAid;
+    for (int job = 1002; job < 1032; ++job) EnterMonster(aid++, job);
+    for (int job = 7; job < 20; ++job) {
+      ZoneActor a = Dressed(aid++, job);
+      Play(reply::ActorStandEntry(a));
+    }
+  };
+  auto lookBoxes = [&] {
+    std::vector<std::string> texts;
+    for (const auto& box : boxes.shown) texts.push_back(box.text);
+    boxes.shown.clear();
+    return texts;
+  };
+  const size_t reportedBefore = CResMgr::GetInstance().GetMissingReported().size();
+  boxes.shown.clear();
+  StartErrorMsgStay();
+  enterAll(kAid);
+  std::vector<std::string> shown = lookBoxes();
+  EXPECT_GE(shown.size(), 1u);
+  EXPECT_LE(shown.size(), static_cast<size_t>(kFewBoxesPerStay));
+  std::vector<std::string> names;
+  const std::vector<std::string>& reported = CResMgr::GetInstance().GetMissingReported();
+  for (size_t k = reportedBefore; k < reported.size(); ++k)
+    if (reported[k].ends_with(".spr") || reported[k].ends_with(".act")) names.push_back(reported[k]);
+  ASSERT_GT(names.size(), static_cast<size_t>(2 * kFewBoxesPerStay)) << "the jobs name many files";
+
+  // The files come, broken; the names missing before are looked for again a second later, in a new stay.
+  for (const std::string& name : names) {
+    const std::string path = MakeDataPath("sprite\\" + name);
+    const size_t slash = path.rfind('\\');
+    plat::MakeHostFolders(path.substr(0, slash));
+    FILE* f = std::fopen(plat::HostPath(path).c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    std::fputs("XY broken beyond repair", f);
+    std::fclose(f);
+  }
+  clock.Advance(2000);
+  StartErrorMsgStay();
+  enterAll(kAid + 100);
+  shown = lookBoxes();
+  // A format box names its file in a second box.
+  int causes = 0;
+  for (const std::string& text : shown) causes += text.rfind("sprite\\", 0) != 0;
+  EXPECT_GE(causes, 1);
+  EXPECT_LE(causes, kFewBoxesPerStay);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_TRUE(shown[0] == "Illegal File Format" || shown[0] == "Illegal file format") << shown[0];
 }
 
 }  // namespace
