@@ -220,7 +220,7 @@ bool CRsmRes::ParseImage(const uint8_t* data, size_t size) {
 
 bool CRsmRes::ReadNode(ByteReader& r, uint8_t minor,
                        const std::vector<std::array<char, kNameSize + 1>>& textureNames) {
-  auto owned = std::make_unique<CRsmNode>(this, m_alpha);
+  auto owned = std::make_unique<CRsmNode>(m_alpha);
   CRsmNode& node = *owned;
   int32_t textureCount;
   if (!ReadModelNodeName(r, node.m_name) || !ReadModelNodeName(r, node.m_parentName) ||

@@ -93,7 +93,7 @@ bool CRsxRes::ParseImage(const uint8_t* data, size_t size) {
 }
 
 bool CRsxRes::ReadNode(ByteReader& r, const TextureNames& textureNames) {
-  auto owned = std::make_unique<CRsxNode>(this);
+  auto owned = std::make_unique<CRsxNode>();
   CRsxNode& node = *owned;
   node.m_frameCount = m_frameCount;
   if (!ReadMarker(r)) return false;
