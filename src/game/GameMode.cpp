@@ -319,7 +319,6 @@ void CGameMode::KeepAlive() {
 void CGameMode::SendKeepAlive() {
   Trace(GameFrameStep::KeepAlive);
   m_keepAliveTime = plat::TimeMs();
-  m_tickAnswered = 0;
   if (g_pingLog) {
     g_pingSendTimes.push_back(m_keepAliveTime);
     if (g_pingBaseTime == 0) g_pingBaseTime = g_pingSendTimes.front();

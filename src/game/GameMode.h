@@ -186,8 +186,6 @@ class CGameMode : public CMode {
   void RunOwnStatusWork(class CLocalPlayer& player, int32_t statusId, bool begins, bool timed, int32_t value,
                         int32_t removedValue);
 
-  // The NPC the player talks to (the dialogue and shop packets set it with the busy flag).
-  uint32_t m_dialogNpcId = 0;
 
   // The steps the two layouts of the trade request and of its answer share
   // (packets/ChatRoomTradePackets.cpp).
@@ -339,7 +337,6 @@ class CGameMode : public CMode {
   int GetStatusPoints(int slot) const { return slot >= 0 && slot < 6 ? m_statusPending[slot] : 0; }
   int m_nameplateStyle = 0;
   std::string m_lastBlockName;
-  int m_blockRequestPending = 0;
   std::map<uint32_t, ActorNameRecord> m_actorNames;  // the name cache by account id (GameMode_Names.cpp)
   uint32_t m_doriTimes[6] = {};
   int m_doriCount = 0;
@@ -641,7 +638,6 @@ class CGameMode : public CMode {
   std::string m_bgmName;
   uint32_t m_keepAliveTime = 0;
   uint32_t m_keepAliveAnswers = 0;  // server ticks of this stay (since the last map start or jump)
-  int m_tickAnswered = 0;           // the last keep-alive has its tick
   uint32_t m_nextPurgeTime = 0;
   int m_lastFrameTicks = 1;
   int m_frameTicks = 0;

@@ -45,7 +45,6 @@ bool CGameMode::ChatCommandAction(int id, const ChatArgs& args) {
     }
     case 16:
     case 17: {
-      m_blockRequestPending = 1;
       PacketWriter p = MakeRequest(0x00d0);
       p.U8(2, id == 16 ? 0 : 1);
       SendRequest(p);
@@ -57,7 +56,6 @@ bool CGameMode::ChatCommandAction(int id, const ChatArgs& args) {
     }
     case 18:
     case 19: {
-      m_blockRequestPending = 1;
       m_lastBlockName = args.arg[0];
       if (args.arg[0].size() > 24) return true;
       PacketWriter p = MakeRequest(0x00cf);

@@ -65,9 +65,8 @@ struct ClickKeys {
 ClickKeys ReadKeys(int primary, int secondary, int skillMode, int skillId) {
   const int mods = g_windowMgr.GetModifiers();
   const bool actorSkill = skillMode == 2 || skillMode == 4;
-  return {primary,    secondary,
-          mods,       (mods & kModShift) != 0,
-          actorSkill, actorSkill && IsPlayerTargetSkill(skillId)};
+  return {
+      primary, secondary, mods, (mods & kModShift) != 0, actorSkill, actorSkill && g_skillTargetsPlayer != 0};
 }
 
 // The local player's guild (0 without one or without a player).

@@ -244,7 +244,6 @@ void CGameMode::ResetStayState() {
   m_lockedMonsterAid = m_lockedPlayerAid = m_lastAttackedAid = 0;
   m_releasedSinceAttack = 1;
   m_walkBlocked = m_npcBusy1 = 0;
-  m_blockRequestPending = 0;
   const uint32_t now = plat::TimeMs();
   // The first equip or take-off of the stay is never held back.
   m_lastEquipTime = m_lastTakeOffTime = now - 2000;

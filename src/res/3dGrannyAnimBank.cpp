@@ -14,13 +14,6 @@ C3dGrannyAnimBank g_animBank;
 const char* const C3dGrannyAnimBank::kMotionNames[kNamedMotions] = {"stand", "move", "attack", "dead",
                                                                     "damage"};
 
-struct C3dGrannyAnimBank::CurrentModel {
-  std::unique_ptr<plat::SkelFile> file;
-  std::unique_ptr<plat::SkelInstance> instance;
-  std::unique_ptr<plat::SkelWorldPose> worldPose;
-  std::vector<plat::SkelMeshBinding> bindings;
-};
-
 namespace {
 
 std::unique_ptr<plat::SkelFile> ReadSkelFile(const char* path, bool* opened) {
@@ -48,20 +41,8 @@ bool C3dGrannyAnimBank::LoadFile(const char* path, int kind, int motion) {
     ErrorMsg("Unable to access file data .gr2");
     return false;
   }
-  auto current = std::make_unique<CurrentModel>();
-  if (!file->models.empty()) {
-    current->instance = std::make_unique<plat::SkelInstance>(*file, 0);
-    const plat::SkelSkeleton& skeleton = current->instance->GetSkeleton();
-    current->worldPose = std::make_unique<plat::SkelWorldPose>(skeleton.bones.size());
-    for (int mesh : file->models[0].meshes)
-      current->bindings.push_back(
-          plat::BindMesh(file->meshes[static_cast<size_t>(mesh)], skeleton, skeleton));
-    m_localPose = std::make_unique<plat::SkelLocalPose>(skeleton.bones.size());
-  }
-  const bool animated = !file->animations.empty();
-  current->file = std::move(file);
-  m_current = std::move(current);
-  if (!animated) return true;
+  // Only the animation is kept: the skeletal models draw their own instances.
+  if (file->animations.empty()) return true;
 
   // The animation comes from the file of the same name cut at its first ".".
   std::string animPath(path);
@@ -101,7 +82,5 @@ const plat::SkelAnimation* C3dGrannyAnimBank::GetAnimation(int kind, int motion)
 
 void C3dGrannyAnimBank::Clear() {
   m_slots.fill(nullptr);
-  m_current.reset();
-  m_localPose.reset();
   m_files.clear();
 }

@@ -10,10 +10,6 @@
 namespace plat {
 struct SkelAnimation;
 struct SkelFile;
-struct SkelLocalPose;
-struct SkelMeshBinding;
-struct SkelWorldPose;
-class SkelInstance;
 }  // namespace plat
 
 class C3dGrannyAnimBank {
@@ -34,9 +30,8 @@ class C3dGrannyAnimBank {
   C3dGrannyAnimBank& operator=(const C3dGrannyAnimBank&) = delete;
 
   void Init() {}
-  // Reads a skeletal file: its first model becomes the bank's current
-  // model and, when it holds animations, the file of the same name holding
-  // exactly one animation fills the slot (kind, motion).
+  // Reads a skeletal file and, when it holds animations, the file of the
+  // same name holding exactly one animation fills the slot (kind, motion).
   bool LoadFile(const char* path, int kind, int motion);
   // The slot's animation, loading its file on the first request; null for
   // kinds 1 and 10 on, motions 5 on, and files that do not exist.
@@ -48,7 +43,6 @@ class C3dGrannyAnimBank {
   size_t GetFileCount() const { return m_files.size(); }
 
  private:
-  struct CurrentModel;
   const plat::SkelAnimation*& Slot(int kind, int motion) {
     return m_slots[static_cast<size_t>(kind * kMotions + motion)];
   }
@@ -56,8 +50,6 @@ class C3dGrannyAnimBank {
   std::array<const plat::SkelAnimation*, kKinds * kMotions> m_slots{};
   // Every file whose animation fills a slot stays for the whole run.
   std::vector<std::unique_ptr<plat::SkelFile>> m_files;
-  std::unique_ptr<CurrentModel> m_current;
-  std::unique_ptr<plat::SkelLocalPose> m_localPose;
   const char* (*m_jobDisplayName)(int32_t job) = nullptr;
 };
 

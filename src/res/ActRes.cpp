@@ -166,7 +166,6 @@ bool CActRes::Parse(const char* path, const uint8_t* buffer, size_t length) {
       for (int32_t& v : m.rects)
         if (!r.I32(v)) return false;
       if (!r.I32(clipCount)) return false;
-      m.numClips = clipCount;
       if (clipCount > m_maxClipCount) m_maxClipCount = clipCount;
       const uint32_t count = clipCount > 0 ? static_cast<uint32_t>(clipCount) : 0;
       if (!r.Fits(count, clipSize)) return false;

@@ -33,7 +33,6 @@ struct CMotion {
 
   int32_t rects[8] = {};
   std::vector<CSprClip> clips;
-  int32_t numClips = 0;  // as read from the file
   int32_t eventId = -1;  // -1 = none
   std::vector<CAttachPoint> attachPoints;
   int32_t numAttachPoints = 0;

@@ -106,7 +106,6 @@ const uint8_t* CMemoryDataFile::Read(uint64_t position, uint32_t length) {
 
 void CArchive::Clear() {
   m_version = 0;
-  m_count = 0;
   m_tablePosition = 0;
   m_tableLength = 0;
   m_entries = {};
@@ -144,7 +143,6 @@ bool CArchive::Open(CDataFile* source, const char* label) {
   uint32_t version = U32(header + 42);
   uint32_t count = countField - countBase - 7;
   m_version = version;
-  m_count = count;
   m_tablePosition = static_cast<uint64_t>(tableOffset) + kHeaderSize;
   bool ok = false;
   if ((version & 0xFF00) == 0x100)

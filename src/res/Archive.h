@@ -129,7 +129,6 @@ class CArchive {
   int CompareAt(size_t index, const NameKey& key) const;
 
   uint32_t m_version = 0;
-  uint32_t m_count = 0;
   uint64_t m_tablePosition = 0;
   uint64_t m_tableLength = 0;
   std::vector<Packed> m_entries;

@@ -86,7 +86,6 @@ bool CGndRes::Parse(const char* name, const uint8_t* data, size_t size) {
       if (block >= static_cast<uint32_t>(blockCount))
         return Refuse(name, "light map names a missing channel block");
     }
-    m_channelBlockCount = blockCount;
   }
   int32_t surfaceCount;
   if (!r.I32(surfaceCount) || surfaceCount < 0) return Refuse(name, "surface count missing or negative");
@@ -97,7 +96,6 @@ bool CGndRes::Parse(const char* name, const uint8_t* data, size_t size) {
   if (!m_cells) return Refuse(name, "cells run past the end");
   m_width = width;
   m_height = height;
-  m_textureCount = textureCount;
   m_lightmapCount = lightmapCount;
   m_surfaceCount = surfaceCount;
   return true;
@@ -106,9 +104,8 @@ bool CGndRes::Parse(const char* name, const uint8_t* data, size_t size) {
 void CGndRes::Reset() {
   m_textureNames.clear();
   m_lightmaps = m_channelIndices = m_channelBlocks = m_surfaces = m_cells = nullptr;
-  m_channelBlockCount = 0;
   m_width = m_height = 0;
-  m_textureCount = m_surfaceCount = m_lightmapCount = 0;
+  m_surfaceCount = m_lightmapCount = 0;
 }
 
 bool CGndRes::GetLightmapBlock(int32_t index, uint8_t (&out)[kLightmapBlockSize]) const {

@@ -61,7 +61,6 @@ class CGndRes : public CRes {
   int32_t m_width = 0;
   int32_t m_height = 0;
   float m_cellSize = 10.0f;
-  int32_t m_textureCount = 0;
   int32_t m_surfaceCount = 0;
   int32_t m_lightmapCount = 0;
 
@@ -70,7 +69,6 @@ class CGndRes : public CRes {
   const uint8_t* m_lightmaps = nullptr;          // version 1.7: blocks as handed out
   const uint8_t* m_channelIndices = nullptr;     // 1.8 and later: four block indices per light map
   const uint8_t* m_channelBlocks = nullptr;      // 1.8 and later: 40-byte packed blocks
-  int32_t m_channelBlockCount = 0;
   const uint8_t* m_surfaces = nullptr;
   const uint8_t* m_cells = nullptr;
   CFile m_file;

@@ -228,7 +228,7 @@ bool CRsmRes::ParseImage(const uint8_t* data, size_t size) {
 bool CRsmRes::ReadNode(ByteReader& r, uint8_t minor,
                        const std::vector<std::array<char, kNameSize + 1>>& textureNames) {
   // Listed at once: a node that fails half read goes with the others, giving its textures back the same way.
-  CRsmNode& node = *m_nodes.emplace_back(std::make_unique<CRsmNode>(this, m_alpha));
+  CRsmNode& node = *m_nodes.emplace_back(std::make_unique<CRsmNode>(m_alpha));
   int32_t textureCount;
   if (!ReadModelNodeName(r, node.m_name) || !ReadModelNodeName(r, node.m_parentName) ||
       !ReadCount(r, 4, textureCount))

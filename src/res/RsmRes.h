@@ -58,7 +58,7 @@ struct VolumeBox {
 
 class CRsmNode {
  public:
-  explicit CRsmNode(CRsmRes* owner, uint8_t alpha) : m_owner(owner), m_alpha(alpha) {}
+  explicit CRsmNode(uint8_t alpha) : m_alpha(alpha) {}
   // Unlocks and gives back the node's textures.
   ~CRsmNode();
   CRsmNode(const CRsmNode&) = delete;
@@ -66,7 +66,6 @@ class CRsmNode {
 
   char m_name[128] = {};
   char m_parentName[128] = {};
-  CRsmRes* m_owner;
   CRsmNode* m_parent = nullptr;
   std::vector<CRsmNode*> m_children;
   C3dMesh m_mesh;

@@ -100,7 +100,7 @@ bool CRsxRes::ParseImage(const uint8_t* data, size_t size) {
 
 bool CRsxRes::ReadNode(ByteReader& r, const TextureNames& textureNames) {
   // Listed at once: a node that fails half read goes with the others, giving its textures back the same way.
-  CRsxNode& node = *m_nodes.emplace_back(std::make_unique<CRsxNode>(this));
+  CRsxNode& node = *m_nodes.emplace_back(std::make_unique<CRsxNode>());
   node.m_frameCount = m_frameCount;
   if (!ReadMarker(r)) return false;
   if (!ReadModelNodeName(r, node.m_name) || !ReadModelNodeName(r, node.m_parentName) ||

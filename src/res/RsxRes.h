@@ -15,7 +15,7 @@ class CTexture;
 
 class CRsxNode {
  public:
-  explicit CRsxNode(CRsxRes* owner) : m_owner(owner) {}
+  CRsxNode() = default;
   ~CRsxNode();
   CRsxNode(const CRsxNode&) = delete;
   CRsxNode& operator=(const CRsxNode&) = delete;
@@ -28,7 +28,6 @@ class CRsxNode {
 
   char m_name[128] = {};
   char m_parentName[128] = {};
-  CRsxRes* m_owner;
   CRsxNode* m_parent = nullptr;
   std::vector<CRsxNode*> m_children;
   int32_t m_vertexCount = 0;

@@ -151,7 +151,6 @@ bool CSprRes::Parse(const char* path, const uint8_t* buffer, size_t length) {
 
   Reset();
   if (version >= 0x101) ConvertPaletteColors(m_pal, buffer + imagesEnd, 256);
-  m_count = palCount;
   const bool half = g_spriteHalfWidth || g_spriteHalfHeight;
   std::vector<uint8_t> raw;
 

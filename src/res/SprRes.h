@@ -65,5 +65,4 @@ class CSprRes : public CRes {
 
   uint32_t m_pal[256] = {};            // ARGB 1555 per entry
   std::vector<SprImage> m_sprites[2];  // by kind
-  int32_t m_count = 0;                 // palette image count of the header
 };

@@ -229,7 +229,6 @@ TEST_F(ActFixture, KeepsAThousandClipsAndReadsOnPastTheRest) {
   CActRes* res = Get("big.act");
   ASSERT_NE(res, nullptr);
   EXPECT_EQ(res->GetMotion(0, 0).clips.size(), 1000u);
-  EXPECT_EQ(res->GetMotion(0, 0).numClips, 1003);
   EXPECT_EQ(res->m_maxClipCount, 1003);
   EXPECT_EQ(res->GetMotion(0, 1).eventId, 42);
   EXPECT_STREQ(res->GetEventName(0), "hit");

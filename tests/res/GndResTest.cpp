@@ -111,7 +111,6 @@ TEST_F(GndTest, CellsSurfacesAndTextures) {
   EXPECT_EQ(m_gnd.m_width, 2);
   EXPECT_EQ(m_gnd.m_height, 1);
   EXPECT_FLOAT_EQ(m_gnd.m_cellSize, 10.0f);
-  ASSERT_EQ(m_gnd.m_textureCount, 2);
   EXPECT_EQ(m_gnd.GetTextureName(0), "grass.bmp");
   EXPECT_EQ(m_gnd.GetTextureName(1), "stone");
   EXPECT_EQ(m_gnd.GetTextureName(2), "");

@@ -39,7 +39,6 @@ TEST_F(SprFixture, ReadsEveryVersionWithDecodedPixels) {
     Put(name, sw::WriteSpr(src));
     CSprRes* spr = Get(name);
     ASSERT_NE(spr, nullptr);
-    EXPECT_EQ(spr->m_count, 2);
     ASSERT_EQ(spr->m_sprites[0].size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
       std::vector<uint8_t> pixels;

@@ -303,7 +303,6 @@ void CGameMode::Zc_WhisperRefuseAck(const uint8_t* packet, size_t length) {
   const uint8_t kind = in.U8(2), result = in.U8(3);
   if (!in.Ok()) return;
   g_windowMgr.SendMsg(UIWM_CHAT_SHOW, 0, 0, 0, 0);
-  m_blockRequestPending = 0;
   if (kind > 1 || result > 2) return;
   // Refused, refusing failed, list full; then the same for allowing.
   ChatText(m_lastBlockName + MsgStr(193 + 3 * kind + result), kYellowLine, kKindPlain, nullptr);
@@ -314,7 +313,6 @@ void CGameMode::Zc_WhisperRefuseAllAck(const uint8_t* packet, size_t length) {
   const uint8_t kind = in.U8(2), result = in.U8(3);
   if (!in.Ok()) return;
   g_windowMgr.SendMsg(UIWM_CHAT_SHOW, 0, 0, 0, 0);
-  m_blockRequestPending = 0;
   if (kind > 1 || result > 1) return;
   ChatText(MsgStr(58 + 2 * kind + result), kYellowLine, kKindPlain, nullptr);
 }

@@ -58,23 +58,22 @@ void CGameMode::Zc_NpcSay(const uint8_t* packet, size_t length) {
   if (said.size() > room) DebugTrace("NPC %u says %zu bytes: cut to %zu", npc, said.size(), room);
   text += CutToCharBoundary(said, room);
   m_npcBusy1 = 1;
-  m_dialogNpcId = npc;
   if (UIWindow* w = Make(WID_SAY_DIALOG))
     w->SendMsg(nullptr, UM_SAY_ADD_TEXT, reinterpret_cast<intptr_t>(text.c_str()), npc, 0, 0);
 }
 
 void CGameMode::Zc_NpcNext(const uint8_t* packet, size_t length) {
+  // The packet names the NPC; the open dialogue already knows it.
   PacketReader in(packet, length);
-  const uint32_t npc = in.U32(2);
+  in.U32(2);
   if (!in.Ok()) return;
   m_npcBusy1 = 1;
-  m_dialogNpcId = npc;
   if (UIWindow* w = Make(WID_SAY_DIALOG)) w->SendMsg(nullptr, UM_SAY_SHOW_NEXT, 0, 0, 0, 0);
 }
 
 void CGameMode::Zc_NpcClose(const uint8_t* packet, size_t length) {
   PacketReader in(packet, length);
-  const uint32_t npc = in.U32(2);
+  in.U32(2);
   if (!in.Ok()) return;
   // With the dialogue open the player ends the talk with its Close button.
   if (g_windowMgr.FindWindow(WID_SAY_DIALOG)) {
@@ -83,7 +82,6 @@ void CGameMode::Zc_NpcClose(const uint8_t* packet, size_t length) {
     return;
   }
   m_npcBusy1 = 0;
-  m_dialogNpcId = npc;
   g_windowMgr.DeleteWindow(WID_SAY_DIALOG);
   g_windowMgr.DeleteWindow(WID_CHOOSE);
 }
@@ -135,7 +133,6 @@ void CGameMode::Zc_ShopChoice(const uint8_t* packet, size_t length) {
   const uint32_t npc = in.U32(2);
   if (!in.Ok()) return;
   m_npcBusy1 = 1;
-  m_dialogNpcId = npc;
   if (UIWindow* w = Make(WID_BUY_SELL_SELECT)) w->SendMsg(nullptr, UM_SETNAID, npc, 0, 0, 0);
   g_windowMgr.DeleteWindow(WID_ITEM_SHOP);
   g_windowMgr.DeleteWindow(WID_ITEM_PURCHASE);

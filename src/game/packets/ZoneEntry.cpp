@@ -108,7 +108,6 @@ void CGameMode::Zc_ServerTick(const uint8_t* packet, size_t length) {
     g_session.SetServerTime(tick);
   else
     g_session.AdjustServerTime(tick);
-  m_tickAnswered = 1;
   ++m_keepAliveAnswers;
   g_session.AddPingSample(plat::TimeMs() - m_keepAliveTime);
 }

@@ -280,10 +280,8 @@ TEST_F(ChatPacketsTest, AColouredBroadcastTurnsItsColourAndKeepsItsFontHeightWit
 
 TEST_F(ChatPacketsTest, RefusalAnswersAndTheListArePrinted) {
   mode.m_lastBlockName = "Bad";
-  mode.m_blockRequestPending = 1;
   Feed(reply::WhisperRefuseAck(0, 0));
   EXPECT_EQ(Last(), std::string("Bad") + MsgStr(193));
-  EXPECT_EQ(mode.m_blockRequestPending, 0);
   Feed(reply::WhisperRefuseAck(1, 2));
   EXPECT_EQ(Last(), std::string("Bad") + MsgStr(198));
   const size_t rows = Normal().m_rows.size();

@@ -35,7 +35,6 @@ TEST_F(NpcPacketsTest, ATalkRunsPageByPageToItsCloseAndEachAnswerReachesTheServe
     ASSERT_NE(Say(), nullptr);
     EXPECT_EQ(Say()->GetViewer()->GetCount(), 2);
     EXPECT_EQ(mode->m_npcBusy1, 1);
-    EXPECT_EQ(mode->m_dialogNpcId, kNpc);
     Play(reply::NpcNext(kNpc));
     Command(WID_SAY_DIALOG, 152);
     EXPECT_EQ(Request(), (Fields{{"id", "00b9"}, {"npc", std::to_string(kNpc)}}));
