@@ -98,6 +98,20 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
     return true;
   }
 
+  // auto [a, b] = record: each binding names a field of the record.
+  bool VisitDecompositionDecl(DecompositionDecl* dd) {
+    if (!InProgram(dd->getLocation())) return true;
+    const unsigned how = IsNonConstLvalueRef(dd->getType()) ? (kRead | kWrite | kEscape) : kRead;
+    for (const BindingDecl* b : dd->bindings()) {
+      const Expr* e = b->getBinding();
+      if (!e) continue;
+      if (const auto* me = dyn_cast<MemberExpr>(e->IgnoreParenImpCasts()))
+        if (const auto* fd = dyn_cast<FieldDecl>(me->getMemberDecl()))
+          if (Candidate(fd)) Emit(Key(fd), how);
+    }
+    return true;
+  }
+
   // A defaulted comparison compares every field of its class.
   bool VisitFunctionDecl(FunctionDecl* fd) {
     if (!fd->isDefaulted() || !InProgram(fd->getLocation())) return true;
@@ -488,8 +502,13 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
   unsigned ClassifyMethodCall(const CallExpr* call, const CXXMethodDecl* md, int depth) {
     if (!md) return kRead | kWrite | kEscape;
     if (md->isConst()) {
-      // A const method that hands out a reference into the value: its uses are the value's.
+      // A const method that hands out a reference into the value, or a smart pointer's or a buffer's
+      // get() and data(): their uses are the value's.
       if (IsNonConstLvalueRef(md->getReturnType())) return Classify(call, depth + 1) | kRead;
+      const std::string constName = md->getNameAsString();
+      if ((constName == "get" || constName == "data") && md->getReturnType()->isPointerType() &&
+          !md->getReturnType()->getPointeeType().isConstQualified())
+        return ClassifyPointer(call, depth + 1) | kRead;
       return kRead;
     }
     const std::string name = md->getNameAsString();
