@@ -87,6 +87,7 @@ void ConnectSessionServices() {
     top = y;
     return true;
   };
+  g_optionLinks.isTipWindowOpen = [] { return g_windowMgr.FindWindow(WID_TIP_OF_THE_DAY) != nullptr; };
   // The game mode's name caches and its overhead window.
   g_sessionServices.lookupName = [](uint32_t aid) {
     auto* game = static_cast<CGameMode*>(g_modeMgr.GetGameMode());

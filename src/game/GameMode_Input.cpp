@@ -124,13 +124,14 @@ void CGameMode::CursorSnap(int ui, const PickBox* pick) {
   m_cursorOffsetX = m_cursorOffsetY = 0;
   if (ui == 1 || !pick) return;
   const bool actorSkill = m_skillSelectMode == 2 || m_skillSelectMode == 4;
-  const int snapOn = actorSkill ? g_session.m_monsterSnapOn_Skill : g_session.m_monsterSnapOn_NoSkill;
-  g_session.m_isMonsterSnap = snapOn;
+  g_session.m_isMonsterSnap =
+      actorSkill ? g_session.m_monsterSnapOn_Skill : g_session.m_monsterSnapOn_NoSkill;
   bool snap;
   if (m_skillSelectId == 231 && m_skillSelectMode)
     snap = pick->kind == 4 && pick->job >= 6001 && pick->job <= 6047;
   else
-    snap = (snapOn && pick->job >= 1001 && pick->job <= 2060) || (g_session.m_isItemSnap && pick->kind == 1);
+    snap = (g_session.m_isMonsterSnap && pick->job >= 1001 && pick->job <= 2060) ||
+           (g_session.m_isItemSnap && pick->kind == 1);
   if (!snap) return;
   m_cursorOffsetX = (pick->left + pick->right) * 0.5f - static_cast<float>(g_mouse.GetX());
   m_cursorOffsetY = (pick->top + pick->bottom) * 0.5f - static_cast<float>(g_mouse.GetY());

@@ -68,8 +68,6 @@ bool CConnection::ConnectTo(uint32_t addressNet, uint16_t port) {
     m_socket.Close();
     return false;
   }
-  m_serverAddr = addressNet;
-  m_serverPort = port;
   if (m_socket.Connect(addressNet, port)) return true;
   DebugTrace("connect error %d", m_socket.LastError());
   m_socket.Close();

@@ -11,10 +11,9 @@
 struct ServerAddr {
   char ip[16] = {};   // dotted IPv4 text, zero-terminated
   uint32_t port = 0;  // host order
-  uint32_t addr = 0;  // raw address (first octet in the lowest byte), kept beside the text
 };
 
-// Socket base: the handle, the peer, the hold flag, the send-after time and
+// Socket base: the handle, the hold flag, the send-after time and
 // the three queues.
 class CTcpSocket {
  public:
@@ -25,8 +24,6 @@ class CTcpSocket {
 
  protected:
   plat::TcpSocket m_socket;
-  uint32_t m_serverAddr = 0;  // network order
-  uint16_t m_serverPort = 0;  // host order
   bool m_hold = false;
   uint32_t m_sendAfter = 0;  // ms; 0 = sending is not deferred
   CByteQueue m_sendQueue;

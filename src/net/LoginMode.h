@@ -37,7 +37,7 @@ enum LoginSubState : int {
 
 // One row of the service list read from the client configuration.
 struct ServiceEntry {
-  std::string display, desc, balloon;
+  std::string display, balloon;
 };
 
 // The login flow's working records: the chosen character server, the zone
@@ -119,7 +119,6 @@ class CLoginMode : public CMode {
   std::string m_bgName;
   std::vector<ServiceEntry> m_services, m_subServices;
   int m_serviceIndex = -1, m_subServiceIndex = 0;
-  int m_serverIndex = -1;
   uint8_t m_savedLanguageFlag = 0;
   bool m_waitCancelMoved = false;
   std::unique_ptr<CLoginProtocol> m_protocol;

@@ -28,7 +28,7 @@ std::string ChildText(XMLElement* e, const char* name) {
 }
 
 ServiceEntry ReadEntry(XMLElement* e) {
-  return ServiceEntry{ChildText(e, "display"), ChildText(e, "desc"), ChildText(e, "balloon")};
+  return ServiceEntry{ChildText(e, "display"), ChildText(e, "balloon")};
 }
 
 }  // namespace
@@ -158,7 +158,6 @@ const CharacterInfo* CLoginMode::CharBySlot(int slot) const {
 }
 
 void CLoginMode::SelectServer(int index) {
-  m_serverIndex = index;
   const auto& servers = m_protocol->Data().servers;
   if (index < 0 || index >= static_cast<int>(servers.size())) return;
   const ServerInfo& s = servers[static_cast<size_t>(index)];
@@ -173,8 +172,6 @@ void CLoginMode::SelectServer(int index) {
   std::snprintf(g_charServerAddr.ip, sizeof g_charServerAddr.ip, "%u.%u.%u.%u", s.ip & 0xff,
                 (s.ip >> 8) & 0xff, (s.ip >> 16) & 0xff, s.ip >> 24);
   g_charServerAddr.port = s.port;
-  g_charServerAddr.addr = s.ip;
-  g_zoneServerAddr.addr = 0;
   GoTo(kLoginCharServer);
 }
 

@@ -405,7 +405,6 @@ void CLoginProtocol::OnMergeCharList(PacketReader& in, LoginReply& r) {
 void CLoginProtocol::OnCharServerRefused(PacketReader& in, LoginReply& r) {
   uint8_t code = in.U8(2);
   m_connection.Disconnect();
-  r.disconnected = true;
   r.boxes.push_back(Box(Msg(code == 1 ? 208 : 9)));
   BackToLogin(r);
 }
@@ -471,16 +470,13 @@ void CLoginProtocol::OnZoneServer(PacketReader& in, LoginReply& r) {
   std::string dotted = plat::FormatIPv4(ip);
   std::strncpy(zone.ip, dotted.c_str(), sizeof zone.ip - 1);
   zone.port = port;
-  zone.addr = ip;
   m_connection.Disconnect();
-  r.disconnected = true;
   r.nextState = kLoginStateZone;
 }
 
 void CLoginProtocol::OnZoneRefused(LoginReply& r) {
   r.boxes.push_back(Box(Msg(9)));
   m_connection.Disconnect();
-  r.disconnected = true;
   BackToLogin(r);
 }
 
@@ -548,8 +544,6 @@ void CLoginProtocol::OnAccepted(PacketReader& in, LoginReply& r) {
   ses.m_loginId1 = static_cast<int32_t>(in.U32(4));
   ses.m_accountId = in.U32(8);
   ses.m_loginId2 = static_cast<int32_t>(in.U32(12));
-  m_data.lastLoginIp = in.U32(16);
-  m_data.lastLoginTime = in.Text(20, 26);
   int sex = in.U8(46);
   if (sex >= 10) sex -= 10;
   ses.SetSex(sex);
@@ -566,7 +560,6 @@ void CLoginProtocol::OnAccepted(PacketReader& in, LoginReply& r) {
   m_data.servers.assign(count, ServerInfo{});
   for (size_t i = 0; i < count; ++i) ReadServerInfo(in, 47 + i * ServerInfo::kWireSize, m_data.servers[i]);
   m_connection.Disconnect();
-  r.disconnected = true;
   m_data.wrongPasswordCount = 0;
   r.nextState = kLoginStateServerList;
 }
@@ -580,7 +573,6 @@ void CLoginProtocol::OnRefused(PacketReader& in, LoginReply& r) {
     return;
   }
   m_connection.Disconnect();
-  r.disconnected = true;
   const bool korea = m_config.serviceType == 0;
   switch (code) {
     case 1:
@@ -644,7 +636,6 @@ void CLoginProtocol::OnCharList(PacketReader& in, size_t headerSize, LoginReply&
   for (size_t i = 0; i < count; ++i)
     ReadCharacterInfo(in, first + i * CharacterInfo::kWireSize, m_data.chars[i]);
   m_session.m_charCount = static_cast<int32_t>(count);
-  if (headerSize == 24) m_session.m_charRecordCount = static_cast<int32_t>(count);
   r.nextState = kLoginStateCharSelect;
 }
 
@@ -675,7 +666,6 @@ void CLoginProtocol::OnNotice(PacketReader& in, LoginReply& r) {
   DebugTrace("Sc_Notify_Ban - login");
   if (code == 2) DebugTrace("BAN_ANOTHER_LOGIN - login");
   m_connection.Disconnect();
-  r.disconnected = true;
   if (code == 6) {
     r.boxes.push_back(Box(Msg(438), 2));
     r.question = LoginQuestion::PaymentPage;
@@ -744,7 +734,6 @@ void CLoginProtocol::OnSalt(PacketReader& in, LoginReply& r) {
   SecureZero(digest, sizeof digest);
   ClearPassword();
   r.boxes.push_back(WaitBox(122, 16));
-  r.keepWaitBox = true;
 }
 
 void CLoginProtocol::OnRenameResult(PacketReader& in, LoginReply& r) {
@@ -769,7 +758,6 @@ LoginReply CLoginProtocol::AnswerQuestion(LoginQuestion question, int answer) {
         SendPcRoomContinue();
       } else {
         m_connection.Disconnect();
-        r.disconnected = true;
         BackToLogin(r);
       }
       break;

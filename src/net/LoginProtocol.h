@@ -84,7 +84,6 @@ struct LoginReply {
   bool unknown = false;         // not a login packet: every queued byte dropped
   bool connectionLost = false;  // the poll closed the socket: MM_DISCONNECTED
   int nextState = -1;           // -1 = stays
-  bool disconnected = false;
   std::vector<LoginBox> boxes;
   LoginQuestion question = LoginQuestion::None;
   bool quitMode = false;     // MM_QUIT to the mode
@@ -94,7 +93,6 @@ struct LoginReply {
   bool enterGame = false;     // CModeMgr::ChangeMode(1, worldName)
   std::string worldName;
   bool extendEntryTime = false;  // entry time = now + 90000
-  bool keepWaitBox = false;      // the box is the salted path's wait box
 };
 
 // What the login flow keeps of the replies for itself. Everything the
@@ -103,8 +101,6 @@ struct LoginReply {
 // pending rename) goes straight into the session and is read back from it.
 struct LoginSessionData {
   // account server (0x0069)
-  uint32_t lastLoginIp = 0;
-  std::string lastLoginTime;
   std::vector<ServerInfo> servers;  // at most 100
   int wrongPasswordCount = 0;
   // character server

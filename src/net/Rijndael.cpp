@@ -115,7 +115,6 @@ bool CRijndael::MakeKey(const uint8_t* key, const uint8_t* chain, int keyLength,
   const Tables& t = T();
   int nk = keyLength / 4;
   int nb = blockLength / 4;
-  m_keyLength = keyLength;
   m_blockLength = blockLength;
   m_rounds = (nk > nb ? nk : nb) + 6;
   int words = nb * (m_rounds + 1);

@@ -40,7 +40,6 @@ class CRijndael {
   void Wipe();
 
   bool m_initialized = false;
-  int m_keyLength = 0;
   int m_blockLength = 0;
   int m_rounds = 0;
   uint8_t m_roundKeys[(kMaxRounds + 1) * kMaxBlock] = {};

@@ -45,7 +45,7 @@ void CSession::Init() {
   m_countdownMs = 0;
   m_isShowName = 1;
   m_isCountdownShown = 0;
-  m_isReducedEffect = m_mapFlagB = m_mapFlagC = m_mapFlagD = 0;
+  m_isReducedEffect = 0;
   g_mapRules.reducedEffectOption = 0;
   m_countdownKind = 0;
   m_shortcutPage = 0;
@@ -78,11 +78,10 @@ void CSession::Init() {
   m_homunExp = 0;
   m_homunNextExp = 999999;
   m_homunHunger = 100;
-  m_homunValue = 100;
   m_homunIntimacy = 100;
   m_homunNameChanged = 0;
   m_homunMotionRequest = 0;
-  m_homunActive = m_isTraceAI = m_onHoUserAI = m_homunAiValue = m_homunHungerWarned = m_homunAttackRange = 0;
+  m_homunActive = m_isTraceAI = m_onHoUserAI = m_homunHungerWarned = m_homunAttackRange = 0;
 
   SetText(m_mercName, plat::Cp949("용병"));
   m_mercJob = -1;
@@ -94,11 +93,8 @@ void CSession::Init() {
   m_mercMaxSp = 999999;
   for (int32_t& v : m_mercValues) v = 0;
   m_mercExtraValue = 0;
-  m_mercAiValue = 0;
   m_onMerUserAI = 0;
   m_isAutoReply = 0;
-
-  m_windowTick = plat::TimeMs();
 
   m_renameCharId = 0;
   m_renameNewName[0] = 0;
@@ -196,7 +192,6 @@ void CSession::ResetCharacterState() {
   m_attackRange = 20;
   m_charSlot = 0;
   m_ammoIndex = 0;
-  for (int32_t& v : m_partyOptions) v = 0;
   g_socialState.Reset();
   m_isItemSnap = 0;
   m_isMonsterSnap = 1;
@@ -215,11 +210,8 @@ void CSession::ResetCharacterState() {
   m_isNoTalkMsg = m_isNoTalkMsg2 = m_isNoTrade = 0;
   m_isBattleMode = 0;
   m_isBattleChat = 0;
-  m_keyStateA = m_keyStateB = 0;
-  m_gameModeSwitch = 0;
   m_isTingOnly = 0;
   m_monsterAppearance = 0;
-  m_skillListValue = 0;
   m_isShowName = 1;
   m_isRandomLoadingScreen = 1;
   m_isLowMemory = IsLowMemoryMachine() ? 1 : 0;

@@ -434,9 +434,8 @@ class CSession {
   std::map<std::string, std::string> m_jobParents;
   std::list<SkillInfo> m_skillTreeSkills[2];
   std::vector<int32_t> m_skillTreePositions[2];
-  // Skills of a later line inside a job (ids 2000 to 2535 on): kept apart,
-  // not shown in the two tabs.
-  std::list<SkillInfo> m_skillTreeExtraSkills;
+  // Tree positions of the skills of a later line inside a job (ids 2000 to 2535 on): kept apart, not
+  // shown in the two tabs.
   std::vector<int32_t> m_skillTreeExtraPositions;
 
   // Monster and pet talk tables, monster skill animation numbers and pet data.
@@ -472,7 +471,6 @@ class CSession {
   int32_t CountProhibitionRecords(uint32_t aid);
   void RemoveAccountNameRequest(uint32_t aid);
   std::vector<ProhibitionLogRecord> m_prohibitionRecords;
-  uint32_t m_prohibitionQueryAid = 0;
   std::vector<std::pair<uint32_t, uint32_t>> m_pendingAccountNameRequests;  // account id, time sent
   std::vector<std::pair<uint32_t, std::string>> m_accountNames;
 
@@ -633,7 +631,6 @@ class CSession {
   // Character name and login data.
   char m_charName[64] = {};
   BlockedCharInfo m_blockedChars[9];
-  int32_t m_charRecordCount = 0;
   int32_t m_loginId1 = 0, m_loginId2 = 0;
   std::string m_accountName;  // the account name the player logged in with
 
@@ -661,7 +658,7 @@ class CSession {
   // either on yet: both stay off, and the drawing they gate waits for a caller.
   int32_t m_isCellHighlightOn = 0;
   int32_t m_isCellMarked = 0, m_markedCellX = 0, m_markedCellY = 0;
-  uint8_t m_progressPending = 0;  // a server progress bar is up: its end is answered once
+  uint8_t m_isProgressPending = 0;  // a server progress bar is up: its end is answered once
 
   std::list<uint32_t> m_pingSamples;
   std::vector<std::string> m_chatMacros = std::vector<std::string>(10);
@@ -722,7 +719,6 @@ class CSession {
   int32_t m_isShowSkillFail = 0, m_isShowLogInOut = 0, m_isShopping = 0, m_isQuickSpell = 0,
           m_isQuickSpell2 = 0;
   int32_t m_isWheelUsed = 0;  // the wheel went to the shortcut bar this frame (/q2)
-  int32_t m_gameModeSwitch = 0;
   int32_t m_isNoTalkMsg = 0, m_isNoTalkMsg2 = 0, m_isNoTrade = 0;
   int32_t m_isEffectOn = 0;
   // Effects load their reduced ".str" variants: the player's own choice (/mineffect, the map rules'
@@ -730,9 +726,7 @@ class CSession {
   int32_t m_isReducedEffect = 0;
   int32_t m_bgmIsPaused = 0;
   int32_t m_isTingOnly = 0;
-  int32_t m_mapFlagB = 0, m_mapFlagC = 0, m_mapFlagD = 0;
   int32_t m_isPartyLeader = 0;
-  int32_t m_skillListValue = 0;
   int32_t m_keyHandlerValue = 0;
   int32_t m_bMakeMissEffect = 0;
   int32_t m_isLowMemory = 0;
@@ -750,16 +744,12 @@ class CSession {
   uint8_t m_accountKind = 0;
   int32_t m_isBattleMode = 0, m_isBattleChat = 0;
   int32_t m_isBattleChatOnce = 0;  // set with m_isBattleChat; the next space is not typed
-  int32_t m_keyStateA = 0, m_keyStateB = 0;
-  uint32_t m_windowTick = 0;
   int32_t m_chatTarget = 0;
-  int32_t m_partyOptions[3] = {};
   std::string m_newPartyName, m_partyName, m_vendingTitle, m_serverNameForKeys;
   uint8_t m_isGuildEmblemOn = 0;
   int32_t m_isAutoSaveChat = 0;
   int32_t m_sex = 0;
   uint32_t m_loginTick = 0;
-  uint8_t m_isProgressPending = 0;
   std::string m_packet021fTexts[2];
   uint8_t m_greetingCount = 0;  // greeting whispers in flight, at most 40
 
@@ -770,8 +760,8 @@ class CSession {
   int32_t m_homunState = 0, m_homunLevel = 0;
   int32_t m_homunHp = 0, m_homunMaxHp = 0, m_homunSp = 0, m_homunMaxSp = 0;
   int32_t m_homunIntimacy = 0, m_homunAccessory = 0, m_homunExp = 0, m_homunNextExp = 0;
-  int32_t m_homunHunger = 0, m_homunValue = 0, m_homunNameChanged = 0;
-  int32_t m_homunActive = 0, m_isTraceAI = 0, m_onHoUserAI = 0, m_homunAiValue = 0;
+  int32_t m_homunHunger = 0, m_homunNameChanged = 0;
+  int32_t m_homunActive = 0, m_isTraceAI = 0, m_onHoUserAI = 0;
   int32_t m_homunHungerWarned = 0, m_homunAttackRange = 0;
   // The homunculus's pending order, played out by its AI step (29: the feeding motion, then 0 again);
   // every actor state change clears it.
@@ -785,23 +775,21 @@ class CSession {
   int32_t m_mercValues[4] = {};
   int32_t m_mercExtraValue = 0;
   int32_t m_onMerUserAI = 0;
-  int32_t m_hasMercenary = 0, m_mercAiValue = 0;
+  int32_t m_hasMercenary = 0;
 
   uint8_t m_isAutoReply = 0;
   uint8_t m_isAutoReplySending = 0;  // set while a whisper is answered automatically
   std::string m_autoReplyText;
   uint32_t m_renameCharId = 0;
   char m_renameNewName[24] = {};
-  int32_t m_cashValueA = 0, m_cashValueB = 0;
   uint8_t m_chatFilters[13] = {};
   int32_t m_dungeonWndState = 0, m_dungeonWndX = 0, m_dungeonWndY = 0, m_dungeonState = 0;
   std::string m_dungeonName;
   int32_t m_dungeonValues[3] = {};
   int32_t m_equipViewSwitch = 0;
   int32_t m_charCount = 0;
-  // The player's active status effects and the skills waiting out their
-  // delay (skill id, end time); emptied when the character select window opens.
-  std::vector<int32_t> m_activeStatusEffects;
+  // The skills waiting out their delay (skill id, end time); emptied when the character select window
+  // opens, with the active states.
   std::vector<std::pair<int32_t, uint32_t>> m_skillDelays;
   // Mail attachment, its amount, and the map rule that forbids making a party.
   ItemInfo m_mailAttachment;

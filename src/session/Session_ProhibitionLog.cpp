@@ -155,7 +155,6 @@ void CSession::DeleteProhibitionRecord(uint32_t aid, int32_t minutes) {
 int32_t CSession::CountProhibitionRecords(uint32_t aid) {
   WorldActorInfo actor;
   if (!GetActorInWorld(aid, actor)) return -1;
-  m_prohibitionQueryAid = actor.aid;
   int32_t count = 0;
   bool named = false;
   for (const ProhibitionLogRecord& r : m_prohibitionRecords) {

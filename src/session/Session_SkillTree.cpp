@@ -158,7 +158,6 @@ void CSession::BuildSkillTree() {
     m_skillTreeSkills[g].clear();
     m_skillTreePositions[g].clear();
   }
-  m_skillTreeExtraSkills.clear();
   m_skillTreeExtraPositions.clear();
   for (const std::string& chainKey : chain) {
     int32_t value = LeadingNumber(chainKey);
@@ -182,7 +181,6 @@ void CSession::BuildSkillTree() {
       if (group == 1 && skill.m_skillId >= 2000 && skill.m_skillId <= 2535) extra = true;
       if (extra) {
         m_skillTreeExtraPositions.push_back(skill.m_treePosition);
-        m_skillTreeExtraSkills.push_back(std::move(skill));
       } else {
         m_skillTreePositions[group].push_back(skill.m_treePosition);
         m_skillTreeSkills[group].push_back(std::move(skill));

@@ -665,7 +665,7 @@ void UIWindowMgr::AfterMake(int id, UIWindow* w, bool fresh) {
       DeleteWindow(WID_QUEST_NOTICE);
       break;
     case 5:
-      g_session.m_activeStatusEffects.clear();
+      g_session.m_activeStates.clear();
       g_session.m_skillDelays.clear();
       break;
     case 144:

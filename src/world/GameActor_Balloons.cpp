@@ -177,12 +177,12 @@ int CGameActor::BalloonMsg(int msg, intptr_t p1, intptr_t) {
     }
     case AM_CASTBAR_END:
       DeleteWindow(m_castBar);
-      if (IsPlayer() && g_session.m_progressPending) {
+      if (IsPlayer() && g_session.m_isProgressPending) {
         // The server's progress bar ended here: tell it once.
         const uint8_t done[2] = {0xf1, 0x02};
         CConnection::GetInstance()->Send(done, 2);
       }
-      if (IsPlayer()) g_session.m_progressPending = 0;
+      if (IsPlayer()) g_session.m_isProgressPending = 0;
       return 1;
     default:
       return 0;

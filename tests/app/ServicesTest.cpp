@@ -4,6 +4,7 @@
 #include "gfx/Renderer.h"
 #include "session/Session.h"
 #include "session/SessionServices.h"
+#include "ui/WindowIds.h"
 
 #include <string>
 #include <vector>
@@ -54,6 +55,23 @@ TEST_F(ServicesTest, ScreenDistortionFollowsTheSessionsEffectOption) {
   EXPECT_EQ(*g_screenEffectOption, 1);
   g_session.m_isEffectOn = saved;
   g_screenEffectOption = nullptr;
+}
+
+TEST_F(ServicesTest, TheTipCommandsStateSaysWhetherTheTipWindowIsOpen) {
+  ConnectSessionServices();
+  const auto tipState = [] {
+    CSession s;
+    s.LoadOptions();
+    for (const OptionState& state : s.m_optionStates)
+      if (state.m_id == 42) return state.m_state;
+    return -1;
+  };
+  EXPECT_EQ(tipState(), 0);
+  ASSERT_NE(g_windowMgr.MakeWindow(WID_TIP_OF_THE_DAY), nullptr);
+  EXPECT_EQ(tipState(), 1);
+  g_windowMgr.DeleteWindow(WID_TIP_OF_THE_DAY);
+  EXPECT_EQ(tipState(), 0);
+  g_optionLinks.isTipWindowOpen = nullptr;
 }
 
 }  // namespace

@@ -213,10 +213,10 @@ TEST_F(GroundSceneTest, TheServersProgressBarEndsWithOneAnswer) {
   auto* player = static_cast<CGameActor*>(mode.GetWorld()->GetPlayer());
   server.Script(ts::reply::ProgressBar(1));
   ASSERT_TRUE(PumpUntil(mode, [&] { return player->m_castBar != nullptr; }));
-  EXPECT_EQ(g_session.m_progressPending, 1);
+  EXPECT_EQ(g_session.m_isProgressPending, 1);
   RunFrames(mode, 1100);
   EXPECT_EQ(player->m_castBar, nullptr);
-  EXPECT_EQ(g_session.m_progressPending, 0);
+  EXPECT_EQ(g_session.m_isProgressPending, 0);
   auto answers = [&] {
     const auto received = server.ReceivedCopy();
     return std::count_if(received.begin(), received.end(), [](const auto& p) { return p.id == 0x02f1; });

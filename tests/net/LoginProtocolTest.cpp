@@ -28,6 +28,11 @@ class LoginReplyTest : public testing::Test {
     session.BuildJobDisplayNames();
   }
   LoginReply Handle(const std::vector<uint8_t>& p) { return login.HandlePacket(p.data(), p.size()); }
+  // The same on an open connection, so that the test sees whether the reply closed it.
+  LoginReply HandleOpen(const std::vector<uint8_t>& p) {
+    if (!conn.IsOpen()) Reopen();
+    return Handle(p);
+  }
   // From the test server through the socket and the cutter, as a frame
   // would see it; reconnects first when a reply closed the connection.
   std::vector<LoginReply> Frame(const std::vector<uint8_t>& bytes) {
@@ -81,7 +86,6 @@ TEST_F(LoginReplyTest, LoginAcceptedFillsTheSessionAndKeepsTheServers) {
   g_sessionServices.msgStr = nullptr;
   ASSERT_EQ(r.size(), 1u);
   EXPECT_EQ(r[0].nextState, kLoginStateServerList);
-  EXPECT_TRUE(r[0].disconnected);
   EXPECT_FALSE(conn.IsOpen());
   EXPECT_EQ(session.m_loginId1, 0x11);
   EXPECT_EQ(session.m_accountId, 2000001u);
@@ -94,7 +98,6 @@ TEST_F(LoginReplyTest, LoginAcceptedFillsTheSessionAndKeepsTheServers) {
   // The class names now follow the account's sex (service 6 names them from
   // the message strings).
   EXPECT_STREQ(session.GetJobDisplayName(0), "Novice");
-  EXPECT_EQ(d.lastLoginTime, "2026-01-01");
   ASSERT_EQ(d.servers.size(), 2u);
   EXPECT_EQ(d.servers[0].ip, 0x0700000au);
   EXPECT_EQ(d.servers[0].port, 6121);
@@ -187,9 +190,10 @@ TEST_F(LoginReplyTest, RefusalCodesGiveTheirMessagesAndGoBackToLogin) {
     SCOPED_TRACE(testing::Message() << "code " << int(c.code) << " service " << c.service);
     CLoginProtocol l(conn, Config(c.service));
     std::vector<uint8_t> p = reply::LoginRefused(c.code, "2026-12-31 23:59:59 and more");
+    if (!conn.IsOpen()) Reopen();
     LoginReply r = l.HandlePacket(p.data(), p.size());
     EXPECT_EQ(r.nextState, kLoginStateLogin);
-    EXPECT_TRUE(r.disconnected);
+    EXPECT_FALSE(conn.IsOpen());
     EXPECT_EQ(FirstMsg(r), c.msg);
     EXPECT_EQ(r.quitMode, c.quitMode);
     if (c.hasText) {
@@ -199,9 +203,9 @@ TEST_F(LoginReplyTest, RefusalCodesGiveTheirMessagesAndGoBackToLogin) {
 }
 
 TEST_F(LoginReplyTest, RefusalEighteenLeavesEverythingAsItIs) {
-  LoginReply r = Handle(reply::LoginRefused(18));
+  LoginReply r = HandleOpen(reply::LoginRefused(18));
   EXPECT_EQ(r.nextState, -1);
-  EXPECT_FALSE(r.disconnected);
+  EXPECT_TRUE(conn.IsOpen());
   EXPECT_EQ(FirstMsg(r), 1381);
 }
 
@@ -261,7 +265,6 @@ TEST_F(LoginReplyTest, CharacterListArithmeticAndPaymentHeader) {
   EXPECT_EQ(d.payment.time1, 0u);
   EXPECT_EQ(d.payment.time2, 3600u);
   EXPECT_EQ(session.m_charCount, 2);
-  EXPECT_EQ(session.m_charRecordCount, 2);
 
   r = Frame(reply::CharList(0x028b, std::vector<Character>(45)));  // 4884 bytes: fits the buffer
   ASSERT_EQ(r.size(), 1u);
@@ -278,7 +281,6 @@ TEST_F(LoginReplyTest, CharacterListArithmeticAndPaymentHeader) {
   ASSERT_EQ(login.Data().chars.size(), 1u);
   EXPECT_EQ(login.Data().chars[0].charId, 150001u);
   EXPECT_EQ(session.m_charCount, 1);
-  EXPECT_EQ(session.m_charRecordCount, 42);  // only lists with a payment header count here
 
   r = Frame(reply::CharList(0x006b, {}, 50));  // no whole record
   EXPECT_TRUE(login.Data().chars.empty());
@@ -337,10 +339,10 @@ TEST_F(LoginReplyTest, MakeDeleteAndTheirRefusals) {
     EXPECT_EQ(FirstMsg(r), c.msg);
     EXPECT_EQ(r.nextState, kLoginStateCharSelect);
   }
-  r = Handle(reply::Code8(0x006c, 1));
+  r = HandleOpen(reply::Code8(0x006c, 1));
   EXPECT_EQ(FirstMsg(r), 208);
   EXPECT_EQ(r.nextState, kLoginStateLogin);
-  EXPECT_TRUE(r.disconnected);
+  EXPECT_FALSE(conn.IsOpen());
   EXPECT_EQ(FirstMsg(Handle(reply::Code8(0x006c, 0))), 9);
 }
 
@@ -349,7 +351,6 @@ TEST_F(LoginReplyTest, ZoneServerAddressAndEntryFillTheSession) {
   std::vector<LoginReply> f = Frame(reply::ZoneServer(150003, "sample_port.gat", ip, 5121));
   ASSERT_EQ(f.size(), 1u);
   EXPECT_EQ(f[0].nextState, kLoginStateZone);
-  EXPECT_TRUE(f[0].disconnected);
   EXPECT_FALSE(conn.IsOpen());
   EXPECT_EQ(session.m_charId, 150003u);
   EXPECT_STREQ(session.m_curMap, "sample_port");
@@ -403,12 +404,12 @@ TEST_F(LoginReplyTest, NoticeCodesReplaceTheOpenBoxAndGoBackToLogin) {
       {100, 1123}, {101, 1178}, {102, 1179}, {103, 1309}, {104, 1310}, {105, 1311}, {15, 3},   {200, 3},
   };
   for (auto [code, msg] : cases) {
-    LoginReply r = Handle(reply::Code8(0x0081, code));
+    LoginReply r = HandleOpen(reply::Code8(0x0081, code));
     ASSERT_EQ(r.boxes.size(), 1u) << int(code);
     EXPECT_EQ(r.boxes[0].lines[0].msgId, msg) << int(code);
     EXPECT_TRUE(r.boxes[0].replaceOpen);
     EXPECT_EQ(r.nextState, kLoginStateLogin);
-    EXPECT_TRUE(r.disconnected);
+    EXPECT_FALSE(conn.IsOpen());
   }
   LoginReply r = Handle(reply::Code8(0x0081, 107));  // service type 0
   ASSERT_EQ(r.boxes.size(), 2u);
@@ -515,14 +516,15 @@ TEST_F(LoginReplyTest, SmallRepliesAndCannotEnter) {
   r = Handle(reply::IdOnly(0x01be, 2));
   EXPECT_EQ(FirstMsg(r), 691);
   EXPECT_EQ(r.question, LoginQuestion::PcRoomEnded);
+  if (!conn.IsOpen()) Reopen();
   LoginReply no = login.AnswerQuestion(r.question, 122);
   EXPECT_EQ(no.nextState, kLoginStateLogin);
-  EXPECT_TRUE(no.disconnected);
+  EXPECT_FALSE(conn.IsOpen());
 
-  r = Handle(reply::TextBox("server says hi"));
+  r = HandleOpen(reply::TextBox("server says hi"));
   EXPECT_EQ(r.boxes[0].lines[0].arg, "server says hi");
   EXPECT_EQ(r.nextState, kLoginStateLogin);
-  EXPECT_FALSE(r.disconnected);
+  EXPECT_TRUE(conn.IsOpen());
 
   const std::pair<uint8_t, int> codes[] = {{0, 1350}, {1, 1351}, {2, 1352}, {3, 1353},
                                            {4, 1354}, {5, 1364}, {6, -2}};

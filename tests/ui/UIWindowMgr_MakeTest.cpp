@@ -72,10 +72,10 @@ TEST_F(UIMakeTest, SizesAndStateTheSessionDecides) {
   g_languageType = 0;
   EXPECT_EQ(g_windowMgr.MakeWindow(51)->GetWidth(), 292);
   // Character select empties the status effects and the skill delays.
-  g_session.m_activeStatusEffects = {3, 4};
+  g_session.m_activeStates = {3, 4};
   g_session.m_skillDelays = {{5, 1000}};
   g_windowMgr.MakeWindow(5);
-  EXPECT_TRUE(g_session.m_activeStatusEffects.empty());
+  EXPECT_TRUE(g_session.m_activeStates.empty());
   EXPECT_TRUE(g_session.m_skillDelays.empty());
   auto* mercSkills = dynamic_cast<UIHomunSkillListWnd*>(g_windowMgr.MakeWindow(133));
   ASSERT_NE(mercSkills, nullptr);

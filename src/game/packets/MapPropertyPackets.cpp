@@ -251,7 +251,7 @@ void CGameMode::ProgressBar(const uint8_t* packet, size_t length, bool start) {
   }
   player->SendMsg(nullptr, AM_CASTBAR, static_cast<intptr_t>(std::min(seconds, kMaxProgressSeconds) * 1000u),
                   0, 0);
-  g_session.m_progressPending = 1;
+  g_session.m_isProgressPending = 1;
 }
 
 void CGameMode::Zc_MemorialQueue(const uint8_t* packet, size_t length) {

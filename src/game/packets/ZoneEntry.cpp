@@ -147,7 +147,6 @@ void CGameMode::Zc_ServerMove(const uint8_t* packet, size_t length) {
   std::snprintf(next.ip, sizeof next.ip, "%u.%u.%u.%u", addr & 0xff, (addr >> 8) & 0xff, (addr >> 16) & 0xff,
                 addr >> 24);
   next.port = port;
-  next.addr = addr;
   CConnection* conn = CConnection::GetInstance();
   conn->Disconnect();
   g_session.m_activeStates.clear();

@@ -164,4 +164,18 @@ TEST_F(StatusChangePacketsTest, OtherActorsTakeTheirStatusLookAndTheOptionChange
   EXPECT_EQ(g_windowMgr.FindWindow(WID_MERCHANT_ITEM), nullptr);
 }
 
+TEST_F(StatusChangePacketsTest, TheRoomForbiddingStatusRefusesTheChatRoomFormWhileItLasts) {
+  const auto openForm = [] {
+    g_windowMgr.MakeWindow(WID_CHAT_ROOM_MAKE);
+    g_windowMgr.OnProcess();
+    return g_windowMgr.FindWindow(WID_CHAT_ROOM_MAKE) != nullptr;
+  };
+  Play(reply::StatusChange(29, kPlayer, 1));
+  EXPECT_FALSE(openForm());
+  EXPECT_EQ(boxTexts, std::vector<std::string>{"m661"});
+  Play(reply::StatusChange(29, kPlayer, 0));
+  EXPECT_TRUE(openForm());
+  g_windowMgr.DeleteWindow(WID_CHAT_ROOM_MAKE);
+}
+
 }  // namespace

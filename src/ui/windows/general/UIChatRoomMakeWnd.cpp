@@ -98,8 +98,7 @@ void UIChatRoomMakeWnd::OnCreate(int w, int) {
   g_windowMgr.SetFocus(m_titleEdit);
   // A player under the status that forbids rooms is told so and the form goes, once it stands in the
   // window list (its first frame).
-  const auto& statuses = g_session.m_activeStatusEffects;
-  m_refused = std::find(statuses.begin(), statuses.end(), kNoRoomStatus) != statuses.end();
+  m_refused = g_session.HasState(kNoRoomStatus);
 }
 
 void UIChatRoomMakeWnd::OnProcess() {

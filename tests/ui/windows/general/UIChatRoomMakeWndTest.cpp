@@ -119,11 +119,11 @@ TEST_F(UIChatRoomMakeWndTest, TheChangeFormStartsFromTheRoomAndSendsAChange) {
 }
 
 TEST_F(UIChatRoomMakeWndTest, AnOpeningUnderTheForbiddingStatusIsRefused) {
-  g_session.m_activeStatusEffects = {29};
+  g_session.m_activeStates = {29};
   Open<UIChatRoomMakeWnd>(WID_CHAT_ROOM_MAKE);
   g_windowMgr.OnProcess();
   g_windowMgr.ProcessInput();
-  g_session.m_activeStatusEffects.clear();
+  g_session.m_activeStates.clear();
   EXPECT_EQ(boxes, std::vector<std::string>{MsgStr(661)});
   EXPECT_EQ(g_windowMgr.FindWindow(WID_CHAT_ROOM_MAKE), nullptr);
 }
