@@ -610,7 +610,9 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
         if (PointeeConst(cast->getType())) return kRead | WholeRecord(ptr, kRead);
         return ClassifyPointer(cast, depth + 1);
       }
-      if (cast->getType()->isBooleanType() || cast->getType()->isIntegerType()) return kNone;
+      if (cast->getType()->isBooleanType()) return kNone;
+      // A pointer turned into a number (a message value) goes wherever the number goes.
+      if (cast->getType()->isIntegerType()) return kRead | kWrite | kEscape;
       return kRead;
     }
     if (const auto* as = dyn_cast<ArraySubscriptExpr>(p)) {
