@@ -83,11 +83,9 @@ class CMode {
   int m_nextSubMode = -1;
   int m_fadeInRequest = 0;
   int m_loopFlag = 1;
-  int m_modeValue1 = 1;
   UIBalloonText* m_helpBalloon = nullptr;  // borrowed: the window manager owns it
   uint32_t m_helpBalloonTime = 0;
   uint32_t m_cursorStartTime = 0;
-  int m_modeValue2 = 0;
   int m_screenShotRequest = 0;
   float m_cursorOffsetX = 0, m_cursorOffsetY = 0;
   int m_cursorKind = 0;

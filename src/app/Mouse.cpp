@@ -33,7 +33,6 @@ void CMouse::Init(std::unique_ptr<plat::MouseDevice> device) {
   m_y = 240;
   m_down[0] = m_down[1] = 0;
   m_state[0] = m_state[1] = 0;
-  m_doubleClickTime = 500;
   m_swap = m_device->ButtonsSwapped() ? 1 : 0;
 }
 
@@ -77,19 +76,19 @@ void CMouse::Update() {
   for (int i = 0; i < 2; ++i) {
     // Movement cancels a pending double click.
     if (m_dx != 0 || m_dy != 0) {
-      m_lastPress[i] = t - m_doubleClickTime;
+      m_lastPress[i] = t - kDoubleClickTime;
       m_pressPending[i] = false;
     }
     if (!now[i]) {
       m_state[i] = before[i] ? kReleased : kUp;
     } else if (before[i]) {
       m_state[i] = kHeld;
-    } else if (m_pressPending[i] && t - m_lastPress[i] < m_doubleClickTime) {
+    } else if (m_pressPending[i] && t - m_lastPress[i] < kDoubleClickTime) {
       // Compared as elapsed time, so it holds across the clock's wrap; and
       // only after a real first click, so a press soon after start (clock
       // below 500) is not taken for a double click.
       m_state[i] = kDoubleClick;
-      m_lastPress[i] = t - m_doubleClickTime;  // a third click starts a new pair
+      m_lastPress[i] = t - kDoubleClickTime;  // a third click starts a new pair
       m_pressPending[i] = false;
     } else {
       m_state[i] = kPressed;

@@ -57,7 +57,7 @@ class CMouse {
   int m_state[2] = {};
   uint32_t m_lastPress[2] = {};
   bool m_pressPending[2] = {};  // a first click waits for its second
-  uint32_t m_doubleClickTime = 500;
+  static constexpr uint32_t kDoubleClickTime = 500;
   int m_swap = 0;
   int m_screenWidth = 640, m_screenHeight = 480;
 };

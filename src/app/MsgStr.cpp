@@ -36,7 +36,8 @@ struct TableReset {
   TableReset() {
     for (const char*& e : g_table) e = kNoMsg;
   }
-} g_tableReset;
+};
+const TableReset g_tableReset;
 
 // Maps a byte onto itself within its range; applying it twice gives it back.
 char ScrambleByte(char c) {

@@ -389,7 +389,6 @@ std::vector<SoundVoiceInfo> GetPlayingVoices() {
       info.positional = pool == &s.voices3d;
       info.volume = v.volume;
       v.voice.Position(info.position);
-      info.wave = v.wave;
       out.push_back(info);
     }
   }

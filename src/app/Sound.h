@@ -70,7 +70,6 @@ struct SoundVoiceInfo {
   bool positional = false;
   int volume = 0;
   float position[3] = {};
-  const CWaveRes* wave = nullptr;
 };
 std::vector<SoundVoiceInfo> GetPlayingVoices();
 int GetSoundEnabled();

@@ -52,12 +52,6 @@ void UIHpBar::SetValue(int32_t current, int32_t maximum) {
   Invalidate();
 }
 
-void UIHpBar::SetSecondValue(int32_t current, int32_t maximum) {
-  m_current2 = current;
-  m_maximum2 = maximum;
-  Invalidate();
-}
-
 void UIHpBar::OnDraw() {
   DrawTrack();
   if (m_maximum == 0) return;

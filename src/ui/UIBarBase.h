@@ -16,11 +16,11 @@ class UIBarBase : public UIWindow {
   bool IsHitTestable() const override { return false; }
   void OnDraw() override {}
 
-  BarColor m_back{20, 25, 155};
-  BarColor m_track{68, 68, 68};
-  BarColor m_bar{22, 234, 37};
-  BarColor m_track2{68, 68, 68};
-  BarColor m_bar2{29, 101, 219};
+  static constexpr BarColor m_back{20, 25, 155};
+  static constexpr BarColor m_track{68, 68, 68};
+  static constexpr BarColor m_bar{22, 234, 37};
+  static constexpr BarColor m_track2{68, 68, 68};
+  static constexpr BarColor m_bar2{29, 101, 219};
 
  protected:
   // Background, then the track inside a one-pixel border.
@@ -42,21 +42,21 @@ class UIHpBar : public UIBarBase {
  public:
   void OnDraw() override;
   void SetValue(int32_t current, int32_t maximum);
-  // Stored only; the bar does not show it.
-  void SetSecondValue(int32_t current, int32_t maximum);
 
-  BarColor m_low{234, 22, 22};
+  static constexpr BarColor m_low{234, 22, 22};
 
  protected:
-  int32_t m_current = 0, m_maximum = 0, m_current2 = 0, m_maximum2 = 0;
+  int32_t m_current = 0, m_maximum = 0;
 };
 
 // HP above SP of the player, the homunculus or the mercenary; redrawn whenever the player's data change.
 class UIHpSpBar : public UIBarBase {
  public:
+  // The kind is fixed when the bar is made: 0 the player, 1 the homunculus, 2 the mercenary.
+  explicit UIHpSpBar(int32_t kind = 0) : m_kind(kind) {}
   bool RefreshOnDataChange() const override { return true; }
   void OnDraw() override;
 
-  BarColor m_low{234, 22, 22};
-  int32_t m_kind = 0;
+  static constexpr BarColor m_low{234, 22, 22};
+  const int32_t m_kind;
 };

@@ -81,7 +81,6 @@ class UIBalloonText : public UIWindow {
   bool GetBoxRect(UIBoxRect* box) const override;
   bool IsHitTestable() const override { return false; }
   void OnCreate(int width, int height) override;
-  void OnProcess() override { ++m_counter; }
   void OnDraw() override;
   void OnLBtnDown(int, int) override {}
 

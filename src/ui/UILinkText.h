@@ -36,7 +36,7 @@ class UILinkText : public UITextButton {
 
   uint32_t m_normalColor = 0;
   uint32_t m_hoverColor = 0;
-  uint32_t m_outlineColor = 0xFFFFFF;
+  static constexpr uint32_t m_outlineColor = 0xFFFFFF;
   uint8_t m_outline = 0;
   int m_value = 0;
 

@@ -25,7 +25,7 @@ class UIMultiLineEditCtrl : public UIEditCtrl {
   void LimitText() override;
   virtual void UpdateScrollBar();
 
-  int GetVisibleLines() const { return m_lineHeight > 0 ? m_h / m_lineHeight : 0; }
+  int GetVisibleLines() const { return m_h / m_lineHeight; }
   int GetLineCount() const { return m_lineCount; }
   int GetFirstLine() const { return m_firstLine; }
   int GetCaretLine() const { return m_textTop; }
@@ -44,7 +44,7 @@ class UIMultiLineEditCtrl : public UIEditCtrl {
 
   UISmallScrollBar* m_scrollBar = nullptr;
   int m_scrollShown = 0;
-  int m_lineHeight = 14;
+  static constexpr int m_lineHeight = 14;
   int m_lineCount = 0;
   int m_caretLineLength = 0;
   int m_caretColumn = 0;

@@ -18,7 +18,6 @@ struct ActorNameRecord {
 class UINameBalloon : public UIWindow {
  public:
   bool IsHitTestable() const override { return false; }
-  void OnProcess() override { ++m_counter; }
   void OnLBtnDown(int, int) override {}
   void OnDraw() override;
 

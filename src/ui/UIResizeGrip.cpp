@@ -110,7 +110,6 @@ void UIResizeGrip::OnMouseShape(int x, int y) {
 UITabCtrl* UITabCtrl::AddItemTabs(UIWindow* parent, int y) {
   auto* tabs = new UITabCtrl();
   tabs->m_pictureSet = kItemTabs;
-  tabs->m_tabCount = 3;
   tabs->Create(20, 82);
   tabs->Move(0, y);
   tabs->SendMsg(parent, UM_SETSTATE, 0, 0, 0, 0);
@@ -119,7 +118,7 @@ UITabCtrl* UITabCtrl::AddItemTabs(UIWindow* parent, int y) {
 }
 
 void UITabCtrl::OnLBtnDown(int, int y) {
-  if (!m_parent || m_tabCount <= 0) return;
+  if (!m_parent) return;
   const int rowHeight = m_h / m_tabCount;
   int tab = rowHeight > 0 ? y / rowHeight : 0;
   tab = std::clamp(tab, 0, m_tabCount - 1);

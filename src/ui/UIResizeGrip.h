@@ -51,7 +51,7 @@ class UITabCtrl : public UIWindow {
   // one selected.
   static UITabCtrl* AddItemTabs(UIWindow* parent, int y);
 
-  int32_t m_tabCount = 3;
+  static constexpr int32_t m_tabCount = 3;
   int32_t m_pictureSet = kItemTabs;
 };
 

@@ -52,7 +52,7 @@ class UIScrollBar : public UIWindow {
   int m_total = 0;
   int m_page = 0;
   int m_buttonLen = 13;
-  int m_thickness = 13;
+  static constexpr int m_thickness = 13;
   int m_minThumb = 1;
 };
 

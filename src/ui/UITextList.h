@@ -40,7 +40,7 @@ class UITextList : public UIListBox {
 
   std::vector<std::string> m_extras;
   std::vector<uint32_t> m_colors;
-  int m_lineLimit = 240;
+  static constexpr int m_lineLimit = 240;
 
  protected:
   bool AtBottom() const;
@@ -105,7 +105,7 @@ class UIMailTextList : public UITextList {
   void SetScrollPos(int position);
 
   int m_autoScroll = 1;
-  int m_fontHeight = 12;
+  static constexpr int m_fontHeight = 12;
 
  protected:
 };

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 void UITextTabCtrl::Init(int style, int tabLength, int thickness, uint32_t selectedColor, uint32_t color,
-                         uint32_t fillColor, UIWindow* owner) {
+                         uint32_t fillColor, UIWindow* /*owner*/) {
   OnCreate(0, 0);
   m_style = style;
   m_tabLength = tabLength;
@@ -12,7 +12,6 @@ void UITextTabCtrl::Init(int style, int tabLength, int thickness, uint32_t selec
   m_selectedColor = selectedColor;
   m_color = color;
   m_fillColor = fillColor;
-  m_owner = owner;
   m_labels.clear();
   m_count = 0;
   m_selected = 0;

@@ -41,6 +41,5 @@ class UITextTabCtrl : public UIWindow {
   uint32_t m_selectedColor = 0;
   uint32_t m_color = 0;
   uint32_t m_fillColor = 0;
-  UIWindow* m_owner = nullptr;  // borrowed, kept for the owner
   std::vector<std::string> m_labels;
 };

@@ -158,7 +158,6 @@ class UIWindow {
   std::unique_ptr<CDibSurface> m_surface;
   int m_id = ID_DEFAULT;
   int m_state = 0;
-  int m_counter = 0;
   int m_show = 1;
   uint32_t m_alpha = 255;
   uint32_t m_targetAlpha = 255;

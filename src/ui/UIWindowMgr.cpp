@@ -47,7 +47,6 @@ void UIWindowMgr::Reset() {
   m_chatWndX = m_chatWndY = 0;
   m_chatWndHeight = 98;
   m_chatWndShow = 1;
-  m_skillDescShown = 0;
   m_chatWndStatus = 1;
   m_minimapZoom = 4.0f;
   m_minimapColor = 0xAAFFFFFFu;
@@ -56,7 +55,6 @@ void UIWindowMgr::Reset() {
   m_rightToLeft = 0;
   m_chatStickOn = 1;
   m_normalSubChat = m_battleSubChat = 0;
-  m_lastGuildTab = 0;
   m_lastMouseX = m_lastMouseY = -1;
   m_modalResult = 0;
   m_screenW = m_screenH = 0;

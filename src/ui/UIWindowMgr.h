@@ -196,14 +196,13 @@ class UIWindowMgr {
   int GetRendererHeight() const;
 
   // Interface values kept with the records.
-  int m_chatWndX = 0, m_chatWndY = 0, m_chatWndHeight = 98, m_chatWndShow = 1, m_skillDescShown = 0;
+  int m_chatWndX = 0, m_chatWndY = 0, m_chatWndHeight = 98, m_chatWndShow = 1;
   int m_chatWndStatus = 1;
   float m_minimapZoom = 4.0f;
   uint32_t m_minimapColor = 0xAAFFFFFFu;
   int m_drawCompass = 1, m_dragAll = 0;
   uint8_t m_rightToLeft = 0;
   uint8_t m_chatStickOn = 1, m_normalSubChat = 0, m_battleSubChat = 0;
-  int m_lastGuildTab = 0;
   int m_shortcutRow = 0;  // the shortcut bar's row selector, 0 to 2
   // The player's own statuses in arrival order, one record per status id;
   // the status icons read their countdowns from it every frame.

@@ -775,7 +775,6 @@ bool UIWindowMgr::DeleteWindow(int id) {
   m_members[id] = nullptr;
   if (id == WID_CHAT) m_chatWndShow = 0;
   if (const int r = ShowRecordOf(id); r >= 0) m_wndInfo[r].show = 0;
-  if (id == WID_SKILL_DESCRIBE) m_skillDescShown = 0;
   return true;
 }
 
@@ -809,7 +808,6 @@ bool UIWindowMgr::ToggleWindow(int id, int shown) {
       return true;
     }
     case 46: {
-      m_skillDescShown = shown;
       UIWindow* w = m_members[WID_SKILL_DESCRIBE];
       if (!w) {
         if (shown == 1) MakeWindow(WID_SKILL_DESCRIBE);

@@ -39,7 +39,6 @@ TEST_F(UIBarBaseTest, CastAndHpBarsFillTheirWholePercent) {
   UIHpBar hp;
   hp.Create(60, 5);
   hp.SetValue(30, 100);
-  hp.SetSecondValue(9, 9);  // not shown
   hp.OnDraw();
   EXPECT_EQ(Filled(hp, 2, kBar), 16);
   hp.SetValue(24, 100);
@@ -55,8 +54,7 @@ TEST_F(UIBarBaseTest, CastAndHpBarsFillTheirWholePercent) {
 }
 
 TEST_F(UIBarBaseTest, DoubleBarShowsHpOverSpOfItsKindWithoutDividingByZero) {
-  UIHpSpBar bar;
-  bar.m_kind = 2;
+  UIHpSpBar bar(2);
   bar.Create(60, 9);
   g_session.m_mercHp = 20, g_session.m_mercMaxHp = 100;
   g_session.m_mercSp = 0, g_session.m_mercMaxSp = 0;

@@ -74,10 +74,10 @@ void UINoticeWnd::OnCreate(int w, int h) {
   SetDefaultCommands(ID_OK, m_defCmd2);
 
   std::string notice, check, mark;
-  if (!ReadWhole(m_fileName.c_str(), &notice)) {
-    WriteWhole(m_fileName.c_str(), plat::Cp949("공지사항파일없음"));
+  if (!ReadWhole(m_fileName, &notice)) {
+    WriteWhole(m_fileName, plat::Cp949("공지사항파일없음"));
     CloseAtOnce();
-    ReadWhole(m_fileName.c_str(), &notice);
+    ReadWhole(m_fileName, &notice);
   }
   if (!ReadWhole(kCheckFile, &check)) {
     WriteWhole(kCheckFile, plat::Cp949("없으니만들자"));
@@ -156,7 +156,7 @@ void UINoticeWnd::ShowPage() {
     m_scrollBar->SetPos(m_topLine - page.first);
   }
   std::string notice;
-  ReadWhole(m_fileName.c_str(), &notice);
+  ReadWhole(m_fileName, &notice);
   const std::vector<std::string> lines = SplitLines(notice);
   const int shown = std::min(kLines, n);
   for (int i = 0; i < kLines; ++i) {

@@ -46,7 +46,7 @@ class UINoticeWnd : public UIFrameWnd {
 
   UIStaticText* m_labels[kLines] = {};  // children, owned by the window tree
   int32_t m_lineCount = 0;
-  std::string m_fileName = "notice_patch.txt";
+  static constexpr const char* m_fileName = "notice_patch.txt";
   int32_t m_lastPage = 0, m_curPage = 0;
   Page m_pages[kMaxPages];
   int32_t m_topLine = 0;

@@ -69,8 +69,8 @@ void UIBasicInfoWnd::OnCreate(int w, int) {
   for (int i = 0; i < 8; ++i)
     m_buttons[i] = AddOffOnButton(this, kButtons[i].name, ButtonX(i), 22 + 24 * (i / 2), kButtons[i].id,
                                   kButtons[i].toolTip);
-  m_sysButtons[0] = AddSysButton(this, "base", 3, 3, kBase, nullptr);
-  m_sysButtons[1] = AddSysButton(this, "mini", w - 14, 3, kLayout, "Alt+V, Ctrl+V");
+  AddSysButton(this, "base", 3, 3, kBase, nullptr);
+  AddSysButton(this, "mini", w - 14, 3, kLayout, "Alt+V, Ctrl+V");
   m_name = new UIStaticText();
   m_name->Create(84, 15);
   m_name->Move(9, 23);

@@ -69,7 +69,6 @@ class UIBasicInfoWnd : public UIFrameWnd {
 
   UIWndInfo* m_record = nullptr;  // the window manager's
   UIBitmapButton* m_buttons[8] = {};
-  UIBitmapButton* m_sysButtons[2] = {};
   UIStaticText* m_name = nullptr;
   UIHpGauge* m_hp = nullptr;
   UISpGauge* m_sp = nullptr;

@@ -176,7 +176,6 @@ void UIChatRoomMakeWnd::ListChosen(int row) {
   } else {
     if (row != 0) return;
     m_typeText->SetText(MsgStr(kRoomTypeMsg), 0);
-    m_type = 0;
   }
   Invalidate();
 }

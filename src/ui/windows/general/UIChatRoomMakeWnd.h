@@ -50,7 +50,6 @@ class UIChatRoomMakeWnd : public UIFrameWnd {
   UIRadioButton* m_public = nullptr;
   UIRadioButton* m_closed = nullptr;
   int m_limit = 20;
-  int m_type = 0;
   int m_access = 0;  // 0 public, 1 closed
   int m_openList = 0;
   bool m_refused = false;

@@ -56,8 +56,8 @@ class UIItemIdentifyWnd : public UIFrameWnd {
   UIScrollBar* m_scrollBar = nullptr;  // a child
   int m_firstRow = 0;
   int m_selected = -1;
-  int m_itemsPerRow = 1;
-  int m_visibleRows = 4;
+  static constexpr int m_itemsPerRow = 1;
+  static constexpr int m_visibleRows = 4;
   int m_scrollable = 0;
   std::vector<ItemInfo> m_items;
   std::string m_title;

@@ -94,7 +94,6 @@ intptr_t UIItemParamChangeDisplayWnd::SendMsg(UIWindow* sender, int message, int
   switch (message) {
     case kSetCandidate:
       m_candidate = val1 ? reinterpret_cast<const char*>(val1) : "";
-      m_identified = val2 != 0;
       [[fallthrough]];
     case UM_REFRESH:
       m_values = Compare(TextToInt(m_candidate.c_str()));

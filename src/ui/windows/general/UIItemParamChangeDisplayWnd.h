@@ -35,7 +35,6 @@ class UIItemParamChangeDisplayWnd : public UIFrameWnd {
   void DrawMark(int x, int32_t before, int32_t after);
 
   ParamComparison m_values;
-  std::string m_candidate;  // item id text
-  uint8_t m_identified = 0;
+  std::string m_candidate;        // item id text
   UIWndInfo* m_record = nullptr;  // the window manager's
 };

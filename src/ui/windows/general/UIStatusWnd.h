@@ -43,6 +43,6 @@ class UIStatusWnd : public UIFrameWnd {
   UIBitmapButton* m_raise[6] = {};  // children
   int32_t m_fullHeight = 0;
   UIWndInfo* m_record = nullptr;  // the window manager's
-  int m_offsetY = 17;
-  int m_offsetX[2] = {0, 0};
+  static constexpr int m_offsetY = 17;
+  static constexpr int m_offsetX[2] = {0, 0};
 };

@@ -99,7 +99,7 @@ void UIGuildMemberWnd::OnCreate(int, int) {
   g_guildInfo.m_requestedPages[kGuildPageMembers] = 1;
   SendCurModeMsg(MM_REQ_GUILD_INFO, 1);
   m_members.assign(g_guildInfo.m_members.begin(), g_guildInfo.m_members.end());
-  m_selected = 10, m_scrollPos = 0, m_perRow = 1, m_visibleRows = kRows, m_canScroll = 0;
+  m_selected = 10, m_scrollPos = 0, m_visibleRows = kRows, m_canScroll = 0;
   for (int i = 0; i < kRows; ++i) {
     const int y = 63 + kRowPitch * i;
     m_nameLabel[i] = AddRowLabel(this, 44, 8, y);

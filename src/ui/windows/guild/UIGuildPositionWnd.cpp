@@ -92,7 +92,7 @@ void UIGuildPositionWnd::OnCreate(int, int) {
   if (g_guildInfo.m_masterName.empty()) SendCurModeMsg(MM_REQ_GUILD_INFO, 0);
   g_guildInfo.m_requestedPages[kGuildPagePositions] = 1;
   SendCurModeMsg(MM_REQ_GUILD_INFO, 2);
-  m_scrollPos = 0, m_selected = 0, m_perRow = 1, m_visibleRows = kRows, m_canScroll = 0;
+  m_scrollPos = 0, m_selected = 0, m_visibleRows = kRows, m_canScroll = 0;
   m_scrollBar = AddListScrollBar();
   if (g_guildInfo.m_isMaster) {
     for (int i = 0; i < kRows; ++i) m_inviteBox[i] = AddBox(this);

@@ -63,7 +63,8 @@ class UIGuildEditPageWnd : public UIGuildTabWnd {
   void PlaceOkButton();
   int Scroll(int rows);
 
-  UIScrollBar* m_scrollBar = nullptr;    // child
-  UIBitmapButton* m_okButton = nullptr;  // child
-  int32_t m_scrollPos = 0, m_selected = -1, m_perRow = 1, m_visibleRows = 1, m_canScroll = 0;
+  UIScrollBar* m_scrollBar = nullptr;     // child
+  UIBitmapButton* m_okButton = nullptr;   // child
+  static constexpr int32_t m_perRow = 1;  // one member, position or skill per row
+  int32_t m_scrollPos = 0, m_selected = -1, m_visibleRows = 1, m_canScroll = 0;
 };

@@ -77,7 +77,6 @@ class UIHomunSkillListWnd : public UIFrameWnd {
   int m_kind;
   std::vector<SkillInfo> m_shown;
   int m_selected = -1;
-  int m_columns = 1;
   int m_visibleRows = 2;
   int m_firstRow = 0;
   bool m_scrollable = false;

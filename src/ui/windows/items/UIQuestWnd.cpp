@@ -329,7 +329,6 @@ void UIQuestInfoWnd::ShowQuest(int32_t questId) {
     m_huntCount = std::min<int>(q->m_huntCount, 3);
     m_huntSelected = 0;
     for (int i = 0; i < m_huntCount; ++i) {
-      m_huntMonsterIds[i] = q->m_huntIds[i];
       m_huntCounts[i] = q->m_huntCounts[i];
       m_huntNames.emplace_back(q->m_huntNames[i], strnlen(q->m_huntNames[i], sizeof q->m_huntNames[i]));
       if (m_huntLabel) m_huntLabel->SetText(m_huntNames.front().c_str(), 0);
@@ -342,7 +341,7 @@ void UIQuestInfoWnd::Refresh() {
   if (const QuestInfo* q = FindQuest(m_questId)) {
     CopyQuestTime(*q, m_questTime);
     m_huntCount = std::min<int>(q->m_huntCount, 3);
-    for (int i = 0; i < 3; ++i) m_huntMonsterIds[i] = q->m_huntIds[i], m_huntCounts[i] = q->m_huntCounts[i];
+    for (int i = 0; i < 3; ++i) m_huntCounts[i] = q->m_huntCounts[i];
   }
   Invalidate();
 }

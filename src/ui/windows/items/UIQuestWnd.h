@@ -90,7 +90,6 @@ class UIQuestInfoWnd : public UIFrameWnd {
   UIStaticText* m_huntLabel = nullptr;
   int32_t m_questId = 0;
   int m_huntCount = 0, m_huntSelected = 0;
-  int32_t m_huntMonsterIds[3] = {};
   int16_t m_huntCounts[3] = {};
   int16_t m_questTime[7] = {};
   std::vector<std::string> m_huntNames;

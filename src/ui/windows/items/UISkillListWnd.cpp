@@ -64,7 +64,7 @@ void UISkillListWnd::OnCreate(int width, int height) {
   m_tabStrip->Move(0, 6);
   AddChild(m_tabStrip);
   AddTabTexts();
-  m_baseButton = AddSysButton(this, "base", 22, 5, ID_BASE, nullptr);
+  AddSysButton(this, "base", 22, 5, ID_BASE, nullptr);
   m_miniButton = AddSysButton(this, "mini", width - 30, 5, ID_MINI, nullptr);
   m_closeButton = AddSysButton(this, "close", width - 16, 5, ID_CLOSE, "Alt+S");
   m_describeBox = new UICheckBox();
@@ -99,7 +99,6 @@ void UISkillListWnd::OnCreate(int width, int height) {
   m_animStart = plat::TimeMs();
   // The hover box waits hidden until the mouse rests on a skill.
   if (UIWindow* describe = g_windowMgr.MakeWindow(WID_SKILL_DESCRIBE)) describe->SetShow(0);
-  g_windowMgr.m_skillDescShown = 0;
   SendMsg(this, UM_REFRESHITEM, 0, 0, 0, 0);
 }
 

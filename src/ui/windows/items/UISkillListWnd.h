@@ -94,14 +94,13 @@ class UISkillListWnd : public UIFrameWnd {
   int m_visibleRows = 6;
   int m_firstRow = 0;
   bool m_scrollable = false;
-  int m_topMargin = 20, m_bottomMargin = 32;
+  static constexpr int m_topMargin = 20;
   bool m_relayout = true;
   uint32_t m_animStart = 0;
   UIWndInfo* m_info = nullptr;  // the window manager's record
 
   // Children, owned by the window tree.
   UITextTabCtrl* m_tabStrip = nullptr;
-  UIBitmapButton* m_baseButton = nullptr;
   UIBitmapButton* m_miniButton = nullptr;
   UIBitmapButton* m_closeButton = nullptr;
   UICheckBox* m_describeBox = nullptr;

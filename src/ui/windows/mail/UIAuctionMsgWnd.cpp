@@ -46,8 +46,8 @@ void UIAuctionMsgWnd::OnCreate(int width, int) {
   m_amount->Create(65, 16);
   m_amount->SetBackColor(255, 255, 255);
   AddChild(m_amount);
-  m_ok = AddMailButton(this, "ok", 122, 129, ID_OK);
-  m_cancel = AddMailButton(this, "cancel", 180, 129, ID_CANCEL);
+  AddMailButton(this, "ok", 122, 129, ID_OK);
+  AddMailButton(this, "cancel", 180, 129, ID_CANCEL);
   PlaceEdit();
 }
 

@@ -32,7 +32,6 @@ class UIAuctionMsgWnd : public UIFrameWnd {
   void PlaceEdit();
   void Confirm();
 
-  UIBitmapButton *m_ok = nullptr, *m_cancel = nullptr;
   UIEditCtrl* m_amount = nullptr;
   int m_mode = kBid;
   uint32_t m_price = 0;

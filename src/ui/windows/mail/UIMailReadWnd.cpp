@@ -65,9 +65,9 @@ void UIMailReadWnd::OnCreate(int width, int) {
   m_viewer->m_rowHeight = 18;
   m_viewer->Move(21, 100);
   AddChild(m_viewer);
-  m_return = AddMailButton(this, "return", 135, 374, ID_RETURN);
-  m_answer = AddMailButton(this, "remail", 183, 374, ID_ANSWER);
-  m_delete = AddMailButton(this, "del", 231, 374, ID_DELETE);
+  AddMailButton(this, "return", 135, 374, ID_RETURN);
+  AddMailButton(this, "remail", 183, 374, ID_ANSWER);
+  AddMailButton(this, "del", 231, 374, ID_DELETE);
 }
 
 void UIMailReadWnd::Rebuild(intptr_t length, const uint8_t* body) {

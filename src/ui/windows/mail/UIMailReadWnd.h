@@ -42,7 +42,7 @@ class UIMailReadWnd : public UIFrameWnd {
   void Rebuild(intptr_t length, const uint8_t* body);
 
   UITextViewer* m_viewer = nullptr;
-  UIBitmapButton *m_close = nullptr, *m_return = nullptr, *m_answer = nullptr, *m_delete = nullptr;
+  UIBitmapButton* m_close = nullptr;
   ItemInfo m_item;
   uint32_t m_money = 0;
   uint32_t m_boxColor = 0xF6FDFF;  // GDI (255, 253, 246)

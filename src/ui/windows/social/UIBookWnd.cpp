@@ -118,7 +118,6 @@ void UIBookWnd::OnCreate(int w, int h) {
     b->SetId(kButtons[i].id);
     b->SetToolTip(MsgStr(kButtons[i].msg));
     AddChild(b);
-    m_buttons[i] = b;
   }
   m_textViewer = new UITextViewer();
   m_textViewer->Create(w - 60, h - 60);

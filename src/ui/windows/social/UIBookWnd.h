@@ -73,5 +73,4 @@ class UIBookWnd : public UIFrameWnd {
   uint32_t m_pageColor = 0;  // COLORREF
   bool m_hasPageColor = false;
   std::vector<std::string> m_lines;
-  UISpriteButton* m_buttons[4] = {};
 };

@@ -45,7 +45,6 @@ constexpr HelpRow kHelp[] = {
 
 void UICommandListWnd::OnCreate(int width, int) {
   m_tabs = new UITabCtrl();
-  m_tabs->m_tabCount = 3;
   m_tabs->m_pictureSet = UITabCtrl::kCommandTabs;
   m_tabs->Create(20, 132);
   m_tabs->Move(0, 17);

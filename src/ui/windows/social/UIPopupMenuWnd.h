@@ -33,6 +33,6 @@ class UIPopupMenuWnd : public UIFrameWnd {
 
   int m_ownerId = kNoOwner;
   int m_hoverRow = -1;
-  int m_rowHeight = 14;
+  static constexpr int m_rowHeight = 14;
   std::vector<std::string> m_rows;  // an item takes two half-rows, a separator one
 };
