@@ -91,7 +91,8 @@ def dead_ends(facts):
         initial = u.get("I") or {"0"}
         read = "R" in u or "E" in u
         written = (
-            "W" in u
+            len(initial) > 1  # constructors that start it at different values choose it
+            or "W" in u
             or "E" in u
             or any(v not in initial for v in u.get("C", ()))
             or ("Z" in u and "0" not in initial)
