@@ -186,7 +186,6 @@ class CGameMode : public CMode {
   void RunOwnStatusWork(class CLocalPlayer& player, int32_t statusId, bool begins, bool timed, int32_t value,
                         int32_t removedValue);
 
-
   // The steps the two layouts of the trade request and of its answer share
   // (packets/ChatRoomTradePackets.cpp).
   void ExchangeRequested(const std::string& name, uint32_t charId, int level);
@@ -261,7 +260,6 @@ class CGameMode : public CMode {
   int m_chatRoomEnterPending = 0;
   uint32_t m_lastActorInfoTime = 0;
   int m_itemUsePending = 0;
-  int32_t m_statusCameraValues[2] = {};  // the camera values the player's statuses 34 and 264 set
   int m_dropPending = 0;
   int m_statRaisePending = 0;
   // When each of the three was set: an answer the server never sends frees the request after this long.
@@ -270,7 +268,6 @@ class CGameMode : public CMode {
   void ExpirePendingAnswers();
   // A marriage proposal or adoption request: its ids kept for the answer, its window asked.
   void AskRequest(const uint8_t* packet, size_t length, int windowId, int message);
-  int m_skillUpPending = 0;
   int m_exchangeAddPending = 0;
   int m_exchangeAddCount = 0;
   std::string m_exchangePartnerName;
@@ -310,7 +307,6 @@ class CGameMode : public CMode {
   // The pending skill that the mouse aims, and the small id maps.
   struct CellMark {
     int x = 0, y = 0;
-    uint32_t color = 0;
   };
   int m_skillSelectMode = 0;
   int m_skillSelectId = 0;
@@ -475,8 +471,7 @@ class CGameMode : public CMode {
   // The mouse's orders to the homunculus [0] and the mercenary [1].
   struct CompanionOrder {
     uint32_t target = 0;  // the armed attack target
-    int cellX = 0, cellY = 0;
-    int armed = 0, moveOrder = 0;
+    int armed = 0;
     int skipGroundClick = 0;  // the click gave an order on an actor: no cell order too
   };
   CompanionOrder m_companionOrders[2];
@@ -496,7 +491,6 @@ class CGameMode : public CMode {
   bool m_isBossShown = false;
   OverlayState m_overlay;
   uint32_t m_timerStart = 0;
-  uint32_t m_chatLineCount = 0;
 
   // ---- Actor names and name windows (GameMode_Names.cpp, GameMode_NameWnd.cpp,
   // packets/ActorChanges.cpp).
@@ -532,7 +526,6 @@ class CGameMode : public CMode {
   int m_primaryNotRefreshed = 1, m_secondaryNotRefreshed = 1;
   uint32_t m_nameWndAid = 0;
   int m_isNamePickupOn = 0;  // the admin's name pick-up ("/cn")
-  int m_nameplateWidth = 0, m_nameplateHeight = 0;
   UIWindow* m_skillNameWnd = nullptr;
   UIWindow* m_skillHintWnd = nullptr;
   int m_shownSkillId = -1;

@@ -180,11 +180,9 @@ intptr_t CGameMode::OnActionMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3) 
     case MM_REQ_02D8:
       SendFields(0x02d8, {{4, 0}, {4, static_cast<uint32_t>(v1)}});
       break;
-    case MM_REQ_SKILL_UP: {
-      m_skillUpPending = 1;
+    case MM_REQ_SKILL_UP:
       SendFields(0x0112, {{2, static_cast<uint32_t>(v1)}});
       break;
-    }
     case MM_REQ_USE_SKILL:
       UseSkill(static_cast<int>(v1), static_cast<uint32_t>(v2), static_cast<int>(v3));
       break;

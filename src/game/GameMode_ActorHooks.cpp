@@ -79,11 +79,6 @@ void EmblemBalloon(CGameActor& actor) {
                              actor.m_guildId, actor.m_emblemVersion);
 }
 
-void SetCameraValue(int index, int value) {
-  CGameMode* mode = Mode();
-  if (mode && index >= 0 && index < 2) mode->m_statusCameraValues[index] = value;
-}
-
 // The stay's side of the session's per-skill sounds and effects.
 void PlayAtListener(const char* name) { PlayWave(name, 0, 0, 0, 250, 40, 1.0f); }
 
@@ -137,7 +132,6 @@ void CGameMode::InstallActorFactory(bool on) {
   g_actorFactory.modelObject = ModelObject;
   g_actorFactory.itemUseOver = ItemUseOver;
   g_actorFactory.emblemBalloon = EmblemBalloon;
-  g_actorFactory.setCameraValue = SetCameraValue;
   g_actorFactory.fadeOutCopy = FadeOutCopy;
 }
 

@@ -267,7 +267,6 @@ bool CGameMode::ChatCommandSetting(int id, const ChatArgs&) {
         ShowChatLine("Chatting Auto Save END", 0xffff);
         return true;
       }
-      m_chatLineCount = 0;
       StartChatLog("");  // the Chat folder under the working folder, the client's own
       ShowChatLine("Chatting Auto Save Start..", 0xffff);
       return true;

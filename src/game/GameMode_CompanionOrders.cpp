@@ -55,7 +55,6 @@ bool CGameMode::CompanionOrderOnActor(uint32_t aid) {
     } else {
       order.armed = 1;
       order.target = aid;
-      order.moveOrder = 0;
       SetCursor(11);
     }
     order.skipGroundClick = 1;
@@ -81,11 +80,8 @@ bool CGameMode::CompanionOrderOnCell(int x, int y) {
     move.word[2] = y;
     if (!GiveCompanionCommand(kind, move, shift)) continue;
     if (!shift) {
-      order.cellX = x;
-      order.cellY = y;
       order.target = 0;
       order.armed = 0;
-      order.moveOrder = 1;
     }
     gave = true;
   }

@@ -187,7 +187,6 @@ void CGameMode::SetupMapOptions() {
   m_skillNameWnd = m_skillHintWnd = nullptr;
   m_primaryNotRefreshed = m_secondaryNotRefreshed = 1;
   m_nameWndAid = 0;
-  m_nameplateWidth = m_nameplateHeight = 0;
   m_shownSkillId = -1;
   m_isPlayerDead = 0;
   ResetStayState();
@@ -247,7 +246,7 @@ void CGameMode::ResetStayState() {
   const uint32_t now = plat::TimeMs();
   // The first equip or take-off of the stay is never held back.
   m_lastEquipTime = m_lastTakeOffTime = now - 2000;
-  m_chatRoomEnterPending = m_exchangeAddPending = m_exchangeAddCount = m_skillUpPending = 0;
+  m_chatRoomEnterPending = m_exchangeAddPending = m_exchangeAddCount = 0;
   m_itemUsePending = m_dropPending = m_statRaisePending = 0;
   m_lastChatLine.clear();
   m_sameLineCount = 0;

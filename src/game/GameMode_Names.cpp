@@ -120,8 +120,6 @@ void CGameMode::ShowActorName(CGameActor* actor) {
   MakeNameWindow(&m_primaryNameWnd);
   if (!m_primaryNameWnd) return;
   FillNameWindow(*this, m_primaryNameWnd, actor, false);
-  m_nameplateWidth = m_primaryNameWnd->GetWidth();
-  m_nameplateHeight = m_primaryNameWnd->GetHeight();
   PlaceNameWindow(m_primaryNameWnd, actor);
 }
 
@@ -149,8 +147,6 @@ void CGameMode::SelectActor(uint32_t id) {
       m_primaryNameWnd->SetEmblem("");
       m_primaryNameWnd->m_textColor = kGroundItemColor;
       m_primaryNameWnd->m_outlineColor = 0;
-      m_nameplateWidth = m_primaryNameWnd->GetWidth();
-      m_nameplateHeight = m_primaryNameWnd->GetHeight();
       m_primaryNotRefreshed = 0;
       PlaceNameWindow(m_primaryNameWnd, item);
     }

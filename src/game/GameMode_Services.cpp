@@ -120,6 +120,5 @@ bool CGameMode::StartChatLog(const std::string& clientFolder) { return GetChatLo
 
 void CGameMode::WriteChatLog(const std::string& line) {
   if (!IsAdminId(g_session.m_accountId)) return;
-  ++m_chatLineCount;
   GetChatLog().Write(line);
 }

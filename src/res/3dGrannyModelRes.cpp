@@ -224,7 +224,6 @@ const plat::SkelPntVertex* C3dGrannyModelRes::DeformMesh(int meshIndex, CTexture
     else
       out.MakeIdentity();
     if (matrix) *matrix = out;
-    if (m_hairPivot && m->mesh->name.find("hair_pivot") != std::string::npos) m_hairPivot->matrix = out;
     return m->rigidVertices.data();
   }
   // The pose must hold every bone the binding names, and the target every
@@ -245,17 +244,6 @@ const plat::SkelPntVertex* C3dGrannyModelRes::GetRigidMeshData(int meshIndex) co
 int C3dGrannyModelRes::GetTriangleCount(int meshIndex) const {
   const MeshRecord* m = Mesh(meshIndex);
   return m ? static_cast<int>(m->indices.size() / 3) : 0;
-}
-
-bool C3dGrannyModelRes::FindHairPivot() {
-  if (!m_hairPivot || !m_holder) return false;
-  for (size_t i = 0; i < m_holder->meshes.size(); ++i) {
-    if (m_holder->meshes[i].mesh->name.find("hair_pivot") != std::string::npos) {
-      m_hairPivot->meshIndex = static_cast<int32_t>(i);
-      return true;
-    }
-  }
-  return false;
 }
 
 void C3dGrannyModelRes::BindToSkeleton(const C3dGrannyModelRes& other) {

@@ -13,12 +13,6 @@
 class C3dGrannyAnimBank;
 class CTexture;
 
-// The caller's record of the mesh that carries the hair.
-struct GrannyHairPivot {
-  int32_t meshIndex = -1;
-  C3dMatrix matrix{};
-};
-
 class C3dGrannyModelRes : public CRes {
  public:
   static constexpr int kMaxTriangles = 10000;
@@ -51,7 +45,6 @@ class C3dGrannyModelRes : public CRes {
                                         const plat::SkelWorldPose* pose);
   const plat::SkelPntVertex* GetRigidMeshData(int meshIndex) const;
   int GetTriangleCount(int meshIndex) const;
-  bool FindHairPivot();
   // This model's meshes follow the other model's bones from now on.
   void BindToSkeleton(const C3dGrannyModelRes& other);
   // box: left, top, right, bottom, 1/z. False when the model is off the screen.
@@ -64,7 +57,6 @@ class C3dGrannyModelRes : public CRes {
     m_deformTargetBytes = bytes;
   }
   size_t GetMaxDeformBytes() const { return m_maxDeformBytes; }
-  void SetHairPivot(GrannyHairPivot* record) { m_hairPivot = record; }
   plat::SkelInstance* GetModelInstance() const { return m_holder ? m_holder->instance.get() : nullptr; }
   // A new instance of the model for one actor or object; null without a model.
   std::unique_ptr<plat::SkelInstance> InstantiateModel() const;
@@ -107,5 +99,4 @@ class C3dGrannyModelRes : public CRes {
   size_t m_deformTargetBytes = 0;
   C3dGrannyAnimBank* m_animBank = nullptr;
   int m_modelKind = 0;
-  GrannyHairPivot* m_hairPivot = nullptr;
 };

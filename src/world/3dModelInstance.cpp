@@ -226,6 +226,9 @@ bool C3dModelInstance::Build(const CRsmRes& model) {
   m_root->Build(*root);
   m_shadeType = model.m_shadeType;
   m_animLength = model.m_animLength;
+  // The model's opacity, carried by each of its nodes, is the alpha every
+  // corner of this copy is drawn with.
+  m_alpha = root->m_alpha;
   SetFrame(0);
   ComputeBounds();
   return true;

@@ -29,8 +29,6 @@ struct ActorFactory {
   void (*itemUseOver)() = nullptr;
   // The guild-emblem balloon over the actor, stored in its slot (the game mode's rules decide).
   void (*emblemBalloon)(CGameActor& actor) = nullptr;
-  // The two camera values that the player's statuses 34 and 264 set; index 0 or 1.
-  void (*setCameraValue)(int index, int value) = nullptr;
 };
 
 extern ActorFactory g_actorFactory;

@@ -315,18 +315,6 @@ void CGameActor::ShowStatus(int status, int on, int level) {
     case 159:
       if (on) LaunchEffect(546, 0, 0, 0, 0);
       break;
-    case 34:
-      if (IsPlayer() && g_actorFactory.setCameraValue) {
-        g_actorFactory.setCameraValue(0, on ? 10000 : 0);
-        if (on) g_actorFactory.setCameraValue(1, 2);
-      }
-      break;
-    case 264:
-      if (IsPlayer() && g_actorFactory.setCameraValue) {
-        g_actorFactory.setCameraValue(0, 1);
-        g_actorFactory.setCameraValue(1, 1);
-      }
-      break;
     case 97:
       if (on) {
         if (!HasEffect(655)) LaunchEffect(655, 0, 0, 0, 0);

@@ -159,17 +159,14 @@ TEST_F(GameModeServicesTest, AutoSaveChatStartsTheLogOfAdminsInTheChatFolder) {
   EXPECT_FALSE(GetChatLog().IsStarted());
 
   ApplyBuiltInConnection();  // our default admin ids hold the player's
-  mode.m_chatLineCount = 5;
   mode.RunChatCommand(104, nullptr);
   EXPECT_EQ(1, g_session.m_isAutoSaveChat);
-  EXPECT_EQ(0u, mode.m_chatLineCount);
   EXPECT_EQ("Chat\\Chat001.txt", GetChatLog().GetPath()) << "the first free name";
   // The zone's chat lines go to the log while it is on: the player's own and another's.
   const auto own = testserver::reply::OwnChat("Hero : hi");
   mode.DispatchPacket(own.data(), own.size());
   const auto other = testserver::reply::ActorChat(4321, "Ann : hello");
   mode.DispatchPacket(other.data(), other.size());
-  EXPECT_EQ(2u, mode.m_chatLineCount);
   EXPECT_EQ("Hero : hi\r\nAnn : hello\r\n", dir.Read("Chat/Chat001.txt"));
   EXPECT_EQ("older log", dir.Read("Chat/Chat.txt"));
   mode.RunChatCommand(104, nullptr);
@@ -183,7 +180,6 @@ TEST_F(GameModeServicesTest, ChatLogNeedsTheAdminFeatureAndSpecialItemItsItem) {
   TempDir dir;
   ASSERT_TRUE(CGameMode::StartChatLog(dir.Path()));
   mode.WriteChatLog("not an admin");
-  EXPECT_EQ(0u, mode.m_chatLineCount);
   EXPECT_EQ("", dir.Read("Chat/Chat.txt"));
   GetChatLog().Close();
 

@@ -227,7 +227,6 @@ TEST_F(NamesTest, SelectingShowsNamesOfActorsItemsAndThePlayerButNotPortals) {
   ASSERT_NE(mode.m_primaryNameWnd, nullptr);
   EXPECT_EQ(mode.m_primaryNameWnd->GetLines(), std::vector<std::string>{"Blob"});
   EXPECT_EQ(mode.m_primaryNameWnd->m_textColor, 0x00C3C3FFu);
-  EXPECT_EQ(mode.m_nameplateWidth, mode.m_primaryNameWnd->GetWidth());
 
   // A window refreshed every frame stays; one frame without a refresh removes it.
   for (int frame = 0; frame < 3; ++frame) {

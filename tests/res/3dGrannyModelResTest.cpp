@@ -81,16 +81,10 @@ TEST_F(GrannyFixture, LoadsMeshesTexturesAndKindFromTheName) {
   EXPECT_TRUE(Shown("ResourceError"));
 }
 
-TEST_F(GrannyFixture, DeformsRigidAndSkinnedMeshesAndFindsTheHairPivot) {
+TEST_F(GrannyFixture, DeformsRigidAndSkinnedMeshes) {
   PutModel("part_2.gr2", Sample());
   auto* res = Get<C3dGrannyModelRes>("part_2.gr2");
   ASSERT_NE(res, nullptr);
-  GrannyHairPivot pivot;
-  EXPECT_FALSE(res->FindHairPivot());
-  res->SetHairPivot(&pivot);
-  ASSERT_TRUE(res->FindHairPivot());
-  EXPECT_EQ(pivot.meshIndex, 1);
-
   plat::SkelInstance& instance = *res->GetModelInstance();
   ASSERT_NE(res->UpdatePose(0, instance), nullptr);
   CTexture* texture = reinterpret_cast<CTexture*>(1);
@@ -113,7 +107,6 @@ TEST_F(GrannyFixture, DeformsRigidAndSkinnedMeshesAndFindsTheHairPivot) {
   EXPECT_EQ(rigid, res->GetRigidMeshData(1));
   EXPECT_EQ(texture, nullptr);  // the hair has no material
   EXPECT_NEAR(m.m41, 0.0f, 1e-5f);
-  EXPECT_EQ(pivot.matrix.m11, m.m11);
   EXPECT_EQ(res->DeformMesh(2, &texture, &indices, &triangles, &m, nullptr), nullptr);
 }
 

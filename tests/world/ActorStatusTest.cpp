@@ -80,10 +80,7 @@ TEST_F(ActorStatusTest, StatusChangesShowAndTakeAwayTheirEffects) {
   }
 }
 
-TEST_F(ActorStatusTest, ThePlayersOwnStatusesDimTheLightMoveTheCameraValuesAndShowTheBlindingStorm) {
-  static int camera[2];
-  camera[0] = camera[1] = -1;
-  g_actorFactory.setCameraValue = [](int index, int value) { camera[index] = value; };
+TEST_F(ActorStatusTest, ThePlayersOwnStatusesDimTheLightAndShowTheBlindingStorm) {
   CLocalPlayer* player = Player();
   CGameActor* mob = Spawn(5000, 1002, 10, 10);
 
@@ -93,18 +90,6 @@ TEST_F(ActorStatusTest, ThePlayersOwnStatusesDimTheLightMoveTheCameraValuesAndSh
   EXPECT_EQ(g_weatherMgr.m_isDimming, 1);
   player->SendMsg(nullptr, AM_STATUS, 149, 0, 0);
   EXPECT_EQ(g_weatherMgr.m_isDimming, 0);
-
-  mob->SendMsg(nullptr, AM_STATUS, 34, 1, 0);
-  EXPECT_EQ(camera[0], -1);
-  player->SendMsg(nullptr, AM_STATUS, 34, 1, 0);
-  EXPECT_EQ(camera[0], 10000);
-  EXPECT_EQ(camera[1], 2);
-  player->SendMsg(nullptr, AM_STATUS, 34, 0, 0);
-  EXPECT_EQ(camera[0], 0);
-  EXPECT_EQ(camera[1], 2);
-  player->SendMsg(nullptr, AM_STATUS, 264, 1, 0);
-  EXPECT_EQ(camera[0], 1);
-  EXPECT_EQ(camera[1], 1);
 
   SkillInfo storm;
   storm.m_isValid = 1;

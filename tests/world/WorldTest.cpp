@@ -421,6 +421,35 @@ TEST_F(WorldTest, AModelWhoseAnimationLastsAlmostForeverKeepsCyclingPastTheLarge
   world.ReleaseMap();
 }
 
+TEST_F(WorldTest, APlacedModelIsDrawnWithTheOpacityItsFileGives) {
+  // Files from version 1.4 on store the opacity; older ones are opaque whatever the writer meant.
+  const struct {
+    const char* name;
+    uint8_t minor, alpha, expected;
+  } cases[] = {{"glass", 5, 128, 128}, {"ghost", 4, 0, 0}, {"solid", 5, 255, 255}, {"old", 3, 77, 255}};
+  mw::MapSet map = FlatMap("opacity", 40, 255, 0);
+  for (const auto& c : cases) {
+    modelwriter::Rsm rsm;
+    rsm.minor = c.minor;
+    rsm.alpha = c.alpha;
+    rsm.textures = {"town\\wall.bmp"};
+    rsm.mainNode = "quad";
+    rsm.nodes = {modelwriter::MakeQuadNode("quad", "", 4.0f, 0)};
+    m_dir.Write(std::string("data/model/town/") + c.name + ".rsm", modelwriter::WriteRsm(rsm));
+    map.rsw.objects.push_back(PlacedModel(c.name, std::string("town\\") + c.name + ".rsm", 0, 0, 0));
+  }
+  WriteMap("opacity", map);
+  CWorld world;
+  ASSERT_TRUE(world.LoadMap("opacity.rsw", {0, 0, 0}));
+  ASSERT_EQ(world.GetModelCount(), std::size(cases));
+  for (size_t k = 0; k < world.GetModelCount(); ++k) {
+    const C3dModelInstance* model = world.GetModel(k);
+    for (const auto& c : cases)
+      if (std::string_view(model->m_name) == c.name) EXPECT_EQ(model->m_alpha, c.expected) << c.name;
+  }
+  world.ReleaseMap();
+}
+
 TEST(RayPickerBox, AxisParallelRaysCountSeventyPercentOfTheHalfWidth) {
   CRayPicker picker;
   CModelTree root;

@@ -214,7 +214,6 @@ void CGameMode::Zc_GuildSkillList(const uint8_t* packet, size_t length) {
   PacketReader in(packet, length);
   const int points = in.U16(4);
   if (!in.Ok()) return;
-  m_skillUpPending = 0;
   g_session.m_guildSkills.clear();
   for (size_t i = 0, n = EntryCount(length, 6, kSkillEntry); i < n; ++i) {
     const size_t at = 6 + i * kSkillEntry;

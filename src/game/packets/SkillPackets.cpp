@@ -329,7 +329,6 @@ void CGameMode::Zc_SkillUpdate(const uint8_t* packet, size_t length) {
                  range = in.U16(8);
   const uint8_t upgradable = in.U8(10);
   if (!in.Ok()) return;
-  m_skillUpPending = 0;
   const Owner owner = OwnerOf(packetId);
   SkillInfo skill = HeldSkill(owner, skillId);
   if (!skill.m_isValid) {

@@ -83,11 +83,9 @@ TEST_F(SkillListPacketsTest, TheCallPartnerFlagNeedsTheCallWithoutItsReplacement
 
 TEST_F(SkillListPacketsTest, UpdatesChangeHeldSkillsAddsAppendAndTheItemSkillIsAimedAtOnce) {
   Play({reply::SkillList(0x010f, {S(5, 1)}), reply::SkillList(0x0235, {S(8001, 1)})});
-  mode->m_skillUpPending = 1;
   Play({reply::SkillUpdate(0x010e, ZoneSkill{5, 0, 4, 22, 9, 0, ""}),
         reply::SkillUpdate(0x0239, ZoneSkill{8001, 0, 2, 5, 1, 1, ""}),
         reply::SkillUpdate(0x010e, ZoneSkill{7, 0, 4, 22, 9, 0, ""})});
-  EXPECT_EQ(mode->m_skillUpPending, 0);
   EXPECT_EQ(g_session.GetSkill(5).m_level, 4);
   EXPECT_EQ(g_session.GetSkill(5).m_upgradable, 0);
   EXPECT_EQ(g_session.GetHomunSkill(8001).m_level, 2);
