@@ -319,11 +319,6 @@ class CGameMode : public CMode {
   std::string m_partnerName;
   UIWindow* m_overheadWnd = nullptr;  // borrowed: the window manager owns it
 
-  // A skill used on a cell (MM_REQ_USE_SKILL_POS).
-  struct SkillPosRequest {
-    int skillId = 0, x = 0, y = 0, level = 0;
-  };
-
   // Chat commands.
   int RunChatCommand(int id, const ChatArgs* args);
   // Sets a stat's queued status-point requests (slots str, agi, luk, int, vit, dex).

@@ -15,6 +15,7 @@
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "world/SkillPosRecord.h"
 #include "world/View.h"
 
 #include <cstdio>
@@ -187,7 +188,7 @@ intptr_t CGameMode::OnActionMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3) 
       UseSkill(static_cast<int>(v1), static_cast<uint32_t>(v2), static_cast<int>(v3));
       break;
     case MM_REQ_USE_SKILL_POS: {
-      const auto* r = reinterpret_cast<const SkillPosRequest*>(v1);
+      const auto* r = reinterpret_cast<const SkillPosRecord*>(v1);
       if (!r) break;
       const int level = r->level ? r->level : g_session.GetSkill(r->skillId).m_level;
       PacketWriter p = MakeRequest(0x0113);

@@ -228,7 +228,6 @@ void CGameMode::PublishHoverCell(int cellX, int cellY) {
   hover.x = cellX;
   hover.y = cellY;
   hover.hidden = false;
-  hover.invalid = type == kBlockedCell || type == kCliffCell;
   hover.color = type == kCliffCell     ? kHoverCliffColor
                 : type == kBlockedCell ? kHoverBlockedColor
                                        : kHoverColor;

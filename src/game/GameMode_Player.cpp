@@ -58,7 +58,7 @@ void CGameMode::InstallPlayerHost(bool on) {
     if (mode) AsGame(mode)->AddGroundObj(pos, effectId, lifetime, value);
   };
   g_playerHost.selectedSkillRange = [](CMode* mode) { return mode ? AsGame(mode)->m_skillSelectRange : 1; };
-  g_playerHost.sendToWindow = [](int windowId, const int32_t* record) {
+  g_playerHost.sendToWindow = [](int windowId, const SkillPosRecord* record) {
     if (UIWindow* window = g_windowMgr.MakeWindow(windowId))
       window->SendMsg(nullptr, kSkillRecordMessage, reinterpret_cast<intptr_t>(record), 0, 0, 0);
   };

@@ -30,8 +30,6 @@ float UsedRatio(int used, int allocated) {
 }  // namespace
 
 void C3dNode::Build(const CRsmNode& node) {
-  std::memcpy(m_name, node.m_name, sizeof m_name);
-  m_name[sizeof m_name - 1] = 0;
   m_textures = node.m_textures;
   m_numTextures = static_cast<int32_t>(m_textures.size());
   m_mesh = &node.m_mesh;
@@ -46,7 +44,6 @@ void C3dNode::Build(const CRsmNode& node) {
   m_scaleTrack.AddKey(0, node.m_scale.x, node.m_scale.y, node.m_scale.z, 1.0f, 0.0f, 0.0f, 0.0f);
   for (const CRsmNode* child : node.m_children) {
     auto built = std::make_unique<C3dNode>();
-    built->m_parent = this;
     built->m_owner = m_owner;
     built->Build(*child);
     m_children.push_back(std::move(built));

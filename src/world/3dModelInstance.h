@@ -35,10 +35,8 @@ class C3dNode {
 
   C3dModelInstance* m_owner = nullptr;
   const C3dMesh* m_mesh = nullptr;  // owned by the model resource
-  char m_name[128] = {};
   int32_t m_numTextures = 0;
   std::vector<CTexture*> m_textures;  // owned by the texture manager
-  C3dNode* m_parent = nullptr;
   std::vector<std::unique_ptr<C3dNode>> m_children;
   C3dMatrix m_matrix{};
   CPosKeyTrack m_posTrack;
@@ -70,7 +68,6 @@ class C3dModelInstance {
   const C3dMatrix& GetMatrix();
 
   std::unique_ptr<C3dNode> m_root;
-  char m_name[128] = {};
   vector3d m_pos{0, 0, 0};
   vector3d m_rot{0, 0, 0};
   vector3d m_scale{1, 1, 1};
@@ -89,7 +86,6 @@ class C3dModelInstance {
   vector3d m_boundsMax{0, 0, 0};
   uint32_t m_frameStamp = 0;
   uint8_t m_alpha = 255;
-  int32_t m_seeThrough = 0;
   CRsmRes* m_model = nullptr;  // locked in the resource manager by whoever built the instance
 
  private:

@@ -21,7 +21,6 @@ class C3dModelObject : public CGameObject {
 
   vector3d m_pos{0, 0, 0};
   float m_modelFacing = 0;
-  uint32_t m_value = 0;
   int32_t m_age = 0;
   uint8_t m_alpha = 255;
 

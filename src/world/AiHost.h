@@ -3,6 +3,7 @@
 
 #include "platform/ScriptState.h"
 #include "world/ActorOption.h"
+#include "world/SkillPosRecord.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -54,11 +55,6 @@ class AiWorld {
   virtual intptr_t SendModeMsg(int message, intptr_t val1, intptr_t val2, intptr_t val3) = 0;
   // A zone request.
   virtual void SendRequest(const uint8_t* data, size_t length) = 0;
-};
-
-// The record of a skill used at a cell (mode message MM_REQ_USE_SKILL_POS).
-struct SkillPosRecord {
-  int32_t skillId, x, y, level;
 };
 
 class CAiHost {

@@ -145,8 +145,7 @@ void CAttachedSprite::Start(const vector3d* pos, const SpriteNames* names, int a
   if (m_kind != 6 && m_kind != 11 && m_kind != 12) m_baseY = m_pos.y;
 }
 
-void CAttachedSprite::SetKind(uint32_t ownerAid, int kind) {
-  m_ownerAid = ownerAid;
+void CAttachedSprite::SetKind(uint32_t /*ownerAid: nothing asks for it later*/, int kind) {
   m_kind = kind;
   switch (kind) {
     case 3:
@@ -193,7 +192,7 @@ void CAttachedSprite::ShowDigit(const vector3d* pos, int digit, int offset) {
   m_isVisible = 1;
   m_curMotion = digit >= 0 && digit <= 9 ? digit : 0;
   m_zBias = -2;
-  m_xOffset = m_digitOffset = offset;
+  m_xOffset = offset;
   m_zoom = m_baseScale = 5.0f;
   m_motionStartTime = plat::TimeMs();
 }

@@ -28,15 +28,12 @@ class CAttachedSprite : public CEffectHolder {
   CRenderObject* m_owner = nullptr;  // not owned; dropped by message 49
   float m_driftX = 0, m_drift2 = 0, m_driftZ = 0;
   float m_velX = 0, m_velY = 0, m_velZ = 0;
-  uint32_t m_ownerAid = 0;
   int32_t m_isEnded = 0;
   float m_walked = 0;
   float m_baseY = 1.0f;
   float m_baseScale = 1.0f;
   int32_t m_tick = 0;
-  int32_t m_savedAction = 0;
   int32_t m_kind = 0;
-  int32_t m_digitOffset = 0;
   int32_t m_isFlying = 0;
   int32_t m_hasArrived = 1;
 

@@ -197,6 +197,5 @@ void CAttachedSprite::RunFalcon() {
       m_tick = 0;
     }
   }
-  m_savedAction = m_curAction;
   ++m_tick;
 }

@@ -181,7 +181,6 @@ class CGameActor : public CEffectHolder {
   int32_t m_sex = 0;
   uint32_t m_petTalkTime = 0;
   uint32_t m_castEndTime = 0, m_castStartTime = 0;
-  int32_t m_isCasting = 0;  // a skill's cast runs (set by the casting notice, cleared by a failure)
   int32_t m_xSize = 0, m_ySize = 0;
   int32_t m_kindValue = 0;
   // How starved the actor looks (a starving pet gets 100): its colours are drawn that much paler, out of 255.
@@ -198,7 +197,6 @@ class CGameActor : public CEffectHolder {
   int32_t m_timerCount = 3600;
   uint32_t m_fadeEndTime = 0;
   int32_t m_modelKind = 0;
-  int32_t m_hasMemberMark = 0;
   int32_t m_guildId = 0, m_emblemVersion = 0;
   CAiHost* m_aiHost[2] = {};
   uint8_t m_objectType = 4;
@@ -241,13 +239,8 @@ class CGameActor : public CEffectHolder {
   UIWindow* m_castBar = nullptr;
   // The window manager's removal count when the balloons were last looked for in its list.
   uint64_t m_balloonsCheckedAt = ~uint64_t{0};
-  int32_t m_chatBalloonWidth = 0, m_chatBalloonHeight = 0;
-  int16_t m_balloonStyle = 0;  // colour style of the chat balloon for actors other than the player
-  // Set by the zone handlers: the base level of the later entry layouts, the darkening of the state flags,
-  // the second actor of a pair lock.
-  int16_t m_level = 0;
-  uint8_t m_isDarkened = 0;
-  uint8_t m_isHeld = 0;
+  int32_t m_chatBalloonWidth = 0;  // at the balloon's first placing
+  int16_t m_balloonStyle = 0;      // colour style of the chat balloon for actors other than the player
 
  protected:
   // Ground height at a world point, 0 without a map.

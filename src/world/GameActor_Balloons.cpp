@@ -132,7 +132,6 @@ void CGameActor::ShowChatBalloon(const char* text, int style) {
   if (style != 0) balloon->SetStyle(static_cast<int16_t>(style));
   balloon->SetText(text, kChatLineBytes);
   m_chatBalloonWidth = balloon->GetWidth();
-  m_chatBalloonHeight = balloon->GetHeight();
   balloon->Move(m_screenX - m_chatBalloonWidth / 2, m_screenY - g_windowMgr.ScaleY(110));
 }
 

@@ -73,7 +73,6 @@ void CGround::Create(int32_t width, int32_t height) {
 
 bool CGround::Build(const CGndRes& gnd, const vector3d& lightDir, const float* diffuse,
                     const float* ambient) {
-  m_loaded = gnd.m_valid;
   if (gnd.m_width <= 0 || gnd.m_height <= 0 || gnd.m_width > 4096 || gnd.m_height > 4096) return false;
   Create(gnd.m_width, gnd.m_height);
   m_cellSize = gnd.m_cellSize;

@@ -107,7 +107,6 @@ class CGround {
   CTexture* m_waterTexture = nullptr;
   int32_t m_waterTick = 0;
   int32_t m_wavePhase = 0;
-  int32_t m_loaded = 0;
   std::deque<Surface> m_surfaces;   // one per drawn cell side; cells point into it
   std::vector<float> m_cellColors;  // three per attribute cell
   std::vector<Cell> m_cells;

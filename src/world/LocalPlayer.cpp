@@ -10,6 +10,7 @@
 #include "world/ActorMsgIds.h"
 #include "world/Cells.h"
 #include "world/Scene.h"
+#include "world/SkillPosRecord.h"
 #include "world/World.h"
 
 #include <cmath>
@@ -18,8 +19,6 @@ PlayerHost g_playerHost;
 std::vector<std::pair<int32_t, int32_t>> g_statusChanges;
 uint8_t g_mapEntryCount = 0;
 int32_t g_playerGuildId = 0, g_playerEmblemVersion = 0;
-int32_t CLocalPlayer::s_preMoveDelayMs = 0;
-const char* CLocalPlayer::s_quietStatusName = "";
 
 namespace {
 
@@ -120,7 +119,7 @@ bool CLocalPlayer::OnProcess() {
     m_isFlashing = 0;
   }
   if (m_color != 0xffffffffu) AddColor(8, 8, 8, 8);
-  if (m_isPreMove && static_cast<int32_t>(now - (m_preMoveTime + s_preMoveDelayMs / 2)) > 0) {
+  if (m_isPreMove && static_cast<int32_t>(now - (m_preMoveTime + kPreMoveDelayMs / 2)) > 0) {
     MoveRecord r;
     r.time = g_session.GetServerTime();
     CurrentCell(&r.x0, &r.y0, &r.subX, &r.subY);
@@ -262,13 +261,13 @@ int CLocalPlayer::GetBodyDir() const {
 }
 
 void CLocalPlayer::CastGroundSkill() {
-  const int32_t record[4] = {m_proceedSkill, m_proceedCell[0], m_proceedCell[1], m_proceedLevel};
+  const SkillPosRecord record{m_proceedSkill, m_proceedCell[0], m_proceedCell[1], m_proceedLevel};
   if (m_proceedSkill == 125 || m_proceedSkill == 220) {
     if (g_playerHost.sendToWindow)
-      g_playerHost.sendToWindow(m_proceedSkill == 125 ? kTalkieBoxWindow : kRecordMessageWindow, record);
+      g_playerHost.sendToWindow(m_proceedSkill == 125 ? kTalkieBoxWindow : kRecordMessageWindow, &record);
     return;
   }
-  ModeMsg(MM_REQ_USE_SKILL_POS, reinterpret_cast<intptr_t>(record));
+  ModeMsg(MM_REQ_USE_SKILL_POS, reinterpret_cast<intptr_t>(&record));
 }
 
 int CLocalPlayer::SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, intptr_t p3) {

@@ -12,6 +12,7 @@
 class CEffect;
 class CLocalPlayer;
 class CMode;
+struct SkillPosRecord;
 struct vector3d;
 
 // The pending order of the local player.
@@ -39,7 +40,7 @@ struct PlayerHost {
   // The range of the skill selected in the mode.
   int (*selectedSkillRange)(CMode* mode) = nullptr;
   // Hands a ground-skill record to the window of id, made when missing.
-  void (*sendToWindow)(int windowId, const int32_t* record) = nullptr;
+  void (*sendToWindow)(int windowId, const SkillPosRecord* record) = nullptr;
   // The zone request that turns the server's effects off (1) or on (0).
   void (*sendEffectSetting)(int off) = nullptr;
 };
@@ -83,11 +84,11 @@ class CLocalPlayer : public CPc {
   void ReapplyStatusEffects();
   // The body direction (0 to 7) the direction request gives the server for the facing.
   int GetBodyDir() const;
-  // The session's pre-move delay (ms); no code sets it, so the pre-move
+  // The session's pre-move delay (ms); nothing changes it, so the pre-move
   // starts on the frame after the click.
-  static int32_t s_preMoveDelayMs;
+  static constexpr int32_t kPreMoveDelayMs = 0;
   // A build's name whose characters skip one status effect; empty: none.
-  static const char* s_quietStatusName;
+  static constexpr const char* kQuietStatusName = "";
 
   int32_t m_lastMoveReqCell[2] = {-1, -1};
   uint32_t m_attackReqTime = 0;

@@ -57,8 +57,7 @@ void CLocalPlayer::ReapplyStatusEffects() {
     switch (status) {
       case 152: {
         const int level = g_session.GetSkill(441).m_level;
-        const bool quiet = s_quietStatusName && *s_quietStatusName &&
-                           std::strcmp(g_session.m_charName, s_quietStatusName) == 0;
+        const bool quiet = *kQuietStatusName && std::strcmp(g_session.m_charName, kQuietStatusName) == 0;
         if (level >= 1 && level <= 10 && !HasEffect(474 + level) && !quiet) {
           launch(474 + level);
           launch(487);

@@ -40,8 +40,7 @@ int CMagicTarget::SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2
       m_cellX = static_cast<int32_t>(p1);
       m_cellY = static_cast<int32_t>(p2);
       return 0;
-    case AM_SET_KIND:
-      m_ownerId = static_cast<uint32_t>(p1);
+    case AM_SET_KIND:  // the owner's id: nothing asks for it later
       return 0;
     case kMsgEndTime:
       m_endTime = static_cast<uint32_t>(p1);

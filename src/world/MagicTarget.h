@@ -22,7 +22,6 @@ class CMagicTarget : public CEffectHolder {
   // turned by angle (radians) about the circle's centre.
   static void CellUv(int n, float angle, int i, int j, float (&uv)[4][2]);
 
-  uint32_t m_ownerId = 0;
   int32_t m_cellX = 0, m_cellY = 0;
   uint32_t m_endTime = 0;
   int32_t m_size = 1;

@@ -7,7 +7,6 @@
 #include <string>
 
 class CAiHost;
-class CCompanionAiWorld;
 class UIWindow;
 
 class CNpc : public CGameActor {
@@ -39,7 +38,6 @@ class CNpc : public CGameActor {
   static int CompanionKindOf(uint32_t aid);
   CAiHost* GetAiHost(int kind) const { return m_aiHost[kind & 1]; }
 
-  float m_warpBox[4] = {};  // left x, top z, right x, bottom z
   int32_t m_lastEffectTime;
   int32_t m_warpEffectShown = 0;
   UIWindow* m_companionGauge = nullptr;  // owned by the window manager
@@ -61,6 +59,5 @@ class CNpc : public CGameActor {
   void PlaceGauges();
   UIWindow* MakeGauge(UIWindow*& slot, int style, int height);
 
-  std::unique_ptr<CCompanionAiWorld> m_aiWorld;
   std::unique_ptr<CAiHost> m_ownedHosts[2];
 };

@@ -104,10 +104,6 @@ void CNpc::SetState(int state) {
   if (job == kWarpPortal) {
     if (m_xSize < 11) m_xSize = 10;
     if (m_ySize < 11) m_ySize = 10;
-    m_warpBox[0] = m_pos.x - static_cast<float>(m_xSize / 2);
-    m_warpBox[1] = m_pos.z - static_cast<float>(m_ySize / 2);
-    m_warpBox[2] = m_pos.x + static_cast<float>(m_xSize / 2);
-    m_warpBox[3] = m_pos.z + static_cast<float>(m_ySize / 2);
     if (!m_warpEffectShown && m_isBodyVisible) {
       LaunchEffect(kWarpEffect, 0, 0, 0, 0);
       m_warpEffectShown = 1;

@@ -84,8 +84,6 @@ int CPathFinder::NodeAt(int x, int y) {
 
 bool CPathFinder::FindPath(uint32_t startTime, int startX, int startY, int subX, int subY, int goalX,
                            int goalY, int msPerCell, CPathInfo* path) {
-  m_goalX = goalX;
-  m_goalY = goalY;
   if (startX == goalX && startY == goalY) return false;
   if (!path || startX < 0 || startY < 0 || startX >= m_width || startY >= m_height) {
     DebugTrace("find path failed : no path found");

@@ -77,8 +77,6 @@ class CPathFinder {
   int m_width = 0;
   int m_height = 0;
   std::vector<uint8_t> m_walkable;
-  int m_goalX = 0;
-  int m_goalY = 0;
   int m_nodeCount = 0;
   Node m_nodes[kMaxNodes] = {};
   // Cell number -> node of the current search. A cell's entry counts only

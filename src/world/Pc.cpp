@@ -267,15 +267,9 @@ void CPc::SetAttackMotion(int ms) {
   m_speedFactor = static_cast<float>(ms) / 432.0f;
 }
 
-void CPc::SetMannerValue(int value) {
-  SendMsg(this, value < 0 ? AM_EMOTION : AM_EMOTION34_OFF, 34, 0, 0);
-  m_mannerValue = value;
-}
+void CPc::SetMannerValue(int value) { SendMsg(this, value < 0 ? AM_EMOTION : AM_EMOTION34_OFF, 34, 0, 0); }
 
-void CPc::SetStatusValues(int first, int second) {
-  SetMannerValue(first);
-  m_statusValue2 = second;
-}
+void CPc::SetStatusValues(int first, int /*second: nothing asks for it later*/) { SetMannerValue(first); }
 
 void CPc::SetLook(int type, int value) {
   switch (type) {

@@ -57,8 +57,8 @@ class CPc : public CGameActor {
   virtual void SetMiddleHeadgear(int id);
   // A shield kind, or a shield item id (above 2000).
   virtual void SetShield(int shield);
-  // Look type 9 of the look-change message: a value kept for the actor's own use.
-  virtual void SetAuxState(int value) { m_auxState = value; }
+  // Look type 9 of the look-change message; nothing asks for the value later.
+  virtual void SetAuxState(int /*value*/) {}
   virtual void UpdateImfName();
   virtual void UpdateHeadPalette();
   virtual void UpdateBodyPalette();
@@ -93,15 +93,12 @@ class CPc : public CGameActor {
   void DrawBodyOnly(const C3dMatrix& view, int copy);
 
   std::string m_imfName;
-  int32_t m_mannerValue = 0;
-  int32_t m_statusValue2 = 0;
   int32_t m_headDir = 0;  // 0 straight, 1 and 2 turned
   int32_t m_head = 0;
   int32_t m_headPalette = 0;  // 0: the sprite's own colours
   int32_t m_weapon = 0;       // a weapon kind, or the weapon word (right id low, left id high)
   int32_t m_headgearLow = 0, m_headgearTop = 0, m_headgearMid = 0;
   int32_t m_shield = 0;
-  int32_t m_auxState = 0;
   std::string m_headPalName;
   UIWindow* m_hpGauge = nullptr;
   // The PvP rank and the number of players ranked, as the rank packet tells them.

@@ -61,8 +61,7 @@ bool CPcAfterImage::CopyMsg(int msg, intptr_t p1, intptr_t p2, intptr_t p3) {
       m_fadeStep = static_cast<uint32_t>(p2) * kAlphaUnit;
       return true;
     }
-    case 2:
-      m_storedValue = static_cast<int32_t>(p1);
+    case 2:  // a value nothing asks for later
       return true;
     case 3:
       m_isMotionFrozen = 1;

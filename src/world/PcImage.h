@@ -19,7 +19,6 @@ class CPcAfterImage : public CPc {
   int SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, intptr_t p3) override;
   void Render(const C3dMatrix& view) override;
 
-  int32_t m_storedValue = 0;
   uint32_t m_fadeStep = kStartFadeStep;
 
  protected:

@@ -22,8 +22,6 @@ CPickTree::~CPickTree() { Clear(); }
 
 void CPickTree::Reset(int depth, int left, int top, int right, int bottom) {
   Clear();
-  m_left = left;
-  m_top = top;
   m_right = right;
   m_bottom = bottom;
   if (depth != 1) return;
@@ -35,8 +33,6 @@ void CPickTree::Reset(int depth, int left, int top, int right, int bottom) {
   for (int i = 0; i < 4; ++i) {
     m_children[i] = std::make_unique<CPickTree>();
     CPickTree& c = *m_children[i];
-    c.m_left = rects[i][0];
-    c.m_top = rects[i][1];
     c.m_right = rects[i][2];
     c.m_bottom = rects[i][3];
   }

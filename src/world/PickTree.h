@@ -44,7 +44,7 @@ class CPickTree {
   int ChildFor(int x, int y) const;
   const PickBox* BestOfLeaf(float x, float y) const;
 
-  int m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
+  int m_right = 0, m_bottom = 0;
   std::array<std::unique_ptr<CPickTree>, 4> m_children;
   std::vector<PickBox> m_boxes;
 };

@@ -10,7 +10,6 @@ void CRayPicker::Pick(const ray3d& ray, const CModelTree& root) {
   m_leaves.clear();
   m_origin = ray.origin;
   m_dir = ray.dir;
-  m_range = kRange;
   for (int k = 0; k < 4; ++k) {
     const CModelTree* child = root.GetChild(k);
     if (child && HitsBox(child->m_min, child->m_max)) Collect(*child, 1);
@@ -52,5 +51,5 @@ bool CRayPicker::HitsBox(const vector3d& lo, const vector3d& hi) const {
     }
     if (nearT > farT || farT < 0) return false;
   }
-  return nearT > 0 ? nearT <= m_range : farT <= m_range;
+  return nearT > 0 ? nearT <= kRange : farT <= kRange;
 }

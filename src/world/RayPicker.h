@@ -21,5 +21,4 @@ class CRayPicker {
   std::vector<const CModelTree*> m_leaves;
   vector3d m_origin{0, 0, 0};
   vector3d m_dir{0, 0, 0};
-  float m_range = kRange;
 };

@@ -87,7 +87,7 @@ bool DefaultExists(const char* path, AbsentDefault& absent) {
 
 }  // namespace
 
-CRenderObject::CRenderObject() : m_createTime(plat::TimeMs()) {
+CRenderObject::CRenderObject() {
   // Before the name tables are built there is no default sprite to take.
   if (g_session.m_jobSpriteNames.empty()) return;
   const char* name = g_session.GetJobSpriteName(kDefaultSpriteJob);

@@ -139,12 +139,10 @@ class CRenderObject : public CGameObject {
   float m_attackSpeedFactor = 1.0f;
   int m_motionType = kMotionLoop;
   int m_stateId = 0;
-  uint32_t m_actorValue = 0;
   int m_xOffset = 0;
   int m_sprAngle = 0;
   int m_zBias = 0;
   uint32_t m_flashColor = kNoFlash;
-  uint32_t m_createTime = 0;
   uint32_t m_motionStartTime = 0;
   uint32_t m_savedColor = 0;
   uint32_t m_forcedColor = 0;

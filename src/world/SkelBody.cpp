@@ -116,7 +116,7 @@ bool CSkelBody::Draw(const C3dMatrix& view, const SkelDrawSetup& s, vector3d* wa
     const plat::SkelPntVertex* v =
         m_res->DeformMesh(static_cast<int>(i), &texture, &indices, &triangles, &meshMatrix, nullptr);
     if (i == 1 && s.mesh1Texture) texture = s.mesh1Texture;
-    if (!v || (s.needTexture && !texture) || triangles <= 0 || !b.tris->verts) continue;
+    if (!v || !texture || triangles <= 0 || !b.tris->verts) continue;
     C3dMatrix m = modelView;
     if (s.useMeshMatrix) C3dMatrix::Multiply(m, meshMatrix, modelView);
     if (watched && static_cast<int>(i) == s.watchMesh) {

@@ -20,7 +20,6 @@ struct SkelDrawSetup {
   float lightBias = 127.0f;
   uint8_t alpha = 255;
   bool useMeshMatrix = true;         // rigid meshes carry their bone's matrix
-  bool needTexture = true;           // a mesh without a texture is skipped
   CTexture* mesh1Texture = nullptr;  // replaces mesh 1's texture (the guild flag's emblem face)
   int watchMesh = -1;                // the mesh whose vertex 64 is reported back
 };

@@ -113,7 +113,6 @@ std::unique_ptr<C3dModelInstance> BuildTrapInstance(const char* file, const vect
     model->Unlock();
     return nullptr;
   }
-  std::snprintf(instance->m_name, sizeof instance->m_name, "%s", file);
   // A trap stands still at one pose of its model.
   instance->SetFrame(3);
   instance->m_animType = 0;
@@ -355,7 +354,6 @@ void CSkillUnit::ShowUnitBalloon(const char* text) {
   balloon->SetColors(kUnitSayColor, 0);
   balloon->SetLines(std::move(lines));
   m_chatBalloonWidth = balloon->GetWidth();
-  m_chatBalloonHeight = balloon->GetHeight();
   const int screenH = g_renderer ? g_renderer->m_height : g_windowMgr.GetScreenHeight();
   balloon->Move(m_screenX - m_chatBalloonWidth / 2, m_screenY - screenH * 110 / 480);
 }

@@ -24,7 +24,6 @@ struct HoverCell {
   int x = 0, y = 0;
   uint32_t color = 0;
   bool hidden = true;
-  bool invalid = false;
 };
 
 class CView {

@@ -122,8 +122,6 @@ std::unique_ptr<C3dModelInstance> CWorld::BuildInstance(const RswModel& record) 
     DebugTrace("%s model has no node.", record.fileName.c_str());
     return nullptr;
   }
-  instance->m_seeThrough = 0;
-  std::snprintf(instance->m_name, sizeof instance->m_name, "%s", record.name.c_str());
   instance->UpdateLighting(m_sceneLight.dir, m_sceneLight.diffuse, m_sceneLight.ambient, m_ground.get());
   return instance;
 }

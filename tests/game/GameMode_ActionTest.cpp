@@ -7,6 +7,7 @@
 #include "ui/WindowIds.h"
 #include "ui/windows/social/UISlotMachineWnd.h"
 #include "world/GameActor.h"
+#include "world/SkillPosRecord.h"
 #include "world/World.h"
 
 #include <memory>
@@ -33,7 +34,7 @@ class GameModeActionTest : public ZoneRequestTest {
 };
 
 TEST_F(GameModeActionTest, EachRequestMessageSendsItsLayout) {
-  CGameMode::SkillPosRequest pos{26, 150, 180, 3};
+  SkillPosRecord pos{26, 150, 180, 3};
   struct Case {
     int message;
     intptr_t v1, v2, v3;

@@ -536,10 +536,8 @@ TEST_F(MouseSessionTest, TheCellUnderTheMouseAndTheMarkedCellAreHighlighted) {
   g_session.m_isCellHighlightOn = 1;
   const uint32_t ground = frameAt(gx, gy);
   EXPECT_FALSE(mode.GetView()->m_hoverCell.hidden);
-  EXPECT_FALSE(mode.GetView()->m_hoverCell.invalid);
   EXPECT_GT(ground >> 8 & 0xFF, plainGround >> 8 & 0xFF) << std::hex << ground << " " << plainGround;
   const uint32_t wall = frameAt(wx, wy);
-  EXPECT_TRUE(mode.GetView()->m_hoverCell.invalid);
   EXPECT_GT(wall >> 16, 0xE0u) << std::hex << wall << " " << plainWall;
   EXPECT_LT(wall & 0xFF, 0x20u) << std::hex << wall;
   g_session.m_isCellHighlightOn = 0;

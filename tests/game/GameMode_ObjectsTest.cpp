@@ -54,7 +54,6 @@ TEST_F(GameObjectsTest, AttachedSpritesTakeTheirKindsTypeAndLayer) {
     EXPECT_EQ(Count(), before + 1);
     EXPECT_EQ(Last<CAttachedSprite>(), sprite);
     EXPECT_EQ(sprite->m_kind, c.type) << c.kind;
-    EXPECT_EQ(sprite->m_ownerAid, 77u);
     EXPECT_EQ(sprite->m_baseAction, c.action) << c.kind;
     EXPECT_TRUE(sprite->m_isVisible);
   }

@@ -278,8 +278,9 @@ TEST_F(StayTest, SwitchingSoundOnInAMapBringsItsAmbientSoundsAtOnce) {
     mode.SendMsg(MM_RUN_CHAT_COMMAND, -1, reinterpret_cast<intptr_t>(line), 0);
   };
   const auto fountainPlays = [] {
+    // The fountain is the town's only sound placed in the world.
     for (const SoundVoiceInfo& voice : GetPlayingVoices())
-      if (voice.wave && std::string(voice.wave->GetName()).find("fountain") != std::string::npos) return true;
+      if (voice.positional) return true;
     return false;
   };
   Connect();

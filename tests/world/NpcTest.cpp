@@ -99,17 +99,13 @@ TEST_F(NpcTest, AWarpPortalGetsATenByTenAreaAndItsEffectOnce) {
   CNpc* portal = Spawn(500, CNpc::kWarpPortal, 20, 30, 3, 4);
   EXPECT_EQ(portal->m_xSize, 10);
   EXPECT_EQ(portal->m_ySize, 10);
-  EXPECT_FLOAT_EQ(portal->m_warpBox[0], portal->m_pos.x - 5);
-  EXPECT_FLOAT_EQ(portal->m_warpBox[1], portal->m_pos.z - 5);
-  EXPECT_FLOAT_EQ(portal->m_warpBox[2], portal->m_pos.x + 5);
-  EXPECT_FLOAT_EQ(portal->m_warpBox[3], portal->m_pos.z + 5);
   portal->SetState(CGameActor::kStand);
   EXPECT_EQ(CountEffects(*portal, CNpc::kWarpEffect), 1);
   EXPECT_EQ(portal->m_isVisible, 0);  // its look is the effect
   // A larger area keeps its size.
   CNpc* wide = Spawn(501, CNpc::kWarpPortal, 20, 40, 14, 12);
-  EXPECT_FLOAT_EQ(wide->m_warpBox[2] - wide->m_warpBox[0], 14.0f);
-  EXPECT_FLOAT_EQ(wide->m_warpBox[3] - wide->m_warpBox[1], 12.0f);
+  EXPECT_EQ(wide->m_xSize, 14);
+  EXPECT_EQ(wide->m_ySize, 12);
 }
 
 TEST_F(NpcTest, TheEffectJobLaunchesItsEffectEachPeriodAndIsNeverShown) {

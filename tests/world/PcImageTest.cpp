@@ -86,21 +86,6 @@ TEST_F(SmallObjectsTest, ACopyTakesTheCharactersPlaceLookAndIdentity) {
   EXPECT_EQ(copy->m_motionStartTime, plat::TimeMs());
 }
 
-TEST_F(SmallObjectsTest, EveryKindOfCharacterStartsWithNoAuxStateAndKeepsTheOneSet) {
-  CPc source;
-  source.SetAuxState(5);  // a copy does not take it over
-  CLocalPlayer local;
-  CPcAfterImage after(source);
-  CPcEffectImage image(source);
-  int value = 7;
-  for (CPc* pc : {static_cast<CPc*>(&local), static_cast<CPc*>(&after), static_cast<CPc*>(&image)}) {
-    EXPECT_EQ(pc->m_auxState, 0);
-    pc->SetAuxState(value);
-    EXPECT_EQ(pc->m_auxState, value++);
-  }
-  EXPECT_EQ(source.m_auxState, 5);
-}
-
 TEST_F(SmallObjectsTest, AnAfterImageFadesByEightAStepAndGoesOnItsTwentyThird) {
   CPc source;
   auto* copy = Add(new CPcAfterImage(source));
@@ -117,7 +102,6 @@ TEST_F(SmallObjectsTest, AnAfterImageFadesByEightAStepAndGoesOnItsTwentyThird) {
   EXPECT_EQ(other->m_fadeStep, 0x02000000u);
   other->SendMsg(nullptr, 2, 1234, 0, 0);
   other->SendMsg(nullptr, 3, 0, 0, 0);
-  EXPECT_EQ(other->m_storedValue, 1234);
   EXPECT_EQ(other->m_isMotionFrozen, 1);
   EXPECT_EQ(StepsUntilDeleted(*other), 32);  // 63 / 2 whole steps, then below the step
 }

@@ -184,8 +184,6 @@ TEST_F(PcTest, EntryRecordsPlaceAndDressTheCharacter) {
   EXPECT_EQ(pc.m_stateId, CGameActor::kSit);
   EXPECT_EQ(pc.m_baseAction, 16);
   EXPECT_EQ(pc.m_curMotion, 1) << "the sitting pose shows the head turned";
-  EXPECT_EQ(pc.m_mannerValue, -1);
-  EXPECT_EQ(pc.m_statusValue2, 7);
   EXPECT_EQ(emotions, std::vector<int>{34}) << "a bad manner shows its mark";
 
   // Turning the head shows at once while seated, not while walking.

@@ -147,15 +147,15 @@ constexpr SoundCue kSounds[] = {
     {823, 1, "effect\\manhole.wav", 0, kListener},
 };
 
-// ---- View effects (value 0: the long camera shake) ----
+// ---- View effects (each a long camera shake) ----
 struct ViewCue {
   int id;
   int first, last, every;
-  int value;
 };
+constexpr int kLongShake = 0;
 constexpr ViewCue kViews[] = {
-    {92, 40, 40, 1, 0}, {102, 35, 35, 1, 0}, {380, 30, 30, 1, 0}, {387, 30, 30, 1, 0},
-    {563, 0, 99, 5, 0}, {668, 1, 1, 1, 0},   {795, 35, 35, 1, 0},
+    {92, 40, 40, 1}, {102, 35, 35, 1}, {380, 30, 30, 1}, {387, 30, 30, 1},
+    {563, 0, 99, 5}, {668, 1, 1, 1},   {795, 35, 35, 1},
 };
 
 // ---- Draw modes of the owner ----
@@ -594,7 +594,7 @@ bool StepCues(CEffect& e) {
   for (const SoundCue& c : CuesOf(kSounds, id))
     if (c.frame == e.m_frame) SoundOnFrame(e, c.frame, CueSoundFile(c), c.y, c.place);
   for (const ViewCue& c : CuesOf(kViews, id))
-    if (InWindow(e.m_frame, c.first, c.last, c.every)) ShakeCamera(c.value);
+    if (InWindow(e.m_frame, c.first, c.last, c.every)) ShakeCamera(kLongShake);
   for (const DrawModeCue& c : CuesOf(kDrawModes, id)) RunDrawMode(e, c);
   for (const TintCue& c : CuesOf(kTints, id)) RunTint(e, c);
   return true;

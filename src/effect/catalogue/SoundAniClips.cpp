@@ -21,38 +21,37 @@ struct SoundCue {
   int id;
   int frame;
   const char* name;  // UTF-8; Korean names go through EffectFileName
-  float y;
 };
 
 // Several cues of one frame play in the order listed. These effects stay where they were launched: their
 // sounds play there, and only their animation follows the owner.
 constexpr SoundCue kCues[] = {
-    {67, 5, "effect\\annavonn_provoke.wav", 0},
-    {67, 30, "effect\\annavonn_provoke.wav", 0},
-    {87, 0, "effect\\zibozu_runekokil.wav", 0},
-    {87, 20, "effect\\zibozu_runekokil.wav", 0},
-    {87, 35, "effect\\zibozu_runekokil.wav", 0},
-    {87, 60, "effect\\zibozu_runekokil.wav", 0},
-    {87, 70, "effect\\zibozu_runekokil.wav", 0},
-    {90, 0, "effect\\feleku_meteo.wav", 0},
-    {90, 0, "effect\\erenka_tilizevol.wav", 0},
-    {90, 10, "effect\\erenka_tilizevol.wav", 0},
-    {90, 20, "effect\\feleku_meteo.wav", 0},
-    {90, 50, "effect\\feleku_meteo.wav", 0},
-    {90, 80, "effect\\feleku_meteo.wav", 0},
-    {90, 100, "effect\\feleku_meteo.wav", 0},
-    {90, 130, "effect\\feleku_meteo.wav", 0},
-    {90, 140, "effect\\feleku_meteo.wav", 0},
-    {90, 180, "effect\\feleku_meteo.wav", 0},
-    {90, 200, "effect\\feleku_meteo.wav", 0},
-    {101, 20, "effect\\black_weapon_repair_a.wav", 0},
-    {101, 55, "effect\\black_weapon_repair_a.wav", 0},
-    {104, 0, "effect\\black_ilavirda_bukur_circle.wav", 0},
-    {104, 40, "effect\\black_ilavirda_bukur_sword.wav", 0},
-    {104, 47, "effect\\black_ilavirda_bukur_sword.wav", 0},
-    {104, 65, "effect\\black_ilavirda_bukur_sword_bic.wav", 0},
-    {112, 0, "effect\\zibozu_uteki_morivan_b.wav", 0},
-    {112, 15, "effect\\zibozu_uteki_morivan_a.wav", 0},
+    {67, 5, "effect\\annavonn_provoke.wav"},
+    {67, 30, "effect\\annavonn_provoke.wav"},
+    {87, 0, "effect\\zibozu_runekokil.wav"},
+    {87, 20, "effect\\zibozu_runekokil.wav"},
+    {87, 35, "effect\\zibozu_runekokil.wav"},
+    {87, 60, "effect\\zibozu_runekokil.wav"},
+    {87, 70, "effect\\zibozu_runekokil.wav"},
+    {90, 0, "effect\\feleku_meteo.wav"},
+    {90, 0, "effect\\erenka_tilizevol.wav"},
+    {90, 10, "effect\\erenka_tilizevol.wav"},
+    {90, 20, "effect\\feleku_meteo.wav"},
+    {90, 50, "effect\\feleku_meteo.wav"},
+    {90, 80, "effect\\feleku_meteo.wav"},
+    {90, 100, "effect\\feleku_meteo.wav"},
+    {90, 130, "effect\\feleku_meteo.wav"},
+    {90, 140, "effect\\feleku_meteo.wav"},
+    {90, 180, "effect\\feleku_meteo.wav"},
+    {90, 200, "effect\\feleku_meteo.wav"},
+    {101, 20, "effect\\black_weapon_repair_a.wav"},
+    {101, 55, "effect\\black_weapon_repair_a.wav"},
+    {104, 0, "effect\\black_ilavirda_bukur_circle.wav"},
+    {104, 40, "effect\\black_ilavirda_bukur_sword.wav"},
+    {104, 47, "effect\\black_ilavirda_bukur_sword.wav"},
+    {104, 65, "effect\\black_ilavirda_bukur_sword_bic.wav"},
+    {112, 0, "effect\\zibozu_uteki_morivan_b.wav"},
+    {112, 15, "effect\\zibozu_uteki_morivan_a.wav"},
 };
 
 struct Shake {
@@ -65,7 +64,7 @@ constexpr Shake kShakes[] = {
     {90, 250, kLongShake}, {183, 3, kShortShake}, {183, 7, kShortShake}, {183, 9, kShortShake},
 };
 
-void PlayCue(const CEffect& e, const SoundCue& cue) { PlaySoundAtEffect(e, EffectFileName(cue.name), cue.y); }
+void PlayCue(const CEffect& e, const SoundCue& cue) { PlaySoundAtEffect(e, EffectFileName(cue.name)); }
 
 // The sounds and shakes of this frame.
 void PlayFrame(CEffect& e) {

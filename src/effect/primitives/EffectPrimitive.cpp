@@ -292,10 +292,7 @@ void CEffectPrimitive::StoreState(TrailRecord& r) const {
 
 void CEffectPrimitive::ResetTrail() {
   const int n = std::clamp(m_numTrail, 0, kMaxTrail);
-  for (int i = 0; i < n; ++i) {
-    StoreState(m_trail[i]);
-    m_trail[i].red = m_red, m_trail[i].green = m_green, m_trail[i].blue = m_blue;
-  }
+  for (int i = 0; i < n; ++i) StoreState(m_trail[i]);
 }
 
 void CEffectPrimitive::PushTrail() {

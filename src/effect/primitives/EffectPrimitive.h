@@ -42,7 +42,6 @@ struct TrailRecord {
   float scale = 0;
   float heading = 0;
   C3dMatrix matrix{};
-  int32_t red = 0, green = 0, blue = 0;
   float alpha = 0;
   uint32_t argb = 0;
 };
@@ -216,7 +215,6 @@ class CEffectPrimitive : public CRenderObject {
   // The packed colour of an alpha (its low byte) and the current components.
   uint32_t PackColor(float alpha) const;
 
-  int32_t m_isChanged = 0;
   CEffect* m_ownerEffect = nullptr;  // not owned; cleared by AM_EFFECT_STOP
   int32_t m_isAlphaSpeedKey = 0;     // set by an effect's setup; no effect keys the alpha speed yet
   int32_t m_isAlphaKey = 0;

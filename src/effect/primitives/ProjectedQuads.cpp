@@ -104,7 +104,6 @@ bool FlyQuad(CEffectPrimitive& p, bool fixedStart) {
     p.m_origin = {e.m_pos.x + p.m_anchorOffset.x, e.m_pos.y + p.m_anchorOffset.y,
                   e.m_pos.z + p.m_anchorOffset.z};
   if (p.m_frame == p.m_changeFrame) {
-    if (!fixedStart) p.m_isChanged = 1;
     Take(p.m_nextWidthSpeed, p.m_widthSpeed);
     Take(p.m_nextHeightSpeed, p.m_heightSpeed);
     Take(p.m_nextSpeed, p.m_speed);

@@ -195,7 +195,6 @@ void CGameMode::Zc_ActorPairLock(const uint8_t* packet, size_t length) {
     first->SetForceAnimation(kLockAction, kLockFrame, kLockFrame, kLockAction, kLockFrame, 1, kLockedMs, 0);
     first->m_isMotionFrozen = 1;
     first->SetArgb(-1, kLockTint, kLockTint, kLockTint);
-    second->m_isHeld = 1;
     second->m_isMotionFrozen = 1;
     second->SetArgb(-1, kLockTint, kLockTint, kLockTint);
     return;
@@ -206,7 +205,6 @@ void CGameMode::Zc_ActorPairLock(const uint8_t* packet, size_t length) {
     first->SetArgb(-1, 255, 255, 255);
   }
   if (second) {
-    second->m_isHeld = 0;
     second->m_isMotionFrozen = 0;
     second->SetArgb(-1, 255, 255, 255);
   }

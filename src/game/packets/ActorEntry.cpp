@@ -197,7 +197,6 @@ void CGameMode::ActorEntry(const uint8_t* packet, size_t length) {
   };
   auto layoutFields = [&](CGameActor& actor) {
     if (l.generation == 4) actor.m_balloonStyle = static_cast<int16_t>(f.font);
-    if (l.generation >= 3 && (spawn || l.move)) actor.m_level = static_cast<int16_t>(f.level);
   };
   const int effectiveJob = CGameActor::ApplyMountBits(f.job, f.option);
   // Monsters of the first layouts carry a guild in their accessory fields.
@@ -256,7 +255,6 @@ void CGameMode::ActorEntry(const uint8_t* packet, size_t length) {
     if (spawn && made->m_isPc && !IsAdminId(f.aid) && !(f.option & kHiddenOption))
       made->LaunchEffect(kSpawnEffect, 0, 0, 0, 0);
     guildBalloon(*made);
-    if (mark) made->m_hasMemberMark = 1;
   }
   if (!faded) ApplyActorStateBits(f.aid, f.option, f.level, static_cast<uint32_t>(f.flags));
 }
@@ -275,8 +273,6 @@ void CGameMode::ApplyActorStateBits(uint32_t aid, int32_t optionBits, int level,
   auto darken = [actor, job](bool forcedPose) {
     if (forcedPose && (job == 15 || job == 4016 || job == 4038))
       actor->SetForceAnimation(96, 4, 4, 96, 4, 1, 99999999, 0);
-    else
-      actor->m_isDarkened = 1;
     actor->m_isForcedColor = 1;
     actor->SetArgb(-1, 64, 64, 64);
   };

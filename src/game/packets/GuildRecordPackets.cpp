@@ -271,8 +271,6 @@ void CGameMode::Zc_GuildMemberMap(const uint8_t* packet, size_t length) {
   if (!in.Ok()) return;
   const bool elsewhere = MapStem(map) != MapStem(g_session.m_curMap);
   if (elsewhere) SendMsg(MM_ACTOR_CELL_REMOVE2, aid, 0, 0);
-  if (m_world)
-    if (CGameActor* actor = m_world->GetActorByAid(aid)) actor->m_hasMemberMark = elsewhere ? 0 : 1;
 }
 
 void CGameMode::Zc_GuildIgnored0158(const uint8_t*, size_t) {}

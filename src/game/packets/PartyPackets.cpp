@@ -195,13 +195,10 @@ void CGameMode::Zc_PartyMemberInfo2(const uint8_t* packet, size_t length) {
   g_socialState.m_partyItemShare = share != 0;
   g_socialState.m_partyItemPickupShare = pickup != 0;
   Zc_PartyMemberInfo(packet, length);
-  if (!m_world) return;
-  if (CGameActor* actor = m_world->GetActorByAid(in.U32(2))) actor->m_hasMemberMark = 1;
 }
 
 void CGameMode::Zc_PartyMemberLeft(const uint8_t* packet, size_t length) {
   PacketReader in(packet, length);
-  const uint32_t aid = in.U32(2);
   const std::string name = in.Text(6, 24);
   const uint8_t reason = in.U8(30);
   if (!in.Ok()) return;
@@ -216,8 +213,6 @@ void CGameMode::Zc_PartyMemberLeft(const uint8_t* packet, size_t length) {
     if (g_windowMgr.FindWindow(WID_MEMORIAL_DUN)) g_windowMgr.DeleteWindow(WID_MEMORIAL_DUN);
   }
   g_session.RefreshPartyWindow();
-  if (!m_world) return;
-  if (CGameActor* actor = m_world->GetActorByAid(aid)) actor->m_hasMemberMark = 0;
 }
 
 void CGameMode::Zc_PartyMemberHp(const uint8_t* packet, size_t length) {

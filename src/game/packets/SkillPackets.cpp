@@ -374,7 +374,6 @@ void CGameMode::Zc_SkillFailure(const uint8_t* packet, size_t length) {
   const int32_t detail = in.I32(4);
   const uint8_t success = in.U8(8), cause = in.U8(9);
   if (!in.Ok()) return;
-  if (CLocalPlayer* player = m_world ? m_world->GetPlayer() : nullptr) player->m_isCasting = 0;
   if (success != 0) return;
   const bool notify = g_session.m_isShowSkillFail == 1;
   if (cause == 0) {
@@ -515,7 +514,6 @@ void CGameMode::Zc_SkillCasting(const uint8_t* packet, size_t length) {
   const uint32_t now = plat::TimeMs();
   if (IsSilentCast(skill)) {
     caster->SetState(state);
-    caster->m_isCasting = 1;
     caster->m_castEndTime = now + castMs;
   } else {
     caster->SetState(state);

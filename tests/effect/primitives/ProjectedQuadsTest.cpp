@@ -25,12 +25,10 @@ TEST_F(ProjectedQuadStepTest, NextValuesHoldingTheKeepMarkLeaveTheirFieldAlone) 
   EXPECT_FLOAT_EQ(quad->m_speed, 2);
   EXPECT_FLOAT_EQ(quad->m_widthSpeed, 3);
   EXPECT_FLOAT_EQ(quad->m_widthSize, 3);
-  EXPECT_EQ(quad->m_isChanged, 1);
   EXPECT_FLOAT_EQ(quad->m_acceleration.z, 1);  // kind 15 takes no next acceleration
   EXPECT_FLOAT_EQ(facing->m_acceleration.x, 0);
   EXPECT_FLOAT_EQ(facing->m_acceleration.y, 1);
   EXPECT_FLOAT_EQ(facing->m_acceleration.z, 0.5f);
-  EXPECT_EQ(facing->m_isChanged, 0);
 }
 
 TEST_F(ProjectedQuadStepTest, AHomingQuadEndsOrHoldsAtItsTarget) {

@@ -222,11 +222,9 @@ TEST_F(ActionDamageTest, APairLockFreezesAndGreysBothAndItsReleaseFreesWhoIsTher
   EXPECT_EQ(probe->m_isMotionFrozen, 1);
   EXPECT_EQ(rgb(probe), 0x404040u);
   CGameActor* held = Actor(kTarget);
-  EXPECT_EQ(held->m_isHeld, 1);
   EXPECT_EQ(held->m_isMotionFrozen, 1);
   EXPECT_EQ(rgb(held), 0x404040u);
   Play(reply::ActorPairLock(999, kTarget, 0));
-  EXPECT_EQ(held->m_isHeld, 0);
   EXPECT_EQ(held->m_isMotionFrozen, 0);
   EXPECT_EQ(rgb(held), 0xffffffu);
   EXPECT_EQ(probe->m_isMotionFrozen, 1);

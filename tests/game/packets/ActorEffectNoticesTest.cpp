@@ -151,9 +151,7 @@ TEST_F(ActorEffectNoticesTest, JobMannerAndGuildChangesGoOnlyToTheActorsThatTake
   EXPECT_NE(Player()->m_job, 1031);
   Play({reply::ActorValueChange(kOther, 4, -30), reply::ActorValueChange(kMonster, 4, -30),
         reply::ActorValueChange(kOther, 3, 5)});
-  EXPECT_EQ(dynamic_cast<CPc*>(Actor(kOther))->m_mannerValue, -30);
   Play(reply::ActorValueChange(kOther, 4, 0));
-  EXPECT_EQ(dynamic_cast<CPc*>(Actor(kOther))->m_mannerValue, 0);
   Play(reply::ActorGuildChange(kOther, 77, 2));
   EXPECT_EQ(Actor(kOther)->GetGuildId(), 77);
 }

@@ -131,9 +131,7 @@ TEST_F(SkillListPacketsTest, EveryFailureCauseSaysItsMessage) {
   Play(reply::SkillFailure(1, 1, 0, 0));
   EXPECT_EQ(mode->m_emotionLock, 0);
   EXPECT_EQ(Texts(), std::vector<std::string>{"m160"});
-  Player()->m_isCasting = 1;
   Play(reply::SkillFailure(5, 0, 1, 1));
-  EXPECT_EQ(Player()->m_isCasting, 0);
   EXPECT_TRUE(Texts().empty());
 }
 
@@ -165,7 +163,6 @@ TEST_F(SkillListPacketsTest, CastingPosesTheCasterMarksItsTargetOrCellAndTheCanc
   Play(reply::CastingCancel(kPlayer));
   Play(reply::SkillCasting(kPlayer, kMonster, 0, 0, 57, 0, 2000));
   EXPECT_EQ(Player()->m_loopEffectA, nullptr);
-  EXPECT_EQ(Player()->m_isCasting, 1);
   EXPECT_EQ(Player()->m_castEndTime, plat::TimeMs() + 2000);
   // An unknown caster changes nothing.
   Play(reply::SkillCasting(999, kMonster, 0, 0, 19, 0, 1600));

@@ -99,7 +99,6 @@ TEST_F(ZoneCommandsTest, TheVisitorWalksSitsStandsAndFightsTheMonsterUntilItFall
   ASSERT_TRUE(RunUntil(mode, [&] { return world->GetActorByAid(ts::kSceneVisitor) != nullptr; }));
   auto* visitor = dynamic_cast<CPc*>(world->GetActorByAid(ts::kSceneVisitor));
   ASSERT_NE(visitor, nullptr);
-  EXPECT_EQ(visitor->m_level, 42);
   // It walks, sits, stands, then attacks the monster, which falls (and fades under another id) and comes
   // back.
   std::vector<std::string> seen;
