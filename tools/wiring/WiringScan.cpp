@@ -227,11 +227,11 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
   std::string Key(const ValueDecl* d) {
     const ValueDecl* base = d;
     if (const auto* fd = dyn_cast<FieldDecl>(d)) {
-      if (const auto* spec = dyn_cast<ClassTemplateSpecializationDecl>(fd->getParent())) {
-        const CXXRecordDecl* pattern = spec->getSpecializedTemplate()->getTemplatedDecl();
-        for (const FieldDecl* f : pattern->fields())
-          if (f->getName() == fd->getName()) base = f;
-      }
+      // A class template's specialisation, or a class nested in one: the field of the written pattern.
+      if (const auto* rd = dyn_cast<CXXRecordDecl>(fd->getParent()))
+        if (const CXXRecordDecl* pattern = rd->getTemplateInstantiationPattern())
+          for (const FieldDecl* f : pattern->fields())
+            if (f->getName() == fd->getName()) base = f;
     } else if (const auto* vd = dyn_cast<VarDecl>(d)) {
       if (const VarDecl* from = vd->getInstantiatedFromStaticDataMember()) base = from;
     }
