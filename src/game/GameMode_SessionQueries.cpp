@@ -1,6 +1,5 @@
 // The game mode's world as the session asks about it: an actor by account id and the local player.
 #include "game/GameMode.h"
-#include "session/Session.h"
 #include "session/SessionServices.h"
 #include "world/GameActor.h"
 #include "world/LocalPlayer.h"
@@ -15,9 +14,7 @@ void Describe(const CGameActor& actor, WorldActorInfo& out) {
   out.pos[0] = actor.m_pos.x;
   out.pos[1] = actor.m_pos.y;
   out.pos[2] = actor.m_pos.z;
-  out.job = actor.m_job;
   out.option = static_cast<uint32_t>(actor.m_option);
-  out.kind = actor.m_objectType;
   out.screenX = actor.m_screenX;
   out.screenY = actor.m_screenY;
   out.sizeFactor = actor.m_zoom;
@@ -40,7 +37,6 @@ bool FindWorldPlayer(WorldActorInfo& out) {
   const CLocalPlayer* player = world ? world->GetPlayer() : nullptr;
   if (!player) return false;
   Describe(*player, out);
-  out.charId = g_session.m_charId;  // other actors do not carry theirs
   return true;
 }
 

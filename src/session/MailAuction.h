@@ -62,7 +62,6 @@ struct MailAuctionState {
   uint8_t isMailSendPending = 0;
   uint8_t isAuctionRequestPending = 0;
   std::vector<AuctionEntry> auctions;
-  uint32_t auctionListValue = 0;  // the value the last list passed on to the auction window
   int32_t auctionSearchKind = 0;
   std::string auctionSearchText;
   uint32_t auctionSearchNumber = 0;

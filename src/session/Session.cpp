@@ -92,7 +92,6 @@ void CSession::Init() {
   m_mercSp = 0;
   m_mercMaxSp = 999999;
   for (int32_t& v : m_mercValues) v = 0;
-  m_mercExtraValue = 0;
   m_onMerUserAI = 0;
   m_isAutoReply = 0;
 

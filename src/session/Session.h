@@ -603,8 +603,6 @@ class CSession {
   int32_t m_bShowSkillDescript = 0;
   std::list<QuestInfo> m_quests;
   std::list<SkillInfo> m_itemSkills;
-  // The player knows the call of the partner and no skill that replaces it.
-  int32_t m_canCallPartner = 0;
 
   // Shortcut bar.
   uint8_t m_shortcutPage = 0;
@@ -773,7 +771,6 @@ class CSession {
   int32_t m_mercCombat[8] = {};
   int32_t m_mercHp = 0, m_mercMaxHp = 0, m_mercJob = 0, m_mercLevel = 0, m_mercSp = 0, m_mercMaxSp = 0;
   int32_t m_mercValues[4] = {};
-  int32_t m_mercExtraValue = 0;
   int32_t m_onMerUserAI = 0;
   int32_t m_hasMercenary = 0;
 
@@ -811,8 +808,6 @@ class CSession {
   // An account of the portal service, refused by the cash shop list. Apart from the coin account above;
   // nothing in the client sets it either.
   uint8_t m_isPortalAccount = 0;
-  // The status variable the server sends without a use of its own.
-  int32_t m_keptStatusValue = 0;
 
  private:
   const char* JobTableEntry(const std::vector<const char*>& table, int32_t job) const;

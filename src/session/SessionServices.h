@@ -9,11 +9,8 @@
 // What the session reads of an actor of the game mode's world.
 struct WorldActorInfo {
   uint32_t aid = 0;
-  uint32_t charId = 0;
   float pos[3] = {};
-  int32_t job = 0;
   uint32_t option = 0;
-  uint8_t kind = 0;
   int32_t screenX = 0, screenY = 0;  // where the actor was last drawn
   float sizeFactor = 1.0f;
   int32_t stateId = 0;    // the actor's state (6 seated)

@@ -6,9 +6,8 @@
 
 struct SocialState {
   // The party's rules as the server reported them (experience shared: 0 each his own, 1 equally, 2 the
-  // change was refused; item pick-up shared; items shared), and the switch that refuses every invitation.
+  // change was refused; item pick-up shared; items shared).
   int32_t m_partyExpShare = 0, m_partyItemPickupShare = 0, m_partyItemShare = 0;
-  uint8_t m_refuseAllPartyInvites = 0;
   // When the player became first in the PvP rank (ms; 0 while not first): the time-attack timer and banner
   // count from it.
   uint32_t m_rank1Time = 0;

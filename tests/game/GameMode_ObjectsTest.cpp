@@ -153,19 +153,16 @@ TEST_F(GameObjectsTest, TheGroundCursorComesWithTheStayAndFollowsTheCursorMessag
 TEST_F(GameObjectsTest, TheSessionFindsTheStaysActorsAndPlayerUntilItEnds) {
   auto* actor = new CGameActor;
   actor->m_aid = 4242;
-  actor->m_job = 1002;
   actor->m_pos = {10, -2, 30};
   actor->m_option = 0x2;
   actor->m_stateId = 6;
   actor->m_screenX = 120;
   actor->m_zoom = 1.5f;
   m_mode.GetWorld()->AddActor(actor);
-  g_session.m_charId = 150000;
 
   WorldActorInfo info;
   ASSERT_TRUE(g_session.GetActorInWorld(4242, info));
   EXPECT_EQ(info.aid, 4242u);
-  EXPECT_EQ(info.job, 1002);
   EXPECT_FLOAT_EQ(info.pos[2], 30);
   EXPECT_EQ(info.option, 0x2u);
   EXPECT_EQ(info.stateId, 6);
@@ -173,7 +170,7 @@ TEST_F(GameObjectsTest, TheSessionFindsTheStaysActorsAndPlayerUntilItEnds) {
   EXPECT_FLOAT_EQ(info.sizeFactor, 1.5f);
   EXPECT_FALSE(g_session.GetActorInWorld(4243, info));
   ASSERT_TRUE(g_session.GetLocalPlayerInWorld(info));
-  EXPECT_EQ(info.charId, 150000u);
+  EXPECT_EQ(info.aid, m_mode.GetWorld()->GetPlayer()->m_aid);
 
   m_mode.OnExit();
   EXPECT_FALSE(g_session.GetActorInWorld(4242, info)) << "no world answers between stays";

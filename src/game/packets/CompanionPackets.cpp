@@ -256,7 +256,7 @@ void CGameMode::Zc_MercInfo(const uint8_t* packet, size_t length) {
   const int32_t level = S16(in, 46);
   const int32_t hp = in.I32(48), maxHp = in.I32(52), sp = in.I32(56), maxSp = in.I32(60);
   const int32_t expiry = in.I32(64), loyalty = S16(in, 68), summons = in.I32(70), kills = in.I32(74);
-  const int32_t further = S16(in, 78);
+  S16(in, 78);  // a last value with no use in the client; reading it drops a packet cut short
   if (!in.Ok()) return;
   g_session.m_mercSkills.clear();
   g_session.m_mercId = static_cast<int32_t>(aid);
@@ -274,7 +274,6 @@ void CGameMode::Zc_MercInfo(const uint8_t* packet, size_t length) {
   g_session.m_mercValues[1] = loyalty;
   g_session.m_mercValues[2] = summons;
   g_session.m_mercValues[3] = kills;
-  g_session.m_mercExtraValue = further;
 }
 
 void CGameMode::Zc_MercStatus(const uint8_t* packet, size_t length) {

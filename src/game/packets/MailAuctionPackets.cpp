@@ -250,7 +250,6 @@ void CGameMode::Zc_AuctionList(const uint8_t* packet, size_t length) {
   if (!in.Ok()) return;
   MailAuctionState& mail = g_mailAuction;
   mail.auctions.clear();
-  mail.auctionListValue = value;
   if (count != 0 && length == kAuctionListHeader) return;
   const size_t n = ListCount("auction list", count, length, kAuctionListHeader, AuctionEntry::kWireSize,
                              MailAuctionState::kMaxAuctionRows);

@@ -277,7 +277,6 @@ void CGameMode::Zc_PartyInviteRefusal(const uint8_t* packet, size_t length) {
   PacketReader in(packet, length);
   const uint8_t refuse = in.U8(2);
   if (!in.Ok()) return;
-  g_socialState.m_refuseAllPartyInvites = refuse;
   Line(MsgStr(refuse ? 1325 : 1326), kNoticeColor);
 }
 

@@ -308,7 +308,6 @@ void CGameMode::Zc_SkillList(const uint8_t* packet, size_t length) {
                                                             : g_session.m_skills;
   list.clear();
   if (owner == Owner::kPlayer) g_session.BuildSkillTree();
-  bool hasCall = false, hasBlocker = false;
   for (size_t o = 4; o + kEntrySize <= length; o += kEntrySize) {
     const SkillInfo skill = ReadSkill(in, o, 6, 8, 10, 36);
     if (!IsOwnedId(owner, skill.m_skillId)) {
@@ -316,10 +315,7 @@ void CGameMode::Zc_SkillList(const uint8_t* packet, size_t length) {
       continue;
     }
     StoreSkill(owner, skill, false);
-    hasCall = hasCall || skill.m_skillId == 336;
-    hasBlocker = hasBlocker || skill.m_skillId == 409 || skill.m_skillId == 410;
   }
-  if (owner == Owner::kPlayer) g_session.m_canCallPartner = hasCall && !hasBlocker ? 1 : 0;
   RefreshOwner(owner);
 }
 

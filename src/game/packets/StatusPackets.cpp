@@ -26,7 +26,7 @@ enum StatusVar : int {
   VAR_SPEED = 0,
   VAR_EXP = 1,
   VAR_JOBEXP = 2,
-  VAR_KEPT = 3,
+  VAR_KEPT = 3,  // a value the client has no use for: its packet only refreshes the windows
   VAR_PROHIBIT = 4,
   VAR_HP = 5,
   VAR_MAXHP = 6,
@@ -111,9 +111,6 @@ void CGameMode::PetTalk(int event) {
 void CGameMode::StoreStatusValue(int var, int32_t value) {
   CSession& s = g_session;
   switch (var) {
-    case VAR_KEPT:
-      s.m_keptStatusValue = value;
-      break;
     case VAR_PROHIBIT:
       s.m_mannerValue = value;
       break;

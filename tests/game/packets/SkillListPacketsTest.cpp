@@ -69,18 +69,6 @@ TEST_F(SkillListPacketsTest, ListsFillTheirOwnersListAndDropForeignIdsAndTrailin
   EXPECT_EQ(Ids(g_session.m_skills), (std::vector<int32_t>{6}));
 }
 
-TEST_F(SkillListPacketsTest, TheCallPartnerFlagNeedsTheCallWithoutItsReplacements) {
-  struct Case {
-    std::vector<ZoneSkill> skills;
-    int32_t flag;
-  };
-  for (const Case& c :
-       {Case{{S(336)}, 1}, Case{{S(336), S(410)}, 0}, Case{{S(409), S(336)}, 0}, Case{{S(5)}, 0}}) {
-    Play(reply::SkillList(0x010f, c.skills));
-    EXPECT_EQ(g_session.m_canCallPartner, c.flag) << c.skills.size();
-  }
-}
-
 TEST_F(SkillListPacketsTest, UpdatesChangeHeldSkillsAddsAppendAndTheItemSkillIsAimedAtOnce) {
   Play({reply::SkillList(0x010f, {S(5, 1)}), reply::SkillList(0x0235, {S(8001, 1)})});
   Play({reply::SkillUpdate(0x010e, ZoneSkill{5, 0, 4, 22, 9, 0, ""}),

@@ -21,7 +21,6 @@ TEST_F(StatusPacketTest, EachVariableLandsInItsSessionField) {
   CSession& s = g_session;
   const Case cases[] = {
       {rp::StatusValue(0, 140), [&] { return s.m_speed; }, 140},
-      {rp::StatusValue(3, 77), [&] { return s.m_keptStatusValue; }, 77},
       {rp::StatusValue(5, 33), [&] { return s.m_hp; }, 33},
       {rp::StatusValue(6, 90), [&] { return s.m_maxHp; }, 90},
       {rp::StatusValue(7, 12), [&] { return s.m_sp; }, 12},
