@@ -98,6 +98,17 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
     return true;
   }
 
+  // The address of a local record handed on (a memcpy out of it, a raw write into it) uses its fields.
+  bool VisitUnaryOperator(UnaryOperator* u) {
+    if (u->getOpcode() != UO_AddrOf || !InProgram(u->getExprLoc())) return true;
+    const auto* dre = dyn_cast<DeclRefExpr>(u->getSubExpr()->IgnoreParenImpCasts());
+    const auto* vd = dre ? dyn_cast<VarDecl>(dre->getDecl()) : nullptr;
+    if (!vd || CandidateGlobal(vd) || !vd->getType()->getAsRecordDecl()) return true;
+    m_constants.clear();
+    ClassifyPointer(u, 1);
+    return true;
+  }
+
   // auto [a, b] = record: each binding names a field of the record.
   bool VisitDecompositionDecl(DecompositionDecl* dd) {
     if (!InProgram(dd->getLocation())) return true;
@@ -591,8 +602,9 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
 
   // How a pointer to the value is used. Raw-memory access to a record (memcpy, fread, a byte pointer
   // handed on) counts for every field it holds: files and packets fill such records as a whole.
-  unsigned ClassifyPointer(const Expr* ptr, int depth) {
+  unsigned ClassifyPointer(const Expr* ptr, int depth, const Expr* typed = nullptr) {
     if (depth > 24) return kRead | kWrite | kEscape;
+    if (!typed) typed = ptr;  // the pointer whose pointee is the record, before any cast to raw bytes
     const Expr* cur = ptr;
     const Decl* declParent = nullptr;
     const Stmt* p = Climb(cur, &declParent);
@@ -607,8 +619,8 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
     if (const auto* cast = dyn_cast<CastExpr>(p)) {
       if (cast->getType()->isVoidType()) return kNone;
       if (cast->getType()->isPointerType()) {
-        if (PointeeConst(cast->getType())) return kRead | WholeRecord(ptr, kRead);
-        return ClassifyPointer(cast, depth + 1);
+        if (PointeeConst(cast->getType())) return kRead | WholeRecord(typed, kRead);
+        return ClassifyPointer(cast, depth + 1, RawBytes(cast->getType()) ? typed : cast);
       }
       if (cast->getType()->isBooleanType()) return kNone;
       // A pointer turned into a number (a message value) goes wherever the number goes.
@@ -645,9 +657,9 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
             const bool zero = fn->getName() == "memset" && call->getNumArgs() > 1 &&
                               ConstantText(call->getArg(1)) == "0";
             const unsigned how = zero ? kEmptyFlag : kWrite;
-            return how | WholeRecord(ptr, how);
+            return how | WholeRecord(typed, how);
           }
-          return kRead | WholeRecord(ptr, kRead);
+          return kRead | WholeRecord(typed, kRead);
         }
         QualType pt;
         if (fn && i < fn->getNumParams()) {
@@ -655,10 +667,10 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
         } else if (const FunctionProtoType* proto = CalleeProto(call); proto && i < proto->getNumParams()) {
           pt = proto->getParamType(i);  // a call through a function pointer (the GL entry points)
         } else {
-          return kRead | WholeRecord(ptr, kRead);
+          return kRead | WholeRecord(typed, kRead);
         }
-        if (PointeeConst(pt)) return kRead | WholeRecord(ptr, kRead);
-        if (RawBytes(pt)) return kRead | kWrite | kEscape | WholeRecord(ptr, kRead | kWrite);
+        if (PointeeConst(pt)) return kRead | WholeRecord(typed, kRead);
+        if (RawBytes(pt)) return kRead | kWrite | kEscape | WholeRecord(typed, kRead | kWrite);
         return kRead | kWrite | kEscape;
       }
       return kRead | kWrite | kEscape;

@@ -57,12 +57,13 @@ void UISubChatWnd::OnCreate(int width, int height) {
     const std::string b = BasicUIPicture((std::string(base) + "_b.bmp").c_str());
     return AddPictureButton(this, a, b, b, x, y, id);
   };
+  // The buttons answer through their ids; the window keeps no pointer to them.
   if (IsBattle()) {
-    m_stickOn = twoPictures("stickon", m_tabWidth + 1, 4, kStickOn);
-    m_options = twoPictures("battle_option", m_tabWidth + 15, 5, kOptions);
-    m_minimise = twoPictures("wnd_mini", m_tabWidth + 26, 5, kMinimise);
+    twoPictures("stickon", m_tabWidth + 1, 4, kStickOn);
+    twoPictures("battle_option", m_tabWidth + 15, 5, kOptions);
+    twoPictures("wnd_mini", m_tabWidth + 26, 5, kMinimise);
   } else {
-    m_minimise = twoPictures("wnd_mini", m_tabWidth + 1, 5, kMinimise);
+    twoPictures("wnd_mini", m_tabWidth + 1, 5, kMinimise);
   }
 }
 

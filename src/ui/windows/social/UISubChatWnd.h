@@ -55,8 +55,5 @@ class UISubChatWnd : public UIFrameWnd {
   std::vector<RawLine> m_spare;  // lines dropped, kept for their buffers
   UITextList* m_list = nullptr;  // children, owned by the window tree
   UIResizeGrip* m_grip = nullptr;
-  UIBitmapButton* m_stickOn = nullptr;
-  UIBitmapButton* m_options = nullptr;
-  UIBitmapButton* m_minimise = nullptr;
   UIWndInfo* m_record = nullptr;  // borrowed from the window manager
 };
