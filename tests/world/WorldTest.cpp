@@ -23,6 +23,7 @@
 #include <climits>
 #include <limits>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -442,11 +443,11 @@ TEST_F(WorldTest, APlacedModelIsDrawnWithTheOpacityItsFileGives) {
   CWorld world;
   ASSERT_TRUE(world.LoadMap("opacity.rsw", {0, 0, 0}));
   ASSERT_EQ(world.GetModelCount(), std::size(cases));
-  for (size_t k = 0; k < world.GetModelCount(); ++k) {
-    const C3dModelInstance* model = world.GetModel(k);
-    for (const auto& c : cases)
-      if (std::string_view(model->m_name) == c.name) EXPECT_EQ(model->m_alpha, c.expected) << c.name;
-  }
+  // The placed models keep no names: compare the opacities as a set.
+  std::multiset<int> drawn, expected;
+  for (size_t k = 0; k < world.GetModelCount(); ++k) drawn.insert(world.GetModel(k)->m_alpha);
+  for (const auto& c : cases) expected.insert(c.expected);
+  EXPECT_EQ(drawn, expected);
   world.ReleaseMap();
 }
 
