@@ -10,7 +10,7 @@ void Check(const std::string& bytes) {
   if (!gnd.Parse("fuzz.gnd", reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) return;
   uint8_t block[256];
   for (int32_t i = -1; i <= gnd.m_lightmapCount && i < 64; ++i) gnd.GetLightmapBlock(i, block);
-  for (int32_t i = -1; i <= gnd.m_textureCount && i < 64; ++i) gnd.GetTextureName(i);
+  for (int32_t i = -1; i < 64; ++i) gnd.GetTextureName(i);  // past the last name too
   GndCell cell;
   GndSurface surface;
   uint32_t color;
