@@ -129,8 +129,10 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
     const OverloadedOperatorKind op = fd->getOverloadedOperator();
     if (op != OO_EqualEqual && op != OO_ExclaimEqual && op != OO_Spaceship && op != OO_Less) return true;
     const RecordDecl* rd = nullptr;
-    if (const auto* md = dyn_cast<CXXMethodDecl>(fd)) rd = md->getParent();
-    else if (fd->getNumParams() > 0) rd = fd->getParamDecl(0)->getType().getNonReferenceType()->getAsRecordDecl();
+    if (const auto* md = dyn_cast<CXXMethodDecl>(fd))
+      rd = md->getParent();
+    else if (fd->getNumParams() > 0)
+      rd = fd->getParamDecl(0)->getType().getNonReferenceType()->getAsRecordDecl();
     if (rd)
       for (const FieldDecl* f : rd->fields())
         if (Candidate(f)) Emit(Key(f), kRead);
@@ -146,8 +148,10 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
       const Expr* e = init->getInit();
       if (const auto* ewc = dyn_cast<ExprWithCleanups>(e)) e = ewc->getSubExpr();
       const std::string constant = ConstantText(e);
-      if (constant != "?" || IsEmptyInit(e)) Fact("I", Key(fd), constant);
-      else Fact("W", Key(fd));
+      if (constant != "?" || IsEmptyInit(e))
+        Fact("I", Key(fd), constant);
+      else
+        Fact("W", Key(fd));
     }
     return true;
   }
@@ -186,8 +190,10 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
       if (!Candidate(fd) || isa<ImplicitValueInitExpr>(init)) continue;
       const std::string constant = ConstantText(init);
       if (constant == "?") {
-        if (IsEmptyInit(init)) Fact("Z", Key(fd));
-        else Fact("W", Key(fd));
+        if (IsEmptyInit(init))
+          Fact("Z", Key(fd));
+        else
+          Fact("W", Key(fd));
       } else {
         Fact("C", Key(fd), constant);
       }
@@ -365,7 +371,8 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
     }
     if (const auto* m = dyn_cast<MemberExpr>(p)) {
       if (m->getBase()->IgnoreParenImpCasts() != cur->IgnoreParenImpCasts() || m->isArrow()) return kRead;
-      if (isa<FieldDecl>(m->getMemberDecl()) || isa<VarDecl>(m->getMemberDecl())) return Classify(m, depth + 1);
+      if (isa<FieldDecl>(m->getMemberDecl()) || isa<VarDecl>(m->getMemberDecl()))
+        return Classify(m, depth + 1);
       if (const auto* md = dyn_cast<CXXMethodDecl>(m->getMemberDecl())) {
         const Expr* callee = m;
         if (const auto* call = dyn_cast_or_null<CXXMemberCallExpr>(Climb(callee, nullptr)))
@@ -405,8 +412,8 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
       return Classify(co, depth + 1);
     }
     if (const auto* mc = dyn_cast<CXXMemberCallExpr>(p)) {
-      if (mc->getImplicitObjectArgument() && mc->getImplicitObjectArgument()->IgnoreParenImpCasts() ==
-                                                 cur->IgnoreParenImpCasts())
+      if (mc->getImplicitObjectArgument() &&
+          mc->getImplicitObjectArgument()->IgnoreParenImpCasts() == cur->IgnoreParenImpCasts())
         return ClassifyMethodCall(mc, mc->getMethodDecl(), depth);
       return ClassifyArgument(mc, cur, depth);
     }
@@ -422,8 +429,7 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
       if (ec->getType()->isReferenceType() || ec->isGLValue()) return Classify(ec, depth + 1);
       return kRead;
     }
-    if (isa<UnaryExprOrTypeTraitExpr>(p) || isa<CXXTypeidExpr>(p) || isa<CXXNoexceptExpr>(p) ||
-        false)
+    if (isa<UnaryExprOrTypeTraitExpr>(p) || isa<CXXTypeidExpr>(p) || isa<CXXNoexceptExpr>(p) || false)
       return kNone;
     if (const auto* rs = dyn_cast<ReturnStmt>(p)) {
       (void)rs;
@@ -467,8 +473,10 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
       const Expr* cur = ref;
       const Stmt* p = Climb(cur, nullptr);
       const auto* ic = dyn_cast_or_null<ImplicitCastExpr>(p);
-      if (ic && ic->getCastKind() == CK_LValueToRValue) how |= ClassifyPointer(ic, depth + 1);
-      else how |= kRead | kWrite | kEscape;  // the pointer variable itself is handed on or changed
+      if (ic && ic->getCastKind() == CK_LValueToRValue)
+        how |= ClassifyPointer(ic, depth + 1);
+      else
+        how |= kRead | kWrite | kEscape;  // the pointer variable itself is handed on or changed
     }
     return how;
   }
@@ -483,7 +491,8 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
         if (!fr) continue;
         const VarDecl* loopVar = fr->getLoopVariable();
         const QualType t = loopVar->getType();
-        if (isa<DecompositionDecl>(loopVar)) return IsNonConstLvalueRef(t) ? (kRead | kWrite | kEscape) : kRead;
+        if (isa<DecompositionDecl>(loopVar))
+          return IsNonConstLvalueRef(t) ? (kRead | kWrite | kEscape) : kRead;
         if (!t->isReferenceType() || t->getPointeeType().isConstQualified()) return kRead;
         RefCollector refs(loopVar);
         refs.TraverseStmt(const_cast<Stmt*>(fr->getBody()));
@@ -523,7 +532,8 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
       return kRead;
     }
     const std::string name = md->getNameAsString();
-    const unsigned explicitArgs = isa<CXXOperatorCallExpr>(call) ? call->getNumArgs() - 1 : call->getNumArgs();
+    const unsigned explicitArgs =
+        isa<CXXOperatorCallExpr>(call) ? call->getNumArgs() - 1 : call->getNumArgs();
     if (md->isCopyAssignmentOperator() || md->isMoveAssignmentOperator() || name == "operator=") {
       if (explicitArgs >= 1) return AssignFrom(call->getArg(call->getNumArgs() - 1));
       return kWrite;
@@ -541,10 +551,11 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
     // A method that only puts into the value (push_back, insert, store...) writes it; any other (a
     // condition variable's wait, a pool's Take) uses what it holds, too.
     static const std::set<std::string> kPutters = {
-        "push_back", "emplace_back", "push_front", "emplace_front", "push", "emplace", "insert", "insert_or_assign",
-        "try_emplace", "assign", "resize", "reserve", "erase", "pop_back", "pop_front", "pop", "swap", "fill",
-        "store", "append", "operator+=", "operator-=", "operator|=", "operator&=", "operator^=", "operator++",
-        "operator--", "shrink_to_fit", "remove", "remove_if"};
+        "push_back",  "emplace_back",     "push_front",  "emplace_front", "push",       "emplace",
+        "insert",     "insert_or_assign", "try_emplace", "assign",        "resize",     "reserve",
+        "erase",      "pop_back",         "pop_front",   "pop",           "swap",       "fill",
+        "store",      "append",           "operator+=",  "operator-=",    "operator|=", "operator&=",
+        "operator^=", "operator++",       "operator--",  "shrink_to_fit", "remove",     "remove_if"};
     const Expr* ce = call;
     const Stmt* up = Climb(ce, nullptr);
     const bool resultUsed = !call->getType()->isVoidType() && ResultUsed(up);
@@ -573,7 +584,8 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
           return IsNonConstLvalueRef(proto->getParamType(i)) ? (kRead | kWrite | kEscape) : kRead;
       return kRead;
     }
-    if (fn->isInStdNamespace() && fn->getIdentifier() && (fn->getName() == "move" || fn->getName() == "forward"))
+    if (fn->isInStdNamespace() && fn->getIdentifier() &&
+        (fn->getName() == "move" || fn->getName() == "forward"))
       return Classify(cast<Expr>(call), depth + 1);
     for (unsigned i = 0; i < argList.size(); ++i) {
       if (argList[i]->IgnoreParenImpCasts() != arg->IgnoreParenImpCasts() && argList[i] != arg) continue;
@@ -592,10 +604,10 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
   static int OutputArgument(const FunctionDecl* fn) {
     if (!fn || !fn->getIdentifier()) return -1;
     static const std::unordered_map<std::string, int> kOut = {
-        {"memcpy", 0},  {"memmove", 0},  {"memset", 0},   {"strcpy", 0},    {"strncpy", 0},
-        {"strcat", 0},  {"strncat", 0},  {"snprintf", 0}, {"sprintf", 0},   {"vsnprintf", 0},
-        {"vsprintf", 0}, {"fread", 0},   {"fgets", 0},    {"read", 1},      {"recv", 1},
-        {"pread", 1},   {"strftime", 0}, {"wcsncpy", 0},  {"copy_n", 2},    {"fill_n", 0}};
+        {"memcpy", 0},   {"memmove", 0},  {"memset", 0},   {"strcpy", 0},  {"strncpy", 0},
+        {"strcat", 0},   {"strncat", 0},  {"snprintf", 0}, {"sprintf", 0}, {"vsnprintf", 0},
+        {"vsprintf", 0}, {"fread", 0},    {"fgets", 0},    {"read", 1},    {"recv", 1},
+        {"pread", 1},    {"strftime", 0}, {"wcsncpy", 0},  {"copy_n", 2},  {"fill_n", 0}};
     auto it = kOut.find(fn->getName().str());
     return it == kOut.end() ? -1 : it->second;
   }
@@ -654,8 +666,8 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
           continue;
         if (out >= 0) {
           if (static_cast<int>(i) == out) {
-            const bool zero = fn->getName() == "memset" && call->getNumArgs() > 1 &&
-                              ConstantText(call->getArg(1)) == "0";
+            const bool zero =
+                fn->getName() == "memset" && call->getNumArgs() > 1 && ConstantText(call->getArg(1)) == "0";
             const unsigned how = zero ? kEmptyFlag : kWrite;
             return how | WholeRecord(typed, how);
           }
@@ -703,7 +715,8 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
   static bool RawBytes(QualType t) {
     if (!t->isPointerType()) return false;
     const QualType pointee = t->getPointeeType().getUnqualifiedType();
-    return pointee->isVoidType() || pointee->isCharType() || pointee->isSpecificBuiltinType(BuiltinType::UChar) ||
+    return pointee->isVoidType() || pointee->isCharType() ||
+           pointee->isSpecificBuiltinType(BuiltinType::UChar) ||
            pointee->isSpecificBuiltinType(BuiltinType::SChar);
   }
 
