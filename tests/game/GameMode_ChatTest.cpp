@@ -17,6 +17,7 @@ class GameModeChatTest : public ZoneRequestTest {
     g_badWordList.Clear();
     g_session.m_activeStates.clear();
     g_session.m_prohibitionRecords.clear();
+    g_session.m_partyMembers.clear();
     ZoneRequestTest::TearDown();
   }
   CGameMode mode;
@@ -24,6 +25,10 @@ class GameModeChatTest : public ZoneRequestTest {
 
 TEST_F(GameModeChatTest, EachChatMessageSendsItsRequest) {
   g_guildInfo.m_guildId = 7;
+  // Group lines go out only with a group to hear them.
+  PartyMemberInfo member;
+  member.m_aid = 5;
+  g_session.m_partyMembers.push_back(member);
   struct Case {
     const char* name;
     int message;

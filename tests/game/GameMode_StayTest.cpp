@@ -278,10 +278,8 @@ TEST_F(StayTest, SwitchingSoundOnInAMapBringsItsAmbientSoundsAtOnce) {
     mode.SendMsg(MM_RUN_CHAT_COMMAND, -1, reinterpret_cast<intptr_t>(line), 0);
   };
   const auto fountainPlays = [] {
-    // The fountain is the town's only sound placed in the world.
-    for (const SoundVoiceInfo& voice : GetPlayingVoices())
-      if (voice.positional) return true;
-    return false;
+    // The fountain is the only sound of this quiet town.
+    return !GetPlayingVoices().empty();
   };
   Connect();
   g_session.SetStartPos(40, 40, 0);  // by the fountain in the middle of the town

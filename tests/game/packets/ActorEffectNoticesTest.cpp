@@ -79,6 +79,7 @@ TEST_F(ActorEffectNoticesTest, EffectsByKindAndIdAndTheNumberedOnesRaiseTheOwnHp
 
 TEST_F(ActorEffectNoticesTest, AnInvalidEffectIdSentInALoopShowsItsBoxOnce) {
   EnterMonster(kMonster, 1002);
+  StartErrorMsgStay();  // the monster's missing sprite has had its few boxes of this stay
   for (int i = 0; i < 1000; ++i) {
     Play(reply::ActorEffect(i % 2 ? kPlayer : kMonster, 19));
     g_frameTicks = 1;  // one logic tick of the world: the effect takes its first step
