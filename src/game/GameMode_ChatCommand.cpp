@@ -253,8 +253,7 @@ bool CGameMode::ChatCommandSound(int id, const ChatArgs& args) {
         SetSoundVolume(volume);
         Set3dSoundVolume(volume);
       } else {
-        SetBgmVolume(volume);
-        if (g_optionLinks.setBgmVolume) g_optionLinks.setBgmVolume(volume);
+        g_session.SetStreamVolume(volume);
       }
       char text[96];
       std::snprintf(text, sizeof text, "%s %d", MsgStr(id == 12 ? 25 : 26), volume);

@@ -127,8 +127,7 @@ int UIOptionWnd::StepVolume(UIScrollBar* slider, int delta) {
   slider->Invalidate();
   Invalidate();
   if (slider == m_musicSlider) {
-    SetBgmVolume(*value);
-    g_session.m_streamVolume = *value;
+    g_session.SetStreamVolume(*value);
   } else {
     SetSoundVolume(*value);
     Set3dSoundVolume(*value);
