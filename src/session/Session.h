@@ -480,6 +480,7 @@ class CSession {
 
   // Tables built in code: chat macros, status icons, pet emotions, sprite
   // scales, hit sounds and attack motions.
+  static constexpr size_t kChatMacroBytes = 50;  // the longest macro line, without its terminator
   void InitChatMacros();
   // "effect\<stem>.tga" of a status in an icon group (0 to 3), or null.
   const char* GetStatusIconTexture(int32_t statusId, int32_t group) const;
