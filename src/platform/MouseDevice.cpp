@@ -103,6 +103,53 @@ class SdlMouse final : public MouseDevice {
   bool m_movedBefore = false;  // the last read had relative motion
 };
 
+// The pointer left as the system has it: reads place the program's pointer where the system's is.
+class SdlPointer final : public MouseDevice {
+ public:
+  explicit SdlPointer(SDL_Window* window) : m_window(window) {}
+
+  bool Acquire() override {
+    if (!m_acquired) {
+      TakeButtonPresses();  // presses from before are not ours
+      OpenWheel(true);
+    }
+    m_acquired = true;
+    return true;
+  }
+  void Unacquire() override {
+    m_acquired = false;
+    TakeButtonPresses();
+    OpenWheel(false);
+  }
+  bool GetState(MouseState& out) override {
+    if (!m_acquired) return false;
+    SDL_PumpEvents();
+    int x = 0, y = 0;
+    const Uint32 b = SDL_GetMouseState(&x, &y);
+    // The display's own answer is taken when it has one: it knows of a pointer placed a moment ago.
+    int px = 0, py = 0;
+    if (QuerySystemPointer(m_window, px, py)) x = px, y = py;
+    out.placed = true;
+    out.x = x;
+    out.y = y;
+    SDL_GetWindowSize(m_window, &out.width, &out.height);
+    int32_t scriptDx = 0, scriptDy = 0;
+    uint8_t scriptHeld = 0;
+    TakeInjectedMouse(scriptDx, scriptDy, scriptHeld);
+    out.dx = out.dy = 0;
+    out.dz = TakeWheel();
+    const uint8_t presses = TakeButtonPresses();
+    const Uint32 masks[4] = {SDL_BUTTON_LMASK, SDL_BUTTON_RMASK, SDL_BUTTON_MMASK, SDL_BUTTON_X1MASK};
+    for (int i = 0; i < 4; ++i)
+      out.buttons[i] = ((b & masks[i]) || (presses & (1u << i)) || (scriptHeld & (1u << i))) ? 0x80 : 0;
+    return true;
+  }
+
+ private:
+  SDL_Window* m_window;
+  bool m_acquired = false;
+};
+
 }  // namespace
 
 bool WindowHoldsPointer() {
@@ -134,6 +181,11 @@ PointerLetGo::~PointerLetGo() {
 std::unique_ptr<MouseDevice> CreateSystemMouse(NativeWindow* nativeWindow) {
   if (!nativeWindow || !SDL_WasInit(SDL_INIT_VIDEO)) return nullptr;
   return std::make_unique<SdlMouse>(reinterpret_cast<SDL_Window*>(nativeWindow));
+}
+
+std::unique_ptr<MouseDevice> CreateSystemPointer(NativeWindow* nativeWindow) {
+  if (!nativeWindow || !SDL_WasInit(SDL_INIT_VIDEO)) return nullptr;
+  return std::make_unique<SdlPointer>(reinterpret_cast<SDL_Window*>(nativeWindow));
 }
 
 bool ScriptedMouse::GetState(MouseState& out) {

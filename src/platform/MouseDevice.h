@@ -54,6 +54,10 @@ class PointerLetGo {
 
 // The system mouse over the window. Null without video.
 std::unique_ptr<MouseDevice> CreateSystemMouse(NativeWindow* nativeWindow);
+// The system pointer over the window as the system draws it: never taken (no relative motion, no grab,
+// the system cursor stays), every read reports where it is. For a window that draws no pointer of its own.
+// Null without video.
+std::unique_ptr<MouseDevice> CreateSystemPointer(NativeWindow* nativeWindow);
 
 // A device whose reads come from a queue; a read with the queue empty
 // reports no motion and the buttons of the last state.
