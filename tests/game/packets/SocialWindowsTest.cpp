@@ -412,6 +412,62 @@ class GroupChatTest : public SocialWindowsTest {
   }
 };
 
+// Words the player marks for the party (a "%" line, a line sent with Ctrl held) never go out in public,
+// whatever the send target: without a party they are kept back and the chat window says why. With the party
+// as the target and no party, a guild line goes to the guild.
+TEST_F(GroupChatTest, WordsMarkedForThePartyWithoutOneStayInTheChatWindowAndAGuildLineReachesTheGuild) {
+  Stay([&] {
+    g_windowMgr.DeleteWindow(WID_CHAT);  // the real chat window in place of the recorder
+    g_windowMgr.ProcessInput();
+    g_windowMgr.SetScreenSize(640, 480);
+    auto* chatWnd = dynamic_cast<UIChatWnd*>(g_windowMgr.MakeWindow(WID_CHAT));
+    ASSERT_NE(chatWnd, nullptr);
+    const UITextList& shown = *chatWnd->GetList(0);
+    const auto type = [&](const std::string& line, int mods) {
+      chatWnd->GetInput()->SetText(line.c_str());
+      g_windowMgr.SetFocus(chatWnd->GetInput());
+      g_windowMgr.SetModifiers(mods);
+      g_windowMgr.OnEnterKey();
+      g_windowMgr.SetModifiers(0);
+    };
+    Drain();  // what the stay's start asked for
+    struct Case {
+      const char* name;
+      int32_t target;
+      const char* line;
+      int mods;
+    } kept[] = {
+        {"party mark, public target", 0, "%meet at the gate", 0},
+        {"ctrl, public target", 0, "meet at the gate", kModCtrl},
+        {"party mark, guild target without a guild", 2, "%meet at the gate", 0},
+        {"party target", 1, "meet at the gate", 0},
+    };
+    for (const Case& c : kept) {
+      g_session.m_chatTarget = c.target;
+      const size_t rows = shown.m_rows.size();
+      type(c.line, c.mods);
+      EXPECT_TRUE(Drain().empty()) << c.name;
+      ASSERT_EQ(shown.m_rows.size(), rows + 1) << c.name;
+      EXPECT_EQ(shown.m_rows.back(), MsgStr(191)) << c.name;
+      EXPECT_EQ(shown.m_colors.back(), 0x0000FFu) << c.name;
+    }
+    // In a guild, with the party as the target and no party: the guild line reaches the guild, a party
+    // line is still kept back.
+    Play(GuildChat().join);
+    g_session.m_chatTarget = 1;
+    type("$meet at the gate", 0);
+    EXPECT_EQ(Request(), (Fields{{"id", "017e"}, {"text", "Hero : meet at the gate"}}));
+    type("%meet at the gate", 0);
+    EXPECT_TRUE(Drain().empty());
+    EXPECT_EQ(shown.m_rows.back(), MsgStr(191));
+    // Once in a party, the party line reaches it.
+    g_session.m_chatTarget = 0;
+    Play(PartyChat().join);
+    type("%meet at the gate", 0);
+    EXPECT_EQ(Request(), (Fields{{"id", "0108"}, {"text", "Hero : meet at the gate"}}));
+  });
+}
+
 TEST_F(GroupChatTest, AGuildChatMacroGoesToTheGuildAndNeverOutInPublic) {
   MacroGoesToTheGroupOnly(GuildChat());
 }
