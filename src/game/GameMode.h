@@ -460,7 +460,7 @@ class CGameMode : public CMode {
   uint32_t m_lastWalkClickTime = 0, m_lastWindowRefresh = 0, m_lastEmblemRequest = 0;
   uint32_t m_lastAttackedAid = 0;
   int m_releasedSinceAttack = 1;
-  bool m_pressOnWindow = false;  // the primary press under way began on a window
+  bool m_pressOnWindow[2] = {};  // the primary [0] or secondary [1] press under way began on a window
   int m_isContinuousAttack = 0;
   int m_prevPickedId = -1;  // the id under the cursor last frame (-1 none)
   // The mouse's orders to the homunculus [0] and the mercenary [1].
