@@ -7,8 +7,10 @@
 #include "session/MailAuction.h"
 #include "ui/MailAuctionMsgs.h"
 #include "ui/UIButtons.h"
+#include "ui/UILinkText.h"
 #include "ui/WindowIds.h"
 #include "ui/windows/general/UIMemorialDunWnd.h"
+#include "ui/windows/mail/UIMailWriteWnd.h"
 
 #include <climits>
 
@@ -133,6 +135,32 @@ TEST_F(MailAuctionPacketsTest, TheMailboxIsReplacedByEachListAndTheOpenWindowSho
   Play(reply::MailList(mails));
   Play(reply::MailList({}));
   EXPECT_TRUE(g_mailAuction.mails.empty());
+}
+
+// A row whose mail came without a sender or a title shows none: not what that row showed for the list
+// before.
+TEST_F(MailAuctionPacketsTest, ARowOfAMailWithoutSenderOrTitleShowsNoneOfTheLastListsTexts) {
+  auto* w = dynamic_cast<UIMailWriteWnd*>(g_windowMgr.MakeWindow(WID_MAIL_WRITE));
+  ASSERT_NE(w, nullptr);
+  std::vector<SampleMail> mails(2);
+  for (size_t i = 0; i < mails.size(); ++i) {
+    mails[i].mailId = 100 + static_cast<uint32_t>(i);
+    mails[i].title = "Letter " + std::to_string(i);
+    mails[i].sender = "Orlin";
+    mails[i].sentTime = 1700000000;
+  }
+  const auto shown = [&](int row) {
+    w->DoDraw(1);
+    return std::make_pair(w->GetSenderLabel(row)->GetShownText(), w->GetTitleLabel(row)->GetShownText());
+  };
+  Play(reply::MailList(mails));
+  EXPECT_EQ(shown(0), std::make_pair(std::string("Orlin"), std::string("Letter 0")));
+  mails[0].sender.clear();
+  mails[1].title.clear();
+  Play(reply::MailList(mails));
+  EXPECT_EQ(shown(0), std::make_pair(std::string(), std::string("Letter 0")));
+  EXPECT_EQ(shown(1), std::make_pair(std::string("Orlin"), std::string()));
+  g_windowMgr.DeleteWindow(WID_MAIL_WRITE);
 }
 
 TEST_F(MailAuctionPacketsTest, AnOpenedMailFillsItsHeaderMarksItReadAndGivesTheReaderItsBody) {
