@@ -302,21 +302,22 @@ void UIWindowMgr::LendFocus(UIWindow* window) {
 }
 
 void UIWindowMgr::EndFocusLoans(const UIWindow* window) {
-  if (m_focusLoans.empty()) return;
-  UIWindow* giveBack = nullptr;
-  bool focusGoes = IsOrUnder(m_focus, window);
+  bool borrowed = false;
+  UIWindow* before = nullptr;  // where the focus lent to the going window goes back to
+  for (const FocusLoan& loan : m_focusLoans)
+    if (IsOrUnder(loan.borrower, window)) borrowed = true, before = loan.lender;
+  if (!borrowed) {
+    for (FocusLoan& loan : m_focusLoans)
+      if (IsOrUnder(loan.lender, window)) loan.lender = nullptr;
+    return;
+  }
+  // A window that took the focus from the going one gives it back to the one before.
   for (FocusLoan& loan : m_focusLoans)
-    if (IsOrUnder(loan.lender, window)) loan.lender = nullptr;
-  // Newest first: the focus lent on from one borrower to the next goes back along the chain.
-  for (auto it = m_focusLoans.rbegin(); it != m_focusLoans.rend(); ++it)
-    if (IsOrUnder(it->borrower, window) && focusGoes && IsOrUnder(m_focus, it->borrower)) {
-      giveBack = it->lender;
-      focusGoes = false;
-    }
+    if (IsOrUnder(loan.lender, window)) loan.lender = before;
   std::erase_if(m_focusLoans, [&](const FocusLoan& loan) { return IsOrUnder(loan.borrower, window); });
-  if (!giveBack) return;
+  if (!before || !IsOrUnder(m_focus, window)) return;
   m_focus = nullptr;  // the going window is told nothing more
-  SetFocus(giveBack);
+  SetFocus(before);
 }
 
 void UIWindowMgr::FocusFirst() {
