@@ -37,7 +37,7 @@ SdlMouse* g_holder = nullptr;
 
 class SdlMouse final : public MouseDevice {
  public:
-  explicit SdlMouse(SDL_Window* window) : m_window(window) {}
+  explicit SdlMouse(SDL_Window* window) : m_windowId(SDL_GetWindowID(window)) {}
   ~SdlMouse() override {
     if (g_holder == this) g_holder = nullptr;
   }
@@ -73,12 +73,13 @@ class SdlMouse final : public MouseDevice {
   // library last thought it was (a corner, the window's middle).
   void LetGo() {
     SDL_SetRelativeMouseMode(SDL_FALSE);
+    SDL_Window* window = Window();
     int w = 0, h = 0;
-    SDL_GetWindowSize(m_window, &w, &h);
+    if (window) SDL_GetWindowSize(window, &w, &h);
     if (!m_drawnKnown || w <= 0 || h <= 0) return;
     const auto x = static_cast<int>(int64_t{m_drawnX} * w / m_drawnWidth);
     const auto y = static_cast<int>(int64_t{m_drawnY} * h / m_drawnHeight);
-    SDL_WarpMouseInWindow(m_window, std::clamp(x, 0, w - 1), std::clamp(y, 0, h - 1));
+    SDL_WarpMouseInWindow(window, std::clamp(x, 0, w - 1), std::clamp(y, 0, h - 1));
   }
   // The relative mouse again, after a message box: where the system pointer went meanwhile is no
   // placement of the program's pointer.
@@ -90,8 +91,9 @@ class SdlMouse final : public MouseDevice {
     if (!m_acquired) return false;
     // The system pointer is asked first: every motion that moved it before the answer has its event
     // queued before the answer, so the pump below (or the last read's) counts it.
+    SDL_Window* window = Window();
     int px = 0, py = 0;
-    const bool pointerKnown = QuerySystemPointer(m_window, px, py);
+    const bool pointerKnown = QuerySystemPointer(window, px, py);
     SDL_PumpEvents();
     int dx = 0, dy = 0;
     Uint32 b = SDL_GetRelativeMouseState(&dx, &dy);
@@ -106,7 +108,7 @@ class SdlMouse final : public MouseDevice {
     if (out.placed) {
       out.x = px;
       out.y = py;
-      SDL_GetWindowSize(m_window, &out.width, &out.height);
+      SDL_GetWindowSize(window, &out.width, &out.height);
       m_placeFirst = false;
     }
     m_pointerKnown = pointerKnown;
@@ -132,11 +134,14 @@ class SdlMouse final : public MouseDevice {
 
  private:
   void ResetPointerWatch() {
-    m_pointerKnown = QuerySystemPointer(m_window, m_pointerX, m_pointerY);
+    m_pointerKnown = QuerySystemPointer(Window(), m_pointerX, m_pointerY);
     m_movedBefore = false;
   }
 
-  SDL_Window* m_window;
+  // Taken by id: a window closed while the device lives is not touched.
+  SDL_Window* Window() const { return SDL_GetWindowFromID(m_windowId); }
+
+  Uint32 m_windowId;
   bool m_acquired = false;
   bool m_placeFirst = true;     // no read has found the system pointer over the window yet
   bool m_pointerKnown = false;  // the system pointer's place at the last read
