@@ -3,9 +3,13 @@
 #include "DealFixture.h"
 #include "ZoneSocial.h"
 #include "app/ClientInfo.h"
+#include "app/Language.h"
+#include "app/MainWindow.h"
 #include "app/Mouse.h"
 #include "app/MsgStr.h"
+#include "platform/Keys.h"
 #include "platform/MouseDevice.h"
+#include "platform/Window.h"
 #include "session/GuildInfo.h"
 #include "session/SocialState.h"
 #include "ui/UIEditCtrl.h"
@@ -108,6 +112,66 @@ TEST_F(SocialWindowsTest, TheAllianceAndInvitationBoxesAnswerWithTheirIds) {
     Command(WID_GUILD_JOIN_ACCEPT, 118);
     EXPECT_EQ(Request(), (Fields{{"id", "016b"}, {"guild", "77"}, {"answer", "1"}}));
   });
+}
+
+// A request box that opens while the player types in the chat line takes the keyboard: Return answers it
+// yes (its default), the answer goes out, and the chat line has the focus back with its text. Escape leaves
+// the box open.
+TEST_F(SocialWindowsTest, ReturnAnswersARequestBoxAndTheChatLineHasTheKeyboardBack) {
+  CLanguage language;
+  plat::ScriptedWindow window;
+  g_language = &language;
+  const auto key = [&](uint32_t vk) {
+    WndProc(&window, plat::WM_KEYDOWN, vk, 0);
+    WndProc(&window, plat::WM_KEYUP, vk, 0);
+  };
+  struct Case {
+    std::vector<uint8_t> request;
+    int windowId;
+    Fields answer;
+  };
+  const Case cases[] = {
+      {reply::PartyInvitation(9, "Wayfarers", true),
+       WID_JOIN_PARTY_ACCEPT,
+       {{"id", "02c7"}, {"party", "9"}, {"answer", "1"}}},
+      {reply::GuildInvitation(77, "Lanterns"),
+       WID_GUILD_JOIN_ACCEPT,
+       {{"id", "016b"}, {"guild", "77"}, {"answer", "1"}}},
+      {reply::GuildAllyRequest(7001, "Tidewardens"),
+       WID_GUILD_ALLY_ACCEPT,
+       {{"id", "0172"}, {"requester", "7001"}, {"answer", "1"}}},
+      {reply::FriendRequest({kMate, kMateChar, "Brisa"}),
+       WID_FRIEND_ACCEPT,
+       {{"id", "0208"}, {"account", "2000101"}, {"char", "150101"}, {"answer", "1"}}},
+  };
+  Stay([&] {
+    g_windowMgr.DeleteWindow(WID_CHAT);  // the real chat window in place of the recorder
+    g_windowMgr.ProcessInput();
+    auto* chat = dynamic_cast<UIChatWnd*>(g_windowMgr.MakeWindow(WID_CHAT));
+    ASSERT_NE(chat, nullptr);
+    g_windowMgr.SetFocus(chat->GetInput());
+    for (char c : std::string("see you")) WndProc(&window, plat::WM_CHAR, static_cast<uint8_t>(c), 0);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.windowId);
+      Drain();
+      Play(c.request);
+      UIWindow* box = g_windowMgr.FindWindow(c.windowId);
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(g_windowMgr.GetFocus(), box);
+      key(plat::VK_ESCAPE);
+      g_windowMgr.DeleteWindow(WID_ESC_MENU);
+      ASSERT_EQ(g_windowMgr.FindWindow(c.windowId), box) << "Escape does not answer";
+      EXPECT_TRUE(Drain().empty());
+      key(plat::VK_RETURN);
+      EXPECT_EQ(g_windowMgr.FindWindow(c.windowId), nullptr);
+      EXPECT_EQ(Request(), c.answer);
+      EXPECT_EQ(g_windowMgr.GetFocus(), chat->GetInput());
+      EXPECT_STREQ(chat->GetInput()->GetText(), "see you");
+      g_windowMgr.DeleteWindow(WID_MESSENGER_GROUP);  // what a yes to a party or a friend opens
+      g_windowMgr.ProcessInput();
+    }
+  });
+  g_language = nullptr;
 }
 
 // The window's radios in their order: the experience pair (in a party), the pick-up pair, the distribution

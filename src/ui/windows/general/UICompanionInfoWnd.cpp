@@ -190,7 +190,8 @@ void UICompanionInfoWnd::AddRenameControls(int x, int y, int buttonX, int button
   // Past a name label wider than its column the box keeps its right edge, clear of the rename button.
   m_nameX = ValueColumn(*this, x, kLabelX, MsgStr(kNameMsg), 0, 12);
   m_nameY = y, m_renameX = buttonX, m_renameY = buttonY;
-  m_nameEdit = new UIEditCtrl();
+  // Enter in the box keeps the typed name: it asks the rename question (below).
+  m_nameEdit = new UITabEditCtrl();
   m_nameEdit->m_maxLength = 50;
   m_nameEdit->SetBackColor(232, 232, 232);
   m_nameEdit->Create(std::max(kNameBoxMinWidth, x + kNameBoxWidth - m_nameX), 16);
@@ -199,8 +200,15 @@ void UICompanionInfoWnd::AddRenameControls(int x, int y, int buttonX, int button
 }
 
 void UICompanionInfoWnd::PlaceRenameControls(bool shown) {
+  m_renameShown = shown;
   if (m_nameEdit) m_nameEdit->Move(shown ? m_nameX : kHiddenAt, shown ? m_nameY : kHiddenAt);
   if (m_renameButton) m_renameButton->Move(shown ? m_renameX : kHiddenAt, shown ? m_renameY : kHiddenAt);
+}
+
+bool UICompanionInfoWnd::RenameOnEnter(const UIWindow* sender) {
+  if (!m_nameEdit || sender != m_nameEdit || !m_renameShown) return false;
+  OnCommand(kRename);
+  return true;
 }
 
 bool UICompanionInfoWnd::ConfirmNewName(int tooLongMsg, int askMsg, std::string& name) const {
@@ -237,7 +245,10 @@ intptr_t UICompanionInfoWnd::SendMsg(UIWindow* sender, int message, intptr_t val
     case UM_REFRESH:
       Invalidate();
       return 0;
-    case UM_ENTER:  // Enter closes neither companion window (the pet's takes it itself)
+    case UM_ENTER:
+      // Enter typed in the name box renames, as the button beside it does; elsewhere it closes neither
+      // companion window (the pet's takes it itself).
+      RenameOnEnter(sender);
       return 0;
     default:
       return UIFrameWnd::SendMsg(sender, message, val1, val2, val3, val4);
@@ -384,6 +395,7 @@ intptr_t UIPetInfoWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, int
       return 0;
     case UM_ENTER:
     case UM_DEFAULTCMD2: {
+      if (message == UM_ENTER && RenameOnEnter(sender)) return 0;
       const int id = message == UM_ENTER ? m_defCmd1 : m_defCmd2;
       if (id != 0) SendMsg(this, UM_COMMAND, id, 0, 0, 0);
       return 0;
