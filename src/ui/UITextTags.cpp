@@ -1,5 +1,6 @@
 // Colour tags, item links, fitting to a width, cutting to bytes and line wrapping.
 #include "app/ClientInfo.h"
+#include "app/MsgStr.h"
 #include "gfx/DrawSurface.h"
 #include "gfx/TextDC.h"
 #include "platform/CharStep.h"
@@ -104,6 +105,7 @@ void UIWindow::DrawTextTagged(int x, int y, const char* text, int length, uint32
                               int fontHeight) {
   const int n = TextLen(text, length);
   if (!m_surface || n == 0) return;
+  NoteDrawnText(text, static_cast<size_t>(n));
   uint32_t current = color ? *color : 0;
   const char* end = text + n;
   const int tagAt = FindCharsetTag(text, n);
