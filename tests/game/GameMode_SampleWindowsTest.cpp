@@ -5,6 +5,7 @@
 #include "GameFixture.h"
 #include "ZoneResidents.h"
 #include "ZoneSocial.h"
+#include "app/ClientInfo.h"
 #include "app/Mouse.h"
 #include "app/MsgStr.h"
 #include "game/GameMode.h"
@@ -70,12 +71,12 @@ void ExpectDrawnWhole(UIWindow* w, bool covered) {
     EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= frame.w && r.y + r.h <= frame.h)
         << "control " << c->GetId() << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h;
     if (!DrawsSomething(c)) continue;
-    int ink = 0;
+    int ink = 0, inkX = 0, inkY = 0;
     for (int y = std::max(r.y, 0); y < std::min(r.y + r.h, frame.h); ++y)
       for (int x = std::max(r.x, 0); x < std::min(r.x + r.w, frame.w); ++x)
-        ink += w->GetPixelRef(x, y) == kInk;
+        if (w->GetPixelRef(x, y) == kInk) ++ink, inkX = x, inkY = y;
     EXPECT_EQ(ink, 0) << "control " << c->GetId() << " at " << r.x << "," << r.y
-                      << " covers the window's text";
+                      << " covers the window's text, last at " << inkX << "," << inkY;
   }
   if (!covered) {
     w->Invalidate();
@@ -118,6 +119,8 @@ class SampleWindowsTest : public GameStayTest {
     ASSERT_EQ(std::system(command.c_str()), 0);
     m_inSample = std::make_unique<ScopedChdir>(folder);
     ASSERT_TRUE(g_fileMgr.AddArchive("sdata.kbf"));
+    // The sample's service, as the run starts it: its language, its message texts and its fonts.
+    LoadClientInfo("sclientinfo.xml");
     g_session.InitTables();
     InitMsgStringTable();
     g_session.m_accountId = ts::kSampleAccountId;
@@ -136,6 +139,7 @@ class SampleWindowsTest : public GameStayTest {
     g_session.m_isPartyLeader = 0;
     g_session.m_homunId = 0;
     g_fileMgr.RemoveAllArchives();
+    ResetClientInfo();
     m_inSample.reset();
     g_mouse.Init(std::unique_ptr<plat::MouseDevice>());
     GameStayTest::TearDown();
@@ -143,8 +147,8 @@ class SampleWindowsTest : public GameStayTest {
   // A stay on the sample town, as the mode manager's current mode (so the windows reach it), with the zone's
   // residents (the homunculus among them), the character's numbers (and levels gained on command) and the
   // second player's party and guild dealings; the body runs
-  // once the residents are there.
-  void Stay(const std::function<void(CGameMode&)>& body) {
+  // once the residents are there (first, when given, before they come).
+  void Stay(const std::function<void(CGameMode&)>& body, const std::function<void(CGameMode&)>& first = {}) {
     Connect();
     server.EnableResidents(true);
     server.EnableSocial(true);
@@ -152,6 +156,7 @@ class SampleWindowsTest : public GameStayTest {
     server.StartSample();
     StayMode::s_body = [&](CGameMode& mode) {
       ASSERT_NE(mode.GetWorld(), nullptr);
+      if (first) first(mode);
       ASSERT_TRUE(
           PumpUntil(mode, [&] { return mode.GetWorld()->GetActorByAid(ts::kResidentHomun) != nullptr; }));
       Frames(mode, 10);
@@ -381,26 +386,29 @@ TEST_F(SampleWindowsTest, TheLevelUpButtonsStandClearOfTheChat) {
   });
 }
 
-// The homunculus's gauge belongs to the scene: a window over it shows the window.
-TEST_F(SampleWindowsTest, AWindowOverTheHomunculusGaugeHidesIt) {
-  Stay([&](CGameMode& mode) {
-    auto* homun = dynamic_cast<CNpc*>(mode.GetWorld()->GetActorByAid(ts::kResidentHomun));
-    ASSERT_NE(homun, nullptr);
-    g_session.m_homunId = static_cast<int32_t>(ts::kResidentHomun);
-    ASSERT_TRUE(RunUntil(mode, [&] { return homun->m_companionGauge != nullptr; }));
-    Frames(mode, 3);
-    const UIWindow* gauge = homun->m_companionGauge;
-    // The options window laid over the gauge's middle.
+// The homunculus's gauge belongs to the scene: made while a window stands over the homunculus (as the tip
+// of the day stands in the middle of the screen when the town is entered), it stays under that window.
+TEST_F(SampleWindowsTest, AGaugeMadeUnderAWindowStaysUnderIt) {
+  UIWindow* options = nullptr;
+  auto openFirst = [&](CGameMode& mode) {
     AltKey(mode, 'O', 0x18);
-    UIWindow* options = g_windowMgr.FindWindow(WID_OPTION);
+    options = g_windowMgr.FindWindow(WID_OPTION);
     ASSERT_NE(options, nullptr);
-    const int gx = gauge->GetX() + gauge->GetWidth() / 2, gy = gauge->GetY() + gauge->GetHeight() / 2;
-    options->Move(gx - 100, gy - 60);
-    Frames(mode, 2);
-    const int x = gauge->GetX() + gauge->GetWidth() / 2, y = gauge->GetY() + gauge->GetHeight() / 2;
-    ASSERT_TRUE(RectOf(options).Meets({x, y, 1, 1}));
-    ExpectShown(options, x, y);
-  });
+    options->Move(320 - 140, 240 - 80);  // the middle of the screen, where the player and his companion stand
+  };
+  Stay(
+      [&](CGameMode& mode) {
+        ASSERT_NE(options, nullptr);
+        auto* homun = dynamic_cast<CNpc*>(mode.GetWorld()->GetActorByAid(ts::kResidentHomun));
+        ASSERT_NE(homun, nullptr);
+        ASSERT_TRUE(RunUntil(mode, [&] { return homun->m_companionGauge != nullptr; }));
+        Frames(mode, 3);
+        const UIWindow* gauge = homun->m_companionGauge;
+        const int x = gauge->GetX() + gauge->GetWidth() / 2, y = gauge->GetY() + gauge->GetHeight() / 2;
+        ASSERT_TRUE(RectOf(options).Meets({x, y, 1, 1})) << x << "," << y;
+        ExpectShown(options, x, y);
+      },
+      openFirst);
 }
 
 }  // namespace

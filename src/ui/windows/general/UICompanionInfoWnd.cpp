@@ -38,8 +38,8 @@ constexpr int kNameMsg = 407, kLevelMsg = 408, kFullnessMsg = 585, kIntimacyMsg 
 constexpr int kWornMsg = 598, kNotWornMsg = 600;
 // The labels' column, the names' column beside them, and the name box's width (and the least it narrows to).
 constexpr int kLabelX = 100, kNameColumn = 135, kNameBoxWidth = 80, kNameBoxMinWidth = 32;
-// The homunculus's feed button, on the intimacy's line.
-constexpr int kFeedX = 210, kFeedY = 155;
+// The homunculus's feed button, on the intimacy's line, and the tops of its experience and fullness bars.
+constexpr int kFeedX = 210, kFeedY = 155, kExpBarY = 119, kFullnessBarY = 145;
 
 std::string Ui(const char* path) { return plat::Cp949((std::string("유저인터페이스\\") + path).c_str()); }
 
@@ -92,6 +92,12 @@ void DrawValue(UIWindow& w, int labelX, const char* label, int column, int y, co
 int InsideRight(const UIWindow& w, int x, const char* text, int fontKind) {
   constexpr int kMargin = 4;
   return std::max(0, std::min(x, w.GetWidth() - kMargin - w.GetTextWidth(text, 0, fontKind, 12, 0)));
+}
+
+// Where a label of the labels' font drawn at y (or higher) ends above a bar whose top is at barY, a row
+// kept free: a face may draw a letter's tail a row below the line's height.
+int LabelAbove(const UIWindow& w, int y, const char* label, int barY) {
+  return std::min(y, barY - 1 - w.GetTextHeight(label, 0, 0, 12, 0));
 }
 
 // The same for a number right-aligned on x right.
@@ -419,8 +425,8 @@ void UIHomunInfoWnd::OnCreate(int w, int) {
   m_feedButton = AddBitmapButton(this, Ui("btn_feed"), kFeedX, kFeedY, kFeed);
   AddGauge<UIHpGauge>(this, kGaugeHomun, 117, 73);
   AddGauge<UISpGauge>(this, kGaugeHomun, 117, 88);
-  AddBar(this, 101, 119, &g_session.m_homunExp, &g_session.m_homunNextExp, false);
-  AddBar(this, 101, 145, &g_session.m_homunHunger, &kFullnessMax, true);
+  AddBar(this, 101, kExpBarY, &g_session.m_homunExp, &g_session.m_homunNextExp, false);
+  AddBar(this, 101, kFullnessBarY, &g_session.m_homunHunger, &kFullnessMax, true);
   SetDefaultCommands(kClose, 0);
 }
 
@@ -437,8 +443,10 @@ void UIHomunInfoWnd::OnDraw() {
   DrawText(5, 2, MsgStr(936), 0, 0, 12, kBlack);
   DrawText(100, 24, MsgStr(kNameMsg), 0, 0, 12, kBlack);
   DrawText(100, 47, MsgStr(kLevelMsg), 0, 0, 12, kBlack);
-  DrawText(100, 105, MsgStr(1019), 0, 0, 12, kBlack);
-  DrawText(100, 131, MsgStr(kFullnessMsg), 0, 0, 12, kBlack);
+  // The labels over the two bars end above them, their letters' tails too.
+  DrawText(100, LabelAbove(*this, 105, MsgStr(1019), kExpBarY), MsgStr(1019), 0, 0, 12, kBlack);
+  DrawText(100, LabelAbove(*this, 131, MsgStr(kFullnessMsg), kFullnessBarY), MsgStr(kFullnessMsg), 0, 0, 12,
+           kBlack);
   DrawText(100, 159, MsgStr(kIntimacyMsg), 0, 0, 12, kBlack);
   DrawText(InsideRight(*this, 216, MsgStr(kAccessoryMsg), 0), 105, MsgStr(kAccessoryMsg), 0, 0, 12, kBlack);
   // The intimacy's colon keeps its column unless the label reaches it; the word follows the colon.
