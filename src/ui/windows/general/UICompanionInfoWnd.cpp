@@ -479,14 +479,16 @@ void UIHomunInfoWnd::OnDraw() {
 
 void UIHomunInfoWnd::DrawIntimacy(int x, const char* word) {
   constexpr int kGap = 6;
-  if (!m_feedButton) return;
   const int width = GetTextWidth(word, 0, 0, 12, 0);
-  const int button = m_feedButton->GetWidth();
-  // The button keeps its place unless the word reaches it, and never leaves the window; a word longer
-  // than the room left before it is cut with "...".
-  const int buttonX = std::clamp(x + width + kGap, kFeedX, std::max(kFeedX, m_w - button - kGap));
-  if (buttonX != m_feedButton->GetX()) m_feedButton->Move(buttonX, kFeedY);
-  const int room = buttonX - kGap - x;
+  int room = m_w - kGap - x;
+  if (m_feedButton) {
+    // The button keeps its place unless the word reaches it, and never leaves the window; a word longer
+    // than the room left before it is cut with "...".
+    const int button = m_feedButton->GetWidth();
+    const int buttonX = std::clamp(x + width + kGap, kFeedX, std::max(kFeedX, m_w - button - kGap));
+    if (buttonX != m_feedButton->GetX()) m_feedButton->Move(buttonX, kFeedY);
+    room = buttonX - kGap - x;
+  }
   DrawText(x, 159, width > room ? FitText(word, room, 0, 12, 0).c_str() : word, 0, 0, 12, kBlack);
 }
 
