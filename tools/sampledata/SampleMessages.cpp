@@ -438,7 +438,7 @@ const std::map<int, const char*>& SampleMessageTexts() {
       {597, "Accessory"},
       {598, "Equipped"},
       {599, "Pets"},
-      {600, "Not equipped"},
+      {600, "None"},
       {601, "Do you really want to feed it?"},
       {602, "Please write prices with the digits 0 to 9 only."},
       {603, "Unidentified items cannot be sold."},

@@ -74,6 +74,12 @@ class UIHomunInfoWnd : public UICompanionInfoWnd {
 
  protected:
   void OnCommand(int id) override;
+
+ private:
+  // Draws the intimacy word from x on the feed button's line, the button moved right of it.
+  void DrawIntimacy(int x, const char* word);
+
+  UIBitmapButton* m_feedButton = nullptr;
 };
 
 class UIMercenaryInfoWnd : public UICompanionInfoWnd {
