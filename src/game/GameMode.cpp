@@ -319,10 +319,6 @@ void CGameMode::KeepAlive() {
 void CGameMode::SendKeepAlive() {
   Trace(GameFrameStep::KeepAlive);
   m_keepAliveTime = plat::TimeMs();
-  if (g_pingLog) {
-    g_pingSendTimes.push_back(m_keepAliveTime);
-    if (g_pingBaseTime == 0) g_pingBaseTime = g_pingSendTimes.front();
-  }
   uint8_t packet[8] = {0x89, 0x00};
   WriteFiller(packet + 2, 2);
   uint32_t t = plat::TimeMs();

@@ -10,7 +10,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -706,8 +705,3 @@ const char* GetZonePacketName(uint16_t id);
 bool HasZoneHandler(uint16_t id);
 // The last whole hour of play the notice announced (process-wide).
 extern uint32_t g_lastPlayTimeHour;
-// The ping log "PingLog.txt" of zone entries and server ticks: the switch (no setting turns it on), the send
-// times of the keep-alives not yet answered (oldest first) and the first send time of the current block.
-extern int g_pingLog;
-extern std::deque<uint32_t> g_pingSendTimes;
-extern uint32_t g_pingBaseTime;
