@@ -49,11 +49,6 @@ CGameMode::~CGameMode() {
   InstallSessionQueries(false);
 }
 
-CScheduler& CGameMode::GetScheduler() {
-  static CScheduler scheduler;
-  return scheduler;
-}
-
 int CGameMode::Run() { return RunFrameLoop(true); }
 
 const MapTypeFlags& CGameMode::GetMapTypeFlags() const {
@@ -228,7 +223,7 @@ void CGameMode::FrameLogic(bool playSounds) {
   if (m_loopFlag != 1) return;
   ExpireNoticeBalloon(false);
   Trace(GameFrameStep::Scheduler);
-  GetScheduler().Tick();
+  GetGameScheduler().Tick();
   Trace(GameFrameStep::Input);
   ProcessInput();
   Trace(GameFrameStep::Follow);

@@ -23,7 +23,6 @@ class CAttachedSprite;
 class CGameObject;
 class CMousePointer;
 class CMinimapGeometry;
-class CScheduler;
 struct ItemInfo;
 class UIWindow;
 class UIBalloonText;
@@ -145,7 +144,6 @@ class CGameMode : public CMode {
 
   // Records each frame step (null stops recording).
   void SetFrameTrace(std::vector<GameFrameStep>* trace) { m_trace = trace; }
-  static CScheduler& GetScheduler();
 
   // One handler per zone packet id, declared by the dispatch table's rows (packets/ZonePacketTable.h);
   // each takes the whole packet, id included, and lives in its family's file under packets/.
