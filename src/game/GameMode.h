@@ -10,7 +10,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,7 +23,6 @@ class CAttachedSprite;
 class CGameObject;
 class CMousePointer;
 class CMinimapGeometry;
-class CScheduler;
 struct ItemInfo;
 class UIWindow;
 class UIBalloonText;
@@ -146,7 +144,6 @@ class CGameMode : public CMode {
 
   // Records each frame step (null stops recording).
   void SetFrameTrace(std::vector<GameFrameStep>* trace) { m_trace = trace; }
-  static CScheduler& GetScheduler();
 
   // One handler per zone packet id, declared by the dispatch table's rows (packets/ZonePacketTable.h);
   // each takes the whole packet, id included, and lives in its family's file under packets/.
@@ -706,8 +703,3 @@ const char* GetZonePacketName(uint16_t id);
 bool HasZoneHandler(uint16_t id);
 // The last whole hour of play the notice announced (process-wide).
 extern uint32_t g_lastPlayTimeHour;
-// The ping log "PingLog.txt" of zone entries and server ticks: the switch (no setting turns it on), the send
-// times of the keep-alives not yet answered (oldest first) and the first send time of the current block.
-extern int g_pingLog;
-extern std::deque<uint32_t> g_pingSendTimes;
-extern uint32_t g_pingBaseTime;

@@ -86,6 +86,19 @@ class MailAuctionPacketsTest : public ZonePacketTest {
       for (const std::string& line : balloon->GetLines()) text += line;
     return text;
   }
+  // Whether the balloon shows its one line as the balloon draws it in the font kind: shadowed, 6 and 4 pixels
+  // in, at the size of the balloon faces.
+  static bool DrawnIn(const UIBalloonText& balloon, int fontKind) {
+    UIWindow reference;
+    reference.Create(balloon.GetWidth(), balloon.GetHeight());
+    reference.ClearSurface(kUIColorKey);
+    reference.DrawTextShadow(6, 4, balloon.GetLines().at(0).c_str(), 0, balloon.GetTextColor(), 0, fontKind,
+                             12);
+    for (int y = 0; y < balloon.GetHeight(); ++y)
+      for (int x = 0; x < balloon.GetWidth(); ++x)
+        if (balloon.GetPixelRef(x, y) != reference.GetPixelRef(x, y)) return false;
+    return true;
+  }
   std::vector<WindowMsg> windowLog;
 };
 
@@ -585,8 +598,13 @@ TEST_F(MailAuctionPacketsTest, BattlefieldTeamsScoresFontsAndDelays) {
   Play(reply::TwoShorts(0x02de, 7, -1));
   EXPECT_EQ(g_session.m_scoreA, 7);
   EXPECT_EQ(g_session.m_scoreB, -1);
-  Play(reply::BalloonFont(kPlayer, 0x0103));
-  EXPECT_EQ(g_session.m_balloonFont, 3);
+  // The player's own balloons draw in the face the server chose: the fourth balloon face (font kind 22).
+  Play({reply::BalloonFont(kPlayer, 0x0103), reply::OwnChat("Hero : charge")});
+  auto* said = dynamic_cast<UIBalloonText*>(Player()->m_chatBalloon);
+  ASSERT_NE(said, nullptr);
+  said->OnDraw();
+  EXPECT_TRUE(DrawnIn(*said, 22));
+  EXPECT_FALSE(DrawnIn(*said, 0)) << "the plain face draws another picture";
   Play(reply::BalloonFont(3001, 0x0103));
   EXPECT_EQ(Actor(3001)->m_balloonStyle, 0x0103);
   Play(reply::BattlefieldChat(3001, "Fenrow", "charge"));
