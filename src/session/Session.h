@@ -512,6 +512,12 @@ class CSession {
     m_startY = y;
     m_startDir = dir;
   }
+  // An amount as the session keeps it (HP, SP, experience, money, weight and their maxima): what a server
+  // sends below 0 is held at 0, so that a share of a maximum drawn from two of them never falls below
+  // nothing.
+  static int32_t HoldAmount(int64_t value) {
+    return value < 0 ? 0 : value > INT32_MAX ? INT32_MAX : static_cast<int32_t>(value);
+  }
   void OnJobChanged();
   void RefreshAllWindows() const;
   void RefreshBasicInfo() const;
