@@ -518,6 +518,12 @@ class CSession {
   static int32_t HoldAmount(int64_t value) {
     return value < 0 ? 0 : value > INT32_MAX ? INT32_MAX : static_cast<int32_t>(value);
   }
+  // The walk speed in ms per cell: the character record carries it in 16 bits, and a status packet's
+  // 32-bit value is held to the same range (0 = none).
+  static constexpr int32_t kMaxWalkSpeed = 0xFFFF;
+  static int32_t HoldWalkSpeed(int32_t value) {
+    return value < 0 ? 0 : value > kMaxWalkSpeed ? kMaxWalkSpeed : value;
+  }
   void OnJobChanged();
   void RefreshAllWindows() const;
   void RefreshBasicInfo() const;

@@ -146,6 +146,7 @@ void CGameMode::Zc_StatusValue(const uint8_t* packet, size_t length) {
   CSession& s = g_session;
   switch (var) {
     case VAR_SPEED:
+      value = CSession::HoldWalkSpeed(value);
       if (value != s.m_speed) {
         s.m_speed = value;
         s.RefreshAllWindows();
