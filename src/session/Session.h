@@ -450,6 +450,12 @@ class CSession {
   bool GetMonsterSkillInfo(const char* monsterName, int32_t skillId, int32_t& action,
                            int32_t& loopType) const;
   int32_t GetPetTalkId(int32_t petJob, int32_t hunger, int32_t event) const;
+  // A class (job) id as an actor or the pet keeps it: the entry and pet records carry it in 16 signed bits,
+  // and one a look change gives in 32 is held to the same range, where a pet's talk numbers made from it
+  // stay 32-bit numbers.
+  static int32_t HoldJob(int32_t job) {
+    return job < INT16_MIN ? INT16_MIN : job > INT16_MAX ? INT16_MAX : job;
+  }
   static const char* GetPetName(int32_t petJob);
   static char* GetPetIllustPath(int32_t petJob, char* out, size_t size);
   static const char* GetPetAccessoryActName(int32_t id);
