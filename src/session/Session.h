@@ -454,6 +454,12 @@ class CSession {
   bool GetMonsterSkillInfo(const char* monsterName, int32_t skillId, int32_t& action,
                            int32_t& loopType) const;
   int32_t GetPetTalkId(int32_t petJob, int32_t hunger, int32_t event) const;
+  // A class (job) id as an actor or the pet keeps it: the entry and pet records carry it in 16 signed bits,
+  // and one a look change gives in 32 is held to the same range, where a pet's talk numbers made from it
+  // stay 32-bit numbers.
+  static int32_t HoldJob(int32_t job) {
+    return job < INT16_MIN ? INT16_MIN : job > INT16_MAX ? INT16_MAX : job;
+  }
   static const char* GetPetName(int32_t petJob);
   static char* GetPetIllustPath(int32_t petJob, char* out, size_t size);
   static const char* GetPetAccessoryActName(int32_t id);
@@ -516,6 +522,18 @@ class CSession {
     m_startX = x;
     m_startY = y;
     m_startDir = dir;
+  }
+  // An amount as the session keeps it (HP, SP, experience, money, weight and their maxima): what a server
+  // sends below 0 is held at 0, so that a share of a maximum drawn from two of them never falls below
+  // nothing.
+  static int32_t HoldAmount(int64_t value) {
+    return value < 0 ? 0 : value > INT32_MAX ? INT32_MAX : static_cast<int32_t>(value);
+  }
+  // The walk speed in ms per cell: the character record carries it in 16 bits, and a status packet's
+  // 32-bit value is held to the same range (0 = none).
+  static constexpr int32_t kMaxWalkSpeed = 0xFFFF;
+  static int32_t HoldWalkSpeed(int32_t value) {
+    return value < 0 ? 0 : value > kMaxWalkSpeed ? kMaxWalkSpeed : value;
   }
   void OnJobChanged();
   void RefreshAllWindows() const;

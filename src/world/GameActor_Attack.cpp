@@ -268,7 +268,7 @@ void CGameActor::ShowHit(int msg, const HitRecord& r) {
       if (r.hurtFactor > 1)
         m_finishLoops = r.hurtFactor;
       else if (r.hurtFactor * (IsPcJob(job) ? m_motionSpeed : 1.0f) > 0)
-        m_motionSpeed = IsPcJob(job) ? r.hurtFactor * m_motionSpeed : r.hurtFactor;
+        m_motionSpeed = std::max(IsPcJob(job) ? r.hurtFactor * m_motionSpeed : r.hurtFactor, kMinFrameSteps);
     }
   }
   if (m_dieAfterQueue && m_hitQueue.size() < 2) SendMsg(this, AM_DEAD, 0, 0, 0);
