@@ -21,8 +21,10 @@ const char* MsgStrRaw(int id);
 void NoteShownText(const char* text);
 // The same for a text drawn into a window (a label, a heading, a list row): length bytes of it.
 void NoteDrawnText(const char* text, size_t length);
-// The distinct shown texts that held the placeholder, in the order first shown.
+// The distinct shown texts that held the placeholder, in the order first shown (the first thousand).
 const std::vector<std::string>& ShownTextsWithoutMessage();
+// Forgets the shown texts: the next run starts afresh (a test case).
+void ForgetShownTexts();
 // The message that tells a count of players by its band: up to 1000, 3000, 6000, 10000, above.
 const char* GetLevelBandMessage(int number);
 

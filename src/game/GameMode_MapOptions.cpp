@@ -244,6 +244,7 @@ void CGameMode::ResetStayState() {
   m_actorCells.clear();
   m_idList.clear();
   m_emblemQueue.clear();
+  g_session.m_actorValues.clear();  // the actors' combo delays
   // The mouse, the hover locks and the one-shot requests.
   m_lastWalkClickTime = 0;
   m_prevMouseX = m_rightPressX = g_mouse.GetX();

@@ -153,6 +153,12 @@ void CGameActor::QueueHit(int msg, const HitRecord& record, int total) {
                      : msg == AM_QUEUE_HIT_BLUEMSG ? AM_HIT_BLUEMSG
                                                    : AM_HIT_BLUEMSG2;
   }
+  // The queue is walked every frame: a full one drops the new hit (the queue may be being walked now, so
+  // nothing already in it is moved).
+  if (m_hitQueue.size() >= kMaxQueuedHits) {
+    DebugTrace("actor %u: hit of %d dropped, %zu hits wait already", m_aid, copy.damage, m_hitQueue.size());
+    return;
+  }
   m_hitQueue.push_back(copy);
 }
 
