@@ -164,7 +164,8 @@ bool CGuildInfo::ApplyInfoPacket(const uint8_t* p, size_t length, const std::str
   m_maxMembers = ReadI32(p + 14);
   m_averageLevel = ReadI32(p + 18);
   m_exp = ReadI32(p + 22);
-  // +26 (the experience the next level needs) and +110 of the extended form (the guild's money) are not shown.
+  // +26 (the experience the next level needs) and +110 of the extended form (the guild's money) are not
+  // shown.
   m_point = ReadI32(p + 30);
   m_honor = ReadI32(p + 34);
   m_virtue = ReadI32(p + 38);
