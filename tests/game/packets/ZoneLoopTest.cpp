@@ -4,6 +4,7 @@
 #include "app/ClientInfo.h"
 #include "app/Globals.h"
 #include "app/ModeMgr.h"
+#include "app/MsgStr.h"
 #include "game/RequestRecords.h"
 #include "net/LoginProtocol.h"
 #include "net/PacketLength.h"
@@ -169,7 +170,7 @@ TEST_F(ZoneLoopTest, AServerThatStopsReadingEndsTheStayWithTheLostConnectionBox)
   ASSERT_TRUE(ended);
   EXPECT_LE(most, CConnection::kUnsentLimit);
   EXPECT_GT(lines * 200, CConnection::kUnsentLimit);
-  EXPECT_EQ(boxTexts, std::vector<std::string>{"m2"});
+  EXPECT_EQ(boxTexts, std::vector<std::string>{MsgStr(2)});
   EXPECT_FALSE(conn->IsOpen());
   EXPECT_EQ(g_modeMgr.GetNextModeType(), 0);
   EXPECT_STREQ(g_modeMgr.GetNextWorldName(), "login.rsw");
