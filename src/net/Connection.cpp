@@ -86,11 +86,23 @@ void CConnection::Disconnect() {
 
 bool CConnection::Send(int length, const void* packet) {
   if (!m_socket.IsOpen() || length <= 0 || !packet) return true;
+  const size_t count = static_cast<size_t>(length);
+  // The queues would grow without end for a server that reads nothing: when what the socket takes now
+  // leaves no room, the connection is dropped as after a failed write, and the mode tells the player.
+  if (!RoomFor(count)) {
+    Flush();  // what the socket takes now makes room
+    if (m_socket.IsOpen() && !RoomFor(count)) {
+      DebugTrace("%zu bytes unsent: the server reads nothing, connection dropped",
+                 m_sendQueue.Size() + m_heldQueue.Size());
+      CloseAfterError();
+    }
+    if (!m_socket.IsOpen()) return true;
+  }
   if (m_hold) {
-    m_heldQueue.Append(packet, static_cast<size_t>(length));
+    m_heldQueue.Append(packet, count);
     return true;
   }
-  m_sendQueue.Append(packet, static_cast<size_t>(length));
+  m_sendQueue.Append(packet, count);
   Flush();
   return true;
 }

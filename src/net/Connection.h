@@ -35,6 +35,10 @@ class CConnection : public CTcpSocket {
  public:
   // Most bytes one Receive reads.
   static constexpr size_t kReceiveChunk = 2048;
+  // Most bytes the send and held queues keep together. A stay keeps a few requests there at most (the
+  // socket takes the rest at once); only a server that stops reading makes them grow, and past this the
+  // connection counts as lost.
+  static constexpr size_t kUnsentLimit = 1 << 20;
 
   CConnection();
   ~CConnection() override;
@@ -49,8 +53,9 @@ class CConnection : public CTcpSocket {
   // Closes the socket and drops unsent and held bytes; received bytes stay.
   void Disconnect();
   // Queues a packet and writes what the socket takes. Always true; a closed
-  // socket drops the packet. A write error closes the socket and is kept for
-  // the next Poll to report.
+  // socket drops the packet. A write error, or a packet that would take the
+  // unsent bytes past kUnsentLimit, closes the socket and is kept for the
+  // next Poll to report.
   bool Send(int length, const void* packet);
   bool Send(const void* packet, int length) { return Send(length, packet); }
   void SetHold(bool hold);
@@ -88,6 +93,7 @@ class CConnection : public CTcpSocket {
 
  private:
   bool SendingDeferred();
+  bool RoomFor(size_t count) const { return m_sendQueue.Size() + m_heldQueue.Size() + count <= kUnsentLimit; }
   void CloseAfterError();
   bool ConnectTo(uint32_t addressNet, uint16_t port);
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -158,6 +160,79 @@ TEST(ConnectionTest, ALossASendMetIsReportedByTheNextPoll) {
   resetInUse();
   ASSERT_TRUE(lb.conn.Connect("127.0.0.1", lb.server.Port()));
   EXPECT_TRUE(lb.conn.Poll());
+}
+
+// A server that accepts and then reads nothing: whatever the client sends, sent or held, its unsent bytes
+// stay within the limit, the socket closes when a request would pass it, and the next poll reports that once.
+TEST(ConnectionTest, AServerThatReadsNothingCannotGrowTheUnsentBytes) {
+  Loopback lb;
+  lb.Open();
+  // Requests as long as the length field allows: the socket's own buffers fill first, then the queue.
+  const std::vector<uint8_t> longest = Wire().U16(0x00f3).U16(0xFFFF).Zeros(0xFFFF - 4).Bytes();
+  for (bool held : {false, true}) {
+    lb.conn.SetHold(held);
+    size_t sent = 0, most = 0;
+    ASSERT_TRUE(qeltest::StepUntil(
+        [&] {
+          lb.conn.Send(static_cast<int>(longest.size()), longest.data());
+          sent += longest.size();
+          most = std::max(most, lb.conn.SendQueueSize() + lb.conn.HeldQueueSize());
+        },
+        // Or far past the limit: a queue without one would fill the memory before the time bound.
+        [&] { return !lb.conn.IsOpen() || most > 4 * CConnection::kUnsentLimit; },
+        std::chrono::microseconds(0)))
+        << "held " << held;
+    EXPECT_LE(most, CConnection::kUnsentLimit) << "held " << held;
+    EXPECT_GT(sent, CConnection::kUnsentLimit) << "held " << held;
+    EXPECT_EQ(lb.conn.SendQueueSize() + lb.conn.HeldQueueSize(), 0u);
+    // The request that found no room went nowhere, and later ones neither.
+    EXPECT_TRUE(lb.conn.Send(static_cast<int>(longest.size()), longest.data()));
+    EXPECT_EQ(lb.conn.SendQueueSize(), 0u);
+    EXPECT_FALSE(lb.conn.Poll());
+    EXPECT_TRUE(lb.conn.Poll());
+    // A new connection starts with room again.
+    ASSERT_TRUE(lb.conn.Connect("127.0.0.1", lb.server.Port()));
+    ASSERT_TRUE(lb.server.Accept());
+  }
+}
+
+// A server that floods the client with the longest packets and then trickles one byte at a time: each frame
+// reads one chunk and cuts what is whole, so at most one unfinished packet waits and the queue never doubles
+// twice.
+TEST(ConnectionTest, AFloodingOrTricklingServerKeepsTheReceiveQueueWithinOnePacket) {
+  Loopback lb;
+  lb.Open();
+  std::vector<uint8_t> flood;
+  for (int i = 0; i < 8; ++i) {
+    const std::vector<uint8_t> longest = Wire().U16(0x01dc).U16(0xFFFF).Zeros(0xFFFF - 4).Bytes();
+    flood.insert(flood.end(), longest.begin(), longest.end());
+  }
+  const std::vector<uint8_t> marker = Wire().U16(0x0187).U32(9).Bytes();
+  flood.insert(flood.end(), marker.begin(), marker.end());
+  constexpr size_t kTrickled = 64;
+  std::thread peer([&] {
+    if (!lb.server.Send(flood) || !lb.server.Send(Wire().U16(0x01dc).U16(0xFFFF).Bytes())) return;
+    for (size_t i = 0; i < kTrickled; ++i)
+      if (!lb.server.Send({static_cast<uint8_t>(i)})) return;
+  });
+  size_t mostRead = 0, mostLeft = 0;
+  bool markerCut = false;
+  const bool done = qeltest::StepUntil(
+      [&] {
+        lb.conn.Poll();
+        mostRead = std::max(mostRead, lb.conn.ReceiveQueueSize());
+        uint8_t buffer[5000];
+        size_t length = 0;
+        while (lb.conn.GetPacket(buffer, sizeof buffer, &length)) markerCut |= GetPacketId(buffer) == 0x0187;
+        mostLeft = std::max(mostLeft, lb.conn.ReceiveQueueSize());
+      },
+      [&] { return markerCut && lb.conn.ReceiveQueueSize() == 4 + kTrickled; });
+  lb.conn.Disconnect();  // a peer still writing after a failed wait gets an error and ends
+  peer.join();
+  ASSERT_TRUE(done);
+  EXPECT_LT(mostLeft, 0xFFFFu);
+  EXPECT_LT(mostRead, 0xFFFFu + CConnection::kReceiveChunk);
+  EXPECT_LE(lb.conn.ReceiveQueueCapacity(), 2 * CByteQueue::kDefaultCapacity);
 }
 
 class ScriptedTime : public testing::Test {

@@ -4,14 +4,19 @@
 #include "app/ClientInfo.h"
 #include "app/Globals.h"
 #include "app/ModeMgr.h"
+#include "app/MsgStr.h"
 #include "game/RequestRecords.h"
 #include "net/LoginProtocol.h"
 #include "net/PacketLength.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "support/RealTimeWait.h"
 #include "ui/UIButtons.h"
 
+#include <algorithm>
 #include <cctype>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -137,6 +142,44 @@ TEST_F(ZoneLoopTest, AnIdTheGameModeDoesNotKnowDropsEverythingReceivedAndEveryRe
   }
   conn->SetSendAfter(0);
   conn->Disconnect();
+}
+
+// A zone server that stops reading: the player chats on, a new line a frame, and the frames go on; the
+// requests the socket cannot take stay within the connection's limit, and once a line finds no room the
+// stay ends with the lost-connection box and the way back to the login screen.
+TEST_F(ZoneLoopTest, AServerThatStopsReadingEndsTheStayWithTheLostConnectionBox) {
+  testserver::TestServer server;  // accepts, and never reads
+  ASSERT_TRUE(server.Listen(0));
+  CConnection* conn = CConnection::GetInstance();
+  ASSERT_TRUE(conn->Connect("127.0.0.1", server.Port()));
+  ASSERT_TRUE(server.Accept());
+  size_t lines = 0, most = 0;
+  const bool ended = qeltest::StepUntil(
+      [&] {
+        std::string line = "line " + std::to_string(++lines) + " ";
+        line.resize(200, 'a' + static_cast<char>(lines % 26));
+        g_windowMgr.SetOutgoingChat(line.c_str());
+        mode->SendMsg(MM_SEND_CHAT, 0, 0, 0);
+        requests.clear();
+        most = std::max(most, conn->SendQueueSize() + conn->HeldQueueSize());
+        mode->ProcessPackets();
+      },
+      // Or far past the limit: a queue without one would fill the memory before the time bound.
+      [&] { return !boxTexts.empty() || most > 4 * CConnection::kUnsentLimit; },
+      std::chrono::microseconds(0));
+  ASSERT_TRUE(ended);
+  EXPECT_LE(most, CConnection::kUnsentLimit);
+  EXPECT_GT(lines * 200, CConnection::kUnsentLimit);
+  EXPECT_EQ(boxTexts, std::vector<std::string>{MsgStr(2)});
+  EXPECT_FALSE(conn->IsOpen());
+  EXPECT_EQ(g_modeMgr.GetNextModeType(), 0);
+  EXPECT_STREQ(g_modeMgr.GetNextWorldName(), "login.rsw");
+  // Later frames and lines neither queue nor tell it again.
+  g_windowMgr.SetOutgoingChat("one more line");
+  mode->SendMsg(MM_SEND_CHAT, 0, 0, 0);
+  mode->ProcessPackets();
+  EXPECT_EQ(conn->SendQueueSize(), 0u);
+  EXPECT_EQ(boxTexts.size(), 1u);
 }
 
 TEST_F(ZoneLoopTest, AnIdWithoutAHandlerYetIsSkippedWholeAndTheNextPacketRuns) {
