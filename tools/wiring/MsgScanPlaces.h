@@ -159,19 +159,6 @@ class ScanPlaces : public scantool::ProgramPlaces {
     return nullptr;
   }
 
-  const Stmt* ParentStmt(const Stmt* s, const Decl** declParent = nullptr) {
-    if (declParent) *declParent = nullptr;
-    DynTypedNodeList parents = m_ctx.getParents(*s);
-    for (const DynTypedNode& p : parents) {
-      if (const Stmt* ps = p.get<Stmt>()) return ps;
-      if (const Decl* pd = p.get<Decl>()) {
-        if (declParent) *declParent = pd;
-        return nullptr;
-      }
-    }
-    return nullptr;
-  }
-
   // The statement around one: its parent, or for a variable's initialiser the declaration statement.
   const Stmt* UpStmt(const Stmt* s) {
     const Decl* declParent = nullptr;

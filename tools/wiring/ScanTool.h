@@ -4,6 +4,7 @@
 
 #include "clang/AST/ASTConsumer.h"
 #include "clang/AST/ASTContext.h"
+#include "clang/AST/ParentMapContext.h"
 #include "clang/Frontend/CompilerInstance.h"
 #include "clang/Frontend/FrontendAction.h"
 #include "clang/Tooling/CommonOptionsParser.h"
@@ -68,6 +69,20 @@ class ProgramPlaces {
 
   std::string Where(clang::SourceLocation loc) {
     return File(loc) + ":" + std::to_string(m_sm.getExpansionLineNumber(m_sm.getExpansionLoc(loc)));
+  }
+
+  // The statement a statement stands in, or null with the declaration it stands in (a variable's
+  // initialiser, a function's body) in declParent.
+  const clang::Stmt* ParentStmt(const clang::Stmt* s, const clang::Decl** declParent = nullptr) {
+    if (declParent) *declParent = nullptr;
+    for (const clang::DynTypedNode& p : m_ctx.getParents(*s)) {
+      if (const auto* ps = p.get<clang::Stmt>()) return ps;
+      if (const auto* pd = p.get<clang::Decl>()) {
+        if (declParent) *declParent = pd;
+        return nullptr;
+      }
+    }
+    return nullptr;
   }
 
   clang::ASTContext& m_ctx;

@@ -325,23 +325,10 @@ class Scanner : public RecursiveASTVisitor<Scanner>, public scantool::ProgramPla
     return false;
   }
 
-  const Stmt* Parent(const Stmt* s, const Decl** declParent = nullptr) {
-    if (declParent) *declParent = nullptr;
-    DynTypedNodeList parents = m_ctx.getParents(*s);
-    for (const DynTypedNode& p : parents) {
-      if (const Stmt* ps = p.get<Stmt>()) return ps;
-      if (const Decl* pd = p.get<Decl>()) {
-        if (declParent) *declParent = pd;
-        return nullptr;
-      }
-    }
-    return nullptr;
-  }
-
   // Skips wrappers that neither read nor write: parentheses, no-op and base-class casts, cleanups.
   const Stmt* Climb(const Expr*& cur, const Decl** declParent) {
     for (;;) {
-      const Stmt* p = Parent(cur, declParent);
+      const Stmt* p = ParentStmt(cur, declParent);
       if (!p) return nullptr;
       if (isa<ParenExpr>(p) || isa<ExprWithCleanups>(p) || isa<MaterializeTemporaryExpr>(p) ||
           isa<CXXBindTemporaryExpr>(p) || isa<FullExpr>(p)) {
@@ -935,7 +922,7 @@ class Scanner : public RecursiveASTVisitor<Scanner>, public scantool::ProgramPla
   bool InOwnUpdate(const Expr* e) {
     const Stmt* child = e;
     for (int i = 0; i < 40; ++i) {
-      const Stmt* p = Parent(child);
+      const Stmt* p = ParentStmt(child);
       if (!p || !isa<Expr>(p) || isa<LambdaExpr>(p)) return false;
       const Expr* lhs = nullptr;
       const Expr* rhs = nullptr;
