@@ -290,8 +290,9 @@ class Program:
             return r
         return too_many(("-", "-", f"an expression the check does not know: {op}"))
 
-    def param(self, func, index, depth):
-        key = ("p", func, index)
+    def once(self, key, compute):
+        """compute()'s result for the key, computed once. A computation that meets itself still under way
+        gives nothing there."""
         if key in self.memo:
             return self.memo[key]
         if key in self.busy:
@@ -299,71 +300,58 @@ class Program:
             return Result()
         outer_cycle, self.cycle = self.cycle, False
         self.busy.add(key)
-        r = Result()
-        calls = self.callers_of(func)
-        for call in calls:
-            arg = call.arg(index)
-            if arg is None:
-                continue
-            kind, sx = arg
-            if kind != "n":
-                r.add(Result(unresolved=[(call.file, call.caller, f"argument {index} of {short(func)} is not a number")]))
-                continue
-            r.add(self.eval(sx, depth + 1))
-        if not calls:
-            r.unresolved.append((file_of(func), func, f"parameter {index} of {short(func)}: no call gives it a value"))
+        r = compute()
         self.busy.discard(key)
         # A result that met a computation still under way may lack that one's values: kept only when none.
         if not self.cycle:
             self.memo[key] = r
         self.cycle = self.cycle or outer_cycle
         return r
+
+    def param(self, func, index, depth):
+        def compute():
+            r = Result()
+            calls = self.callers_of(func)
+            for call in calls:
+                arg = call.arg(index)
+                if arg is None:
+                    continue
+                kind, sx = arg
+                if kind != "n":
+                    r.add(Result(unresolved=[(call.file, call.caller, f"argument {index} of {short(func)} is not a number")]))
+                    continue
+                r.add(self.eval(sx, depth + 1))
+            if not calls:
+                r.unresolved.append((file_of(func), func, f"parameter {index} of {short(func)}: no call gives it a value"))
+            return r
+
+        return self.once(("p", func, index), compute)
 
     def field(self, key_name, depth):
-        key = ("f", key_name)
-        if key in self.memo:
-            return self.memo[key]
-        if key in self.busy:
-            self.cycle = True
-            return Result()
-        outer_cycle, self.cycle = self.cycle, False
-        self.busy.add(key)
-        r = Result()
-        writes = self.writes.get(key_name, ())
-        for sx, _site, _func in writes:
-            r.add(self.eval(sx, depth + 1))
-        if not writes:
-            r.unresolved.append(("-", "-", f"{key_name}: no write of it is seen"))
-        self.busy.discard(key)
-        # A result that met a computation still under way may lack that one's values: kept only when none.
-        if not self.cycle:
-            self.memo[key] = r
-        self.cycle = self.cycle or outer_cycle
-        return r
+        def compute():
+            r = Result()
+            writes = self.writes.get(key_name, ())
+            for sx, _site, _func in writes:
+                r.add(self.eval(sx, depth + 1))
+            if not writes:
+                r.unresolved.append(("-", "-", f"{key_name}: no write of it is seen"))
+            return r
+
+        return self.once(("f", key_name), compute)
 
     def returned(self, func, args, depth):
-        key = ("r", func, tuple(args))
-        if key in self.memo:
-            return self.memo[key]
-        if key in self.busy:
-            self.cycle = True
-            return Result()
-        outer_cycle, self.cycle = self.cycle, False
-        self.busy.add(key)
-        r = Result()
-        rets = []
-        for f in self.derived(func):
-            rets.extend(self.returns.get(f, ()))
-        for sx in rets:
-            r.add(self.eval(substitute(sx, func, args), depth + 1))
-        if not rets:
-            r.unresolved.append((file_of(func), func, "no value it returns is seen"))
-        self.busy.discard(key)
-        # A result that met a computation still under way may lack that one's values: kept only when none.
-        if not self.cycle:
-            self.memo[key] = r
-        self.cycle = self.cycle or outer_cycle
-        return r
+        def compute():
+            r = Result()
+            rets = []
+            for f in self.derived(func):
+                rets.extend(self.returns.get(f, ()))
+            for sx in rets:
+                r.add(self.eval(substitute(sx, func, args), depth + 1))
+            if not rets:
+                r.unresolved.append((file_of(func), func, "no value it returns is seen"))
+            return r
+
+        return self.once(("r", func, tuple(args)), compute)
 
 
 class Call:
