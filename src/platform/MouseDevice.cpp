@@ -31,6 +31,20 @@ bool QuerySystemPointer(SDL_Window* window, int& x, int& y) {
   return x >= 0 && y >= 0 && x < w && y < h;
 }
 
+// The wheel and the buttons of one read: a button is down when the system holds it, when the input script
+// holds it, or when it was pressed since the last read, even if it is already up again: the next read then
+// sees the release, so a click shorter than a frame is never lost. Takes the input script's motion too.
+void TakeButtonsAndWheel(Uint32 systemButtons, MouseState& out, int32_t& scriptDx, int32_t& scriptDy) {
+  uint8_t scriptHeld = 0;
+  TakeInjectedMouse(scriptDx, scriptDy, scriptHeld);
+  out.dz = TakeWheel();
+  const uint8_t presses = TakeButtonPresses();
+  const Uint32 masks[4] = {SDL_BUTTON_LMASK, SDL_BUTTON_RMASK, SDL_BUTTON_MMASK, SDL_BUTTON_X1MASK};
+  for (int i = 0; i < 4; ++i)
+    out.buttons[i] =
+        ((systemButtons & masks[i]) || (presses & (1u << i)) || (scriptHeld & (1u << i))) ? 0x80 : 0;
+}
+
 class SdlMouse;
 // The device that holds the relative mouse now, if any: a message box lets go of the mouse through it.
 SdlMouse* g_holder = nullptr;
@@ -115,20 +129,11 @@ class SdlMouse final : public MouseDevice {
     m_pointerX = px;
     m_pointerY = py;
     m_movedBefore = moved;
-    // The input script's motion and buttons come on top of the system's.
+    // The input script's motion comes on top of the system's.
     int32_t scriptDx = 0, scriptDy = 0;
-    uint8_t scriptHeld = 0;
-    TakeInjectedMouse(scriptDx, scriptDy, scriptHeld);
+    TakeButtonsAndWheel(b, out, scriptDx, scriptDy);
     out.dx = dx + scriptDx;
     out.dy = dy + scriptDy;
-    out.dz = TakeWheel();
-    // A button pressed since the last read counts as down in this read even
-    // when it is already up again: the next read then sees the release, so a
-    // click shorter than a frame is never lost.
-    const uint8_t presses = TakeButtonPresses();
-    const Uint32 masks[4] = {SDL_BUTTON_LMASK, SDL_BUTTON_RMASK, SDL_BUTTON_MMASK, SDL_BUTTON_X1MASK};
-    for (int i = 0; i < 4; ++i)
-      out.buttons[i] = ((b & masks[i]) || (presses & (1u << i)) || (scriptHeld & (1u << i))) ? 0x80 : 0;
     return true;
   }
 
@@ -181,15 +186,10 @@ class SdlPointer final : public MouseDevice {
     out.x = x;
     out.y = y;
     SDL_GetWindowSize(m_window, &out.width, &out.height);
+    // The pointer is placed, not moved: the input script's motion is taken and left unused.
     int32_t scriptDx = 0, scriptDy = 0;
-    uint8_t scriptHeld = 0;
-    TakeInjectedMouse(scriptDx, scriptDy, scriptHeld);
+    TakeButtonsAndWheel(b, out, scriptDx, scriptDy);
     out.dx = out.dy = 0;
-    out.dz = TakeWheel();
-    const uint8_t presses = TakeButtonPresses();
-    const Uint32 masks[4] = {SDL_BUTTON_LMASK, SDL_BUTTON_RMASK, SDL_BUTTON_MMASK, SDL_BUTTON_X1MASK};
-    for (int i = 0; i < 4; ++i)
-      out.buttons[i] = ((b & masks[i]) || (presses & (1u << i)) || (scriptHeld & (1u << i))) ? 0x80 : 0;
     return true;
   }
 

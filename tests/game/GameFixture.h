@@ -13,6 +13,7 @@
 #include "gfx/Texture.h"
 #include "net/Connection.h"
 #include "platform/GpuDevice.h"
+#include "res/File.h"
 #include "res/Res.h"
 #include "session/Session.h"
 #include "support/RealTimeWait.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -109,4 +111,24 @@ class GameStayTest : public GameModeTest {
   int m_windowWidth = 320, m_windowHeight = 240;  // a fixture may ask for another size before SetUp
   TempDir m_dir;
   std::unique_ptr<ScopedChdir> m_chdir;
+};
+
+// Stays in the sample data: the sample writer's folder, made in the data folder, is the working folder, and
+// its archive is read.
+class SampleStayTest : public GameStayTest {
+ protected:
+  void SetUp() override {
+    GameStayTest::SetUp();
+    const std::string folder = m_dir.Path() + "/sample";
+    const std::string command = std::string("\"") + QEL_SAMPLEDATA + "\" \"" + folder + "\" >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    m_inSample = std::make_unique<ScopedChdir>(folder);
+    ASSERT_TRUE(g_fileMgr.AddArchive("sdata.kbf"));
+  }
+  void TearDown() override {
+    g_fileMgr.RemoveAllArchives();
+    m_inSample.reset();
+    GameStayTest::TearDown();
+  }
+  std::unique_ptr<ScopedChdir> m_inSample;
 };

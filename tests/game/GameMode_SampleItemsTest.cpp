@@ -7,13 +7,11 @@
 #include "app/MsgStr.h"
 #include "game/GameMode.h"
 #include "platform/CodePage.h"
-#include "res/File.h"
 #include "session/ItemTable.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 #include "world/World.h"
 
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -21,17 +19,12 @@ namespace {
 namespace rp = testserver::reply;
 
 // The windows' own screen size.
-class SampleItemsTest : public GameStayTest {
+class SampleItemsTest : public SampleStayTest {
  protected:
   SampleItemsTest() { m_windowWidth = 640, m_windowHeight = 480; }
 };
 
 TEST_F(SampleItemsTest, TheSampleItemsShowInEveryItemWindowWithoutAMissingFile) {
-  const std::string folder = m_dir.Path() + "/sample";
-  const std::string command = std::string("\"") + QEL_SAMPLEDATA + "\" \"" + folder + "\" >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  ScopedChdir inSample(folder);
-  ASSERT_TRUE(g_fileMgr.AddArchive("sdata.kbf"));
   g_session.InitTables();  // every table, as the client loads them at start
   g_session.m_hairStyle = 1, g_session.m_baseLevel = 10, g_session.m_jobLevel = 1;
   g_session.SetCharName("Sample1");
@@ -113,7 +106,6 @@ TEST_F(SampleItemsTest, TheSampleItemsShowInEveryItemWindowWithoutAMissingFile) 
     if (box.text.find(plat::Cp949("워터\\")) == std::string::npos)
       ADD_FAILURE() << plat::ToUtf8(box.text, 949);
   mode.OnExit();
-  g_fileMgr.RemoveAllArchives();
   g_session.ClearInventory();
   g_session.ClearEquippedItems();
 }

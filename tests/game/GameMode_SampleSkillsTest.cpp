@@ -7,14 +7,12 @@
 #include "app/MsgStr.h"
 #include "game/GameMode.h"
 #include "platform/CodePage.h"
-#include "res/File.h"
 #include "session/SkillInfo.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 #include "ui/windows/general/UISkillDescribeWnd.h"
 #include "world/World.h"
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -43,16 +41,12 @@ ts::ClientPacket Use(uint16_t skill, uint16_t level, uint32_t target, int x = 0,
   return p;
 }
 
-class SampleSkillsTest : public GameStayTest {
+class SampleSkillsTest : public SampleStayTest {
  protected:
   SampleSkillsTest() { m_windowWidth = 640, m_windowHeight = 480; }
   void SetUp() override {
-    GameStayTest::SetUp();
-    const std::string folder = m_dir.Path() + "/sample";
-    const std::string command = std::string("\"") + QEL_SAMPLEDATA + "\" \"" + folder + "\" >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    m_inSample = std::make_unique<ScopedChdir>(folder);
-    ASSERT_TRUE(g_fileMgr.AddArchive("sdata.kbf"));
+    SampleStayTest::SetUp();
+    if (HasFatalFailure()) return;
     g_session.InitTables();  // every table, as the client loads them at start
     InitMsgStringTable();
     g_session.m_accountId = ts::kSampleAccountId;
@@ -68,9 +62,7 @@ class SampleSkillsTest : public GameStayTest {
     g_session.m_mercSkills.clear();
     g_session.ClearShortcutRecords();
     g_session.m_skillDelays.clear();
-    g_fileMgr.RemoveAllArchives();
-    m_inSample.reset();
-    GameStayTest::TearDown();
+    SampleStayTest::TearDown();
   }
   // Frames with the clock moving; each draws the scene and the windows.
   void Frames(CGameMode& mode, int count) {
@@ -79,7 +71,6 @@ class SampleSkillsTest : public GameStayTest {
       mode.OnUpdate();
     }
   }
-  std::unique_ptr<ScopedChdir> m_inSample;
 };
 
 TEST_F(SampleSkillsTest, TheSampleSkillsShowInEverySkillWindowAndEverySkillPacketWithoutAMissingFile) {

@@ -9,7 +9,6 @@
 #include "app/ClientInfo.h"
 #include "app/MsgIds.h"
 #include "game/GameMode.h"
-#include "res/File.h"
 #include "res/Res.h"
 #include "session/ItemTable.h"
 #include "session/Session.h"
@@ -17,38 +16,25 @@
 #include "ui/WindowIds.h"
 #include "ui/windows/social/UIWorldMapWnd.h"
 
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 
 namespace {
 
 namespace ts = testserver;
 
-class SampleTablesTest : public GameStayTest {
+class SampleTablesTest : public SampleStayTest {
  protected:
   SampleTablesTest() { m_windowWidth = 640, m_windowHeight = 480; }
-  void SetUp() override {
-    GameStayTest::SetUp();
-    const std::string folder = m_dir.Path() + "/sample";
-    const std::string command = std::string("\"") + QEL_SAMPLEDATA + "\" \"" + folder + "\" >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    m_inSample = std::make_unique<ScopedChdir>(folder);
-    ASSERT_TRUE(g_fileMgr.AddArchive("sdata.kbf"));
-  }
   void TearDown() override {
     g_windowMgr.DeleteWindow(WID_WORLD_MAP);
     g_session.ClearPartyList();
     g_serviceType = 0;
-    g_fileMgr.RemoveAllArchives();
-    m_inSample.reset();
-    GameStayTest::TearDown();
+    SampleStayTest::TearDown();
   }
   static void Play(CGameMode& mode, const std::vector<uint8_t>& packet) {
     mode.DispatchPacket(packet.data(), packet.size());
   }
-  std::unique_ptr<ScopedChdir> m_inSample;
 };
 
 TEST_F(SampleTablesTest, EveryQuestTheServerSendsHasItsTitleIconAndTexts) {

@@ -14,7 +14,6 @@
 #include "game/GameMode.h"
 #include "platform/CodePage.h"
 #include "res/3dAttr.h"
-#include "res/File.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 #include "world/GameActor.h"
@@ -25,8 +24,6 @@
 #include "world/World.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,24 +32,14 @@ namespace {
 
 namespace ts = testserver;
 
-class SampleTownTest : public GameStayTest {
+class SampleTownTest : public SampleStayTest {
  protected:
-  // Generates the sample folder and works in it, reading its archive.
   void SetUp() override {
-    GameStayTest::SetUp();
-    const std::string folder = m_dir.Path() + "/sample";
-    const std::string command = std::string("\"") + QEL_SAMPLEDATA + "\" \"" + folder + "\" >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    m_inSample = std::make_unique<ScopedChdir>(folder);
-    ASSERT_TRUE(g_fileMgr.AddArchive("sdata.kbf"));
+    SampleStayTest::SetUp();
+    if (HasFatalFailure()) return;
     g_session.SetStartPos(ts::kSampleStartX, ts::kSampleStartY, 0);
     // The name, sound and item tables the client builds at start-up give the sprites' and sounds' names.
     g_session.InitTables();
-  }
-  void TearDown() override {
-    g_fileMgr.RemoveAllArchives();
-    m_inSample.reset();
-    GameStayTest::TearDown();
   }
   // Enters the sample town with the sample server and its residents, and waits until the people and the
   // item are there.
@@ -71,7 +58,6 @@ class SampleTownTest : public GameStayTest {
   }
   static constexpr uint32_t kPeople[] = {ts::kResidentNpc,   ts::kResidentMonster, ts::kResidentModel,
                                          ts::kResidentHomun, ts::kSceneSwordsman,  ts::kSceneNovice};
-  std::unique_ptr<ScopedChdir> m_inSample;
 };
 
 TEST_F(SampleTownTest, ThePeopleAndTheItemOfTheSampleServerStandOnCellsTheEntryCellReaches) {

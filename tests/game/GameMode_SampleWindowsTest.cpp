@@ -13,7 +13,6 @@
 #include "platform/Keys.h"
 #include "platform/MouseDevice.h"
 #include "res/BitmapRes.h"
-#include "res/File.h"
 #include "session/GuildInfo.h"
 #include "session/SkillInfo.h"
 #include "ui/UIButtons.h"
@@ -26,7 +25,6 @@
 #include "world/Npc.h"
 #include "world/World.h"
 
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -109,16 +107,12 @@ class StayMode : public CGameMode {
   static inline std::function<void(CGameMode&)> s_body;
 };
 
-class SampleWindowsTest : public GameStayTest {
+class SampleWindowsTest : public SampleStayTest {
  protected:
   SampleWindowsTest() { m_windowWidth = 640, m_windowHeight = 480; }
   void SetUp() override {
-    GameStayTest::SetUp();
-    const std::string folder = m_dir.Path() + "/sample";
-    const std::string command = std::string("\"") + QEL_SAMPLEDATA + "\" \"" + folder + "\" >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    m_inSample = std::make_unique<ScopedChdir>(folder);
-    ASSERT_TRUE(g_fileMgr.AddArchive("sdata.kbf"));
+    SampleStayTest::SetUp();
+    if (HasFatalFailure()) return;
     // The sample's service, as the run starts it: its language, its message texts and its fonts.
     LoadClientInfo("sclientinfo.xml");
     g_session.InitTables();
@@ -138,11 +132,9 @@ class SampleWindowsTest : public GameStayTest {
     g_guildInfo.Reset();
     g_session.m_isPartyLeader = 0;
     g_session.m_homunId = 0;
-    g_fileMgr.RemoveAllArchives();
     ResetClientInfo();
-    m_inSample.reset();
     g_mouse.Init(std::unique_ptr<plat::MouseDevice>());
-    GameStayTest::TearDown();
+    SampleStayTest::TearDown();
   }
   // A stay on the sample town, as the mode manager's current mode (so the windows reach it), with the zone's
   // residents (the homunculus among them), the character's numbers (and levels gained on command) and the
@@ -232,7 +224,6 @@ class SampleWindowsTest : public GameStayTest {
     return texts;
   }
 
-  std::unique_ptr<ScopedChdir> m_inSample;
   plat::ScriptedMouse* m_mouse = nullptr;  // owned by g_mouse
 };
 

@@ -20,32 +20,11 @@
 // printf, strftime, walk (the text is read character by character), ret:F (returned by F), arg:F:i (handed on
 // as parameter i of F); several joined by |.
 #include "MsgScanUses.h"
-#include "clang/AST/ASTConsumer.h"
+#include "ScanTool.h"
 #include "clang/AST/RecursiveASTVisitor.h"
-#include "clang/Frontend/CompilerInstance.h"
-#include "clang/Frontend/FrontendAction.h"
-#include "clang/Tooling/CommonOptionsParser.h"
-#include "clang/Tooling/Tooling.h"
-#include "llvm/Support/CommandLine.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
-
-namespace msgscan {
-
-llvm::cl::OptionCategory g_category("message scan");
-llvm::cl::opt<std::string> g_root("root", llvm::cl::desc("project root"), llvm::cl::Required,
-                                  llvm::cl::cat(g_category));
-#ifndef QEL_CLANG_RESOURCE_DIR
-#define QEL_CLANG_RESOURCE_DIR ""
-#endif
-llvm::cl::opt<std::string> g_resourceDir("resource-dir-override", llvm::cl::desc("clang resource folder"),
-                                         llvm::cl::init(QEL_CLANG_RESOURCE_DIR), llvm::cl::cat(g_category));
-
-std::set<std::string> g_facts;
-
-}  // namespace msgscan
 
 namespace {
 
@@ -188,39 +167,8 @@ class Scanner : public RecursiveASTVisitor<Scanner>, public ScanUses {
   }
 };
 
-class Consumer : public ASTConsumer {
- public:
-  void HandleTranslationUnit(ASTContext& ctx) override {
-    if (ctx.getDiagnostics().hasErrorOccurred()) return;
-    Scanner scanner(ctx);
-    scanner.TraverseDecl(ctx.getTranslationUnitDecl());
-  }
-};
-
-class Action : public ASTFrontendAction {
- public:
-  std::unique_ptr<ASTConsumer> CreateASTConsumer(CompilerInstance&, llvm::StringRef) override {
-    return std::make_unique<Consumer>();
-  }
-};
-
 }  // namespace
 
 int main(int argc, const char** argv) {
-  auto parser = tooling::CommonOptionsParser::create(argc, argv, g_category);
-  if (!parser) {
-    llvm::errs() << parser.takeError();
-    return 2;
-  }
-  g_root.setValue(std::string(llvm::StringRef(g_root).rtrim('/')));
-  tooling::ClangTool tool(parser->getCompilations(), parser->getSourcePathList());
-  tool.appendArgumentsAdjuster(tooling::getClangSyntaxOnlyAdjuster());
-  tool.appendArgumentsAdjuster(tooling::getClangStripOutputAdjuster());
-  std::vector<std::string> extra = {"-Wno-everything", "-Wno-error"};
-  if (!g_resourceDir.empty()) extra.push_back("-resource-dir=" + g_resourceDir);
-  tool.appendArgumentsAdjuster(
-      tooling::getInsertArgumentAdjuster(extra, tooling::ArgumentInsertPosition::END));
-  const int rc = tool.run(tooling::newFrontendActionFactory<Action>().get());
-  for (const std::string& line : g_facts) std::printf("%s\n", line.c_str());
-  return rc;
+  return scantool::RunScan<Scanner>(argc, argv, "message scan: the facts of message ids and texts\n");
 }

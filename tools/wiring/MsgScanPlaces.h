@@ -1,14 +1,13 @@
-// Message scan: where things are in the program (its files, functions, fields and globals by key), the facts
-// the scan prints, and the helpers every part of the scan uses.
+// Message scan: the program's functions, fields and globals by key, the facts the scan prints, and the
+// helpers every part of the scan uses (where a place lies comes from the scans' shared part).
 #pragma once
 
-#include "clang/AST/ASTContext.h"
+#include "ScanTool.h"
 #include "clang/AST/DeclTemplate.h"
 #include "clang/AST/Expr.h"
 #include "clang/AST/ExprCXX.h"
 #include "clang/AST/ParentMapContext.h"
 #include "clang/Lex/Lexer.h"
-#include "llvm/Support/CommandLine.h"
 
 #include <set>
 #include <string>
@@ -18,8 +17,8 @@ namespace msgscan {
 
 using namespace clang;
 
-extern llvm::cl::opt<std::string> g_root;
-extern std::set<std::string> g_facts;
+using scantool::g_facts;
+using scantool::g_root;
 
 constexpr int kMaxDepth = 12;
 
@@ -61,41 +60,11 @@ inline std::string OneLine(std::string s) {
   return s;
 }
 
-class ScanPlaces {
+class ScanPlaces : public scantool::ProgramPlaces {
  public:
-  explicit ScanPlaces(ASTContext& ctx) : m_ctx(ctx), m_sm(ctx.getSourceManager()) {
-    m_srcPrefix = g_root + "/src/";
-  }
+  using ProgramPlaces::ProgramPlaces;
 
  protected:
-  bool InProgram(SourceLocation loc) {
-    if (loc.isInvalid()) return false;
-    const FileID id = m_sm.getFileID(m_sm.getExpansionLoc(loc));
-    auto it = m_inProgram.find(id.getHashValue());
-    if (it != m_inProgram.end()) return it->second;
-    bool in = false;
-    if (const FileEntry* fe = m_sm.getFileEntryForID(id)) {
-      llvm::SmallString<256> path(fe->tryGetRealPathName());
-      if (path.empty()) path = fe->getName();
-      in = llvm::StringRef(path).startswith(m_srcPrefix);
-    }
-    m_inProgram.emplace(id.getHashValue(), in);
-    return in;
-  }
-
-  std::string File(SourceLocation loc) {
-    const SourceLocation e = m_sm.getExpansionLoc(loc);
-    const FileEntry* fe = m_sm.getFileEntryForID(m_sm.getFileID(e));
-    std::string path = fe ? std::string(fe->tryGetRealPathName()) : "?";
-    if (path.empty() && fe) path = std::string(fe->getName());
-    if (llvm::StringRef(path).startswith(g_root + "/")) path = path.substr(g_root.size() + 1);
-    return path;
-  }
-
-  std::string Where(SourceLocation loc) {
-    return File(loc) + ":" + std::to_string(m_sm.getExpansionLineNumber(m_sm.getExpansionLoc(loc)));
-  }
-
   // A function of the program (or a message function the check knows by name): its calls are followed.
   bool Followed(const FunctionDecl* fd) { return InProgram(fd->getCanonicalDecl()->getLocation()); }
 
@@ -190,19 +159,6 @@ class ScanPlaces {
     return nullptr;
   }
 
-  const Stmt* ParentStmt(const Stmt* s, const Decl** declParent = nullptr) {
-    if (declParent) *declParent = nullptr;
-    DynTypedNodeList parents = m_ctx.getParents(*s);
-    for (const DynTypedNode& p : parents) {
-      if (const Stmt* ps = p.get<Stmt>()) return ps;
-      if (const Decl* pd = p.get<Decl>()) {
-        if (declParent) *declParent = pd;
-        return nullptr;
-      }
-    }
-    return nullptr;
-  }
-
   // The statement around one: its parent, or for a variable's initialiser the declaration statement.
   const Stmt* UpStmt(const Stmt* s) {
     const Decl* declParent = nullptr;
@@ -289,10 +245,6 @@ class ScanPlaces {
     return true;
   }
 
-  ASTContext& m_ctx;
-  SourceManager& m_sm;
-  std::string m_srcPrefix;
-  std::unordered_map<unsigned, bool> m_inProgram;
   std::unordered_map<const FunctionDecl*, std::string> m_funcKeys;
   std::set<const VarDecl*> m_busy;
 };

@@ -20,19 +20,12 @@
 //                  are known
 //   V fn base      fn overrides base
 //   U fn _ ctx     fn is named (called, or its address taken) in ctx
-#include "clang/AST/ASTConsumer.h"
-#include "clang/AST/ASTContext.h"
+#include "ScanTool.h"
 #include "clang/AST/ParentMapContext.h"
 #include "clang/AST/RecursiveASTVisitor.h"
-#include "clang/Frontend/CompilerInstance.h"
-#include "clang/Frontend/FrontendAction.h"
 #include "clang/Index/USRGeneration.h"
-#include "clang/Tooling/CommonOptionsParser.h"
-#include "clang/Tooling/Tooling.h"
-#include "llvm/Support/CommandLine.h"
 #include "llvm/Support/Path.h"
 
-#include <cstdio>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -42,18 +35,10 @@ using namespace clang;
 
 namespace {
 
-llvm::cl::OptionCategory g_category("wiring scan");
-llvm::cl::opt<std::string> g_root("root", llvm::cl::desc("project root"), llvm::cl::Required,
-                                  llvm::cl::cat(g_category));
-#ifndef QEL_CLANG_RESOURCE_DIR
-#define QEL_CLANG_RESOURCE_DIR ""
-#endif
-llvm::cl::opt<std::string> g_resourceDir("resource-dir-override", llvm::cl::desc("clang resource folder"),
-                                         llvm::cl::init(QEL_CLANG_RESOURCE_DIR), llvm::cl::cat(g_category));
+using scantool::g_facts;
+using scantool::g_root;
 
 enum Use : unsigned { kNone = 0, kRead = 1, kWrite = 2, kEscape = 4 };
-
-std::set<std::string> g_facts;
 
 void Fact(const char* kind, const std::string& key, const std::string& extra = {},
           const std::string& ctx = {}) {
@@ -77,11 +62,9 @@ class RefCollector : public RecursiveASTVisitor<RefCollector> {
   const VarDecl* m_var;
 };
 
-class Scanner : public RecursiveASTVisitor<Scanner> {
+class Scanner : public RecursiveASTVisitor<Scanner>, public scantool::ProgramPlaces {
  public:
-  explicit Scanner(ASTContext& ctx) : m_ctx(ctx), m_sm(ctx.getSourceManager()) {
-    m_srcPrefix = g_root + "/src/";
-  }
+  explicit Scanner(ASTContext& ctx) : ProgramPlaces(ctx) {}
 
   bool shouldVisitTemplateInstantiations() const { return true; }
   bool shouldVisitImplicitCode() const { return false; }
@@ -254,29 +237,6 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
   }
 
  private:
-  bool InProgram(SourceLocation loc) {
-    if (loc.isInvalid()) return false;
-    const FileID id = m_sm.getFileID(m_sm.getExpansionLoc(loc));
-    auto it = m_inProgram.find(id.getHashValue());
-    if (it != m_inProgram.end()) return it->second;
-    bool in = false;
-    if (const FileEntry* fe = m_sm.getFileEntryForID(id)) {
-      llvm::SmallString<256> path(fe->tryGetRealPathName());
-      if (path.empty()) path = fe->getName();
-      in = llvm::StringRef(path).startswith(m_srcPrefix);
-    }
-    m_inProgram.emplace(id.getHashValue(), in);
-    return in;
-  }
-
-  std::string Where(SourceLocation loc) {
-    const SourceLocation e = m_sm.getExpansionLoc(loc);
-    const FileEntry* fe = m_sm.getFileEntryForID(m_sm.getFileID(e));
-    std::string path = fe ? std::string(fe->tryGetRealPathName()) : "?";
-    if (llvm::StringRef(path).startswith(g_root + "/")) path = path.substr(g_root.size() + 1);
-    return path + ":" + std::to_string(m_sm.getExpansionLineNumber(e));
-  }
-
   bool Candidate(const FieldDecl* fd) {
     if (fd->getType().isConstQualified() || fd->getType()->isReferenceType()) return false;
     if (fd->getParent()->isLambda() || fd->getName().empty()) return false;
@@ -365,23 +325,10 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
     return false;
   }
 
-  const Stmt* Parent(const Stmt* s, const Decl** declParent = nullptr) {
-    if (declParent) *declParent = nullptr;
-    DynTypedNodeList parents = m_ctx.getParents(*s);
-    for (const DynTypedNode& p : parents) {
-      if (const Stmt* ps = p.get<Stmt>()) return ps;
-      if (const Decl* pd = p.get<Decl>()) {
-        if (declParent) *declParent = pd;
-        return nullptr;
-      }
-    }
-    return nullptr;
-  }
-
   // Skips wrappers that neither read nor write: parentheses, no-op and base-class casts, cleanups.
   const Stmt* Climb(const Expr*& cur, const Decl** declParent) {
     for (;;) {
-      const Stmt* p = Parent(cur, declParent);
+      const Stmt* p = ParentStmt(cur, declParent);
       if (!p) return nullptr;
       if (isa<ParenExpr>(p) || isa<ExprWithCleanups>(p) || isa<MaterializeTemporaryExpr>(p) ||
           isa<CXXBindTemporaryExpr>(p) || isa<FullExpr>(p)) {
@@ -975,7 +922,7 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
   bool InOwnUpdate(const Expr* e) {
     const Stmt* child = e;
     for (int i = 0; i < 40; ++i) {
-      const Stmt* p = Parent(child);
+      const Stmt* p = ParentStmt(child);
       if (!p || !isa<Expr>(p) || isa<LambdaExpr>(p)) return false;
       const Expr* lhs = nullptr;
       const Expr* rhs = nullptr;
@@ -1051,51 +998,15 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
     std::swap(flows, m_flows);
   }
 
-  ASTContext& m_ctx;
-  SourceManager& m_sm;
-  std::string m_srcPrefix;
   std::vector<std::string> m_constants;  // the constants the current use writes
   std::vector<std::string> m_flows;      // the parameters the current use hands the value to
   std::vector<std::string> m_fnStack;    // the keys of the functions whose bodies are being walked
   std::unordered_map<const FunctionDecl*, std::string> m_fnKeys;
-  std::unordered_map<unsigned, bool> m_inProgram;
-};
-
-class Consumer : public ASTConsumer {
- public:
-  void HandleTranslationUnit(ASTContext& ctx) override {
-    if (ctx.getDiagnostics().hasErrorOccurred()) return;
-    Scanner scanner(ctx);
-    scanner.TraverseDecl(ctx.getTranslationUnitDecl());
-  }
-};
-
-class Action : public ASTFrontendAction {
- public:
-  std::unique_ptr<ASTConsumer> CreateASTConsumer(CompilerInstance&, llvm::StringRef) override {
-    return std::make_unique<Consumer>();
-  }
 };
 
 }  // namespace
 
 int main(int argc, const char** argv) {
-  auto parser = tooling::CommonOptionsParser::create(argc, argv, g_category);
-  if (!parser) {
-    llvm::errs() << parser.takeError();
-    return 2;
-  }
-  g_root.setValue(std::string(llvm::StringRef(g_root).rtrim('/')));
-  tooling::ClangTool tool(parser->getCompilations(), parser->getSourcePathList());
-  // Only the syntax tree is wanted: no code generation, no warnings turned into errors, no sanitizer
-  // runtime checks; the clang resource folder is named, since this tool does not live beside clang.
-  tool.appendArgumentsAdjuster(tooling::getClangSyntaxOnlyAdjuster());
-  tool.appendArgumentsAdjuster(tooling::getClangStripOutputAdjuster());
-  std::vector<std::string> extra = {"-Wno-everything", "-Wno-error"};
-  if (!g_resourceDir.empty()) extra.push_back("-resource-dir=" + g_resourceDir);
-  tool.appendArgumentsAdjuster(
-      tooling::getInsertArgumentAdjuster(extra, tooling::ArgumentInsertPosition::END));
-  const int rc = tool.run(tooling::newFrontendActionFactory<Action>().get());
-  for (const std::string& line : g_facts) std::printf("%s\n", line.c_str());
-  return rc;
+  return scantool::RunScan<Scanner>(argc, argv,
+                                    "wiring scan: the facts of how the program uses its values\n");
 }

@@ -29,7 +29,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
-from concurrent.futures import ThreadPoolExecutor
+
+sys.dont_write_bytecode = True  # no compiled module left in the source folder
+from scan_files import program_sources, scan  # noqa: E402
 
 TABLE_SIZE = 1548
 BASE_SOURCES = ("MsgStr[int]", "MsgStrRaw[int]", "SessionMsgStr[int]")
@@ -51,46 +53,6 @@ def parse_args(argv=None):
     ap.add_argument("--dump", default=None, help="writes the merged facts to this file")
     ap.add_argument("--facts", default=None, help="reads the facts from this file instead of scanning")
     return ap.parse_args(argv)
-
-
-# ---- scanning ----
-
-
-def program_sources(build, root):
-    with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
-        entries = json.load(f)
-    src = os.path.join(os.path.realpath(root), "src") + os.sep
-    return sorted({os.path.realpath(e["file"]) for e in entries if os.path.realpath(e["file"]).startswith(src)})
-
-
-def scan(args, files):
-    if not os.access(args.scanner, os.X_OK):
-        sys.exit(f"messages: the scanner {args.scanner} is missing: the check cannot run")
-    files = sorted(files, key=lambda p: -os.path.getsize(p))
-    count = min(len(files), args.jobs * 3)
-    shards = [files[i::count] for i in range(count)]
-
-    def run(shard):
-        cmd = [args.scanner, "-p", args.build, "--root", os.path.realpath(args.root)]
-        if args.resource_dir:
-            cmd.append("--resource-dir-override=" + args.resource_dir)
-        cmd += shard
-        with tempfile.TemporaryFile() as err:
-            out = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=err, check=False)
-            err.seek(0)
-            return out.returncode, out.stdout.decode("utf-8", "replace"), err.read().decode("utf-8", "replace")
-
-    facts = set()
-    failed = False
-    with ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        for rc, out, err in pool.map(run, shards):
-            if rc != 0:
-                failed = True
-                sys.stderr.write(err[-4000:])
-            facts.update(line for line in out.splitlines() if line)
-    if failed:
-        sys.exit("messages: the scanner could not read every source file (above)")
-    return facts
 
 
 # ---- expressions ----
@@ -199,6 +161,17 @@ def substitute(sx, func, args):
     return sx
 
 
+def reachable(start, edges):
+    """The start and everything its edges lead to, step by step."""
+    out, todo = set(), [start]
+    while todo:
+        f = todo.pop()
+        if f not in out:
+            out.add(f)
+            todo.extend(edges.get(f, ()))
+    return out
+
+
 class Program:
     def __init__(self, facts):
         self.calls = collections.defaultdict(list)  # callee -> [call]
@@ -231,22 +204,11 @@ class Program:
 
     def bases(self, func):
         """The function and every method it overrides."""
-        out, todo = set(), [func]
-        while todo:
-            f = todo.pop()
-            if f not in out:
-                out.add(f)
-                todo.extend(self.overrides.get(f, ()))
-        return out
+        return reachable(func, self.overrides)
 
     def derived(self, func):
-        out, todo = set(), [func]
-        while todo:
-            f = todo.pop()
-            if f not in out:
-                out.add(f)
-                todo.extend(self.overridden_by.get(f, ()))
-        return out
+        """The function and every method that overrides it."""
+        return reachable(func, self.overridden_by)
 
     def callers_of(self, func):
         """Every call that may reach the function: of it, or of a method it overrides."""
@@ -328,8 +290,9 @@ class Program:
             return r
         return too_many(("-", "-", f"an expression the check does not know: {op}"))
 
-    def param(self, func, index, depth):
-        key = ("p", func, index)
+    def once(self, key, compute):
+        """compute()'s result for the key, computed once. A computation that meets itself still under way
+        gives nothing there."""
         if key in self.memo:
             return self.memo[key]
         if key in self.busy:
@@ -337,71 +300,58 @@ class Program:
             return Result()
         outer_cycle, self.cycle = self.cycle, False
         self.busy.add(key)
-        r = Result()
-        calls = self.callers_of(func)
-        for call in calls:
-            arg = call.arg(index)
-            if arg is None:
-                continue
-            kind, sx = arg
-            if kind != "n":
-                r.add(Result(unresolved=[(call.file, call.caller, f"argument {index} of {short(func)} is not a number")]))
-                continue
-            r.add(self.eval(sx, depth + 1))
-        if not calls:
-            r.unresolved.append((file_of(func), func, f"parameter {index} of {short(func)}: no call gives it a value"))
+        r = compute()
         self.busy.discard(key)
         # A result that met a computation still under way may lack that one's values: kept only when none.
         if not self.cycle:
             self.memo[key] = r
         self.cycle = self.cycle or outer_cycle
         return r
+
+    def param(self, func, index, depth):
+        def compute():
+            r = Result()
+            calls = self.callers_of(func)
+            for call in calls:
+                arg = call.arg(index)
+                if arg is None:
+                    continue
+                kind, sx = arg
+                if kind != "n":
+                    r.add(Result(unresolved=[(call.file, call.caller, f"argument {index} of {short(func)} is not a number")]))
+                    continue
+                r.add(self.eval(sx, depth + 1))
+            if not calls:
+                r.unresolved.append((file_of(func), func, f"parameter {index} of {short(func)}: no call gives it a value"))
+            return r
+
+        return self.once(("p", func, index), compute)
 
     def field(self, key_name, depth):
-        key = ("f", key_name)
-        if key in self.memo:
-            return self.memo[key]
-        if key in self.busy:
-            self.cycle = True
-            return Result()
-        outer_cycle, self.cycle = self.cycle, False
-        self.busy.add(key)
-        r = Result()
-        writes = self.writes.get(key_name, ())
-        for sx, _site, _func in writes:
-            r.add(self.eval(sx, depth + 1))
-        if not writes:
-            r.unresolved.append(("-", "-", f"{key_name}: no write of it is seen"))
-        self.busy.discard(key)
-        # A result that met a computation still under way may lack that one's values: kept only when none.
-        if not self.cycle:
-            self.memo[key] = r
-        self.cycle = self.cycle or outer_cycle
-        return r
+        def compute():
+            r = Result()
+            writes = self.writes.get(key_name, ())
+            for sx, _site, _func in writes:
+                r.add(self.eval(sx, depth + 1))
+            if not writes:
+                r.unresolved.append(("-", "-", f"{key_name}: no write of it is seen"))
+            return r
+
+        return self.once(("f", key_name), compute)
 
     def returned(self, func, args, depth):
-        key = ("r", func, tuple(args))
-        if key in self.memo:
-            return self.memo[key]
-        if key in self.busy:
-            self.cycle = True
-            return Result()
-        outer_cycle, self.cycle = self.cycle, False
-        self.busy.add(key)
-        r = Result()
-        rets = []
-        for f in self.derived(func):
-            rets.extend(self.returns.get(f, ()))
-        for sx in rets:
-            r.add(self.eval(substitute(sx, func, args), depth + 1))
-        if not rets:
-            r.unresolved.append((file_of(func), func, "no value it returns is seen"))
-        self.busy.discard(key)
-        # A result that met a computation still under way may lack that one's values: kept only when none.
-        if not self.cycle:
-            self.memo[key] = r
-        self.cycle = self.cycle or outer_cycle
-        return r
+        def compute():
+            r = Result()
+            rets = []
+            for f in self.derived(func):
+                rets.extend(self.returns.get(f, ()))
+            for sx in rets:
+                r.add(self.eval(substitute(sx, func, args), depth + 1))
+            if not rets:
+                r.unresolved.append((file_of(func), func, "no value it returns is seen"))
+            return r
+
+        return self.once(("r", func, tuple(args)), compute)
 
 
 class Call:
@@ -794,7 +744,9 @@ def run_check(args):
         with open(args.facts, encoding="utf-8") as f:
             facts = set(f.read().splitlines()) - {""}
     else:
-        facts = scan(args, files)
+        if not os.access(args.scanner, os.X_OK):
+            sys.exit(f"messages: the scanner {args.scanner} is missing: the check cannot run")
+        facts = scan(args, files, "messages")
     if args.dump:
         with open(args.dump, "w", encoding="utf-8") as f:
             f.write("\n".join(sorted(facts)) + "\n")

@@ -17,10 +17,11 @@ import argparse
 import collections
 import json
 import os
-import subprocess
 import sys
 import tempfile
-from concurrent.futures import ThreadPoolExecutor
+
+sys.dont_write_bytecode = True  # no compiled module left in the source folder
+from scan_files import program_sources, scan  # noqa: E402
 
 KINDS = ("never-written", "never-read")
 
@@ -37,45 +38,9 @@ def parse_args():
     return ap.parse_args()
 
 
-def program_sources(build, root):
-    with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
-        entries = json.load(f)
-    src = os.path.join(root, "src") + os.sep
-    files = sorted({os.path.realpath(e["file"]) for e in entries if os.path.realpath(e["file"]).startswith(src)})
-    return files
-
-
-def scan(args, files):
-    """Runs the scanner on shards of the files side by side; returns the union of their facts."""
-    # Larger files first, dealt round-robin, so the shards end at about the same time.
-    files = sorted(files, key=lambda p: -os.path.getsize(p))
-    shards = [files[i :: args.jobs * 3] for i in range(min(len(files), args.jobs * 3))]
-
-    def run(shard):
-        cmd = [args.scanner, "-p", args.build, "--root", args.root]
-        if args.resource_dir:
-            cmd.append("--resource-dir-override=" + args.resource_dir)
-        cmd += shard
-        with tempfile.TemporaryFile() as err:
-            out = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=err, check=False)
-            err.seek(0)
-            return out.returncode, out.stdout.decode("utf-8", "replace"), err.read().decode("utf-8", "replace")
-
-    facts = set()
-    failed = False
-    with ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        for shard, (rc, out, err) in zip(shards, pool.map(run, shards)):
-            lines = [line for line in out.splitlines() if line]
-            if rc != 0:
-                failed = True
-                sys.stderr.write(err[-4000:])
-            elif not any(line.startswith(("D\t", "F\t")) for line in lines):
-                # Every source file defines a function or a value: a scan that sees none read nothing.
-                failed = True
-                sys.stderr.write(f"wiring: the scanner found nothing in {', '.join(shard)}\n{err[-4000:]}")
-            facts.update(lines)
-    if failed:
-        sys.exit("wiring: the scanner could not read every source file (above)")
+def scan_program(args, files):
+    """The facts of the files; every file declares a value or defines a function."""
+    facts = scan(args, files, "wiring", expect=("D\t", "F\t"))
     if not any(line.startswith("D\t") for line in facts):
         sys.exit("wiring: the scan found no value at all")
     return facts
@@ -246,7 +211,7 @@ def self_test(args):
             json.dump(db, f)
         test = argparse.Namespace(**vars(args))
         test.build, test.root, test.jobs = build, fixture, 2
-        found = dead_ends(scan(test, [e["file"] for e in db]))
+        found = dead_ends(scan_program(test, [e["file"] for e in db]))
     expected, problems = {}, []
     read_exception_file(os.path.join(fixture, "expected.txt"), expected, problems)
     missed = sorted(set(expected) - set(found))
@@ -268,7 +233,7 @@ def main():
     files = program_sources(args.build, args.root)
     if not files:
         sys.exit("wiring: no source file of src/ in the build's compile commands")
-    found = dead_ends(scan(args, files))
+    found = dead_ends(scan_program(args, files))
     if args.list:
         for (key, kind), where in sorted(found.items(), key=lambda kv: (kv[1], kv[0])):
             print(f"{kind} {key} # {where}")

@@ -41,6 +41,18 @@ class WindowLog : public UIWindow {
   std::vector<WindowMsg>* m_log;
 };
 
+// Letters from one sender, numbered from 100 and titled by their number.
+std::vector<SampleMail> Letters(size_t count) {
+  std::vector<SampleMail> mails(count);
+  for (size_t i = 0; i < count; ++i) {
+    mails[i].mailId = 100 + static_cast<uint32_t>(i);
+    mails[i].title = "Letter " + std::to_string(i);
+    mails[i].sender = "Orlin";
+    mails[i].sentTime = 1700000000;
+  }
+  return mails;
+}
+
 class MailAuctionPacketsTest : public ZonePacketTest {
  protected:
   void SetUp() override {
@@ -116,13 +128,7 @@ TEST_F(MailAuctionPacketsTest, EveryIdOfTheseFamiliesHasItsHandler) {
 // ---- Mail.
 
 TEST_F(MailAuctionPacketsTest, TheMailboxIsReplacedByEachListAndTheOpenWindowShowsItsFirstPage) {
-  std::vector<SampleMail> mails(3);
-  for (size_t i = 0; i < mails.size(); ++i) {
-    mails[i].mailId = 100 + static_cast<uint32_t>(i);
-    mails[i].title = "Letter " + std::to_string(i);
-    mails[i].sender = "Orlin";
-    mails[i].sentTime = 1700000000;
-  }
+  std::vector<SampleMail> mails = Letters(3);
   mails[1].isRead = 1;
   // With the mail window closed a list with mails is not kept.
   Play(reply::MailList(mails));
@@ -155,13 +161,7 @@ TEST_F(MailAuctionPacketsTest, TheMailboxIsReplacedByEachListAndTheOpenWindowSho
 TEST_F(MailAuctionPacketsTest, ARowOfAMailWithoutSenderOrTitleShowsNoneOfTheLastListsTexts) {
   auto* w = dynamic_cast<UIMailWriteWnd*>(g_windowMgr.MakeWindow(WID_MAIL_WRITE));
   ASSERT_NE(w, nullptr);
-  std::vector<SampleMail> mails(2);
-  for (size_t i = 0; i < mails.size(); ++i) {
-    mails[i].mailId = 100 + static_cast<uint32_t>(i);
-    mails[i].title = "Letter " + std::to_string(i);
-    mails[i].sender = "Orlin";
-    mails[i].sentTime = 1700000000;
-  }
+  std::vector<SampleMail> mails = Letters(2);
   const auto shown = [&](int row) {
     w->DoDraw(1);
     return std::make_pair(w->GetSenderLabel(row)->GetShownText(), w->GetTitleLabel(row)->GetShownText());

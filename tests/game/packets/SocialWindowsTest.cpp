@@ -48,6 +48,12 @@ class SocialWindowsTest : public DealTest {
     g_session.m_chatTarget = 0;
     DealTest::TearDown();
   }
+  // The real chat window in place of the recorder.
+  static UIChatWnd* RealChatWindow() {
+    g_windowMgr.DeleteWindow(WID_CHAT);
+    g_windowMgr.ProcessInput();
+    return dynamic_cast<UIChatWnd*>(g_windowMgr.MakeWindow(WID_CHAT));
+  }
   // The open guild page, null for none.
   static UIWindow* GuildPage() {
     for (int id = WID_GUILD_INFO; id <= WID_GUILD_RELATION; ++id)
@@ -145,9 +151,7 @@ TEST_F(SocialWindowsTest, ReturnAnswersARequestBoxAndTheChatLineHasTheKeyboardBa
        {{"id", "0208"}, {"account", "2000101"}, {"char", "150101"}, {"answer", "1"}}},
   };
   Stay([&] {
-    g_windowMgr.DeleteWindow(WID_CHAT);  // the real chat window in place of the recorder
-    g_windowMgr.ProcessInput();
-    auto* chat = dynamic_cast<UIChatWnd*>(g_windowMgr.MakeWindow(WID_CHAT));
+    UIChatWnd* chat = RealChatWindow();
     ASSERT_NE(chat, nullptr);
     g_windowMgr.SetFocus(chat->GetInput());
     for (char c : std::string("see you")) WndProc(&window, plat::WM_CHAR, static_cast<uint8_t>(c), 0);
@@ -436,10 +440,8 @@ class GroupChatTest : public SocialWindowsTest {
       g_windowMgr.ProcessInput();
     };
     Stay([&] {
-      g_windowMgr.DeleteWindow(WID_CHAT);  // the real chat window in place of the recorder
-      g_windowMgr.ProcessInput();
       g_windowMgr.SetScreenSize(640, 480);
-      auto* chatWnd = dynamic_cast<UIChatWnd*>(g_windowMgr.MakeWindow(WID_CHAT));
+      UIChatWnd* chatWnd = RealChatWindow();
       ASSERT_NE(chatWnd, nullptr);
       // The send-target button opens the drop-down; a click on the group's row chooses it.
       chatWnd->SendMsg(nullptr, UM_COMMAND, UIChatWnd::kTarget, 0, 0, 0);
@@ -481,10 +483,8 @@ class GroupChatTest : public SocialWindowsTest {
 // as the target and no party, a guild line goes to the guild.
 TEST_F(GroupChatTest, WordsMarkedForThePartyWithoutOneStayInTheChatWindowAndAGuildLineReachesTheGuild) {
   Stay([&] {
-    g_windowMgr.DeleteWindow(WID_CHAT);  // the real chat window in place of the recorder
-    g_windowMgr.ProcessInput();
     g_windowMgr.SetScreenSize(640, 480);
-    auto* chatWnd = dynamic_cast<UIChatWnd*>(g_windowMgr.MakeWindow(WID_CHAT));
+    UIChatWnd* chatWnd = RealChatWindow();
     ASSERT_NE(chatWnd, nullptr);
     const UITextList& shown = *chatWnd->GetList(0);
     const auto type = [&](const std::string& line, int mods) {
