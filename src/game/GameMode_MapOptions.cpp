@@ -185,6 +185,9 @@ void CGameMode::SetupMapOptions() {
   m_markedIds.clear();
   m_primaryNameWnd = m_secondaryNameWnd = nullptr;  // DeleteAllWindows took them
   m_skillNameWnd = m_skillHintWnd = nullptr;
+  // The overhead window went with them too: kept, the toggle below would take the freed window for the open
+  // one and leave none after a jump within the map (and delete whatever window took its address).
+  m_overheadWnd = nullptr;
   m_primaryNotRefreshed = m_secondaryNotRefreshed = 1;
   m_nameWndAid = 0;
   m_shownSkillId = -1;

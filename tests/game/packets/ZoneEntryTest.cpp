@@ -13,6 +13,7 @@
 #include "ui/windows/UIWaitWnd.h"
 #include "world/View.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -335,6 +336,18 @@ TEST_F(ZoneEntryTest, AMapMoveWithinTheMapEmptiesTheWorldAndPlacesANewPlayerWith
   EXPECT_NE(Player(), before);
   EXPECT_EQ(std::make_pair(g_session.m_startX, g_session.m_startY), std::make_pair(45, 46));
   EXPECT_EQ(mode->GetKeepAliveCount(), 0u);  // the next tick sets the clock outright
+}
+
+TEST_F(ZoneEntryTest, EveryJumpWithinTheMapShowsTheOverheadWindowAsTheStayStartDid) {
+  // Each jump empties the windows and toggles the overhead window: the one the jump took is no open one.
+  mode->InstallSessionQueries(true);
+  for (int jump = 0; jump < 3; ++jump) {
+    Play(reply::MapMove("sample_port.gat", 45 + jump, 46));
+    const auto& windows = g_windowMgr.GetWindows();
+    ASSERT_NE(mode->m_overheadWnd, nullptr) << jump;
+    EXPECT_NE(std::find(windows.begin(), windows.end(), mode->m_overheadWnd), windows.end()) << jump;
+  }
+  mode->InstallSessionQueries(false);
 }
 
 TEST_F(ZoneEntryTest, MapNamesShorterThanTheirExtensionOrWithoutATerminatorAreTakenAsTheyStand) {
