@@ -338,6 +338,30 @@ TEST_F(ZoneEntryTest, AMapMoveWithinTheMapEmptiesTheWorldAndPlacesANewPlayerWith
   EXPECT_EQ(mode->GetKeepAliveCount(), 0u);  // the next tick sets the clock outright
 }
 
+TEST_F(ZoneEntryTest, AServerThatMovesThePlayerOnAgainAndAgainShowsOneWaitingBox) {
+  testserver::TestServer next;
+  ASSERT_TRUE(next.Listen(0));
+  const uint8_t ip[4] = {127, 0, 0, 1};
+  auto waitingBoxes = [] {
+    std::vector<std::string> shown;
+    for (UIWindow* w : g_windowMgr.GetWindows())
+      if (auto* box = dynamic_cast<UIWaitWnd*>(w)) {
+        std::string text;
+        for (const std::string& row : box->GetViewer()->m_rows) text += row;
+        shown.push_back(text);
+      }
+    return shown;
+  };
+  for (int move = 0; move < 3; ++move) {
+    Play(reply::ServerMove("sample_cave.gat", 33, 44, ip, next.Port()));
+    ASSERT_TRUE(next.Accept());
+  }
+  EXPECT_EQ(waitingBoxes(), std::vector<std::string>{"m122"});
+  // A move to another map on the same server says so in the same box.
+  Play(reply::MapMove("sample_mill.gat", 5, 6));
+  EXPECT_EQ(waitingBoxes(), std::vector<std::string>{"m121"});
+}
+
 TEST_F(ZoneEntryTest, EveryJumpWithinTheMapShowsTheOverheadWindowAsTheStayStartDid) {
   // Each jump empties the windows and toggles the overhead window: the one the jump took is no open one.
   mode->InstallSessionQueries(true);
