@@ -1,12 +1,14 @@
 // Zone entry, server ticks, map moves on the same server, the move to another zone server, the restart
 // answer, the ping log, and the world's map flags the session reads.
 #include "GameFixture.h"
+#include "ZoneChat.h"
 #include "ZonePacketFixture.h"
 #include "app/Globals.h"
 #include "app/Services.h"
 #include "game/GameMode.h"
 #include "net/LoginMode.h"
 #include "platform/Keys.h"
+#include "ui/UIButtons.h"
 #include "ui/UIListBox.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
@@ -362,15 +364,24 @@ TEST_F(ZoneEntryTest, AServerThatMovesThePlayerOnAgainAndAgainShowsOneWaitingBox
   EXPECT_EQ(waitingBoxes(), std::vector<std::string>{"m121"});
 }
 
-TEST_F(ZoneEntryTest, EveryJumpWithinTheMapShowsTheOverheadWindowAsTheStayStartDid) {
-  // Each jump empties the windows and toggles the overhead window: the one the jump took is no open one.
+TEST_F(ZoneEntryTest, EveryJumpWithinTheMapShowsTheOverheadWindowAsTheStayStartDidAndForgetsTheNotice) {
+  // Each jump empties the windows and toggles the overhead window: the one the jump took is no open one. The
+  // notice balloon goes with the windows, and the next notice opens a balloon of its own.
   mode->InstallSessionQueries(true);
+  const auto& windows = g_windowMgr.GetWindows();
+  auto open = [&](const UIWindow* w) {
+    return std::find(windows.begin(), windows.end(), w) != windows.end();
+  };
   for (int jump = 0; jump < 3; ++jump) {
+    Play(testserver::reply::Broadcast("tide rising"));
+    ASSERT_NE(mode->GetNoticeBalloon(), nullptr);
     Play(reply::MapMove("sample_port.gat", 45 + jump, 46));
-    const auto& windows = g_windowMgr.GetWindows();
     ASSERT_NE(mode->m_overheadWnd, nullptr) << jump;
-    EXPECT_NE(std::find(windows.begin(), windows.end(), mode->m_overheadWnd), windows.end()) << jump;
+    EXPECT_TRUE(open(mode->m_overheadWnd)) << jump;
+    EXPECT_EQ(mode->GetNoticeBalloon(), nullptr) << jump;
   }
+  Play(testserver::reply::Broadcast("tide falling"));
+  EXPECT_TRUE(open(mode->GetNoticeBalloon()));
   mode->InstallSessionQueries(false);
 }
 
