@@ -1,4 +1,5 @@
 // Fuzz target: a byte stream from a hostile server, cut and handled as login replies.
+#include "FuzzBoxes.h"
 #include "TestServer.h"
 #include "net/Connection.h"
 #include "net/LoginProtocol.h"
@@ -47,8 +48,12 @@ void Run(const uint8_t* data, size_t size, int service, bool encrypt) {
   // many frames as it has bytes.
   for (size_t frame = 0; frame <= size / 2 + 2 && conn.ReceiveQueueSize() > 0; ++frame) {
     std::vector<LoginReply> replies = login.ProcessPackets();
-    for (const LoginReply& r : replies)
+    for (const LoginReply& r : replies) {
       if (r.question != LoginQuestion::None) login.AnswerQuestion(r.question, 121);
+      // The login mode shows each box of a reply but the waiting one, which only changes its text.
+      for (const LoginBox& box : r.boxes)
+        if (!box.waitBox) TheFuzzBoxes().CountGameBox("a box of the login replies");
+    }
     if (replies.empty()) break;
   }
   login.HandlePacket(data, size);
@@ -57,6 +62,7 @@ void Run(const uint8_t* data, size_t size, int service, bool encrypt) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  UseQuietBoxes();
   static const std::vector<uint8_t> seed = Seed();
   int service = size > 0 ? data[0] % 20 : 0;
   Run(data, size, service, size > 1 && (data[1] & 1));
