@@ -251,6 +251,12 @@ void CGameMode::ActorEntry(const uint8_t* packet, size_t length) {
     layoutFields(*made);
     m_world->AddActor(made);
     made->SendMsg(nullptr, l.newMsg, value1, l.style, 0);
+    // An actor that ignores the layout's entry (the later layouts place player characters only) takes no id
+    // and no cell: kept, it could never be found again nor leave, and every such entry would add one more.
+    if (made->m_aid != f.aid) {
+      m_world->DeleteObject(made);
+      return;
+    }
     m_world->IndexActor(made);
     monsterGuildStep(*made, l.move);
     if (spawn && made->m_isPc && !IsAdminId(f.aid) && !(f.option & kHiddenOption))
