@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <deque>
 #include <mutex>
 #include <set>
 #include <string>
@@ -32,8 +33,32 @@ struct QueuedBox {
   std::string text, caption;
 };
 
-std::set<std::string, std::less<>>& ShownOnce() {
-  static std::set<std::string, std::less<>> shown;
+// The causes shown, the last kMaxCausesKept of them: looked up by cause, forgotten oldest first. Once one
+// has been forgotten, a cause not remembered may be one shown before, so its box counts against the stay.
+struct ShownCauses {
+  using Set = std::set<std::string, std::less<>>;
+  Set causes;
+  std::deque<Set::const_iterator> order;  // oldest first
+  bool forgotAny = false;
+
+  bool Has(std::string_view cause) const { return causes.find(cause) != causes.end(); }
+  void Add(std::string_view cause) {
+    if (causes.size() >= kMaxCausesKept) {
+      causes.erase(order.front());
+      order.pop_front();
+      forgotAny = true;
+    }
+    order.push_back(causes.emplace(cause).first);
+  }
+  void Clear() {
+    order.clear();
+    causes.clear();
+    forgotAny = false;
+  }
+};
+
+ShownCauses& ShownOnce() {
+  static ShownCauses shown;
   return shown;
 }
 std::vector<QueuedBox>& Queued() {
@@ -68,17 +93,16 @@ bool ShowOnce(std::string_view cause, std::string_view text, std::string_view ca
   const char* why = nullptr;
   {
     std::lock_guard lock(g_boxLock);
-    std::set<std::string, std::less<>>& shown = ShownOnce();
-    if (shown.find(cause) != shown.end())
+    ShownCauses& shown = ShownOnce();
+    const bool counted = fewInStay || shown.forgotAny;
+    if (shown.Has(cause))
       why = "shown before";
-    else if (shown.size() >= kMaxCausesKept)
-      why = "too many causes";
-    else if (fewInStay && g_fewBoxesThisStay >= kFewBoxesPerStay)
+    else if (counted && g_fewBoxesThisStay >= kFewBoxesPerStay)
       why = "enough boxes for this stay";
-    else if (fewInStay)
+    else if (counted)
       ++g_fewBoxesThisStay;
     // A cause is kept only when its box shows: one only traced may show in a later stay.
-    if (!why) shown.emplace(cause);
+    if (!why) shown.Add(cause);
   }
   if (why) {
     Trace(text, why);
@@ -124,7 +148,7 @@ void ShowQueuedErrorMsgs() {
 
 void ResetErrorMsgs() {
   std::lock_guard lock(g_boxLock);
-  ShownOnce().clear();
+  ShownOnce().Clear();
   Queued().clear();
   g_fewBoxesThisStay = 0;
   g_queuedAny.store(false, std::memory_order_relaxed);

@@ -17,11 +17,13 @@ void SetErrorMsgPrepare(void (*prepare)());
 // found or read, a bad id from the server, a script that fails at every
 // start): shown the first time its cause comes in the run; later the text
 // only goes to the debug trace, so that the same cause does not stop the
-// game with a box each time. At most kMaxCausesKept causes are remembered;
-// a cause past them only goes to the debug trace. The first form takes the
-// text as its cause (it names what failed); the second names the cause
-// apart from the text and may give the box another caption. True when the
-// box was shown (or queued for the main thread).
+// game with a box each time. The last kMaxCausesKept causes shown are
+// remembered; once an older one has been forgotten to make room, every box
+// of a cause not remembered counts against the stay's few boxes (below), so
+// that a forgotten cause coming back shows at most among those. The first
+// form takes the text as its cause (it names what failed); the second names
+// the cause apart from the text and may give the box another caption. True
+// when the box was shown (or queued for the main thread).
 inline constexpr size_t kMaxCausesKept = 1024;
 bool ErrorMsgOnce(const char* text);
 bool ErrorMsgOnce(std::string_view cause, std::string_view text, std::string_view caption = "Error");

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -28,7 +29,12 @@ std::vector<std::string> g_builtin;  // converted built-in texts
 TextTableBuffers g_fileBuffers;
 std::vector<std::string> g_tagged;
 bool (*g_isGameMode)() = nullptr;
+// The shown texts that held the placeholder, in the order first shown, and the same texts for the lookup
+// (a window may note its labels every frame). A server's lines can be new each time: past kMaxTextsKept the
+// texts are no longer kept; the ones kept already tell that something is missing.
+constexpr size_t kMaxTextsKept = 1000;
 std::vector<std::string> g_shownWithoutMessage;
+std::unordered_set<std::string> g_shownWithoutMessageSet;
 
 bool InRange(int id) { return id >= 0 && id < kMsgStrCount; }
 
@@ -70,13 +76,16 @@ void InitMsgStringTable() {
 }
 
 void NoteShownText(const char* text) {
-  if (!text || !std::strstr(text, kNoMsg)) return;
-  for (const std::string& seen : g_shownWithoutMessage)
-    if (seen == text) return;
-  g_shownWithoutMessage.emplace_back(text);
+  if (!text || !std::strstr(text, kNoMsg) || g_shownWithoutMessage.size() >= kMaxTextsKept) return;
+  if (g_shownWithoutMessageSet.emplace(text).second) g_shownWithoutMessage.emplace_back(text);
 }
 
 const std::vector<std::string>& ShownTextsWithoutMessage() { return g_shownWithoutMessage; }
+
+void ForgetShownTexts() {
+  g_shownWithoutMessage.clear();
+  g_shownWithoutMessageSet.clear();
+}
 
 const char* MsgStrRaw(int id) { return InRange(id) ? g_table[id] : kNoMsg; }
 

@@ -18,8 +18,10 @@ const char* MsgStrRaw(int id);
 // Notes a text shown to the player (a chat line, a box, a question): one that holds the missing
 // message's placeholder is kept, so that a scripted run can report every id without its text.
 void NoteShownText(const char* text);
-// The distinct shown texts that held the placeholder, in the order first shown.
+// The distinct shown texts that held the placeholder, in the order first shown (the first thousand).
 const std::vector<std::string>& ShownTextsWithoutMessage();
+// Forgets the shown texts: the next run starts afresh (a test case).
+void ForgetShownTexts();
 // The message that tells a count of players by its band: up to 1000, 3000, 6000, 10000, above.
 const char* GetLevelBandMessage(int number);
 

@@ -1,6 +1,7 @@
 // Game mode: the mode of type 1, one stay on a map, with its frame loop and keep-alive.
 #pragma once
 
+#include "app/CappedMap.h"
 #include "app/Mode.h"
 #include "game/RequestRecords.h"
 #include "game/packets/ZonePacketTable.h"
@@ -313,6 +314,8 @@ class CGameMode : public CMode {
   int m_skillSelectRange = 0;
   int m_skillSelectLevel = 0;
   std::map<uint32_t, CellMark> m_actorCells;
+  // Guild ids whose emblem is to be asked for, each once; at most kMaxEmblemQueue wait.
+  static constexpr size_t kMaxEmblemQueue = 256;
   std::vector<uint32_t> m_emblemQueue;
   int m_isEngaged = 0;
   uint32_t m_lockedMonsterAid = 0, m_lockedPlayerAid = 0;
@@ -328,7 +331,10 @@ class CGameMode : public CMode {
   int GetStatusPoints(int slot) const { return slot >= 0 && slot < 6 ? m_statusPending[slot] : 0; }
   int m_nameplateStyle = 0;
   std::string m_lastBlockName;
-  std::map<uint32_t, ActorNameRecord> m_actorNames;  // the name cache by account id (GameMode_Names.cpp)
+  // The name cache by account id (GameMode_Names.cpp); emptied with each map, its entry of an actor that
+  // leaves forgotten. The server may name ids without end: past the cap the oldest names go.
+  static constexpr size_t kMaxNamesKept = 4096;
+  CappedMap<uint32_t, ActorNameRecord> m_actorNames{kMaxNamesKept};
   uint32_t m_doriTimes[6] = {};
   int m_doriCount = 0;
   // Cells of the map's attribute grid, cell searches and the follow step (GameMode_Cells.cpp).
@@ -384,8 +390,12 @@ class CGameMode : public CMode {
   // Fills the notice balloon at the top of the screen with a text in a colour and a font height (0 keeps the
   // balloon's height).
   void ShowNoticeBalloon(const char* text, uint32_t color, int fontHeight);
-  std::vector<uint32_t> m_seenUnits;             // skill units announced once by another's hand
-  std::map<int32_t, uint32_t> m_chatRoomOwners;  // chat-room id -> owner's account id
+  // Skill units announced once by another's hand: each id once, for the stay.
+  static constexpr size_t kMaxSeenUnits = 4096;
+  CappedSet<uint32_t> m_seenUnits{kMaxSeenUnits};
+  // Chat-room id -> owner's account id, until the room is destroyed.
+  static constexpr size_t kMaxChatRooms = 1024;
+  CappedMap<int32_t, uint32_t> m_chatRoomOwners{kMaxChatRooms};
   // What follows a vanish (packets/ActorChanges.cpp): the player's own death, the effect a logged-out or
   // teleported actor leaves, the party window's note.
   void OnPlayerDeath();
@@ -479,6 +489,9 @@ class CGameMode : public CMode {
   // A pending companion skill on an actor (the mercenary's only with the attack decision).
   bool CompanionSkillOnActor(uint32_t aid, bool decision);
 
+  // The minimap's marks of members by the server's account ids: a full map (far above a party, a guild or
+  // a battlefield side) takes no new member.
+  static constexpr size_t kMaxMemberMarks = 256;
   std::map<uint32_t, MinimapMark> m_memberMarks;   // party: account id -> mark
   std::map<uint32_t, MinimapMark> m_memberMarks2;  // guild: account id -> mark
   std::map<int32_t, MinimapMark> m_compassMarks;   // server marks by id
@@ -511,12 +524,16 @@ class CGameMode : public CMode {
   // The dragged item's name text (null without one); valid until the next call.
   const char* GetDraggedItemName();
   void NotifyOverheadWnd();
-  std::map<uint32_t, uint32_t> m_nameRequests;      // account id -> time of the last request
-  std::map<uint32_t, ActorNameRecord> m_charNames;  // character id -> name (first text only)
-  std::map<uint32_t, uint32_t> m_charNameRequests;  // character id -> time of the last request
-  std::map<uint32_t, int> m_guildNotices;           // character id -> online flag
-  std::vector<uint32_t> m_markedIds;                // account ids named in the marked colour
-  UINameBalloon* m_primaryNameWnd = nullptr;        // borrowed: the window manager owns them
+  // Account id -> time of the last request; character id -> name (first text only); character id -> time
+  // of the last request; character id -> online flag of a log-in notice waiting for the name; account ids
+  // named in the marked colour. Each keyed by an id of the server's choice: past the cap the oldest go.
+  static constexpr size_t kMaxNameRequests = 1024, kMaxGuildNotices = 256, kMaxMarkedIds = 256;
+  CappedMap<uint32_t, uint32_t> m_nameRequests{kMaxNameRequests};
+  CappedMap<uint32_t, ActorNameRecord> m_charNames{kMaxNamesKept};
+  CappedMap<uint32_t, uint32_t> m_charNameRequests{kMaxNameRequests};
+  CappedMap<uint32_t, int> m_guildNotices{kMaxGuildNotices};
+  CappedSet<uint32_t> m_markedIds{kMaxMarkedIds};
+  UINameBalloon* m_primaryNameWnd = nullptr;  // borrowed: the window manager owns them
   UINameBalloon* m_secondaryNameWnd = nullptr;
   int m_primaryNotRefreshed = 1, m_secondaryNotRefreshed = 1;
   uint32_t m_nameWndAid = 0;

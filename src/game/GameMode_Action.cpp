@@ -18,6 +18,7 @@
 #include "world/SkillPosRecord.h"
 #include "world/View.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -71,7 +72,8 @@ intptr_t CGameMode::OnActionMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3) 
       RemoveActorCell(static_cast<uint32_t>(v1));
       break;
     case MM_ACTOR_CELL_SET2:
-      m_memberMarks2[static_cast<uint32_t>(v1)] = {static_cast<int>(v2), static_cast<int>(v3), 0xFFFFA6D2};
+      if (HasRoomFor(m_memberMarks2, static_cast<uint32_t>(v1), kMaxMemberMarks))
+        m_memberMarks2[static_cast<uint32_t>(v1)] = {static_cast<int>(v2), static_cast<int>(v3), 0xFFFFA6D2};
       break;
     case MM_ACTOR_CELL_REMOVE2:
       m_memberMarks2.erase(static_cast<uint32_t>(v1));
@@ -80,7 +82,11 @@ intptr_t CGameMode::OnActionMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3) 
       m_memberMarks2.clear();
       break;
     case MM_REMEMBER_ACTOR:
-      m_emblemQueue.push_back(static_cast<uint32_t>(v1));
+      // Each guild's emblem asked for once, however many of its members come into sight.
+      if (m_emblemQueue.size() < kMaxEmblemQueue &&
+          std::find(m_emblemQueue.begin(), m_emblemQueue.end(), static_cast<uint32_t>(v1)) ==
+              m_emblemQueue.end())
+        m_emblemQueue.push_back(static_cast<uint32_t>(v1));
       break;
     case MM_SET_TARGET:
       m_isEngaged = static_cast<int>(v1);

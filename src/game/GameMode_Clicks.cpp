@@ -113,8 +113,8 @@ namespace {
 // The weight rule without its notice: 90 percent or more refuses attacks and skills but one.
 bool Overweight(int pendingSkillId) {
   if (pendingSkillId == kWeightFreeSkill) return false;
-  const int maxWeight = std::max(1, g_session.m_maxWeight);
-  return g_session.m_weight * 100 / maxWeight >= kWeightLimitPercent;
+  const int64_t maxWeight = std::max(1, g_session.m_maxWeight);
+  return static_cast<int64_t>(g_session.m_weight) * 100 / maxWeight >= kWeightLimitPercent;
 }
 
 }  // namespace

@@ -24,6 +24,8 @@
 #include "world/World.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -45,6 +47,14 @@ const std::initializer_list<const char*> kNasoIrom = {
     "ena_irom01.rsw", "ena_irom02.rsw", "ena_irom03.rsw", "ena_irom04.rsw", "ena_irom05.rsw"};
 
 bool IsNasoIrom(const std::string& name) { return InList(name, kNasoIrom); }
+
+// A camera value of "ViewPointTable.txt": read as a floating-point number and cut to a whole 16-bit one. A
+// value past that range is held at its end; one that is no number ("nan") reads as 0.
+int16_t ViewPointValue(const std::string& text) {
+  const double v = std::strtod(text.c_str(), nullptr);
+  if (std::isnan(v)) return 0;
+  return static_cast<int16_t>(std::clamp(v, static_cast<double>(INT16_MIN), static_cast<double>(INT16_MAX)));
+}
 
 // The first map after a login: a fresh guild record and the greeting line; the Korean service also shows
 // the command help and asks the server for its notice.
@@ -124,9 +134,7 @@ void CGameMode::SetupCamera() {
   if (found) {
     m_viewPointFlag = 1;
     for (int i = 0; i < 9; ++i)
-      m_viewPoint[i] = i < static_cast<int>(row.size())
-                           ? static_cast<int16_t>(static_cast<int>(std::strtod(row[i].c_str(), nullptr)))
-                           : 0;
+      m_viewPoint[i] = i < static_cast<int>(row.size()) ? ViewPointValue(row[i]) : 0;
   }
 
   const bool indoor = g_session.IsIndoorMap(m_worldName.c_str());
@@ -242,6 +250,7 @@ void CGameMode::ResetStayState() {
   m_actorCells.clear();
   m_idList.clear();
   m_emblemQueue.clear();
+  g_session.m_actorValues.clear();  // the actors' combo delays
   // The mouse, the hover locks and the one-shot requests.
   m_lastWalkClickTime = 0;
   m_prevMouseX = m_rightPressX = g_mouse.GetX();

@@ -34,7 +34,7 @@ constexpr uint32_t kGroundItemColor = 0x0095EFFF;
 constexpr uint32_t kProhibitNameMs = 1000;
 
 // True when a request of the map was sent less than the throttle time ago.
-bool RecentlyRequested(const std::map<uint32_t, uint32_t>& requests, uint32_t id, uint32_t now) {
+bool RecentlyRequested(const CappedMap<uint32_t, uint32_t>& requests, uint32_t id, uint32_t now) {
   auto it = requests.find(id);
   return it != requests.end() && now - it->second < CGameMode::kNameRequestMs;
 }
@@ -52,7 +52,7 @@ void CGameMode::RequestName(uint32_t aid) {
   SendRequest(p);
   // Until the answer comes the name is empty, also for a name known before.
   m_actorNames[aid] = ActorNameRecord{};
-  std::erase(m_markedIds, aid);
+  m_markedIds.erase(aid);
 }
 
 const ActorNameRecord& CGameMode::LookupName(uint32_t aid) {
@@ -92,7 +92,7 @@ std::pair<uint32_t, uint32_t> CGameMode::NameColors(uint32_t aid, int job, bool 
   if (!hover && g_serviceType == 12 && IsStaffId(aid)) return {kStaffColor, kStaffOutline};
   if (IsAdminId(aid)) return {kAdminColor, 0};
   if (const int staff = GetServiceNameColor(aid)) return {static_cast<uint32_t>(staff), 0};
-  if (std::find(m_markedIds.begin(), m_markedIds.end(), aid) != m_markedIds.end()) return {kMarkedColor, 0};
+  if (m_markedIds.contains(aid)) return {kMarkedColor, 0};
   if (job >= 46 && job <= 999) return {kNpcColor, 0};
   if (job >= 1001 && job <= 3999) return {kMonsterColor, 0};
   return {kPlayerColor, 0};
@@ -171,8 +171,9 @@ void CGameMode::UpdateProhibitNames() {
     SendMsg(MM_REQ_01DF, static_cast<intptr_t>(aid), 0, 0);
     sent = now;
   }
-  for (ProhibitionLogRecord& record : g_session.m_prohibitionRecords)
-    for (const auto& [aid, name] : g_session.m_accountNames)
-      if (aid == record.m_actorId)
-        std::snprintf(record.m_accountName, sizeof record.m_accountName, "%s", name.c_str());
+  for (ProhibitionLogRecord& record : g_session.m_prohibitionRecords) {
+    auto name = g_session.m_accountNames.find(record.m_actorId);
+    if (name != g_session.m_accountNames.end())
+      std::snprintf(record.m_accountName, sizeof record.m_accountName, "%s", name->second.c_str());
+  }
 }

@@ -120,7 +120,8 @@ intptr_t CGameMode::OnSocialMsg(int message, intptr_t val1, intptr_t val2, intpt
       SendFields(PACKET_CZ_REQ_01E7, {});
       return 0;
     case MM_MEMBER_MARK_SET:
-      m_memberMarks[u1] = MinimapMark{v2, v3, g_session.GetPartyMemberByAid(u1).m_color};
+      if (HasRoomFor(m_memberMarks, u1, kMaxMemberMarks))
+        m_memberMarks[u1] = MinimapMark{v2, v3, g_session.GetPartyMemberByAid(u1).m_color};
       return 0;
     case MM_MEMBER_MARK_REMOVE:
       m_memberMarks.erase(u1);

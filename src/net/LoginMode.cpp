@@ -446,7 +446,8 @@ void CLoginMode::ApplyReply(const LoginReply& r) {
     if (box.waitBox) {
       if (UIWaitWnd* wait = WaitWindow(true)) wait->SetText(text.c_str());
     } else if (box.errorMsg) {
-      ErrorMsg(text.c_str());
+      // The server may send it again and again: the box once in the run, as in the game.
+      ErrorMsgOnce(text.c_str());
     } else {
       answer = g_windowMgr.ErrorMsg(text.c_str(), box.type, 1, box.replaceOpen ? 1 : 0);
     }

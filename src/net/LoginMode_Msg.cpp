@@ -204,9 +204,9 @@ void CLoginMode::SelectCharacter() {
   s.m_skillPoints = c->skillPoints;
   s.m_statusPoints = c->statusPoints;
   for (int i = 0; i < 6; ++i) s.m_stats[i] = c->stats[i];
-  s.m_baseExp = static_cast<int32_t>(c->baseExp);
-  s.m_money = static_cast<int32_t>(c->money);
-  s.m_jobExp = static_cast<int32_t>(c->jobExp);
+  s.m_baseExp = CSession::HoldAmount(c->baseExp);
+  s.m_money = CSession::HoldAmount(c->money);
+  s.m_jobExp = CSession::HoldAmount(c->jobExp);
   s.m_jobLevel = static_cast<int32_t>(c->jobLevel);
   s.m_mannerValue = c->mannerValue;
   s.m_hp = c->hp, s.m_maxHp = c->maxHp, s.m_sp = c->sp, s.m_maxSp = c->maxSp;

@@ -67,8 +67,10 @@ bool ListHostFolder(std::string_view programFolder, std::vector<FolderEntry>& ou
   while (dirent* e = readdir(dir)) {
     if (IsDotEntry(e->d_name)) continue;
     struct stat st;
-    bool isFolder = fstatat(fd, e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
-    out.push_back({FromUtf8(e->d_name, GetCodePage()), isFolder});
+    const bool known = fstatat(fd, e->d_name, &st, 0) == 0;
+    const int64_t modified =
+        known ? static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec : 0;
+    out.push_back({FromUtf8(e->d_name, GetCodePage()), known && S_ISDIR(st.st_mode), modified});
   }
   closedir(dir);
   return true;

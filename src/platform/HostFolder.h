@@ -1,6 +1,7 @@
 // Listing and removing host folders named by program paths.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@ namespace plat {
 struct FolderEntry {
   std::string name;  // in the configured code page
   bool isFolder = false;
+  int64_t modifiedNs = 0;  // the last change of its content, on the file system's clock
 };
 
 // The entries of a folder (without "." and ".."), in no particular order.

@@ -8,6 +8,7 @@
 #include "res/MapLimits.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -25,18 +26,20 @@ bool C3dAttr::Load(const char* path) {
 bool C3dAttr::Parse(const char* name, const uint8_t* data, size_t size) {
   ByteReader r(data, size);
   uint8_t magic[4];
+  // The server's map moves name the file: each file's box once in the run, a few a stay.
+  const std::string file = name ? name : "";
   if (!r.Bytes(magic, 4) || std::memcmp(magic, kMagic, 4) != 0) {
     // Code page 949 bytes, as the program's Korean texts are.
-    ErrorMsg(
-        "Block Attr \xC0\xCC \xC1\xF6\xBF\xF8\xB5\xC7\xC1\xF6 \xBE\xCA\xB4\xC2 "
-        "\xBF\xBE\xB9\xF6\xC1\xAF\xC0\xC7 "
-        "GAT \xC6\xC4\xC0\xCF\xC0\xD4\xB4\xCF\xB4\xD9. \xBB\xF5 \xB9\xF6\xC1\xAF\xC0\xC7 MORVASKEN "
-        "\xBF\xA1\xBC\xAD \xB1\xB3\xC1\xA4\xC7\xCF\xBC\xBC\xBF\xE4");
+    ErrorMsgFew("gat format: " + file,
+                "Block Attr \xC0\xCC \xC1\xF6\xBF\xF8\xB5\xC7\xC1\xF6 \xBE\xCA\xB4\xC2 "
+                "\xBF\xBE\xB9\xF6\xC1\xAF\xC0\xC7 "
+                "GAT \xC6\xC4\xC0\xCF\xC0\xD4\xB4\xCF\xB4\xD9. \xBB\xF5 \xB9\xF6\xC1\xAF\xC0\xC7 MORVASKEN "
+                "\xBF\xA1\xBC\xAD \xB1\xB3\xC1\xA4\xC7\xCF\xBC\xBC\xBF\xE4");
     return false;
   }
   uint8_t major = 0, minor = 0;
   if (!r.U8(major) || !r.U8(minor) || major != 1 || minor > kMaxMinor) {
-    ErrorMsg("C3dAttr::Unsupported Version");
+    ErrorMsgFew("gat version: " + file, "C3dAttr::Unsupported Version");
     return false;
   }
   int32_t width = 0, height = 0;

@@ -37,8 +37,9 @@ bool C3dGrannyAnimBank::LoadFile(const char* path, int kind, int motion) {
   bool opened;
   std::unique_ptr<plat::SkelFile> file = ReadSkelFile(path, &opened);
   if (!opened) return false;
+  // A damaged file is named once in the run (its slot is not read again, see GetAnimation).
   if (!file) {
-    ErrorMsg("Unable to access file data .gr2");
+    ErrorMsgFew(std::string("gr2 data: ") + path, "Unable to access file data .gr2");
     return false;
   }
   // Only the animation is kept: the skeletal models draw their own instances.
@@ -49,11 +50,12 @@ bool C3dGrannyAnimBank::LoadFile(const char* path, int kind, int motion) {
   animPath = animPath.substr(0, animPath.find('.')) + ".gr2";
   std::unique_ptr<plat::SkelFile> animFile = ReadSkelFile(animPath.c_str(), &opened);
   if (!opened) {
-    ErrorMsgOnce(("Cannot find File : " + animPath).c_str());
+    const std::string text = "Cannot find File : " + animPath;
+    ErrorMsgFew(text, text);
     return false;
   }
   if (!animFile || animFile->animations.size() != 1) {
-    ErrorMsg("This sample only supports single-animation files");
+    ErrorMsgFew("gr2 animations: " + animPath, "This sample only supports single-animation files");
     return false;
   }
   Slot(kind, motion) = &animFile->animations[0];
@@ -76,11 +78,17 @@ const plat::SkelAnimation* C3dGrannyAnimBank::GetAnimation(int kind, int motion)
   }
   if (path.empty() || !FileExists(path.c_str())) return nullptr;
   if (kind == 1) return nullptr;  // never loaded
+  // A file that left its slot empty (damaged, or without the one animation) is read once in the run: read
+  // again at every action of every monster of the kind, it would cost a file read (and a box) each time.
+  const size_t slot = static_cast<size_t>(kind * kMotions + motion);
+  if (m_failed[slot]) return nullptr;
   LoadFile(path.c_str(), kind, motion);
+  if (!Slot(kind, motion)) m_failed[slot] = true;
   return Slot(kind, motion);
 }
 
 void C3dGrannyAnimBank::Clear() {
   m_slots.fill(nullptr);
+  m_failed.reset();
   m_files.clear();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -34,9 +35,10 @@ class C3dGrannyAnimBank {
   // same name holding exactly one animation fills the slot (kind, motion).
   bool LoadFile(const char* path, int kind, int motion);
   // The slot's animation, loading its file on the first request; null for
-  // kinds 1 and 10 on, motions 5 on, and files that do not exist.
+  // kinds 1 and 10 on, motions 5 on, and files that do not exist. A file
+  // that leaves its slot empty is not read again until Clear.
   const plat::SkelAnimation* GetAnimation(int kind, int motion);
-  // Empties every slot and frees the files (program exit).
+  // Empties every slot, forgets the files that failed and frees the files (program exit).
   void Clear();
   // The session's job display names, which name the base files of the kinds.
   void SetJobNames(const char* (*jobDisplayName)(int32_t job)) { m_jobDisplayName = jobDisplayName; }
@@ -48,6 +50,7 @@ class C3dGrannyAnimBank {
   }
 
   std::array<const plat::SkelAnimation*, kKinds * kMotions> m_slots{};
+  std::bitset<kKinds * kMotions> m_failed;  // slots whose file was read and left them empty
   // Every file whose animation fills a slot stays for the whole run.
   std::vector<std::unique_ptr<plat::SkelFile>> m_files;
   const char* (*m_jobDisplayName)(int32_t job) = nullptr;

@@ -63,7 +63,8 @@ bool C3dGrannyModelRes::Load(const char* path) {
   if (kind < 0) return false;
   CFile file;
   if (!file.Open(path, 0)) {
-    ErrorMsgOnce((std::string("Cannot find File : ") + path).c_str());
+    const std::string text = std::string("Cannot find File : ") + path;
+    ErrorMsgFew(text, text);
     return false;
   }
   return LoadFromImage(path, file.GetBuffer(), file.GetLength());
@@ -74,11 +75,14 @@ bool C3dGrannyModelRes::LoadFromImage(const char* path, const uint8_t* data, siz
   m_animBank = &g_animBank;
   m_modelKind = ModelKindOf(path ? path : "");
   if (m_modelKind < 0) return false;
+  // The monsters a server sends name the models: each fault of a file has its box once in the run (and
+  // only a few a stay), however often the file is loaded again and however many textures or meshes have it.
+  const std::string name(path);
   auto file = std::make_unique<plat::SkelFile>();
   std::string why;
   if (!plat::LoadSkelFile(data, size, *file, why)) {
     DebugTrace("%s: %s", path, why.c_str());
-    ErrorMsg("Unable to load file .gr2 (C3dGrannyModelRes :: Load)");
+    ErrorMsgFew("gr2 load: " + name, "Unable to load file .gr2 (C3dGrannyModelRes :: Load)");
     return false;
   }
   m_file = std::move(file);
@@ -87,7 +91,8 @@ bool C3dGrannyModelRes::LoadFromImage(const char* path, const uint8_t* data, siz
     TextureRecord record;
     record.fileName = t.fileName;
     if (!t.colorMap || t.imageCount != 1) {
-      ErrorMsg("This sample only works with single-image : ColorMapTextureType textures");
+      ErrorMsgFew("gr2 texture: " + name,
+                  "This sample only works with single-image : ColorMapTextureType textures");
     } else {
       std::vector<uint32_t> texels(static_cast<size_t>(t.width) * t.height);
       for (size_t i = 0; i < texels.size(); ++i) {
@@ -137,7 +142,7 @@ bool C3dGrannyModelRes::LoadFromImage(const char* path, const uint8_t* data, siz
   if (m_holder) {
     for (const MeshRecord& m : m_holder->meshes)
       if (m.indices.size() / 3 > static_cast<size_t>(kMaxTriangles))
-        ErrorMsg("too many vertex granny model!");
+        ErrorMsgFew("gr2 triangles: " + name, "too many vertex granny model!");
   }
   m_boundCenter = {0, 0, 0};
   m_boundRadius[0] = m_boundRadius[1] = 10.0f;

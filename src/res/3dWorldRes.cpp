@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -107,13 +108,15 @@ bool C3dWorldRes::Parse(const char* name, const uint8_t* data, size_t size) {
   Reset();
   ByteReader r(data, size);
   uint8_t magic[4];
+  // The server's map moves name the file: each file's box once in the run, a few a stay.
+  const std::string file = name ? name : "";
   if (!r.Bytes(magic, 4) || std::memcmp(magic, kMagic, 4) != 0) {
-    ErrorMsg("Invalid Format");
+    ErrorMsgFew("rsw format: " + file, "Invalid Format");
     return false;
   }
   uint8_t major = 0, minor = 0;
   if (!r.U8(major) || !r.U8(minor) || major > 2 || (major == 2 && minor > 1)) {
-    ErrorMsg("C3dWorldRes :: Unsupported Version");
+    ErrorMsgFew("rsw version: " + file, "C3dWorldRes :: Unsupported Version");
     return false;
   }
   m_major = major;

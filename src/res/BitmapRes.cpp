@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -31,6 +32,12 @@ bool EndsWithNoCase(const char* name, const char* ext) {
   return *dot == 0 && *ext == 0;
 }
 
+// Pictures are named by the server's item and job ids: a file of a depth not read has its box once in the
+// run, and only a few such boxes show a stay.
+void UnsupportedDepth(const char* name) {
+  ErrorMsgFew(std::string("bitmap depth: ") + (name ? name : ""), "Only 16M or 8bit color format supported");
+}
+
 }  // namespace
 
 bool CBitmapRes::Load(const char* path) {
@@ -43,10 +50,10 @@ bool CBitmapRes::Load(const char* path) {
 
 bool CBitmapRes::LoadFromBuffer(const char* fileName, const uint8_t* data, uint32_t size) {
   Reset();
-  if (EndsWithNoCase(fileName, ".bmp")) return data && LoadBmp(data, size);
+  if (EndsWithNoCase(fileName, ".bmp")) return data && LoadBmp(fileName, data, size);
   if (EndsWithNoCase(fileName, ".tga")) return data && LoadTga(data, size);
   if (EndsWithNoCase(fileName, ".jpg")) return data && LoadJpg(data, size);
-  ErrorMsg("Unsupport fileformat!");
+  ErrorMsgFew(std::string("bitmap format: ") + (fileName ? fileName : ""), "Unsupport fileformat!");
   return false;
 }
 
@@ -103,14 +110,14 @@ bool CBitmapRes::BuildGrayCopy(int low, int high) {
   return true;
 }
 
-bool CBitmapRes::LoadBmp(const uint8_t* data, uint32_t size) {
-  if (size >= 12 && std::memcmp(data, kTaggedBmpTag, 12) == 0) return LoadTaggedBmp(data, size);
+bool CBitmapRes::LoadBmp(const char* name, const uint8_t* data, uint32_t size) {
+  if (size >= 12 && std::memcmp(data, kTaggedBmpTag, 12) == 0) return LoadTaggedBmp(name, data, size);
   if (size < 54 || data[0] != 'B' || data[1] != 'M') return false;
   const uint32_t offset = U32(data + 10);
   const int32_t width = S32(data + 18), height = S32(data + 22);
   const uint16_t bits = U16(data + 28);
   if (bits != 8 && bits != 24) {
-    ErrorMsg("Only 16M or 8bit color format supported");
+    UnsupportedDepth(name);
     return false;
   }
   // Top-down, compressed and oversized images are not read.
@@ -150,11 +157,11 @@ bool CBitmapRes::LoadBmp(const uint8_t* data, uint32_t size) {
 // a palette count at 17, a plane of (blue, green) and a plane of (red, 0)
 // per entry, then rows as in a plain 8-bit file; 24-bit images carry a
 // plane of (blue, green) per pixel and then a plane of red, rows bottom up.
-bool CBitmapRes::LoadTaggedBmp(const uint8_t* data, uint32_t size) {
+bool CBitmapRes::LoadTaggedBmp(const char* name, const uint8_t* data, uint32_t size) {
   if (size < 17) return false;
   const uint8_t depth = data[16];
   if (depth != 0 && depth != 1) {
-    ErrorMsg("Only 16M or 8bit color format supported");
+    UnsupportedDepth(name);
     return false;
   }
   const uint32_t packed = U32(data + 12) ^ kTaggedBmpSizeMask;

@@ -35,8 +35,9 @@ class CBitmapRes : public CRes {
   const uint32_t* GetGrayPixels() const { return m_gray.empty() ? nullptr : m_gray.data(); }
 
  private:
-  bool LoadBmp(const uint8_t* data, uint32_t size);
-  bool LoadTaggedBmp(const uint8_t* data, uint32_t size);
+  // The file's name keys the box of a depth not read.
+  bool LoadBmp(const char* name, const uint8_t* data, uint32_t size);
+  bool LoadTaggedBmp(const char* name, const uint8_t* data, uint32_t size);
   bool LoadTga(const uint8_t* data, uint32_t size);
   bool LoadJpg(const uint8_t* data, uint32_t size);
 

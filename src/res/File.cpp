@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 CFileMgr g_fileMgr;
@@ -41,14 +42,16 @@ bool CFile::Open(const char* name, int mode) {
   if (!name) return false;
   if (mode & 1) {
     size_t length = std::strlen(name);
+    // Files written at the server's word (a guild's emblem) or at every line (a chat log) fail again and
+    // again when their folder cannot be written: each name's box once in the run, a few a stay.
     if (length > kMaxPath) {
-      ErrorMsg(name);
+      ErrorMsgFew(std::string("write: ") + name, name);
       return false;
     }
     std::memcpy(m_name, name, length + 1);
     auto handle = std::make_unique<plat::HostFile>();
     if (!handle->Create(plat::HostPath(name))) {
-      ErrorMsg(name);
+      ErrorMsgFew(std::string("write: ") + name, name);
       m_name[0] = 0;
       return false;
     }

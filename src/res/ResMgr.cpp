@@ -20,26 +20,15 @@ bool LowerName(const char* name, char (&out)[CResMgr::kMaxNameLength + 1]) {
   return true;
 }
 
-bool NamedByServer(std::string_view name) {
-  const size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos) return false;
-  const std::string_view extension = name.substr(dot + 1);
-  for (std::string_view kind : {"spr", "act", "pal", "bmp", "tga", "jpg"})
-    if (extension == kind) return true;
-  return false;
-}
-
 }  // namespace
 
 bool CRes::OnLoadError(const char* name) {
   char buf[512];
   std::snprintf(buf, sizeof buf, "ResourceError : Can't find file %s\n", name);
-  // Sprite, action, palette and image names follow the server's job, look and item ids: a few boxes a
-  // stay, the rest only traced. The map's own files keep their box once in the run.
-  if (NamedByServer(name))
-    ErrorMsgFew(buf, buf);
-  else
-    ErrorMsgOnce(buf);
+  // Every name follows the server's choice somewhere: sprites, actions, palettes and pictures its job, look
+  // and item ids, sounds its names, the map's files (and the models they name) its map moves. A few boxes a
+  // stay, each name's once in the run; the rest only traced.
+  ErrorMsgFew(buf, buf);
   return true;
 }
 

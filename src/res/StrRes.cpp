@@ -35,7 +35,9 @@ CStrRes::~CStrRes() { ReleaseTextures(); }
 bool CStrRes::Load(const char* path) {
   Reset();
   if (!m_file.Open(path, 0)) {
-    ErrorMsgOnce((std::string("Str::Cannot find File : ") + path).c_str());
+    // Effects name their files by the server's ids: a few boxes a stay, each file's once in the run.
+    const std::string text = std::string("Str::Cannot find File : ") + path;
+    ErrorMsgFew(text, text);
     return false;
   }
   if (Parse(path, m_file.GetBuffer(), m_file.GetLength())) return true;

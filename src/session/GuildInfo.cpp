@@ -5,6 +5,7 @@
 #include "session/SessionServices.h"
 #include "ui/WindowIds.h"
 
+#include <algorithm>
 #include <cstring>
 
 CGuildInfo g_guildInfo;
@@ -101,9 +102,33 @@ bool CGuildInfo::RemoveMemberByName(const std::string& name) {
   return false;
 }
 
+void CGuildInfo::AddMember(const GuildMemberInfo& member) {
+  for (GuildMemberInfo& m : m_members)
+    if (m.m_aid == member.m_aid && m.m_gid == member.m_gid) {
+      m = member;
+      return;
+    }
+  if (m_members.size() < kMaxMembers) m_members.push_back(member);
+}
+
 void CGuildInfo::AddBan(const GuildBanInfo& ban) {
-  m_bans.push_back(ban);
+  auto same = std::find_if(m_bans.begin(), m_bans.end(), [&ban](const GuildBanInfo& b) {
+    return b.m_charName == ban.m_charName && b.m_accountName == ban.m_accountName;
+  });
+  if (same != m_bans.end())
+    *same = ban;
+  else if (m_bans.size() < kMaxBans)
+    m_bans.push_back(ban);
   RefreshGuildWnds();
+}
+
+void CGuildInfo::AddRelation(const GuildRelationInfo& relation) {
+  for (GuildRelationInfo& r : m_relations)
+    if (r.m_guildId == relation.m_guildId && r.m_kind == relation.m_kind) {
+      r = relation;
+      return;
+    }
+  if (m_relations.size() < kMaxRelations) m_relations.push_back(relation);
 }
 
 void CGuildInfo::UpdatePositionInfo(const GuildPositionInfo& position) {

@@ -67,15 +67,22 @@ class CGuildInfo {
 
   void Reset();
   void ClearMembers() { m_members.clear(); }
-  void AddMember(const GuildMemberInfo& member) { m_members.push_back(member); }
+  // The lists that single packets add to hold at most their caps, far above a guild's size: an entry past
+  // the cap is not kept.
+  static constexpr size_t kMaxMembers = 512, kMaxRelations = 256, kMaxBans = 256;
+  // Replaces the member of the same account and character, else appends the member.
+  void AddMember(const GuildMemberInfo& member);
   void RecalcMemberShares();
   void SetMemberOnline(uint32_t aid, int32_t online);
   void UpdateMemberLook(uint32_t aid, int32_t online, uint32_t gid, int16_t sex, int16_t hairStyle,
                         int16_t hairColor);
   void SetMemberPosition(uint32_t aid, uint32_t gid, int32_t positionId);
   bool RemoveMemberByName(const std::string& name);
+  // Replaces the ban of the same character and account, else appends the ban.
   void AddBan(const GuildBanInfo& ban);
   void UpdatePositionInfo(const GuildPositionInfo& position);
+  // Replaces the relation with the same guild and kind, else appends the relation.
+  void AddRelation(const GuildRelationInfo& relation);
   void RemoveRelation(int32_t guildId, int32_t kind);
   int CountRelations(int32_t kind) const;
   // Guild information packet (110 bytes basic, 114 extended); false and no

@@ -1,6 +1,7 @@
 // The one global game-state object: identity, lists, options, server clock and game tables.
 #pragma once
 
+#include "app/CappedMap.h"
 #include "app/XMLDocument.h"
 #include "session/ItemInfo.h"
 #include "session/ProhibitionLog.h"
@@ -198,7 +199,9 @@ class CSession {
   // Every map type loses its properties.
   void ClearMapInfoTable();
 
-  // Party, friends and quests.
+  // Party, friends and quests. Each list holds at most its cap (far above what a party, a friend list or a
+  // quest log holds); a new name or quest past it is not listed.
+  static constexpr size_t kMaxListMembers = 256, kMaxQuests = 1024;
   int GetPartyMemberCount() const { return static_cast<int>(m_partyMembers.size()); }
   void ClearPartyList();
   void UpdatePartyMember(PartyMemberInfo record);
@@ -256,8 +259,19 @@ class CSession {
   bool HasState(int32_t stateId) const;
   bool HasState107() const { return HasState(107); }
   bool HasState29() const { return HasState(29); }
+  // The per-actor value (the combo delay) by account id: one per actor, -1 for an actor without one. The
+  // game mode forgets an actor's when it leaves and all of them when the map changes.
   void SetActorValue(uint32_t aid, int32_t value);
   int32_t GetActorValue(uint32_t aid) const;
+  void ForgetActorValue(uint32_t aid) { m_actorValues.erase(aid); }
+  size_t GetActorValueCount() const { return m_actorValues.size(); }
+  // A skill's delay from now for delayMs; a new delay of a skill replaces its last one.
+  // kAllSkillsDelay holds every skill back.
+  static constexpr int32_t kAllSkillsDelay = 577;
+  void SetSkillDelay(int32_t skillId, uint32_t now, uint32_t delayMs);
+  // Whether the skill (or every skill) still waits out a delay at now; the delays passed are forgotten.
+  bool IsSkillDelayed(int32_t skillId, uint32_t now);
+  size_t GetSkillDelayCount() const { return m_skillDelays.size(); }
   const char* GetCharName() const { return m_charName; }
 
   // Item names, colours and pictures.
@@ -450,6 +464,12 @@ class CSession {
   bool GetMonsterSkillInfo(const char* monsterName, int32_t skillId, int32_t& action,
                            int32_t& loopType) const;
   int32_t GetPetTalkId(int32_t petJob, int32_t hunger, int32_t event) const;
+  // A class (job) id as an actor or the pet keeps it: the entry and pet records carry it in 16 signed bits,
+  // and one a look change gives in 32 is held to the same range, where a pet's talk numbers made from it
+  // stay 32-bit numbers.
+  static int32_t HoldJob(int32_t job) {
+    return job < INT16_MIN ? INT16_MIN : job > INT16_MAX ? INT16_MAX : job;
+  }
   static const char* GetPetName(int32_t petJob);
   static char* GetPetIllustPath(int32_t petJob, char* out, size_t size);
   static const char* GetPetAccessoryActName(int32_t id);
@@ -472,7 +492,10 @@ class CSession {
   void RemoveAccountNameRequest(uint32_t aid);
   std::vector<ProhibitionLogRecord> m_prohibitionRecords;
   std::vector<std::pair<uint32_t, uint32_t>> m_pendingAccountNameRequests;  // account id, time sent
-  std::vector<std::pair<uint32_t, std::string>> m_accountNames;
+  // Account id -> account name from the server's replies, one a id; past the cap the oldest go (the
+  // records keep the names copied into them).
+  static constexpr size_t kMaxAccountNames = 256;
+  CappedMap<uint32_t, std::string> m_accountNames{kMaxAccountNames};
 
   // Tables built in code: chat macros, status icons, pet emotions, sprite
   // scales, hit sounds and attack motions.
@@ -511,6 +534,18 @@ class CSession {
     m_startX = x;
     m_startY = y;
     m_startDir = dir;
+  }
+  // An amount as the session keeps it (HP, SP, experience, money, weight and their maxima): what a server
+  // sends below 0 is held at 0, so that a share of a maximum drawn from two of them never falls below
+  // nothing.
+  static int32_t HoldAmount(int64_t value) {
+    return value < 0 ? 0 : value > INT32_MAX ? INT32_MAX : static_cast<int32_t>(value);
+  }
+  // The walk speed in ms per cell: the character record carries it in 16 bits, and a status packet's
+  // 32-bit value is held to the same range (0 = none).
+  static constexpr int32_t kMaxWalkSpeed = 0xFFFF;
+  static int32_t HoldWalkSpeed(int32_t value) {
+    return value < 0 ? 0 : value > kMaxWalkSpeed ? kMaxWalkSpeed : value;
   }
   void OnJobChanged();
   void RefreshAllWindows() const;
@@ -567,6 +602,8 @@ class CSession {
   char* GetEmblemFileName(char* out, size_t size, int32_t guildId, int32_t version) const;
   // The chosen server's name as it may appear in an emblem file name.
   std::string EmblemServerName() const;
+  // The emblem cache keeps one file a guild and at most kMaxEmblemFiles files: past it, the oldest go.
+  static constexpr size_t kMaxEmblemFiles = 512;
   void SaveEmblemFile(const void* data, size_t size, int32_t guildId, int32_t version);
 
   // Monster snap and the refusal lists.
@@ -614,7 +651,9 @@ class CSession {
   std::vector<int32_t> m_homunSkillUseLevels = std::vector<int32_t>(17);
   std::vector<int32_t> m_mercSkillUseLevels = std::vector<int32_t>(41);
   std::string m_serverName;
-  std::vector<std::pair<uint32_t, int32_t>> m_actorValues;
+  // Account id -> value; a server may name actors without end, so the oldest go past the cap.
+  static constexpr size_t kMaxActorValues = 1024;
+  CappedMap<uint32_t, int32_t> m_actorValues{kMaxActorValues};
   std::vector<int32_t> m_activeStates;  // the window manager's state icons
 
   // Server clock, current map and timers.
@@ -785,9 +824,11 @@ class CSession {
   int32_t m_dungeonValues[3] = {};
   int32_t m_equipViewSwitch = 0;
   int32_t m_charCount = 0;
-  // The skills waiting out their delay (skill id, end time); emptied when the character select window
-  // opens, with the active states.
-  std::vector<std::pair<int32_t, uint32_t>> m_skillDelays;
+  // The skills waiting out their delay: skill id -> end time (ms), one entry a skill. Emptied when the
+  // character select window opens, with the active states. Past the cap the delays passed go first, then
+  // the oldest.
+  static constexpr size_t kMaxSkillDelays = 512;
+  CappedMap<int32_t, uint32_t> m_skillDelays{kMaxSkillDelays};
   // Mail attachment, its amount, and the map rule that forbids making a party.
   ItemInfo m_mailAttachment;
   int32_t m_mailAttachedAmount = 0;

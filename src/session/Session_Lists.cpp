@@ -27,6 +27,8 @@ void UpdateMember(std::list<PartyMemberInfo>& list, PartyMemberInfo& record) {
     }
     ++position;
   }
+  // A full list takes no new name: the server's names could grow it without end.
+  if (list.size() >= CSession::kMaxListMembers) return;
   record.m_color = ColorOfPosition(list.size());
   list.push_back(record);
 }
@@ -209,6 +211,8 @@ bool CSession::UpdateQuest(const QuestInfo& quest) {
       return false;
     }
   }
+  // A full quest log takes no new quest: the server's ids could grow it without end.
+  if (m_quests.size() >= kMaxQuests) return false;
   m_quests.push_back(quest);
   return true;
 }

@@ -1,16 +1,40 @@
 // The guild emblem cache, the preloading of common sprites, monster snap and the refusal lists.
 #include "app/Globals.h"
 #include "app/Utilities.h"
+#include "platform/AsciiCase.h"
 #include "platform/CodePage.h"
+#include "platform/HostFolder.h"
 #include "platform/HostPath.h"
 #include "res/Res.h"
 #include "res/SprRes.h"
 #include "session/GuildInfo.h"
 #include "session/Session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+namespace {
+
+// A server may send the emblems of ever new guilds: the folder keeps at most keep emblem files, the ones
+// written last (the guilds seen last). A file of the same time as another goes by its name's order.
+void TrimEmblemFolder(const std::string& folder, size_t keep) {
+  std::vector<plat::FolderEntry> entries;
+  if (!plat::ListHostFolder(folder, entries)) return;
+  std::erase_if(entries, [](const plat::FolderEntry& e) {
+    return e.isFolder || e.name.size() < 4 ||
+           plat::AsciiLowerCopy(e.name.substr(e.name.size() - 4)) != ".ebm";
+  });
+  if (entries.size() <= keep) return;
+  std::sort(entries.begin(), entries.end(), [](const plat::FolderEntry& a, const plat::FolderEntry& b) {
+    return a.modifiedNs != b.modifiedNs ? a.modifiedNs < b.modifiedNs : a.name < b.name;
+  });
+  for (size_t i = 0; i + keep < entries.size(); ++i)
+    std::remove(plat::HostPath(folder + entries[i].name).c_str());
+}
+
+}  // namespace
 
 void CSession::SaveEmblemFile(const void* data, size_t size, int32_t guildId, int32_t version) {
   if (guildId == g_guildInfo.m_guildId) g_guildInfo.m_emblemVersion = version;
@@ -22,6 +46,7 @@ void CSession::SaveEmblemFile(const void* data, size_t size, int32_t guildId, in
   std::vector<std::string> old;
   ListFolderFiles(old, folder, pattern);
   for (const std::string& name : old) std::remove(plat::HostPath(folder + name).c_str());
+  TrimEmblemFolder(folder, kMaxEmblemFiles - 1);  // room for the new one
   char name[160];
   std::snprintf(name, sizeof name, "%s_%d_%d.ebm", server.c_str(), guildId, version);
   FILE* file = std::fopen(plat::HostPath(folder + name).c_str(), "wb");

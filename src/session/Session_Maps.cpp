@@ -32,6 +32,12 @@ const Pair* FindPair(const std::vector<Pair>& table, const char* name) {
   return it != table.end() && std::strcmp(it->first, name) == 0 ? &*it : nullptr;
 }
 
+// A corner of a world-map rectangle, in the map's design pixels: held this far either way, far past any
+// screen, so that the sizes, centres and screen scalings the world map makes of two corners stay whole
+// numbers.
+constexpr int32_t kMaxMapPos = 1 << 20;
+int32_t HoldMapPos(int32_t v) { return std::clamp(v, -kMaxMapPos, kMaxMapPos); }
+
 const MapParamRecord* FindRecord(const std::vector<MapParamRecord>& table, const std::string& name) {
   auto it = std::lower_bound(table.begin(), table.end(), name,
                              [](const MapParamRecord& r, const std::string& key) { return r.m_name < key; });
@@ -174,7 +180,7 @@ bool CSession::LoadMapPosTable() {
       } else if (name.empty()) {
         name = std::move(field);
       } else {
-        values.push_back(ReadDecimal(field.c_str()));
+        values.push_back(HoldMapPos(ReadDecimal(field.c_str())));
         if (values.size() == 4) {
           MapPosRect rect{values[0], values[1], values[2], values[3]};
           if (group >= 0 && static_cast<size_t>(group) < m_mapPosGroups.size()) {

@@ -88,21 +88,32 @@ bool CSession::HasState(int32_t stateId) const {
   return std::find(m_activeStates.begin(), m_activeStates.end(), stateId) != m_activeStates.end();
 }
 
-void CSession::SetActorValue(uint32_t aid, int32_t value) {
-  for (auto& entry : m_actorValues) {
-    if (entry.first == aid) {
-      entry.second = value;
-      return;
-    }
-  }
-  m_actorValues.emplace_back(aid, value);
-}
+void CSession::SetActorValue(uint32_t aid, int32_t value) { m_actorValues.insert_or_assign(aid, value); }
 
 int32_t CSession::GetActorValue(uint32_t aid) const {
-  for (const auto& entry : m_actorValues) {
-    if (entry.first == aid) return entry.second;
+  auto it = m_actorValues.find(aid);
+  return it != m_actorValues.end() ? it->second : -1;
+}
+
+void CSession::SetSkillDelay(int32_t skillId, uint32_t now, uint32_t delayMs) {
+  // A full list makes room with the delays passed before it lets go of the oldest.
+  if (m_skillDelays.size() >= m_skillDelays.capacity() && !m_skillDelays.contains(skillId))
+    m_skillDelays.erase_if(
+        [now](const auto& delay) { return static_cast<int32_t>(delay.second - now) <= 0; });
+  m_skillDelays.insert_or_assign(skillId, now + delayMs);
+}
+
+bool CSession::IsSkillDelayed(int32_t skillId, uint32_t now) {
+  bool delayed = false;
+  for (const int32_t id : {skillId, kAllSkillsDelay}) {
+    auto it = m_skillDelays.find(id);
+    if (it == m_skillDelays.end()) continue;
+    if (static_cast<int32_t>(it->second - now) > 0)
+      delayed = true;
+    else
+      m_skillDelays.erase(it);
   }
-  return -1;
+  return delayed;
 }
 
 uint32_t CSession::GetItemTextColor(const ItemInfo& item) {

@@ -15,6 +15,12 @@ namespace {
 
 int32_t LeadingNumber(const std::string& text) { return ReadDecimal(text.c_str()); }
 
+// A cell of the tree's grid as an entry keeps it: the window counts cells from its first shown row and
+// steps past its last, so a cell is held to a range where those sums stay whole numbers. A cell outside
+// it, like any below 0, is on no cell of the grid (-1).
+constexpr int32_t kMaxTreeCell = 0xFFFF;
+int32_t HoldTreeCell(int32_t cell) { return cell >= 0 && cell <= kMaxTreeCell ? cell : -1; }
+
 int32_t GeneralSkillIdOf(const std::string& name) {
   if (g_skillIdNames.empty()) BuildSkillIdNames();
   for (size_t id = 0; id < g_skillIdNames.size() && id <= 2535; ++id)
@@ -96,9 +102,9 @@ void CSession::ParseSkillTreeView(const char* data, size_t size) {
       SkillTreeViewInfo info;
       info.m_idName = idName;
       info.m_skillId = GeneralSkillIdOf(idName);
-      info.m_position = position;
+      info.m_position = HoldTreeCell(position);
       info.m_maxLevel = maxLevel;
-      for (const std::string& f : fields) info.m_markedPositions.push_back(LeadingNumber(f));
+      for (const std::string& f : fields) info.m_markedPositions.push_back(HoldTreeCell(LeadingNumber(f)));
       m_skillTreeView.emplace(blockKey, std::move(info));
       fields.clear();
       idName.clear();

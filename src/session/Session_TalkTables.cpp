@@ -181,9 +181,13 @@ bool CSession::GetMonsterSkillInfo(const char* monsterName, int32_t skillId, int
     action = 0;
     loopType = 0;
     if (IsSpecialAccount(1)) {
-      ErrorMsg(Cp949Text(
-          "에러발생. 클라이언트 담당자 에게 에러 사실을 통보 하세요. 위치 - CPlayer :: GetMonsterSkillInfo"));
-      ErrorMsg(Cp949Text("action 또는 loopType 이 존재하지 않음."));
+      // Asked at every cast of the monster's skill: the row's fault is told once in the run (and only a
+      // few such boxes show a stay), its two lines in one box.
+      std::string text = Cp949Text(
+          "에러발생. 클라이언트 담당자 에게 에러 사실을 통보 하세요. 위치 - CPlayer :: GetMonsterSkillInfo");
+      text += '\n';
+      text += Cp949Text("action 또는 loopType 이 존재하지 않음.");
+      ErrorMsgFew("MonsterSkillInfo row: " + Lower(monsterName) + " _" + std::to_string(skillId), text);
     }
     return true;
   }

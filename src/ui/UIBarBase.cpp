@@ -9,11 +9,12 @@
 
 namespace {
 
-// Whole-number percentage; 0 for a maximum of 0.
+// Whole-number percentage; 0 for a maximum of 0. A bar shows nothing to all of its width: a value above its
+// maximum (an HP the server sends before the raised maximum) fills it, one below nothing leaves it empty.
 int32_t Percent(int32_t current, int32_t maximum) {
   if (maximum == 0) return 0;
   const int64_t p = static_cast<int64_t>(current) * 100 / maximum;
-  return static_cast<int32_t>(std::clamp<int64_t>(p, INT32_MIN, INT32_MAX));
+  return static_cast<int32_t>(std::clamp<int64_t>(p, 0, 100));
 }
 
 }  // namespace
@@ -29,8 +30,7 @@ void UIBarBase::FillBar(int32_t percent, int y, int height, uint32_t color) {
   // Formed in single precision and cut only at the end: 1 % of 60 pixels is
   // 0.6 - 2, an empty bar.
   const float w = static_cast<float>(percent) * static_cast<float>(m_w) * 0.01f - 2.0f;
-  // Values from the server may be far beyond their maximum; the bar never is.
-  FillRect(1, y, w < static_cast<float>(m_w) ? static_cast<int>(w) : m_w, height, color);
+  FillRect(1, y, static_cast<int>(w), height, color);
 }
 
 void UICastBar::SetValue(int32_t current, int32_t maximum) {

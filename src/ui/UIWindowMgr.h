@@ -153,6 +153,10 @@ class UIWindowMgr {
   void AddWhisperWindow(const char* name, UIWindow* window);
   void RemoveWhisperWindow(const char* name);
   UIWindow* GetWhisperWindow(const char* name) const;
+  // The whisper names kept (a server's whispers may come from ever new names): past kMaxWhisperTargets the
+  // oldest name goes; at most kMaxWhisperWindows whisper windows are open, later partners' whispers go to
+  // the chat window.
+  static constexpr size_t kMaxWhisperTargets = 64, kMaxWhisperWindows = 32;
   void AddWhisperTarget(const char* name);
   void SelectWhisperTarget(const char* name);
   const std::vector<std::string>& GetWhisperTargets() const { return m_whisperTargets; }
@@ -289,6 +293,7 @@ class UIWindowMgr {
   std::map<std::string, UIWindow*> m_whispers;
   std::vector<std::string> m_whisperTargets;
   int m_whisperTargetPos = 0;
+  void DropOldestWhisperTarget();
   UIWndInfo m_wndInfo[WI_COUNT];
   bool m_defaultsPending = true;
   int m_modifiers = 0;

@@ -57,9 +57,10 @@ int CAiHost::Load(const char* fileName) {
   m_script.Close();
   if (!m_script.Open(kScriptFolder)) return 2;
   Register();
+  m_fileName = fileName;
   std::string error;
   if (!m_script.RunFile(fileName, &error)) {
-    ReportError(error);
+    ReportError("load", error);
     m_failed = true;
     return 3;
   }
@@ -76,10 +77,12 @@ void CAiHost::Register() {
   }
 }
 
-void CAiHost::ReportError(const std::string& text) const {
+void CAiHost::ReportError(const char* phase, const std::string& text) const {
   DebugTrace("%s\n", text.c_str());
-  // The script fails again at each companion's start and on each map: the box once per error.
-  ErrorMsgOnce(text, text + "\n", "AI.lua error");
+  // The script fails again at each companion's start and on each map, and its error text may name values
+  // that differ each time: the box once in the run for each script file and whether it failed to load or
+  // to run.
+  ErrorMsgOnce("AI.lua error: " + m_fileName + " " + phase, text + "\n", "AI.lua error");
 }
 
 int CAiHost::Run(uint32_t companionAid) {
@@ -114,7 +117,7 @@ int CAiHost::Run(uint32_t companionAid) {
   if (!m_script.IsOpen()) return 0;
   std::string error;
   if (m_script.CallGlobal("AI", companionAid, &error)) return 0;
-  ReportError(error);
+  ReportError("run", error);
   m_script.Close();
   m_failed = true;
   return 1;

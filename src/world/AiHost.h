@@ -107,7 +107,8 @@ class CAiHost {
 
  private:
   void Register();
-  void ReportError(const std::string& text) const;
+  // The error's box, once in the run for the script file and the phase ("load" or "run").
+  void ReportError(const char* phase, const std::string& text) const;
   // True when aid is the player's homunculus or mercenary and its actor is
   // in the world.
   bool IsCompanionInWorld(uint32_t aid, AiActorInfo* info) const;
@@ -116,7 +117,8 @@ class CAiHost {
   bool IsMonsterAid(uint32_t aid) const;
 
   plat::ScriptState m_script;
-  AiWorld* m_world;  // borrowed
+  std::string m_fileName;  // the script file loaded last
+  AiWorld* m_world;        // borrowed
   uint32_t m_orderStart = 0;
   uint32_t m_orderDuration = 0;
   int32_t m_kind;

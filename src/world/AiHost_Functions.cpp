@@ -22,8 +22,12 @@ constexpr uint16_t kReqCompanionAttack = 0x0233;
 constexpr uint16_t kReqCompanionToOwner = 0x0234;
 constexpr int kMaxMoveSteps = 24;
 
-// Ids and cells come from the script as numbers and are truncated.
-uint32_t ToId(double v) { return std::isfinite(v) ? static_cast<uint32_t>(static_cast<int64_t>(v)) : 0; }
+// Ids and cells come from the script as numbers and are truncated; an id keeps its low 32 bits. A number
+// that no 64-bit integer holds (NaN, the infinities, 1e300) is no id.
+uint32_t ToId(double v) {
+  constexpr double kTwoTo63 = 9223372036854775808.0;
+  return v >= -kTwoTo63 && v < kTwoTo63 ? static_cast<uint32_t>(static_cast<int64_t>(v)) : 0;
+}
 int32_t ToInt(double v) {
   return std::isfinite(v) && std::fabs(v) < 2147483648.0 ? static_cast<int32_t>(v) : 0;
 }

@@ -95,7 +95,7 @@ int CGameActor::BaseOfMountedJob(int job) {
 }
 
 void CGameActor::SetJob(int job) {
-  m_job = BaseOfMountedJob(job);
+  m_job = BaseOfMountedJob(CSession::HoldJob(job));
   SetJobAppearance(GetEffectiveJob());
 }
 

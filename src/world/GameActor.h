@@ -42,6 +42,9 @@ class CGameActor : public CEffectHolder {
   static constexpr uint32_t kNoAid = 0xffffffffu;
   static constexpr int kMarkSlots = 12;
   static constexpr size_t kReservedHits = 16;
+  // The most hits waiting in the queue: an action brings at most 37 records; a server's flood of attacks
+  // past the cap loses the newest hits' pictures, not the frame's time.
+  static constexpr size_t kMaxQueuedHits = 256;
   static constexpr int kPartyMarkEffect = 160;
   // The states of m_stateId.
   enum State : int {

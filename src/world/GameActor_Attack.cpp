@@ -153,6 +153,12 @@ void CGameActor::QueueHit(int msg, const HitRecord& record, int total) {
                      : msg == AM_QUEUE_HIT_BLUEMSG ? AM_HIT_BLUEMSG
                                                    : AM_HIT_BLUEMSG2;
   }
+  // The queue is walked every frame: a full one drops the new hit (the queue may be being walked now, so
+  // nothing already in it is moved).
+  if (m_hitQueue.size() >= kMaxQueuedHits) {
+    DebugTrace("actor %u: hit of %d dropped, %zu hits wait already", m_aid, copy.damage, m_hitQueue.size());
+    return;
+  }
   m_hitQueue.push_back(copy);
 }
 
@@ -268,7 +274,7 @@ void CGameActor::ShowHit(int msg, const HitRecord& r) {
       if (r.hurtFactor > 1)
         m_finishLoops = r.hurtFactor;
       else if (r.hurtFactor * (IsPcJob(job) ? m_motionSpeed : 1.0f) > 0)
-        m_motionSpeed = IsPcJob(job) ? r.hurtFactor * m_motionSpeed : r.hurtFactor;
+        m_motionSpeed = std::max(IsPcJob(job) ? r.hurtFactor * m_motionSpeed : r.hurtFactor, kMinFrameSteps);
     }
   }
   if (m_dieAfterQueue && m_hitQueue.size() < 2) SendMsg(this, AM_DEAD, 0, 0, 0);

@@ -10,6 +10,7 @@
 #include "world/World.h"
 
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -25,7 +26,28 @@ const SkillSize kSizes[] = {
     {11, {85}},
 };
 
+// The circle of each caster's running cast, by the caster's id (main thread only). A circle leaves when it
+// is deleted; the map outlives every world (one may be deleted at exit), so it is never destroyed.
+std::unordered_map<uint32_t, CMagicTarget*>& Casts() {
+  static auto* casts = new std::unordered_map<uint32_t, CMagicTarget*>;
+  return *casts;
+}
+
 }  // namespace
+
+CMagicTarget::~CMagicTarget() {
+  auto it = Casts().find(m_ownerId);
+  if (it != Casts().end() && it->second == this) Casts().erase(it);
+}
+
+void CMagicTarget::EndCastBy(uint32_t ownerId) {
+  auto it = Casts().find(ownerId);
+  if (it == Casts().end()) return;
+  it->second->m_ended = true;
+  Casts().erase(it);
+}
+
+size_t CMagicTarget::GetCastCount() { return Casts().size(); }
 
 int CMagicTarget::SizeOfSkill(int skillId) {
   for (const SkillSize& s : kSizes)
@@ -40,8 +62,14 @@ int CMagicTarget::SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2
       m_cellX = static_cast<int32_t>(p1);
       m_cellY = static_cast<int32_t>(p2);
       return 0;
-    case AM_SET_KIND:  // the owner's id: nothing asks for it later
+    case AM_SET_KIND: {  // the owner's id: its circle before this one ends
+      auto mine = Casts().find(m_ownerId);
+      if (mine != Casts().end() && mine->second == this) Casts().erase(mine);
+      m_ownerId = static_cast<uint32_t>(p1);
+      EndCastBy(m_ownerId);
+      Casts()[m_ownerId] = this;
       return 0;
+    }
     case kMsgEndTime:
       m_endTime = static_cast<uint32_t>(p1);
       return 0;
@@ -54,7 +82,7 @@ int CMagicTarget::SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2
   }
 }
 
-bool CMagicTarget::OnProcess() { return m_endTime - plat::TimeMs() <= 0x7fffffffu; }
+bool CMagicTarget::OnProcess() { return !m_ended && m_endTime - plat::TimeMs() <= 0x7fffffffu; }
 
 void CMagicTarget::Render(const C3dMatrix& view) {
   CWorld* world = GetSceneWorld();

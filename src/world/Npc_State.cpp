@@ -5,6 +5,7 @@
 #include "app/MsgIds.h"
 #include "platform/Clock.h"
 #include "session/Session.h"
+#include "world/HitDelay.h"
 #include "world/Npc.h"
 #include "world/Scene.h"
 #include "world/World.h"
@@ -65,7 +66,7 @@ void CNpc::EnterCreatureState(int state) {
       SetAction(homun ? ((std::rand() & 1) ? 16 : 48) : merc ? 80 : 16, 0, kMotionOnce);
       m_attackFrame = static_cast<float>(GetAttackFrame());
       OnStand();
-      LaunchAttackProjectile(m_targetAid, m_motionSpeed * m_attackFrame);
+      LaunchAttackProjectile(m_targetAid, HitDelaySteps(m_attackFrame, m_motionSpeed));
       break;
     case kDead:
       LieDown();

@@ -8,6 +8,7 @@
 #include "ui/UIWindowMgr.h"
 #include "world/ActorFactory.h"
 #include "world/ActorMsgIds.h"
+#include "world/HitDelay.h"
 #include "world/Pc.h"
 #include "world/PcLook.h"
 #include "world/Scene.h"
@@ -288,7 +289,7 @@ void CPc::SetState(int state) {
       const bool arrow = state == kAttack ? kind == 11 : (m_weapon == 13 || m_weapon == 14);
       if (arrow) {
         if (g_actorFactory.projectile)
-          g_actorFactory.projectile(*this, m_targetAid, m_attackFrame * m_motionSpeed, 0);
+          g_actorFactory.projectile(*this, m_targetAid, HitDelaySteps(m_attackFrame, m_motionSpeed), 0);
         m_attackFrame += 8.0f / m_motionSpeed;
       }
       break;

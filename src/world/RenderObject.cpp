@@ -12,6 +12,7 @@
 #include "session/Session.h"
 #include "world/GameActor.h"
 #include "world/Ground.h"
+#include "world/HitDelay.h"
 #include "world/LocalPlayer.h"
 #include "world/Scene.h"
 #include "world/SpriteDraw.h"
@@ -156,7 +157,7 @@ void CRenderObject::SetAction(int action, int, int motionType) {
   }
   if (m_motionSpeed < 1.0f) m_motionSpeed = 1.0f;
   const float d2 = m_speedFactor * m_motionSpeed;
-  if (d2 > 0) m_motionSpeed = d2;
+  if (d2 > 0) m_motionSpeed = std::max(d2, kMinFrameSteps);
   m_baseAction = m_curAction = action;
   m_curMotion = 0;
   m_motionType = motionType;

@@ -9,6 +9,7 @@
 #include "effect/RecycledBlocks.h"
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
+#include "platform/MessageBox.h"
 #include "res/3dAttr.h"
 #include "res/3dWorldRes.h"
 #include "res/GndRes.h"
@@ -91,7 +92,14 @@ void CWorld::UnlockResources() {
   m_worldRes = nullptr;
 }
 
-bool CWorld::Fail(const char* text) {
+bool CWorld::Fail(const char* text, int boxesBefore) {
+  // One box for a map that cannot be loaded: when the resource manager or a file's reader has already
+  // shown why (the file it names), the world's own words only go to the trace. Each failed load ends its
+  // stay, so a server that sends the player to absent maps brings one box per attempt.
+  if (plat::MessageBoxesShown() != boxesBefore) {
+    DebugTrace("%s (the map is not loaded)", text);
+    return false;
+  }
   ErrorMsg(text);
   return false;
 }
@@ -141,12 +149,14 @@ vector3d CWorld::CellCentre(const C3dAttr& attr, int cellX, int cellY) {
 }
 
 bool CWorld::LoadMap(const char* rswName, const vector3d& entry) {
+  const int boxesBefore = plat::MessageBoxesShown();
   CResMgr& res = CResMgr::GetInstance();
   m_worldRes = dynamic_cast<C3dWorldRes*>(res.Get(rswName));
   if (!m_worldRes)
     return Fail(
         "world\xec\x97\x90 NULL\xea\xb0\x92\xec\x9d\xb4 "
-        "\xeb\x93\xa4\xec\x96\xb4\xec\x99\x94\xec\x8a\xb5\xeb\x8b\x88\xeb\x8b\xa4");
+        "\xeb\x93\xa4\xec\x96\xb4\xec\x99\x94\xec\x8a\xb5\xeb\x8b\x88\xeb\x8b\xa4",
+        boxesBefore);
   m_worldRes->Lock();  // kept while the map is loaded: the thread reads its model records
   m_storedTree = m_worldRes->GetModelTree();
   const RswLight& light = m_worldRes->GetLight();
@@ -161,11 +171,12 @@ bool CWorld::LoadMap(const char* rswName, const vector3d& entry) {
     return Fail(
         "attr \xed\x8c\x8c\xec\x9d\xbc\xec\x9d\xb4 rsw \xeb\x82\xb4\xec\x97\x90 "
         "\xec\xa7\x80\xec\xa0\x95\xeb\x90\x98\xec\x96\xb4 "
-        "\xec\x9e\x88\xec\xa7\x80 \xec\x95\x8a\xec\x8a\xb5\xeb\x8b\x88\xeb\x8b\xa4");
+        "\xec\x9e\x88\xec\xa7\x80 \xec\x95\x8a\xec\x8a\xb5\xeb\x8b\x88\xeb\x8b\xa4",
+        boxesBefore);
   m_attr = dynamic_cast<C3dAttr*>(res.Get(m_worldRes->GetAttrName().c_str()));
   if (!m_attr)
-    return Fail(
-        "attr \xed\x8c\x8c\xec\x9d\xbc \xec\x9d\xbd\xea\xb8\xb0\xec\x97\x90 \xec\x8b\xa4\xed\x8c\xa8");
+    return Fail("attr \xed\x8c\x8c\xec\x9d\xbc \xec\x9d\xbd\xea\xb8\xb0\xec\x97\x90 \xec\x8b\xa4\xed\x8c\xa8",
+                boxesBefore);
   m_attr->Lock();
   m_attr->SetCellSize(5);
   m_entryPos = m_hasEntryCell ? CellCentre(*m_attr, m_entryCell[0], m_entryCell[1]) : entry;
@@ -174,16 +185,19 @@ bool CWorld::LoadMap(const char* rswName, const vector3d& entry) {
     return Fail(
         "gnd \xed\x8c\x8c\xec\x9d\xbc\xec\x9d\xb4 rsw \xeb\x82\xb4\xec\x97\x90 "
         "\xec\xa7\x80\xec\xa0\x95\xeb\x90\x98\xec\x96\xb4 "
-        "\xec\x9e\x88\xec\xa7\x80 \xec\x95\x8a\xec\x8a\xb5\xeb\x8b\x88\xeb\x8b\xa4");
+        "\xec\x9e\x88\xec\xa7\x80 \xec\x95\x8a\xec\x8a\xb5\xeb\x8b\x88\xeb\x8b\xa4",
+        boxesBefore);
   CGndRes* gnd = dynamic_cast<CGndRes*>(res.Get(m_worldRes->GetGroundName().c_str()));
   if (!gnd)
     return Fail(
         "ground\xec\x97\x90 NULL\xec\x9d\xb4 "
-        "\xeb\x93\xa4\xec\x96\xb4\xec\x99\x94\xec\x8a\xb5\xeb\x8b\x88\xeb\x8b\xa4.");
+        "\xeb\x93\xa4\xec\x96\xb4\xec\x99\x94\xec\x8a\xb5\xeb\x8b\x88\xeb\x8b\xa4.",
+        boxesBefore);
   if (!gnd->m_valid) {
     res.Release(gnd);
     return Fail(
-        "\xeb\xa7\xb5\xec\x9d\xb4 \xec\x98\x9b \xeb\xb2\x84\xec\xa0\xbc\xec\x9e\x85\xeb\x8b\x88\xeb\x8b\xa4");
+        "\xeb\xa7\xb5\xec\x9d\xb4 \xec\x98\x9b \xeb\xb2\x84\xec\xa0\xbc\xec\x9e\x85\xeb\x8b\x88\xeb\x8b\xa4",
+        boxesBefore);
   }
   m_ground = std::make_unique<CGround>();
   const bool built = m_ground->Build(*gnd, m_sceneLight.dir, m_sceneLight.diffuse, m_sceneLight.ambient);
@@ -192,7 +206,8 @@ bool CWorld::LoadMap(const char* rswName, const vector3d& entry) {
     m_ground.reset();
     return Fail(
         "ground\xec\x97\x90 NULL\xec\x9d\xb4 "
-        "\xeb\x93\xa4\xec\x96\xb4\xec\x99\x94\xec\x8a\xb5\xeb\x8b\x88\xeb\x8b\xa4.");
+        "\xeb\x93\xa4\xec\x96\xb4\xec\x99\x94\xec\x8a\xb5\xeb\x8b\x88\xeb\x8b\xa4.",
+        boxesBefore);
   }
   m_ground->SetAttr(m_attr);
 

@@ -135,7 +135,8 @@ class CWorld {
  private:
   std::unique_ptr<C3dModelInstance> BuildInstance(const RswModel& record) const;
   void LoadModelThread();
-  bool Fail(const char* text);
+  // Reports why the map could not be loaded, unless a box has shown since the count boxesBefore; false.
+  bool Fail(const char* text, int boxesBefore);
   void UnlockResources();
 
   WorldObjectList m_objectList;

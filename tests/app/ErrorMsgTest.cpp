@@ -22,6 +22,32 @@ TEST(ErrorMsg, ShowsTextInABoxTitledError) {
   EXPECT_EQ(boxes.shown[1].text, "-42\n");
 }
 
+// The once-per-run memory never stops taking causes: when it is full it forgets its oldest, and from then on
+// a cause it does not hold may be one shown before, so such boxes show only a few a stay.
+TEST(ErrorMsg, AFullOnceMemoryForgetsItsOldestCausesAndThenShowsOnlyAFewAStay) {
+  plat::ScriptedMessageBoxes boxes;
+  boxes.quiet = true;
+  qeltest::ScopedMessageBoxes useBoxes(boxes);
+  auto cause = [](size_t i) { return "cause " + std::to_string(i); };
+  for (size_t i = 0; i < kMaxCausesKept; ++i) ASSERT_TRUE(ErrorMsgOnce(cause(i), "a fault")) << i;
+  EXPECT_FALSE(ErrorMsgOnce(cause(0), "a fault")) << "each cause once";
+  // A new cause past the memory's size still has its box; the last causes are still remembered.
+  EXPECT_TRUE(ErrorMsgOnce(cause(kMaxCausesKept), "a new fault"));
+  EXPECT_FALSE(ErrorMsgOnce(cause(kMaxCausesKept - 1), "a fault"));
+  EXPECT_EQ(boxes.shown.size(), kMaxCausesKept + 1);
+  // Causes that come round and round again: a few boxes a stay, however many there are.
+  for (int stay = 0; stay < 3; ++stay) {
+    StartErrorMsgStay();
+    boxes.shown.clear();
+    for (size_t i = 0; i < 3 * kMaxCausesKept; ++i) ErrorMsgOnce(cause(i % (kMaxCausesKept + 10)), "again");
+    EXPECT_EQ(boxes.shown.size(), static_cast<size_t>(kFewBoxesPerStay)) << stay;
+  }
+  // Nothing of it outlives the run.
+  ResetErrorMsgs();
+  boxes.shown.clear();
+  for (size_t i = 0; i < 10; ++i) EXPECT_TRUE(ErrorMsgOnce(cause(i), "a fault"));
+}
+
 TEST(ErrorMsg, DebugTraceReachesTheLogOnlyAtTheDebugLevel) {
   qeltest::LogCapture capture(plat::LogLevel::Warning);
   DebugTrace("hidden %d", 1);

@@ -204,6 +204,22 @@ TEST(ShownTexts, OnlyThoseHoldingTheMissingMessageAreKeptEachOnce) {
   EXPECT_EQ(ShownTextsWithoutMessage().back(), "NO MSG - NO MSG : NO MSG (shown-text test)");
 }
 
+// A server's lines may be new every time: the texts kept stop at a thousand, and the first ones stay to tell
+// the run what is missing.
+TEST(ShownTexts, LinesNewEachTimeStopAtAThousand) {
+  ForgetShownTexts();
+  for (int i = 0; i < 5000; ++i) {
+    const std::string line = "NO MSG from the server, line " + std::to_string(i);
+    NoteShownText(line.c_str());
+    NoteShownText(line.c_str());
+  }
+  ASSERT_EQ(ShownTextsWithoutMessage().size(), 1000u);
+  EXPECT_EQ(ShownTextsWithoutMessage().front(), "NO MSG from the server, line 0");
+  EXPECT_EQ(ShownTextsWithoutMessage().back(), "NO MSG from the server, line 999");
+  ForgetShownTexts();
+  EXPECT_TRUE(ShownTextsWithoutMessage().empty());
+}
+
 TEST(SampleMessageTable, HasATextForEveryBuiltInMessageWithTheSameConversions) {
   const std::map<int, const char*>& sample = SampleMessageTexts();
   for (size_t i = 0; i < kBuiltinMsgCount; ++i) {

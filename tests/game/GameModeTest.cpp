@@ -3,6 +3,7 @@
 #include "GameFixture.h"
 #include "app/MsgStr.h"
 #include "game/GameMode.h"
+#include "platform/CodePage.h"
 #include "ui/UIMsgBoxWnd.h"
 #include "world/LocalPlayer.h"
 #include "world/World.h"
@@ -11,6 +12,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <thread>
 
 namespace {
@@ -174,13 +176,23 @@ std::unique_ptr<CMode> MakeRunMode(int type) {
 }
 
 TEST_F(GameModeTest, AMissingMapEndsTheStayAndReturnsToLogin) {
-  g_modeMgr.Reset();
-  CGameMode mode;
-  mode.OnInit("nowhere.rsw");
-  EXPECT_EQ(g_modeMgr.GetNextModeType(), 0);
-  EXPECT_STREQ(g_modeMgr.GetNextWorldName(), "login.rsw");
-  EXPECT_FALSE(boxes.shown.empty());
-  mode.OnExit();
+  // A server's map moves may name absent maps again and again: each attempt shows one box about the map,
+  // the same map's again as well, and returns to the login screen. (The loading screen's pictures, which
+  // this data folder lacks, may have boxes of their own.)
+  const std::string interfaceFolder = plat::Cp949("유저인터페이스\\");
+  for (const char* map : {"nowhere.rsw", "elsewhere.rsw", "nowhere.rsw"}) {
+    g_modeMgr.Reset();
+    boxes.shown.clear();
+    CGameMode mode;
+    mode.OnInit(map);
+    EXPECT_EQ(g_modeMgr.GetNextModeType(), 0);
+    EXPECT_STREQ(g_modeMgr.GetNextWorldName(), "login.rsw");
+    const size_t aboutTheMap = std::count_if(boxes.shown.begin(), boxes.shown.end(), [&](const auto& box) {
+      return box.text.find(interfaceFolder) == std::string::npos;
+    });
+    EXPECT_EQ(aboutTheMap, 1u) << map;
+    mode.OnExit();
+  }
 }
 
 TEST_F(GameStayTest, KeepAliveAnsweredByTheZoneSideSetsTheClockAndRepeatsEvery12Seconds) {

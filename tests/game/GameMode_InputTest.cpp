@@ -353,6 +353,53 @@ TEST_F(MouseSessionTest, TheObjectUnderTheCursorDecidesWhatAPressDoes) {
   mode.OnExit();
 }
 
+// Whatever weight the status packets report, an attack at nine tenths of the maximum or more is refused;
+// and a walk speed of any size reaches the player at the map entry held to what the character record holds.
+TEST_F(MouseSessionTest, TheServersWeightAndWalkSpeedKeepTheirRulesAtAnySize) {
+  InitMsgStringTable();
+  CGameMode mode;
+  auto status = [&](uint16_t var, int32_t value) {
+    const auto packet = ts::reply::StatusValue(var, value);
+    mode.DispatchPacket(packet.data(), packet.size());
+  };
+  status(0, INT32_MAX);
+  StartStay(mode);
+  CLocalPlayer* player = mode.GetWorld()->GetPlayer();
+  EXPECT_EQ(player->m_moveSpeed, CSession::kMaxWalkSpeed);
+  AddActor(mode, 301, 1002, 45, 40);
+  int x, y;
+  ASSERT_TRUE(ScreenOf(mode, 45, 40, &x, &y));
+  std::vector<std::string> notices;
+  mode.SetNoticeTrace(&notices);
+  struct Case {
+    int32_t maximum, weight;  // as the server sends them, in tenths
+    bool refused;
+  };
+  const Case cases[] = {
+      {10000, 8900, false},           {10000, 9000, true},
+      {10000, 2000000000, true},      {INT32_MAX, INT32_MAX, true},
+      {INT32_MAX, 1900000000, false}, {10000, -50, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.weight << " of " << c.maximum);
+    clock.Advance(1000);
+    player->m_proceedType = kProceedNone;
+    mode.SendMsg(MM_SET_TARGET, 0, 0, 0);
+    status(25, c.maximum);
+    status(24, c.weight);
+    g_windowMgr.DeleteWindow(WID_CHAT);  // the weight notices open it over the monster
+    notices.clear();
+    g_mouse.SetPos(x, y);
+    auto box = [&] { Box(x, y, 301, 1002, 0); };
+    Input(mode, true, box);
+    EXPECT_EQ(player->m_proceedType, c.refused ? kProceedNone : kProceedAttack);
+    EXPECT_EQ(notices, c.refused ? std::vector<std::string>{MsgStr(307)} : std::vector<std::string>{});
+    Input(mode, false, box);
+  }
+  mode.SetNoticeTrace(nullptr);
+  mode.OnExit();
+}
+
 // The map's versus switches, from the map-kind packet: who a press attacks, and whether Ctrl keeps attacking.
 TEST_F(MouseSessionTest, TheMapsVersusSwitchesDecideWhomAPressAttacks) {
   CGameMode mode;

@@ -132,6 +132,28 @@ TEST_F(MapOptionsTest, CameraStartsWithinTheMapKindsLimitsUnlessAViewPointRowSay
   }
 }
 
+// A camera value of the view-point table that no whole 16-bit number holds is held at the nearer end; one
+// that is no number at all reads as 0.
+TEST_F(MapOptionsTest, AViewPointValuePastA16BitNumberIsHeldAtItsEnd) {
+  const struct {
+    const char* text;
+    float shown;
+  } cases[] = {{"300", 300},       {"-12.7", -12}, {"40000.9", 32767}, {"1e10", 32767},
+               {"-1e300", -32768}, {"inf", 32767}, {"nan", 0},         {"-nan", 0}};
+  for (const auto& c : cases) {
+    const std::string v = c.text;
+    m_dir.Write("data/ViewPointTable.txt", "far.rsw#0#0#" + v + "#0#0#" + v + "#0#0#" + v + "#\r\n");
+    ASSERT_TRUE(g_session.LoadViewPointTable());
+    CGameMode mode;
+    mode.OnInit("far.rsw");
+    ASSERT_NE(mode.GetView(), nullptr) << c.text;
+    EXPECT_FLOAT_EQ(mode.GetView()->m_distance, c.shown) << c.text;
+    EXPECT_FLOAT_EQ(mode.GetView()->m_targetAngle, c.shown) << c.text;
+    EXPECT_FLOAT_EQ(mode.GetView()->m_latitude, c.shown) << c.text;
+    mode.OnExit();
+  }
+}
+
 TEST_F(MapOptionsTest, EachStayStartsCleanWithReadyKeepAliveWeatherAndBackground) {
   Connect();
   g_session.m_isEffectOn = 1;

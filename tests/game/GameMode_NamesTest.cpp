@@ -165,7 +165,8 @@ TEST_F(NamesTest, NameplateColoursTellTheKindOfActor) {
   // The marked-id packet adds and removes the fixed colour; a request for the name drops it too.
   Answer(testserver::reply::MarkedId(kMonster, 1));
   Answer(testserver::reply::MarkedId(kMonster, 1));
-  EXPECT_EQ(mode.m_markedIds, std::vector<uint32_t>{kMonster});
+  EXPECT_EQ(mode.m_markedIds.size(), 1u);
+  EXPECT_TRUE(mode.m_markedIds.contains(kMonster));
   EXPECT_EQ(mode.NameColors(kMonster, 1002, false).first, 0x006A6DEEu);
   Answer(testserver::reply::MarkedId(kMonster, 0));
   EXPECT_EQ(mode.NameColors(kMonster, 1002, false).first, 0x00C3C3FFu);

@@ -180,8 +180,10 @@ TEST_F(GroundSceneTest, BadGroundPacketsAreDroppedWithoutHarm) {
   for (const auto& object : world->GetObjects()) units += dynamic_cast<CSkillUnit*>(object.get()) != nullptr;
   EXPECT_EQ(units, 2u);
   // The player's own unit, announced each time it comes into view again, is listed once.
+  const size_t seen = mode.m_seenUnits.size();
   for (int i = 0; i < 3; ++i) dispatch(r::SkillUnitEntry(9, g_session.m_accountId, 40, 40, 127));
-  EXPECT_EQ(std::count(mode.m_seenUnits.begin(), mode.m_seenUnits.end(), 9u), 1);
+  EXPECT_TRUE(mode.m_seenUnits.contains(9u));
+  EXPECT_EQ(mode.m_seenUnits.size(), seen + 1);
   // Never seen, or cut short: nothing happens.
   dispatch(r::GroundItemVanish(99));
   dispatch(r::SkillUnitVanish(99));

@@ -1,5 +1,6 @@
 // Image decoding (BMP, tagged BMP, TGA, JPEG), emblems and damaged files.
 #include "ImageWriters.h"
+#include "app/ErrorMsg.h"
 #include "platform/MessageBox.h"
 #include "res/BitmapRes.h"
 #include "res/EmblemRes.h"
@@ -7,6 +8,8 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -99,6 +102,22 @@ TEST_F(Images, JpegMagentaBecomesTransparentKey) {
   ASSERT_TRUE(Decode("k.jpg", Jpeg(8, 8, 0x2080C0)));
   EXPECT_EQ(bmp.GetPixel(3, 3) >> 24, 0xFFu);
   EXPECT_NEAR(static_cast<int>((bmp.GetPixel(3, 3) >> 8) & 255), 0x80, 3);
+}
+
+// Pictures are named by the server's item ids: a picture of a depth not read has its box once in the run
+// however often it is loaded, and a stay shows only a few such boxes however many pictures have it.
+TEST_F(Images, PicturesOfADepthNotReadShowAFewBoxesAStay) {
+  std::string sixteen = Bmp24(2, 2, std::vector<uint32_t>(4, 0x123456));
+  sixteen[28] = 16;
+  StartErrorMsgStay();
+  for (int load = 0; load < 10; ++load) EXPECT_FALSE(Decode("item_1.bmp", sixteen));
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  for (int id = 2; id < 200; ++id)
+    EXPECT_FALSE(Decode(("item_" + std::to_string(id) + ".bmp").c_str(), sixteen));
+  EXPECT_EQ(boxes.shown.size(), static_cast<size_t>(kFewBoxesPerStay));
+  StartErrorMsgStay();
+  for (int id = 2; id < 200; ++id) Decode(("item_" + std::to_string(id) + ".bmp").c_str(), sixteen);
+  EXPECT_EQ(boxes.shown.size(), static_cast<size_t>(2 * kFewBoxesPerStay)) << "a few more in the next stay";
 }
 
 TEST_F(Images, UnsupportedExtensionIsReported) {

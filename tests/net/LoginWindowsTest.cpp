@@ -2,6 +2,7 @@
 // hidden service list, the saved account name, the remembered server row and slot, the keep-alive of the
 // character screens, the payment button, and the extended and blocked slots.
 #include "LoginModeFixture.h"
+#include "ZonePackets.h"
 #include "app/MsgStr.h"
 #include "ui/UIButtons.h"
 #include "ui/UIEditCtrl.h"
@@ -11,6 +12,7 @@
 #include "ui/windows/UISelectCharWnd.h"
 #include "ui/windows/UISelectServerWnd.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace logintest {
@@ -278,6 +280,30 @@ TEST_F(LoginWindowsTest, ABlockedCharacterCanNeitherEnterNorBeDeleted) {
   EXPECT_TRUE(Seen(until)) << "the delete is refused the same way";
   EXPECT_TRUE(Requests(servers.character, 0x0066).empty());
   EXPECT_TRUE(Requests(servers.character, 0x0068).empty());
+  for (BlockedCharInfo& b : g_session.m_blockedChars) b = BlockedCharInfo{};
+}
+
+// A server that sends its "no encryption" notice again and again during the character choice brings its
+// box once in the run.
+TEST_F(LoginWindowsTest, TheNoEncryptionNoticeSentAgainAndAgainShowsOneBox) {
+  StartServers(1);
+  bool sent = false;
+  RunLogin(kLoginWindow, [&](int) {
+    if (AnswerBox()) return true;
+    if (!ReachCharacterSelect()) return true;
+    if (!sent) {
+      for (int i = 0; i < 20; ++i) servers.character.Script(testserver::reply::NoEncryption());
+      // A packet after them tells when they have all been read.
+      servers.character.Script(testserver::reply::Blocked({{150000, "2099-12-31"}}));
+      sent = true;
+      return true;
+    }
+    if (g_session.m_blockedChars[0].m_gid != 150000) servers.character.Wait(5);
+    return g_session.m_blockedChars[0].m_gid != 150000;
+  });
+  const size_t shown = std::count_if(boxes.shown.begin(), boxes.shown.end(),
+                                     [](const auto& box) { return box.text == "No Packet Encryption !!!"; });
+  EXPECT_EQ(shown, 1u);
   for (BlockedCharInfo& b : g_session.m_blockedChars) b = BlockedCharInfo{};
 }
 

@@ -28,7 +28,9 @@ mw::Gat TwoByTwo() {
 
 class AttrTest : public BoxesFixture {
  protected:
-  bool Parse(const std::string& bytes) { return m_attr.Parse("t.gat", Bytes(bytes), bytes.size()); }
+  bool Parse(const std::string& bytes, const std::string& name = "t.gat") {
+    return m_attr.Parse(name.c_str(), Bytes(bytes), bytes.size());
+  }
   C3dAttr m_attr;
 };
 
@@ -42,8 +44,12 @@ TEST_F(AttrTest, VersionsAndMagic) {
   for (auto [major, minor] : {std::pair{1, 3}, {2, 0}, {0, 0}}) {
     g.major = static_cast<uint8_t>(major);
     g.minor = static_cast<uint8_t>(minor);
-    EXPECT_FALSE(Parse(mw::WriteGat(g)));
+    // Each file's box once in the run: each version in a file of its own.
+    const std::string name = "v" + std::to_string(major) + std::to_string(minor) + ".gat";
+    EXPECT_FALSE(Parse(mw::WriteGat(g), name));
     EXPECT_EQ(Boxes(), std::vector<std::string>{"C3dAttr::Unsupported Version"});
+    EXPECT_FALSE(Parse(mw::WriteGat(g), name));
+    EXPECT_TRUE(Boxes().empty()) << "the same file again";
   }
   std::string old = mw::WriteGat(TwoByTwo());
   old[3] = 'X';

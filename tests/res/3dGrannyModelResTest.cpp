@@ -2,11 +2,13 @@
 // bindings and screen boxes.
 #include "GlbWriter.h"
 #include "ModelFixture.h"
+#include "app/ErrorMsg.h"
 #include "gfx/Renderer.h"
 #include "res/3dGrannyAnimBank.h"
 #include "res/3dGrannyModelRes.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -73,6 +75,7 @@ TEST_F(GrannyFixture, LoadsMeshesTexturesAndKindFromTheName) {
     ASSERT_NE(r, nullptr) << name;
     EXPECT_EQ(r->GetModelKind(), kind) << name;
   }
+  StartErrorMsgStay();  // the boxes above filled this stay's few
   m_boxes.shown.clear();
   PutModel("plain.gr2", Sample());
   EXPECT_EQ(Get<C3dGrannyModelRes>("plain.gr2"), nullptr);
@@ -185,6 +188,34 @@ TEST_F(GrannyFixture, ManyTrianglesAreReportedAndDamagedFilesFail) {
   Put("model/3dmob/bad_1.gr2", bad);
   EXPECT_EQ(Get<C3dGrannyModelRes>("bad_1.gr2"), nullptr);
   EXPECT_TRUE(Shown("Unable to load file .gr2 (C3dGrannyModelRes :: Load)"));
+}
+
+// A model's faults have their boxes once in the run, however many of its textures or meshes have them and
+// however often the model is loaded again (its monsters come and go).
+TEST_F(GrannyFixture, AModelsFaultsShowOnceHoweverOftenItIsLoaded) {
+  mw::Glb g = Sample();
+  for (int i = 0; i < 5; ++i) {
+    g.textures.push_back(g.textures[1]);
+    g.textures.back().name = "bump" + std::to_string(i) + ".bmp";
+  }
+  auto& indices = g.meshes[0].groups[0].indices;
+  indices.clear();
+  for (int t = 0; t < 10001; ++t)
+    for (uint32_t k : {0u, 1u, 2u}) indices.push_back(k);
+  for (int i = 0; i < 3; ++i) g.meshes.push_back(g.meshes[0]);
+  PutModel("odd_3.gr2", g);
+  for (int load = 0; load < 20; ++load) {
+    ASSERT_NE(Get<C3dGrannyModelRes>("odd_3.gr2"), nullptr) << load;
+    CResMgr::GetInstance().UnloadAll();
+  }
+  size_t textureBoxes = 0, meshBoxes = 0;
+  for (const auto& box : m_boxes.shown) {
+    textureBoxes += box.text == "This sample only works with single-image : ColorMapTextureType textures";
+    meshBoxes += box.text == "too many vertex granny model!";
+  }
+  EXPECT_EQ(textureBoxes, 1u);
+  EXPECT_EQ(meshBoxes, 1u);
+  EXPECT_EQ(BoxCount(), 2u);
 }
 
 TEST_F(GrannyFixture, CalcScreenBoxProjectsTheBoundingCentre) {

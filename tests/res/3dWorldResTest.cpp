@@ -74,7 +74,9 @@ class WorldTest : public BoxesFixture {
   WorldTest() { g_registry.isLightMap = 1; }
   ~WorldTest() override { g_registry.isLightMap = 1; }
   bool Parse(const mw::Rsw& w) { return Parse(mw::WriteRsw(w)); }
-  bool Parse(const std::string& bytes) { return m_world.Parse("t.rsw", Bytes(bytes), bytes.size()); }
+  bool Parse(const std::string& bytes, const std::string& name = "t.rsw") {
+    return m_world.Parse(name.c_str(), Bytes(bytes), bytes.size());
+  }
   C3dWorldRes m_world;
 };
 
@@ -117,8 +119,13 @@ TEST_F(WorldTest, OptionalHeaderFieldsByVersion) {
   }
   EXPECT_TRUE(Boxes().empty());
   for (auto [major, minor] : {std::pair{2, 2}, {3, 0}}) {
-    EXPECT_FALSE(Parse(World(static_cast<uint8_t>(major), static_cast<uint8_t>(minor))));
+    // Each file's box once in the run: each version in a file of its own.
+    const std::string name = "v" + std::to_string(major) + std::to_string(minor) + ".rsw";
+    const std::string bytes = mw::WriteRsw(World(static_cast<uint8_t>(major), static_cast<uint8_t>(minor)));
+    EXPECT_FALSE(Parse(bytes, name));
     EXPECT_EQ(Boxes(), std::vector<std::string>{"C3dWorldRes :: Unsupported Version"});
+    EXPECT_FALSE(Parse(bytes, name));
+    EXPECT_TRUE(Boxes().empty()) << "the same file again";
   }
   std::string bad = mw::WriteRsw(World(2, 1));
   bad[0] = 'Q';

@@ -1,6 +1,7 @@
 // Models "rsm": every version's layout, tracks, boxes, tree, face order, normals and damaged files.
 #include "ModelFixture.h"
 #include "ModelWriter.h"
+#include "app/ErrorMsg.h"
 #include "platform/CodePage.h"
 #include "res/RsmRes.h"
 
@@ -255,6 +256,7 @@ TEST_F(RsmFixture, DamagedFilesFailWithOneBoxAndLeaveNothing) {
     std::string bytes = mw::WriteRsm(m);
     if (std::string(c.what) == "node count") bytes.resize(bytes.size() - 40);
     m_boxes.shown.clear();
+    StartErrorMsgStay();  // a stay shows only a few files' boxes
     Put("model/" + name, bytes);
     EXPECT_EQ(Get<CRsmRes>(name), nullptr);
     EXPECT_EQ(BoxCount(), 1u);

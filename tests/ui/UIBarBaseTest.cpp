@@ -44,10 +44,13 @@ TEST_F(UIBarBaseTest, CastAndHpBarsFillTheirWholePercent) {
   hp.SetValue(24, 100);
   hp.OnDraw();
   EXPECT_EQ(Filled(hp, 2, kLow), 12);
-  // A monster's HP from the server far beyond its maximum fills the bar, no more.
-  hp.SetValue(INT32_MAX, 1);
-  hp.OnDraw();
-  EXPECT_EQ(Filled(hp, 2, kBar), 59);  // over the border, as 150 % would
+  // An HP from the server beyond its maximum fills the bar inside its border, no more.
+  for (int32_t current : {104, 150, INT32_MAX}) {
+    hp.SetValue(current, current == INT32_MAX ? 1 : 100);
+    hp.OnDraw();
+    EXPECT_EQ(Filled(hp, 2, kBar), 58) << current;
+    EXPECT_EQ(hp.GetPixelRef(59, 2), kBack) << current;
+  }
   hp.SetValue(INT32_MIN, 3);
   hp.OnDraw();
   EXPECT_EQ(Filled(hp, 2, kTrack), 58);

@@ -73,7 +73,7 @@ TEST_F(UIMakeTest, SizesAndStateTheSessionDecides) {
   EXPECT_EQ(g_windowMgr.MakeWindow(51)->GetWidth(), 292);
   // Character select empties the status effects and the skill delays.
   g_session.m_activeStates = {3, 4};
-  g_session.m_skillDelays = {{5, 1000}};
+  g_session.SetSkillDelay(5, 0, 1000);
   g_windowMgr.MakeWindow(5);
   EXPECT_TRUE(g_session.m_activeStates.empty());
   EXPECT_TRUE(g_session.m_skillDelays.empty());

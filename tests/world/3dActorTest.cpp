@@ -4,9 +4,11 @@
 #include "GlbWriter.h"
 #include "effect/WeatherMgr.h"
 #include "gfx/Renderer.h"
+#include "platform/MessageBox.h"
 #include "res/3dGrannyAnimBank.h"
 #include "res/Res.h"
 #include "session/Session.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempDir.h"
 #include "world/3dActor.h"
 #include "world/3dModelObject.h"
@@ -181,6 +183,32 @@ TEST_F(C3dActorTest, EachMotionPosesTheModelAndAnAttackReturnsToStanding) {
   clock.Advance(50);
   Draw(*actor);
   EXPECT_EQ(Where(), 3);
+}
+
+// A damaged motion file is read and reported once in the run: the actions of the kind's monsters that ask
+// for the motion again find it missing, without reading the file or showing its box again.
+TEST_F(C3dActorTest, ADamagedMotionFileIsReadAndReportedOnce) {
+  plat::ScriptedMessageBoxes boxes;
+  boxes.quiet = true;
+  qeltest::ScopedMessageBoxes useBoxes(boxes);
+  m_dir.Write("data/model/3dmob/hound_8.gr2", mw::WriteGlb(Body()));
+  m_dir.Write("data/model/3dmob_bone/8_attack.gr2", "no skeletal file at all");
+  for (uint32_t aid = 7100; aid < 7110; ++aid) {
+    auto* actor = new C3dActor("hound_8.gr2");
+    m_world.AddActor(actor);
+    int32_t record[28] = {static_cast<int32_t>(aid), 1500, 0, 0, 0, 4, 150};
+    actor->SendMsg(nullptr, AM_NEWENTRY, reinterpret_cast<intptr_t>(record), 0, 0);
+    for (int action = 0; action < 100; ++action) {
+      actor->SetState(CGameActor::kAttack);
+      EXPECT_EQ(actor->GetControl(2), 0u);
+      actor->SetState(CGameActor::kStand);
+    }
+  }
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "Unable to access file data .gr2");
+  // The kind's other motions are still read when asked for.
+  m_dir.Write("data/model/3dmob_bone/8_move.gr2", Motion("move", -kShift, 0, 2.0f));
+  EXPECT_NE(g_animBank.GetAnimation(8, 1), nullptr);
 }
 
 TEST_F(C3dActorTest, ActionsPlayTheirMotions) {

@@ -220,7 +220,7 @@ TEST_F(ActorStatusTest, ThePlayersStandingPetTalksNowAndThen) {
   CGameActor* pet = Spawn(5000, 1002, 10, 10);
   pet->m_kindValue = 100;
   pet->m_petTalkTime = m_clock.NowMs();
-  Run(3000);
+  Run(2990);  // 187 steps of 16 ms: just short of three seconds, whatever the random numbers say
   EXPECT_TRUE(mode.talks.empty()) << "not before three seconds";
   std::srand(1);
   for (int round = 0; round < 40 && mode.talks.empty(); ++round) {

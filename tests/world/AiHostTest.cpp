@@ -110,6 +110,22 @@ end)"));
   EXPECT_EQ("1 0 0 " + std::to_string(clock.NowMs()), t[3]);
 }
 
+// An id keeps the low 32 bits of the script's number; a number no 64-bit integer holds is no id.
+TEST_F(AiHostTest, ANumberNoIntegerHoldsNamesNoActor) {
+  CAiHost host(0, &world);
+  ASSERT_EQ(0, LoadScript(host, R"(
+function AI(id)
+  Trace(IsMonster(4000001 + 4294967296) .. " " .. IsMonster(1e300) .. " " .. IsMonster(-1e300) .. " " ..
+        IsMonster(math.huge) .. " " .. IsMonster(0 / 0) .. " " .. IsMonster(2 ^ 63) .. " " ..
+        IsMonster(-(2 ^ 63)))
+  Move(1e300, 50, 60)
+  Attack(id, 1e300)
+end)"));
+  EXPECT_EQ(0, Step(host));
+  EXPECT_EQ(Traces(), std::vector<std::string>{"1 0 0 0 0 0 0"});
+  EXPECT_TRUE(world.requests.empty());
+}
+
 TEST_F(AiHostTest, MercenaryFormAnswersItsOwnValues) {
   CAiHost host(1, &world);
   world.actors[kMonster].state = 3;

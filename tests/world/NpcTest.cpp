@@ -387,4 +387,18 @@ end)");
   EXPECT_TRUE(merc->GetAiHost(1)->HasFailed());
 }
 
+// A script whose error names a value that differs at each run (the time, an id) is still one fault: the
+// companion that comes again and again shows its box once.
+TEST_F(CompanionScriptTest, AnErrorNamingADifferentValueEachTimeShowsOneBox) {
+  m_dir.Write("AI/AI.lua", "function AI(myid) error('lost at tick ' .. GetTick()) end");
+  for (int start = 0; start < 20; ++start) {
+    CNpc* homun = Spawn(kHomun, 6001, 30, 40);
+    for (int i = 0; i < 3; ++i) Step(*homun);
+    ASSERT_TRUE(homun->GetAiHost(0)->HasFailed()) << start;
+    m_world.RemoveActor(kHomun);
+  }
+  ASSERT_EQ(AiErrors().size(), 1u);
+  EXPECT_NE(AiErrors()[0].find("lost at tick"), std::string::npos);
+}
+
 }  // namespace

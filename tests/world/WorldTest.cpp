@@ -1,6 +1,7 @@
 // The world: loading the sample town, its failures, the model-loading thread and releasing the map.
 #include "../app/WavFixture.h"
 #include "WorldFixture.h"
+#include "app/ErrorMsg.h"
 #include "app/RegistrySettings.h"
 #include "app/Sound.h"
 #include "platform/Thread.h"
@@ -244,20 +245,24 @@ TEST_F(WorldTest, MissingOrDamagedMapFilesFailWithTheirMessage) {
   const std::string groundNull =
       "ground\xec\x97\x90 NULL\xec\x9d\xb4 "
       "\xeb\x93\xa4\xec\x96\xb4\xec\x99\x94\xec\x8a\xb5\xeb\x8b\x88\xeb\x8b\xa4.";
+  // One box a failed load: the file's, where the resource manager or the file's reader showed why; the
+  // world's own words where nothing did (the same file's box again, or a fault only the world sees).
+  const std::string absent = "ResourceError : Can't find file absent.rsw\n";
   const struct {
     const char* map;
     std::string message;
-  } cases[] = {{"absent.rsw", world},
+  } cases[] = {{"absent.rsw", absent},
+               {"absent.rsw", world},
                {"noattr.rsw", attrUnnamed},
                {"noground.rsw", gndUnnamed},
+               {"missing.rsw", "ResourceError : Can't find file nowhere.gnd\n"},
                {"missing.rsw", groundNull},
-               {"damaged.rsw", groundNull}};
+               {"damaged.rsw", "ResourceError : Can't find file damaged.gnd\n"}};
   for (const auto& c : cases) {
+    StartErrorMsgStay();  // each attempt is a stay of its own
     CWorld w;
     EXPECT_FALSE(w.LoadMap(c.map, {0, 0, 0})) << c.map;
-    const std::vector<std::string> shown = Boxes();
-    ASSERT_FALSE(shown.empty()) << c.map;
-    EXPECT_EQ(shown.back(), c.message) << c.map;
+    EXPECT_EQ(Boxes(), std::vector<std::string>{c.message}) << c.map;
     EXPECT_EQ(w.GetGround(), nullptr);
     EXPECT_EQ(w.GetPlayer(), nullptr);
     w.ReleaseMap();
@@ -287,8 +292,10 @@ TEST_F(WorldTest, AGroundWhoseCellSizeIsOutOfRangeIsRefused) {
       EXPECT_TRUE(shown.empty()) << c.cellSize;
       EXPECT_FLOAT_EQ(world.GetGround()->GetCellSize(), c.cellSize);
     } else {
-      ASSERT_FALSE(shown.empty()) << c.cellSize;
-      EXPECT_EQ(shown.back(), groundNull) << c.cellSize;
+      // One box: the ground file's the first time, the world's once that file has had its box.
+      ASSERT_EQ(shown.size(), 1u) << c.cellSize;
+      EXPECT_TRUE(shown[0] == groundNull || shown[0] == "ResourceError : Can't find file cells.gnd\n")
+          << c.cellSize << ": " << shown[0];
     }
     world.ReleaseMap();
     CResMgr::GetInstance().UnloadAll();

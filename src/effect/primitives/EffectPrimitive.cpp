@@ -186,10 +186,11 @@ bool CEffectPrimitive::OnProcess() {
     const bool alive = kind->process(*this);
     if (kind->reportsEnd && !alive) return false;
   } else if (!IsLegalPrimKind(m_primId)) {
-    // The box once per id: it would otherwise stop the game every frame.
+    // The box once per id (it would otherwise stop the game every frame), and a few a stay: the ids come
+    // from the effect files.
     char text[64];
     std::snprintf(text, sizeof text, "Illegal Effect PrimitiveId %d", m_primId);
-    ErrorMsgOnce(text);
+    ErrorMsgFew(text, text);
   } else if (FirstTime(m_primId)) {
     DebugTrace("effect primitive kind %d: no step yet; it only lives its life\n", m_primId);
   }

@@ -11,6 +11,7 @@
 #include "world/ActorMsgIds.h"
 #include "world/GameActor.h"
 #include "world/LocalPlayer.h"
+#include "world/MagicTarget.h"
 #include "world/SkillUnit.h"
 #include "world/World.h"
 
@@ -54,7 +55,9 @@ void CGameMode::Zc_ActorVanish(const uint8_t* packet, size_t length) {
   const uint32_t aid = in.U32(2);
   const int reason = in.U8(6);
   if (!in.Ok() || !m_world) return;
-  m_actorNames.erase(aid);  // a returning actor's nameplate asks again
+  m_actorNames.erase(aid);          // a returning actor's nameplate asks again
+  g_session.ForgetActorValue(aid);  // and its combo delay is sent again
+  CMagicTarget::EndCastBy(aid);     // its cast's circle goes with it
   CGameActor* actor = m_world->GetActorByAid(aid);
   auto remove = [&] {
     if (m_world->RemoveActor(aid)) RemoveActorCell(aid);
@@ -271,6 +274,6 @@ void CGameMode::Zc_ResolvedName(const uint8_t* packet, size_t length) {
   const uint32_t id = in.U32(2);
   std::string name = in.Text(6, kNameField);
   if (!in.Ok()) return;
-  g_session.m_accountNames.emplace_back(id, std::move(name));
+  g_session.m_accountNames.insert_or_assign(id, std::move(name));
   g_session.RemoveAccountNameRequest(id);
 }

@@ -100,9 +100,7 @@ void CGameMode::Zc_ActorEffectNumber(const uint8_t* packet, size_t length) {
       if (aid == g_session.m_accountId) {
         int32_t& value = effect == 331 ? g_session.m_hp : g_session.m_sp;
         const int32_t before = value;
-        // Held at the ends of the range: a rise on a value the server already put at the top wraps nothing.
-        value = static_cast<int32_t>(
-            std::clamp<int64_t>(static_cast<int64_t>(value) + number, INT32_MIN, INT32_MAX));
+        value = CSession::HoldAmount(static_cast<int64_t>(value) + number);
         if (value != before) g_session.RefreshBasicInfo();
       }
       color = effect == 331 ? 0xff00ff00u : 0xff0000ffu;

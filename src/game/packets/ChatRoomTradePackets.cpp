@@ -100,8 +100,11 @@ void CGameMode::Zc_ChatroomDestroy(const uint8_t* packet, size_t length) {
   const int32_t roomId = in.I32(2);
   if (!in.Ok()) return;
   auto it = m_chatRoomOwners.find(roomId);
-  if (it != m_chatRoomOwners.end())
+  if (it != m_chatRoomOwners.end()) {
     if (CGameActor* actor = FindActor(it->second)) actor->SendMsg(nullptr, AM_ROOM_TITLE_OFF, 0, 0, 0);
+    // A destroyed room is announced no more: its owner goes with it.
+    m_chatRoomOwners.erase(it);
+  }
   const UIChatRoomWnd* room = RoomWindow(false);
   if (room && room->GetRoom().roomId == roomId) {
     g_windowMgr.DeleteWindow(WID_CHAT_ROOM);

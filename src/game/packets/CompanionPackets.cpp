@@ -81,7 +81,7 @@ void CGameMode::Zc_PetChange(const uint8_t* packet, size_t length) {
   if (!in.Ok()) return;
   CGameActor* actor = FindActor(aid);
   auto takeJob = [actor] {
-    if (actor) g_session.m_petJob = actor->GetEffectiveJob();
+    if (actor) g_session.m_petJob = CSession::HoldJob(actor->GetEffectiveJob());
   };
   switch (kind) {
     case 0:

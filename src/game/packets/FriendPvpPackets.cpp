@@ -271,9 +271,9 @@ void CGameMode::Zc_MarkedId(const uint8_t* packet, size_t length) {
   const uint32_t flag = in.U32(6);
   if (!in.Ok()) return;
   if (flag == 0)
-    std::erase(m_markedIds, aid);
-  else if (std::find(m_markedIds.begin(), m_markedIds.end(), aid) == m_markedIds.end())
-    m_markedIds.push_back(aid);
+    m_markedIds.erase(aid);
+  else
+    m_markedIds.insert(aid);
 }
 
 void CGameMode::Zc_Ignored0227(const uint8_t*, size_t) {}

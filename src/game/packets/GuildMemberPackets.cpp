@@ -201,6 +201,6 @@ void CGameMode::Zc_GuildRelationAdded(const uint8_t* packet, size_t length) {
   relation.m_guildId = in.I32(6);
   relation.m_guildName = in.Text(10, 24);
   if (!in.Ok() || !g_guildInfo.m_requestedPages[kGuildPageInfo]) return;
-  g_guildInfo.m_relations.push_back(std::move(relation));
+  g_guildInfo.AddRelation(relation);
   g_windowMgr.RefreshGuildWnds();
 }

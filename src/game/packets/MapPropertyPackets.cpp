@@ -217,7 +217,7 @@ void CGameMode::Zc_SkillDelay(const uint8_t* packet, size_t length) {
   const uint16_t skill = in.U16(2);
   const uint32_t delay = in.U32(4);
   if (!in.Ok()) return;
-  g_session.m_skillDelays.emplace_back(skill, plat::TimeMs() + delay);
+  g_session.SetSkillDelay(skill, plat::TimeMs(), delay);
 }
 
 void CGameMode::Zc_SkillDelayList(const uint8_t* packet, size_t length) {
@@ -229,7 +229,7 @@ void CGameMode::Zc_SkillDelayList(const uint8_t* packet, size_t length) {
   const size_t count = std::min(declared, (length - 4) / 6);
   for (size_t i = 0; i < count; ++i) {
     const size_t at = 4 + i * 6;
-    g_session.m_skillDelays.emplace_back(in.U16(at), plat::TimeMs() + in.U32(at + 2));
+    g_session.SetSkillDelay(in.U16(at), plat::TimeMs(), in.U32(at + 2));
   }
 }
 

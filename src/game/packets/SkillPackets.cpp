@@ -235,14 +235,14 @@ void CGameMode::Zc_SkillUnitEntry(const uint8_t* packet, size_t length) {
     return;
   }
   entry.visible = 1;
-  auto seen = std::find(m_seenUnits.begin(), m_seenUnits.end(), entry.unitId);
-  if (entry.creatorAid != g_session.m_accountId && seen != m_seenUnits.end()) {
+  const bool seen = m_seenUnits.contains(entry.unitId);
+  if (entry.creatorAid != g_session.m_accountId && seen) {
     // The second announcement of another's unit hides it.
-    m_seenUnits.erase(seen);
+    m_seenUnits.erase(entry.unitId);
     entry.visible = 0;
-  } else if (seen == m_seenUnits.end()) {
-    // Listed once: the player's own units come into view again and again, and the list lasts the session.
-    m_seenUnits.push_back(entry.unitId);
+  } else if (!seen) {
+    // Listed once: the player's own units come into view again and again, and the list lasts the stay.
+    m_seenUnits.insert(entry.unitId);
   }
   CSkillUnit* unit = m_world->GetSkillUnitById(entry.unitId);
   if (!unit) {
@@ -579,6 +579,7 @@ void CGameMode::Zc_CastingCancel(const uint8_t* packet, size_t length) {
   PacketReader in(packet, length);
   const uint32_t casterId = in.U32(2);
   if (!in.Ok()) return;
+  CMagicTarget::EndCastBy(casterId);  // the cast's circle on the ground
   CGameActor* caster = FindActor(casterId);
   if (!caster) return;
   caster->SendMsg(nullptr, AM_LOOP_EFFECT_A_STOP, 0, 0, 0);

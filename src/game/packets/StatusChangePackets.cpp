@@ -20,6 +20,7 @@
 #include "world/World.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -28,7 +29,8 @@ constexpr uint32_t kBeginColor = 0xffff00, kEndColor = 255;
 constexpr int kStatusLine = 7, kMemberStatusLine = 9;
 constexpr uint32_t kNoEndTime = StatusIconInfo::kNoEnd;
 constexpr uint32_t kTimedNoEnd = 9999;  // the timed layout's "no end"
-constexpr int32_t kDelayStatus = 46, kAllSkillsDelay = 577;
+constexpr int32_t kDelayStatus = 46;
+constexpr std::ptrdiff_t kMaxStackedIcons = 16;  // icons of one stacking status
 
 // The chat line of a status: the prefix, then the text.
 void ShowStatusLine(const char* prefix, const char* text, uint32_t color) {
@@ -156,9 +158,14 @@ void CGameMode::ChangeStatus(int32_t statusId, uint32_t aid, uint8_t state, uint
       removedValue = RemoveStatusIcons(statusId);
     } else if (!timed) {
       if (!IsStackingStatus(statusId)) RemoveStatusIcons(statusId);
-      icons.push_back({statusId, kNoEndTime, 0});
+      // Each begin notice of a stacking status adds an icon until its end notice: a full stack takes no
+      // more (the column is drawn, and mirrored at every change).
+      const auto stacked = std::count_if(icons.begin(), icons.end(), [statusId](const StatusIconInfo& icon) {
+        return icon.statusId == statusId;
+      });
+      if (stacked < kMaxStackedIcons) icons.push_back({statusId, kNoEndTime, 0});
     } else if (statusId == kDelayStatus) {
-      g_session.m_skillDelays.emplace_back(kAllSkillsDelay, now + remaining);
+      g_session.SetSkillDelay(CSession::kAllSkillsDelay, now, remaining);
     } else {
       const uint32_t end = remaining == kTimedNoEnd ? kNoEndTime : now + remaining;
       const int32_t word = statusId >= 363 && statusId <= 367 ? (value & 3) : statusId == 339 ? value : 0;

@@ -17,6 +17,7 @@
 #include "world/LocalPlayer.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -68,8 +69,11 @@ void PlaceRaiseButtons() {
 
 void StatusLine(const char* text, uint32_t color, int kind = 0) { AddChatLine(text, color, kind); }
 
+// A share in whole percent; the session's amounts are not below 0, and a share past what an int holds counts
+// as the largest.
 int Percent(int32_t value, int32_t maximum) {
-  return static_cast<int>(static_cast<int64_t>(value) * 100 / (maximum < 1 ? 1 : maximum));
+  const int64_t p = static_cast<int64_t>(value) * 100 / (maximum < 1 ? 1 : maximum);
+  return static_cast<int>(std::min<int64_t>(p, INT32_MAX));
 }
 
 // The variable and value of a 0x00b0 or 0x00b1 packet; false when it is too short.
@@ -142,6 +146,7 @@ void CGameMode::Zc_StatusValue(const uint8_t* packet, size_t length) {
   CSession& s = g_session;
   switch (var) {
     case VAR_SPEED:
+      value = CSession::HoldWalkSpeed(value);
       if (value != s.m_speed) {
         s.m_speed = value;
         s.RefreshAllWindows();
@@ -161,6 +166,7 @@ void CGameMode::Zc_StatusValue(const uint8_t* packet, size_t length) {
       return;
     }
     case VAR_HP: {
+      value = CSession::HoldAmount(value);
       // The pet worries when the owner's health falls under a quarter.
       if (s.m_maxHp > 0 && Percent(s.m_hp, s.m_maxHp) > 24 && Percent(value, s.m_maxHp) < 25 &&
           plat::Rand() % 100 < 50)
@@ -172,6 +178,7 @@ void CGameMode::Zc_StatusValue(const uint8_t* packet, size_t length) {
       return;
     }
     case VAR_MAXHP:
+      value = CSession::HoldAmount(value);
       if (value != s.m_maxHp) {
         s.m_maxHp = value;
         s.RefreshBasicInfo();
@@ -183,6 +190,7 @@ void CGameMode::Zc_StatusValue(const uint8_t* packet, size_t length) {
     case VAR_SP:
     case VAR_MAXSP: {
       int32_t& field = var == VAR_SP ? s.m_sp : s.m_maxSp;
+      value = CSession::HoldAmount(value);
       if (value != field) {
         field = value;
         s.RefreshBasicInfo();
@@ -210,7 +218,7 @@ void CGameMode::Zc_StatusValue(const uint8_t* packet, size_t length) {
       return;
     case VAR_WEIGHT:
     case VAR_MAXWEIGHT: {
-      const int32_t stored = value / 10;
+      const int32_t stored = CSession::HoldAmount(value / 10);
       const int32_t maxBefore = s.m_maxWeight;
       const int before = Percent(s.m_weight, s.m_maxWeight);
       if (var == VAR_WEIGHT)
@@ -244,6 +252,8 @@ void CGameMode::Zc_ExpMoneyValue(const uint8_t* packet, size_t length) {
   int var = 0;
   int32_t value = 0;
   if (!ReadVarValue(packet, length, &var, &value)) return;
+  // Experience, money and what the next levels need are amounts.
+  value = CSession::HoldAmount(value);
   CSession& s = g_session;
   switch (var) {
     case VAR_EXP:
@@ -341,8 +351,7 @@ void CGameMode::Zc_Recovery(const uint8_t* packet, size_t length) {
   if (var != VAR_HP && var != VAR_SP) return;
   int32_t& field = var == VAR_HP ? g_session.m_hp : g_session.m_sp;
   const int32_t before = field;
-  field =
-      static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(field) + amount, INT32_MIN, INT32_MAX));
+  field = CSession::HoldAmount(static_cast<int64_t>(field) + amount);
   if (field != before) g_session.RefreshBasicInfo();
   if (CGameActor* player = LocalPlayerActor())
     player->SendMsg(nullptr, AM_NUMBER, amount, var == VAR_HP ? 0xff00ff00 : 0xff0000ff, 114);

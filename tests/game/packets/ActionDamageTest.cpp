@@ -6,8 +6,8 @@
 #include "platform/Rand.h"
 #include "session/SessionServices.h"
 #include "world/ActorMsgIds.h"
-#include "world/HitDelay.h"
 #include "world/Npc.h"
+#include "world/Projectile.h"
 
 #include <algorithm>
 #include <array>
@@ -47,6 +47,7 @@ class ActionDamageTest : public ZonePacketTest {
     probe->SendMsg(nullptr, AM_NEWENTRY, reinterpret_cast<intptr_t>(record), 0, 0);
     EnterMonster(kTarget, 1063, kCellX + 1, kCellY);
   }
+  void EnterArcher();
   ActionProbe* probe = nullptr;  // owned by the world
 };
 
@@ -234,10 +235,9 @@ TEST_F(ActionDamageTest, APairLockFreezesAndGreysBothAndItsReleaseFreesWhoIsTher
 
 }  // namespace
 
-TEST_F(ActionDamageTest, AnArchersHitShowsEvenWhenTheServersAttackMotionIsAsLongAsCanBe) {
-  // An archer with a bow, whose body actions last four steps a frame. Bows keep the whole attack motion
-  // the server gives, so frame, motion speed and 24 ms multiply far past an int.
-  constexpr uint32_t kArcher = 110005;
+// An archer with a bow, whose body actions last four steps a frame, entered beside the probe.
+constexpr uint32_t kArcher = 110005;
+void ActionDamageTest::EnterArcher() {
   constexpr int kArcherJob = 3, kBow = 11;
   char stem[CSession::kLookPathSize];
   g_session.GetBodyPathStem(kArcherJob, 0, stem);
@@ -257,12 +257,56 @@ TEST_F(ActionDamageTest, AnArchersHitShowsEvenWhenTheServersAttackMotionIsAsLong
   Play(reply::ActorStandEntry(archer));
   ASSERT_NE(Actor(kArcher), nullptr);
   ASSERT_NE(Actor(kArcher)->GetAct(), nullptr);
+}
 
+TEST_F(ActionDamageTest, AnArchersHitShowsEvenWhenTheServersAttackMotionIsAsLongAsCanBe) {
+  // Bows keep the whole attack motion the server gives, so frame, motion speed and 24 ms multiply far past
+  // an int.
+  EnterArcher();
+  // The arrow the attack looses is one of the world's objects while it waits and flies.
+  CGameMode::InstallActorFactory(true);
+  const auto arrows = [&] {
+    int n = 0;
+    for (const auto& object : World()->GetObjects()) n += dynamic_cast<CProjectile*>(object.get()) != nullptr;
+    return n;
+  };
   Play(reply::ActorAction(kArcher, kSource, 5000, INT32_MAX, 0, 25, 1, 0));
   probe->ProcessHitQueue();
   EXPECT_TRUE(probe->hits.empty()) << "the hit waits for the long attack";
-  // The longest wait passes and the hit shows.
-  clock.Advance(static_cast<uint32_t>(kMaxHitDelayMs));
-  probe->ProcessHitQueue();
+  EXPECT_EQ(arrows(), 1);
+  // No action lasts a minute: by then the hit has shown and the arrow has flown.
+  for (int second = 0; second <= 60; ++second) {
+    clock.Advance(1000);
+    World()->Process();
+  }
   EXPECT_EQ(probe->hits, std::vector<int32_t>{25});
+  EXPECT_EQ(arrows(), 0);
+  CGameMode::InstallActorFactory(false);
+}
+
+// An attack on oneself keeps the server's attack motion for the next action: as short as can be, it still
+// makes no frame shorter than an action file may, so a standing monster still counts its frames after days.
+TEST_F(ActionDamageTest, AnActionsFramesAreNeverShorterThanAnActionFileMakes) {
+  constexpr uint32_t kMonster = 110006;
+  constexpr int kJob = 1049;  // a monster whose action file nothing has asked for yet
+  const std::string stem =
+      std::string("data/sprite/몬스터/") + plat::ToUtf8(g_session.GetJobDisplayName(kJob), 949);
+  spritewriter::Act act;
+  act.actions.resize(48, {{spritewriter::Motion{}, spritewriter::Motion{}}, 4.0f});
+  m_dir.Write(stem + ".act", spritewriter::WriteAct(act));
+  spritewriter::Sprite spr;
+  spr.palImages = {{2, 2, std::vector<uint8_t>(4, 1)}};
+  m_dir.Write(stem + ".spr", spritewriter::WriteSpr(spr));
+  EnterMonster(kMonster, kJob, kCellX - 2, kCellY);
+  CGameActor* monster = Actor(kMonster);
+  ASSERT_NE(monster, nullptr);
+  ASSERT_NE(monster->GetAct(), nullptr);
+  Play(reply::ActorAction(kMonster, kMonster, 5000, 1, 0, 0, 1, 0));
+  Play(reply::ActorAction(kMonster, kMonster, 5000, 0, 0, 0, 1, 3));  // stand
+  for (int day = 0; day < 10; ++day) {
+    clock.Advance(24 * 3600 * 1000);
+    monster->ProcessMotion();
+    EXPECT_GE(monster->m_curMotion, 0) << "day " << day;
+    EXPECT_LT(monster->m_curMotion, 2) << "day " << day;
+  }
 }

@@ -201,8 +201,8 @@ TEST_F(ActorChangesTest, NameRepliesFillTheCachesAndThePetsWindow) {
   EXPECT_EQ(std::vector<std::string>({full.name, full.second, full.third, full.fourth}),
             std::vector<std::string>({"Alice", "Crew", "Guild", "Chief"}));
   EXPECT_EQ(mode->m_charNames[150001].name, "Bob");
-  ASSERT_FALSE(g_session.m_accountNames.empty());
-  EXPECT_EQ(g_session.m_accountNames.back(), std::make_pair(2000190u, std::string("carol")));
+  ASSERT_TRUE(g_session.m_accountNames.contains(2000190u));
+  EXPECT_EQ(g_session.m_accountNames[2000190u], "carol");
   // A name of all 24 bytes ends there.
   Play(reply::ActorName(110501, std::string(30, 'x')));
   EXPECT_EQ(mode->m_actorNames[110501].name, std::string(24, 'x'));

@@ -68,10 +68,10 @@ TEST_F(ActorEffectNoticesTest, EffectsByKindAndIdAndTheNumberedOnesRaiseTheOwnHp
   EXPECT_EQ(CountEffects(Player(), 331), 1);
   EXPECT_EQ(CountEffects(Actor(kMonster), 331), 1);
   EXPECT_EQ(CountEffects(Actor(kMonster), 700), 1);
-  g_session.m_hp = INT32_MAX, g_session.m_sp = INT32_MIN + 1;
+  g_session.m_hp = INT32_MAX, g_session.m_sp = 3;
   Play({reply::ActorEffectNumber(kPlayer, 331, 5), reply::ActorEffectNumber(kPlayer, 332, -5)});
   EXPECT_EQ(g_session.m_hp, INT32_MAX) << "held at the top";
-  EXPECT_EQ(g_session.m_sp, INT32_MIN);
+  EXPECT_EQ(g_session.m_sp, 0) << "held at nothing";
   // The numbers float over the actors in the effect's colour.
   EXPECT_FALSE(Player()->m_numberKinds.empty());
   EXPECT_FALSE(Actor(kMonster)->m_numberKinds.empty());

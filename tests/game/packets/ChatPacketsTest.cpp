@@ -198,6 +198,22 @@ TEST_F(ChatPacketsTest, WhispersAreNamedByWhoTheSenderIsAndAnsweredWhileAway) {
   EXPECT_EQ(Drain().size(), 0u);
 }
 
+// Whispers from ever new names: at most a set number of whisper windows open, later partners' lines come to
+// the chat, and the name history keeps the last names only.
+TEST_F(ChatPacketsTest, WhispersFromEverNewNamesKeepTheWindowsAndTheNamesWithinTheirCaps) {
+  g_session.m_isShowWhisperWnd = 1;
+  auto name = [](int i) { return "stranger" + std::to_string(i); };
+  for (int i = 0; i < 100; ++i) Feed(reply::Whisper(name(i), "hello"));
+  size_t windows = 0;
+  for (int i = 0; i < 100; ++i) windows += g_windowMgr.GetWhisperWindow(name(i).c_str()) != nullptr;
+  EXPECT_EQ(windows, UIWindowMgr::kMaxWhisperWindows);
+  EXPECT_NE(g_windowMgr.GetWhisperWindow(name(0).c_str()), nullptr) << "the first partners keep theirs";
+  EXPECT_EQ(Last(), "( From stranger99 ) : hello");
+  EXPECT_EQ(g_windowMgr.GetWhisperTargets().size(), UIWindowMgr::kMaxWhisperTargets);
+  EXPECT_EQ(g_windowMgr.GetWhisperTargets().back(), name(99));
+  g_session.m_isShowWhisperWnd = 0;
+}
+
 TEST_F(ChatPacketsTest, WhisperResultsNameTheRecipientAndGreetingsStayQuiet) {
   Say(mode, "hello Bob", MM_SEND_WHISPER, reinterpret_cast<intptr_t>("Bob"));
   Feed(reply::WhisperResult(0));

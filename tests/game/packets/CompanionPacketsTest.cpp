@@ -1,6 +1,7 @@
 // The companion, quest, feeding, pet-talk and server-window packets through the packet loop: what each does
 // to the session, and how they treat values and counts beyond their packets.
 #include "ZoneCompanions.h"
+#include "ZoneItems.h"
 #include "ZonePacketFixture.h"
 #include "app/Services.h"
 #include "game/packets/PetTalkNumber.h"
@@ -377,6 +378,37 @@ TEST_F(CompanionPacketsTest, APerformingPetPlaysItsActionAndAsksForThatPerforman
   EXPECT_EQ(t.job, 1011);
   EXPECT_EQ(t.event, 9);
   EXPECT_EQ(t.hunger, 2);
+  g_session.m_petId = 0;
+}
+
+// A look change may give an actor any class, and a pet change make it the pet: it talks in the numbers of the
+// nearest class the pet's own record could carry.
+TEST_F(CompanionPacketsTest, APetOfAnyClassTalksInTheNumbersOfARecordsClass) {
+  testserver::ZoneActor a;
+  a.aid = testserver::kSamplePet, a.job = 1011, a.head = 100;  // head 100: a pet
+  a.x = kCellX + 2, a.y = kCellY;
+  Play(reply::ActorStandEntry(a));
+  ASSERT_TRUE(Actor(testserver::kSamplePet));
+  g_session.m_petHunger = 50, g_session.m_petIntimacy = 1000;  // close enough for every talk
+  // The talk requests of a level up and of a performance, the pet being of the class.
+  auto talks = [&](uint32_t job) {
+    Play(reply::ActorLookChange2(testserver::kSamplePet, 0, job));
+    Play(reply::PetChange(0, testserver::kSamplePet, 0));
+    requests.clear();
+    Play(reply::StatusValue(11, 20));
+    Play(reply::PetChange(4, testserver::kSamplePet, 3));
+    std::vector<int32_t> numbers;
+    for (const auto& r : requests)
+      if ((r[0] | r[1] << 8) == 0x01a9) numbers.push_back(r[2] | r[3] << 8 | r[4] << 16 | r[5] << 24);
+    return numbers;
+  };
+  const std::vector<int32_t> highest = talks(INT16_MAX),
+                             lowest = talks(static_cast<uint32_t>(int32_t{INT16_MIN}));
+  EXPECT_EQ(highest.size(), 3u) << "the level up's line and emotion, the performance's line";
+  EXPECT_NE(highest, lowest);
+  EXPECT_EQ(talks(INT32_MAX), highest);
+  EXPECT_EQ(talks(0x40000000), highest);
+  EXPECT_EQ(talks(static_cast<uint32_t>(INT32_MIN)), lowest);
   g_session.m_petId = 0;
 }
 

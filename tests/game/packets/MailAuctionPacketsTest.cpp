@@ -567,8 +567,8 @@ TEST_F(MailAuctionPacketsTest, BattlefieldTeamsScoresFontsAndDelays) {
   Play(reply::SkillDelay(28, 1500));
   Play(reply::SkillDelayList({{5, 100}, {6, 200}}));
   ASSERT_EQ(g_session.m_skillDelays.size(), 3u);
-  EXPECT_EQ(g_session.m_skillDelays[0].first, 28);
-  EXPECT_EQ(g_session.m_skillDelays[2].first, 6);
+  EXPECT_TRUE(g_session.m_skillDelays.contains(28));
+  EXPECT_TRUE(g_session.m_skillDelays.contains(6));
   // A length field beyond the bytes handed over reads only the records carried.
   auto lying = reply::SkillDelayList({{9, 100}});
   lying[2] = 100;

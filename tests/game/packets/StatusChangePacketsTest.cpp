@@ -77,7 +77,8 @@ TEST_F(StatusChangePacketsTest, TimedIconsEndAtTheirTimeOrNeverAndStatus46IsADel
   EXPECT_EQ(Icon(339)->value, 4);
   EXPECT_EQ(Icon(46), nullptr);
   ASSERT_EQ(g_session.m_skillDelays.size(), 1u);
-  EXPECT_EQ(g_session.m_skillDelays[0], (std::pair<int32_t, uint32_t>{577, now + 3000}));
+  ASSERT_TRUE(g_session.m_skillDelays.contains(577));
+  EXPECT_EQ(g_session.m_skillDelays[577], now + 3000);
   EXPECT_TRUE(chat->lines.empty() || chat->lines.back().text != "m0") << "status 46 prints nothing";
 }
 

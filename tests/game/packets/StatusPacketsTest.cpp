@@ -3,6 +3,10 @@
 // lines; short packets change nothing.
 #include "PacketEffectFixture.h"
 #include "app/MsgFormat.h"
+#include "gfx/ImageWriters.h"
+#include "ui/UIGauge.h"
+#include "ui/UIWndInfo.h"
+#include "ui/windows/general/UIBasicInfoWnd.h"
 
 #include <functional>
 
@@ -156,6 +160,99 @@ TEST_F(StatusPacketTest, RecoveryAddsToHpAndSpWithoutOverflow) {
   g_session.m_hp = INT32_MAX - 3;
   Play(rp::Recovery(5, 100));
   EXPECT_EQ(g_session.m_hp, INT32_MAX);
+}
+
+// The gauges of the basic information window draw the HP and SP the status packets give as a share of the
+// maximum between nothing and full, however far outside that the server's values lie.
+TEST_F(StatusPacketTest, TheHpAndSpGaugesDrawTheServersValuesWithinTheirWidth) {
+  const std::string art = "data/texture/유저인터페이스/basic_interface/";
+  auto picture = [&](const std::string& name, int w, uint32_t rgb) {
+    m_dir.Write(art + name, imgtest::Bmp24(w, 9, std::vector<uint32_t>(size_t(w) * 9, rgb)));
+  };
+  constexpr uint32_t kBack = 0x808080, kBlueMid = 0x000020, kRedMid = 0x200000, kKept = 0x123456;
+  picture("gze_bg.bmp", 85, kBack);
+  for (auto [colour, mid] : {std::pair{"blue", kBlueMid}, std::pair{"red", kRedMid}}) {
+    picture(std::string("gze") + colour + "_left.bmp", 4, 0x000001);
+    picture(std::string("gze") + colour + "_mid.bmp", 1, mid);
+    picture(std::string("gze") + colour + "_right.bmp", 4, 0x000003);
+  }
+  *g_windowMgr.GetWndInfo(WI_BASICINFO) = UIWndInfo{0, 0, 280, 120};
+  auto* info = dynamic_cast<UIBasicInfoWnd*>(g_windowMgr.MakeWindow(WID_BASIC_INFO));
+  ASSERT_NE(info, nullptr);
+  UIWindow* gauges[2] = {info->GetHpGauge(), nullptr};
+  for (UIWindow* child : info->GetChildren())
+    if (dynamic_cast<UISpGauge*>(child)) gauges[1] = child;
+  ASSERT_NE(gauges[0], nullptr);
+  ASSERT_NE(gauges[1], nullptr);
+  struct Case {
+    int32_t value, maximum;
+    int pieces;  // middle pieces drawn; -1: the gauge keeps its last picture
+  };
+  const Case cases[] = {
+      {30, 100, 23},  {20, 100, 15},   {100, 100, 77},      {INT32_MAX, INT32_MAX, 77},
+      {0, 100, 0},    {-300000, 1, 0}, {INT32_MIN, 100, 0}, {INT32_MIN, INT32_MIN, 0},
+      {5, -100, -1},   // no maximum: above it, as any value is
+      {150, 100, -1},  // an HP sent before the raised maximum
+  };
+  for (int k = 0; k < 2; ++k) {
+    const int var = k == 0 ? 5 : 7;  // HP, SP; their maxima follow them
+    for (const Case& c : cases) {
+      Play(rp::StatusValue(var + 1, c.maximum));
+      Play(rp::StatusValue(var, c.value));
+      UIWindow* gauge = gauges[k];
+      gauge->ClearSurface(kKept);
+      gauge->OnDraw();
+      int pieces = 0;
+      for (int x = 0; x < gauge->GetWidth(); ++x) {
+        const uint32_t p = gauge->GetPixelRef(x, 4);
+        pieces += p == kBlueMid || p == kRedMid;
+      }
+      if (c.pieces < 0) {
+        EXPECT_EQ(gauge->GetPixelRef(40, 4), kKept) << var << ": " << c.value << " of " << c.maximum;
+      } else {
+        EXPECT_EQ(pieces, c.pieces) << var << ": " << c.value << " of " << c.maximum;
+        EXPECT_NE(gauge->GetPixelRef(84, 4), kKept) << var << ": " << c.value << " of " << c.maximum;
+      }
+    }
+  }
+  // Recovery and the healing effect add to the HP within the same range.
+  Play(rp::StatusValue(6, 100));
+  Play(rp::StatusValue(5, 10));
+  Play(rp::Recovery(5, -32768));
+  EXPECT_EQ(g_session.m_hp, 0);
+}
+
+// The mini line's experience percentage shows what the experience packets give as a share of what the level
+// needs, from nothing to full, however far outside that the server's values lie.
+TEST_F(StatusPacketTest, TheExperiencePercentStaysBetweenNothingAndFull) {
+  g_windowMgr.SetScreenSize(640, 480);
+  *g_windowMgr.GetWndInfo(WI_BASICINFO) = UIWndInfo{30, 40, 280, 34};
+  UIWindow* info = g_windowMgr.MakeWindow(WID_BASIC_INFO);
+  ASSERT_NE(info, nullptr);
+  Play(rp::StatusValue(11, 10));
+  // The first line of the mini layout (level, job and percentage) after the two packets.
+  auto line = [&](int32_t exp, int32_t needed) {
+    Play(rp::ExpMoneyValue(22, needed));
+    Play(rp::ExpMoneyValue(1, exp));
+    info->ClearSurface(0xFFFFFF);
+    info->OnDraw();
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < 17; ++y)
+      for (int x = 0; x < info->GetWidth(); ++x) pixels.push_back(info->GetPixelRef(x, y));
+    return pixels;
+  };
+  const auto full = line(1, 1), none = line(0, 100), most = line(99, 100);
+  EXPECT_NE(full, none);
+  EXPECT_NE(full, most);
+  struct Case {
+    int32_t exp, needed;
+    const std::vector<uint32_t>& shows;
+  };
+  const Case cases[] = {
+      {2000000000, 1, full}, {INT32_MAX, INT32_MAX, full}, {150, 100, full}, {-5, 100, none},
+      {INT32_MIN, -1, none}, {INT32_MAX, 0, most},         {99, 0, most},    {INT32_MAX, -7, most},
+  };
+  for (const Case& c : cases) EXPECT_EQ(line(c.exp, c.needed), c.shows) << c.exp << " of " << c.needed;
 }
 
 TEST_F(StatusPacketTest, MoneyDuringATradeEndsTheTrade) {

@@ -17,6 +17,7 @@
 #include "ui/WindowIds.h"
 #include "ui/windows/GameWndServices.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -55,14 +56,15 @@ constexpr int kClosedByCloseAll[] = {11, 13, 8, 141, 10, 69, 27, 30, 37, 38, 88,
 
 int UIBasicInfoWnd::ExpPercent(int32_t exp, int32_t needed, int32_t baseLevel) {
   if (exp < 0) exp = 0;
-  if (needed <= 0) needed = exp + 1;
-  const double fraction = baseLevel == 99 ? 1.0 : static_cast<double>(exp) / needed;
-  return static_cast<int>(fraction * 100.0);
+  const double need = needed > 0 ? needed : static_cast<double>(exp) + 1.0;
+  const double fraction = baseLevel == 99 ? 1.0 : exp / need;
+  // Experience a server reports past what the level needs shows as 100 percent, never more.
+  return static_cast<int>(std::min(fraction, 1.0) * 100.0);
 }
 
 int UIBasicInfoWnd::WeightPercent(int32_t weight, int32_t maxWeight) {
   const int64_t max = maxWeight < 1 ? 1 : maxWeight;
-  return static_cast<int>(static_cast<int64_t>(weight) * 100 / max);
+  return static_cast<int>(std::min<int64_t>(static_cast<int64_t>(weight) * 100 / max, INT32_MAX));
 }
 
 void UIBasicInfoWnd::OnCreate(int w, int) {
@@ -195,7 +197,9 @@ void UIBasicInfoWnd::OnLBtnDblClk(int, int y) {
 void UIBasicInfoWnd::OnMouseHover(int x, int y) {
   if (m_h != kFullHeight || x < 0 || x > 99 || y < 100 || y > 119) return;
   const int32_t max = g_session.m_maxWeight;
-  const int percent = max == 0 ? 0 : static_cast<int>(static_cast<int64_t>(g_session.m_weight) * 100 / max);
+  const int percent = max == 0 ? 0
+                               : static_cast<int>(std::min<int64_t>(
+                                     static_cast<int64_t>(g_session.m_weight) * 100 / max, INT32_MAX));
   char text[32];
   std::snprintf(text, sizeof text, "Weight %d%%", percent);
   int sx = 0, sy = 81;

@@ -27,7 +27,6 @@ namespace {
 
 constexpr int kPitch = 29, kFirstX = 4, kIconX = 5, kIconY = 4;
 constexpr uint32_t kHoverMark = 0xB4FFB4;
-constexpr int32_t kAllSkillsDelay = 577;  // a delay entry of this id holds every skill back
 constexpr int32_t kPercentSpSkill = 2039;
 constexpr int kUnsealItemType = 18;
 constexpr int32_t kWornAsAmmunition = 0x8000;
@@ -58,16 +57,7 @@ bool IsUsableSkill(const SkillInfo& skill) {
 }
 
 // True while the skill (or every skill) waits out a delay; an expired entry leaves the session's list.
-bool IsSkillDelayed(int32_t skillId) {
-  auto& delays = g_session.m_skillDelays;
-  auto it = std::find_if(delays.begin(), delays.end(), [skillId](const std::pair<int32_t, uint32_t>& d) {
-    return d.first == skillId || d.first == kAllSkillsDelay;
-  });
-  if (it == delays.end()) return false;
-  if (static_cast<int32_t>(it->second - plat::TimeMs()) > 0) return true;
-  delays.erase(it);
-  return false;
-}
+bool IsSkillDelayed(int32_t skillId) { return g_session.IsSkillDelayed(skillId, plat::TimeMs()); }
 
 }  // namespace
 

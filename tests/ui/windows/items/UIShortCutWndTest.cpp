@@ -299,7 +299,7 @@ TEST_F(ShortCutWndTest, DrawsIconsLevelsThePageAndGreysSkillsWhileADelayRuns) {
   // The level in black over a white outline.
   EXPECT_GT(Count(bar, 0xFFFFFF, 17, 18, 29, 32), 0);
   // A delay of id 577 holds every skill: grey icons under the delay mark; the item stays.
-  g_session.m_skillDelays.emplace_back(577, plat::TimeMs() + 1000);
+  g_session.SetSkillDelay(577, plat::TimeMs(), 1000);
   Draw(bar);
   EXPECT_EQ(Count(bar, skillart::kBolt, 5, 4, 29, 28), 0);
   EXPECT_GT(Count(bar, skillart::kDelay, 5, 4, 29, 28), 300);

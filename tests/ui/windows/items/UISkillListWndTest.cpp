@@ -225,6 +225,40 @@ TEST_F(SkillListWndTest, ASkillOnTheSeventhRowMakesTheTreeScrollByOneRow) {
   EXPECT_EQ(w->EntryAt(42)->m_skillId, 5);
 }
 
+// Cells of the tree file that the grid cannot reach (numbers at the reader's limits, below 0, past the last
+// row the grid counts) stand on no cell: the tree scrolls by the rows of its real cells, and a hovered skill
+// lights only its real links.
+TEST_F(SkillListWndTest, CellsOfTheTreeFileOffTheGridStandOnNoCell) {
+  ClearSession();
+  const std::string bolt = GetSkillIdName(5), heal = GetSkillIdName(28), buff = GetSkillIdName(29);
+  Table("skilltreeview.txt", "0\r\n{\r\n" + bolt + "#0#-99999999999#99999999999#-3#65536#9#10@\r\n" + heal +
+                                 "#-99999999999#10@\r\n" + buff + "#99999999999#10@\r\n" + GetSkillIdName(2) +
+                                 "#70#10@\r\n}\r\n");
+  ASSERT_TRUE(g_session.LoadSkillTreeView());
+  g_session.m_job = 0;
+  g_session.BuildSkillTree();
+  UISkillListWnd* w = Tree();
+  ASSERT_TRUE(w->IsScrollable());
+  auto cellBox = [&](int cell, uint32_t rgb) {
+    int x, y;
+    CellPoint(cell, x, y);
+    return Count(w, rgb, x - 16, y - 16, x + 16, y + 16);
+  };
+  w->SendMsg(nullptr, UM_SCROLL, 1000, 0, 0, 0);
+  EXPECT_EQ(w->GetFirstRow(), 5) << "eleven rows, six shown";
+  Draw(w);
+  EXPECT_EQ(cellBox(35, skillart::kNoSkill), 0) << "cell 70, shown on the last row";
+  w->SendMsg(nullptr, UM_SCROLL, -1000, 0, 0, 0);
+  EXPECT_EQ(w->GetFirstRow(), 0);
+  int x, y;
+  CellPoint(0, x, y);
+  w->OnMouseHover(x, y);
+  Draw(w);
+  const int linked = Count(w, 0xFF1493, 0, 0, w->GetWidth(), w->GetHeight());
+  EXPECT_GT(cellBox(9, 0xFF1493), 0);
+  EXPECT_EQ(linked, cellBox(9, 0xFF1493)) << "the links off the grid light nothing";
+}
+
 TEST_F(SkillListWndTest, TheHoverBoxFollowsTheMouseOverSkillsWhileItsSwitchIsOn) {
   UISkillListWnd* w = Tree();
   auto* describe = dynamic_cast<UISkillDescribeWnd*>(g_windowMgr.FindWindow(WID_SKILL_DESCRIBE));

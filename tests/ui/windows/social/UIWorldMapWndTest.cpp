@@ -188,6 +188,31 @@ TEST_F(UIWorldMapWndTest, HoverIsStrictAndThePreviewAndMemberListStayOnTheScreen
   EXPECT_EQ(w->GetHoverMap(), nullptr);
 }
 
+// A world-map table with corners at the reader's limits is held far past the screen: the map spanning them
+// draws, has its preview when hovered and takes the view switch as any other.
+TEST_F(UIWorldMapWndTest, ATableWithCornersAtTheReadersLimitsDrawsAndHovers) {
+  g_session.m_mapPosByName.clear();
+  g_session.m_mapPosGroups.clear();
+  g_session.m_mapPosGroupRects.clear();
+  g_session.m_mapPosGroupCount = -1;
+  m_dir.Write("data/mapPosTable.txt",
+              "2@\r\n0#alpha.rsw#-99999999999#-99999999999#99999999999#99999999999#\r\n"
+              "1#beta.rsw#-2147483648#200#2147483647#400#\r\n");
+  ASSERT_TRUE(g_session.LoadMapPosTable());
+  g_session.ScaleMapPosTable();
+  W* w = OpenMap();  // the player's own map is alpha
+  DrawFrame();
+  Hover(320, 240);
+  DrawFrame();
+  const MapPosRect* preview = w->GetPreviewRect();
+  ASSERT_NE(preview, nullptr) << "the map under the mouse has its preview";
+  EXPECT_EQ(preview->right - preview->left, W::kPreviewSize) << "beside the map, off the screen";
+  Press(w, W::kViewButton);
+  Hover(300, 200);
+  DrawFrame();
+  g_session.m_mapPosGroupCount = -1;
+}
+
 TEST_F(UIWorldMapWndTest, PicturesAndTranslucentBoxesAreDrawnUnderTheFrames) {
   Party();
   W* w = OpenMap();
