@@ -25,10 +25,16 @@
 
 namespace fuzzgrowth {
 
-// A list the server's packets add to, and its size in a stay.
+// The most entries a list of a stay may hold when its owner names no cap of its own, whatever a server sends
+// over hours: far more than a player's screen shows, far less than a server repeating packets with new ids
+// makes of a list without a bound.
+inline constexpr size_t kListBound = 4096;
+
+// A list the server's packets add to, its size in a stay and the most entries it may hold.
 struct GrownList {
   const char* name;
   size_t (*size)(const CGameMode& mode);
+  size_t bound = kListBound;
 };
 
 // The world's objects but its effects: an effect lives for the number of frames its id gives (up to minutes
@@ -47,41 +53,50 @@ inline size_t HitQueues(const CGameMode& mode) {
   return n;
 }
 
-// Every list of the stay and the session that a packet can add an entry to.
+// Every list of the stay and the session that a packet can add an entry to, with the cap its owner gives.
 inline const std::vector<GrownList>& ServerGrownLists() {
+  using M = CGameMode;
   static const std::vector<GrownList> lists = {
-      {"skill units seen (m_seenUnits)", [](const CGameMode& m) { return m.m_seenUnits.size(); }},
-      {"chat room owners (m_chatRoomOwners)", [](const CGameMode& m) { return m.m_chatRoomOwners.size(); }},
+      {"skill units seen (m_seenUnits)", [](const M& m) { return m.m_seenUnits.size(); }, M::kMaxSeenUnits},
+      {"chat room owners (m_chatRoomOwners)", [](const M& m) { return m.m_chatRoomOwners.size(); },
+       M::kMaxChatRooms},
       {"guild notices waiting for a name (m_guildNotices)",
-       [](const CGameMode& m) { return m.m_guildNotices.size(); }},
-      {"character name requests (m_charNameRequests)",
-       [](const CGameMode& m) { return m.m_charNameRequests.size(); }},
-      {"character names (m_charNames)", [](const CGameMode& m) { return m.m_charNames.size(); }},
-      {"actor name requests (m_nameRequests)", [](const CGameMode& m) { return m.m_nameRequests.size(); }},
-      {"actor names (m_actorNames)", [](const CGameMode& m) { return m.m_actorNames.size(); }},
-      {"marked ids (m_markedIds)", [](const CGameMode& m) { return m.m_markedIds.size(); }},
-      {"actor cells (m_actorCells)", [](const CGameMode& m) { return m.m_actorCells.size(); }},
-      {"emblem requests (m_emblemQueue)", [](const CGameMode& m) { return m.m_emblemQueue.size(); }},
-      {"party marks (m_memberMarks)", [](const CGameMode& m) { return m.m_memberMarks.size(); }},
-      {"guild marks (m_memberMarks2)", [](const CGameMode& m) { return m.m_memberMarks2.size(); }},
-      {"compass marks (m_compassMarks)", [](const CGameMode& m) { return m.m_compassMarks.size(); }},
-      {"looping sounds", [](const CGameMode& m) { return m.GetLoopingSounds().size(); }},
+       [](const M& m) { return m.m_guildNotices.size(); }, M::kMaxGuildNotices},
+      {"character name requests (m_charNameRequests)", [](const M& m) { return m.m_charNameRequests.size(); },
+       M::kMaxNameRequests},
+      {"character names (m_charNames)", [](const M& m) { return m.m_charNames.size(); }, M::kMaxNamesKept},
+      {"actor name requests (m_nameRequests)", [](const M& m) { return m.m_nameRequests.size(); },
+       M::kMaxNameRequests},
+      {"actor names (m_actorNames)", [](const M& m) { return m.m_actorNames.size(); }, M::kMaxNamesKept},
+      {"marked ids (m_markedIds)", [](const M& m) { return m.m_markedIds.size(); }, M::kMaxMarkedIds},
+      {"actor cells (m_actorCells)", [](const M& m) { return m.m_actorCells.size(); }},
+      {"emblem requests (m_emblemQueue)", [](const M& m) { return m.m_emblemQueue.size(); },
+       M::kMaxEmblemQueue},
+      {"party marks (m_memberMarks)", [](const M& m) { return m.m_memberMarks.size(); }, M::kMaxMemberMarks},
+      {"guild marks (m_memberMarks2)", [](const M& m) { return m.m_memberMarks2.size(); },
+       M::kMaxMemberMarks},
+      {"compass marks (m_compassMarks)", [](const M& m) { return m.m_compassMarks.size(); }},
+      {"looping sounds", [](const M& m) { return m.GetLoopingSounds().size(); }, kMaxLoopingSounds},
       {"world objects but effects", WorldObjects},
       {"hits waiting in the actors' queues (m_hitQueue)", HitQueues},
-      {"windows", [](const CGameMode&) { return g_windowMgr.GetWindows().size(); }},
-      {"account names (m_accountNames)", [](const CGameMode&) { return g_session.m_accountNames.size(); }},
-      {"skill delays (m_skillDelays)", [](const CGameMode&) { return g_session.m_skillDelays.size(); }},
-      {"actor values (m_actorValues)", [](const CGameMode&) { return g_session.m_actorValues.size(); }},
-      {"quests (m_quests)", [](const CGameMode&) { return g_session.m_quests.size(); }},
-      {"party members (m_partyMembers)", [](const CGameMode&) { return g_session.m_partyMembers.size(); }},
-      {"friends (m_friends)", [](const CGameMode&) { return g_session.m_friends.size(); }},
-      {"guild members", [](const CGameMode&) { return g_guildInfo.m_members.size(); }},
-      {"guild positions", [](const CGameMode&) { return g_guildInfo.m_positions.size(); }},
-      {"guild relations", [](const CGameMode&) { return g_guildInfo.m_relations.size(); }},
-      {"guild bans", [](const CGameMode&) { return g_guildInfo.m_bans.size(); }},
-      {"other guilds", [](const CGameMode&) { return g_guildInfo.m_otherGuilds.size(); }},
+      {"windows", [](const M&) { return g_windowMgr.GetWindows().size(); }},
+      {"account names (m_accountNames)", [](const M&) { return g_session.m_accountNames.size(); },
+       CSession::kMaxAccountNames},
+      {"skill delays (m_skillDelays)", [](const M&) { return g_session.m_skillDelays.size(); },
+       CSession::kMaxSkillDelays},
+      {"actor values (m_actorValues)", [](const M&) { return g_session.m_actorValues.size(); },
+       CSession::kMaxActorValues},
+      {"quests (m_quests)", [](const M&) { return g_session.m_quests.size(); }, CSession::kMaxQuests},
+      {"party members (m_partyMembers)", [](const M&) { return g_session.m_partyMembers.size(); },
+       CSession::kMaxListMembers},
+      {"friends (m_friends)", [](const M&) { return g_session.m_friends.size(); }, CSession::kMaxListMembers},
+      {"guild members", [](const M&) { return g_guildInfo.m_members.size(); }, CGuildInfo::kMaxMembers},
+      {"guild positions", [](const M&) { return g_guildInfo.m_positions.size(); }},
+      {"guild relations", [](const M&) { return g_guildInfo.m_relations.size(); }, CGuildInfo::kMaxRelations},
+      {"guild bans", [](const M&) { return g_guildInfo.m_bans.size(); }, CGuildInfo::kMaxBans},
+      {"other guilds", [](const M&) { return g_guildInfo.m_otherGuilds.size(); }},
       {"texts shown without a message (g_shownWithoutMessage)",
-       [](const CGameMode&) { return ShownTextsWithoutMessage().size(); }},
+       [](const M&) { return ShownTextsWithoutMessage().size(); }},
   };
   return lists;
 }
@@ -161,19 +176,15 @@ void CheckReplays(const CGameMode& mode, Play play) {
   std::abort();
 }
 
-// The most entries a list of a stay may hold, whatever a server sends over hours: far more than a player's
-// screen shows, far less than a server repeating packets with new ids makes of a list without a bound.
-inline constexpr size_t kListBound = 4096;
-
 // Checks the lists of a long stay (kept from input to input): each within its bound.
 inline void CheckBounded(const CGameMode& mode) {
   const std::vector<GrownList>& lists = ServerGrownLists();
   for (const GrownList& list : lists) {
     const size_t n = list.size(mode);
-    if (n <= kListBound) continue;
+    if (n <= list.bound) continue;
     std::fprintf(stderr,
                  "==FUZZ== %s holds %zu entries after this input, more than %zu: it grows without bound\n",
-                 list.name, n, kListBound);
+                 list.name, n, list.bound);
     std::abort();
   }
 }

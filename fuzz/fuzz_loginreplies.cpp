@@ -1,12 +1,15 @@
 // Fuzz target: a byte stream from a hostile server, cut and handled as login replies.
 #include "FuzzBoxes.h"
 #include "TestServer.h"
+#include "app/ErrorMsg.h"
 #include "net/Connection.h"
+#include "net/LoginMode.h"
 #include "net/LoginProtocol.h"
 #include "session/Session.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -50,9 +53,17 @@ void Run(const uint8_t* data, size_t size, int service, bool encrypt) {
     std::vector<LoginReply> replies = login.ProcessPackets();
     for (const LoginReply& r : replies) {
       if (r.question != LoginQuestion::None) login.AnswerQuestion(r.question, 121);
-      // The login mode shows each box of a reply but the waiting one, which only changes its text.
-      for (const LoginBox& box : r.boxes)
-        if (!box.waitBox) TheFuzzBoxes().CountGameBox("a box of the login replies");
+      // The boxes as the login mode shows them, one after the other: the plain error box through the
+      // program's once-a-run box, a window box as a box of its own each time; the waiting box only
+      // changes its text.
+      for (const LoginBox& box : r.boxes) {
+        std::string text;
+        for (const LoginText& line : box.lines) text += FormatLoginText(line) + "\n";
+        if (box.errorMsg)
+          ErrorMsgOnce(text.c_str());
+        else if (!box.waitBox)
+          TheFuzzBoxes().CountGameBox("a box of the login replies: " + text);
+      }
     }
     if (replies.empty()) break;
   }
