@@ -137,7 +137,7 @@ grep -aq "^smoke: the script ran to its end" "$CLIENT_LOG" || problems+=("the in
 counts=$(grep -ao "^smoke: [0-9]* missing files, [0-9]* error boxes" "$CLIENT_LOG" || true)
 [ "$counts" = "smoke: 0 missing files, 0 error boxes" ] ||
   problems+=("missing files and error boxes must be none: ${counts:-no count printed}")
-# A line, a box or a question that reads "NO MSG" shows an id without its text.
+# A line, a box, a question or a window's drawn text that reads "NO MSG" shows an id without its text.
 grep -aq "^smoke: 0 texts without their message" "$CLIENT_LOG" ||
   problems+=("every text shown must have its message: $(grep -a "^smoke: shown without its message" "$CLIENT_LOG" | head -5 | tr '\n' ' ')")
 grep -q "^testserver: sync" "$SERVER_LOG" || problems+=("the test server did not answer every command")

@@ -21,9 +21,13 @@ class CappedMap {
   using iterator = typename List::iterator;
   using const_iterator = typename List::const_iterator;
 
-  explicit CappedMap(size_t cap) : m_cap(cap) { assert(cap > 0 && "a capped map holds at least one entry"); }
+  CappedMap() = default;  // a cap of one, until a capped map is assigned
+  explicit CappedMap(size_t cap) {
+    assert(cap > 0 && "a capped map holds at least one entry");
+    m_cap = cap;
+  }
   // A copy indexes its own entries; a move takes the entries and their index along.
-  CappedMap(const CappedMap& other) : m_cap(other.m_cap), m_order(other.m_order) { Reindex(); }
+  CappedMap(const CappedMap& other) { *this = other; }
   CappedMap& operator=(const CappedMap& other) {
     if (this != &other) {
       m_cap = other.m_cap;
@@ -109,7 +113,7 @@ class CappedMap {
     return added;
   }
 
-  size_t m_cap;
+  size_t m_cap = 1;
   List m_order;  // oldest first
   std::unordered_map<K, iterator> m_index;
 };
@@ -118,7 +122,7 @@ class CappedMap {
 template <class K>
 class CappedSet {
  public:
-  explicit CappedSet(size_t cap) : m_keys(cap) {}
+  explicit CappedSet(size_t cap) { m_keys = CappedMap<K, Present>(cap); }
   bool contains(const K& key) const { return m_keys.contains(key); }
   // True when the key was not there yet.
   bool insert(const K& key) {

@@ -80,13 +80,11 @@ struct ClientInfo {
   bool passwordEncrypt = false;
   bool passwordEncrypt2 = false;
   bool extendedSlot = false;
-  bool readFolder = false;
   uint8_t balloonSwitch1 = 0;
   uint8_t balloonSwitch2 = 0;
   int balloonTextHeight = 12;
   int loginPictureVariant = 0;
   bool appliedOnce = false;
-  LanguageKind languageKind = LanguageKind::Base;
   const char* launcherExe = "Quelmora.exe";
   const char* patcherFile = "Patchup.exe";
   const char* launcherMessage = "Please run Quelmora.exe";
@@ -156,10 +154,7 @@ void ApplyInfoElement(XMLElement* e) {
   if (e->FindChild("passwordencrypt")) s_info.passwordEncrypt = true;
   if (e->FindChild("passwordencrypt2")) s_info.passwordEncrypt = s_info.passwordEncrypt2 = true;
   if (e->FindChild("extendedslot")) s_info.extendedSlot = true;
-  if (e->FindChild("readfolder")) {
-    s_info.readFolder = true;
-    g_fileMgr.SetReadFolder(true);
-  }
+  if (e->FindChild("readfolder")) g_fileMgr.SetReadFolder(true);
   if (XMLElement* loading = e->FindChild("loading")) {
     for (XMLElement* image = loading->FindChild("image"); image; image = image->FindNext("image"))
       s_info.loadingImages.push_back(kInterfaceFolder + image->GetText());
@@ -389,7 +384,6 @@ void SelectLanguage() {
   g_languageType = c.languageType;
   g_codePage = c.codePage;
   if (c.flag >= 0) g_languageFlag = static_cast<uint8_t>(c.flag);
-  s_info.languageKind = c.kind;
   // The platform converts names and texts with the configured code page.
   plat::SetCodePage(g_codePage);
   // The four language objects live to the end of the program; the service
@@ -451,8 +445,6 @@ int AddLoadingImages(int n) {
   }
   return n;
 }
-
-LanguageKind GetLanguageKind() { return s_info.languageKind; }
 
 void ResetClientInfo() {
   s_info = ClientInfo();
@@ -532,7 +524,6 @@ bool IsHideAccountList() { return s_info.hideAccountList; }
 bool IsPasswordEncrypt() { return s_info.passwordEncrypt; }
 bool IsPasswordEncrypt2() { return s_info.passwordEncrypt2; }
 bool IsExtendedSlot() { return s_info.extendedSlot; }
-bool IsReadFolder() { return s_info.readFolder; }
 uint8_t GetBalloonSwitch1() { return s_info.balloonSwitch1; }
 uint8_t GetBalloonSwitch2() { return s_info.balloonSwitch2; }
 int GetBalloonTextHeight() { return s_info.balloonTextHeight; }

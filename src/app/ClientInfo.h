@@ -39,7 +39,6 @@ void ApplyBuiltInConnection();
 // Adds the loading images "loading00.jpg" ... of the first n (the service's
 // default count when n is 0) that exist; returns that n.
 int AddLoadingImages(int n);
-LanguageKind GetLanguageKind();
 // Back to the start values, the document emptied (tests and tools).
 void ResetClientInfo();
 
@@ -68,7 +67,6 @@ bool IsHideAccountList();
 bool IsPasswordEncrypt();
 bool IsPasswordEncrypt2();
 bool IsExtendedSlot();
-bool IsReadFolder();
 uint8_t GetBalloonSwitch1();
 uint8_t GetBalloonSwitch2();
 int GetBalloonTextHeight();

@@ -12,6 +12,7 @@
 #include "platform/CrashHandler.h"
 #include "platform/Events.h"
 #include "platform/Keys.h"
+#include "platform/MouseDevice.h"
 #include "platform/TextInput.h"
 #include "platform/Window.h"
 #include "ui/UIWindowMgr.h"
@@ -133,7 +134,19 @@ intptr_t UICrashReportWnd::SendMsg(UIWindow* sender, int message, intptr_t val1,
   return UIWindow::SendMsg(sender, message, val1, val2, val3, val4);
 }
 
-bool ShowCrashReportWindow(const std::string& report, bool korean) {
+CrashReportViewer::CrashReportViewer(std::string report, bool korean)
+    : m_report(std::move(report)), m_korean(korean) {}
+
+CrashReportViewer::~CrashReportViewer() {
+  if (!m_device) return;
+  g_windowMgr.Reset();
+  g_mouse.Unacquire();
+  g_3dDevice.DestroyRenderer(g_renderer);
+  g_renderer = nullptr;
+  g_3dDevice.Destroy();
+}
+
+bool CrashReportViewer::Open() {
   int desktopW = 0, desktopH = 0;
   plat::GetDesktopSize(desktopW, desktopH);
   plat::WindowDesc desc;
@@ -142,41 +155,60 @@ bool ShowCrashReportWindow(const std::string& report, bool korean) {
   desc.height = UICrashReportWnd::kHeight;
   desc.x = desktopW / 2 - desc.width / 2;
   desc.y = desktopH / 2 - desc.height / 2;
-  std::unique_ptr<plat::Window> window = plat::CreateSystemWindow(desc);
-  if (!window) return false;
-  if (g_3dDevice.Create(window->NativeHandle(), nullptr, kDeviceBackBuffer) != kD3dOk) return false;
-  if (korean) g_codePage = 949;
+  m_window = plat::CreateSystemWindow(desc);
+  if (!m_window) return false;
+  if (g_3dDevice.Create(m_window->NativeHandle(), nullptr, kDeviceBackBuffer) != kD3dOk) return false;
+  m_device = true;
+  if (m_korean) g_codePage = 949;
   g_renderer = g_3dDevice.CreateRenderer();
   g_windowMgr.SetScreenSize(desc.width, desc.height);
-  g_mouse.Init(window.get());
+  // The dialog draws no pointer: the system's stays in sight, and clicks land where it shows.
+  g_mouse.Init(plat::CreateSystemPointer(m_window->NativeHandle()));
   g_mouse.SetScreenSize(desc.width, desc.height);
   g_isActive = 1;
-  window->Show();
-  window->Focus();
+  m_window->Show();
+  m_window->Focus();
 
-  auto* dialog = new UICrashReportWnd(report, korean);
-  dialog->Create(desc.width, desc.height);
-  g_windowMgr.AddWindow(dialog);
-  while (!dialog->IsDone()) {
-    plat::Message m;
-    while (plat::PollMessage(m)) {
-      if (m.message == plat::WM_CLOSE || (m.message == plat::WM_KEYDOWN && m.wParam == plat::VK_ESCAPE))
-        dialog->Copy();
-      if (m.message == plat::WM_KEYDOWN && (m.wParam == plat::VK_PRIOR || m.wParam == plat::VK_NEXT))
-        dialog->GetView()->OnWheel(m.wParam == plat::VK_PRIOR ? 120 * 5 : -120 * 5);
-    }
-    g_mouse.Update();
-    g_windowMgr.ProcessInput();
-    g_renderer->Clear();
-    g_windowMgr.Render();
-    g_renderer->DrawScene();
-    g_renderer->Flip(true);
+  m_dialog = new UICrashReportWnd(m_report, m_korean);
+  m_dialog->Create(desc.width, desc.height);
+  g_windowMgr.AddWindow(m_dialog);
+  return true;
+}
+
+bool CrashReportViewer::OnMessage(uint32_t message, uintptr_t wParam) {
+  // Return, Escape and the close box end the dialog, as a player expects of a box that says the program
+  // ends: the report is in its file whatever the answer, and Copy is a click away.
+  const bool closes = message == plat::WM_CLOSE || (message == plat::WM_KEYDOWN &&
+                                                    (wParam == plat::VK_ESCAPE || wParam == plat::VK_RETURN));
+  if (closes) {
+    m_dialog->Close();
+    return true;
   }
-  g_windowMgr.Reset();
-  g_mouse.Unacquire();
-  g_3dDevice.DestroyRenderer(g_renderer);
-  g_renderer = nullptr;
-  g_3dDevice.Destroy();
+  if (message == plat::WM_KEYDOWN && (wParam == plat::VK_PRIOR || wParam == plat::VK_NEXT))
+    m_dialog->GetView()->OnWheel(wParam == plat::VK_PRIOR ? 120 * 5 : -120 * 5);
+  return false;
+}
+
+bool CrashReportViewer::Step() {
+  if (!m_dialog || m_dialog->IsDone()) return false;
+  plat::Message m;
+  // The message that closes the dialog is the last one taken: what follows stays queued.
+  while (plat::PollMessage(m))
+    if (OnMessage(m.message, m.wParam)) return false;
+  g_mouse.Update();
+  g_windowMgr.ProcessInput();
+  g_renderer->Clear();
+  g_windowMgr.Render();
+  g_renderer->DrawScene();
+  g_renderer->Flip(true);
+  return !m_dialog->IsDone();
+}
+
+bool ShowCrashReportWindow(const std::string& report, bool korean) {
+  CrashReportViewer viewer(report, korean);
+  if (!viewer.Open()) return false;
+  while (viewer.Step()) {
+  }
   return true;
 }
 

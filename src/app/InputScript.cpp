@@ -237,10 +237,10 @@ bool ParseLine(const std::string& line, ScriptStep& s) {
   return false;
 }
 
-// Whether a box's text is the message: a count-down's box shows the message with its seconds filled in,
-// so only the part before the first number's place must match then.
+// Whether a box's text is the message: a box shows a message with its values filled in (a count-down's
+// seconds, a name), so only the part before the first value's place must match then.
 bool ShowsMessage(const std::string& shown, const std::string& message) {
-  const size_t place = message.find("%d");
+  const size_t place = std::min(message.find("%d"), message.find("%s"));
   if (place == std::string::npos) return shown == message;
   return place > 0 && shown.compare(0, place, message, 0, place) == 0;
 }

@@ -165,7 +165,7 @@ void CMode::DrawFade() {
     m_fadeInRequest = 0;
   }
   // The music comes up with the picture, to the player's music volume.
-  if (m_fade->DrawFade()) StartBgmFade(g_soundOptions.bgmVolume.load());
+  if (m_fade->DrawFade()) StartBgmFade(g_session.m_streamVolume);
 }
 
 namespace {

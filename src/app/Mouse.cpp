@@ -34,6 +34,11 @@ void CMouse::Init(std::unique_ptr<plat::MouseDevice> device) {
   m_down[0] = m_down[1] = 0;
   m_state[0] = m_state[1] = 0;
   m_swap = m_device->ButtonsSwapped() ? 1 : 0;
+  TellDrawnPointer();
+}
+
+void CMouse::TellDrawnPointer() {
+  if (m_device) m_device->SetDrawnPointer(m_x, m_y, m_screenWidth, m_screenHeight);
 }
 
 void CMouse::Update() {
@@ -71,6 +76,7 @@ void CMouse::Update() {
   if (m_x < 0) m_x = 0;
   if (m_y > m_screenHeight - 1) m_y = m_screenHeight - 1;
   if (m_y < 0) m_y = 0;
+  TellDrawnPointer();
 
   uint32_t t = plat::TimeMs();
   for (int i = 0; i < 2; ++i) {
@@ -125,11 +131,13 @@ int CMouse::SetAcquire(int flag) {
 void CMouse::SetScreenSize(int width, int height) {
   m_screenWidth = width > 0 ? width : 1;
   m_screenHeight = height > 0 ? height : 1;
+  TellDrawnPointer();
 }
 
 void CMouse::SetPos(int x, int y) {
   m_x = x;
   m_y = y;
+  TellDrawnPointer();
 }
 
 int SetMouseAcquire(int flag) { return g_mouse.SetAcquire(flag); }

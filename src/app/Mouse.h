@@ -49,6 +49,9 @@ class CMouse {
   bool HasDevice() const { return m_device != nullptr; }
 
  private:
+  // The device shows the system pointer where this one is drawn when it lets the mouse go.
+  void TellDrawnPointer();
+
   std::unique_ptr<plat::MouseDevice> m_device;
   int m_dx = 0, m_dy = 0;
   int m_x = 0, m_y = 0;

@@ -80,6 +80,12 @@ void NoteShownText(const char* text) {
   if (g_shownWithoutMessageSet.emplace(text).second) g_shownWithoutMessage.emplace_back(text);
 }
 
+void NoteDrawnText(const char* text, size_t length) {
+  // Every text a window draws passes here each frame: a copy is made only for one that shows the placeholder.
+  if (!text || std::string_view(text, length).find(kNoMsg) == std::string_view::npos) return;
+  NoteShownText(std::string(text, length).c_str());
+}
+
 const std::vector<std::string>& ShownTextsWithoutMessage() { return g_shownWithoutMessage; }
 
 void ForgetShownTexts() {

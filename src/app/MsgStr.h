@@ -1,6 +1,7 @@
 // Message-string table, UI image paths and the Korean service's text substitution.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ const char* MsgStrRaw(int id);
 // Notes a text shown to the player (a chat line, a box, a question): one that holds the missing
 // message's placeholder is kept, so that a scripted run can report every id without its text.
 void NoteShownText(const char* text);
+// The same for a text drawn into a window (a label, a heading, a list row): length bytes of it.
+void NoteDrawnText(const char* text, size_t length);
 // The distinct shown texts that held the placeholder, in the order first shown (the first thousand).
 const std::vector<std::string>& ShownTextsWithoutMessage();
 // Forgets the shown texts: the next run starts afresh (a test case).

@@ -41,7 +41,6 @@ void COpeningMovie::Play(int onlyOnce, MovieMessagePump& pump, MovieFrameSink& s
   m_playing = 1;
   m_paused = false;
   m_pendingJump = -1;
-  m_framesShown = 0;
   m_waitAccumulated = 0;
   m_sleepOvershoot = 0;
   m_startMs = plat::TimeMs();
@@ -95,7 +94,6 @@ bool COpeningMovie::DrawFrame(MovieFrameSink& sink) {
   }
   if (!sink.PresentFrame(m_movie->Frame(), m_movie->Width(), m_movie->Height(), m_movie->Width() * 4))
     return false;
-  ++m_framesShown;
   return m_movie->NextFrame();
 }
 

@@ -45,7 +45,6 @@ class COpeningMovie {
   bool IsPlaying() const { return m_playing != 0; }
   bool IsPaused() const { return m_paused; }
   uint32_t GetSeen() const { return m_seen; }
-  int GetFramesShown() const { return m_framesShown; }
 
  private:
   bool DrawFrame(MovieFrameSink& sink);
@@ -59,7 +58,6 @@ class COpeningMovie {
   int m_pendingJump = -1;
   uint32_t m_startMs = 0;  // when frame 0 was (or would have been) due
   uint32_t m_pausedAtMs = 0;
-  int m_framesShown = 0;
   // Pacing state, in microseconds.
   int64_t m_waitAccumulated = 0;
   int64_t m_sleepOvershoot = 0;

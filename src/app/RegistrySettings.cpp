@@ -86,7 +86,7 @@ int LoadRegistrySettings() {
   r.numSampleType = 2;
   s.QueryDword(key, "NUMSAMPLETYPE", r.numSampleType);
   s.QueryString(key, "PROVIDERNAME", r.providerName, 1024);
-  s.QueryDword(key, "BINKMODE", r.binkMode);
+  // "BINKMODE" is the opening movie's: it reads and writes it itself.
 
   return 1;
 }

@@ -27,7 +27,6 @@ struct RegistrySettings {
   uint32_t digitalBitsType = 0;
   uint32_t numSampleType = 2;
   std::string providerName;
-  uint32_t binkMode = 0;
 
   // Derived settings.
   bool lightMap = true;    // "ISLIGHTMAP" equals 1

@@ -11,7 +11,7 @@ class CWaveRes;
 // The player's options that govern sound; the session keeps them current.
 struct SoundOptions {
   std::atomic<int> soundOn{1};            // sound effects switched on
-  std::atomic<int> bgmVolume{100};        // the music volume option (fade target)
+  std::atomic<int> bgmVolume{100};        // the session's music volume option, as the fade threads read it
   std::atomic<int> chatRoomEntryOnly{0};  // only the chat-room entry sound plays
 };
 extern SoundOptions g_soundOptions;

@@ -142,7 +142,9 @@ bool ApplyFixed(const FixedWord& row, const std::string& word, const char* line,
       if (count >= 2)
         args.arg[0] = tokens[1];
       else
-        args.arg[0] = std::to_string(row.rule == Rule::SoundVolume ? GetSoundVolume() : GetBgmVolume());
+        // The music's own volume may be part-way through a fade: the option is the player's choice.
+        args.arg[0] =
+            std::to_string(row.rule == Rule::SoundVolume ? GetSoundVolume() : g_session.m_streamVolume);
       break;
     case Rule::LineArg:
       if (count < 2) return false;

@@ -49,11 +49,6 @@ CGameMode::~CGameMode() {
   InstallSessionQueries(false);
 }
 
-CScheduler& CGameMode::GetScheduler() {
-  static CScheduler scheduler;
-  return scheduler;
-}
-
 int CGameMode::Run() { return RunFrameLoop(true); }
 
 const MapTypeFlags& CGameMode::GetMapTypeFlags() const {
@@ -228,7 +223,7 @@ void CGameMode::FrameLogic(bool playSounds) {
   if (m_loopFlag != 1) return;
   ExpireNoticeBalloon(false);
   Trace(GameFrameStep::Scheduler);
-  GetScheduler().Tick();
+  GetGameScheduler().Tick();
   Trace(GameFrameStep::Input);
   ProcessInput();
   Trace(GameFrameStep::Follow);
@@ -319,10 +314,6 @@ void CGameMode::KeepAlive() {
 void CGameMode::SendKeepAlive() {
   Trace(GameFrameStep::KeepAlive);
   m_keepAliveTime = plat::TimeMs();
-  if (g_pingLog) {
-    g_pingSendTimes.push_back(m_keepAliveTime);
-    if (g_pingBaseTime == 0) g_pingBaseTime = g_pingSendTimes.front();
-  }
   uint8_t packet[8] = {0x89, 0x00};
   WriteFiller(packet + 2, 2);
   uint32_t t = plat::TimeMs();

@@ -11,7 +11,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,7 +24,6 @@ class CAttachedSprite;
 class CGameObject;
 class CMousePointer;
 class CMinimapGeometry;
-class CScheduler;
 struct ItemInfo;
 class UIWindow;
 class UIBalloonText;
@@ -147,7 +145,6 @@ class CGameMode : public CMode {
 
   // Records each frame step (null stops recording).
   void SetFrameTrace(std::vector<GameFrameStep>* trace) { m_trace = trace; }
-  static CScheduler& GetScheduler();
 
   // One handler per zone packet id, declared by the dispatch table's rows (packets/ZonePacketTable.h);
   // each takes the whole packet, id included, and lives in its family's file under packets/.
@@ -470,7 +467,7 @@ class CGameMode : public CMode {
   uint32_t m_lastWalkClickTime = 0, m_lastWindowRefresh = 0, m_lastEmblemRequest = 0;
   uint32_t m_lastAttackedAid = 0;
   int m_releasedSinceAttack = 1;
-  bool m_pressOnWindow = false;  // the primary press under way began on a window
+  bool m_pressOnWindow[2] = {};  // the primary [0] or secondary [1] press under way began on a window
   int m_isContinuousAttack = 0;
   int m_prevPickedId = -1;  // the id under the cursor last frame (-1 none)
   // The mouse's orders to the homunculus [0] and the mercenary [1].
@@ -723,8 +720,3 @@ const char* GetZonePacketName(uint16_t id);
 bool HasZoneHandler(uint16_t id);
 // The last whole hour of play the notice announced (process-wide).
 extern uint32_t g_lastPlayTimeHour;
-// The ping log "PingLog.txt" of zone entries and server ticks: the switch (no setting turns it on), the send
-// times of the keep-alives not yet answered (oldest first) and the first send time of the current block.
-extern int g_pingLog;
-extern std::deque<uint32_t> g_pingSendTimes;
-extern uint32_t g_pingBaseTime;

@@ -196,17 +196,21 @@ void CGameMode::ChatCommandChat(int id) {
     message = MM_SEND_CHAT;
   } else if (g_session.m_isBattleChat) {
     message = MM_SEND_BATTLE_CHAT;
-  } else if (g_session.m_chatTarget == 2) {
-    // With the guild as the target, only the guild mark of a guild member turns a line public; without a
-    // guild the guild chat refuses the line rather than it going out to everyone.
-    message = guild && inGuild ? MM_SEND_CHAT : MM_SEND_GUILD_CHAT;
-  } else if (g_session.m_chatTarget == 1) {
-    // The same for the party: only the party mark of a party member turns a line public; without a party
-    // the party chat refuses the line.
-    message = party && hasParty ? MM_SEND_CHAT : MM_SEND_PARTY_CHAT;
+  } else if (g_session.m_chatTarget == 2 && inGuild) {
+    // With the guild as the target, the guild mark turns a line public.
+    message = guild ? MM_SEND_CHAT : MM_SEND_GUILD_CHAT;
+  } else if (g_session.m_chatTarget == 1 && hasParty) {
+    // With the party as the target, the party mark turns a line public.
+    message = party ? MM_SEND_CHAT : MM_SEND_PARTY_CHAT;
   } else if (party && hasParty) {
     message = MM_SEND_PARTY_CHAT;
   } else if (guild) {
+    message = MM_SEND_GUILD_CHAT;
+  } else if (party || g_session.m_chatTarget == 1) {
+    // Words marked for a group, or said with a group as the target, never go out in public: without the
+    // group its chat keeps them back and the chat window says why.
+    message = MM_SEND_PARTY_CHAT;
+  } else if (g_session.m_chatTarget == 2) {
     message = MM_SEND_GUILD_CHAT;
   }
   SendMsg(message, 0, 0, 0);
@@ -253,8 +257,7 @@ bool CGameMode::ChatCommandSound(int id, const ChatArgs& args) {
         SetSoundVolume(volume);
         Set3dSoundVolume(volume);
       } else {
-        SetBgmVolume(volume);
-        if (g_optionLinks.setBgmVolume) g_optionLinks.setBgmVolume(volume);
+        g_session.SetStreamVolume(volume);
       }
       char text[96];
       std::snprintf(text, sizeof text, "%s %d", MsgStr(id == 12 ? 25 : 26), volume);

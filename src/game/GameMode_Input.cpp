@@ -63,13 +63,16 @@ void CGameMode::ProcessInput() {
     m_lastWindowRefresh = now;
     g_windowMgr.InvalidateList();
   }
-  // A press that a window took is the windows' until its release: dragged out over the world it neither
-  // walks nor attacks, and a click on a see-through window (the chat log) never reaches the ground under
-  // it. Without a press the world still sees through such a window (names, the cursor).
-  const int primaryNow = PrimaryState();
-  if (IsPressed(primaryNow)) m_pressOnWindow = ui != 0;
-  if (primaryNow == CMouse::kUp) m_pressOnWindow = false;
-  if (m_pressOnWindow)
+  // A press that a window took, of either button, is the windows' until its release: dragged out over the
+  // world it neither walks nor attacks, and a click on a see-through window (the chat log) never reaches
+  // the ground or an actor under it (no actor menu from a secondary click there). Without a press the world
+  // still sees through such a window (names, the cursor).
+  const int buttonsNow[2] = {PrimaryState(), SecondaryState()};
+  for (int b = 0; b < 2; ++b) {
+    if (IsPressed(buttonsNow[b])) m_pressOnWindow[b] = ui != 0;
+    if (buttonsNow[b] == CMouse::kUp) m_pressOnWindow[b] = false;
+  }
+  if (m_pressOnWindow[0] || m_pressOnWindow[1])
     ui = 1;
   else if (ui == 2)
     ui = 0;

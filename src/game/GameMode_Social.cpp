@@ -40,6 +40,10 @@ void PutGuildText(PacketWriter& p, size_t offset, size_t plainMax, size_t tagged
   }
 }
 
+// The refusal of a guild name holding '#': service 12's own message table gives message 1124 this meaning,
+// while the other services' tables hold a billing text under that number.
+const char* NumberSignRefusal() { return MsgStr(1124); }
+
 }  // namespace
 
 intptr_t CGameMode::OnSocialMsg(int message, intptr_t val1, intptr_t val2, intptr_t val3) {
@@ -281,7 +285,7 @@ void CGameMode::CreateGuild(const char* name) {
     return;
   }
   if (g_serviceType == 12 && std::strchr(name, '#')) {
-    BoxNotice(MsgStr(1124));
+    BoxNotice(NumberSignRefusal());
     return;
   }
   if (length >= kNameField) {

@@ -1,26 +1,27 @@
 // The job display names that an accepted login rewrites for the service type and the account's sex.
 #include "net/LoginJobNames.h"
 
-#include <cstddef>
-
 namespace {
 
 struct MsgRun {
+  bool male;
   int32_t firstJob;
   int32_t lastJob;
   int firstMsg;  // the run's jobs take consecutive message strings
 };
 
-// Services 5, 6 and 12: the player classes named from the message strings.
-const MsgRun kMaleRuns[] = {
-    {0, 12, 861},       {13, 13, 868},      {14, 19, 958},      {21, 21, 958},      {23, 23, 1115},
-    {4001, 4007, 970},  {4008, 4013, 984},  {4014, 4014, 984},  {4015, 4020, 996},  {4022, 4022, 996},
-    {4046, 4046, 1117}, {4047, 4047, 1119}, {4048, 4048, 1119}, {4049, 4049, 1121},
-};
-const MsgRun kFemaleRuns[] = {
-    {0, 12, 874},       {13, 13, 881},      {14, 18, 964},      {20, 20, 969},      {21, 21, 964},
-    {23, 23, 1116},     {4001, 4007, 977},  {4008, 4013, 990},  {4014, 4014, 990},  {4015, 4019, 1002},
-    {4021, 4021, 1007}, {4022, 4022, 1002}, {4046, 4046, 1118}, {4047, 4047, 1120}, {4048, 4048, 1120},
+// Services 5, 6 and 12: the player classes named from the message strings, by sex.
+const MsgRun kRuns[] = {
+    {true, 0, 12, 861},        {true, 13, 13, 868},       {true, 14, 19, 958},
+    {true, 21, 21, 958},       {true, 23, 23, 1115},      {true, 4001, 4007, 970},
+    {true, 4008, 4013, 984},   {true, 4014, 4014, 984},   {true, 4015, 4020, 996},
+    {true, 4022, 4022, 996},   {true, 4046, 4046, 1117},  {true, 4047, 4047, 1119},
+    {true, 4048, 4048, 1119},  {true, 4049, 4049, 1121},  {false, 0, 12, 874},
+    {false, 13, 13, 881},      {false, 14, 18, 964},      {false, 20, 20, 969},
+    {false, 21, 21, 964},      {false, 23, 23, 1116},     {false, 4001, 4007, 977},
+    {false, 4008, 4013, 990},  {false, 4014, 4014, 990},  {false, 4015, 4019, 1002},
+    {false, 4021, 4021, 1007}, {false, 4022, 4022, 1002}, {false, 4046, 4046, 1118},
+    {false, 4047, 4047, 1120}, {false, 4048, 4048, 1120},
 };
 
 struct SexText {
@@ -65,10 +66,11 @@ void AddMsg(std::vector<JobNameChange>& out, int32_t job, int msgId) {
   out.push_back(c);
 }
 
-template <size_t N>
-void AddRuns(std::vector<JobNameChange>& out, const MsgRun (&runs)[N]) {
-  for (const MsgRun& r : runs)
-    for (int32_t job = r.firstJob; job <= r.lastJob; ++job) AddMsg(out, job, r.firstMsg + (job - r.firstJob));
+void AddRuns(std::vector<JobNameChange>& out, bool male) {
+  for (const MsgRun& r : kRuns)
+    if (r.male == male)
+      for (int32_t job = r.firstJob; job <= r.lastJob; ++job)
+        AddMsg(out, job, r.firstMsg + (job - r.firstJob));
 }
 
 }  // namespace
@@ -86,11 +88,7 @@ std::vector<JobNameChange> GetLoginJobNameChanges(int serviceType, int sex) {
   }
   AddText(out, 4050, male ? "Inedes" : "Ugala");
   if (serviceType == 5 || serviceType == 6 || serviceType == 12) {
-    if (male) {
-      AddRuns(out, kMaleRuns);
-    } else {
-      AddRuns(out, kFemaleRuns);
-    }
+    AddRuns(out, male);
   }
   if (serviceType == 12) {
     for (const SexText& t : kService12Texts) AddText(out, t.job, male ? t.male : t.female);

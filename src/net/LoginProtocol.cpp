@@ -550,7 +550,7 @@ void CLoginProtocol::OnAccepted(PacketReader& in, LoginReply& r) {
   int svc = m_config.serviceType;
   // The job display names follow the sex.
   for (const JobNameChange& c : GetLoginJobNameChanges(svc, ses.GetSex()))
-    ses.SetJobDisplayName(c.job, c.text ? c.text : SessionMsgStr(c.msgId));
+    ses.SetJobDisplayName(c.job, c.msgId >= 0 ? SessionMsgStr(c.msgId) : c.text);
   if (svc == 6 || svc == 10 || svc == 12) ses.m_isShowName = 0;
   // The name balloons take the option: both the name-first layout and the bold text follow it (only these
   // services draw names by the option).
@@ -699,7 +699,9 @@ void CLoginProtocol::OnTimeLeft(PacketReader& in, LoginReply& r) {
   } else if (a != 0 && b != 0) {
     box.lines.push_back(MsgNum(726, {a / 1440, (a / 60) % 24, a % 60, b / 60, b % 60}));
   } else if (a != 0) {
-    box.lines.push_back(Msg(533));
+    // The heading's text takes the minutes left (the billing text fills it the same way); shown without them
+    // it would read with an empty number.
+    box.lines.push_back(MsgNum(533, {a}));
     box.lines.push_back(MsgNum(677, {a / 1440, (a / 60) % 24, a % 60}));
   } else if (b != 0) {
     box.lines.push_back(Msg(541));

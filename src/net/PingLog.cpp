@@ -1,4 +1,4 @@
-// The ping log's switch and the send times of the zone keep-alives that await their answers.
+// The ping log "PingLog.txt": its switch and the send times of the zone keep-alives that await their answers.
 #include "net/PingLog.h"
 
 bool g_isPingLog = false;

@@ -236,6 +236,47 @@ int CollectFrames(uint64_t pc) {
   return count;
 }
 
+// The crashed program's connections end before its report shows: the display's connection holds the
+// window's grab of the pointer (and the relative mouse), which would keep every click from the viewer while
+// the program waits for it, and the viewer is to inherit none of them. A socket only: the files a thread may
+// still be reading stay open. Plain system calls only; the numbers are gathered first, then closed, so that
+// the listing never changes under its own reading.
+void CloseSockets() {
+  static int fds[4096];
+  alignas(8) static char entries[8192];
+  int dir = open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  int count = 0;
+  for (;;) {
+    const long n = syscall(SYS_getdents64, dir, entries, sizeof entries);
+    if (n <= 0) break;
+    for (long at = 0; at < n;) {
+      // struct linux_dirent64: inode (8 bytes), offset (8), record length (2), type (1), name.
+      uint16_t length = 0;
+      std::memcpy(&length, entries + at + 16, sizeof length);
+      if (length == 0) break;
+      const char* name = entries + at + 19;
+      int fd = 0;
+      bool number = *name != '\0';
+      for (const char* c = name; *c; ++c) {
+        if (*c < '0' || *c > '9' || fd > 1000000) {
+          number = false;
+          break;
+        }
+        fd = fd * 10 + (*c - '0');
+      }
+      if (number && fd > 2 && fd != dir && count < static_cast<int>(sizeof fds / sizeof fds[0]))
+        fds[count++] = fd;
+      at += length;
+    }
+  }
+  close(dir);
+  for (int i = 0; i < count; ++i) {
+    struct stat st {};
+    if (fstat(fds[i], &st) == 0 && S_ISSOCK(st.st_mode)) close(fds[i]);
+  }
+}
+
 // A raw fork: no fork handlers run, so it is safe in a signal handler.
 pid_t RawFork() {
 #if defined(SYS_fork)
@@ -270,6 +311,7 @@ void OnFatalSignal(int signal, siginfo_t* info, void* ucontext) {
     close(fd);
   }
   if (p.options.showReport && !p.viewerArgv.empty()) {
+    CloseSockets();
     pid_t child = RawFork();
     if (child == 0) {
       execve(p.viewerArgv[0], p.viewerArgv.data(), environ);
@@ -385,9 +427,11 @@ int ShowCrashReport(const std::string& reportPath, const char* caption, const ch
     return 0;
   }
   enum { kCopy = 2, kExit = 7 };
+  // Return and Escape close the box, as a player expects of a box that says the program ends (the report
+  // stays in its file); Copy is a click.
   const SDL_MessageBoxButtonData buttons[] = {
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kCopy, "Copy"},
-      {0, kExit, "Exit"},
+      {0, kCopy, "Copy"},
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kExit, "Exit"},
   };
   SDL_MessageBoxData box{};
   box.flags = SDL_MESSAGEBOX_ERROR;
@@ -395,8 +439,7 @@ int ShowCrashReport(const std::string& reportPath, const char* caption, const ch
   box.message = text.c_str();
   box.numbuttons = 2;
   box.buttons = buttons;
-  // Copy (also Escape) puts the report on the clipboard and keeps the box;
-  // only Exit closes it.
+  // Copy puts the report on the clipboard and shows the box again.
   for (;;) {
     int pressed = kExit;
     if (SDL_ShowMessageBox(&box, &pressed) != 0) break;

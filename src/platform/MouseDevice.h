@@ -28,6 +28,10 @@ class MouseDevice {
   virtual bool GetState(MouseState& out) = 0;
   // Whether the system swaps the primary and secondary buttons.
   virtual bool ButtonsSwapped() const { return false; }
+  // Where the program draws its own pointer: (x, y) of a width x height picture that fills the window.
+  // When the device lets the mouse go (a message box, the focus leaving the window), the system pointer
+  // shows there, where the player sees the pointer.
+  virtual void SetDrawnPointer(int32_t, int32_t, int32_t, int32_t) {}
 };
 
 struct NativeWindow;
@@ -38,8 +42,11 @@ struct NativeWindow;
 bool WindowHoldsPointer();
 
 // While alive, a window that holds the pointer lets it go, so that a system
-// dialog shown meanwhile takes clicks; it is taken back at the end, and the
-// motion and presses made meanwhile (on the dialog) are dropped.
+// dialog shown meanwhile takes clicks: the system pointer shows, where the
+// program draws its own when the mouse device holds it. It is taken back at
+// the end, and what the pointer did meanwhile (motion, presses and releases,
+// wheel turns, on the dialog or beside it) is dropped: the program's pointer
+// is where it was.
 class PointerLetGo {
  public:
   PointerLetGo();
@@ -49,11 +56,22 @@ class PointerLetGo {
 
  private:
   bool m_relative = false;
+  bool m_cursorShown = false;    // the system cursor's state before
   uint32_t m_grabbedWindow = 0;  // the grabbing window's id, 0 for none
 };
 
-// The system mouse over the window. Null without video.
+// Where the system pointer is over the window, in window pixels; false when it
+// is elsewhere or the display cannot say.
+bool SystemPointerOver(NativeWindow* nativeWindow, int& x, int& y);
+
+// The system mouse over the window. Null without video. Its first read that
+// finds the system pointer over the window reports it placed there, so that
+// the program's pointer starts where the player's is.
 std::unique_ptr<MouseDevice> CreateSystemMouse(NativeWindow* nativeWindow);
+// The system pointer over the window as the system draws it: never taken (no relative motion, no grab,
+// the system cursor stays), every read reports where it is. For a window that draws no pointer of its own.
+// Null without video.
+std::unique_ptr<MouseDevice> CreateSystemPointer(NativeWindow* nativeWindow);
 
 // A device whose reads come from a queue; a read with the queue empty
 // reports no motion and the buttons of the last state.

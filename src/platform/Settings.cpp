@@ -21,7 +21,7 @@ namespace {
 bool IsPrintable(unsigned char c) { return c >= 0x20 && c < 0x7F; }
 
 void AppendHex(std::string& out, const std::string& bytes) {
-  static const char* kDigits = "0123456789abcdef";
+  static constexpr char kDigits[] = "0123456789abcdef";
   for (size_t i = 0; i < bytes.size(); ++i) {
     if (i) out += ',';
     auto b = static_cast<unsigned char>(bytes[i]);
@@ -85,7 +85,7 @@ bool ParseQuoted(std::string_view s, size_t& pos, std::string& out) {
 }
 
 void AppendQuoted(std::string& out, std::string_view text) {
-  static const char* kDigits = "0123456789abcdef";
+  static constexpr char kDigits[] = "0123456789abcdef";
   out += '"';
   for (char c : text) {
     auto b = static_cast<unsigned char>(c);

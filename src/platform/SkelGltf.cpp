@@ -453,7 +453,6 @@ bool Converter::AddMesh(int nodeIndex) {
 
 bool Converter::AddAnimation(const tg::Animation& a) {
   SkelAnimation anim;
-  anim.name = a.name;
   std::map<int, size_t> trackOfBone;
   for (const tg::AnimationChannel& ch : a.channels) {
     const bool t = ch.target_path == "translation", r = ch.target_path == "rotation",
@@ -507,7 +506,6 @@ bool Converter::Run(std::string& error) {
   }
   for (const tg::Material& mat : m_model.materials) {
     SkelMaterial m;
-    m.name = mat.name;
     const int tex = mat.pbrMetallicRoughness.baseColorTexture.index;
     if (tex >= 0 && static_cast<size_t>(tex) < m_model.textures.size()) {
       const int source = m_model.textures[static_cast<size_t>(tex)].source;
@@ -520,9 +518,7 @@ bool Converter::Run(std::string& error) {
   }
   bool ok = BuildSkeleton();
   if (ok) {
-    SkelModel model;
-    model.name = m_model.scenes.empty() ? std::string() : m_model.scenes[0].name;
-    m_out.models.push_back(std::move(model));
+    m_out.models.emplace_back();
     for (size_t i = 0; ok && i < m_model.nodes.size(); ++i) ok = AddMesh(static_cast<int>(i));
   }
   for (size_t i = 0; ok && i < m_model.animations.size(); ++i) ok = AddAnimation(m_model.animations[i]);

@@ -75,7 +75,6 @@ struct SkelMesh {
 };
 
 struct SkelMaterial {
-  std::string name;
   int colorTexture = -1;  // index into the file's textures
 };
 
@@ -89,7 +88,6 @@ struct SkelTexture {
 };
 
 struct SkelModel {
-  std::string name;
   static constexpr int skeleton = 0;  // a file is read into one skeleton, which its model uses
   std::vector<int> meshes;
 };
@@ -107,7 +105,6 @@ struct SkelTrack {
 };
 
 struct SkelAnimation {
-  std::string name;
   float duration = 0;
   std::vector<SkelTrack> tracks;
 };

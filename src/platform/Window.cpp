@@ -170,6 +170,8 @@ void ShowSystemCursor(bool show) {
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
+bool SystemCursorShown() { return SDL_WasInit(SDL_INIT_VIDEO) && SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
+
 NativeWindow* CreateHiddenGlWindow(int width, int height) {
   // Video stays initialised for the rest of the run: closing the display
   // unloads the GL driver, and with it what the driver keeps for itself.

@@ -51,6 +51,7 @@ bool GetDesktopSize(int& width, int& height);
 
 // Shows or hides the system cursor over the window.
 void ShowSystemCursor(bool show);
+bool SystemCursorShown();
 
 // A hidden window with an OpenGL context attribute set, for tests and tools
 // (the shell makes the real one). Null when no display is available.

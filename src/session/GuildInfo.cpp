@@ -36,8 +36,8 @@ void CGuildInfo::Reset() {
   m_noticeSubject.clear();
   m_notice.clear();
   m_manageLand.clear();
-  m_level = m_memberCount = m_maxMembers = m_averageLevel = m_exp = m_nextExp = 0;
-  m_point = m_honor = m_virtue = m_tibi = 0;
+  m_level = m_memberCount = m_maxMembers = m_averageLevel = m_exp = 0;
+  m_point = m_honor = m_virtue = 0;
   m_positions.clear();
   m_members.clear();
   m_relations.clear();
@@ -164,7 +164,8 @@ bool CGuildInfo::ApplyInfoPacket(const uint8_t* p, size_t length, const std::str
   m_maxMembers = ReadI32(p + 14);
   m_averageLevel = ReadI32(p + 18);
   m_exp = ReadI32(p + 22);
-  m_nextExp = ReadI32(p + 26);
+  // +26 (the experience the next level needs) and +110 of the extended form (the guild's money) are not
+  // shown.
   m_point = ReadI32(p + 30);
   m_honor = ReadI32(p + 34);
   m_virtue = ReadI32(p + 38);
@@ -172,10 +173,7 @@ bool CGuildInfo::ApplyInfoPacket(const uint8_t* p, size_t length, const std::str
   m_name = ReadText(p + 46, 24);
   m_masterName = ReadText(p + 70, 24);
   m_manageLand = ReadText(p + 94, 16);
-  if (length >= 114) {
-    m_infoMemberCount = m_memberCount;
-    m_tibi = ReadI32(p + 110);
-  }
+  if (length >= 114) m_infoMemberCount = m_memberCount;
   m_isMaster = ownCharName == m_masterName ? 1 : 0;
   return true;
 }

@@ -100,11 +100,9 @@ class CGuildInfo {
   int32_t m_averageLevel = 0;
   std::string m_manageLand;
   int32_t m_exp = 0;
-  int32_t m_nextExp = 0;
   int32_t m_point = 0;
   int32_t m_honor = 0;
   int32_t m_virtue = 0;
-  int32_t m_tibi = 0;
   int32_t m_menuFlags = -1;  // the server's guild menu mask: which tabs open; -1 until it came
   int32_t m_guildId = 0;
   int32_t m_emblemVersion = 0;

@@ -141,6 +141,10 @@ class CSession {
   // User options in the settings store.
   void LoadOptions();
   void SaveOptions();
+  // The music volume option (0 to 127): what the settings keep, the options window's slider shows and every
+  // map's music fades in to. The slider, "/bv" and the settings all set it here, and the music takes it at
+  // once.
+  void SetStreamVolume(int32_t volume);
 
   // Server clock and ping.
   void SetServerTime(uint32_t serverTime);
@@ -499,6 +503,7 @@ class CSession {
 
   // Tables built in code: chat macros, status icons, pet emotions, sprite
   // scales, hit sounds and attack motions.
+  static constexpr size_t kChatMacroBytes = 50;  // the longest macro line, without its terminator
   void InitChatMacros();
   // "effect\<stem>.tga" of a status in an icon group (0 to 3), or null.
   const char* GetStatusIconTexture(int32_t statusId, int32_t group) const;
@@ -686,7 +691,7 @@ class CSession {
   int32_t m_vendingSlotCount = 0;
   int32_t m_attackRange = 0;
   int32_t m_charSlot = 0;
-  int32_t m_streamVolume = 0;
+  int32_t m_streamVolume = 0;  // the music volume option: set through SetStreamVolume
   int32_t m_isShowWhisperWnd = 0, m_isPlayWhisperOpenSound = 0, m_isShowWhisperWnd_Friend = 0;
   int32_t m_isItemSnap = 0;
   int32_t m_monsterSnapOn_Skill = 0, m_monsterSnapOn_NoSkill = 0;

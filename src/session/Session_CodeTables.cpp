@@ -38,8 +38,11 @@ void CSession::InitChatMacros() {
       std::string text;
       char name[4];
       std::snprintf(name, sizeof name, "%d", n);
-      if (store.QueryString(key, name, text, 50) && !text.empty())
-        m_chatMacros[static_cast<size_t>(n)] = text.substr(0, std::strlen(text.c_str()));
+      // A line typed to the macro box's whole length is stored with its terminator: it is read back whole.
+      // A line the player emptied is stored empty and stays empty; only an absent value, or one longer than
+      // the box holds, leaves the default.
+      if (store.QueryString(key, name, text, kChatMacroBytes + 1) && text.size() <= kChatMacroBytes)
+        m_chatMacros[static_cast<size_t>(n)] = text;
     }
   }
   for (int n = 0; n < 10; ++n)

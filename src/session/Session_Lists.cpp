@@ -1,4 +1,5 @@
 // Party, friend and quest lists, and the look-alike name checks.
+#include "app/MsgFormat.h"
 #include "session/GuildInfo.h"
 #include "session/Session.h"
 #include "session/SessionServices.h"
@@ -153,16 +154,7 @@ bool CSession::SetFriendState(uint32_t aid, uint32_t gid, int32_t state) {
     if (f.m_aid != aid || f.m_gid != gid) continue;
     f.m_state = state & 0xFF;
     if (m_isShowLogInOut == 1 && g_sessionServices.addChatLine) {
-      // The message texts carry one %s; the name is passed as an argument,
-      // never as the format.
-      std::string format = SessionMsgStr(f.m_state == 0 ? 1041 : 1042);
-      std::string line;
-      size_t at = format.find("%s");
-      if (at != std::string::npos) {
-        line = format.substr(0, at) + f.m_characterName + format.substr(at + 2);
-      } else {
-        line = format;
-      }
+      const std::string line = FormatMsg(SessionMsgStr(f.m_state == 0 ? 1041 : 1042), {f.m_characterName});
       g_sessionServices.addChatLine(line.c_str(), 0xffff00, 0);
     }
     return true;

@@ -51,9 +51,8 @@ OptionLinks g_optionLinks = {
 
 namespace {
 
-void SetVolumes(int32_t music, int32_t sound) {
+void SetSoundVolumes(int32_t sound) {
   const OptionLinks& links = g_optionLinks;
-  if (links.setBgmVolume) links.setBgmVolume(music);
   if (links.setSoundVolume) links.setSoundVolume(sound);
   if (links.set3dSoundVolume) links.set3dSoundVolume(sound);
 }
@@ -87,6 +86,13 @@ void ClampFloat(float* value, float low, float high) {
 
 }  // namespace
 
+void CSession::SetStreamVolume(int32_t volume) {
+  // A value from a settings file written elsewhere may lie outside the range the music takes: held to it, so
+  // that the slider, the saved value and the fade-in agree.
+  m_streamVolume = ClampVolume(volume);
+  if (g_optionLinks.setBgmVolume) g_optionLinks.setBgmVolume(m_streamVolume);
+}
+
 void CSession::LoadOptions() {
   const std::string productKey = GetProductKey();
   const std::string optionKey = productKey + "\\Option";
@@ -100,8 +106,8 @@ void CSession::LoadOptions() {
     m_isEffectOn = 1;
     m_bgmIsPaused = 0;
     *links.isSoundOn = 1;
-    m_streamVolume = 100;
-    SetVolumes(100, 100);
+    SetStreamVolume(100);
+    SetSoundVolumes(100);
     m_onMerUserAI = 0;
     m_onHoUserAI = 0;
   } else {
@@ -112,8 +118,8 @@ void CSession::LoadOptions() {
     int32_t streamVolume = r.Int("streamVolume", 100);
     int32_t soundVolume = r.Int("soundVolume", 100);
     m_bAutoOpenDetailWindowIfLowMemory = r.Int("m_bAutoOpenDetailWindowIfLowMemory", 1);
-    m_streamVolume = streamVolume;
-    SetVolumes(streamVolume, soundVolume);
+    SetStreamVolume(streamVolume);
+    SetSoundVolumes(soundVolume);
     m_monsterSnapOn_Skill = r.Switch("m_monsterSnapOn_Skill", 1);
     m_monsterSnapOn_NoSkill = r.Switch("m_monsterSnapOn_NoSkill", 0);
     m_isItemSnap = r.Switch("m_isItemSnap", 0);

@@ -90,8 +90,6 @@ int UIBitmapButton::SetBitmapName(const char* name, int which) {
   const char* path = (g_serviceType == 0) ? name : GetUIImagePath(name);
   auto* bitmap = dynamic_cast<CBitmapRes*>(CResMgr::GetInstance().Get(path));
   if (!bitmap) return 0;
-  m_maxW = std::max(m_maxW, bitmap->GetWidth());
-  m_maxH = std::max(m_maxH, bitmap->GetHeight());
   if (which == 0) {
     m_upW = bitmap->GetWidth();
     m_upH = bitmap->GetHeight();

@@ -47,13 +47,11 @@ class UIBitmapButton : public UITextButton {
   void OnDraw() override;
   // Loads the picture for a state (0 up, 1 hover, 2 down); 0 when it cannot be had.
   int SetBitmapName(const char* name, int which);
-  int GetMaxWidth() const { return m_maxW; }
-  int GetMaxHeight() const { return m_maxH; }
+  // The up picture's size: the windows make their buttons at it.
   int GetUpWidth() const { return m_upW; }
   int GetUpHeight() const { return m_upH; }
 
  private:
-  int m_maxW = 0, m_maxH = 0;
   int m_upW = 0, m_upH = 0;
   std::string m_names[3];
 };

@@ -21,6 +21,13 @@ CBitmapRes* LoadUIBitmap(const char* name) {
   return dynamic_cast<CBitmapRes*>(CResMgr::GetInstance().Get(GetUIImagePath(name)));
 }
 
+void UIFrameWnd::Resize(int width, int height) {
+  UIWindow::Resize(width, height);
+  // A window on the screen that grows (unfolded from its title strip near the screen's foot, pulled by a
+  // grip) is held on it as when it was made, its title and buttons within reach.
+  if (!m_parent && g_windowMgr.IsInList(this)) KeepOnScreen(this);
+}
+
 void UIFrameWnd::Move(int x, int y) {
   UIWindow::Move(x, y);
   OnMoved();

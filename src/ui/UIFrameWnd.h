@@ -37,6 +37,7 @@ class UIFrameWnd : public UIWindow {
   ~UIFrameWnd() override = default;
 
   bool IsFrameWnd() const override { return true; }
+  void Resize(int width, int height) override;
   void Move(int x, int y) override;
   void SaveDragOrigin() override;
   void MoveByDelta(int dx, int dy) override;

@@ -25,7 +25,15 @@ void UILinkText::Init(const char* text, uint32_t color, int fontKind, int fontHe
 }
 
 void UILinkText::FitWidth(int maxWidth, int height) {
-  if (m_caption.empty()) return;
+  if (m_caption.empty()) {
+    // An empty caption shows nothing: a label reused for another row (a mail without a sender or title)
+    // must not keep the text it showed before.
+    if (!m_shown.empty()) {
+      m_shown.clear();
+      Invalidate();
+    }
+    return;
+  }
   m_shown = m_caption;
   const int width = GetTextWidth(m_caption.c_str(), 0, m_fontKind, m_fontHeight, m_outline) + 2;
   Resize(width, m_fontHeight + 2);

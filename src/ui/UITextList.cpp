@@ -133,7 +133,8 @@ void UITextList::AddLine(const char* text, uint32_t color, const char* extra) {
 void UITextList::AddWrappedText(const char* text, uint32_t color, const char* extra) {
   // The width that is left beside the bar, even while the log is too short to show it.
   const int width = m_w - (m_vBar ? 16 : 0);
-  const size_t count = WrapTextInto(text, &m_wrapped, 0, width);
+  // A line broken inside a word reads as two words: it breaks at the blanks.
+  const size_t count = WrapTextInto(text, &m_wrapped, 0, width, true);
   for (size_t i = 0; i < count; ++i) AddLine(m_wrapped[i].c_str(), color, extra);
 }
 

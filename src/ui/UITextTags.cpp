@@ -1,5 +1,6 @@
 // Colour tags, item links, fitting to a width, cutting to bytes and line wrapping.
 #include "app/ClientInfo.h"
+#include "app/MsgStr.h"
 #include "gfx/DrawSurface.h"
 #include "gfx/TextDC.h"
 #include "platform/CharStep.h"
@@ -104,6 +105,7 @@ void UIWindow::DrawTextTagged(int x, int y, const char* text, int length, uint32
                               int fontHeight) {
   const int n = TextLen(text, length);
   if (!m_surface || n == 0) return;
+  NoteDrawnText(text, static_cast<size_t>(n));
   uint32_t current = color ? *color : 0;
   const char* end = text + n;
   const int tagAt = FindCharsetTag(text, n);
@@ -205,8 +207,8 @@ void UIWindow::WrapTextLines(const char* text, std::vector<std::string>* lines, 
   }
 }
 
-size_t UIWindow::WrapTextInto(const char* text, std::vector<std::string>* lines, size_t first,
-                              int width) const {
+size_t UIWindow::WrapTextInto(const char* text, std::vector<std::string>* lines, size_t first, int width,
+                              bool atBlanks) const {
   if (!text || !*text || !lines) return first;
   const char* end = text + std::strlen(text);
   PieceMeasure measure(m_surface.get(), 0, 12);
@@ -215,6 +217,7 @@ size_t UIWindow::WrapTextInto(const char* text, std::vector<std::string>* lines,
   size_t next = first;
   while (start < end) {
     const char* p = start;
+    const char* afterBlanks = start;  // the end of the line's last run of blanks
     int sum = 0;
     bool crEnd = false;
     while (p < end) {
@@ -226,9 +229,15 @@ size_t UIWindow::WrapTextInto(const char* text, std::vector<std::string>* lines,
       if (IsColorTag(p, end)) sum -= tagWidth;
       const char* after = Next(p, end);
       const int w = measure.Width(p, static_cast<int>(after - p));
-      if (sum + w > width && p > start) break;
+      if (sum + w > width && p > start) {
+        // The blanks stay at the end of the line they follow; the next line begins with the word.
+        if (atBlanks && afterBlanks > start && *p != ' ') p = afterBlanks;
+        while (atBlanks && p < end && *p == ' ') ++p;
+        break;
+      }
       sum += w;
       p = after;
+      if (*(p - 1) == ' ') afterBlanks = p;
     }
     // A line reuses the string that held a line before, so a running wrap does not allocate.
     if (next >= lines->size()) lines->emplace_back();

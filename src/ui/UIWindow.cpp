@@ -5,6 +5,7 @@
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
 #include "app/MsgIds.h"
+#include "app/MsgStr.h"
 #include "gfx/DrawSurface.h"
 #include "gfx/TextDC.h"
 #include "platform/CharStep.h"
@@ -294,6 +295,7 @@ void UIWindow::DrawText(int x, int y, const char* text, int length, int fontKind
                         uint32_t color) {
   const int n = TextLength(text, length);
   if (!m_surface || n == 0) return;
+  NoteDrawnText(text, static_cast<size_t>(n));
   CTextDC dc(m_surface.get());
   dc.SetFont(fontKind, fontHeight, false);
   dc.SetTextColor(color);
@@ -316,6 +318,7 @@ void UIWindow::DrawTextOutline(int x, int y, const char* text, int length, uint3
                                int fontKind, int fontHeight, int bold) {
   const int n = TextLength(text, length);
   if (!m_surface || n == 0) return;
+  NoteDrawnText(text, static_cast<size_t>(n));
   CTextDC dc(m_surface.get());
   dc.SetFont(fontKind, fontHeight, bold != 0);
   dc.SetTextColor(outline);
@@ -359,6 +362,7 @@ void UIWindow::DrawTextVertical(int x, int y, const char* text, int length, int 
                                 uint32_t color) {
   const int n = TextLength(text, length);
   if (!m_surface || n == 0) return;
+  NoteDrawnText(text, static_cast<size_t>(n));
   CTextDC dc(m_surface.get());
   dc.SetFont(fontKind, fontHeight, false);
   dc.SetTextColor(color);

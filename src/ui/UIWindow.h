@@ -126,8 +126,10 @@ class UIWindow {
                      int width) const;
   void WrapText(const char* text, std::vector<std::string>* lines, int width) const;
   // The same written over the list's strings from index first on (their buffers reused, the list grown when
-  // needed, never shrunk); the index after the last line.
-  size_t WrapTextInto(const char* text, std::vector<std::string>* lines, size_t first, int width) const;
+  // needed, never shrunk); the index after the last line. With atBlanks a line that must break ends after
+  // the last blanks it holds, so that no word is cut (a word wider than the width alone still is).
+  size_t WrapTextInto(const char* text, std::vector<std::string>* lines, size_t first, int width,
+                      bool atBlanks = false) const;
 
   // Fields.
   UIWindow* GetParent() const { return m_parent; }

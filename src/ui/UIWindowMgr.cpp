@@ -102,6 +102,7 @@ void UIWindowMgr::ForgetWindow(const UIWindow* window) {
 // The one way to forget a window that goes: no pointer of the manager may
 // keep pointing at it or at one of its children.
 void UIWindowMgr::ForgetPointersTo(const UIWindow* window) {
+  EndFocusLoans(window);
   for (UIWindow** p : {&m_capture, &m_focus, &m_modalBox, &m_hover, &m_chatText, &m_chatName})
     if (IsOrUnder(*p, window)) *p = nullptr;
   for (UIWindow*& member : m_members)
@@ -143,6 +144,8 @@ void UIWindowMgr::RemoveWindow(UIWindow* window) {
 
 void UIWindowMgr::PostDelete(UIWindow* window) {
   if (!window || !IsInList(window)) return;
+  // The focus goes back at once: a key pressed before the queue runs is not the going window's.
+  EndFocusLoans(window);
   if (std::find(m_deleteQueue.begin(), m_deleteQueue.end(), window) == m_deleteQueue.end())
     m_deleteQueue.push_back(window);
   for (int id : {WID_SELECT_CHAR, WID_SEL_CHAR_FOR_INTEGRATION, WID_CHANGE_NAME})
@@ -231,6 +234,7 @@ void UIWindowMgr::RemoveAllWindows() {
   m_deleteQueue.clear();
   m_snapMap.clear();
   m_capture = m_focus = m_modalBox = m_hover = nullptr;
+  m_focusLoans.clear();
   ClearWindowPointers();
   m_whispers.clear();
   for (UIWindow* w : all) {
@@ -287,6 +291,33 @@ void UIWindowMgr::SetFocus(UIWindow* window) {
   if (m_focus) m_focus->OnKillFocus();
   m_focus = window;
   if (m_focus) m_focus->OnSetFocus();
+}
+
+void UIWindowMgr::LendFocus(UIWindow* window) {
+  if (!window) return;
+  UIWindow* had = m_focus;
+  SetFocus(window);
+  std::erase_if(m_focusLoans, [&](const FocusLoan& loan) { return loan.borrower == window; });
+  m_focusLoans.push_back({window, IsOrUnder(had, window) ? nullptr : had});
+}
+
+void UIWindowMgr::EndFocusLoans(const UIWindow* window) {
+  bool borrowed = false;
+  UIWindow* before = nullptr;  // where the focus lent to the going window goes back to
+  for (const FocusLoan& loan : m_focusLoans)
+    if (IsOrUnder(loan.borrower, window)) borrowed = true, before = loan.lender;
+  if (!borrowed) {
+    for (FocusLoan& loan : m_focusLoans)
+      if (IsOrUnder(loan.lender, window)) loan.lender = nullptr;
+    return;
+  }
+  // A window that took the focus from the going one gives it back to the one before.
+  for (FocusLoan& loan : m_focusLoans)
+    if (IsOrUnder(loan.lender, window)) loan.lender = before;
+  std::erase_if(m_focusLoans, [&](const FocusLoan& loan) { return IsOrUnder(loan.borrower, window); });
+  if (!before || !IsOrUnder(m_focus, window)) return;
+  m_focus = nullptr;  // the going window is told nothing more
+  SetFocus(before);
 }
 
 void UIWindowMgr::FocusFirst() {

@@ -86,6 +86,10 @@ class UIWindowMgr {
   // Focus and capture.
   void SetFocus(UIWindow* window);
   UIWindow* GetFocus() const { return m_focus; }
+  // The focus for a window that comes up over the others for an answer (a notice, a question): while the
+  // focus stays in it, it goes back to the control that had it when the window goes, if that is still
+  // there. The player typing in a box is not left without a focus by a window that came and went.
+  void LendFocus(UIWindow* window);
   void SetCapture(UIWindow* window) { m_capture = window; }
   UIWindow* GetCapture() const { return m_capture; }
   void ReleaseCapture() { m_capture = nullptr; }
@@ -230,6 +234,8 @@ class UIWindowMgr {
 
  private:
   void ClearWindowPointers();
+  // The window goes: the focus it borrowed goes back, and no loan keeps pointing at it.
+  void EndFocusLoans(const UIWindow* window);
   // Clears every pointer of the manager to the window or under it, its member
   // slot, its whisper entry and its pending deletion.
   void ForgetPointersTo(const UIWindow* window);
@@ -277,6 +283,12 @@ class UIWindowMgr {
   UIWindow* m_members[kWindowIdCount] = {};
   UIWindow* m_capture = nullptr;
   UIWindow* m_focus = nullptr;
+  // Windows that took the focus with LendFocus, newest last, and where it goes back from each.
+  struct FocusLoan {
+    UIWindow* borrower;
+    UIWindow* lender;
+  };
+  std::vector<FocusLoan> m_focusLoans;
   UIWindow* m_modalBox = nullptr;
   UIWindow* m_hover = nullptr;
   UIWindow* m_chatText = nullptr;  // borrowed fields of the main chat window

@@ -194,6 +194,7 @@ void UIWindowMgr::OnEnterKey() {
 void UIWindowMgr::SendChatMacro(int index) {
   if (index < 0 || index > 9 || static_cast<size_t>(index) >= g_session.m_chatMacros.size()) return;
   std::string text = g_session.m_chatMacros[index].substr(0, 304);
+  if (text.empty()) return;  // a line the player emptied says nothing
   m_outgoingChat = text;
   if (!text.empty() && text[0] == '/') {
     // The game mode's chat-command parser takes the whole line.

@@ -151,7 +151,8 @@ const WindowIdRow kRows[kWindowIdCount] = {
     {"UIItemParamChangeDisplayWnd", kSingle, 280, 34, kLayout, 185, 300, 34, WI_ITEMPARAMCHANGEDISPLAY},
     /*51*/ {"UIImeCandidateWnd", kSingle, 292, 34, kSpecial, 0, 0, 0, -1},
     /*52*/ {"UIImeStringWnd", kSingle, 34, 34, kAbs, 0, 0, 0, -1},
-    /*53*/ {"UIPartySettingWnd", kSingle, 130, 180, kLayout, 200, 120, 0, WI_PARTYSETTING},
+    // As wide as the record it keeps expects: its 160-pixel rule radios would stand past a narrower frame.
+    /*53*/ {"UIPartySettingWnd", kSingle, 280, 180, kLayout, 200, 120, 0, WI_PARTYSETTING},
     /*54*/ {},
     /*55*/ {"UISkillNameChangeWnd", kSingle, 280, 48, kCentred, 185, 180, 0, -1},
     /*56*/ {"UINpcInputNumberWnd", kSingle, 176, 46, kLayout, 200, 200, 0, -1},

@@ -1,6 +1,7 @@
 // Placed models: one lit, animated copy of an "rsm" model standing in the map, with its node tree.
 #include "world/3dModelInstance.h"
 
+#include "app/RegistrySettings.h"
 #include "effect/WeatherMgr.h"
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
@@ -159,6 +160,9 @@ void C3dNode::Draw(const C3dMatrix& parent, bool mirrored, bool clip) {
         const float minX = std::min({v0.x, v1.x, v2.x}), maxX = std::max({v0.x, v1.x, v2.x});
         const float minY = std::min({v0.y, v1.y, v2.y}), maxY = std::max({v0.y, v1.y, v2.y});
         if (minX >= w || maxX < 0 || minY >= h || maxY < 0) continue;
+        // The "ISVOODOO" adapter setting keeps a clipped draw's faces strictly inside the guard rectangle,
+        // which is the screen: a face reaching past an edge is left out.
+        if (g_registry.isVoodoo && !(minX > 0 && minY > 0 && maxX < w && maxY < h)) continue;
       }
       const float cross = (v1.x - v0.x) * (v2.y - v0.y) - (v1.y - v0.y) * (v2.x - v0.x);
       if (!((cross < 0 && !mirrored) || (cross >= 0 && mirrored)) && !face.unused) continue;

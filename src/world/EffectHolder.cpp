@@ -1,6 +1,7 @@
 // Effect holder: launching effects, the effect messages, and the launch queue other threads post to.
 #include "world/EffectHolder.h"
 
+#include "app/CrashReport.h"
 #include "app/ErrorMsg.h"
 #include "effect/Effect.h"
 #include "gfx/3dMatrix.h"
@@ -15,7 +16,6 @@
 #include <vector>
 
 int32_t& g_isEffectOn = g_session.m_isEffectOn;
-int g_lastEffectIds[8] = {};
 
 namespace {
 
@@ -54,8 +54,7 @@ CEffect* CEffectHolder::LaunchEffect(int id, float x, float y, float z, float an
     return nullptr;
   }
   if (!IsAlwaysShownEffect(id) && !g_isEffectOn) return nullptr;
-  std::copy_backward(g_lastEffectIds, g_lastEffectIds + 7, g_lastEffectIds + 8);
-  g_lastEffectIds[0] = id;
+  RecordLaunchedEffect(id);  // the crash report's last launched effects
   if (id == kPcOnlyEffect && !m_isPc) return nullptr;
   CWorld* world = GetSceneWorld();
   if (!world) return nullptr;

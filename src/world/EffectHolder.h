@@ -49,5 +49,3 @@ bool IsAlwaysShownEffect(int id);
 // The user's effect switch (the session's "isEffectOn" option); launches outside the always-shown list need
 // it.
 extern int32_t& g_isEffectOn;
-// The ids of the eight latest launches, newest first.
-extern int g_lastEffectIds[8];

@@ -69,7 +69,8 @@ void CLocalPlayer::ReapplyStatusEffects() {
         preset(launch(792), 792);
         break;
       case 339:
-        if (value <= 9) launch(757 + value);
+        // One of the status's own pictures from 757 on; a value below 0 would name some other effect.
+        if (value >= 0 && value <= 9) launch(757 + value);
         break;
       case 350:
         RemoveAllEffects(833);

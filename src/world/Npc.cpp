@@ -119,7 +119,8 @@ UIWindow* CNpc::MakeGauge(UIWindow*& slot, int style, int height) {
     gauge = hp;
   }
   gauge->Create(kGaugeWidth, height);
-  g_windowMgr.AddWindow(gauge);
+  // A gauge belongs to the scene under the windows, not over them.
+  g_windowMgr.AddWindowToBack(gauge);
   slot = gauge;
   return gauge;
 }

@@ -1,5 +1,7 @@
 // The configuration reader: service and server words, connections, lists, language, "etcinfo.txt".
 #include "app/ClientInfo.h"
+#include "app/Language.h"
+#include "app/LanguageChinese.h"
 #include "app/XMLDocument.h"
 #include "effect/WeatherMgr.h"
 #include "platform/CodePage.h"
@@ -19,6 +21,14 @@ namespace {
 
 // "유저인터페이스\" in code page 949.
 const std::string kInterface = "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\";
+
+// Which of the language objects the service chose.
+LanguageKind KindOf(const CLanguage* language) {
+  if (dynamic_cast<const CLanguageChinese*>(language)) return LanguageKind::Chinese;
+  if (dynamic_cast<const CLanguageThai*>(language)) return LanguageKind::Thai;
+  if (dynamic_cast<const CLanguageArabic*>(language)) return LanguageKind::Arabic;
+  return LanguageKind::Base;
+}
 
 std::string Loading(int i) {
   char name[32];
@@ -216,7 +226,7 @@ TEST_F(ClientInfoTest, LanguageSelectionTable) {
       EXPECT_EQ(g_languageType, c.languageType) << c.service;
       EXPECT_EQ(g_codePage, c.codePage) << c.service;
       EXPECT_EQ(plat::GetCodePage(), c.codePage) << c.service;
-      EXPECT_EQ(GetLanguageKind(), c.kind) << c.service;
+      EXPECT_EQ(KindOf(g_language), c.kind) << c.service;
       EXPECT_EQ(g_languageFlag, c.flag < 0 ? before : c.flag) << c.service;
     }
   }
@@ -338,7 +348,6 @@ TEST_F(ClientInfoTest, SwitchesNamesAndBalloons) {
   EXPECT_TRUE(IsPasswordEncrypt());
   EXPECT_TRUE(IsPasswordEncrypt2());
   EXPECT_TRUE(IsExtendedSlot());
-  EXPECT_TRUE(IsReadFolder());
   EXPECT_TRUE(g_fileMgr.GetReadFolder());
   EXPECT_STREQ(GetLauncherExeName(), "QelIndoor.exe");
   EXPECT_STREQ(GetPatcherFileName(), "Indoorup.exe");

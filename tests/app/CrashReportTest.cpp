@@ -2,6 +2,8 @@
 #include "app/CrashReport.h"
 #include "app/Services.h"
 #include "platform/CrashHandler.h"
+#include "platform/NetAddress.h"
+#include "platform/Socket.h"
 #include "session/Session.h"
 #include "support/TempDir.h"
 
@@ -132,6 +134,51 @@ TEST(CrashReport, TheJobLineNamesThePlayersSpriteJobOfTheSession) {
   SetCrashReportJobSource(nullptr);
   ASSERT_FALSE(job.empty());
   EXPECT_NE(dir.Read("crashreport.txt").find("\r\nJob : " + job + "\r\n"), std::string::npos) << job;
+}
+
+// The crashed program's connections end before its report shows: the display's connection (a socket, as
+// here) holds the window's grab of the pointer, which would keep the viewer from every click while the
+// program waits for it. The viewer here waits for the test's word on its standard input, so the end is seen
+// while the crashed program still waits.
+TEST(CrashReport, TheCrashedProgramEndsItsConnectionsBeforeTheViewerShows) {
+  TempDir dir;
+  const std::string path = dir.Path() + "/crashreport.txt";
+  plat::TcpListener listener;
+  ASSERT_TRUE(listener.Listen(0));
+  int word[2];
+  ASSERT_EQ(pipe(word), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(word[0], 0);
+    close(word[0]);
+    close(word[1]);
+    plat::TcpSocket connection;
+    uint32_t loopback = 0;
+    const char hello = 'h';
+    if (!plat::ParseIPv4("127.0.0.1", loopback) || !connection.Open() ||
+        !connection.Connect(loopback, listener.Port()) || !connection.SendAll(&hello, 1, 10000))
+      _exit(97);
+    plat::CrashHandlerOptions options;
+    options.reportPath = path;
+    options.viewerCommand = {"/bin/cat"};
+    if (!plat::InstallCrashHandler(options, CrashReportFilter)) _exit(99);
+    Segfault();
+    _exit(98);
+  }
+  close(word[0]);
+  plat::TcpSocket peer;
+  char byte = 0;
+  const bool connected =
+      listener.Accept(peer, 30000) && peer.WaitReadable(30000) == 1 && peer.Recv(&byte, 1) == 1;
+  EXPECT_TRUE(connected);
+  const bool ended = connected && peer.WaitReadable(30000) == 1 && peer.Recv(&byte, 1) == 0;
+  EXPECT_TRUE(ended) << "the connection stayed open";
+  int status = 0;
+  EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program still waits for its viewer";
+  close(word[1]);  // the viewer's word: it ends, and the program with it
+  if (!ended) kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 5);
 }
 
 TEST(CrashReport, CallStackIsCutAfter512Frames) {

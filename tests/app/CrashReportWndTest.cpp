@@ -6,12 +6,18 @@
 #include "gfx/FontMgr.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "platform/Events.h"
+#include "platform/InputInject.h"
+#include "platform/MouseDevice.h"
 #include "platform/TextInput.h"
+#include "platform/Window.h"
 #include "ui/UIWindowMgr.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -71,6 +77,77 @@ TEST_F(CrashReportWndTest, CopyPutsTheReportOnTheClipboardAndOnlyExitEnds) {
   EXPECT_FALSE(w->IsDone());
   w->SendMsg(w->GetExitButton(), UM_COMMAND, UICrashReportWnd::kExit, 0, 0, 0);
   EXPECT_TRUE(w->IsDone());
+}
+
+// The report's own window as the report process shows it, through the system's events: it leaves the
+// pointer to the system (no grab, no relative mouse), so the pointer the player sees clicks its buttons;
+// Copy keeps it open, and Exit, Return, Escape or the close box close it.
+class CrashReportViewerTest : public ::testing::Test {
+ public:
+  void TearDown() override {
+    plat::SetEventSource(nullptr);
+    g_fontMgr.Clear();
+  }
+  // Frames until the viewer closes, at most a bound; false when it stayed open.
+  static bool StepsToClose(CrashReportViewer& viewer) {
+    for (int i = 0; i < 50; ++i)
+      if (!viewer.Step()) return true;
+    return false;
+  }
+  // The middle of a control of the dialog, in the window's pixels.
+  static std::pair<int, int> Middle(const UIWindow* control) {
+    int x = control->GetWidth() / 2, y = control->GetHeight() / 2;
+    control->GetAbsPos(x, y);
+    return {x, y};
+  }
+  static void ClickAt(CrashReportViewer& viewer, std::pair<int, int> at) {
+    ASSERT_TRUE(plat::PlaceSystemPointer(at.first, at.second, viewer.GetWindow()->NativeHandle()));
+    viewer.Step();
+    plat::InjectMouseButton(0, true, at.first, at.second);
+    viewer.Step();
+    plat::InjectMouseButton(0, false, at.first, at.second);
+  }
+  std::string report = "Module Name: quelmora\r\n";
+};
+
+TEST_F(CrashReportViewerTest, ThePointerStaysTheSystemsAndReturnEscapeTheCloseBoxOrExitCloseIt) {
+  const std::function<void(CrashReportViewer&)> closers[] = {
+      [](CrashReportViewer&) {
+        plat::InjectKey("Return", true);
+        plat::InjectKey("Return", false);
+      },
+      [](CrashReportViewer&) {
+        plat::InjectKey("Escape", true);
+        plat::InjectKey("Escape", false);
+      },
+      [](CrashReportViewer& viewer) { ClickAt(viewer, Middle(viewer.GetDialog()->GetExitButton())); },
+  };
+  int n = 0;
+  for (const auto& close : closers) {
+    SCOPED_TRACE(n++);
+    CrashReportViewer viewer(report, false);
+    ASSERT_TRUE(viewer.Open());
+    EXPECT_FALSE(plat::WindowHoldsPointer());
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(viewer.Step());
+    close(viewer);
+    EXPECT_TRUE(StepsToClose(viewer));
+  }
+  // Copy by the pointer keeps it open; the close box (through the event source) closes it.
+  plat::ScriptedClipboard clipboard;
+  plat::SetClipboardBackend(&clipboard);
+  {
+    CrashReportViewer viewer(report, false);
+    ASSERT_TRUE(viewer.Open());
+    ClickAt(viewer, Middle(viewer.GetDialog()->GetCopyButton()));
+    EXPECT_FALSE(StepsToClose(viewer));
+    EXPECT_EQ(clipboard.text, report);
+    plat::ScriptedEvents events;
+    plat::SetEventSource(&events);
+    events.Push(plat::WM_CLOSE);
+    EXPECT_TRUE(StepsToClose(viewer));
+    plat::SetEventSource(nullptr);
+  }
+  plat::SetClipboardBackend(nullptr);
 }
 
 TEST_F(CrashReportWndTest, TextsOfBothLanguages) {

@@ -1,5 +1,7 @@
 // The input script's lines: each form read into its step, and the bad ones refused with their line.
 #include "app/InputScript.h"
+#include "app/MsgFormat.h"
+#include "app/MsgStr.h"
 #include "ui/WindowIds.h"
 
 #include <gtest/gtest.h>
@@ -160,7 +162,7 @@ class QuietProbe final : public ScriptProbe {
   bool HasObject(uint32_t) const override { return false; }
   bool ChatShows(const std::string&) const override { return false; }
   bool ShowsEmotion(uint32_t) const override { return false; }
-  std::string ModalText() const override { return {}; }
+  std::string ModalText() const override { return m_modal; }
   bool IsDialogReady() const override {
     ++*m_dialogAsked;
     return true;
@@ -177,6 +179,7 @@ class QuietProbe final : public ScriptProbe {
   std::string DescribeState() const override { return {}; }
 
   int* m_dialogAsked = nullptr;
+  std::string m_modal;
   bool m_hasWindow = false;
   int m_over = -1;
 };
@@ -195,6 +198,26 @@ TEST(InputScriptTest, TheLineAfterAnInputWaitsForTheNextTick) {
   EXPECT_EQ(asked, 2);
   EXPECT_TRUE(runner.IsFinished());
   EXPECT_FALSE(runner.HasFailed());
+}
+
+// A box is known by its message whatever value fills it: a count-down's seconds, a name.
+TEST(InputScriptTest, ABoxShowsItsMessageWithItsValuesFilledIn) {
+  InitMsgStringTable();
+  struct Case {
+    int id;
+    std::string shown;
+    bool passes;
+  };
+  const std::string countdown = FormatMsg(MsgStr(296), {7}), rename = FormatMsg(MsgStr(939), {"Bo"});
+  for (const Case& c : {Case{296, countdown, true}, Case{939, rename, true}, Case{939, countdown, false},
+                        Case{17, MsgStr(17), true}, Case{17, rename, false}}) {
+    auto probe = std::make_unique<QuietProbe>();
+    probe->m_modal = c.shown;
+    InputScriptRunner runner(Parse("wait box " + std::to_string(c.id) + " 1\n"), std::move(probe));
+    runner.Tick(0);
+    runner.Tick(2000);
+    EXPECT_EQ(runner.IsFinished() && !runner.HasFailed(), c.passes) << c.id << " " << c.shown;
+  }
 }
 
 // A press meant for a window's control that another window covers fails at once and names that window,

@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "res/File.h"
 #include "res/Res.h"
+#include "session/Session.h"
 #include "support/RealTimeWait.h"
 #include "support/ScopedGlobals.h"
 #include "support/TempDir.h"
@@ -501,7 +502,8 @@ TEST_F(FadeTest, FadeInAndOutReachTheirEnds) {
 }
 
 TEST_F(FadeTest, ModeFadeInBringsTheMusicUpToTheOption) {
-  g_soundOptions.bgmVolume = 60;
+  const int32_t saved = g_session.m_streamVolume;
+  g_session.SetStreamVolume(60);
   SetBgmVolume(0);
   CMode mode;
   mode.RequestFadeIn();
@@ -510,7 +512,7 @@ TEST_F(FadeTest, ModeFadeInBringsTheMusicUpToTheOption) {
   EXPECT_TRUE(qeltest::StepUntil([] {}, [] { return GetBgmVolume() >= 59 && GetFadeCount() == 0; }));
   EXPECT_EQ(GetBgmVolume(), 59);
   EXPECT_EQ(GetFadeCount(), 0);
-  g_soundOptions.bgmVolume = 100;
+  g_session.SetStreamVolume(saved);
 }
 
 TEST_F(FadeTest, MusicVolumeOptionZeroChangesNothing) {

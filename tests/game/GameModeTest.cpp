@@ -2,6 +2,7 @@
 // server.
 #include "GameFixture.h"
 #include "app/MsgStr.h"
+#include "app/Scheduler.h"
 #include "game/GameMode.h"
 #include "platform/CodePage.h"
 #include "ui/UIMsgBoxWnd.h"
@@ -57,6 +58,23 @@ TEST_F(GameModeTest, FrameRunsItsStepsInOrderAndSkipsTimedDutiesAfterAnEmptyFram
   mode.OnUpdate();
   g_3dDevice.m_isFullScreen = 0;
   EXPECT_EQ(trace.back(), Step::WeatherLight);
+}
+
+// The frame ticks the game's one scheduler, the one the program clears at shut-down.
+TEST_F(GameModeTest, TheFrameRunsTheDueCallbackOfTheGamesScheduler) {
+  int runs = 0;
+  GetGameScheduler().Add(0, CScheduler::kRunOnce, [&runs] { ++runs; });
+  CGameMode mode;
+  ResetFrameTimer();
+  mode.OnUpdate();
+  EXPECT_EQ(runs, 0) << "due once its second has passed";
+  clock.Advance(1000);
+  ResetFrameTimer();
+  mode.OnUpdate();
+  mode.OnUpdate();
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(GetGameScheduler().GetCount(), 0u);
+  GetGameScheduler().Clear();
 }
 
 TEST_F(GameModeTest, FillerBytesEndInAZeroAndComeFromTheTextsEnd) {

@@ -766,6 +766,41 @@ TEST_F(MouseSessionTest, AClickOnTheChatLogWalksNobody) {
   EXPECT_EQ(Actions()[0]["id"], "00a7");
 }
 
+// A secondary click on the chat log is the chat's too: the player standing under it gets no menu. The same
+// click with the chat window hidden opens his menu.
+TEST_F(MouseSessionTest, ASecondaryClickOnTheChatLogOpensNoMenuOfThePlayerUnderIt) {
+  CGameMode mode;
+  ASSERT_NO_FATAL_FAILURE(StartStay(mode));
+  int x = 0, y = 0;
+  UIWindow* chat = OpenChat(&x, &y);
+  ASSERT_NE(chat, nullptr);
+  constexpr uint32_t kOther = 2000077;
+  AddActor(mode, kOther, 4001, 45, 40);
+  mode.m_actorNames[kOther] = {"Bob"};
+  g_mouse.SetPos(x, y);
+  // Frames with the secondary button down or up and only the player's box under the mouse.
+  const auto secondary = [&](bool down) {
+    g_pickTree.Clear();
+    Box(x, y, kOther, 4001, 0);
+    mouse->Push(0, 0, false, down);
+    mode.ProcessInput();
+  };
+  const auto click = [&] {
+    secondary(false);
+    secondary(true);
+    secondary(true);
+    secondary(false);
+    secondary(false);
+  };
+  click();
+  EXPECT_EQ(g_windowMgr.FindWindow(WID_POPUP_MENU), nullptr);
+
+  chat->SetShow(0);
+  click();
+  EXPECT_NE(g_windowMgr.FindWindow(WID_POPUP_MENU), nullptr);
+  mode.OnExit();
+}
+
 // A window over the chat window takes the clicks on what it shows there, even after a click on the chat
 // (which once lifted the see-through chat over it): its CANCEL closes it, and nothing walks.
 TEST_F(MouseSessionTest, AWindowOverTheChatTakesItsClicksThere) {

@@ -9,6 +9,7 @@
 #include "platform/Keys.h"
 #include "session/SessionServices.h"
 #include "ui/UIEditCtrl.h"
+#include "ui/UIStaticText.h"
 #include "ui/WindowIds.h"
 #include "ui/windows/general/UIEquipWnd.h"
 #include "ui/windows/general/UIStatusWnd.h"
@@ -152,6 +153,8 @@ TEST_F(ItemWindowsTest, AStackDroppedOnTheGroundAsksItsCountAndDropsOnlyWhatTheS
       auto* count = dynamic_cast<UIItemDropCntWnd*>(g_windowMgr.FindWindow(WID_ITEM_DROP_CNT));
       ASSERT_NE(count, nullptr);
       EXPECT_STREQ(count->GetEdit()->GetText(), "25") << "the whole stack offered";
+      EXPECT_EQ(count->GetNameLabel()->GetFullText(), g_session.GetInventoryItem(2).GetDisplayName())
+          << "named as the inventory names the stack";
       TypeCount(c.typed);
       EXPECT_EQ(mode.GetDragRecord().m_dragSource, DRAG_NONE) << c.typed;
       const auto sent = Drain();

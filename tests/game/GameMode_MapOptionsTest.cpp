@@ -1,13 +1,23 @@
-// Per-map options: background colours and weather kinds by name, camera limits, and the clean start of every
-// stay.
+// Per-map options: background colours and weather kinds by name, camera limits, the clean start of every
+// stay and the music volume it fades in to.
 #include "GameFixture.h"
 #include "ZoneMail.h"
+#include "app/Mouse.h"
+#include "app/MsgIds.h"
+#include "app/Services.h"
+#include "app/Sound.h"
 #include "effect/Effect.h"
 #include "effect/WeatherMgr.h"
+#include "game/ChatCommand.h"
 #include "game/GameMode.h"
 #include "platform/Keys.h"
+#include "platform/MouseDevice.h"
+#include "platform/Settings.h"
+#include "support/MusicFades.h"
+#include "ui/UIScrollBar.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/general/UIOptionWnd.h"
 #include "world/LocalPlayer.h"
 #include "world/PickTree.h"
 #include "world/View.h"
@@ -202,6 +212,100 @@ TEST_F(MapOptionsTest, EachStayStartsCleanWithReadyKeepAliveWeatherAndBackground
   EXPECT_EQ(Weather(snowOn), std::vector<int>{CWeatherMgr::kSnowEffect});
   EXPECT_FALSE(Fading());
   snowOn.OnExit();
+}
+
+// The music volume is one choice: the options window's slider and "/bv" set it, the music takes it at once,
+// the music of every map fades in to it (a slider at 0 keeps the music silent), and the settings keep it.
+TEST_F(MapOptionsTest, TheMusicVolumeOfTheSliderOrTheCommandIsWhatEachMapFadesInToAndWhatTheSettingsKeep) {
+  // The program's own links between the session and the sound, for this test only.
+  struct ConnectedServices {
+    SessionServices services = g_sessionServices;
+    OptionLinks links = g_optionLinks;
+    ConnectedServices() { ConnectSessionServices(); }
+    ~ConnectedServices() {
+      g_sessionServices = services;
+      g_optionLinks = links;
+    }
+  } connected;
+  InitChatCommandTable();
+  const std::string settings = m_dir.Path() + "/settings.reg";
+  plat::Settings().SetPath(settings);
+  g_session.LoadOptions();  // nothing stored yet
+  ASSERT_EQ(g_session.m_streamVolume, 100);
+  auto device = std::make_unique<plat::ScriptedMouse>();
+  plat::ScriptedMouse* mouse = device.get();
+  g_mouse.Init(std::move(device));
+  g_mouse.SetScreenSize(m_windowWidth, m_windowHeight);
+  CGameMode mode;
+  EnterField(mode);
+  const auto frame = [&](int x, int y, bool left) {
+    mouse->Push(x - g_mouse.GetX(), y - g_mouse.GetY(), left);
+    clock.Advance(16);
+    mode.OnUpdate();
+  };
+  // A map change: the stay starts again and its first frame fades the music in.
+  const auto changeMap = [&] {
+    Play(mode, testserver::reply::MapMove("field.gat", 20, 22));
+    frame(g_mouse.GetX(), g_mouse.GetY(), false);
+    return qeltest::AwaitMusicFades();
+  };
+  // The options window alone on the screen, and its music slider's thumb dragged by dx pixels.
+  const auto dragThumb = [&](int dx) {
+    for (int id = 0; id < 300; ++id) g_windowMgr.DeleteWindow(id);
+    auto* options = dynamic_cast<UIOptionWnd*>(g_windowMgr.MakeWindow(WID_OPTION));
+    ASSERT_NE(options, nullptr);
+    options->UIWindow::Move(0, 0);
+    UIScrollBar* slider = options->GetMusicSlider();
+    int x = slider->GetButtonLength() + slider->GetThumbOffset() + slider->GetThumbLength() / 2;
+    int y = slider->GetHeight() / 2;
+    slider->GetAbsPos(x, y);
+    frame(x, y, false);
+    frame(x, y, true);
+    frame(x + dx, y, true);
+    frame(x + dx, y, false);
+  };
+  frame(0, 0, false);
+  ASSERT_TRUE(qeltest::AwaitMusicFades());
+  EXPECT_EQ(GetBgmVolume(), 99) << "a fade in to 100 ends one below";
+
+  // The slider dragged down: the music at once, and the next map fades in to it.
+  ASSERT_NO_FATAL_FAILURE(dragThumb(-40));
+  const int chosen = g_session.m_streamVolume;
+  EXPECT_GT(chosen, 10);
+  EXPECT_LT(chosen, 90);
+  EXPECT_EQ(GetBgmVolume(), chosen);
+  ASSERT_TRUE(changeMap());
+  EXPECT_EQ(GetBgmVolume(), chosen - 1);
+
+  // "/bv 30": the music, the slider, and the next map.
+  mode.SendMsg(MM_RUN_CHAT_COMMAND, -1, reinterpret_cast<intptr_t>("/bv 30"), 0);
+  EXPECT_EQ(g_session.m_streamVolume, 30);
+  EXPECT_EQ(GetBgmVolume(), 30);
+  auto* options = dynamic_cast<UIOptionWnd*>(g_windowMgr.MakeWindow(WID_OPTION));
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(options->GetMusicSlider()->GetPos(), 30);
+  ASSERT_TRUE(changeMap());
+  EXPECT_EQ(GetBgmVolume(), 29);
+
+  // Kept across a restart: the settings written at the end of the run and read at the next start.
+  g_session.SaveOptions();
+  plat::Settings().Clear();
+  ASSERT_TRUE(plat::Settings().Load(settings));
+  g_session.SetStreamVolume(100);
+  g_session.LoadOptions();
+  EXPECT_EQ(g_session.m_streamVolume, 30);
+  EXPECT_EQ(GetBgmVolume(), 30);
+
+  // The slider at 0: the music goes silent and the next map's fade leaves it so.
+  ASSERT_NO_FATAL_FAILURE(dragThumb(-300));
+  EXPECT_EQ(g_session.m_streamVolume, 0);
+  EXPECT_EQ(GetBgmVolume(), 0);
+  ASSERT_TRUE(changeMap());
+  EXPECT_EQ(GetBgmVolume(), 0);
+  mode.OnExit();
+  g_session.SetStreamVolume(100);
+  g_mouse.Init(std::unique_ptr<plat::MouseDevice>());
+  plat::Settings().SetPath("");
 }
 
 TEST_F(MapOptionsTest, AMoveWithinTheMapStartsTheStayAfreshButKeepsTheGuildMarksAndTheTarget) {

@@ -1,10 +1,13 @@
 // The sample data's quest and world-map tables against what the test server sends: every quest of its quest
 // log has a title, an icon and its texts, and the town and the field are marked and named on the world map.
+// The lines the character's saying effects pick are there too.
 #include "GameFixture.h"
 #include "TestServer.h"
 #include "ZoneCompanions.h"
+#include "ZoneRequests.h"
 #include "ZoneSocial.h"
 #include "app/ClientInfo.h"
+#include "app/MsgIds.h"
 #include "game/GameMode.h"
 #include "res/File.h"
 #include "res/Res.h"
@@ -15,6 +18,7 @@
 #include "ui/windows/social/UIWorldMapWnd.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -66,6 +70,39 @@ TEST_F(SampleTablesTest, EveryQuestTheServerSendsHasItsTitleIconAndTexts) {
     CSession::GetItemBmpPath(info.m_picture1, icon, sizeof icon);
     EXPECT_TRUE(CResMgr::GetInstance().Exists(icon)) << icon;
   }
+}
+
+// The two effects that make the character say a line find their lines in the sample: a frost joke and a war
+// cry, every line the effect may pick (the first to the last) holding one.
+TEST_F(SampleTablesTest, TheSayingEffectsFindALineInEachOfTheSamplesFiles) {
+  g_serviceType = 1;  // the sample's service: the files at the data folder's top
+  Connect();
+  CGameMode mode;
+  const auto said = [&]() -> std::string {
+    CConnection::GetInstance()->Flush();
+    ts::ClientPacket p;
+    if (!server.ReadPacket(p, 10000) || p.id != 0x00f3) return "";
+    return ts::DecodeZoneRequest(p)["text"];
+  };
+  const std::string name = std::string(g_session.GetCharName()) + " : ";
+  struct Case {
+    intptr_t kind;
+    const char* file;
+    int last;
+    const char* start;
+  } cases[] = {{1, "XM_numarafef.txt", 117, "Brr, "}, {0, "BV_afagiv.txt", 114, "Hyaa! "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    mode.SendMsg(MM_SAY_SKILL_JOKE, c.kind, 0, 0);
+    EXPECT_EQ(said().rfind(name + c.start, 0), 0u);
+    for (int line : {1, c.last}) {
+      mode.SendMsg(MM_SAY_SKILL_JOKE, reinterpret_cast<intptr_t>(c.file), line, 0);
+      const std::string text = said();
+      EXPECT_EQ(text.rfind(name + c.start, 0), 0u) << line << ": " << text;
+      EXPECT_GT(text.size(), name.size() + std::strlen(c.start)) << line;
+    }
+  }
+  mode.OnExit();
 }
 
 TEST_F(SampleTablesTest, TheWorldMapMarksAndNamesTheSampleMaps) {

@@ -22,7 +22,9 @@
 #include "ui/windows/UILoadingWnd.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -200,7 +202,8 @@ TEST_F(StayTest, AMapHasAMinimapOnlyWithItsPicture) {
   g_session.m_minimapZoomWanted = 1;
 }
 
-TEST_F(StayTest, KeepAlivesRecordTheirSendTimesWhilePingsAreLogged) {
+// The keep-alives a stay sends are the ones the server's ticks answer in the ping log, oldest first.
+TEST_F(StayTest, KeepAlivesRecordTheirSendTimesWhilePingsAreLoggedAndTicksLogTheirRoundTrips) {
   Connect();
   CGameMode quiet;
   quiet.OnInit("sample_port.rsw");  // the stay's first keep-alive
@@ -217,9 +220,34 @@ TEST_F(StayTest, KeepAlivesRecordTheirSendTimesWhilePingsAreLogged) {
   const uint32_t due = clock.NowMs();
   mode.OnUpdate();
   ASSERT_EQ(g_pingTimes.sendTimes.size(), 2u);
-  EXPECT_GE(g_pingTimes.sendTimes.back(), due);
+  EXPECT_EQ(g_pingTimes.sendTimes.back(), due);
   EXPECT_EQ(g_pingTimes.firstSendTime, start) << "counted from the first send";
+
+  // Three ticks come in one frame, so all are answered at one time: the third finds nothing pending.
+  clock.Advance(250);
+  for (int i = 0; i < 3; ++i) {
+    const std::vector<uint8_t> packet = testserver::reply::ServerTick(70000);
+    CConnection::GetInstance()->InjectReceived(packet.data(), packet.size());
+  }
+  mode.OnUpdate();
   mode.OnExit();
+  EXPECT_TRUE(g_pingTimes.sendTimes.empty());
+  std::ifstream file("PingLog.txt");
+  double seconds[2] = {-1, -1};
+  int roundTrips[2] = {-1, -1};
+  std::string line;
+  for (int i = 0; i < 2 && std::getline(file, line); ++i) {
+    ASSERT_EQ(std::sscanf(line.c_str(), "%lf\t%d", &seconds[i], &roundTrips[i]), 2) << line;
+    char again[32];
+    std::snprintf(again, sizeof again, "%10.2f\t%10d", seconds[i], roundTrips[i]);
+    EXPECT_EQ(line, again);
+  }
+  EXPECT_FALSE(std::getline(file, line)) << "one line per answered keep-alive: " << line;
+  EXPECT_EQ(seconds[0], 0.0) << "counted from the first send of the stay";
+  EXPECT_EQ(seconds[1], 12.0);
+  EXPECT_GE(roundTrips[1], 250);
+  EXPECT_EQ(roundTrips[0] - roundTrips[1], static_cast<int>(due - start))
+      << "the oldest send is answered first";
 }
 
 // A map change unloads the models and loads them again: a broken model file says what is wrong with it once

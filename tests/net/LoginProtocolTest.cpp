@@ -3,8 +3,11 @@
 #include "TestServer.h"
 #include "app/ClientInfo.h"
 #include "app/Globals.h"
+#include "app/MsgStr.h"
+#include "net/LoginMode.h"
 #include "net/LoginProtocol.h"
 #include "platform/Clock.h"
+#include "platform/CodePage.h"
 #include "session/Session.h"
 #include "session/SessionServices.h"
 #include "support/ScopedGlobals.h"
@@ -199,6 +202,36 @@ TEST_F(LoginReplyTest, RefusalCodesGiveTheirMessagesAndGoBackToLogin) {
     if (c.hasText) {
       EXPECT_EQ(r.boxes[0].lines[0].arg, "2026-12-31 23:59:59");
     }  // cut to 19
+  }
+}
+
+// What the boxes say on the Korean service, whose texts are built in: each tells what happened (a wrong
+// password is only wrong, an expired account expired), with the packet's date where the text takes one.
+TEST_F(LoginReplyTest, RefusalAndNoticeBoxesSayWhatHappened) {
+  g_serviceType = 0;
+  InitMsgStringTable();
+  const struct {
+    std::vector<uint8_t> packet;
+    const char* text;
+  } cases[] = {
+      {reply::LoginRefused(1), "비밀번호가 틀렸습니다."},
+      {reply::LoginRefused(2), "사용 기간이 만료된 계정입니다."},
+      {reply::LoginRefused(5), "서버 점검 중입니다."},
+      {reply::LoginRefused(7), "서버가 혼잡합니다."},
+      {reply::LoginRefused(99), "삭제된 계정입니다."},
+      {reply::LoginRefused(18), "불법 프로그램이 실행 중일 수 있습니다."},
+      {reply::LoginRefused(17, "2031-01-02"),
+       "불법 프로그램 사용으로 2031-01-02까지 접속이 제한되었습니다. 프로그램을 종료하시겠습니까?"},
+      {reply::LoginRefused(6, "2031-01-02"), "(2031-01-02)까지 사용이 정지된 계정입니다."},
+      {reply::Code8(0x0081, 8), "이전 접속이 아직 끊기지 않았습니다. 30초 후에 다시 접속하세요."},
+      {reply::Code8(0x0081, 18), "다른 계정 서버에 이미 접속 중인 계정입니다."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    LoginReply r = HandleOpen(c.packet);
+    ASSERT_FALSE(r.boxes.empty());
+    ASSERT_FALSE(r.boxes.back().lines.empty());
+    EXPECT_EQ(FormatLoginText(r.boxes.back().lines[0]), plat::Cp949(c.text));
   }
 }
 
@@ -451,7 +484,7 @@ TEST_F(LoginReplyTest, TimeLeftNoticeTexts) {
       {0xfffffffd, 0xfffffffd, {1052}, {{}}},
       {0xffffffff, 0xffffffff, {725}, {{}}},
       {3000, 125, {726}, {{2, 2, 0, 2, 5}}},
-      {1501, 0, {533, 677}, {{}, {1, 1, 1}}},
+      {1501, 0, {533, 677}, {{1501}, {1, 1, 1}}},
       {0, 61, {541, 679}, {{}, {1, 1}}},
       {0, 0, {-1}, {{}}},
   };

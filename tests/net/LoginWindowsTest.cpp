@@ -8,7 +8,9 @@
 #include "ui/UIEditCtrl.h"
 #include "ui/UIListBox.h"
 #include "ui/UIMsgBoxWnd.h"
+#include "ui/WindowIds.h"
 #include "ui/windows/UILoginWnd.h"
+#include "ui/windows/UINoticeWnd.h"
 #include "ui/windows/UISelectCharWnd.h"
 #include "ui/windows/UISelectServerWnd.h"
 
@@ -150,6 +152,56 @@ TEST_F(LoginWindowsTest, TheAccountNameIsKeptWhileTheSaveBoxIsTicked) {
     return true;
   });
   EXPECT_EQ(account, "");
+}
+
+// With a saved account name the password is typed at once and Return logs in, whatever the patch notice
+// over the window did: read before, it closes unseen; new, Return reads it and the focus comes back.
+TEST_F(LoginWindowsTest, WithASavedNameThePasswordTypedAtOnceLogsIn) {
+  StartServers(1);
+  const std::string notice = "Maintenance tonight.\n";
+  for (const bool noticeRead : {true, false}) {
+    SCOPED_TRACE(noticeRead ? "a notice read before" : "a new notice");
+    dir.Write("notice_patch.txt", notice);
+    dir.Write("notice_check.txt", noticeRead ? notice : "");
+    dir.Write("notice_read.txt", std::string(1, noticeRead ? '\xFF' : '\0'));
+    char saved[25] = "tester1";
+    plat::Settings().SetValue(GetProductKey(), "ID", plat::ValueType::String, saved, sizeof saved);
+    plat::Settings().SetDword(GetProductKey(), "CHECKSAVE", 1);
+    const size_t before = Requests(servers.account, 0x0064).size();
+    enum { Opening, Reading, Typing, Sent } step = Opening;
+    RunLogin(kLoginWindow, [&](int) {
+      if (g_windowMgr.IsModalOpen()) return false;  // a refusal: the check below fails
+      switch (step) {
+        case Opening:
+          if (!Open<UILoginWnd>()) return true;
+          // The login mode opens the notice over the first login window of a run; a run of the whole test
+          // binary may have had it already.
+          if (!Open<UINoticeWnd>()) g_windowMgr.MakeWindow(WID_NOTICE);
+          step = Reading;
+          return true;
+        case Reading:
+          if (Open<UINoticeWnd>()) {
+            if (!noticeRead) Key(plat::VK_RETURN), step = Typing;
+            return true;
+          }
+          step = Typing;
+          return true;
+        case Typing:
+          if (Open<UINoticeWnd>()) return true;
+          Type("secret12");
+          Key(plat::VK_RETURN);
+          step = Sent;
+          return true;
+        case Sent:
+          return Requests(servers.account, 0x0064).size() == before;
+      }
+      return false;
+    });
+    const auto login = Requests(servers.account, 0x0064);
+    ASSERT_EQ(login.size(), before + 1) << (boxTexts.empty() ? "" : boxTexts.back());
+    EXPECT_EQ(login.back().Text(6, 24), "tester1");
+    EXPECT_EQ(login.back().Text(30, 24), "secret12");
+  }
 }
 
 TEST_F(LoginWindowsTest, TheKeepAliveLeavesEveryTwelveSecondsOnTheCharacterScreensOnly) {

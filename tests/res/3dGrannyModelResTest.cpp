@@ -247,7 +247,7 @@ TEST_F(GrannyFixture, BankSlotsKindsMotionsAndTheGuildFlag) {
   ASSERT_TRUE(g_animBank.LoadFile("model\\3dmob\\guildflag90_1.gr2", 5, 0));
   const plat::SkelAnimation* wave = g_animBank.GetAnimation(5, 0);
   ASSERT_NE(wave, nullptr);
-  EXPECT_EQ(wave->name, "wave");
+  EXPECT_EQ(wave->duration, 1.0f) << "the file's one-second swing";
   // Kind 1's files are never loaded, kinds from 10 and motions from 5 are not named.
   g_animBank.SetJobNames([](int32_t job) { return job == 722 ? "guildflag90_1.gr2" : "none.gr2"; });
   EXPECT_EQ(g_animBank.GetAnimation(1, 0), nullptr);

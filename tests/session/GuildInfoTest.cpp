@@ -134,10 +134,9 @@ TEST_F(GuildInfoTest, InformationPacketSetsMasterByName) {
   EXPECT_EQ(m_guild.m_guildId, 42);
   EXPECT_EQ(m_guild.m_isMaster, 1);
   EXPECT_EQ(m_guild.m_name, std::string(24, 'N'));
-  EXPECT_EQ(m_guild.m_tibi, 0);
+  EXPECT_EQ(m_guild.m_infoMemberCount, 0) << "only the extended form gives it";
   EXPECT_TRUE(m_guild.ApplyInfoPacket(packet.data(), 114, "Other"));
   EXPECT_EQ(m_guild.m_isMaster, 0);
-  EXPECT_EQ(m_guild.m_tibi, 9);
   EXPECT_EQ(m_guild.m_infoMemberCount, 5);
   EXPECT_FALSE(m_guild.ApplyInfoPacket(packet.data(), 109, "Boss"));
 }

@@ -49,16 +49,17 @@ TEST_F(CodeTablesTest, ChatMacrosTakeStoredLinesAndTranslateOldCommands) {
   plat::Settings().SetString(key, "2", K("/기쁨"));
   plat::Settings().SetString(key, "3", K("/기쁨"));
   plat::Settings().SetString(key, "5", "hello");
-  plat::Settings().SetString(key, "6", "");
-  plat::Settings().SetString(key, "7", std::string(49, 'a'));  // 50 bytes with its end: taken
-  plat::Settings().SetString(key, "8", std::string(50, 'b'));  // 51 bytes: too long, the default stays
+  plat::Settings().SetString(key, "6", "");                    // emptied by the player: stays empty
+  plat::Settings().SetString(key, "7", std::string(50, 'a'));  // the box's whole length: taken
+  plat::Settings().SetString(key, "8", std::string(51, 'b'));  // longer than the box: the default stays
   m_session->InitChatMacros();
-  EXPECT_EQ(m_session->m_chatMacros[7], std::string(49, 'a'));
+  EXPECT_EQ(m_session->m_chatMacros[7], std::string(50, 'a'));
   EXPECT_EQ(m_session->m_chatMacros[8], "/x");
   EXPECT_EQ(m_session->m_chatMacros[2], "/joy");  // its own old command text
   EXPECT_EQ(m_session->m_chatMacros[3], K("/기쁨"));
   EXPECT_EQ(m_session->m_chatMacros[5], "hello");
-  EXPECT_EQ(m_session->m_chatMacros[6], "/x");
+  EXPECT_EQ(m_session->m_chatMacros[6], "");
+  EXPECT_EQ(m_session->m_chatMacros[9], "/x");  // absent: the default
   EXPECT_EQ(m_session->m_chatMacros.size(), 10u);
 }
 

@@ -216,6 +216,45 @@ TEST_F(UIWindowMgrTest, RefreshOncePerFrameAndDeletedPointersCleared) {
   EXPECT_TRUE(g_windowMgr.GetWindows().empty());
 }
 
+// Windows that come up for an answer lend the focus: it goes back where it was when they go, along a chain of
+// them, and never to a control that went meanwhile or when the player took it elsewhere.
+TEST_F(UIWindowMgrTest, AWindowThatLentTheFocusGivesItBackWhenItGoes) {
+  std::vector<std::string> log;
+  const auto field = [](int y) {
+    auto* panel = AddAt(0, y, 100, 20, new LogWindow);
+    auto* edit = new LogWindow;
+    panel->AddChild(edit);
+    return edit;
+  };
+  const auto goes = [&](UIWindow* w) {
+    g_windowMgr.PostDelete(w);
+    Frame(300, 300);
+  };
+  UIWindow* typing = field(0);
+  UIWindow* other = field(30);
+  g_windowMgr.SetFocus(typing);
+  auto* first = AddAt(100, 100, 50, 50, new LogFrame(&log, "first"));
+  g_windowMgr.LendFocus(first);
+  auto* second = AddAt(200, 100, 50, 50, new LogFrame(&log, "second"));
+  g_windowMgr.LendFocus(second);
+  goes(first);
+  EXPECT_EQ(g_windowMgr.GetFocus(), second) << "the newer window keeps it";
+  goes(second);
+  EXPECT_EQ(g_windowMgr.GetFocus(), typing) << "back along the chain";
+
+  auto* asked = AddAt(100, 100, 50, 50, new LogFrame(&log, "asked"));
+  g_windowMgr.LendFocus(asked);
+  g_windowMgr.SetFocus(other);  // the player clicks into another field
+  goes(asked);
+  EXPECT_EQ(g_windowMgr.GetFocus(), other);
+
+  asked = AddAt(100, 100, 50, 50, new LogFrame(&log, "asked"));
+  g_windowMgr.LendFocus(asked);
+  goes(other->GetParent());  // the field it came from goes first
+  goes(asked);
+  EXPECT_EQ(g_windowMgr.GetFocus(), nullptr);
+}
+
 // Drawing for real: the windows' surfaces over a cleared frame.
 class UIRenderTest : public UITest {
  protected:

@@ -1,6 +1,8 @@
 // Effect holders: which launches go through, the turned offset, the effect messages, lifetimes, and the
 // launch queue other threads post to.
+#include "app/CrashReport.h"
 #include "effect/Effect.h"
+#include "platform/CrashHandler.h"
 #include "support/ScopedGlobals.h"
 #include "world/ActorMsgIds.h"
 #include "world/EffectHolder.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -39,6 +42,14 @@ class EffectHolderTest : public ::testing::Test {
     return actor;
   }
 
+  // The crash report as a fault would write it now: its launch section lists the last launched effects.
+  static std::string LaunchInfo() {
+    static char buffer[8192];
+    plat::CrashWriter out(buffer, sizeof buffer);
+    CrashReportFilter(plat::CrashContext{}, out);
+    return std::string(out.Data(), out.Size());
+  }
+
   CWorld m_world;
 };
 
@@ -60,8 +71,7 @@ TEST_F(EffectHolderTest, SwitchRangeAndPlayerOnlyRules) {
   EXPECT_NE(holder->LaunchEffect(60000, 0, 0, 0, 0), nullptr);
   // 166 only on player characters, but it still counts as launched.
   EXPECT_EQ(holder->LaunchEffect(166, 0, 0, 0, 0), nullptr);
-  EXPECT_EQ(g_lastEffectIds[0], 166);
-  EXPECT_EQ(g_lastEffectIds[1], 60000);
+  EXPECT_NE(LaunchInfo().find("Launch Info \r\n00A6 EA60 "), std::string::npos) << "newest first";
   holder->m_isPc = 1;
   EXPECT_NE(holder->LaunchEffect(166, 0, 0, 0, 0), nullptr);
   EXPECT_EQ(holder->m_effectList.size(), 3u);

@@ -1,6 +1,7 @@
 // The view's culling: the frame it draws equals drawing every cell and model, and what lies well outside
 // the view is not drawn.
 #include "WorldFixture.h"
+#include "app/RegistrySettings.h"
 #include "effect/WeatherMgr.h"
 #include "support/RealTimeWait.h"
 #include "world/3dModelInstance.h"
@@ -76,6 +77,35 @@ class ViewCullTest : public WorldFixture {
 
   std::unique_ptr<CWorld> m_world;
 };
+
+// With the "ISVOODOO" adapter setting a clipped model draw leaves out the faces that reach past the screen's
+// edges and keeps the rest as they were.
+TEST_F(ViewCullTest, TheVoodooSettingLeavesOutTheModelFacesThatReachPastTheScreen) {
+  CView view(m_world.get());
+  view.ResetCamera();
+  view.SetLookAt({0, 0, 0});
+  view.SetFollowPosition({0, 0, 0});
+  view.UpdateView();
+  auto models = [&](uint32_t voodoo, bool draw) {
+    g_registry.isVoodoo = voodoo;
+    ++g_renderer->m_frameCounter;
+    g_renderer->ClearEx(true);
+    for (size_t i = 0; draw && i < m_world->GetModelCount(); ++i)
+      m_world->GetModel(i)->Draw(view.m_viewMatrix, true);
+    return Frame();
+  };
+  const std::vector<uint32_t> none = models(0, false), all = models(0, true), inside = models(1, true);
+  g_registry.isVoodoo = 0;
+  size_t shownAll = 0, shownInside = 0, changed = 0;
+  for (size_t i = 0; i < all.size(); ++i) {
+    shownAll += all[i] != none[i];
+    shownInside += inside[i] != none[i];
+    changed += inside[i] != none[i] && inside[i] != all[i];
+  }
+  EXPECT_GT(shownInside, 0u) << "the models wholly on the screen are drawn";
+  EXPECT_LT(shownInside, shownAll) << "the ones across an edge lose faces";
+  EXPECT_EQ(changed, 0u) << "what is drawn is drawn as without the setting";
+}
 
 TEST_F(ViewCullTest, TheCulledFrameEqualsDrawingEverythingAndSkipsWhatIsOutOfView) {
   struct Camera {

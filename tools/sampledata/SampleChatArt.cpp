@@ -100,7 +100,8 @@ std::vector<loginart::Picture> ChatPictures() {
   Pic offline(b + "grp_offline.bmp", 16, 16, kKey);
   offline.Fill(4, 4, 8, 8, 0x9A9A9A);
   out.push_back(offline);
-  // The command list's three tabs (the chosen one lit) and the prohibition list's action button.
+  // The command list's three tabs (the chosen one lit). (The prohibition list's action button is the small
+  // drop-down arrow of every list box, written with the interface's buttons.)
   for (int chosen = 1; chosen <= 3; ++chosen) {
     Pic tabs(b + "tab_cmd_0" + std::to_string(chosen) + ".bmp", 20, 132, kBody);
     for (int t = 0; t < 3; ++t) {
@@ -109,13 +110,6 @@ std::vector<loginart::Picture> ChatPictures() {
       tabs.Fill(0, y + 43, 20, 1, kEdge);
     }
     out.push_back(tabs);
-  }
-  const uint32_t txtbox[3] = {kBody, kHover, kDown};
-  const char* letters = "abc";
-  for (int i = 0; i < 3; ++i) {
-    Pic box(b + "txtbox_btn_" + letters[i] + ".bmp", 70, 18, txtbox[i]);
-    box.Frame(kEdge);
-    out.push_back(box);
   }
   // The corners of the prohibition list's window.
   for (const char* name : {"sysboxs_ld.bmp", "sysboxs_rd.bmp"}) {

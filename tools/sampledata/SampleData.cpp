@@ -42,6 +42,32 @@ std::vector<QuestText> SampleQuestTexts() {
   };
 }
 
+// A file of lines the character says when an effect asks for one: lines end with a carriage return and a
+// line feed, and the one before the first carriage return is never picked (the picks count from 1).
+std::string SayingFile(const char* heading, const std::vector<const char*>& lines, int count) {
+  std::string text = std::string(heading) + "\r\n";
+  for (int n = 0; n < count; ++n) text += std::string(lines[static_cast<size_t>(n) % lines.size()]) + "\r\n";
+  return text;
+}
+
+// The frost jokes (the effect picks one of lines 1 to 117) and the war cries (lines 1 to 114).
+void WriteSayings(const fs::path& dataDir) {
+  WriteFile(dataDir / "XM_numarafef.txt",
+            SayingFile("frost jokes",
+                       {"Brr, ice to meet you!", "Brr, chill out, it is only a little frost.",
+                        "Brr, snow way you saw that coming.", "Brr, that joke left everyone cold.",
+                        "Brr, even the ground shivers.", "Brr, freeze! Nobody laugh.",
+                        "Brr, cool heads win the day.", "Brr, stay frosty, friends.",
+                        "Brr, the blobs got cold feet.", "Brr, this one really breaks the ice."},
+                       117));
+  WriteFile(
+      dataDir / "BV_afagiv.txt",
+      SayingFile("war cries",
+                 {"Hyaa! Take this!", "Hyaa! Here it comes!", "Hyaa! Out of my way!", "Hyaa! For the town!",
+                  "Hyaa! Hold still!", "Hyaa! Feel this!", "Hyaa! Enough!", "Hyaa! Now!"},
+                 114));
+}
+
 }  // namespace
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
@@ -124,5 +150,6 @@ int main(int argc, char** argv) {
             "The smith in town refines weapons.\r\nA refined weapon hits harder.#"
             "Mail can carry one item and some money.#");
   WriteSampleSkillPictures(dir);
+  WriteSayings(dir / "data");
   return WriteSampleArchive(dir) ? 0 : 1;
 }

@@ -458,7 +458,8 @@ void WriteSampleServiceWindows(const fs::path& dir) {
     Pic bg = Panel(280, 103, kBody);
     Write(&bg, 6, 8, "BGM");
     Write(&bg, 6, 27, "SOUND");
-    if (look == 0) bg.Box(74, 46, 183, 18, kEdge);
+    // The skin's box (window y 62 to 82) holds its name, written at y 68, and the arrow button at 64.
+    if (look == 0) bg.Box(74, 45, 183, 21, kEdge);
     out.Put(basic + "optwin" + std::to_string(look) + "_bg.bmp", bg);
   }
 }

@@ -65,6 +65,23 @@ const std::vector<SampleSkill>& SampleSkills() {
       {{"ZY_FARI", "Mercenary_Thrust", {"Max Level: 5", "The mercenary's thrust."}, {}, -1, 5},
        0x8A5A3A,
        'T'},
+      // The two skills of the sample guild, on its skill page.
+      {{"TJ_SOFEPUNI",
+        "Lantern_Watch",
+        {"Max Level: 1", "The guild keeps a watch over its hall."},
+        {},
+        -1,
+        1},
+       0xE0A030,
+       'L'},
+      {{"TJ_AZIBOEDORULNE",
+        "Harbor_Bond",
+        {"Max Level: 1", "The harbor's wardens answer the guild's call."},
+        {},
+        -1,
+        1},
+       0x3090A0,
+       'H'},
   };
   return kSkills;
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 // The skills the sample server gives: the basic skill, an attack skill aimed at a monster, a ground skill,
-// a buff on the user, a skill it adds later, and one of the homunculus and of the mercenary.
+// a buff on the user, a skill it adds later, one of the homunculus and of the mercenary, and the guild's two.
 std::vector<NamedSkill> SampleSkillTexts();
 
 // The skills' icons, the fallback icon and the delay mark; the pictures of the shortcut bar, the skill

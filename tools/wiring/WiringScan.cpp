@@ -4,17 +4,29 @@
 //
 // Usage: qel_wiring_scan -p BUILD_DIR --root PROJECT_ROOT [--resource-dir-override DIR] FILE...
 //
-// Facts (tab-separated): D key decl-location | R key | W key | C key value | I key value | Z key | E key
-//   D  a candidate value and where it is declared
-//   R  read;  W  written with a value not known at compile time;  C  written with a constant
-//   I  an initial value (in-class or constructor initialiser);  Z  reset to empty (clear(), = {}, T())
-//   E  escapes (a non-const reference or pointer is taken): may be read and written elsewhere
+// Facts, tab-separated. A use ends with the key of the function it stands in (empty outside any function);
+// "_" below marks an empty field.
+//   D key where    a candidate value and where it is declared
+//   I key value    an initial value (in-class or constructor initialiser)
+//   R key _ fn     read;  W key _ fn  written with a value not known at compile time
+//   C key value fn written with a constant;  Z key _ fn  reset to empty (clear(), = {}, T())
+//   E key _ fn     escapes (a non-const reference or pointer is kept or handed to unseen code): may be
+//                  read and written elsewhere
+//   A key param fn handed to a function's non-const reference or pointer parameter (FN#INDEX): the
+//                  parameter's uses, from the file that holds the function's body, are the value's
+// The parameters of the program's functions are values too (key FN#INDEX, no D fact). Functions:
+//   F fn [root]    a function the program defines; root: one the language or a library may call unseen
+//   B fn           its body (or, for a pure virtual one, its lack of one) is seen: its parameters' uses
+//                  are known
+//   V fn base      fn overrides base
+//   U fn _ ctx     fn is named (called, or its address taken) in ctx
 #include "clang/AST/ASTConsumer.h"
 #include "clang/AST/ASTContext.h"
 #include "clang/AST/ParentMapContext.h"
 #include "clang/AST/RecursiveASTVisitor.h"
 #include "clang/Frontend/CompilerInstance.h"
 #include "clang/Frontend/FrontendAction.h"
+#include "clang/Index/USRGeneration.h"
 #include "clang/Tooling/CommonOptionsParser.h"
 #include "clang/Tooling/Tooling.h"
 #include "llvm/Support/CommandLine.h"
@@ -24,6 +36,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 using namespace clang;
 
@@ -42,9 +55,11 @@ enum Use : unsigned { kNone = 0, kRead = 1, kWrite = 2, kEscape = 4 };
 
 std::set<std::string> g_facts;
 
-void Fact(const char* kind, const std::string& key, const std::string& extra = {}) {
+void Fact(const char* kind, const std::string& key, const std::string& extra = {},
+          const std::string& ctx = {}) {
   std::string line = std::string(kind) + "\t" + key;
-  if (!extra.empty()) line += "\t" + extra;
+  if (!extra.empty() || !ctx.empty()) line += "\t" + extra;
+  if (!ctx.empty()) line += "\t" + ctx;
   g_facts.insert(line);
 }
 
@@ -72,13 +87,39 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
   bool shouldVisitImplicitCode() const { return false; }
 
   // Only the program's own declarations and code are walked: library headers hold neither candidates
-  // nor uses that count.
+  // nor uses that count. A use inside a function body is that function's: its read counts only when
+  // something calls the function.
   bool TraverseDecl(Decl* d) {
     if (!d) return true;
     if (isa<TranslationUnitDecl>(d) || isa<NamespaceDecl>(d) || isa<LinkageSpecDecl>(d))
       return RecursiveASTVisitor::TraverseDecl(d);
     if (!InProgram(d->getLocation())) return true;
-    return RecursiveASTVisitor::TraverseDecl(d);
+    const auto* fd = dyn_cast<FunctionDecl>(d);
+    if (!fd || IsLambdaOperator(fd)) return RecursiveASTVisitor::TraverseDecl(d);
+    NoteFunction(fd);
+    const bool body = fd->doesThisDeclarationHaveABody();
+    if (body) m_fnStack.push_back(FnKey(fd));
+    const bool ok = RecursiveASTVisitor::TraverseDecl(d);
+    if (body) m_fnStack.pop_back();
+    return ok;
+  }
+
+  // A name that stands for several functions (an overload set, or a template's specialisation named in a
+  // braced list, whose written form keeps the name unresolved): each one it may name counts as named.
+  bool VisitOverloadExpr(OverloadExpr* oe) {
+    if (!InProgram(oe->getExprLoc())) return true;
+    for (const NamedDecl* d : oe->decls()) {
+      d = d->getUnderlyingDecl();
+      if (const auto* ft = dyn_cast<FunctionTemplateDecl>(d)) d = ft->getTemplatedDecl();
+      if (const auto* fn = dyn_cast<FunctionDecl>(d)) NoteReference(fn);
+    }
+    return true;
+  }
+
+  // A lambda's body is walked inside its enclosing function; its parameters' uses are seen there.
+  bool VisitLambdaExpr(LambdaExpr* le) {
+    if (InProgram(le->getBeginLoc())) Fact("B", FnKey(le->getCallOperator()));
+    return true;
   }
 
   bool VisitFieldDecl(FieldDecl* fd) {
@@ -93,7 +134,14 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
     if (CandidateGlobal(vd)) {
       const std::string key = Key(vd);
       Fact("D", key, Where(vd->getLocation()));
-      if (const Expr* init = vd->getInit()) Fact("I", key, ConstantText(init));
+      if (const Expr* init = vd->getInit()) {
+        // A function's static set by code that runs at its first call is written there.
+        const std::string constant = ConstantText(init);
+        if (vd->isStaticLocal() && constant == "?" && !IsEmptyInit(init))
+          Fact("W", key, "", Ctx());
+        else
+          Fact("I", key, constant);
+      }
     }
     return true;
   }
@@ -151,7 +199,7 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
       if (constant != "?" || IsEmptyInit(e))
         Fact("I", Key(fd), constant);
       else
-        Fact("W", Key(fd));
+        Fact("W", Key(fd), "", Ctx());
     }
     return true;
   }
@@ -163,6 +211,8 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
       if (Candidate(fd)) Record(Key(fd), me, fd->getType());
     } else if (const auto* vd = dyn_cast<VarDecl>(d)) {
       if (CandidateGlobal(vd)) Record(Key(vd), me, vd->getType());
+    } else if (const auto* md = dyn_cast<CXXMethodDecl>(d)) {
+      NoteReference(md);
     }
     return true;
   }
@@ -171,6 +221,8 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
     if (!InProgram(dre->getExprLoc())) return true;
     if (const auto* vd = dyn_cast<VarDecl>(dre->getDecl()))
       if (CandidateGlobal(vd)) Record(Key(vd), dre, vd->getType());
+    if (const auto* pv = dyn_cast<ParmVarDecl>(dre->getDecl())) RecordParameter(pv, dre);
+    if (const auto* fn = dyn_cast<FunctionDecl>(dre->getDecl())) NoteReference(fn);
     // A member pointer (&C::m_x in a table): whoever holds it may read and write the member.
     if (const auto* fd = dyn_cast<FieldDecl>(dre->getDecl()))
       if (Candidate(fd)) Emit(Key(fd), kRead | kWrite | kEscape);
@@ -191,11 +243,11 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
       const std::string constant = ConstantText(init);
       if (constant == "?") {
         if (IsEmptyInit(init))
-          Fact("Z", Key(fd));
+          Fact("Z", Key(fd), "", Ctx());
         else
-          Fact("W", Key(fd));
+          Fact("W", Key(fd), "", Ctx());
       } else {
-        Fact("C", Key(fd), constant);
+        Fact("C", Key(fd), constant, Ctx());
       }
     }
     return true;
@@ -231,8 +283,9 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
     return InProgram(fd->getLocation());
   }
 
+  // Globals, static data members and function-local statics.
   bool CandidateGlobal(const VarDecl* vd) {
-    if (!vd->hasGlobalStorage() || vd->isStaticLocal() || vd->isConstexpr()) return false;
+    if (!vd->hasGlobalStorage() || vd->isConstexpr()) return false;
     if (vd->getType().isConstQualified() || vd->getType()->isReferenceType()) return false;
     if (isa<ParmVarDecl>(vd) || vd->isImplicit()) return false;
     // A library's global that a file of ours declares again (environ) is the library's.
@@ -253,6 +306,12 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
       if (const VarDecl* from = vd->getInstantiatedFromStaticDataMember()) base = from;
     }
     std::string name = base->getQualifiedNameAsString();
+    // A function's static by the function's written name (each copy of a template's shares it).
+    if (const auto* fn = dyn_cast<FunctionDecl>(base->getDeclContext())) {
+      while (IsLambdaOperator(fn) && EnclosingFunction(fn)) fn = EnclosingFunction(fn);
+      if (const FunctionDecl* pattern = fn->getTemplateInstantiationPattern()) fn = pattern;
+      name = fn->getQualifiedNameAsString() + "::" + base->getNameAsString();
+    }
     const bool internal = base->isInAnonymousNamespace() ||
                           (isa<VarDecl>(base) && cast<VarDecl>(base)->getStorageClass() == SC_Static &&
                            !cast<VarDecl>(base)->isStaticDataMember()) ||
@@ -361,6 +420,11 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
         return kRead;
       }
       if (declParent && isa<FieldDecl>(declParent)) return kRead;
+      // A member initialised from it: a reference member keeps it, any other copies it.
+      if (const CXXCtorInitializer* init = CtorInitializerOf(cur, declParent))
+        return init->getAnyMember() && IsNonConstLvalueRef(init->getAnyMember()->getType())
+                   ? (kRead | kWrite | kEscape)
+                   : kRead;
       return declParent ? kRead : kNone;
     }
     if (const auto* ic = dyn_cast<ImplicitCastExpr>(p)) {
@@ -576,6 +640,7 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
       for (const Expr* a : ctor->arguments()) argList.push_back(a);
     }
     if (!fn) {
+      // A call through a function pointer or a callable object: its body is not known here.
       const auto* ce = dyn_cast<CallExpr>(call);
       const FunctionProtoType* proto = ce ? CalleeProto(ce) : nullptr;
       if (!proto) return kRead | kWrite | kEscape;
@@ -593,7 +658,7 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
       const unsigned pi = i - offset;
       if (pi >= fn->getNumParams()) return kRead;
       const QualType pt = fn->getParamDecl(pi)->getType();
-      if (IsNonConstLvalueRef(pt)) return kRead | kWrite | kEscape;
+      if (IsNonConstLvalueRef(pt)) return IntoParameter(fn, pi);
       if (pt->isRValueReferenceType() && !pt->getPointeeType().isConstQualified()) return kRead | kEscape;
       return kRead;
     }
@@ -626,6 +691,11 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
         if (vd->getType()->isPointerType()) return VarUses(vd, true, depth);
         return kRead | kWrite | kEscape;
       }
+      // A pointer member initialised with it keeps it.
+      if (const CXXCtorInitializer* init = CtorInitializerOf(cur, declParent))
+        return init->getAnyMember() && !PointeeConst(init->getAnyMember()->getType())
+                   ? (kRead | kWrite | kEscape)
+                   : kRead;
       return kRead;
     }
     if (const auto* cast = dyn_cast<CastExpr>(p)) {
@@ -648,8 +718,15 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
       return kRead | kWrite | kEscape;
     }
     if (const auto* m = dyn_cast<MemberExpr>(p)) {
-      if (m->isArrow()) return Classify(m, depth + 1);
-      return kRead;
+      if (!m->isArrow()) return kRead;
+      // p->Method(): the method's use of the object it is called on.
+      if (const auto* md = dyn_cast<CXXMethodDecl>(m->getMemberDecl())) {
+        const Expr* callee = m;
+        if (const auto* call = dyn_cast_or_null<CXXMemberCallExpr>(Climb(callee, nullptr)))
+          return ClassifyMethodCall(call, md, depth);
+        return md->isConst() ? kRead : (kRead | kWrite | kEscape);
+      }
+      return Classify(m, depth + 1);
     }
     if (const auto* b = dyn_cast<BinaryOperator>(p)) {
       if (b->isAdditiveOp()) return ClassifyPointer(b, depth + 1);
@@ -661,6 +738,8 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
     if (const auto* call = dyn_cast<CallExpr>(p)) {
       const FunctionDecl* fn = call->getDirectCallee();
       const int out = OutputArgument(fn);
+      // A member operator's first argument is the object it is called on.
+      const unsigned offset = isa<CXXOperatorCallExpr>(call) && isa_and_nonnull<CXXMethodDecl>(fn) ? 1 : 0;
       for (unsigned i = 0; i < call->getNumArgs(); ++i) {
         if (call->getArg(i)->IgnoreParenImpCasts() != cur->IgnoreParenImpCasts() && call->getArg(i) != cur)
           continue;
@@ -673,15 +752,24 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
           }
           return kRead | WholeRecord(typed, kRead);
         }
+        if (i < offset) return kRead;
         QualType pt;
-        if (fn && i < fn->getNumParams()) {
-          pt = fn->getParamDecl(i)->getType();
+        if (fn && i - offset < fn->getNumParams()) {
+          pt = fn->getParamDecl(i - offset)->getType();
         } else if (const FunctionProtoType* proto = CalleeProto(call); proto && i < proto->getNumParams()) {
           pt = proto->getParamType(i);  // a call through a function pointer (the GL entry points)
         } else {
           return kRead | WholeRecord(typed, kRead);
         }
         if (PointeeConst(pt)) return kRead | WholeRecord(typed, kRead);
+        if (fn && pt->isPointerType() && ProgramFunction(fn)) {
+          // One of the program's functions: its parameter's uses are the pointee's, and raw bytes written
+          // or read through it are the record's fields'.
+          const std::string param = ParamKey(fn, i - offset);
+          m_flows.push_back(param);
+          if (RawBytes(pt)) WholeRecordInto(typed, param);
+          return kFlow;
+        }
         if (RawBytes(pt)) return kRead | kWrite | kEscape | WholeRecord(typed, kRead | kWrite);
         return kRead | kWrite | kEscape;
       }
@@ -689,9 +777,18 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
     }
     if (const auto* ctor = dyn_cast<CXXConstructExpr>(p)) {
       const CXXConstructorDecl* cd = ctor->getConstructor();
-      for (unsigned i = 0; i < ctor->getNumArgs() && cd && i < cd->getNumParams(); ++i)
-        if (ctor->getArg(i)->IgnoreParenImpCasts() == cur->IgnoreParenImpCasts())
-          return PointeeConst(cd->getParamDecl(i)->getType()) ? kRead : (kRead | kWrite | kEscape);
+      for (unsigned i = 0; i < ctor->getNumArgs() && cd && i < cd->getNumParams(); ++i) {
+        if (ctor->getArg(i)->IgnoreParenImpCasts() != cur->IgnoreParenImpCasts()) continue;
+        const QualType pt = cd->getParamDecl(i)->getType();
+        if (PointeeConst(pt)) return kRead;
+        if (pt->isPointerType() && ProgramFunction(cd)) {
+          const std::string param = ParamKey(cd, i);
+          m_flows.push_back(param);
+          if (RawBytes(pt)) WholeRecordInto(typed, param);
+          return kFlow;
+        }
+        return kRead | kWrite | kEscape;
+      }
       return kRead | kWrite | kEscape;
     }
     if (isa<ReturnStmt>(p)) {
@@ -741,26 +838,226 @@ class Scanner : public RecursiveASTVisitor<Scanner> {
 
   static constexpr unsigned kConstantFlag = 0x100;
   static constexpr unsigned kEmptyFlag = 0x200;
+  static constexpr unsigned kFlow = 0x400;  // handed to the parameters in m_flows
 
   void Emit(const std::string& key, unsigned how) {
-    if (how & kEscape) Fact("E", key);
-    if (how & kRead) Fact("R", key);
+    const std::string& ctx = Ctx();
+    if (how & kEscape) Fact("E", key, "", ctx);
+    if (how & kRead) Fact("R", key, "", ctx);
     if (how & kConstantFlag)
-      for (const std::string& c : m_constants) Fact("C", key, c);
-    if (how & kEmptyFlag) Fact("Z", key);
-    if ((how & kWrite) && !(how & kEscape)) Fact("W", key);
+      for (const std::string& c : m_constants) Fact("C", key, c, ctx);
+    if (how & kEmptyFlag) Fact("Z", key, "", ctx);
+    if ((how & kWrite) && !(how & kEscape)) Fact("W", key, "", ctx);
+    if (how & kFlow)
+      for (const std::string& param : m_flows) Fact("A", key, param, ctx);
   }
 
   void Record(const std::string& key, const Expr* e, QualType) {
     if (e->isValueDependent() || e->isTypeDependent()) return;
     m_constants.clear();
-    Emit(key, Classify(e));
+    m_flows.clear();
+    unsigned how = Classify(e);
+    // m_x = max(m_x, v), m_x = f(m_x): the value read only to compute its own next value.
+    if ((how & kRead) && InOwnUpdate(e)) how &= ~kRead;
+    Emit(key, how);
+  }
+
+  // ---- Functions: which are called, and what their reference and pointer parameters do.
+
+  static bool IsLambdaOperator(const FunctionDecl* fd) {
+    const auto* md = dyn_cast<CXXMethodDecl>(fd);
+    return md && md->getParent()->isLambda();
+  }
+
+  // The key of a function: its written declaration (not each template copy), file-bound when it has
+  // internal linkage.
+  const std::string& FnKey(const FunctionDecl* fd) {
+    if (const FunctionDecl* pattern = fd->getTemplateInstantiationPattern()) fd = pattern;
+    fd = fd->getCanonicalDecl();
+    auto it = m_fnKeys.find(fd);
+    if (it != m_fnKeys.end()) return it->second;
+    llvm::SmallString<128> usr;
+    std::string key;
+    if (index::generateUSRForDecl(fd, usr))
+      key = Where(fd->getLocation()) + ":" + fd->getNameAsString();
+    else
+      key = std::string(usr.str());
+    if (!fd->isExternallyVisible()) {
+      const std::string where = Where(fd->getLocation());
+      key = where.substr(0, where.rfind(':')) + ":" + key;
+    }
+    return m_fnKeys.emplace(fd, key).first->second;
+  }
+
+  std::string ParamKey(const FunctionDecl* fd, unsigned index) {
+    return FnKey(fd) + "#" + std::to_string(index);
+  }
+
+  const std::string& Ctx() const {
+    static const std::string kNoFunction;
+    return m_fnStack.empty() ? kNoFunction : m_fnStack.back();
+  }
+
+  bool ProgramFunction(const FunctionDecl* fd) {
+    const FunctionDecl* pattern = fd->getTemplateInstantiationPattern();
+    return InProgram((pattern ? pattern : fd)->getLocation()) && !fd->isVariadic();
+  }
+
+  // Functions that the language or a library calls without the program naming them.
+  bool IsRoot(const FunctionDecl* fd) {
+    if (isa<CXXConstructorDecl>(fd) || isa<CXXDestructorDecl>(fd) || isa<CXXConversionDecl>(fd)) return true;
+    if (fd->isOverloadedOperator() || fd->getLiteralIdentifier() || fd->isMain() || fd->isExternC())
+      return true;
+    if (IsLambdaOperator(fd)) return true;
+    // Range loops, std::size, std::swap and structured bindings call these by name from library code.
+    static const std::set<std::string> kByName = {"begin", "end",  "cbegin", "cend", "rbegin", "rend",
+                                                  "size",  "data", "empty",  "swap", "get"};
+    if (fd->getIdentifier() && kByName.count(fd->getName().str())) return true;
+    if (const auto* md = dyn_cast<CXXMethodDecl>(fd))
+      for (const CXXMethodDecl* base : md->overridden_methods())
+        if (!InProgram(base->getLocation())) return true;  // a library's class calls it
+    return false;
+  }
+
+  void NoteFunction(const FunctionDecl* fd) {
+    const bool body = fd->doesThisDeclarationHaveABody();
+    const bool pure = fd->isPure();
+    if (!body && !pure) return;
+    const std::string& key = FnKey(fd);
+    Fact("B", key);
+    if (body) Fact("F", key, IsRoot(fd) ? "root" : "");
+    if (const auto* md = dyn_cast<CXXMethodDecl>(fd))
+      for (const CXXMethodDecl* base : md->overridden_methods())
+        if (InProgram(base->getLocation())) Fact("V", key, FnKey(base));
+  }
+
+  void NoteReference(const FunctionDecl* fd) {
+    if (ProgramFunction(fd) || InProgram(fd->getLocation())) Fact("U", FnKey(fd), "", Ctx());
+  }
+
+  // A use of one of the program's functions' non-const reference or pointer parameters.
+  void RecordParameter(const ParmVarDecl* pv, const DeclRefExpr* dre) {
+    const auto* fn = dyn_cast<FunctionDecl>(pv->getDeclContext());
+    if (!fn || !ProgramFunction(fn) || dre->isValueDependent() || dre->isTypeDependent()) return;
+    const QualType t = pv->getType();
+    const bool reference = IsNonConstLvalueRef(t);
+    const bool pointer = t->isPointerType() && !PointeeConst(t) && !t->getPointeeType()->isFunctionType();
+    if (!reference && !pointer) return;
+    const std::string key = ParamKey(fn, pv->getFunctionScopeIndex());
+    if (reference) {
+      Record(key, dre, t);
+      return;
+    }
+    m_constants.clear();
+    m_flows.clear();
+    const Expr* cur = dre;
+    const auto* ic = dyn_cast_or_null<ImplicitCastExpr>(Climb(cur, nullptr));
+    // The pointer itself changed or handed on by address: whatever it points to may be used anywhere.
+    Emit(key,
+         ic && ic->getCastKind() == CK_LValueToRValue ? ClassifyPointer(ic, 1) : (kRead | kWrite | kEscape));
+  }
+
+  // A value passed to a non-const reference parameter: the parameter's uses are the value's, when the
+  // function is the program's; a library's may do anything with it, but for a few that only fill it.
+  unsigned IntoParameter(const FunctionDecl* fn, unsigned index) {
+    if (ProgramFunction(fn)) {
+      m_flows.push_back(ParamKey(fn, index));
+      return kFlow;
+    }
+    if (fn->isInStdNamespace() && fn->getIdentifier()) {
+      const llvm::StringRef name = fn->getName();
+      if ((name == "from_chars" && index == 2) || (name == "getline" && index == 1)) return kWrite;
+    }
+    return kRead | kWrite | kEscape;
+  }
+
+  // Whether the read `e` stands on the right of an assignment to itself (or to a part of itself).
+  bool InOwnUpdate(const Expr* e) {
+    const Stmt* child = e;
+    for (int i = 0; i < 40; ++i) {
+      const Stmt* p = Parent(child);
+      if (!p || !isa<Expr>(p) || isa<LambdaExpr>(p)) return false;
+      const Expr* lhs = nullptr;
+      const Expr* rhs = nullptr;
+      if (const auto* b = dyn_cast<BinaryOperator>(p); b && b->isAssignmentOp()) {
+        lhs = b->getLHS(), rhs = b->getRHS();
+      } else if (const auto* oc = dyn_cast<CXXOperatorCallExpr>(p);
+                 oc && oc->isAssignmentOp() && oc->getNumArgs() == 2) {
+        lhs = oc->getArg(0), rhs = oc->getArg(1);
+      }
+      if (lhs) {
+        if (child != rhs) return false;
+        for (const Expr* l = lhs; l;) {
+          l = l->IgnoreParenImpCasts();
+          if (SameValue(l, e)) return true;
+          if (const auto* as = dyn_cast<ArraySubscriptExpr>(l)) {
+            l = as->getBase();
+          } else if (const auto* sub = dyn_cast<CXXOperatorCallExpr>(l);
+                     sub && sub->getOperator() == OO_Subscript) {
+            l = sub->getArg(0);
+          } else if (const auto* me = dyn_cast<MemberExpr>(l);
+                     me && !me->isArrow() && isa<FieldDecl>(me->getMemberDecl())) {
+            l = me->getBase();
+          } else {
+            return false;
+          }
+        }
+        return false;
+      }
+      child = p;
+    }
+    return false;
+  }
+
+  // The same variable, or the same field of the same object.
+  static bool SameValue(const Expr* a, const Expr* b) {
+    a = a->IgnoreParenImpCasts();
+    b = b->IgnoreParenImpCasts();
+    if (const auto* ma = dyn_cast<MemberExpr>(a)) {
+      const auto* mb = dyn_cast<MemberExpr>(b);
+      return mb && ma->isArrow() == mb->isArrow() &&
+             ma->getMemberDecl()->getCanonicalDecl() == mb->getMemberDecl()->getCanonicalDecl() &&
+             SameValue(ma->getBase(), mb->getBase());
+    }
+    if (const auto* da = dyn_cast<DeclRefExpr>(a)) {
+      const auto* db = dyn_cast<DeclRefExpr>(b);
+      return db && da->getDecl()->getCanonicalDecl() == db->getDecl()->getCanonicalDecl();
+    }
+    if (const auto* ua = dyn_cast<UnaryOperator>(a)) {
+      const auto* ub = dyn_cast<UnaryOperator>(b);
+      return ub && ua->getOpcode() == UO_Deref && ub->getOpcode() == UO_Deref &&
+             SameValue(ua->getSubExpr(), ub->getSubExpr());
+    }
+    return isa<CXXThisExpr>(a) && isa<CXXThisExpr>(b);
+  }
+
+  // The member initialiser whose value `e` is (the parent map names the constructor, not the initialiser).
+  const CXXCtorInitializer* CtorInitializerOf(const Expr* e, const Decl* declParent) {
+    for (const DynTypedNode& p : m_ctx.getParents(*e))
+      if (const auto* init = p.get<CXXCtorInitializer>()) return init;
+    if (const auto* ctor = dyn_cast_or_null<CXXConstructorDecl>(declParent))
+      for (const CXXCtorInitializer* init : ctor->inits())
+        if (init->getInit() &&
+            (init->getInit() == e || init->getInit()->IgnoreImplicit() == e->IgnoreImplicit()))
+          return init;
+    return nullptr;
+  }
+
+  // Every field of the record the pointer points into (recursively) goes where the raw bytes go.
+  void WholeRecordInto(const Expr* ptr, const std::string& param) {
+    std::vector<std::string> flows = {param};
+    std::swap(flows, m_flows);
+    WholeRecord(ptr, kFlow);
+    std::swap(flows, m_flows);
   }
 
   ASTContext& m_ctx;
   SourceManager& m_sm;
   std::string m_srcPrefix;
   std::vector<std::string> m_constants;  // the constants the current use writes
+  std::vector<std::string> m_flows;      // the parameters the current use hands the value to
+  std::vector<std::string> m_fnStack;    // the keys of the functions whose bodies are being walked
+  std::unordered_map<const FunctionDecl*, std::string> m_fnKeys;
   std::unordered_map<unsigned, bool> m_inProgram;
 };
 

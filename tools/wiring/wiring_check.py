@@ -64,38 +64,135 @@ def scan(args, files):
     facts = set()
     failed = False
     with ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        for rc, out, err in pool.map(run, shards):
+        for shard, (rc, out, err) in zip(shards, pool.map(run, shards)):
+            lines = [line for line in out.splitlines() if line]
             if rc != 0:
                 failed = True
                 sys.stderr.write(err[-4000:])
-            facts.update(line for line in out.splitlines() if line)
+            elif not any(line.startswith(("D\t", "F\t")) for line in lines):
+                # Every source file defines a function or a value: a scan that sees none read nothing.
+                failed = True
+                sys.stderr.write(f"wiring: the scanner found nothing in {', '.join(shard)}\n{err[-4000:]}")
+            facts.update(lines)
     if failed:
         sys.exit("wiring: the scanner could not read every source file (above)")
+    if not any(line.startswith("D\t") for line in facts):
+        sys.exit("wiring: the scan found no value at all")
     return facts
+
+
+def reached_functions(funcs, roots, refs, overrides):
+    """The functions the program may run: the roots, what reached code names, and the overrides of
+    reached virtual functions. Code outside any function (initialisers) counts as reached ("")."""
+    reached = set(roots) | refs.get("", set())
+    todo = list(reached)
+    while todo:
+        fn = todo.pop()
+        for nxt in refs.get(fn, set()) | overrides.get(fn, set()):
+            if nxt not in reached:
+                reached.add(nxt)
+                todo.append(nxt)
+    reached.add("")
+    return reached
+
+
+def parameter_uses(param_uses, flows, bodies, overrides):
+    """What each non-const reference or pointer parameter of the program's functions does with what it is
+    given, through the functions it hands it on to and the overrides of a virtual function. A parameter of
+    a function whose body no file showed may do anything (read, written, escaped)."""
+    succ = {}
+    todo = list(set(param_uses) | set(flows) | {q for targets in flows.values() for q in targets})
+    while todo:
+        p = todo.pop()
+        if p in succ:
+            continue
+        fn, _, index = p.rpartition("#")
+        succ[p] = set(flows.get(p, ())) | {f"{ov}#{index}" for ov in overrides.get(fn, ())}
+        todo.extend(succ[p])
+    params = set(succ)
+    result = {}
+    for p in params:
+        fn = p.rpartition("#")[0]
+        own = set(param_uses.get(p, ()))
+        if fn not in bodies:
+            own |= {("R", ""), ("W", ""), ("E", "")}
+        result[p] = own
+    changed = True
+    while changed:
+        changed = False
+        for p in params:
+            before = len(result[p])
+            for q in succ.get(p, ()):
+                result[p] |= result.get(q, set())
+            changed |= len(result[p]) != before
+    return result
 
 
 def dead_ends(facts):
     decl = {}
-    uses = collections.defaultdict(lambda: collections.defaultdict(set))
+    initial = collections.defaultdict(set)
+    uses = []  # (kind, key, extra, ctx)
+    funcs, roots, bodies = set(), set(), set()
+    refs = collections.defaultdict(set)
+    overrides = collections.defaultdict(set)  # base -> the functions that override it
     for line in facts:
         parts = line.split("\t")
         kind, key = parts[0], parts[1].replace("(anonymous namespace)::", "")
         extra = parts[2] if len(parts) > 2 else ""
+        ctx = parts[3] if len(parts) > 3 else ""
         if kind == "D":
             decl[key] = extra
+        elif kind == "I":
+            initial[key].add(extra)
+        elif kind == "F":
+            funcs.add(key)
+            if extra == "root":
+                roots.add(key)
+        elif kind == "B":
+            bodies.add(key)
+        elif kind == "V":
+            overrides[extra].add(key)
+        elif kind == "U":
+            refs[ctx].add(key)
         else:
-            uses[key][kind].add(extra)
+            uses.append((kind, key, extra, ctx))
+    reached = reached_functions(funcs, roots, refs, overrides)
+    # A read inside a function that nothing in the program calls (only tests or tools, or nothing at all) is
+    # no read; what such a function writes still counts, so a value only a test sets stays a test's seam.
+    own = collections.defaultdict(set)
+    flows = collections.defaultdict(set)
+    for kind, key, extra, ctx in uses:
+        live = ctx in reached
+        if kind == "A":
+            flows[key].add((extra, live))
+        elif live:
+            own[key].add((kind, extra))
+        elif kind in ("W", "C", "Z"):
+            own[key].add((kind, extra))
+        elif kind == "E":
+            own[key].add(("W", ""))
+    param_uses = {k: v for k, v in own.items() if k not in decl}
+    param_flows = {k: {p for p, _ in v} for k, v in flows.items() if k not in decl}
+    through = parameter_uses(param_uses, param_flows, bodies, overrides)
     found = {}
     for key, where in decl.items():
-        u = uses.get(key, {})
-        initial = u.get("I") or {"0"}
+        u = collections.defaultdict(set)
+        for kind, extra in own.get(key, ()):
+            u[kind].add(extra)
+        for param, live in flows.get(key, ()):
+            for kind, extra in through.get(param, ()):
+                if not live and kind in ("R", "E"):
+                    kind, extra = ("W", "") if kind == "E" else (None, None)
+                if kind:
+                    u[kind].add(extra)
+        init = initial.get(key) or {"0"}
         read = "R" in u or "E" in u
         written = (
-            len(initial) > 1  # constructors that start it at different values choose it
+            len(init) > 1  # constructors that start it at different values choose it
             or "W" in u
             or "E" in u
-            or any(v not in initial for v in u.get("C", ()))
-            or ("Z" in u and "0" not in initial)
+            or any(v not in init for v in u.get("C", ()))
+            or ("Z" in u and "0" not in init)
         )
         if not read:
             found[(key, "never-read")] = where
@@ -129,8 +226,45 @@ def read_exception_file(path, listed, problems):
             listed[(parts[1], parts[0])] = f"{path}:{n}"
 
 
+def self_test(args):
+    """Scans the small program in selftest/, whose dead ends are known (selftest/expected.txt): a scanner that
+    misses one of them, or finds another, fails before the program's own scan starts."""
+    fixture = os.path.join(os.path.dirname(os.path.abspath(__file__)), "selftest")
+    sources = sorted(os.path.join(fixture, "src", f) for f in os.listdir(os.path.join(fixture, "src")))
+    with open(os.path.join(args.build, "compile_commands.json"), encoding="utf-8") as f:
+        entries = json.load(f)
+    compiler = entries[0].get("command", "").split()[0] if entries and "command" in entries[0] else "clang++"
+    if entries and "arguments" in entries[0]:
+        compiler = entries[0]["arguments"][0]
+    with tempfile.TemporaryDirectory() as build:
+        db = [
+            {"directory": build, "file": path, "command": f"{compiler} -std=c++20 -c {path} -o {build}/{n}.o"}
+            for n, path in enumerate(sources)
+            if path.endswith(".cpp")
+        ]
+        with open(os.path.join(build, "compile_commands.json"), "w", encoding="utf-8") as f:
+            json.dump(db, f)
+        test = argparse.Namespace(**vars(args))
+        test.build, test.root, test.jobs = build, fixture, 2
+        found = dead_ends(scan(test, [e["file"] for e in db]))
+    expected, problems = {}, []
+    read_exception_file(os.path.join(fixture, "expected.txt"), expected, problems)
+    missed = sorted(set(expected) - set(found))
+    extra = sorted(set(found) - set(expected))
+    if problems or missed or extra:
+        for key, kind in missed:
+            print(f"wiring self-test: the scan missed {kind} {key}")
+        for key, kind in extra:
+            print(f"wiring self-test: the scan found {kind} {key}, which is wired both ways")
+        print("\n".join(problems))
+        sys.exit("wiring: the scanner fails its self-test (tools/wiring/selftest)")
+
+
 def main():
     args = parse_args()
+    if not (os.path.isfile(args.scanner) and os.access(args.scanner, os.X_OK)):
+        sys.exit(f"wiring: no scanner at {args.scanner}: build the target qel_wiring_scan")
+    self_test(args)
     files = program_sources(args.build, args.root)
     if not files:
         sys.exit("wiring: no source file of src/ in the build's compile commands")

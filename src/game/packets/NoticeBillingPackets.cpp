@@ -77,6 +77,10 @@ std::string BillingFlagText(uint32_t word, const std::string& timeSuffix) {
   return text + timeSuffix;
 }
 
+// The billing plan's text on the services whose premium notice names the plan: the notice carries none of
+// the plan's values, so its fields stay empty.
+std::string PlanWithoutValues(int msgId) { return FormatMsg(MsgStr(msgId), {}); }
+
 }  // namespace
 
 void CGameMode::Zc_TargetNotice(const uint8_t* packet, size_t length) {
@@ -181,10 +185,8 @@ void CGameMode::Zc_PremiumServiceNotice(const uint8_t* packet, size_t length) {
   const int32_t exp = in.I32(2), death = in.I32(6), drop = in.I32(10);
   if (!in.Ok()) return;
   std::string text = FormatMsg(MsgStr(1271), {exp, death, drop});
-  // These services name the plan instead; its fields have no values here and stay empty.
-  if (g_serviceType == 15 && (exp == -50 || exp == -100))
-    text = FormatMsg(MsgStr(exp == -50 ? 1124 : 1125), {});
-  if (g_serviceType == 12) text = FormatMsg(MsgStr(1125), {});
+  if (g_serviceType == 15 && (exp == -50 || exp == -100)) text = PlanWithoutValues(exp == -50 ? 1124 : 1125);
+  if (g_serviceType == 12) text = PlanWithoutValues(1125);
   if (!text.empty()) ShowNoticeBalloon(text.c_str(), kPremiumColor, 0);
   if (g_serviceType == 0) Line(text, kPremiumColor);
 }

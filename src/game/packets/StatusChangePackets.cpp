@@ -209,7 +209,8 @@ void CGameMode::RunOwnStatusWork(CLocalPlayer& player, int32_t statusId, bool be
     case 339:
       if (begins && !timed) break;
       RemoveEffectRun(&player, 758, 767);
-      if (begins) player.LaunchEffect(757 + value, 0, 0, 0, 0);
+      // The value picks one of the status's own pictures, 757 to 767; any other names none of them.
+      if (begins && value >= 0 && value <= 10) player.LaunchEffect(757 + value, 0, 0, 0, 0);
       break;
     case 354:
       if (begins && timed) player.LaunchEffect(729, 0, 0, 0, 0);

@@ -10,6 +10,7 @@
 #include "net/LoginProtocol.h"
 #include "net/PacketLength.h"
 #include "net/PacketReader.h"
+#include "net/PingLog.h"
 #include "platform/Clock.h"
 #include "session/Session.h"
 #include "ui/UIWindowMgr.h"
@@ -22,12 +23,7 @@
 
 #include <cstdio>
 #include <ctime>
-#include <deque>
 #include <string>
-
-int g_pingLog = 0;
-std::deque<uint32_t> g_pingSendTimes;
-uint32_t g_pingBaseTime = 0;
 
 namespace {
 
@@ -66,16 +62,16 @@ void LogEntry() {
                  g_zoneServerAddr.ip, g_session.m_curMap, date);
     std::fclose(log);
   }
-  g_pingSendTimes.clear();
-  g_pingBaseTime = 0;
+  g_pingTimes.sendTimes.clear();
+  g_pingTimes.firstSendTime = 0;
 }
 
 // The round trip of the oldest pending keep-alive, in the ping log.
 void LogTick() {
-  const uint32_t sent = g_pingSendTimes.front();
-  g_pingSendTimes.pop_front();
+  const uint32_t sent = g_pingTimes.sendTimes.front();
+  g_pingTimes.sendTimes.pop_front();
   if (std::FILE* log = std::fopen(kPingLogName, "a")) {
-    std::fprintf(log, "%10.2f\t%10d\n", (sent - g_pingBaseTime) * 0.001,
+    std::fprintf(log, "%10.2f\t%10d\n", (sent - g_pingTimes.firstSendTime) * 0.001,
                  static_cast<int>(plat::TimeMs() - sent));
     std::fclose(log);
   }
@@ -99,7 +95,7 @@ void CGameMode::Zc_EnterAccepted(const uint8_t* packet, size_t length) {
   ChangeToMap(g_session.m_curMap);
   // The requests held back since the entry request go out now, in order.
   CConnection::GetInstance()->SetHold(false);
-  if (g_pingLog) LogEntry();
+  if (g_isPingLog) LogEntry();
 }
 
 void CGameMode::Zc_EnterAccepted2(const uint8_t* packet, size_t length) { Zc_EnterAccepted(packet, length); }
@@ -108,7 +104,7 @@ void CGameMode::Zc_ServerTick(const uint8_t* packet, size_t length) {
   PacketReader in(packet, length);
   const uint32_t tick = in.U32(2);
   if (!in.Ok()) return;
-  if (g_pingLog && !g_pingSendTimes.empty()) LogTick();
+  if (g_isPingLog && !g_pingTimes.sendTimes.empty()) LogTick();
   // The first tick of a stay sets the clock; later ones only adjust it.
   if (m_keepAliveAnswers == 0)
     g_session.SetServerTime(tick);

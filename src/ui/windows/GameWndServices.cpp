@@ -53,6 +53,11 @@ DragRecord* GetGameDragRecord() {
   return mode ? &mode->m_drag : nullptr;
 }
 
+const char* GetGameDraggedItemName() {
+  auto* mode = dynamic_cast<CGameMode*>(g_modeMgr.GetGameMode());
+  return mode ? mode->GetDraggedItemName() : nullptr;
+}
+
 int GameDeathMenuId() {
   const auto* mode = dynamic_cast<const CGameMode*>(g_modeMgr.GetGameMode());
   if (!mode || !mode->m_isPlayerDead) return 0;

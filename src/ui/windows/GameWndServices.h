@@ -17,6 +17,8 @@ intptr_t SendGameMsg(int message, intptr_t val1 = 0, intptr_t val2 = 0, intptr_t
 intptr_t SendCurModeMsg(int message, intptr_t val1 = 0, intptr_t val2 = 0, intptr_t val3 = 0);
 // The game mode's drag record while the game mode runs; null otherwise.
 DragRecord* GetGameDragRecord();
+// The name text of the dragged item (an item id text), or null when nothing named is dragged.
+const char* GetGameDraggedItemName();
 // The death menu of a dead player while the game mode runs: the one with the revive button when the
 // special item may be used on this map, else the plain one; 0 while the player lives.
 int GameDeathMenuId();

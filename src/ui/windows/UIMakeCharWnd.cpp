@@ -79,7 +79,7 @@ void UIMakeCharWnd::OnCreate(int, int) {
   AddChild(m_name);
   AddBitmapButton(this, ui + "btn_ok", 483, 318, ID_OK);
   AddBitmapButton(this, ui + "btn_cancel", 530, 318, ID_CANCEL);
-  static const char* kArrows[6] = {"str", "agi", "vit", "int", "dex", "luk"};
+  static const char* const kArrows[6] = {"str", "agi", "vit", "int", "dex", "luk"};
   static const int kPos[6][2] = {{270, 50}, {190, 104}, {349, 104}, {270, 244}, {190, 190}, {349, 190}};
   for (int i = 0; i < 6; ++i) {
     auto* b = new UIBitmapButton();

@@ -52,7 +52,8 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 }  // namespace
 
-UINoticeWnd::UINoticeWnd() { g_windowMgr.SetFocus(this); }
+// The notice comes up over the login window: the focus goes back to its field when the notice goes.
+UINoticeWnd::UINoticeWnd() { g_windowMgr.LendFocus(this); }
 
 void UINoticeWnd::CloseAtOnce() {
   // The manager adds the window after it is created: queued for deletion at its first tick, unseen.

@@ -6,6 +6,7 @@
 #include "app/LoginMessages.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
+#include "app/MsgFormat.h"
 #include "app/MsgStr.h"
 #include "app/Sound.h"
 #include "net/LoginRecords.h"
@@ -304,10 +305,7 @@ bool UISelectCharWnd::BlockedUntil(uint32_t charId, int entries, const char** un
 
 bool UISelectCharWnd::RefuseExtended() const {
   if (g_serviceType != 0 || !m_extended) return false;
-  std::string text = MsgStr(1429);
-  const size_t at = text.find("%d");
-  if (at != std::string::npos) text.replace(at, 2, std::to_string(m_usable));
-  g_windowMgr.ErrorMsg(text.c_str(), 0, 1, 1);
+  g_windowMgr.ErrorMsg(FormatMsg(MsgStr(1429), {m_usable}).c_str(), 0, 1, 1);
   return true;
 }
 
@@ -323,10 +321,7 @@ void UISelectCharWnd::Enter() {
     g_session.SetCharName(c->name);
     const char* until = nullptr;
     if (BlockedUntil(c->charId, m_total, &until)) {
-      std::string text = MsgStr(823);
-      const size_t at = text.find("%s");
-      if (at != std::string::npos) text.replace(at, 2, until);
-      g_windowMgr.ErrorMsg(text.c_str(), 0);
+      g_windowMgr.ErrorMsg(FormatMsg(MsgStr(823), {until}).c_str(), 0);
       m_busy = false;
       return;
     }
@@ -353,10 +348,7 @@ void UISelectCharWnd::Delete() {
   if (!c) return;
   const char* until = nullptr;
   if (BlockedUntil(c->charId, 9, &until)) {
-    std::string text = MsgStr(823);
-    const size_t at = text.find("%s");
-    if (at != std::string::npos) text.replace(at, 2, until);
-    g_windowMgr.ErrorMsg(text.c_str(), 0);
+    g_windowMgr.ErrorMsg(FormatMsg(MsgStr(823), {until}).c_str(), 0);
     return;
   }
   if (g_windowMgr.ErrorMsg(MsgStr(19), 2, 0) != ID_YES) return;
@@ -443,10 +435,7 @@ void UISelectCharWnd::OnDraw() {
   if (g_serviceType == 0) {
     char text[64];
     if (m_extended) {
-      std::string warn = MsgStr(1429);
-      const size_t at = warn.find("%d");
-      if (at != std::string::npos) warn.replace(at, 2, std::to_string(m_usable));
-      DrawText(15, 23, warn.c_str(), 0, 0, 11, 0x000000FF);
+      DrawText(15, 23, FormatMsg(MsgStr(1429), {m_usable}).c_str(), 0, 0, 11, 0x000000FF);
     }
     const char* caption = plat::Cp949("(캐릭터/총 슬롯)");
     const int captionW = GetTextWidth(caption, 0, 0, 11, 0);

@@ -10,6 +10,7 @@
 #include "res/Res.h"
 #include "ui/WindowIds.h"
 #include "ui/windows/social/UISlotMachineWnd.h"
+#include "world/AttachedSprite.h"
 #include "world/Npc.h"
 #include "world/Pc.h"
 
@@ -39,6 +40,15 @@ class ActorEffectNoticesTest : public ZonePacketTest {
     a.option = option;
     a.x = kCellX + 1, a.y = kCellY;
     Play(reply::ActorStandEntry(a));
+  }
+  // The red marks over an actor that tell its chat is prohibited (its manner value below 0).
+  static int MannerMarks(const CGameActor* actor) {
+    int marks = 0;
+    for (const CGameObject* attached : actor->m_attached)
+      if (const auto* sprite = dynamic_cast<const CAttachedSprite*>(attached);
+          sprite && sprite->m_kind == CGameMode::kEmotionSpriteType && sprite->m_color == 0xffff0000u)
+        ++marks;
+    return marks;
   }
   // The vector an effect of the id got last, or nothing when none.
   static const CEffect* Last(const CGameActor* actor, int id) {
@@ -151,8 +161,11 @@ TEST_F(ActorEffectNoticesTest, JobMannerAndGuildChangesGoOnlyToTheActorsThatTake
   EXPECT_EQ(Actor(kOther)->m_job, 1) << "a player character ignores it";
   EXPECT_NE(Player()->m_job, 1031);
   Play({reply::ActorValueChange(kOther, 4, -30), reply::ActorValueChange(kMonster, 4, -30),
-        reply::ActorValueChange(kOther, 3, 5)});
+        reply::ActorValueChange(kOther, 3, 5), reply::ActorValueChange(kOther, 4, -1)});
+  EXPECT_EQ(MannerMarks(Actor(kOther)), 1) << "one mark, however often the value falls below 0";
+  EXPECT_EQ(MannerMarks(Actor(kMonster)), 0) << "a monster ignores it";
   Play(reply::ActorValueChange(kOther, 4, 0));
+  EXPECT_EQ(MannerMarks(Actor(kOther)), 0);
   Play(reply::ActorGuildChange(kOther, 77, 2));
   EXPECT_EQ(Actor(kOther)->GetGuildId(), 77);
 }

@@ -57,6 +57,30 @@ TEST_F(BuiltinMessagesTest, TheFriendRequestBoxAsksWithTheRequestersName) {
   g_windowMgr.DeleteWindow(WID_FRIEND_ACCEPT);
 }
 
+// A notice about someone names them, and one with a reason gives it: the texts take what the packets carry.
+TEST_F(BuiltinMessagesTest, NoticesAboutSomeoneNameThemAndGiveTheReason) {
+  g_session.SetCharName("Ilse");
+  const struct {
+    std::vector<uint8_t> packet;
+    std::vector<const char*> lines;
+  } cases[] = {
+      {reply::GuildMemberLeft("Brisa", "too busy"),
+       {"Brisa님이 길드에서 탈퇴했습니다.", "탈퇴 사유: too busy"}},
+      {reply::GuildMemberExpelled("Brisa", "rude", "brisa1"),
+       {"Brisa님이 길드에서 추방되었습니다.", "추방 사유: rude"}},
+      {reply::GuildDisbandReason("tired"), {"길드 해산 사유: tired"}},
+      {reply::Divorce("Brisa"), {"Ilse님과 Brisa님이 이혼했습니다."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines[0]);
+    chat->lines.clear();
+    Play(c.packet);
+    ASSERT_EQ(chat->lines.size(), c.lines.size());
+    for (size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(chat->lines[i].text, plat::Cp949(c.lines[i]));
+  }
+  g_session.SetCharName("");
+}
+
 // The texts the packets above are checked by, and the ids whose texts a player quoted missing, as the
 // table holds them.
 TEST(BuiltinMessageTable, HoldsTheQuotedTextsInIdOrder) {

@@ -7,8 +7,10 @@
 #include "session/MailAuction.h"
 #include "ui/MailAuctionMsgs.h"
 #include "ui/UIButtons.h"
+#include "ui/UILinkText.h"
 #include "ui/WindowIds.h"
 #include "ui/windows/general/UIMemorialDunWnd.h"
+#include "ui/windows/mail/UIMailWriteWnd.h"
 
 #include <climits>
 
@@ -84,6 +86,19 @@ class MailAuctionPacketsTest : public ZonePacketTest {
       for (const std::string& line : balloon->GetLines()) text += line;
     return text;
   }
+  // Whether the balloon shows its one line as the balloon draws it in the font kind: shadowed, 6 and 4 pixels
+  // in, at the size of the balloon faces.
+  static bool DrawnIn(const UIBalloonText& balloon, int fontKind) {
+    UIWindow reference;
+    reference.Create(balloon.GetWidth(), balloon.GetHeight());
+    reference.ClearSurface(kUIColorKey);
+    reference.DrawTextShadow(6, 4, balloon.GetLines().at(0).c_str(), 0, balloon.GetTextColor(), 0, fontKind,
+                             12);
+    for (int y = 0; y < balloon.GetHeight(); ++y)
+      for (int x = 0; x < balloon.GetWidth(); ++x)
+        if (balloon.GetPixelRef(x, y) != reference.GetPixelRef(x, y)) return false;
+    return true;
+  }
   std::vector<WindowMsg> windowLog;
 };
 
@@ -133,6 +148,32 @@ TEST_F(MailAuctionPacketsTest, TheMailboxIsReplacedByEachListAndTheOpenWindowSho
   Play(reply::MailList(mails));
   Play(reply::MailList({}));
   EXPECT_TRUE(g_mailAuction.mails.empty());
+}
+
+// A row whose mail came without a sender or a title shows none: not what that row showed for the list
+// before.
+TEST_F(MailAuctionPacketsTest, ARowOfAMailWithoutSenderOrTitleShowsNoneOfTheLastListsTexts) {
+  auto* w = dynamic_cast<UIMailWriteWnd*>(g_windowMgr.MakeWindow(WID_MAIL_WRITE));
+  ASSERT_NE(w, nullptr);
+  std::vector<SampleMail> mails(2);
+  for (size_t i = 0; i < mails.size(); ++i) {
+    mails[i].mailId = 100 + static_cast<uint32_t>(i);
+    mails[i].title = "Letter " + std::to_string(i);
+    mails[i].sender = "Orlin";
+    mails[i].sentTime = 1700000000;
+  }
+  const auto shown = [&](int row) {
+    w->DoDraw(1);
+    return std::make_pair(w->GetSenderLabel(row)->GetShownText(), w->GetTitleLabel(row)->GetShownText());
+  };
+  Play(reply::MailList(mails));
+  EXPECT_EQ(shown(0), std::make_pair(std::string("Orlin"), std::string("Letter 0")));
+  mails[0].sender.clear();
+  mails[1].title.clear();
+  Play(reply::MailList(mails));
+  EXPECT_EQ(shown(0), std::make_pair(std::string(), std::string("Letter 0")));
+  EXPECT_EQ(shown(1), std::make_pair(std::string("Orlin"), std::string()));
+  g_windowMgr.DeleteWindow(WID_MAIL_WRITE);
 }
 
 TEST_F(MailAuctionPacketsTest, AnOpenedMailFillsItsHeaderMarksItReadAndGivesTheReaderItsBody) {
@@ -557,8 +598,13 @@ TEST_F(MailAuctionPacketsTest, BattlefieldTeamsScoresFontsAndDelays) {
   Play(reply::TwoShorts(0x02de, 7, -1));
   EXPECT_EQ(g_session.m_scoreA, 7);
   EXPECT_EQ(g_session.m_scoreB, -1);
-  Play(reply::BalloonFont(kPlayer, 0x0103));
-  EXPECT_EQ(g_session.m_balloonFont, 3);
+  // The player's own balloons draw in the face the server chose: the fourth balloon face (font kind 22).
+  Play({reply::BalloonFont(kPlayer, 0x0103), reply::OwnChat("Hero : charge")});
+  auto* said = dynamic_cast<UIBalloonText*>(Player()->m_chatBalloon);
+  ASSERT_NE(said, nullptr);
+  said->OnDraw();
+  EXPECT_TRUE(DrawnIn(*said, 22));
+  EXPECT_FALSE(DrawnIn(*said, 0)) << "the plain face draws another picture";
   Play(reply::BalloonFont(3001, 0x0103));
   EXPECT_EQ(Actor(3001)->m_balloonStyle, 0x0103);
   Play(reply::BattlefieldChat(3001, "Fenrow", "charge"));

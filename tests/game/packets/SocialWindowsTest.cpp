@@ -3,9 +3,13 @@
 #include "DealFixture.h"
 #include "ZoneSocial.h"
 #include "app/ClientInfo.h"
+#include "app/Language.h"
+#include "app/MainWindow.h"
 #include "app/Mouse.h"
 #include "app/MsgStr.h"
+#include "platform/Keys.h"
 #include "platform/MouseDevice.h"
+#include "platform/Window.h"
 #include "session/GuildInfo.h"
 #include "session/SocialState.h"
 #include "ui/UIEditCtrl.h"
@@ -108,6 +112,66 @@ TEST_F(SocialWindowsTest, TheAllianceAndInvitationBoxesAnswerWithTheirIds) {
     Command(WID_GUILD_JOIN_ACCEPT, 118);
     EXPECT_EQ(Request(), (Fields{{"id", "016b"}, {"guild", "77"}, {"answer", "1"}}));
   });
+}
+
+// A request box that opens while the player types in the chat line takes the keyboard: Return answers it
+// yes (its default), the answer goes out, and the chat line has the focus back with its text. Escape leaves
+// the box open.
+TEST_F(SocialWindowsTest, ReturnAnswersARequestBoxAndTheChatLineHasTheKeyboardBack) {
+  CLanguage language;
+  plat::ScriptedWindow window;
+  g_language = &language;
+  const auto key = [&](uint32_t vk) {
+    WndProc(&window, plat::WM_KEYDOWN, vk, 0);
+    WndProc(&window, plat::WM_KEYUP, vk, 0);
+  };
+  struct Case {
+    std::vector<uint8_t> request;
+    int windowId;
+    Fields answer;
+  };
+  const Case cases[] = {
+      {reply::PartyInvitation(9, "Wayfarers", true),
+       WID_JOIN_PARTY_ACCEPT,
+       {{"id", "02c7"}, {"party", "9"}, {"answer", "1"}}},
+      {reply::GuildInvitation(77, "Lanterns"),
+       WID_GUILD_JOIN_ACCEPT,
+       {{"id", "016b"}, {"guild", "77"}, {"answer", "1"}}},
+      {reply::GuildAllyRequest(7001, "Tidewardens"),
+       WID_GUILD_ALLY_ACCEPT,
+       {{"id", "0172"}, {"requester", "7001"}, {"answer", "1"}}},
+      {reply::FriendRequest({kMate, kMateChar, "Brisa"}),
+       WID_FRIEND_ACCEPT,
+       {{"id", "0208"}, {"account", "2000101"}, {"char", "150101"}, {"answer", "1"}}},
+  };
+  Stay([&] {
+    g_windowMgr.DeleteWindow(WID_CHAT);  // the real chat window in place of the recorder
+    g_windowMgr.ProcessInput();
+    auto* chat = dynamic_cast<UIChatWnd*>(g_windowMgr.MakeWindow(WID_CHAT));
+    ASSERT_NE(chat, nullptr);
+    g_windowMgr.SetFocus(chat->GetInput());
+    for (char c : std::string("see you")) WndProc(&window, plat::WM_CHAR, static_cast<uint8_t>(c), 0);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.windowId);
+      Drain();
+      Play(c.request);
+      UIWindow* box = g_windowMgr.FindWindow(c.windowId);
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(g_windowMgr.GetFocus(), box);
+      key(plat::VK_ESCAPE);
+      g_windowMgr.DeleteWindow(WID_ESC_MENU);
+      ASSERT_EQ(g_windowMgr.FindWindow(c.windowId), box) << "Escape does not answer";
+      EXPECT_TRUE(Drain().empty());
+      key(plat::VK_RETURN);
+      EXPECT_EQ(g_windowMgr.FindWindow(c.windowId), nullptr);
+      EXPECT_EQ(Request(), c.answer);
+      EXPECT_EQ(g_windowMgr.GetFocus(), chat->GetInput());
+      EXPECT_STREQ(chat->GetInput()->GetText(), "see you");
+      g_windowMgr.DeleteWindow(WID_MESSENGER_GROUP);  // what a yes to a party or a friend opens
+      g_windowMgr.ProcessInput();
+    }
+  });
+  g_language = nullptr;
 }
 
 // The window's radios in their order: the experience pair (in a party), the pick-up pair, the distribution
@@ -411,6 +475,62 @@ class GroupChatTest : public SocialWindowsTest {
     g_mouse.Init(std::unique_ptr<plat::MouseDevice>());
   }
 };
+
+// Words the player marks for the party (a "%" line, a line sent with Ctrl held) never go out in public,
+// whatever the send target: without a party they are kept back and the chat window says why. With the party
+// as the target and no party, a guild line goes to the guild.
+TEST_F(GroupChatTest, WordsMarkedForThePartyWithoutOneStayInTheChatWindowAndAGuildLineReachesTheGuild) {
+  Stay([&] {
+    g_windowMgr.DeleteWindow(WID_CHAT);  // the real chat window in place of the recorder
+    g_windowMgr.ProcessInput();
+    g_windowMgr.SetScreenSize(640, 480);
+    auto* chatWnd = dynamic_cast<UIChatWnd*>(g_windowMgr.MakeWindow(WID_CHAT));
+    ASSERT_NE(chatWnd, nullptr);
+    const UITextList& shown = *chatWnd->GetList(0);
+    const auto type = [&](const std::string& line, int mods) {
+      chatWnd->GetInput()->SetText(line.c_str());
+      g_windowMgr.SetFocus(chatWnd->GetInput());
+      g_windowMgr.SetModifiers(mods);
+      g_windowMgr.OnEnterKey();
+      g_windowMgr.SetModifiers(0);
+    };
+    Drain();  // what the stay's start asked for
+    struct Case {
+      const char* name;
+      int32_t target;
+      const char* line;
+      int mods;
+    } kept[] = {
+        {"party mark, public target", 0, "%meet at the gate", 0},
+        {"ctrl, public target", 0, "meet at the gate", kModCtrl},
+        {"party mark, guild target without a guild", 2, "%meet at the gate", 0},
+        {"party target", 1, "meet at the gate", 0},
+    };
+    for (const Case& c : kept) {
+      g_session.m_chatTarget = c.target;
+      const size_t rows = shown.m_rows.size();
+      type(c.line, c.mods);
+      EXPECT_TRUE(Drain().empty()) << c.name;
+      ASSERT_EQ(shown.m_rows.size(), rows + 1) << c.name;
+      EXPECT_EQ(shown.m_rows.back(), MsgStr(191)) << c.name;
+      EXPECT_EQ(shown.m_colors.back(), 0x0000FFu) << c.name;
+    }
+    // In a guild, with the party as the target and no party: the guild line reaches the guild, a party
+    // line is still kept back.
+    Play(GuildChat().join);
+    g_session.m_chatTarget = 1;
+    type("$meet at the gate", 0);
+    EXPECT_EQ(Request(), (Fields{{"id", "017e"}, {"text", "Hero : meet at the gate"}}));
+    type("%meet at the gate", 0);
+    EXPECT_TRUE(Drain().empty());
+    EXPECT_EQ(shown.m_rows.back(), MsgStr(191));
+    // Once in a party, the party line reaches it.
+    g_session.m_chatTarget = 0;
+    Play(PartyChat().join);
+    type("%meet at the gate", 0);
+    EXPECT_EQ(Request(), (Fields{{"id", "0108"}, {"text", "Hero : meet at the gate"}}));
+  });
+}
 
 TEST_F(GroupChatTest, AGuildChatMacroGoesToTheGuildAndNeverOutInPublic) {
   MacroGoesToTheGroupOnly(GuildChat());

@@ -4,6 +4,7 @@
 #include "ZonePacketFixture.h"
 #include "ZoneSkills.h"
 #include "ui/WindowIds.h"
+#include "world/ActorMsgIds.h"
 
 namespace {
 
@@ -125,6 +126,20 @@ TEST_F(StatusChangePacketsTest, StatusesWithWorkOfTheirOwn) {
   EXPECT_EQ(CountEffects(Player(), 762), 1);
   Play(reply::StatusChange(339, kPlayer, 0));
   EXPECT_EQ(CountEffects(Player(), 762), 0);
+  // A value past the ten names none of them, nor any other effect.
+  const size_t effects = Player()->m_effectList.size();
+  for (int32_t value : {11, -500, INT32_MAX, INT32_MIN}) {
+    Play(reply::StatusChangeTimed(339, kPlayer, 1, 5000, value));
+    EXPECT_EQ(Player()->m_effectList.size(), effects) << value;
+    // Nor when the status comes back with the next map entry (its third step shows the kept statuses).
+    g_mapEntryCount = 0;
+    const int32_t state[4] = {};
+    for (int step = 0; step < 3; ++step)
+      Player()->SendMsg(nullptr, AM_STATECHANGE, reinterpret_cast<intptr_t>(state), 0, 0);
+    EXPECT_EQ(Player()->m_effectList.size(), effects) << value << " after a map entry";
+  }
+  g_mapEntryCount = 0;
+  Play(reply::StatusChange(339, kPlayer, 0));
   // 260 disguises, 253 shows the boss guide.
   Play({reply::StatusChange(260, kPlayer, 1), reply::StatusChange(253, kPlayer, 1)});
   EXPECT_EQ(g_session.m_monsterAppearance, 1);

@@ -7,6 +7,7 @@
 #include "app/Services.h"
 #include "game/GameMode.h"
 #include "net/LoginMode.h"
+#include "net/PingLog.h"
 #include "platform/Keys.h"
 #include "ui/UIButtons.h"
 #include "ui/UIListBox.h"
@@ -393,19 +394,20 @@ TEST_F(ZoneEntryTest, MapNamesShorterThanTheirExtensionOrWithoutATerminatorAreTa
 }
 
 TEST_F(ZoneEntryTest, ThePingLogTellsEachEntryAndTheRoundTripOfEachAnsweredKeepAlive) {
-  g_pingLog = 1;
+  g_isPingLog = true;
   g_session.m_serverName = "Sample";
   std::snprintf(g_zoneServerAddr.ip, sizeof g_zoneServerAddr.ip, "%s", "127.0.0.1");
-  g_pingSendTimes = {1};
+  g_pingTimes = {{1}, 1};
   Play(reply::ZoneAccepted(70000, 33, 44, 2));
-  EXPECT_TRUE(g_pingSendTimes.empty());
+  EXPECT_TRUE(g_pingTimes.sendTimes.empty()) << "an entry starts a new block";
+  EXPECT_EQ(g_pingTimes.firstSendTime, 0u);
   Play(reply::ServerTick(70000));  // nothing pending: no line
   const uint32_t now = plat::TimeMs();
-  g_pingBaseTime = now - 2500;
-  g_pingSendTimes = {now - 250, now - 100};
+  g_pingTimes = {{now - 250, now - 100}, now - 2500};
   Play(reply::ServerTick(70100));
-  g_pingLog = 0;
-  EXPECT_EQ(g_pingSendTimes.size(), 1u);
+  g_isPingLog = false;
+  EXPECT_EQ(g_pingTimes.sendTimes.size(), 1u);
+  g_pingTimes = {};
   std::ifstream file("PingLog.txt");
   std::stringstream text;
   text << file.rdbuf();

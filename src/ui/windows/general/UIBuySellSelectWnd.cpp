@@ -50,6 +50,8 @@ void UIBuySellSelectWnd::OnCreate(int w, int h) {
   SetDefaultCommands(ID_BUY, ID_DEFAULT);
   MakeViewer(w, h);
   ShowText(MsgStr(kQuestionMsg), kLineBytes);
+  // Enter answers the question (its default command), also when the player was in the chat line.
+  g_windowMgr.LendFocus(this);
 }
 
 void UIBuySellSelectWnd::OnDraw() {

@@ -19,6 +19,8 @@
 namespace {
 
 constexpr int kMsgTitle = 574;
+// What a line holds is what the session reads back at the next start.
+static_assert(static_cast<size_t>(UIChatMacroWnd::kMaxText) == CSession::kChatMacroBytes);
 
 }  // namespace
 
@@ -81,7 +83,8 @@ void UIChatMacroWnd::SaveMacros() {
     const std::string text = m_lines[n]->GetText();
     plat::Settings().SetValue(key, std::to_string(n), plat::ValueType::String, text.c_str(),
                               static_cast<uint32_t>(text.size() + 1));
-    if (!text.empty()) g_session.m_chatMacros[static_cast<size_t>(n)] = text;
+    // An emptied line is the player's choice too: Alt and its digit then say nothing.
+    g_session.m_chatMacros[static_cast<size_t>(n)] = text;
   }
 }
 

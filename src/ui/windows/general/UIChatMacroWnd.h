@@ -24,7 +24,7 @@ class UIChatMacroWnd : public UIFrameWnd {
   // Sets a line's text; line -1 is the line with the keyboard focus (nothing when none has it).
   void SetLineText(const char* text, int line);
   UIEditCtrl* GetLine(int line) const { return m_lines[line]; }
-  // Writes the ten lines under the product key's "\ShortCutList\"; the non-empty ones become the session's.
+  // Writes the ten lines under the product key's "\ShortCutList\" and makes them the session's.
   void SaveMacros();
 
  private:

@@ -38,6 +38,8 @@ constexpr int kNameMsg = 407, kLevelMsg = 408, kFullnessMsg = 585, kIntimacyMsg 
 constexpr int kWornMsg = 598, kNotWornMsg = 600;
 // The labels' column, the names' column beside them, and the name box's width (and the least it narrows to).
 constexpr int kLabelX = 100, kNameColumn = 135, kNameBoxWidth = 80, kNameBoxMinWidth = 32;
+// The homunculus's feed button, on the intimacy's line, and the tops of its experience and fullness bars.
+constexpr int kFeedX = 210, kFeedY = 155, kExpBarY = 119, kFullnessBarY = 145;
 
 std::string Ui(const char* path) { return plat::Cp949((std::string("유저인터페이스\\") + path).c_str()); }
 
@@ -84,6 +86,18 @@ int NameX(const UIWindow& w) { return ValueColumn(w, kNameColumn, kLabelX, MsgSt
 void DrawValue(UIWindow& w, int labelX, const char* label, int column, int y, const char* value, int fontKind,
                int fontHeight, uint32_t color) {
   w.DrawText(ValueColumn(w, column, labelX, label, 0, 12), y, value, 0, fontKind, fontHeight, color);
+}
+
+// Where a text of the labels' font drawn from x starts so that it ends inside the window's right edge.
+int InsideRight(const UIWindow& w, int x, const char* text, int fontKind) {
+  constexpr int kMargin = 4;
+  return std::max(0, std::min(x, w.GetWidth() - kMargin - w.GetTextWidth(text, 0, fontKind, 12, 0)));
+}
+
+// Where a label of the labels' font drawn at y (or higher) ends above a bar whose top is at barY, a row
+// kept free: a face may draw a letter's tail a row below the line's height.
+int LabelAbove(const UIWindow& w, int y, const char* label, int barY) {
+  return std::min(y, barY - 1 - w.GetTextHeight(label, 0, 0, 12, 0));
 }
 
 // The same for a number right-aligned on x right.
@@ -190,7 +204,8 @@ void UICompanionInfoWnd::AddRenameControls(int x, int y, int buttonX, int button
   // Past a name label wider than its column the box keeps its right edge, clear of the rename button.
   m_nameX = ValueColumn(*this, x, kLabelX, MsgStr(kNameMsg), 0, 12);
   m_nameY = y, m_renameX = buttonX, m_renameY = buttonY;
-  m_nameEdit = new UIEditCtrl();
+  // Enter in the box keeps the typed name: it asks the rename question (below).
+  m_nameEdit = new UITabEditCtrl();
   m_nameEdit->m_maxLength = 50;
   m_nameEdit->SetBackColor(232, 232, 232);
   m_nameEdit->Create(std::max(kNameBoxMinWidth, x + kNameBoxWidth - m_nameX), 16);
@@ -199,8 +214,15 @@ void UICompanionInfoWnd::AddRenameControls(int x, int y, int buttonX, int button
 }
 
 void UICompanionInfoWnd::PlaceRenameControls(bool shown) {
+  m_renameShown = shown;
   if (m_nameEdit) m_nameEdit->Move(shown ? m_nameX : kHiddenAt, shown ? m_nameY : kHiddenAt);
   if (m_renameButton) m_renameButton->Move(shown ? m_renameX : kHiddenAt, shown ? m_renameY : kHiddenAt);
+}
+
+bool UICompanionInfoWnd::RenameOnEnter(const UIWindow* sender) {
+  if (!m_nameEdit || sender != m_nameEdit || !m_renameShown) return false;
+  OnCommand(kRename);
+  return true;
 }
 
 bool UICompanionInfoWnd::ConfirmNewName(int tooLongMsg, int askMsg, std::string& name) const {
@@ -237,7 +259,10 @@ intptr_t UICompanionInfoWnd::SendMsg(UIWindow* sender, int message, intptr_t val
     case UM_REFRESH:
       Invalidate();
       return 0;
-    case UM_ENTER:  // Enter closes neither companion window (the pet's takes it itself)
+    case UM_ENTER:
+      // Enter typed in the name box renames, as the button beside it does; elsewhere it closes neither
+      // companion window (the pet's takes it itself).
+      RenameOnEnter(sender);
       return 0;
     default:
       return UIFrameWnd::SendMsg(sender, message, val1, val2, val3, val4);
@@ -384,6 +409,7 @@ intptr_t UIPetInfoWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, int
       return 0;
     case UM_ENTER:
     case UM_DEFAULTCMD2: {
+      if (message == UM_ENTER && RenameOnEnter(sender)) return 0;
       const int id = message == UM_ENTER ? m_defCmd1 : m_defCmd2;
       if (id != 0) SendMsg(this, UM_COMMAND, id, 0, 0, 0);
       return 0;
@@ -408,11 +434,11 @@ void UIHomunInfoWnd::OnCreate(int w, int) {
   PlaceRenameControls((g_session.m_homunNameChanged & 1) == 0 && g_session.m_homunState != -1);
   AddBitmapButton(this, Ui("btn_del"), 187, 44, kDelete);
   AddBitmapButton(this, Ui("btn_skill"), 232, 44, kSkills);
-  AddBitmapButton(this, Ui("btn_feed"), 210, 155, kFeed);
+  m_feedButton = AddBitmapButton(this, Ui("btn_feed"), kFeedX, kFeedY, kFeed);
   AddGauge<UIHpGauge>(this, kGaugeHomun, 117, 73);
   AddGauge<UISpGauge>(this, kGaugeHomun, 117, 88);
-  AddBar(this, 101, 119, &g_session.m_homunExp, &g_session.m_homunNextExp, false);
-  AddBar(this, 101, 145, &g_session.m_homunHunger, &kFullnessMax, true);
+  AddBar(this, 101, kExpBarY, &g_session.m_homunExp, &g_session.m_homunNextExp, false);
+  AddBar(this, 101, kFullnessBarY, &g_session.m_homunHunger, &kFullnessMax, true);
   SetDefaultCommands(kClose, 0);
 }
 
@@ -429,10 +455,12 @@ void UIHomunInfoWnd::OnDraw() {
   DrawText(5, 2, MsgStr(936), 0, 0, 12, kBlack);
   DrawText(100, 24, MsgStr(kNameMsg), 0, 0, 12, kBlack);
   DrawText(100, 47, MsgStr(kLevelMsg), 0, 0, 12, kBlack);
-  DrawText(100, 105, MsgStr(1019), 0, 0, 12, kBlack);
-  DrawText(100, 131, MsgStr(kFullnessMsg), 0, 0, 12, kBlack);
+  // The labels over the two bars end above them, their letters' tails too.
+  DrawText(100, LabelAbove(*this, 105, MsgStr(1019), kExpBarY), MsgStr(1019), 0, 0, 12, kBlack);
+  DrawText(100, LabelAbove(*this, 131, MsgStr(kFullnessMsg), kFullnessBarY), MsgStr(kFullnessMsg), 0, 0, 12,
+           kBlack);
   DrawText(100, 159, MsgStr(kIntimacyMsg), 0, 0, 12, kBlack);
-  DrawText(216, 105, MsgStr(kAccessoryMsg), 0, 0, 12, kBlack);
+  DrawText(InsideRight(*this, 216, MsgStr(kAccessoryMsg), 0), 105, MsgStr(kAccessoryMsg), 0, 0, 12, kBlack);
   // The intimacy's colon keeps its column unless the label reaches it; the word follows the colon.
   const int colon = ValueColumn(*this, 140, 100, MsgStr(kIntimacyMsg), 0, 12);
   DrawText(colon, 159, ":", 0, 0, 12, kBlack);
@@ -448,13 +476,32 @@ void UIHomunInfoWnd::OnDraw() {
   std::snprintf(text, sizeof text, "%d / %d", s.m_homunHunger, kFullnessMax);
   DrawValueRight(*this, 100, MsgStr(kFullnessMsg), 200, 130, text);
   if (s.m_homunAccessory == 0) {
-    DrawText(220, 130, MsgStr(kNotWornMsg), 0, 0, 12, kBlack);
+    // Beside the fullness, which ends on x 200, and inside the window's edge.
+    constexpr int kFullnessEnd = 200;
+    const char* none = MsgStr(kNotWornMsg);
+    const int x = std::max(kFullnessEnd + kLabelGap, InsideRight(*this, 220, none, 0));
+    DrawText(x, 130, FitText(none, m_w - 4 - x, 0, 12, 0).c_str(), 0, 0, 12, kBlack);
   } else {
     ItemInfo accessory;
     accessory.SetItemId(s.m_homunAccessory);
     DrawItemIconByName(235, 122, accessory.m_itemName.c_str(), 1);
   }
-  DrawText(colon + 10, 159, IntimacyWord(s.m_homunIntimacy), 0, 0, 12, kBlack);
+  DrawIntimacy(colon + 10, IntimacyWord(s.m_homunIntimacy));
+}
+
+void UIHomunInfoWnd::DrawIntimacy(int x, const char* word) {
+  constexpr int kGap = 6;
+  const int width = GetTextWidth(word, 0, 0, 12, 0);
+  int room = m_w - kGap - x;
+  if (m_feedButton) {
+    // The button keeps its place unless the word reaches it, and never leaves the window; a word longer
+    // than the room left before it is cut with "...".
+    const int button = m_feedButton->GetWidth();
+    const int buttonX = std::clamp(x + width + kGap, kFeedX, std::max(kFeedX, m_w - button - kGap));
+    if (buttonX != m_feedButton->GetX()) m_feedButton->Move(buttonX, kFeedY);
+    room = buttonX - kGap - x;
+  }
+  DrawText(x, 159, width > room ? FitText(word, room, 0, 12, 0).c_str() : word, 0, 0, 12, kBlack);
 }
 
 void UIHomunInfoWnd::OnCommand(int id) {

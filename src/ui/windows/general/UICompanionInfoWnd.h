@@ -30,6 +30,9 @@ class UICompanionInfoWnd : public UIFrameWnd {
   // The rename controls at (x, y) and (buttonX, buttonY), shown until the name has been changed.
   void AddRenameControls(int x, int y, int buttonX, int buttonY);
   void PlaceRenameControls(bool shown);
+  // Enter from the name box while it is shown asks the rename question, as the rename button does; false
+  // for an Enter from elsewhere.
+  bool RenameOnEnter(const UIWindow* sender);
   // Asks the name of the edit control: too long (tooLongMsg) or not confirmed (askMsg) gives false.
   bool ConfirmNewName(int tooLongMsg, int askMsg, std::string& name) const;
   void DrawChangedName(const char* name);
@@ -39,6 +42,7 @@ class UICompanionInfoWnd : public UIFrameWnd {
   UIEditCtrl* m_nameEdit = nullptr;  // children
   UIBitmapButton* m_renameButton = nullptr;
   int m_nameX = 0, m_nameY = 0, m_renameX = 0, m_renameY = 0;
+  bool m_renameShown = false;  // the name may still be changed: its box and button are in the window
 };
 
 class UIPetInfoWnd : public UICompanionInfoWnd {
@@ -70,6 +74,12 @@ class UIHomunInfoWnd : public UICompanionInfoWnd {
 
  protected:
   void OnCommand(int id) override;
+
+ private:
+  // Draws the intimacy word from x on the feed button's line, the button moved right of it.
+  void DrawIntimacy(int x, const char* word);
+
+  UIBitmapButton* m_feedButton = nullptr;
 };
 
 class UIMercenaryInfoWnd : public UICompanionInfoWnd {

@@ -52,6 +52,8 @@ void UIExchangeAcceptWnd::OnCreate(int w, int h) {
   SetDefaultCommands(ID_OK, ID_DEFAULT);
   MakeViewer(w, h);
   ShowText("deal", kLineBytes);
+  // Enter answers OK, also when the player was in the chat line; the focus goes back there after.
+  g_windowMgr.LendFocus(this);
 }
 
 void UIExchangeAcceptWnd::StoreInfo() {

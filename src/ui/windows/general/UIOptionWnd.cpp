@@ -59,11 +59,13 @@ void UIOptionWnd::OnCreate(int w, int h) {
   m_effectSlider = MakeSlider(this, 71, 40, w - 115, m_effectVolume);
   m_musicSwitch = AddSwitch("on", w - 43, 22, 26);
   m_soundSwitch = AddSwitch("on", w - 43, 41, 26);
-  m_skinButton = new UITextButton();
+  // The skin box of the background, with the current skin's name written in it, is the button: it draws
+  // nothing over the name, and names what it does on hover.
+  m_skinButton = new UIHitButton();
   m_skinButton->Create(181, 16);
   m_skinButton->Move(75, 64);
   m_skinButton->SetId(ID_SKIN);
-  m_skinButton->SetCaption("Select Skin");
+  m_skinButton->SetToolTip("Select Skin");
   AddChild(m_skinButton);
   m_noCtrl = AddSwitch("NoCtrl", 11, 100, 52);
   m_attack = AddSwitch("attack", 112, 100, 48);
@@ -127,8 +129,7 @@ int UIOptionWnd::StepVolume(UIScrollBar* slider, int delta) {
   slider->Invalidate();
   Invalidate();
   if (slider == m_musicSlider) {
-    SetBgmVolume(*value);
-    g_session.m_streamVolume = *value;
+    g_session.SetStreamVolume(*value);
   } else {
     SetSoundVolume(*value);
     Set3dSoundVolume(*value);

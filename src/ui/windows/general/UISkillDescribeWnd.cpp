@@ -66,11 +66,8 @@ void UISkillDescribeWnd::OnDraw() {
   DrawBox(2, 2, m_w - 4, m_h - 4, white);
 }
 
-void UISkillDescribeWnd::DirectDraw() {
-  // Only where the box stands on the screen is worked out; the surface draws it.
-  m_screenX = 0, m_screenY = 0;
-  GetAbsPos(m_screenX, m_screenY);
-}
+// The surface draws the box: nothing is drawn straight to the screen.
+void UISkillDescribeWnd::DirectDraw() {}
 
 int UISkillDescribeWnd::ShowSkill(int32_t skillId, int32_t upgradable, int32_t level, int32_t hover) {
   m_hoverBox = hover != 0;

@@ -41,6 +41,5 @@ class UISkillDescribeWnd : public UIFrameWnd {
   UIBitmapButton* m_closeButton = nullptr;  // children, owned by the window tree
   UITextViewer* m_textViewer = nullptr;
   std::string m_skillName;
-  int m_screenX = 0, m_screenY = 0;
   bool m_hoverBox = false;
 };

@@ -8,6 +8,8 @@
 #include "ui/WindowIds.h"
 #include "ui/windows/general/UIStatusWnd.h"
 
+#include <algorithm>
+
 void UIStatusLevelUpWnd::OnCreate(int, int) {
   auto* b = new UIBitmapButton();
   const char* up = plat::Cp949("유저인터페이스\\basic_interface\\lv_up_off.bmp");
@@ -17,6 +19,27 @@ void UIStatusLevelUpWnd::OnCreate(int, int) {
   b->Create(b->GetUpWidth(), b->GetUpHeight());
   b->SetId(kButton);
   AddChild(b);
+}
+
+// The button stands in its corner of the screen's foot, but not over the chat's lines and buttons: where
+// the chat window, a sub chat window or their switches cover the corner, the button stands on that
+// window's top edge instead, and follows it as it grows, shrinks or moves.
+void UIStatusLevelUpWnd::OnProcess() {
+  int y = g_windowMgr.GetRendererHeight() - m_h;
+  for (bool lifted = true; lifted && y > 0;) {
+    lifted = false;
+    for (int id : {WID_CHAT, WID_SUB_CHAT, WID_SUB_CHAT_BATTLE, WID_SUB_CHAT_TOGGLE}) {
+      const UIWindow* chat = g_windowMgr.FindWindow(id);
+      if (!chat || !chat->GetShow()) continue;
+      const bool covers = m_x < chat->GetX() + chat->GetWidth() && chat->GetX() < m_x + m_w &&
+                          y < chat->GetY() + chat->GetHeight() && chat->GetY() < y + m_h;
+      if (covers && chat->GetY() - m_h < y) {
+        y = std::max(0, chat->GetY() - m_h);
+        lifted = true;
+      }
+    }
+  }
+  if (y != m_y) Move(m_x, y);
 }
 
 void UIStatusLevelUpWnd::Open() {

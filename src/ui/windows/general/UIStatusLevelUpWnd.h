@@ -10,6 +10,7 @@ class UIStatusLevelUpWnd : public UIWindow {
   static constexpr int kButton = 126;
 
   void OnCreate(int width, int height) override;
+  void OnProcess() override;
   intptr_t SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2, intptr_t val3,
                    intptr_t val4) override;
 

@@ -285,6 +285,24 @@ void UIGuildMemberWnd::OpenMenu() {
                        [this](int i) { return m_menuEntries[static_cast<size_t>(i)].text.c_str(); });
 }
 
+// The server is asked for a member's information, but what it answers tells the player nothing: the
+// record the member list holds is shown in the chat instead, the table's headings naming its fields.
+void UIGuildMemberWnd::ShowMemberInfo(const GuildMemberInfo& m) {
+  constexpr uint32_t kInfoColor = 0x80FFFF;
+  auto field = [](int heading, const std::string& value) {
+    return std::string(MsgStr(heading)) + " : " + value;
+  };
+  char share[64];
+  std::snprintf(share, sizeof share, "%0.0f %s", static_cast<double>(m.m_share), "%");
+  const std::string who = field(kColumnMsg[0], m.m_name) + "   " + field(kColumnMsg[1], m.m_positionTitle) +
+                          "   " + field(kColumnMsg[2], JobText(m.m_job, m.m_sex)) + "   " +
+                          field(kColumnMsg[3], std::to_string(m.m_level));
+  const std::string tribute = field(kColumnMsg[4], m.m_memo) + "   " + field(kColumnMsg[5], share) + "   " +
+                              field(kColumnMsg[6], std::to_string(m.m_contributedExp));
+  ShowChatNotice(who.c_str(), kInfoColor);
+  ShowChatNotice(tribute.c_str(), kInfoColor);
+}
+
 void UIGuildMemberWnd::MenuChosen(int index) {
   if (index < 0 || index >= static_cast<int>(m_menuEntries.size())) return;
   GuildMemberInfo m;
@@ -305,6 +323,7 @@ void UIGuildMemberWnd::MenuChosen(int index) {
       break;
     case kMenuInfo:
       SendCurModeMsg(MM_REQ_GUILD_0157, static_cast<intptr_t>(m.m_aid));
+      ShowMemberInfo(m);
       break;
     default:
       break;

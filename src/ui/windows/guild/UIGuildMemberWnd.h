@@ -54,6 +54,7 @@ class UIGuildMemberWnd : public UIGuildEditPageWnd {
   void SendPositions();
   void OpenMenu();
   void MenuChosen(int index);
+  static void ShowMemberInfo(const GuildMemberInfo& member);
   void DrawHead(const GuildMemberInfo& member, int x, int y);
 
   UIStaticText* m_memoLabel[kRows] = {};

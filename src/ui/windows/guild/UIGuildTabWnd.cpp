@@ -102,7 +102,12 @@ void UIGuildTabWnd::OnDraw() {
   for (int i = 0; i < kTabCount; ++i)
     FillRect(1 + kTabWidth * i, 18, 64, 23,
              SkinColorRef(i == GetTabIndex() ? 2 : 14, i == GetTabIndex() ? 2 : 6));
-  DrawTitleBar(0, "");
+  // The title names the player's guild once the server has told it; until then the page shown.
+  const int tab = GetTabIndex();
+  const char* title = !g_guildInfo.m_name.empty()     ? g_guildInfo.m_name.c_str()
+                      : (tab >= 0 && tab < kTabCount) ? MsgStr(kFirstTabMsg + tab)
+                                                      : "";
+  DrawTitleBar(0, title);
   FillRect(0, kBodyTop, m_w, m_h - kBodyTop, SkinColorRef(14, 6));
   FillRect(1, kBodyTop, m_w - 2, m_h - kBodyTop, SkinColorRef(2, 2));
   DrawButtonBar(2);

@@ -126,7 +126,8 @@ void UIItemDropCntWnd::Refill() {
   m_edit->SelectAll();
   ItemInfo named;
   if (drag) {
-    named.m_itemName = drag->m_dragName;
+    const char* name = GetGameDraggedItemName();
+    named.m_itemName = name ? name : "";
     named.m_isIdentified = drag->m_dragIdentified;
   }
   m_name->SetText(drag ? named.GetDisplayName().c_str() : "", 0);

@@ -176,10 +176,19 @@ void UIChatWnd::SetShow(int flag) {
 }
 
 void UIChatWnd::StoreInfo() {
-  g_windowMgr.m_chatWndStatus = m_level;
-  g_windowMgr.m_chatWndHeight = m_h;
+  int level = m_level, height = m_h, y = m_y;
+  // Folded down to its typing line, the window keeps what it unfolds to: the level, the height and the
+  // place of the unfolded window (on the same bottom edge). The next start folds it again (the line area's
+  // flag is kept apart) and the unfold brings them back.
+  if (level == 0 && !g_windowMgr.m_chatStickOn && m_savedLevel > 0) {
+    level = m_savedLevel;
+    height = 14 * level + 82;
+    y = m_y + m_h - height;
+  }
+  g_windowMgr.m_chatWndStatus = level;
+  g_windowMgr.m_chatWndHeight = height;
   g_windowMgr.m_chatWndX = m_x;
-  g_windowMgr.m_chatWndY = m_y;
+  g_windowMgr.m_chatWndY = y;
 }
 
 void UIChatWnd::OnLBtnDown(int x, int y) {

@@ -113,7 +113,15 @@ intptr_t UIChatWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, intptr
       const int W = g_windowMgr.GetRendererWidth(), H = g_windowMgr.GetRendererHeight();
       if (x < 0 || y < 0 || x > W - m_w || y > H - m_h) x = 0, y = H - m_h;
       UIWindow::Move(x, y);
-      SetLineLevel(g_windowMgr.m_chatWndStatus);
+      const int level = g_windowMgr.m_chatWndStatus;
+      if (!g_windowMgr.m_chatStickOn && level > 0) {
+        // Folded at the last exit: folded again on the unfolded window's bottom edge, to unfold to its level.
+        m_savedLevel = level;
+        SetLineLevel(0);
+        Move(m_x, m_y);
+        return 0;
+      }
+      SetLineLevel(level);
       Move(x, y);
       return 0;
     }

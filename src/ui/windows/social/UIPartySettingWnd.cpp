@@ -25,11 +25,22 @@ constexpr int ID_RADIO = 149;
 constexpr int kTitleMsg = 291, kExpMsg = 292, kPickupMsg = 293, kShareMsg = 738, kLeaderOnlyMsg = 294;
 constexpr int kExpCaptions[2] = {287, 288}, kPickupCaptions[2] = {289, 290}, kShareCaptions[2] = {739, 740};
 constexpr uint32_t kLeaderOnlyColor = 0xFFFF64;
-constexpr int kLeaderOnlyKind = 9;
+// A line of the party's settings: a party member's status kind (9) would keep it out of the normal tab, and
+// the member who clicked would read nothing.
+constexpr int kLeaderOnlyKind = 11;
 constexpr uint32_t kDisabledColor = 0xB5B5B5;
 
+// A rule's radio. A grey one takes no choice, but a press on it still reaches the window, which tells a
+// member who does not lead why nothing changes.
+class UIPartyRuleRadio : public UIRadioButton {
+ public:
+  void OnLBtnDown(int, int) override {
+    if (m_parent) m_parent->SendMsg(this, UM_COMMAND, m_id, 0, 0, 0);
+  }
+};
+
 UIRadioButton* AddRadio(UIWindow* parent, int x, int y, int captionMsg, int state, bool enabled) {
-  auto* radio = new UIRadioButton();
+  auto* radio = new UIPartyRuleRadio();
   radio->Create(160, g_serviceType == 12 ? 17 : 12);
   radio->Move(x, y);
   radio->SetText(MsgStr(captionMsg));
@@ -69,11 +80,11 @@ void UIPartySettingWnd::OnCreate(int w, int h) {
 }
 
 void UIPartySettingWnd::OnDraw() {
+  // The whole frame: the title bar, the body under it and the button bar that OK and CANCEL stand on.
   ClearSurface(kUIColorKey);
-  DrawBitmap(0, 0, LoadUIBitmap(plat::Cp949("유저인터페이스\\basic_interface\\titlebar_fix.bmp")), false);
-  DrawBitmap(0, 17, LoadUIBitmap(plat::Cp949("유저인터페이스\\basic_interface\\chatwin0_bg.bmp")), false);
-  DrawText(9, 4, MsgStr(kTitleMsg), 0, 0, 12, 0xFFFFFF);
-  DrawText(8, 3, MsgStr(kTitleMsg), 0, 0, 12, 0x000000);
+  const int title = DrawTitleBar(0, MsgStr(kTitleMsg));
+  DrawBgBitmap(title > 0 ? title : 17, nullptr);
+  DrawButtonBar(0);
   if (InParty()) DrawText(10, 22, MsgStr(kExpMsg), 0, 0, 12, 0);
   DrawText(10, m_top + 17, MsgStr(kPickupMsg), 0, 0, 12, 0);
   DrawText(10, m_top + 82, MsgStr(kShareMsg), 0, 0, 12, 0);
@@ -104,6 +115,7 @@ void UIPartySettingWnd::Choose(UIRadioButton* clicked) {
     ShowChatNotice(MsgStr(kLeaderOnlyMsg), kLeaderOnlyColor, kLeaderOnlyKind);
     return;
   }
+  if (!clicked || !clicked->m_enabled) return;
   for (int i = 0; i < 2; ++i) {
     if (clicked == m_exp[i]) m_expChoice = i;
     if (clicked == m_pickup[i]) m_pickupChoice = i;

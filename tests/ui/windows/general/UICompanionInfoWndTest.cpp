@@ -5,6 +5,7 @@
 #include "SpriteWriter.h"
 #include "app/Language.h"
 #include "app/MainWindow.h"
+#include "app/MsgFormat.h"
 #include "app/MsgIds.h"
 #include "platform/CodePage.h"
 #include "platform/Keys.h"
@@ -12,6 +13,7 @@
 #include "ui/LabelColumn.h"
 #include "ui/UIButtons.h"
 #include "ui/UIEditCtrl.h"
+#include "ui/UIMsgBoxWnd.h"
 #include "ui/UIWndInfo.h"
 #include "ui/windows/general/UICompanionInfoWnd.h"
 #include "world/GameActor.h"
@@ -205,6 +207,66 @@ TEST_F(UICompanionInfoWndTest, EscapeWhileTypingTheHomunculusNameClosesItsWindow
   EXPECT_EQ(g_session.m_homunNameChanged, 0);
   const UIWndInfo& record = *g_windowMgr.GetWndInfo(WI_HOMUNINFO);
   EXPECT_EQ(std::make_pair(record.x, record.y), place) << "its place kept";
+}
+
+// Return typed in the name box asks the rename question, as the rename button does: no keeps the typed name
+// in the box, yes renames. The homunculus window and the pet window alike.
+TEST_F(UICompanionInfoWndTest, ReturnInTheNameBoxAsksTheRenameQuestion) {
+  CLanguage language;
+  plat::ScriptedWindow window;
+  g_language = &language;
+  g_hwnd = &window;
+  static std::vector<std::string> s_asked;
+  static int s_answer;
+  g_windowMgr.m_modalFrame = [] {
+    if (auto* box = dynamic_cast<UIMsgBoxWnd*>(g_windowMgr.GetModalBox())) s_asked.push_back(box->GetText());
+    g_windowMgr.SetModalResult(s_answer);
+  };
+  struct Case {
+    int windowId, askMsg, sentMsg;
+    const char* (*name)();
+  } cases[] = {
+      {WID_HOMUN_INFO, 939, MM_CASE_199, [] { return static_cast<const char*>(g_session.m_homunName); }},
+      {WID_PET_INFO, 683, MM_REQ_01A5, [] { return static_cast<const char*>(g_session.m_petName); }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.windowId);
+    auto* w = dynamic_cast<UICompanionInfoWnd*>(g_windowMgr.MakeWindow(c.windowId));
+    ASSERT_NE(w, nullptr);
+    UIEditCtrl* name = w->GetNameEdit();
+    const auto returnInBox = [&](const char* typed) {
+      int x = name->GetWidth() / 2, y = name->GetHeight() / 2;
+      name->GetAbsPos(x, y);
+      Click(x, y);  // the name is selected: typing replaces it
+      return InMode([&](RecordingMode&) {
+        for (const char* t = typed; *t; ++t) WndProc(&window, plat::WM_CHAR, static_cast<uint8_t>(*t), 0);
+        WndProc(&window, plat::WM_KEYDOWN, plat::VK_RETURN, 0);
+        WndProc(&window, plat::WM_KEYUP, plat::VK_RETURN, 0);
+        Frame(0, 0);
+      });
+    };
+    const std::string asked = FormatMsg(MsgStr(c.askMsg), {"Bo"});
+    s_asked.clear();
+    s_answer = ID_NO;
+    auto sent = returnInBox("Bo");
+    EXPECT_EQ(s_asked, std::vector<std::string>{asked});
+    EXPECT_TRUE(Of(sent, c.sentMsg).empty());
+    EXPECT_STREQ(name->GetText(), "Bo") << "the typed name stays";
+    EXPECT_EQ(g_windowMgr.GetWindow(c.windowId), w) << "Enter in the box does not close the window";
+    s_asked.clear();
+    s_answer = ID_YES;
+    sent = returnInBox("");
+    EXPECT_EQ(s_asked, std::vector<std::string>{asked});
+    EXPECT_EQ(Of(sent, c.sentMsg).size(), 1u);
+    EXPECT_STREQ(c.name(), "Bo");
+    // Renamed for good: Return in the gone box asks nothing more.
+    s_asked.clear();
+    g_windowMgr.SetFocus(name);
+    sent = InMode([&](RecordingMode&) { WndProc(&window, plat::WM_KEYDOWN, plat::VK_RETURN, 0); });
+    EXPECT_TRUE(s_asked.empty());
+    EXPECT_TRUE(Of(sent, c.sentMsg).empty());
+  }
+  g_language = nullptr;
+  g_hwnd = nullptr;
 }
 
 TEST_F(UICompanionInfoWndTest, ACompanionThatLeavesTakesItsOpenWindowWithIt) {

@@ -1,8 +1,11 @@
 // The emotion list and the chat macros: the icon grid and its cells, an emotion's command into the chat line
 // or the focused macro line, the macros saved and sent by Alt and a digit.
 #include "../social/ChatWndFixture.h"
+#include "app/Language.h"
+#include "app/MainWindow.h"
 #include "platform/Keys.h"
 #include "platform/Settings.h"
+#include "platform/Window.h"
 #include "session/Session.h"
 #include "ui/UIEditCtrl.h"
 #include "ui/windows/general/UIChatMacroWnd.h"
@@ -76,26 +79,72 @@ TEST_F(UIEmotionTest, AClickPutsTheCommandIntoTheChatLineOrTheFocusedMacroLine) 
   EXPECT_STREQ(macros->GetLine(3)->GetText(), MsgStr(544));
 }
 
-TEST_F(UIEmotionTest, MacrosAreSavedOnEnterAndAnEmptyLineKeepsTheSentText) {
+// What the player types into a macro line is what Alt and its digit say, now and after a restart: a line
+// typed to the box's whole length, and a line emptied (which then says nothing).
+TEST_F(UIEmotionTest, AMacroLineTypedToItsFullLengthOrEmptiedIsKeptNowAndAfterARestart) {
+  plat::ScriptedWindow window;
+  struct LanguageInUse {
+    CLanguage language;
+    LanguageInUse() { g_language = &language; }
+    ~LanguageInUse() { g_language = nullptr; }
+  } inUse;
+  const auto key = [&](uint32_t vk) {
+    WndProc(&window, plat::WM_KEYDOWN, vk, 0);
+    if (vk == plat::VK_BACK) WndProc(&window, plat::WM_CHAR, 8, 0);
+    WndProc(&window, plat::WM_KEYUP, vk, 0);
+  };
+  const auto type = [&](const std::string& text) {
+    for (char c : text) WndProc(&window, plat::WM_CHAR, static_cast<uint8_t>(c), 0);
+  };
+  const auto clickLine = [&](UIChatMacroWnd* macros, int line) {
+    int x = 200, y = 8;
+    macros->GetLine(line)->GetAbsPos(x, y);
+    Frame(x, y);
+    Click(x, y);
+  };
+  plat::Settings().SetPath(m_dir.Path() + "/settings.reg");
+  const std::string untouched = g_session.m_chatMacros[3];
   UIChatMacroWnd* macros = Macros();
   ASSERT_NE(macros, nullptr);
-  EXPECT_EQ(g_windowMgr.GetFocus(), macros->GetLine(0));
-  macros->GetLine(1)->SetText("hello there");
-  macros->GetLine(2)->SetText("");
-  const std::string kept = g_session.m_chatMacros[2];  // the default
-  macros->SendMsg(nullptr, UM_ENTER, 0, 0, 0, 0);
-  EXPECT_EQ(g_session.m_chatMacros[1], "hello there");
-  EXPECT_EQ(g_session.m_chatMacros[2], kept);
-  const std::string key = std::string(GetProductKey()) + "\\ShortCutList\\";
-  std::string stored;
-  ASSERT_TRUE(plat::Settings().QueryString(key, "1", stored, 50));
-  EXPECT_EQ(stored, "hello there");
-  ASSERT_TRUE(plat::Settings().QueryString(key, "2", stored, 50));
-  EXPECT_EQ(stored, "");
-  // After a restart the empty line is the default again; the other comes back.
+  // Line 2 typed past the box's length; line 3 emptied.
+  clickLine(macros, 1);
+  ASSERT_EQ(g_windowMgr.GetFocus(), macros->GetLine(1));
+  for (int i = 0; i < 10; ++i) key(plat::VK_BACK);
+  type(std::string(60, 'w'));
+  const std::string full(UIChatMacroWnd::kMaxText, 'w');
+  ASSERT_EQ(std::string(macros->GetLine(1)->GetText()), full);
+  clickLine(macros, 2);
+  for (int i = 0; i < 10; ++i) key(plat::VK_BACK);
+  ASSERT_STREQ(macros->GetLine(2)->GetText(), "");
+  key(plat::VK_RETURN);
+  EXPECT_EQ(g_session.m_chatMacros[1], full);
+  EXPECT_EQ(g_session.m_chatMacros[2], "");
+  // Alt+3 says nothing now; Alt+2 says the whole line.
+  const auto altKeys = [&] {
+    return InChatMode([&](RecordingMode&) {
+      g_windowMgr.SetModifiers(kModAlt);
+      g_windowMgr.OnKeyDown('3', 0, 1);
+      g_windowMgr.OnKeyDown('2', 0, 1);
+      g_windowMgr.SetModifiers(0);
+    });
+  };
+  std::vector<intptr_t> said;
+  for (const auto& m : altKeys())
+    if (m[0] == MM_RUN_CHAT_COMMAND || m[0] == MM_SEND_CHAT) said.push_back(m[0]);
+  EXPECT_EQ(said, (std::vector<intptr_t>{MM_SEND_CHAT}));
+  EXPECT_EQ(g_windowMgr.GetOutgoingChat(), full);
+  // The settings file written at the end of the run, read at the next start.
+  g_windowMgr.DeleteWindow(WID_CHAT_MACRO);
+  ASSERT_TRUE(plat::Settings().Save());
+  plat::Settings().Clear();
+  ASSERT_TRUE(plat::Settings().Load(m_dir.Path() + "/settings.reg"));
   g_session.InitChatMacros();
-  EXPECT_EQ(g_session.m_chatMacros[1], "hello there");
-  EXPECT_EQ(g_session.m_chatMacros[2], kept);
+  EXPECT_EQ(g_session.m_chatMacros[1], full);
+  EXPECT_EQ(g_session.m_chatMacros[2], "");
+  EXPECT_EQ(g_session.m_chatMacros[3], untouched) << "an untouched line keeps its default";
+  macros = Macros();
+  EXPECT_EQ(std::string(macros->GetLine(1)->GetText()), full);
+  EXPECT_STREQ(macros->GetLine(2)->GetText(), "");
 }
 
 TEST_F(UIEmotionTest, AltAndADigitSendTheMacroAsACommandOrAsChat) {

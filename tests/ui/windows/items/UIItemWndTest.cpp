@@ -172,6 +172,59 @@ TEST_F(UIItemWndTest, TheSavedRecordRestoresTabAndCollapseOrFallsBackToTheDefaul
   }
 }
 
+// A window that grows after it was made is held on the screen as when it was made: unfolded from its title
+// strip at the screen's foot, or pulled down by its grip there.
+TEST_F(UIItemWndTest, AWindowThatGrowsAtTheScreensFootStaysOnTheScreen) {
+  // The grip and the fold button take their pictures' sizes.
+  Picture("유저인터페이스/btn_resize.bmp", 16, 16, wndart::kTitle);
+  for (const char* state : {"off", "on"})
+    Picture(std::string("유저인터페이스/basic_interface/sys_mini_") + state + ".bmp", 11, 11, wndart::kTitle);
+  UIItemWnd* w = Open();
+  const auto onScreen = [&] {
+    return w->GetX() >= 0 && w->GetY() >= 0 && w->GetX() + w->GetWidth() <= 640 &&
+           w->GetY() + w->GetHeight() <= 480;
+  };
+  const auto press = [&](UIWindow* control) {
+    int x = control->GetWidth() / 2, y = control->GetHeight() / 2;
+    control->GetAbsPos(x, y);
+    Frame(x, y);
+    Frame(x, y, true);
+    Frame(x, y, false);
+  };
+  UIWindow* mini = nullptr;
+  for (UIWindow* c : w->GetChildren())
+    if (c->GetId() == UIItemWnd::kMiniButton) mini = c;
+  ASSERT_NE(mini, nullptr);
+  const int fullHeight = w->GetHeight();
+  // Folded, then dragged by its title strip near the screen's foot (not docked to it).
+  press(mini);
+  ASSERT_EQ(w->GetHeight(), 17);
+  const int grabX = w->GetX() + 60, grabY = w->GetY() + 8, dropY = 420 + 8;
+  Frame(grabX, grabY);
+  Frame(grabX, grabY, true);
+  Frame(grabX, dropY, true);
+  Frame(grabX, dropY, false);
+  ASSERT_EQ(w->GetY(), 420);
+  // Unfolded there: it rises to lie whole on the screen.
+  press(mini);
+  EXPECT_EQ(w->GetHeight(), fullHeight);
+  EXPECT_TRUE(onScreen()) << w->GetX() << "," << w->GetY() << " " << w->GetWidth() << "x" << w->GetHeight();
+
+  // Its foot a little above the screen's, the corner grip pulled down to the screen's foot: a row more,
+  // and the window rises by what would have gone past the edge, while it is pulled too.
+  w->Move(w->GetX(), 480 - fullHeight - 30);
+  UIResizeGrip* grip = w->GetResizeGrip();
+  int gx = grip->GetWidth() / 2, gy = grip->GetHeight() / 2;
+  grip->GetAbsPos(gx, gy);
+  Frame(gx, gy);
+  Frame(gx, gy, true);
+  Frame(gx, 479, true);
+  EXPECT_EQ(w->GetHeight(), fullHeight + 32);
+  EXPECT_TRUE(onScreen()) << "while pulled: " << w->GetY() << " " << w->GetHeight();
+  Frame(gx, 479, false);
+  EXPECT_TRUE(onScreen()) << w->GetX() << "," << w->GetY() << " " << w->GetWidth() << "x" << w->GetHeight();
+}
+
 TEST_F(UIItemWndTest, PressesDragDoubleClicksUseOrWearAndRightPressesExamine) {
   Carry(Item(501, 2, 7));
   Carry(Item(12000, 3));

@@ -2,11 +2,13 @@
 // window, and a switch taking effect on the next line.
 #include "ChatWndFixture.h"
 #include "app/ClientInfo.h"
+#include "app/MsgStr.h"
 #include "platform/Keys.h"
 #include "platform/Settings.h"
 #include "session/Session.h"
 #include "ui/windows/social/UIChatOptionWnd.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -85,6 +87,29 @@ TEST_F(UIChatOptionTest, ASwitchActsOnTheNextLineBeforeTheWindowCloses) {
   Frame(0, 0);
   EXPECT_EQ(g_windowMgr.FindWindow(WID_CHAT_OPTION), nullptr);
   EXPECT_FALSE(plat::Settings().KeyExists(Key()));
+}
+
+// A window drawing a label whose message the table lacks shows the placeholder: the README run's report names
+// it, as it names a chat line or a box that shows it. (The table's heading row holds the placeholder with a
+// word of its own, so that only this window's drawing can have noted it.)
+TEST_F(UIChatOptionTest, ALabelWithoutItsMessageIsReportedWhenTheWindowDrawsIt) {
+  const std::string heading = "NO MSG (the chat options heading)";
+  std::string table;
+  for (int id = 0; id < 1289; ++id) table += "-#\r\n";
+  m_dir.Write("data/msgStringTable.txt", table + heading + "#\r\n");
+  g_serviceType = 1;
+  InitMsgStringTable();
+  auto noted = [&] {
+    const std::vector<std::string>& shown = ShownTextsWithoutMessage();
+    return std::find(shown.begin(), shown.end(), heading) != shown.end();
+  };
+  auto* options = dynamic_cast<UIChatOptionWnd*>(g_windowMgr.MakeWindow(WID_CHAT_OPTION));
+  ASSERT_NE(options, nullptr);
+  EXPECT_FALSE(noted());
+  options->DoDraw(1);
+  EXPECT_TRUE(noted());
+  g_serviceType = 0;
+  InitMsgStringTable();
 }
 
 }  // namespace

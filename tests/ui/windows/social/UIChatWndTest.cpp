@@ -3,6 +3,7 @@
 #include "ChatWndFixture.h"
 #include "app/MsgStr.h"
 #include "platform/Keys.h"
+#include "platform/Settings.h"
 #include "session/Session.h"
 #include "support/TempDir.h"
 #include "ui/UIListBox.h"
@@ -338,6 +339,59 @@ TEST_F(UIChatWndTest, ThePlayerClicksTheCollapsedLogBackThroughTheToggleAndTheBa
   EXPECT_EQ(chat->GetLevel(), level);
   EXPECT_EQ(toggle->GetShow(), 0);
   EXPECT_EQ(battle->GetShow(), 0);
+}
+
+// Folded down to its typing line when the player quits, the chat window comes back folded after the
+// restart, on the same bottom edge, and unfolds to the height it had.
+TEST_F(UIChatWndTest, AWindowFoldedAtQuitUnfoldsToItsHeightAfterTheRestart) {
+  for (const char* name : {"stickoff", "stickon", "wnd_mini"})
+    for (const char* state : {"_a", "_b"})
+      Picture(std::string("유저인터페이스/basic_interface/") + name + state + ".bmp", 11, 11, 0xC0C0C0);
+  for (const char* name : {"sys_base_off", "sys_base_on"})
+    Picture(std::string("유저인터페이스/basic_interface/") + name + ".bmp", 11, 11, 0xC0C0C0);
+  TempDir settings;
+  const std::string file = settings.Path() + "/settings.reg";
+  plat::Settings().SetPath(file);
+  UIChatWnd* chat = OpenChat();
+  ASSERT_NE(chat, nullptr);
+  ASSERT_EQ(chat->GetLevel(), 1);
+  int x = 0, y = 0;
+  ControlMiddle(chat, UIChatWnd::kStep, x, y);  // 1, then 4, then 7
+  Click(x, y);
+  ControlMiddle(chat, UIChatWnd::kStep, x, y);
+  Click(x, y);
+  ASSERT_EQ(chat->GetLevel(), 7);
+  const int height = chat->GetHeight(), bottom = chat->GetY() + chat->GetHeight();
+  ControlMiddle(chat, UIChatWnd::kCollapse, x, y);
+  Click(x, y);
+  ASSERT_EQ(chat->GetLevel(), 0);
+
+  // Quit, as the program ends: the windows store their places and the settings are written.
+  g_windowMgr.RemoveAllWindows();
+  g_windowMgr.SaveWndInfo();
+  ASSERT_TRUE(plat::Settings().Save());
+  // The next start reads them.
+  plat::Settings().Clear();
+  ASSERT_TRUE(plat::Settings().Load(file));
+  g_windowMgr.Reset();
+  g_windowMgr.SetScreenSize(640, 480);
+  g_windowMgr.LoadWndInfo();
+  chat = OpenChat();
+  ASSERT_NE(chat, nullptr);
+  EXPECT_EQ(chat->GetLevel(), 0) << "still folded";
+  EXPECT_EQ(chat->GetY() + chat->GetHeight(), bottom);
+  // Unfolded by the battle window's stick-on button, which the toggle's right cell shows.
+  UIWindow* toggle = g_windowMgr.FindWindow(WID_SUB_CHAT_TOGGLE);
+  ASSERT_NE(toggle, nullptr);
+  ASSERT_EQ(toggle->GetShow(), 1);
+  Click(toggle->GetX() + 48, toggle->GetY() + 16);
+  UIWindow* battle = g_windowMgr.FindWindow(WID_SUB_CHAT_BATTLE);
+  ASSERT_TRUE(battle && battle->GetShow());
+  ControlMiddle(battle, UISubChatWnd::kStickOn, x, y);
+  Click(x, y);
+  EXPECT_EQ(chat->GetLevel(), 7);
+  EXPECT_EQ(chat->GetHeight(), height);
+  EXPECT_EQ(chat->GetY() + chat->GetHeight(), bottom);
 }
 
 TEST_F(UIChatWndTest, SaveChatWritesBothTabsUnderFirstFreeNames) {

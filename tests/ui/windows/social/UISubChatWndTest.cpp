@@ -53,6 +53,39 @@ TEST_F(UISubChatTest, TheGripResizesInStepsAndWrapsTheLinesAnew) {
   EXPECT_EQ(normal->GetRawLineCount(), 1u);
 }
 
+// A line the chat window hands on is wrapped at its blanks: every piece but the last ends with the blank
+// where the line broke, so no word is cut in two; a word wider than the window alone is still cut.
+TEST_F(UISubChatTest, LinesFromTheChatWindowBreakAtBlanksNotInsideWords) {
+  g_windowMgr.ToggleWindow(WID_CHAT, 1);
+  UISubChatWnd* normal = Sub(WID_SUB_CHAT);
+  ASSERT_NE(normal, nullptr);
+  const std::string text =
+      "Welcome! Type /h for the list of chat commands; every word of this line stays whole, equally so the "
+      "last.";
+  const std::string word(120, 'w');
+  for (const std::string& line : {text, "a " + word}) {
+    g_windowMgr.SendMsg(UIWM_CHAT_ADDLINE, reinterpret_cast<intptr_t>(line.c_str()), 0xFFFFFF, 0, 0);
+    const std::vector<std::string>& rows = normal->GetList()->m_rows;
+    ASSERT_GE(rows.size(), 2u) << line;
+    std::string joined;
+    for (const std::string& row : rows) joined += row;
+    EXPECT_EQ(joined, line);
+    if (line == text) {
+      for (size_t i = 0; i + 1 < rows.size(); ++i) EXPECT_EQ(rows[i].back(), ' ') << "\"" << rows[i] << "\"";
+    } else {
+      EXPECT_EQ(rows[0], "a ");
+      EXPECT_GE(rows.size(), 3u) << "the long word itself is cut where the window ends";
+    }
+    for (const std::string& row : rows) {
+      std::string ink = row;
+      while (!ink.empty() && ink.back() == ' ') ink.pop_back();
+      EXPECT_LE(normal->GetList()->GetTextWidth(ink.c_str(), 0, 0, 12, 0), normal->GetList()->GetWidth())
+          << row;
+    }
+    normal->GetList()->Clear();
+  }
+}
+
 TEST_F(UISubChatTest, TheTwoHundredFortyFirstLineDropsTheOlderHalf) {
   UISubChatWnd* battle = Sub(WID_SUB_CHAT_BATTLE);
   for (int i = 1; i <= 241; ++i)

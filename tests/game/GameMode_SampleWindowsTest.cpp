@@ -1,0 +1,414 @@
+// The sample run's windows on its 640 x 480 screen, opened as the player opens them (hot keys through the
+// window procedure, clicks through the mouse device): each drawn whole with its controls inside its frame
+// and clear of its texts; the party settings' notice to a member; the guild window's title, skill page and
+// a member's information; the level-up buttons beside the chat; the actors' gauges under the windows.
+#include "GameFixture.h"
+#include "ZoneResidents.h"
+#include "ZoneSocial.h"
+#include "app/ClientInfo.h"
+#include "app/Mouse.h"
+#include "app/MsgStr.h"
+#include "game/GameMode.h"
+#include "platform/CodePage.h"
+#include "platform/Keys.h"
+#include "platform/MouseDevice.h"
+#include "res/BitmapRes.h"
+#include "res/File.h"
+#include "session/GuildInfo.h"
+#include "session/SkillInfo.h"
+#include "ui/UIButtons.h"
+#include "ui/UIFrameWnd.h"
+#include "ui/UITextList.h"
+#include "ui/UIWindowMgr.h"
+#include "ui/WindowIds.h"
+#include "ui/windows/guild/UIGuildSkillWnd.h"
+#include "ui/windows/social/UIChatWnd.h"
+#include "world/Npc.h"
+#include "world/World.h"
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace ts = testserver;
+
+constexpr uint32_t kKey = 0xFF00FF;  // a window surface's see-through colour, as GetPixelRef reads it
+constexpr uint32_t kInk = 0;         // the windows' black text
+
+struct Rect {
+  int x, y, w, h;
+  bool Meets(const Rect& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+};
+
+Rect RectOf(const UIWindow* w) { return {w->GetX(), w->GetY(), w->GetWidth(), w->GetHeight()}; }
+
+// Whether a control draws anything of its own (a transparent click area does not).
+bool DrawsSomething(const UIWindow* c) {
+  for (int y = 0; y < c->GetHeight(); ++y)
+    for (int x = 0; x < c->GetWidth(); ++x)
+      if (c->GetPixelRef(x, y) != kKey) return true;
+  return false;
+}
+
+// A window drawn whole: its controls (those not parked off it) lie inside its frame, and none that draws
+// something stands on the text the window writes; with `covered`, its frame leaves no see-through pixel.
+void ExpectDrawnWhole(UIWindow* w, bool covered) {
+  SCOPED_TRACE(testing::Message() << "window at " << w->GetX() << "," << w->GetY());
+  const Rect frame{0, 0, w->GetWidth(), w->GetHeight()};
+  // The window's own drawing, without the controls that a frame puts onto it.
+  w->OnDraw();
+  EXPECT_GE(w->GetX(), 0);
+  EXPECT_GE(w->GetY(), 0);
+  EXPECT_LE(w->GetX() + w->GetWidth(), 640);
+  EXPECT_LE(w->GetY() + w->GetHeight(), 480);
+  for (const UIWindow* c : w->GetChildren()) {
+    const Rect r = RectOf(c);
+    if (!c->GetShow() || !r.Meets(frame)) continue;  // hidden, or parked off the window
+    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= frame.w && r.y + r.h <= frame.h)
+        << "control " << c->GetId() << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+    if (!DrawsSomething(c)) continue;
+    int ink = 0, inkX = 0, inkY = 0;
+    for (int y = std::max(r.y, 0); y < std::min(r.y + r.h, frame.h); ++y)
+      for (int x = std::max(r.x, 0); x < std::min(r.x + r.w, frame.w); ++x)
+        if (w->GetPixelRef(x, y) == kInk) ++ink, inkX = x, inkY = y;
+    EXPECT_EQ(ink, 0) << "control " << c->GetId() << " at " << r.x << "," << r.y
+                      << " covers the window's text, last at " << inkX << "," << inkY;
+  }
+  if (!covered) {
+    w->Invalidate();
+    return;
+  }
+  int holes = 0;
+  for (int y = 0; y < frame.h; ++y)
+    for (int x = 0; x < frame.w; ++x) holes += w->GetPixelRef(x, y) == kKey;
+  EXPECT_EQ(holes, 0) << "see-through pixels in the frame";
+}
+
+// The black ink a window writes in a band of its own drawing (the controls left out).
+int InkIn(UIWindow* w, const Rect& band) {
+  w->OnDraw();
+  w->Invalidate();
+  int ink = 0;
+  for (int y = band.y; y < band.y + band.h; ++y)
+    for (int x = band.x; x < band.x + band.w; ++x) ink += w->GetPixelRef(x, y) == kInk;
+  return ink;
+}
+
+// The game mode whose loop is the test's body.
+class StayMode : public CGameMode {
+ public:
+  int Run() override {
+    if (s_body) s_body(*this);
+    g_modeMgr.StopRunning();
+    return 1;
+  }
+  static inline std::function<void(CGameMode&)> s_body;
+};
+
+class SampleWindowsTest : public GameStayTest {
+ protected:
+  SampleWindowsTest() { m_windowWidth = 640, m_windowHeight = 480; }
+  void SetUp() override {
+    GameStayTest::SetUp();
+    const std::string folder = m_dir.Path() + "/sample";
+    const std::string command = std::string("\"") + QEL_SAMPLEDATA + "\" \"" + folder + "\" >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    m_inSample = std::make_unique<ScopedChdir>(folder);
+    ASSERT_TRUE(g_fileMgr.AddArchive("sdata.kbf"));
+    // The sample's service, as the run starts it: its language, its message texts and its fonts.
+    LoadClientInfo("sclientinfo.xml");
+    g_session.InitTables();
+    InitMsgStringTable();
+    g_session.m_accountId = ts::kSampleAccountId;
+    g_session.SetStartPos(ts::kSampleStartX, ts::kSampleStartY, 0);
+    auto device = std::make_unique<plat::ScriptedMouse>();
+    m_mouse = device.get();
+    g_mouse.Init(std::move(device));
+    g_mouse.SetScreenSize(640, 480);
+    g_windowMgr.SetDefaultWndInfo();
+  }
+  void TearDown() override {
+    g_windowMgr.SetModifiers(0);
+    g_windowMgr.RemoveAllWindows();
+    g_session.ClearPartyList();
+    g_guildInfo.Reset();
+    g_session.m_isPartyLeader = 0;
+    g_session.m_homunId = 0;
+    g_fileMgr.RemoveAllArchives();
+    ResetClientInfo();
+    m_inSample.reset();
+    g_mouse.Init(std::unique_ptr<plat::MouseDevice>());
+    GameStayTest::TearDown();
+  }
+  // A stay on the sample town, as the mode manager's current mode (so the windows reach it), with the zone's
+  // residents (the homunculus among them), the character's numbers (and levels gained on command) and the
+  // second player's party and guild dealings; the body runs
+  // once the residents are there (first, when given, before they come).
+  void Stay(const std::function<void(CGameMode&)>& body, const std::function<void(CGameMode&)>& first = {}) {
+    Connect();
+    server.EnableResidents(true);
+    server.EnableSocial(true);
+    server.EnableInventory(true);
+    server.StartSample();
+    StayMode::s_body = [&](CGameMode& mode) {
+      ASSERT_NE(mode.GetWorld(), nullptr);
+      if (first) first(mode);
+      ASSERT_TRUE(
+          PumpUntil(mode, [&] { return mode.GetWorld()->GetActorByAid(ts::kResidentHomun) != nullptr; }));
+      Frames(mode, 10);
+      body(mode);
+    };
+    g_modeMgr.SetModeFactory([](int) -> std::unique_ptr<CMode> { return std::make_unique<StayMode>(); });
+    g_modeMgr.Run(1, (std::string(ts::kSampleMap) + ".rsw").c_str());
+    g_modeMgr.SetModeFactory(nullptr);
+    g_modeMgr.Reset();
+    StayMode::s_body = nullptr;
+  }
+  // The second player's invitation, answered yes: the zone sends what the party or the guild holds.
+  void Join(CGameMode& mode, const char* word, int box, const std::function<bool()>& done) {
+    for (auto& p : ts::ZoneSocialDesk::Command(word, ts::kSampleAccountId, g_session.GetCharName()))
+      server.Script(p);
+    ASSERT_TRUE(RunUntil(mode, [&] { return g_windowMgr.FindWindow(box) != nullptr; })) << word;
+    g_windowMgr.FindWindow(box)->SendMsg(nullptr, UM_COMMAND, ID_OK, 0, 0, 0);
+    ASSERT_TRUE(RunUntil(mode, done)) << word;
+    Frames(mode, 5);
+  }
+  void Frames(CGameMode& mode, int count) {
+    for (int i = 0; i < count; ++i) {
+      clock.Advance(16);
+      mode.OnUpdate();
+    }
+  }
+  // A letter pressed with Alt, as the window procedure hands it on.
+  void AltKey(CGameMode& mode, char letter, uint32_t scanCode) {
+    Send(plat::WM_SYSKEYDOWN, static_cast<uintptr_t>(letter),
+         plat::MakeKeyLParam(scanCode, false, true, false, false));
+    Send(plat::WM_SYSKEYUP, static_cast<uintptr_t>(letter),
+         plat::MakeKeyLParam(scanCode, false, true, true, true));
+    Frames(mode, 2);
+  }
+  // The mouse moved to the point, pressed there and let go, a few frames apart.
+  void Click(CGameMode& mode, int x, int y, bool right = false) {
+    for (int step = 0; step < 4; ++step) {
+      const bool down = step == 1 || step == 2;
+      m_mouse->Push(x - g_mouse.GetX(), y - g_mouse.GetY(), down && !right, down && right);
+      clock.Advance(16);
+      mode.OnUpdate();
+    }
+    Frames(mode, 2);
+  }
+  void ClickIn(CGameMode& mode, const UIWindow* w, int dx, int dy, bool right = false) {
+    Click(mode, w->GetX() + dx, w->GetY() + dy, right);
+  }
+  // Whether the chat window's normal tab shows a line holding the text.
+  static bool ChatShows(const std::string& text) {
+    auto* chat = dynamic_cast<UIChatWnd*>(g_windowMgr.FindWindow(WID_CHAT));
+    if (!chat || !chat->GetList(0)) return false;
+    for (const std::string& row : chat->GetList(0)->m_rows)
+      if (row.find(text) != std::string::npos) return true;
+    return false;
+  }
+  // Whether the frame shows a window's own pixel there (window surfaces reach the screen in 16-bit texels).
+  static void ExpectShown(const UIWindow* w, int x, int y) {
+    const uint32_t own = w->GetPixelRef(x - w->GetX(), y - w->GetY()), shown = Pixel(x, y);
+    for (int shift : {0, 8, 16})
+      EXPECT_NEAR(static_cast<int>(shown >> shift & 0xFF), static_cast<int>(own >> (16 - shift) & 0xFF), 0x10)
+          << std::hex << "frame " << shown << ", window (BGR) " << own << " at " << std::dec << x << "," << y;
+  }
+  // The frame's pixel as 0xRRGGBB.
+  static uint32_t Pixel(int x, int y) {
+    const uint32_t* f = g_3dDevice.LockBackBuffer();
+    const uint32_t p = f ? f[static_cast<size_t>(y) * g_3dDevice.m_width + x] & 0xFFFFFF : 0xDEADBEEF;
+    g_3dDevice.UnlockBackBuffer(false);
+    return p;
+  }
+  std::string Boxes() const {
+    std::string texts;
+    for (const auto& box : boxes.shown) texts += plat::ToUtf8(box.text, 949) + "\n";
+    return texts;
+  }
+
+  std::unique_ptr<ScopedChdir> m_inSample;
+  plat::ScriptedMouse* m_mouse = nullptr;  // owned by g_mouse
+};
+
+// Alt+P in the second player's party: the settings drawn whole on the screen, OK and CANCEL on the frame's
+// button bar; the member's click on a grey rule says that only the leader changes it, and nothing changes.
+TEST_F(SampleWindowsTest, ThePartySettingsAreDrawnWholeAndTellAMemberWhyTheRulesAreGrey) {
+  Stay([&](CGameMode& mode) {
+    ASSERT_NO_FATAL_FAILURE(Join(mode, "party-invite", WID_JOIN_PARTY_ACCEPT,
+                                 [] { return g_session.GetPartyMemberCount() > 1; }));
+    ASSERT_EQ(g_session.m_isPartyLeader, 0);
+    AltKey(mode, 'P', 0x19);
+    UIWindow* settings = g_windowMgr.FindWindow(WID_PARTY_SETTING);
+    ASSERT_NE(settings, nullptr);
+    Frames(mode, 2);
+    ExpectDrawnWhole(settings, true);
+    // The frame covers what lies under it: the chat window's typing line does not show through its button
+    // bar, beside OK.
+    const int bx = 10, by = settings->GetHeight() - 8;
+    ASSERT_GE(settings->GetY() + by, 456) << "over the typing line";
+    ExpectShown(settings, settings->GetX() + bx, settings->GetY() + by);
+    // The experience rule's second radio, grey for a member: a click says why, and no rule changes.
+    std::vector<UIWindow*> radios;
+    for (UIWindow* c : settings->GetChildren())
+      if (c->GetId() == 149) radios.push_back(c);
+    ASSERT_EQ(radios.size(), 6u);
+    std::vector<int> states;
+    for (const UIWindow* r : radios) states.push_back(r->GetState());
+    const std::string notice = MsgStr(294);
+    ASSERT_FALSE(ChatShows(notice));
+    ClickIn(mode, settings, radios[1]->GetX() + 5, radios[1]->GetY() + 5);
+    EXPECT_TRUE(ChatShows(notice));
+    for (size_t i = 0; i < radios.size(); ++i) EXPECT_EQ(radios[i]->GetState(), states[i]) << i;
+    EXPECT_TRUE(boxes.shown.empty()) << Boxes();
+  });
+}
+
+// The homunculus window (Alt+R): the feed button beside the intimacy's word, not on it; the accessory and
+// its value inside the window. The options (Alt+O): the skin's box shows the skin's name, its drop-down
+// arrow inside the window.
+TEST_F(SampleWindowsTest, TheHomunculusAndTheOptionsWindowsKeepTheirTextsClearAndInside) {
+  Stay([&](CGameMode& mode) {
+    AltKey(mode, 'R', 0x13);
+    UIWindow* homun = g_windowMgr.FindWindow(WID_HOMUN_INFO);
+    ASSERT_NE(homun, nullptr);
+    Frames(mode, 2);
+    ExpectDrawnWhole(homun, false);
+    // The intimacy's word was written (the sample homunculus is shy of its owner), and nothing at the right
+    // edge: no text runs into it.
+    EXPECT_GT(InkIn(homun, {150, 159, 60, 13}), 0);
+    EXPECT_EQ(InkIn(homun, {homun->GetWidth() - 3, 17, 3, homun->GetHeight() - 17}), 0);
+    AltKey(mode, 'R', 0x13);
+    EXPECT_EQ(g_windowMgr.FindWindow(WID_HOMUN_INFO), nullptr);
+
+    AltKey(mode, 'O', 0x18);
+    UIWindow* options = g_windowMgr.FindWindow(WID_OPTION);
+    ASSERT_NE(options, nullptr);
+    Frames(mode, 2);
+    ExpectDrawnWhole(options, false);
+    // The skin's name is written in its box, and the box's button draws nothing over it.
+    EXPECT_GT(InkIn(options, {78, 68, 100, 13}), 0);
+    const auto* arrow = dynamic_cast<CBitmapRes*>(CResMgr::GetInstance().Get(
+        GetUIImagePath(plat::Cp949("유저인터페이스\\basic_interface\\txtbox_btn_a.bmp"))));
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_LE(240 + arrow->GetWidth(), options->GetWidth());
+    EXPECT_TRUE(boxes.shown.empty()) << Boxes();
+  });
+}
+
+// The guild window (Alt+G) is titled with the guild's name; its skill page shows the sample guild's skills
+// with their icons and names, and a member's "Show information" asks the zone and shows what the list holds.
+TEST_F(SampleWindowsTest, TheGuildWindowIsTitledAndItsSkillsAndMembersShow) {
+  Stay([&](CGameMode& mode) {
+    ASSERT_NO_FATAL_FAILURE(Join(mode, "guild-invite", WID_GUILD_JOIN_ACCEPT, [] {
+      return g_guildInfo.m_members.size() >= 2 && !g_guildInfo.m_name.empty();
+    }));
+    AltKey(mode, 'G', 0x22);
+    UIWindow* info = g_windowMgr.FindWindow(WID_GUILD_INFO);
+    ASSERT_NE(info, nullptr);
+    Frames(mode, 2);
+    EXPECT_GT(InkIn(info, {18, 2, 120, 14}), 0) << "the title bar names the guild";
+
+    ClickIn(mode, info, 230, 30);
+    auto* skills = dynamic_cast<UIGuildSkillWnd*>(g_windowMgr.FindWindow(WID_GUILD_SKILL));
+    ASSERT_NE(skills, nullptr);
+    Frames(mode, 3);
+    for (int id : {10000, 10001}) {
+      EXPECT_STRNE(GetSkillDisplayName(id), "Unknown-Skill") << id;
+      char path[256] = {};
+      ASSERT_NE(CSession::GetItemBmpPath(GetSkillIdName(id), path, sizeof path), nullptr);
+      EXPECT_TRUE(CResMgr::GetInstance().Exists(GetUIImagePath(path))) << path;
+    }
+    EXPECT_GT(InkIn(skills, {112, 46, 120, 12}), 0) << "the first skill's name";
+    EXPECT_TRUE(boxes.shown.empty()) << Boxes();
+
+    // The member page; a right click on the second player's row, then the menu's first entry.
+    ClickIn(mode, skills, 100, 30);
+    UIWindow* members = g_windowMgr.FindWindow(WID_GUILD_MEMBER);
+    ASSERT_NE(members, nullptr);
+    Frames(mode, 2);
+    ClickIn(mode, members, 60, 90, true);
+    UIWindow* menu = g_windowMgr.FindWindow(WID_POPUP_MENU);
+    ASSERT_NE(menu, nullptr);
+    ClickIn(mode, menu, 20, 7);
+    ASSERT_TRUE(RunUntil(mode, [&] { return CountReceived(0x0157) == 1; }));
+    EXPECT_TRUE(ChatShows(std::string(MsgStr(407)) + " : " + ts::ZoneSocialDesk::kMateName));
+    EXPECT_TRUE(ChatShows(std::string(MsgStr(505)) + " : founder"));
+    EXPECT_TRUE(boxes.shown.empty()) << Boxes();
+  });
+}
+
+// The level-up buttons at the screen's foot stand on the chat window, not on its lines, and follow it as
+// it folds down to its typing line.
+TEST_F(SampleWindowsTest, TheLevelUpButtonsStandClearOfTheChat) {
+  Stay([&](CGameMode& mode) {
+    server.LevelUp();
+    ASSERT_TRUE(RunUntil(mode, [] {
+      return g_windowMgr.FindWindow(WID_STATUS_LEVEL_UP) && g_windowMgr.FindWindow(WID_SKILL_LEVEL_UP);
+    }));
+    auto* chat = dynamic_cast<UIChatWnd*>(g_windowMgr.FindWindow(WID_CHAT));
+    ASSERT_NE(chat, nullptr);
+    // At the screen's foot, where the sample's settings keep it.
+    chat->Move(0, 480 - chat->GetHeight());
+    auto expectClear = [&](const char* when) {
+      for (int id : {WID_STATUS_LEVEL_UP, WID_SKILL_LEVEL_UP}) {
+        const UIWindow* notice = g_windowMgr.FindWindow(id);
+        ASSERT_NE(notice, nullptr);
+        // Clear of every chat window, and standing on the top edge of one under it.
+        bool standing = false;
+        const Rect below{notice->GetX(), notice->GetY() + notice->GetHeight(), notice->GetWidth(), 1};
+        for (int other : {WID_CHAT, WID_SUB_CHAT, WID_SUB_CHAT_BATTLE, WID_SUB_CHAT_TOGGLE}) {
+          const UIWindow* w = g_windowMgr.FindWindow(other);
+          if (!w || !w->GetShow()) continue;
+          EXPECT_FALSE(RectOf(notice).Meets(RectOf(w))) << when << ": " << id << " on " << other;
+          standing |= below.Meets(RectOf(w)) && below.y == w->GetY();
+        }
+        EXPECT_TRUE(standing) << when << ": " << id << " at " << notice->GetX() << "," << notice->GetY();
+        EXPECT_GE(notice->GetY(), 0);
+      }
+    };
+    Frames(mode, 2);
+    expectClear("unfolded");
+    // Folded by its button, then unfolded again.
+    UIWindow* collapse = nullptr;
+    for (UIWindow* c : chat->GetChildren())
+      if (c->GetId() == UIChatWnd::kCollapse) collapse = c;
+    ASSERT_NE(collapse, nullptr);
+    ClickIn(mode, chat, collapse->GetX() + 3, collapse->GetY() + 3);
+    ASSERT_EQ(chat->GetLevel(), 0);
+    Frames(mode, 2);
+    expectClear("folded");
+  });
+}
+
+// The homunculus's gauge belongs to the scene: made while a window stands over the homunculus (as the tip
+// of the day stands in the middle of the screen when the town is entered), it stays under that window.
+TEST_F(SampleWindowsTest, AGaugeMadeUnderAWindowStaysUnderIt) {
+  UIWindow* options = nullptr;
+  auto openFirst = [&](CGameMode& mode) {
+    AltKey(mode, 'O', 0x18);
+    options = g_windowMgr.FindWindow(WID_OPTION);
+    ASSERT_NE(options, nullptr);
+    options->Move(320 - 140, 240 - 80);  // the middle of the screen, where the player and his companion stand
+  };
+  Stay(
+      [&](CGameMode& mode) {
+        ASSERT_NE(options, nullptr);
+        auto* homun = dynamic_cast<CNpc*>(mode.GetWorld()->GetActorByAid(ts::kResidentHomun));
+        ASSERT_NE(homun, nullptr);
+        ASSERT_TRUE(RunUntil(mode, [&] { return homun->m_companionGauge != nullptr; }));
+        Frames(mode, 3);
+        const UIWindow* gauge = homun->m_companionGauge;
+        const int x = gauge->GetX() + gauge->GetWidth() / 2, y = gauge->GetY() + gauge->GetHeight() / 2;
+        ASSERT_TRUE(RectOf(options).Meets({x, y, 1, 1})) << x << "," << y;
+        ExpectShown(options, x, y);
+      },
+      openFirst);
+}
+
+}  // namespace
