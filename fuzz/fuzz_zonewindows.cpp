@@ -301,6 +301,10 @@ struct Stage {
     for (size_t n = 0; n < packets; ++n) {
       conn->InjectReceived(stream.data() + starts[n], starts[n + 1] - starts[n]);
       Frame(n + 1 == packets ? kLastStepMs : kStepsMs[n % std::size(kStepsMs)]);
+      // A packet that ends the stay (a return to the login, a move to another map, the program's end) is the
+      // last the stay gets: the program leaves it after this frame, and what the server sends later reaches
+      // another mode, or none.
+      if (!mode->IsLooping() || g_quit) break;
     }
     if (packets == 0) Frame(kLastStepMs);
     End();
