@@ -20,7 +20,8 @@ class FuzzDataFolder {
  public:
   // Makes the folder (removed at exit). Inputs run inside it, so the fuzzer's artifacts, written when an
   // input fails, would go there too: they are sent to the folder the fuzzer was started in (or the one a
-  // relative prefix names from there) instead. Call from LLVMFuzzerInitialize with its arguments.
+  // relative prefix names from there) instead, and corpus folders and input files named relative to it are
+  // found from there too. Call from LLVMFuzzerInitialize with its arguments.
   void Init(int* argc, char*** argv) {
     std::error_code ec;
     m_home = std::filesystem::current_path(ec).string();
@@ -44,6 +45,7 @@ class FuzzDataFolder {
         const std::string value = arg.substr(f.size());
         if (!value.empty() && value[0] != '/') arg = std::string(f) + m_home + "/" + value;
       }
+      if (i > 0 && !arg.empty() && arg[0] != '-' && arg[0] != '/') arg = m_home + "/" + arg;
       args.push_back(arg);
     }
     if (!prefixed) args.push_back("-artifact_prefix=" + m_home + "/");

@@ -22,9 +22,10 @@
 #include <vector>
 
 // The renderer on a hidden window of the given size and the sound system in the given mode, mixing only when
-// asked. Boxes are answered quietly. Aborts when there is no display to draw on.
+// asked. Boxes are answered quietly; those shown until the first input are the set-up's. Aborts when there
+// is no display to draw on.
 inline plat::NativeWindow* OpenFuzzStage(int width, int height, int soundMode) {
-  UseQuietBoxes();
+  UseQuietBoxesForSetUp();
   plat::NativeWindow* window = plat::CreateHiddenGlWindow(width, height);
   if (!window || g_3dDevice.Create(window, nullptr, kDeviceBackBuffer) != kD3dOk) std::abort();
   g_renderer = g_3dDevice.CreateRenderer();

@@ -310,6 +310,7 @@ struct Stage {
     // names found so far (an actor may ask for more once its first files are there).
     FuzzDataFolder::Inside inside(g_folder);
     for (int round = 0; round < 3; ++round) {
+      TheFuzzBoxes().BeginSetUp();  // the boxes of the seed's files are the set-up's
       Write({});
       Play();
       Learn();

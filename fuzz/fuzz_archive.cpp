@@ -1,5 +1,6 @@
 // Fuzzes the archive reader: open an archive from bytes and extract every entry.
 #include "ArchiveWriter.h"
+#include "FuzzBoxes.h"
 #include "res/Archive.h"
 
 #include <cstddef>
@@ -43,6 +44,7 @@ void ReadAll(const uint8_t* data, size_t size) {
 // The first byte chooses: 0 reads the rest as an archive; 1 to 3 patch a
 // valid archive with (position, byte) triples and may cut it short.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  UseQuietBoxes();
   if (size == 0) {
     ReadAll(data, 0);
     return 0;

@@ -1,5 +1,6 @@
 // Fuzzes whole-file reads through the file manager over a fuzzed archive on disk.
 #include "ArchiveWriter.h"
+#include "FuzzBoxes.h"
 #include "res/File.h"
 
 #include <unistd.h>
@@ -53,6 +54,7 @@ const char* ArchivePath() {
 // The first byte chooses a raw archive (even) or a patched valid one (odd),
 // as (position, byte) triples.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  UseQuietBoxes();
   std::vector<uint8_t> bytes;
   if (size == 0 || data[0] % 2 == 0) {
     if (size > 0) bytes.assign(data + 1, data + size);

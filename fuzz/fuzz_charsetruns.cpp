@@ -1,4 +1,5 @@
 // Fuzzes splitting texts at charset tags: tag search, per-run conversion, measuring and drawing.
+#include "FuzzBoxes.h"
 #include "app/ClientInfo.h"
 #include "gfx/DrawSurface.h"
 #include "gfx/TextDC.h"
@@ -8,6 +9,7 @@
 #include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  UseQuietBoxes();
   static const int kCodePages[] = {949, 932, 936, 950, 1252, 874};
   g_languageFlag = 1;
   g_codePage = size ? kCodePages[data[0] % 6] : 949;

@@ -1,4 +1,5 @@
 // Fuzzes code-page conversion, character stepping and the language object's edit buffer.
+#include "FuzzBoxes.h"
 #include "app/ClientInfo.h"
 #include "app/Language.h"
 #include "platform/CharStep.h"
@@ -41,6 +42,7 @@ void Steps(int codePage, const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  UseQuietBoxes();
   if (size == 0) return 0;
   const int codePage = kCodePages[data[0] % 8];
   std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);

@@ -1,6 +1,7 @@
 // Fuzzes the unpacking of embedded-font (".eot") files: headers, names, root strings, XOR and MTX data,
 // decoded by the unpacker program in a child process and read back from its reply.
 #include "EotWriter.h"
+#include "FuzzBoxes.h"
 #include "platform/EmbeddedFont.h"
 #include "platform/Process.h"
 
@@ -47,6 +48,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  UseQuietBoxes();
   Unpack(data, size);
   // The seed with the input laid over it from an offset the first byte picks,
   // and cut to a length the second byte picks.

@@ -1,5 +1,6 @@
 // Fuzzes the skeletal-model reader (container checks, the glTF parser and our conversion) and the runtime on
 // what loads.
+#include "FuzzBoxes.h"
 #include "FuzzSeed.h"
 #include "GlbWriter.h"
 #include "platform/SkelRuntime.h"
@@ -73,6 +74,7 @@ std::string AsJsonChunk(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  UseQuietBoxes();
   static const std::string seeds[] = {Seed(false, true), Seed(true, false), Seed(false, false)};
   Check(std::string(reinterpret_cast<const char*>(data), size));
   Check(MutateSeed(seeds[size > 2 ? data[2] % 3 : 0], data, size));

@@ -1,5 +1,6 @@
 // Fuzzes item-name drawing: refine levels, card ids and crafter names from the network through the row
 // builder and the one-line and folded drawing.
+#include "FuzzBoxes.h"
 #include "app/ClientInfo.h"
 #include "session/ItemInfo.h"
 #include "session/ItemTable.h"
@@ -50,6 +51,7 @@ uint32_t Word(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  UseQuietBoxes();
   static const bool ready = LoadTables();
   if (!ready || size < 24) return 0;
   static const int kServices[] = {0, 1, 12, 14};

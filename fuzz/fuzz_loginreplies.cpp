@@ -1,11 +1,15 @@
 // Fuzz target: a byte stream from a hostile server, cut and handled as login replies.
+#include "FuzzBoxes.h"
 #include "TestServer.h"
+#include "app/ErrorMsg.h"
 #include "net/Connection.h"
+#include "net/LoginMode.h"
 #include "net/LoginProtocol.h"
 #include "session/Session.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -47,8 +51,20 @@ void Run(const uint8_t* data, size_t size, int service, bool encrypt) {
   // many frames as it has bytes.
   for (size_t frame = 0; frame <= size / 2 + 2 && conn.ReceiveQueueSize() > 0; ++frame) {
     std::vector<LoginReply> replies = login.ProcessPackets();
-    for (const LoginReply& r : replies)
+    for (const LoginReply& r : replies) {
       if (r.question != LoginQuestion::None) login.AnswerQuestion(r.question, 121);
+      // The boxes as the login mode shows them, one after the other: the plain error box through the
+      // program's once-a-run box, a window box as a box of its own each time; the waiting box only
+      // changes its text.
+      for (const LoginBox& box : r.boxes) {
+        std::string text;
+        for (const LoginText& line : box.lines) text += FormatLoginText(line) + "\n";
+        if (box.errorMsg)
+          ErrorMsgOnce(text.c_str());
+        else if (!box.waitBox)
+          TheFuzzBoxes().CountGameBox("a box of the login replies: " + text);
+      }
+    }
     if (replies.empty()) break;
   }
   login.HandlePacket(data, size);
@@ -57,6 +73,7 @@ void Run(const uint8_t* data, size_t size, int service, bool encrypt) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  UseQuietBoxes();
   static const std::vector<uint8_t> seed = Seed();
   int service = size > 0 ? data[0] % 20 : 0;
   Run(data, size, service, size > 1 && (data[1] & 1));

@@ -1,5 +1,6 @@
 // Fuzzes the message formatter: a format text from a message file and the typed values the program passes
 // (numbers and texts), both from the input, into output buffers of every size.
+#include "FuzzBoxes.h"
 #include "app/MsgFormat.h"
 
 #include <algorithm>
@@ -28,6 +29,7 @@ struct Reader {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  UseQuietBoxes();
   if (size == 0) {
     data = kSeed;
     size = sizeof kSeed;

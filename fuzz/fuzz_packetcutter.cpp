@@ -1,4 +1,5 @@
 // Fuzz target: a received byte stream, delivered in pieces, cut into packets by the connection.
+#include "FuzzBoxes.h"
 #include "net/Connection.h"
 #include "net/PacketLength.h"
 
@@ -41,6 +42,7 @@ void Run(const uint8_t* data, size_t size, size_t bufferSize) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  UseQuietBoxes();
   size_t bufferSize = size > 0 ? 16 + data[0] * 24 : 5000;
   Run(data, size, bufferSize);
   std::vector<uint8_t> mixed(kSeed, kSeed + sizeof kSeed);

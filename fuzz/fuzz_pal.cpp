@@ -1,9 +1,11 @@
 // Fuzzes the palette reader.
+#include "FuzzBoxes.h"
 #include "res/PaletteRes.h"
 
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  UseQuietBoxes();
   CPaletteRes pal;
   pal.Parse(data, size);
   // Short inputs still reach the conversion through a padded table.

@@ -1,4 +1,5 @@
 // Fuzzes the text table reader in its three modes over arbitrary bytes.
+#include "FuzzBoxes.h"
 #include "session/TextTable.h"
 
 #include <cstdint>
@@ -11,6 +12,7 @@ const char kSeed[] = "501#Sunberry#\r\n//c#x#\r\n#\r\ntail\r\n1#2\n3#";
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  UseQuietBoxes();
   if (size == 0) {
     data = reinterpret_cast<const uint8_t*>(kSeed);
     size = sizeof kSeed - 1;

@@ -1,5 +1,6 @@
 // Fuzzes colour-tagged texts from outside through the list, chat log, viewer and edit views: adding,
 // wrapping, cutting, drawing and saving never read past a text or split a character.
+#include "FuzzBoxes.h"
 #include "FuzzSeed.h"
 #include "app/ClientInfo.h"
 #include "ui/UIEditCtrl.h"
@@ -13,6 +14,7 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  UseQuietBoxes();
   static const int kCodePages[] = {949, 932, 936, 950, 1252, 874};
   if (size == 0) return 0;
   g_codePage = kCodePages[data[0] % 6];

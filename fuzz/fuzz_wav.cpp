@@ -1,4 +1,5 @@
 // Wave decoding from memory images: must refuse bad input, never crash or hang.
+#include "FuzzBoxes.h"
 #include "platform/Audio.h"
 
 #include <cstddef>
@@ -51,6 +52,7 @@ std::vector<uint8_t> Seeded(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  UseQuietBoxes();
   plat::PcmSound out;
   std::string why;
   // The raw bytes as a file image.

@@ -219,6 +219,7 @@ struct Stage {
     FuzzDataFolder::Write("texture\\fuzz\\ground.bmp",
                           imgtest::Bmp24(4, 4, std::vector<uint32_t>(16, 0xC08040)));
     FuzzDataFolder::Write("wav\\fuzz.wav", wavfixture::MakePcmWav(1, 22050, 441, 6000));
+    Play(nullptr, 0);  // the seed's files once: the boxes they show are the set-up's
   }
 
   // The input's files, a world on them with the player and the actor, and a few frames of it.

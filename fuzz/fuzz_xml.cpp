@@ -1,4 +1,5 @@
 // Fuzzes the XML reader: load, walk every element and build every text.
+#include "FuzzBoxes.h"
 #include "app/XMLDocument.h"
 
 #include <cstddef>
@@ -23,6 +24,7 @@ void Walk(XMLDocument& doc) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  UseQuietBoxes();
   const char* text = reinterpret_cast<const char*>(data);
   XMLDocument doc;
   doc.Load(text, text + size);

@@ -1,4 +1,5 @@
 // Fuzzes the talk and monster skill tables: any bytes as each of the three XML files, then every query.
+#include "FuzzBoxes.h"
 #include "session/Session.h"
 #include "session/SessionServices.h"
 
@@ -39,6 +40,7 @@ void WriteFile(const char* name, const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  UseQuietBoxes();
   CSession& session = Session();
   std::string bytes(reinterpret_cast<const char*>(data), size);
   WriteFile("MonsterTalkTable.xml", kSeedHead + bytes + kSeedTail);

@@ -2,19 +2,20 @@
 // loop.
 #include "FuzzAllocatorOptions.h"
 #include "FuzzBoxes.h"
+#include "FuzzDataFolder.h"
+#include "FuzzGrowth.h"
+#include "FuzzSampleData.h"
 #include "FuzzSeed.h"
+#include "FuzzZoneStream.h"
 #include "TestServer.h"
-#include "ZoneCompanions.h"
 #include "ZoneGround.h"
-#include "ZoneItems.h"
-#include "ZonePackets.h"
+#include "ZoneResidents.h"
 #include "ZoneScene.h"
-#include "ZoneSkills.h"
+#include "app/ModeMgr.h"
 #include "game/GameMode.h"
 #include "net/Connection.h"
 #include "net/PacketLength.h"
 #include "platform/Clock.h"
-#include "platform/LittleEndian.h"
 #include "session/GuildInfo.h"
 #include "session/Session.h"
 #include "ui/UIWindowMgr.h"
@@ -23,29 +24,22 @@
 #include "world/Scene.h"
 #include "world/World.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
+using fuzzzone::Append;
+using fuzzzone::kCellX;
+using fuzzzone::kCellY;
+using fuzzzone::kPlayer;
+using fuzzzone::kUnit;
 namespace reply = testserver::reply;
-
-constexpr uint32_t kPlayer = 2000500;  // the local player's account id
-constexpr int kCellX = 40, kCellY = 40;
-constexpr uint32_t kUnit = 7001;  // a skill unit the set-up leaves standing
-
-void Append(std::vector<uint8_t>& out, const std::vector<uint8_t>& packet) {
-  out.insert(out.end(), packet.begin(), packet.end());
-}
 
 // What every input starts from: actors of the stand, spawn and move layouts (monsters and dressed
 // characters), ground items, skill units and a homunculus.
@@ -61,195 +55,12 @@ std::vector<uint8_t> SetUpPackets() {
   return s;
 }
 
-// Every id the game mode's dispatch table hands to a handler, in table order.
-const std::vector<uint16_t>& HandledIds() {
-  static const std::vector<uint16_t> ids = [] {
-    std::vector<uint16_t> out;
-#define FUZZ_HANDLED(n, h, l) out.push_back(PACKET_##n);
-#define FUZZ_OTHER(n)
-    QEL_ZONE_PACKETS(FUZZ_HANDLED, FUZZ_HANDLED, FUZZ_OTHER, FUZZ_OTHER)
-#undef FUZZ_HANDLED
-#undef FUZZ_OTHER
-    return out;
-  }();
-  return ids;
-}
+FuzzDataFolder g_folder;
 
-// The test server writers' well-formed packets: every entry layout, action, notice, skill, item and status
-// packet they write, and the ones that end the stay. Seeds are cut from these by id.
-std::vector<uint8_t> WriterPackets() {
-  std::vector<uint8_t> s;
-  const uint8_t ip[4] = {127, 0, 0, 1};
-  Append(s, reply::ServerTick(2000));
-  Append(s, reply::MapKind(0x0199, 3));
-  Append(s, reply::MapKind(0x01d6, 19));
-  Append(s, testserver::Wire().U16(0x02de).U16(3).U16(12).Bytes());
-  Append(s, reply::HomunInfo("Bup", 120, 150, 1, 600));
-  Append(s, reply::ActorName(testserver::kSceneMonsterA, "Alice"));
-  Append(s, reply::ActorNameFull(testserver::kSceneSwordsman, {"Alice", "Crew", "Guild", "Chief"}));
-  Append(s, reply::CharName(150001, "Bob"));
-  Append(s, reply::MarkedId(testserver::kSceneNovice, 1));
-  Append(s, reply::ActorMove(testserver::kSceneMonsterA, 1300, kCellX + 3, kCellY, kCellX + 1, kCellY));
-  Append(s, reply::ActorAction(testserver::kSceneMonsterA, testserver::kSceneMonsterB, 1600, 400, 300, 25, 1,
-                               0));
-  Append(s, reply::ActorSlide(testserver::kSceneSwordsman, kCellX, kCellY + 1));
-  Append(s, reply::ActorLookChange(testserver::kSceneNovice, 1, 3));
-  Append(s, reply::ChangeOption(testserver::kSceneSwordsman, 0, 0, 0x20));
-  Append(s, reply::ActorChat(testserver::kSceneWalker, "hello"));
-  Append(s, reply::OwnChat("me : hi"));
-  Append(s, reply::ChatroomEntry(testserver::kSceneSwordsman, 9, 20, 1, 1, "room"));
-  Append(s, reply::ChatroomDestroy(9));
-  Append(s, reply::VendingSignShow(testserver::kSceneNovice, "shop"));
-  Append(s, reply::VendingSignHide(testserver::kSceneNovice));
-  Append(s, reply::ProgressBar(3));
-  Append(s, reply::ProgressCancel());
-  for (const auto& step : testserver::GroundScene(kCellX, kCellY))
-    for (const auto& packet : step) Append(s, packet);
-  // Every entry layout, for a newcomer and for a known actor; turns, looks, names, actions and notices.
-  testserver::ZoneActor pc;
-  pc.aid = testserver::kSceneNovice + 50;
-  pc.job = 4002;
-  pc.x = kCellX + 2, pc.y = kCellY + 2;
-  pc.stateFlags = 0xffff;
-  pc.guildId = 9;
-  for (uint16_t id : {0x0078, 0x0079, 0x007c, 0x01d8, 0x01d9, 0x022a, 0x022b, 0x02ee, 0x02ed, 0x007b, 0x01da,
-                      0x022c, 0x02ec}) {
-    Append(s, reply::ActorEntry(id, pc, 1500, kCellX + 5, kCellY + 2));
-    ++pc.aid;
-    Append(s, reply::ActorEntry(id, pc, 1500, kCellX - 5, kCellY));
-  }
-  Append(s, reply::ActorDirection(testserver::kSceneSwordsman, 1, 3));
-  Append(s, reply::ActorLookChange2(testserver::kSceneSwordsman, 2, 0x00010002));
-  Append(s, reply::ActorLookChange2(kPlayer, 0, 4005));
-  Append(s, reply::ResolvedName(2000001, "carol"));
-  Append(s, reply::ActorActionWide(testserver::kSceneMonsterA, kPlayer, 1700, 0, 0, 70000, 3, 8, 5));
-  Append(s, reply::ActorActionFixed(testserver::kSceneSwordsman, testserver::kSceneMonsterA, 1800, 1, 2, 30,
-                                    2, 0));
-  Append(s,
-         reply::AttackFailureForDistance(testserver::kSceneMonsterA, kCellX + 3, kCellY, kCellX, kCellY, 2));
-  Append(s, reply::ActionFailure(3));
-  Append(s, reply::ActorPairLock(testserver::kSceneSwordsman, kPlayer, 1));
-  Append(s, reply::ActorPairLock(testserver::kSceneSwordsman, kPlayer, 0));
-  Append(s, reply::ActorSetCell(testserver::kSceneNovice, kCellX + 1, kCellY + 1));
-  // Every skill, skill-use, status-change and actor-effect packet, with a skill list longer than its entries.
-  for (const auto& packet :
-       testserver::ZoneSkillBook::AllPackets(kPlayer, testserver::kSceneMonsterA, kCellX, kCellY, 1900))
-    Append(s, packet);
-  Append(s, reply::SkillList(0x010f, testserver::SampleSkills(), 11));
-  Append(s, testserver::SampleShortcuts());
-  Append(s, reply::UserCount(4321));
-  Append(s, reply::SkillNotice(21));
-  Append(s, reply::AdoptionNotice(1));
-  Append(s, reply::Clock(1, 30));
-  Append(s, reply::WarpLockRelease());
-  // The character's items and numbers in every list layout, every item and status packet in both later
-  // layouts, and a level gained.
-  testserver::ZoneInventory inventory;
-  for (int layout = 0; layout < 3; ++layout)
-    for (const auto& packet : inventory.EntryPackets(layout)) Append(s, packet);
-  for (auto layout : {testserver::ListLayout::Value, testserver::ListLayout::Color})
-    for (const auto& packet : inventory.AllPackets(layout, kPlayer)) Append(s, packet);
-  for (const auto& packet : inventory.LevelUp()) Append(s, packet);
-  // The quest log, the companions, their feeding and talk, and the windows the server opens.
-  for (const auto& packet : testserver::CompanionSamples()) Append(s, packet);
-  Append(s, reply::ActorVanish(testserver::kSceneMonsterB, 1));
-  Append(s, reply::ActorVanish(testserver::kSceneWalker, 0));
-  Append(s, reply::ActorVanish(testserver::kSceneMonsterA, 3));
-  Append(s, reply::ActorVanish(kPlayer, 1));
-  Append(s, reply::MapMove("sample_port.gat", 5, 6));
-  Append(s, reply::MapMove("sample_cave.gat", 7, 8));
-  Append(s, reply::Code8(0x00b3, 0));
-  Append(s, reply::Code16(0x018b, 1));
-  Append(s, reply::ServerMove("sample_mill.gat", 1, 2, ip, 1));
-  Append(s, reply::DisconnectNotice(2));
-  return s;
-}
-
-// The ids the synthetic packets' id fields name in turn: actors of the set-up, the player and the skill unit.
-constexpr uint32_t kTargets[] = {testserver::kSceneMonsterA, testserver::kSceneSwordsman, kPlayer,
-                                 testserver::kSceneNovice,   testserver::kSceneWalker,    kUnit};
-
-// A packet of the id at its table length (variable ones 40 bytes): the id field at 2 names a target, the
-// other bytes follow a fixed pattern. The seed of an id no writer writes yet.
-std::vector<uint8_t> SyntheticPacket(uint16_t id, size_t n) {
-  const int table = g_packetLengths.Get(id);
-  const bool variable = table == PacketLengthTable::kVariableLength;
-  const size_t length = variable ? 40 : static_cast<size_t>(std::max(table, 2));
-  std::vector<uint8_t> p(length);
-  for (size_t i = 0; i < length; ++i) p[i] = static_cast<uint8_t>(i * 29 + id);
-  p[0] = static_cast<uint8_t>(id), p[1] = static_cast<uint8_t>(id >> 8);
-  if (variable) p[2] = static_cast<uint8_t>(length), p[3] = 0;
-  const size_t idAt = variable ? 4 : 2;
-  const uint32_t target = kTargets[n % std::size(kTargets)];
-  if (length >= idAt + 4) std::memcpy(&p[idAt], &target, 4);
-  return p;
-}
-
-// The seed corpus: for every handled id of the dispatch table, the writers' packets of that id (a few at
-// most), else a synthetic one. An id added to the table gets its seed without a change here.
-std::map<uint16_t, std::vector<uint8_t>> Seeds() {
-  InitPacketLengthTable();
-  std::map<uint16_t, std::vector<uint8_t>> seeds;
-  std::map<uint16_t, int> counts;
-  const std::vector<uint8_t> written = WriterPackets();
-  CConnection cutter;
-  cutter.InjectReceived(written.data(), written.size());
-  std::vector<uint8_t> packet(CGameMode::kPacketBuffer);
-  size_t length = 0;
-  while (cutter.GetPacket(packet.data(), packet.size(), &length)) {
-    const uint16_t id = GetPacketId(packet.data());
-    if (++counts[id] > 3) continue;
-    seeds[id].insert(seeds[id].end(), packet.begin(), packet.begin() + static_cast<std::ptrdiff_t>(length));
-  }
-  size_t n = 0;
-  for (uint16_t id : HandledIds()) {
-    if (!seeds.count(id)) seeds[id] = SyntheticPacket(id, n);
-    ++n;
-  }
-  return seeds;
-}
-
-// The input read as a stream of zone packets, repaired so that the loop cuts every one as the input means
-// it: an id without a row of the table becomes a handled one, a fixed-length packet takes its table
-// length (padded with zeros at the end of the input), a variable one the length its header gives within
-// what is left. Every server move points at a closed loopback port, so that fuzzing never reaches the
-// network. A well-formed stream (a seed) comes out as it went in.
-void InputPackets(const uint8_t* data, size_t size, std::vector<uint8_t>& out) {
-  const std::vector<uint16_t>& handled = HandledIds();
-  size_t at = 0;
-  while (at + 2 <= size) {
-    uint16_t id = plat::ReadLe16(data + at);
-    if (!GetZonePacketName(id)) id = handled[id % handled.size()];
-    at += 2;
-    const int table = g_packetLengths.CutLength(id);
-    size_t length = 0;
-    if (table == PacketLengthTable::kVariableLength) {
-      const size_t wanted = at + 2 <= size ? plat::ReadLe16(data + at) : 4;
-      at = std::min(at + 2, size);
-      length = std::clamp<size_t>(wanted, 4, std::min(size - at + 4, CGameMode::kPacketBuffer));
-    } else {
-      length = static_cast<size_t>(table);
-    }
-    const size_t start = out.size();
-    out.resize(start + length);
-    uint8_t* p = &out[start];
-    p[0] = static_cast<uint8_t>(id), p[1] = static_cast<uint8_t>(id >> 8);
-    size_t head = 2;
-    if (table == PacketLengthTable::kVariableLength)
-      p[2] = static_cast<uint8_t>(length), p[3] = static_cast<uint8_t>(length >> 8), head = 4;
-    const size_t take = std::min(length - head, size - at);
-    std::memcpy(p + head, data + at, take);
-    at += take;
-    if (id == 0x0092 && length >= 28) {
-      const uint8_t local[6] = {127, 0, 0, 1, 1, 0};
-      std::memcpy(p + 22, local, sizeof local);
-    }
-  }
-}
-
-// The stay every input plays in, built once and reset for each input: a world without a map (every cell
-// counts as on it, so the handlers run to the end) on a scripted clock, an open field of 64 x 64 cells with
-// a wall across it so that moves find (or miss) real paths, and the session's name tables.
+// The stay every input plays in, built once and reset for each input: the client started on the sample data
+// folder (the files the packets' ids and names ask for are there, as with any complete data), a world
+// without a map (every cell counts as on it, so the handlers run to the end) on a scripted clock, an open
+// field of 64 x 64 cells with a wall across it so that moves find (or miss) real paths.
 struct Stay {
   plat::ScriptedClock clock;
   CGameMode mode;
@@ -257,16 +68,20 @@ struct Stay {
   std::vector<uint8_t> stream;  // kept, so that its room is reused
 
   Stay() {
+    FuzzDataFolder::Inside inside(g_folder);
+    UseQuietBoxesForSetUp();
+    WriteSampleData();
+    StartSampleClient();
     std::vector<uint8_t> walkable(64 * 64, 1);
     for (int x = 10; x < 60; ++x) walkable[static_cast<size_t>(30 * 64 + x)] = 0;
     g_pathFinder.SetGrid(64, 64, walkable);
-    g_session.InitTables();  // the sprite, palette and sound names the actors' looks ask for
     InitPacketLengthTable();
   }
 
   // The state every input starts from: the player alone in the world, nothing queued, the session's stay
   // values as at the start.
   void Begin() {
+    g_modeMgr.Reset();  // no next mode asked for
     CConnection* conn = CConnection::GetInstance();
     conn->Disconnect();
     conn->ClearQueues();
@@ -287,16 +102,15 @@ struct Stay {
 
   // Everything an input made goes when it ends, not when the next one starts: what an input leaves behind
   // is then growth of the state kept between inputs, which the fuzzer's per-input leak check looks for (an
-  // input that made more objects than the one before it would otherwise be run twice to rule that out).
+  // input that made more objects than the one before it would otherwise be run twice to rule that out). The
+  // lists the stay keeps stay: every input is a stretch of one long stay, in which they must stay bounded.
   void End() {
-    g_windowMgr.Reset();  // the windows and balloons the packets made
+    // The world's objects first, then the windows (the actors' balloons among them) and the balloon of the
+    // notices, which the mode forgets as it goes.
     if (CWorld* world = mode.GetWorld()) world->ClearAll();
-    // The lists of the stay that the game mode and the session keep while they live.
-    mode.m_seenUnits.clear();
-    mode.m_chatRoomOwners.clear();
+    mode.ExpireNoticeBalloon(true);
+    g_windowMgr.Reset();  // the windows and balloons the packets made
     mode.ClearLoopingSounds();
-    g_session.m_accountNames.clear();
-    g_session.m_skillDelays.clear();
     g_session.ClearCharacterLists();
     g_session.InitWhenServerMove();  // the inventory and the equipment
     g_guildInfo.Reset();
@@ -306,6 +120,7 @@ struct Stay {
     UseQuietBoxes();  // forgets the boxes the input showed
     plat::SetClock(nullptr);
     CheckCleared();
+    fuzzgrowth::CheckBounded(mode);
   }
 
   // Nothing an input made may reach the next one: a crash is then reproduced by its input alone. A window or
@@ -321,45 +136,53 @@ struct Stay {
     std::abort();
   }
 
-  // The set-up, the input's packets, then a few seconds of the world.
+  // The set-up, the input's packets, then a few seconds of the world; then the input's packets again, each
+  // time followed by the same seconds, which must not make the stay's lists or held memory grow.
   void Play(const uint8_t* data, size_t size) {
     Begin();
     stream.assign(setUp.begin(), setUp.end());
-    InputPackets(data, size, stream);
-    CConnection* conn = CConnection::GetInstance();
-    conn->InjectReceived(stream.data(), stream.size());
-    mode.ProcessPackets();
-    if (CWorld* world = mode.GetWorld()) {
-      for (uint32_t step : {16u, 16u, 300u, 1000u, 5000u}) {
-        clock.Advance(step);
-        world->Process();
-      }
+    fuzzzone::InputPackets(data, size, stream);
+    Run();
+    // Packets that end the stay (a move to another map, a return to the login) end the mode that got them:
+    // what the stay kept goes with it, and the plays after them stand for stays of their own.
+    if (!g_modeMgr.GetNextWorldName()[0]) {
+      fuzzgrowth::CheckReplays(mode, [&] {
+        stream.clear();
+        fuzzzone::InputPackets(data, size, stream);
+        Run();
+      });
     }
     End();
   }
+
+  void Run() {
+    CConnection* conn = CConnection::GetInstance();
+    conn->InjectReceived(stream.data(), stream.size());
+    mode.ProcessPackets();
+    for (uint32_t step : {16u, 16u, 300u, 1000u, 5000u}) {
+      clock.Advance(step);
+      if (CWorld* world = mode.GetWorld()) world->Process();
+      // The windows' part of a frame: the windows put away meanwhile go, the others step.
+      g_windowMgr.ProcessInput();
+      g_windowMgr.OnProcess();
+    }
+  }
 };
 
-// The seeds named by their packet id.
-std::vector<std::pair<std::string, std::string>> NamedSeeds() {
-  std::vector<std::pair<std::string, std::string>> named;
-  for (const auto& [id, bytes] : Seeds()) {
-    char name[32];
-    std::snprintf(name, sizeof name, "seed-%04x", id);
-    named.emplace_back(name, std::string(bytes.begin(), bytes.end()));
-  }
-  return named;
-}
+Stay* g_stay = nullptr;  // never torn down: the globals it leans on outlive every input
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  WriteCorpusSeeds(*argc, *argv, NamedSeeds);
+  WriteCorpusSeeds(*argc, *argv, fuzzzone::NamedSeedsById);
+  g_folder.Init(argc, argv);
+  g_stay = new Stay;
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   UseQuietBoxes();
-  static Stay* stay = new Stay;  // never torn down: the globals it leans on outlive every input
-  stay->Play(data, size);
+  FuzzDataFolder::Inside inside(g_folder);
+  g_stay->Play(data, size);
   return 0;
 }

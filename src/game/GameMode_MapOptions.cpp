@@ -193,6 +193,12 @@ void CGameMode::SetupMapOptions() {
   m_markedIds.clear();
   m_primaryNameWnd = m_secondaryNameWnd = nullptr;  // DeleteAllWindows took them
   m_skillNameWnd = m_skillHintWnd = nullptr;
+  // The overhead window and the notice balloon went with them too. Kept, the toggle below would take the
+  // freed window for the open one and leave none after a jump within the map, and a window made later at the
+  // freed address would pass for either of them (be written as a balloon, or deleted when the notice
+  // expires).
+  m_overheadWnd = nullptr;
+  m_noticeBalloon = nullptr;
   m_primaryNotRefreshed = m_secondaryNotRefreshed = 1;
   m_nameWndAid = 0;
   m_shownSkillId = -1;

@@ -139,6 +139,12 @@ TEST_F(ActorSceneTest, BadActorPacketsAreDroppedOrHandledWithoutHarm) {
   slow.speed = -150;
   dispatch(ts::reply::ActorMoveEntry(slow, g_session.GetServerTime(), 42, 42));
   EXPECT_EQ(count(), 2u);
+  // The id that stands for no actor: an actor under it could never be found again, nor leave.
+  const size_t listed = world->GetActors().size();
+  ts::ZoneActor nobody = a;
+  nobody.aid = CGameActor::kNoAid;
+  for (int n = 0; n < 3; ++n) dispatch(ts::reply::ActorStandEntry(nobody));
+  EXPECT_EQ(world->GetActors().size(), listed);
   // Never seen: nothing happens.
   dispatch(ts::reply::ActorMove(9, g_session.GetServerTime(), 40, 40, 41, 41));
   dispatch(ts::reply::ActorAction(9, 1, 0, 0, 0, 10, 1, 0));

@@ -3,6 +3,7 @@
 #include "RequestFixture.h"
 #include "TestServer.h"
 #include "ZoneCompanions.h"
+#include "ZonePackets.h"
 #include "ZoneScene.h"
 #include "ZoneSkills.h"
 #include "platform/Keys.h"
@@ -130,6 +131,18 @@ TEST_F(ActorFactoryTest, SkeletalModelNamesMakeModelActorsAndEveryOtherJobASprit
   ASSERT_NE(player, nullptr);
   EXPECT_EQ(dynamic_cast<CNpc*>(player), nullptr);
   EXPECT_EQ(player->m_isPc, 1);
+  // The later layouts place player characters only: a model monster in them takes no entry and is not kept
+  // (it could never be found again nor leave), however often it comes; a player character is placed.
+  const size_t objects = mode.GetWorld()->GetObjects().size();
+  a.aid = 73;
+  pc.aid = 74;
+  for (uint16_t id : {0x022a, 0x022b, 0x02ee, 0x01d8})
+    for (int n = 0; n < 2; ++n) Dispatch(mode, ts::reply::ActorEntry(id, a, 0, 0, 0));
+  EXPECT_EQ(mode.GetWorld()->GetObjects().size(), objects);
+  EXPECT_EQ(mode.GetWorld()->GetActorByAid(73), nullptr);
+  Dispatch(mode, ts::reply::ActorEntry(0x022a, pc, 0, 0, 0));
+  ASSERT_NE(mode.GetWorld()->GetActorByAid(74), nullptr);
+  EXPECT_EQ(mode.GetWorld()->GetActorByAid(74)->m_isPc, 1);
 }
 
 TEST_F(ActorFactoryTest, CompanionScriptsSendTheirOrdersToTheZoneServer) {

@@ -175,9 +175,10 @@ void CGameMode::ActorEntry(const uint8_t* packet, size_t length) {
   int32_t record[28] = {};
   int x = 0, y = 0, x1 = 0, y1 = 0;
   FillRecord(l, f, record, &x, &y, &x1, &y1);
-  // What no server of this protocol sends is dropped before it reaches an actor: a negative walk speed, or
-  // a cell off the map.
-  if (f.speed < 0 || !IsCellOnMap(x, y) || !IsCellOnMap(x1, y1)) {
+  // What no server of this protocol sends is dropped before it reaches an actor: a negative walk speed, a
+  // cell off the map, or the id that stands for no actor (an actor of that id could never be found again,
+  // nor leave: every such entry would add one more for the rest of the stay).
+  if (f.speed < 0 || f.aid == CGameActor::kNoAid || !IsCellOnMap(x, y) || !IsCellOnMap(x1, y1)) {
     DebugTrace("actor entry 0x%04x of %u dropped: speed %d, cell %d,%d to %d,%d", l.id, f.aid, f.speed, x, y,
                x1, y1);
     return;
@@ -250,6 +251,12 @@ void CGameMode::ActorEntry(const uint8_t* packet, size_t length) {
     layoutFields(*made);
     m_world->AddActor(made);
     made->SendMsg(nullptr, l.newMsg, value1, l.style, 0);
+    // An actor that ignores the layout's entry (the later layouts place player characters only) takes no id
+    // and no cell: kept, it could never be found again nor leave, and every such entry would add one more.
+    if (made->m_aid != f.aid) {
+      m_world->DeleteObject(made);
+      return;
+    }
     m_world->IndexActor(made);
     monsterGuildStep(*made, l.move);
     if (spawn && made->m_isPc && !IsAdminId(f.aid) && !(f.option & kHiddenOption))

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -23,6 +24,9 @@ constexpr size_t kShortcutRecordSize = 7;  // kind (8 bits), id (32), count (16)
 // Monster classes whose information the server may send but that have none to show.
 constexpr int16_t kNoInfoMonsters[] = {1285, 1286, 1287, 1829, 1830};
 constexpr int kMonsterInfoSet = 79;  // the monster info window's message with the packet
+// Every report opens a window of its own; a server that reports over and over would heap them up without
+// end, so no more than these stay open: the one furthest back makes room for a new one.
+constexpr size_t kMaxMonsterInfoWindows = 8;
 constexpr int kBookReadCommand = 221;
 constexpr uint32_t kBookMissingColor = 0x0000FF, kEquipOpenColor = 0x64FFFF;
 constexpr int kEquipHiddenMsg = 1358, kEquipShownMsg = 1359;
@@ -61,6 +65,10 @@ void CGameMode::Zc_MonsterInfo(const uint8_t* packet, size_t length) {
   if (!in.Has(0, 29)) return;
   for (int16_t none : kNoInfoMonsters)
     if (monster == none) return;
+  std::vector<UIWindow*> open;
+  for (UIWindow* w : g_windowMgr.GetWindows())
+    if (w->GetId() == WID_MONSTER_INFO) open.push_back(w);
+  for (size_t n = 0; n + kMaxMonsterInfoWindows <= open.size(); ++n) g_windowMgr.RemoveWindow(open[n]);
   if (UIWindow* w = g_windowMgr.MakeWindow(WID_MONSTER_INFO))
     w->SendMsg(nullptr, kMonsterInfoSet, reinterpret_cast<intptr_t>(packet), 0, 0, 0);
 }

@@ -35,8 +35,14 @@ std::string MapStem(const std::string& name) {
   return name.size() >= 4 ? name.substr(0, name.size() - 4) : name;
 }
 
+// The waiting box with the message; a box of an earlier move still up takes it, since a server may move the
+// player on again and again before any map starts (a new box for each would pile up until then).
 void ShowWait(int msgId) {
-  if (auto* wait = dynamic_cast<UIWaitWnd*>(g_windowMgr.MakeWindow(WID_WAIT))) wait->SetText(MsgStr(msgId));
+  UIWaitWnd* wait = nullptr;
+  for (UIWindow* w : g_windowMgr.GetWindows())
+    if (w->GetId() == WID_WAIT && !wait) wait = dynamic_cast<UIWaitWnd*>(w);
+  if (!wait) wait = dynamic_cast<UIWaitWnd*>(g_windowMgr.MakeWindow(WID_WAIT));
+  if (wait) wait->SetText(MsgStr(msgId));
 }
 
 void ChangeToMap(const char* map) {

@@ -314,7 +314,16 @@ TEST_F(CompanionPacketsTest, MonsterInfoOpensItsWindowButForTheClassesWithoutInf
   EXPECT_EQ(shown[1]->GetMonsterClass(), 1002);
   EXPECT_EQ(shown[1]->GetHp(), 70000);
   EXPECT_EQ(shown[1]->GetElement(), 21);
-  for (UIMonsterInfoWnd* w : shown) g_windowMgr.PostDelete(w);
+  // Reports without end keep a few windows open, the newest among them; the one furthest back makes room.
+  for (int16_t level = 10; level < 30; ++level) {
+    info.level = level;
+    Play(reply::MonsterInfo(info));
+  }
+  const auto many = monsterWindows();
+  ASSERT_EQ(many.size(), 8u);
+  EXPECT_EQ(many.front()->GetLevel(), 22);
+  EXPECT_EQ(many.back()->GetLevel(), 29);
+  for (UIMonsterInfoWnd* w : many) g_windowMgr.PostDelete(w);
   g_windowMgr.ProcessInput();
   // A typed confirmation and a proposal ask their windows; the proposal's ids wait for the answer.
   Play(reply::TypedConfirm(10));

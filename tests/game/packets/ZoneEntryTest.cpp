@@ -1,6 +1,7 @@
 // Zone entry, server ticks, map moves on the same server, the move to another zone server, the restart
 // answer, the ping log, and the world's map flags the session reads.
 #include "GameFixture.h"
+#include "ZoneChat.h"
 #include "ZonePacketFixture.h"
 #include "app/Globals.h"
 #include "app/Services.h"
@@ -8,12 +9,14 @@
 #include "net/LoginMode.h"
 #include "net/PingLog.h"
 #include "platform/Keys.h"
+#include "ui/UIButtons.h"
 #include "ui/UIListBox.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 #include "ui/windows/UIWaitWnd.h"
 #include "world/View.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -336,6 +339,51 @@ TEST_F(ZoneEntryTest, AMapMoveWithinTheMapEmptiesTheWorldAndPlacesANewPlayerWith
   EXPECT_NE(Player(), before);
   EXPECT_EQ(std::make_pair(g_session.m_startX, g_session.m_startY), std::make_pair(45, 46));
   EXPECT_EQ(mode->GetKeepAliveCount(), 0u);  // the next tick sets the clock outright
+}
+
+TEST_F(ZoneEntryTest, AServerThatMovesThePlayerOnAgainAndAgainShowsOneWaitingBox) {
+  testserver::TestServer next;
+  ASSERT_TRUE(next.Listen(0));
+  const uint8_t ip[4] = {127, 0, 0, 1};
+  auto waitingBoxes = [] {
+    std::vector<std::string> shown;
+    for (UIWindow* w : g_windowMgr.GetWindows())
+      if (auto* box = dynamic_cast<UIWaitWnd*>(w)) {
+        std::string text;
+        for (const std::string& row : box->GetViewer()->m_rows) text += row;
+        shown.push_back(text);
+      }
+    return shown;
+  };
+  for (int move = 0; move < 3; ++move) {
+    Play(reply::ServerMove("sample_cave.gat", 33, 44, ip, next.Port()));
+    ASSERT_TRUE(next.Accept());
+  }
+  EXPECT_EQ(waitingBoxes(), std::vector<std::string>{"m122"});
+  // A move to another map on the same server says so in the same box.
+  Play(reply::MapMove("sample_mill.gat", 5, 6));
+  EXPECT_EQ(waitingBoxes(), std::vector<std::string>{"m121"});
+}
+
+TEST_F(ZoneEntryTest, EveryJumpWithinTheMapShowsTheOverheadWindowAsTheStayStartDidAndForgetsTheNotice) {
+  // Each jump empties the windows and toggles the overhead window: the one the jump took is no open one. The
+  // notice balloon goes with the windows, and the next notice opens a balloon of its own.
+  mode->InstallSessionQueries(true);
+  const auto& windows = g_windowMgr.GetWindows();
+  auto open = [&](const UIWindow* w) {
+    return std::find(windows.begin(), windows.end(), w) != windows.end();
+  };
+  for (int jump = 0; jump < 3; ++jump) {
+    Play(testserver::reply::Broadcast("tide rising"));
+    ASSERT_NE(mode->GetNoticeBalloon(), nullptr);
+    Play(reply::MapMove("sample_port.gat", 45 + jump, 46));
+    ASSERT_NE(mode->m_overheadWnd, nullptr) << jump;
+    EXPECT_TRUE(open(mode->m_overheadWnd)) << jump;
+    EXPECT_EQ(mode->GetNoticeBalloon(), nullptr) << jump;
+  }
+  Play(testserver::reply::Broadcast("tide falling"));
+  EXPECT_TRUE(open(mode->GetNoticeBalloon()));
+  mode->InstallSessionQueries(false);
 }
 
 TEST_F(ZoneEntryTest, MapNamesShorterThanTheirExtensionOrWithoutATerminatorAreTakenAsTheyStand) {
