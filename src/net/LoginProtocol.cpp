@@ -16,6 +16,7 @@
 #include "session/Session.h"
 #include "session/SessionServices.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -65,6 +66,43 @@ uint8_t GetClientTypeCode(int serverType, int serviceType) {
 uint8_t GetClientTypeCode() { return GetClientTypeCode(g_serverType, g_serviceType); }
 
 namespace {
+
+// Two texts of boxes are the same box when they would read the same.
+bool SameBox(const LoginBox& a, const LoginBox& b) {
+  if (a.type != b.type || a.lines.size() != b.lines.size()) return false;
+  for (size_t i = 0; i < a.lines.size(); ++i)
+    if (a.lines[i].msgId != b.lines[i].msgId || a.lines[i].arg != b.lines[i].arg ||
+        a.lines[i].numbers != b.lines[i].numbers)
+      return false;
+  return true;
+}
+
+// The login mode shows each window box one after the other, each waiting for a click: a burst that repeats
+// refusals and questions would keep the player clicking for as long as the server likes. One poll's replies
+// show a box once and at most kMaxWindowBoxesPerPoll of them; a reply whose box is dropped asks no question.
+void DropSurplusBoxes(std::vector<LoginReply>& replies) {
+  std::vector<const LoginBox*> kept;
+  for (LoginReply& r : replies) {
+    bool droppedOne = false;
+    for (auto it = r.boxes.begin(); it != r.boxes.end();) {
+      const bool window = !it->waitBox && !it->errorMsg;
+      const bool repeated = window && std::any_of(kept.begin(), kept.end(),
+                                                  [&](const LoginBox* k) { return SameBox(*k, *it); });
+      if (window && (repeated || kept.size() >= CLoginProtocol::kMaxWindowBoxesPerPoll)) {
+        DebugTrace("%s: box dropped (%s)", PacketLabel(r.id).c_str(),
+                   repeated ? "shown already" : "too many");
+        it = r.boxes.erase(it);
+        droppedOne = true;
+        continue;
+      }
+      ++it;
+    }
+    // The pointers stay valid: a reply's boxes are not touched again once the next reply is looked at.
+    for (const LoginBox& box : r.boxes)
+      if (!box.waitBox && !box.errorMsg) kept.push_back(&box);
+    if (droppedOne) r.question = LoginQuestion::None;
+  }
+}
 
 LoginText Msg(int id) {
   LoginText t;
@@ -295,6 +333,7 @@ std::vector<LoginReply> CLoginProtocol::ProcessPackets() {
     }
     if (r.enterGame) break;  // later packets stay queued for the game mode
   }
+  DropSurplusBoxes(replies);
   return replies;
 }
 

@@ -117,6 +117,8 @@ class CLoginProtocol {
   static constexpr size_t kMaxChars = 42;
   static constexpr size_t kMaxBlocked = 9;
   static constexpr size_t kPacketBuffer = 5000;
+  // Most window boxes one poll's replies show (a burst's surplus and repeats are dropped).
+  static constexpr size_t kMaxWindowBoxesPerPoll = 3;
 
   // The replies fill the given session (the global one by default).
   CLoginProtocol(CConnection& connection, const LoginConfig& config);

@@ -572,6 +572,47 @@ TEST_F(LoginReplyTest, SmallRepliesAndCannotEnter) {
   }
 }
 
+// Each window box waits for a click: a burst of replies shows a box once, and only a few of them.
+TEST_F(LoginReplyTest, ABurstOfRepliesShowsEachBoxOnceAndOnlyAFew) {
+  auto windowBoxes = [](const std::vector<LoginReply>& replies) {
+    size_t n = 0;
+    for (const LoginReply& r : replies)
+      for (const LoginBox& b : r.boxes) n += !b.waitBox && !b.errorMsg;
+    return n;
+  };
+  auto burst = [](std::initializer_list<std::vector<uint8_t>> packets, int times) {
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < times; ++i)
+      for (const std::vector<uint8_t>& p : packets) bytes.insert(bytes.end(), p.begin(), p.end());
+    return bytes;
+  };
+  // The same refusal six times, then the same question twice: each shows once, the repeated question is
+  // not asked.
+  std::vector<uint8_t> bytes = burst({reply::Code8(0x006e, 0)}, 6);
+  const std::vector<uint8_t> questions = burst({reply::IdOnly(0x01be, 2)}, 2);
+  bytes.insert(bytes.end(), questions.begin(), questions.end());
+  std::vector<LoginReply> r = Frame(bytes);
+  ASSERT_EQ(r.size(), 8u);
+  EXPECT_EQ(windowBoxes(r), 2u);
+  EXPECT_EQ(FirstMsg(r[0]), 10);
+  EXPECT_EQ(r[6].question, LoginQuestion::PcRoomEnded);
+  EXPECT_EQ(FirstMsg(r[6]), 691);
+  EXPECT_TRUE(r[7].boxes.empty());
+  EXPECT_EQ(r[7].question, LoginQuestion::None);
+  // Different texts: the first few show, the rest and the question they would ask are dropped.
+  r = Frame(burst({reply::TextBox("one"), reply::TextBox("two"), reply::TextBox("three"),
+                   reply::TextBox("four"), reply::IdOnly(0x01be, 2)},
+                  1));
+  ASSERT_EQ(r.size(), 5u);
+  EXPECT_EQ(windowBoxes(r), CLoginProtocol::kMaxWindowBoxesPerPoll);
+  EXPECT_EQ(r[2].boxes[0].lines[0].arg, "three");
+  EXPECT_TRUE(r[3].boxes.empty());
+  EXPECT_EQ(r[4].question, LoginQuestion::None);
+  // The next poll shows its boxes again.
+  r = Frame(reply::TextBox("one"));
+  EXPECT_EQ(windowBoxes(r), 1u);
+}
+
 TEST_F(LoginReplyTest, UnknownIdDropsEveryQueuedByteAndLaterPacketsStillWork) {
   std::vector<uint8_t> bytes = Wire().U16(0x0090).Zeros(5).Bytes();  // a zone packet, not a login reply
   std::vector<uint8_t> tail = reply::Code8(0x006e, 0);

@@ -66,7 +66,10 @@ void CGameMode::Zc_DisconnectNotice(const uint8_t* packet, size_t length) {
   PacketReader in(packet, length);
   const int code = in.U8(2);
   if (!in.Ok()) return;
+  // The stay ends here: what the same read brought after the notice (another notice, another box) is
+  // dropped with the connection.
   CConnection::GetInstance()->Disconnect();
+  CConnection::GetInstance()->ClearQueues();
   if (code != kOperatorCode || g_serviceType == kOperatorService) {
     const bool developer = g_serviceType == 0 && IsDeveloperId(g_session.m_accountId);
     g_windowMgr.ErrorMsg(DisconnectReasonText(code, developer), 0, 1, 1, 0);

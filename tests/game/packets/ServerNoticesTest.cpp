@@ -77,6 +77,11 @@ TEST_F(ServerNoticesTest, DeveloperAccountsSeeTheReasonsCodeNamesOnTheKoreanServ
   boxTexts.clear();
   Play(reply::DisconnectNotice(2));
   EXPECT_EQ(boxTexts, std::vector<std::string>{"m5"});
+  // The stay ends at the first notice: the rest of the same read shows no further box.
+  boxTexts.clear();
+  Play({reply::DisconnectNotice(2), reply::DisconnectNotice(3), reply::DisconnectNotice(2)});
+  EXPECT_EQ(boxTexts, std::vector<std::string>{"m5"});
+  EXPECT_EQ(CConnection::GetInstance()->ReceiveQueueSize(), 0u);
   plat::Settings().Clear();
   ResetClientInfo();
 }
