@@ -24,7 +24,7 @@
 namespace {
 
 constexpr uint32_t kDefaultTimeoutMs = 60000;
-// A press is held at least this long and over two pumps, so that a frame reads it down.
+// A click's press is held at least this long and until the pump after the one that took it.
 constexpr uint32_t kPressMs = 60;
 // More than the game's guard between two walk presses.
 constexpr uint32_t kWorldPressGapMs = 300;
@@ -460,8 +460,13 @@ bool InputScriptRunner::RunClick(const ScriptStep& s, uint32_t now) {
   int mx = 0, my = 0;
   p.GetMouse(mx, my);
   if (m_phase == Phase::Pressed) {
-    // The button stays as it was set until the program has seen it, then a click releases it.
-    if (m_ticksInPhase < 2 || now - m_phaseStart < kPressMs) return false;
+    // The button stays as it was set until the program has seen it, then a click releases it. The pump
+    // after the press's tick has taken the press (a press counts as down for the next frame even when
+    // released), so the release goes at the next tick once a hand's press has lasted: a press held for
+    // more ticks would, on a loaded machine whose frames are slow, stay down past the game's wait before
+    // a held button walks on, and walk again to whatever cell the following camera then has under the
+    // mouse.
+    if (m_ticksInPhase < 1 || now - m_phaseStart < kPressMs) return false;
     if (s.click == ClickKind::Single) plat::InjectMouseButton(button, false, mx, my);
     return true;
   }

@@ -374,13 +374,19 @@ void CLoginMode::ShowTerms() {
   w->SendMsg(nullptr, UM_SET_MODEMSG, MM_LOGIN_CANCEL, 0, 0, 0);
 }
 
+namespace {
+// Whether the patch notice has opened in this run.
+bool g_patchNoticeShown = false;
+}  // namespace
+
 void CLoginMode::ShowPatchNotice() {
   // Once a run, over the first login window, when the service ships a notice.
-  static bool shown = false;
-  if (shown || !std::ifstream("notice_patch.txt")) return;
-  shown = true;
+  if (g_patchNoticeShown || !std::ifstream("notice_patch.txt")) return;
+  g_patchNoticeShown = true;
   g_windowMgr.MakeWindow(93);
 }
+
+void CLoginMode::ForgetPatchNoticeShown() { g_patchNoticeShown = false; }
 
 void CLoginMode::ResetCharacterState(bool sessionValues) {
   g_screenEffectCount = 0;

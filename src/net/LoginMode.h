@@ -80,6 +80,9 @@ class CLoginMode : public CMode {
   std::string GetBillingText() const;
   const std::string& GetBackgroundName() const { return m_bgName; }
 
+  // The next login window opens the patch notice again, as the first of a run does (tests).
+  static void ForgetPatchNoticeShown();
+
  private:
   void GoTo(int subState) { SetNextSubMode(subState); }
   // The default background (none) as the wallpaper.

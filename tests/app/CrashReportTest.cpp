@@ -54,6 +54,7 @@ struct Crash {
 int CrashChild(const Crash& c, const std::string& report, void (*setUp)() = nullptr) {
   pid_t pid = fork();
   if (pid == 0) {
+    SetCrashReportJobSource(nullptr);  // an earlier test may have connected the session's
     if (setUp) setUp();
     plat::CrashHandlerOptions options;
     options.reportPath = report;

@@ -1,7 +1,10 @@
 // The input script's lines: each form read into its step, and the bad ones refused with their line.
+#include "ShellFixture.h"
 #include "app/InputScript.h"
 #include "app/MsgFormat.h"
 #include "app/MsgStr.h"
+#include "platform/InputInject.h"
+#include "platform/Window.h"
 #include "ui/WindowIds.h"
 
 #include <gtest/gtest.h>
@@ -231,6 +234,50 @@ TEST(InputScriptTest, APressOnACoveredWindowFailsAtOnce) {
   InputScriptRunner runner(Parse("click control ITEM 119\n"), std::move(probe));
   runner.Tick(0);
   EXPECT_TRUE(runner.HasFailed());
+}
+
+// A click's press lasts as a hand's does, however slow the frames: on a loaded machine a frame may take
+// longer than the game waits before a held button walks on, so the button goes up at the tick after the
+// press (the frame after the press then reads the release), never a frame later.
+class InputScriptClickTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    plat::SetEventSource(nullptr);
+    m_window = plat::CreateSystemWindow({});  // the injected input goes to its queue
+    ASSERT_NE(m_window, nullptr);
+    // Buttons an earlier test's input left down.
+    for (int button : {0, 1, 2}) plat::InjectMouseButton(button, false, 0, 0);
+  }
+  void TearDown() override {
+    for (int button : {0, 1, 2}) plat::InjectMouseButton(button, false, 0, 0);
+    plat::Message m;
+    while (plat::Events().Poll(m)) {
+    }
+    m_window.reset();
+    ShellTest::TearDown();
+  }
+  // The buttons the script holds down now (the injected motion read as a frame reads it).
+  static uint8_t Held() {
+    int32_t dx = 0, dy = 0;
+    uint8_t held = 0;
+    plat::TakeInjectedMouse(dx, dy, held);
+    return held;
+  }
+  std::unique_ptr<plat::Window> m_window;
+};
+
+TEST_F(InputScriptClickTest, TheButtonGoesUpAtTheTickAfterThePressHoweverSlowTheFrames) {
+  InputScriptRunner runner(Parse("click 0 0\n"), std::make_unique<QuietProbe>());
+  constexpr uint32_t kSlowFrameMs = 700;
+  uint32_t now = 0;
+  for (int tick = 0; tick < 10 && Held() == 0; ++tick) runner.Tick(now += kSlowFrameMs);
+  ASSERT_EQ(Held(), 1) << "the press";
+  EXPECT_FALSE(runner.IsFinished());
+  runner.Tick(now += kSlowFrameMs);
+  EXPECT_EQ(Held(), 0) << "the release, at the next tick";
+  EXPECT_TRUE(runner.IsFinished());
+  EXPECT_FALSE(runner.HasFailed());
 }
 
 TEST(InputScriptTest, WindowNamesComeFromTheWindowTable) {

@@ -29,7 +29,10 @@ ResRegistration<FakeBitmap> g_fakeBmp("bmp", "texture\\");
 
 class MsgStrFixture : public ::testing::Test {
  protected:
-  MsgStrFixture() : m_chdir(m_dir.Path()) {}
+  MsgStrFixture() : m_chdir(m_dir.Path()) {
+    // Pictures earlier tests loaded stay in the cache, where they count as present.
+    CResMgr::GetInstance().UnloadAll();
+  }
   ~MsgStrFixture() override {
     g_serviceType = 0;
     g_languageFlag = 0;

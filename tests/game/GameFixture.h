@@ -18,6 +18,8 @@
 #include "session/Session.h"
 #include "support/RealTimeWait.h"
 #include "support/TempDir.h"
+#include "world/ActorFactory.h"
+#include "world/LocalPlayer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -98,6 +100,12 @@ class GameStayTest : public GameModeTest {
     }
   }
   void TearDown() override {
+    // The mode manager ends every stay it begins with OnExit; a test that begins one ends it the same way,
+    // or the hooks the stay installed go on sending requests into the tests after it.
+    EXPECT_FALSE(g_playerHost.sendEffectSetting) << "a stay begun in the test was not ended with OnExit";
+    EXPECT_FALSE(g_actorFactory.mark) << "a stay begun in the test was not ended with OnExit";
+    CGameMode::InstallPlayerHost(false);
+    CGameMode::InstallActorFactory(false);
     CResMgr::GetInstance().UnloadAll();
     m_chdir.reset();
     g_textureMgr.ReleaseAll();

@@ -55,6 +55,7 @@ TEST_F(GameModeBoxTest, AnErrorBoxInPlayFindsThePointerFreeAndTheGameTakesItBack
   for (size_t i = 0; i < recorder.heldAtBox.size(); ++i)
     EXPECT_FALSE(recorder.heldAtBox[i]) << "the pointer was held at box " << recorder.texts[i];
   EXPECT_TRUE(plat::WindowHoldsPointer()) << "the game has its mouse back after the boxes";
+  mode.OnExit();
 }
 
 }  // namespace

@@ -764,6 +764,7 @@ TEST_F(MouseSessionTest, AClickOnTheChatLogWalksNobody) {
   ClickAt(mode, x, y);
   ASSERT_TRUE(RunUntilActions(mode, 1));
   EXPECT_EQ(Actions()[0]["id"], "00a7");
+  mode.OnExit();
 }
 
 // A secondary click on the chat log is the chat's too: the player standing under it gets no menu. The same
@@ -826,6 +827,7 @@ TEST_F(MouseSessionTest, AWindowOverTheChatTakesItsClicksThere) {
   EXPECT_EQ(g_windowMgr.FindWindow(WID_ITEM_COMPOSITION), nullptr) << "CANCEL answered";
   RunFrames(mode, 300);
   EXPECT_TRUE(Actions().empty());
+  mode.OnExit();
 }
 
 // A press that begins on a window is the window's until the release: held, dragged out over the ground
@@ -852,6 +854,7 @@ TEST_F(MouseSessionTest, APressInAWindowDraggedOutOverTheGroundWalksNobody) {
   ClickAt(mode, outX, outY);
   ASSERT_TRUE(RunUntilActions(mode, 1));
   EXPECT_EQ(Actions()[0]["id"], "00a7");
+  mode.OnExit();
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ void LoginModeTest::SetUp() {
   plat::SetEventSource(&events);
   g_windowMgr.Reset();
   g_windowMgr.SetScreenSize(640, 480);
+  CLoginMode::ForgetPatchNoticeShown();  // each test's run begins as the program's does
   g_language = &language;
   g_hwnd = &window;
   g_windowWidth = 640, g_windowHeight = 480;

@@ -40,6 +40,9 @@ bool IsGameMode() { return g_gameMode; }
 class SkinFixture : public ::testing::Test {
  protected:
   SkinFixture() : m_chdir(m_dir.Path()) {
+    // Other tests of this binary may have put the real picture kinds in place.
+    CResMgr::GetInstance().RegisterType("bmp", "texture\\", new FakeImage<&g_liveBmp>());
+    CResMgr::GetInstance().RegisterType("tga", "texture\\", new FakeImage<&g_liveTga>());
     m_dir.Write("data/texture/ui.bmp", "b");  // skins are reached through the texture folder
     m_dir.Write("skin/Blue/btn.bmp", "b");
     m_dir.Write("skin/readme.txt", "not a skin");

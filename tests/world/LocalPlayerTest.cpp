@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -42,6 +43,7 @@ class LocalPlayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     plat::SetClock(&clock);
+    m_saved = {g_session.m_accountId, g_session.m_speed, g_session.m_attackRange};
     g_session.m_accountId = 77;
     g_session.m_speed = 150;
     g_session.m_attackRange = 1;
@@ -56,6 +58,7 @@ class LocalPlayerTest : public ::testing::Test {
   void TearDown() override {
     SetScene(nullptr, nullptr);
     plat::SetClock(nullptr);
+    std::tie(g_session.m_accountId, g_session.m_speed, g_session.m_attackRange) = m_saved;
   }
   void Msg(int msg, intptr_t p1 = 0, intptr_t p2 = 0, intptr_t p3 = 0) {
     player->SendMsg(nullptr, msg, p1, p2, p3);
@@ -71,6 +74,7 @@ class LocalPlayerTest : public ::testing::Test {
   }
 
   plat::ScriptedClock clock{500000};
+  std::tuple<uint32_t, int32_t, int32_t> m_saved;  // the session's values the tests change
   RecordingMode mode;
   CWorld world;
   CLocalPlayer* player = nullptr;

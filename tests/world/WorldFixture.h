@@ -7,7 +7,10 @@
 #include "MapWriter.h"
 #include "ModelWriter.h"
 #include "SampleMaps.h"
+#include "SpriteWriter.h"
+#include "platform/CodePage.h"
 #include "res/Res.h"
+#include "session/Session.h"
 #include "support/TempDir.h"
 
 #include <algorithm>
@@ -45,6 +48,29 @@ class WorldFixture : public GfxTest {
                   imgtest::Bmp24(4, 4, std::vector<uint32_t>(16, 0xC0C0C0)));
     // The ground texture of FlatMap, which the world tests' maps use too.
     m_dir.Write("data/texture/flat/ground.bmp", imgtest::Bmp24(4, 4, std::vector<uint32_t>(16, 0xC08040)));
+    // The program has its name tables from the start, so the local player each map makes puts on the look
+    // the session gives it: its body and head are there.
+    g_session.BuildNameTables();
+    WritePlayerLook();
+  }
+  // The local player's body and head sprites, as the session names them now.
+  void WritePlayerLook() {
+    spritewriter::Act act;
+    act.actions.resize(8, {{spritewriter::Motion{}}, 4.0f});
+    spritewriter::Sprite spr;
+    spr.palImages = {{2, 2, std::vector<uint8_t>(4, 1)}};
+    const int32_t job = g_session.GetSpriteJob(), sex = g_session.GetSex();
+    int32_t hair = g_session.m_hairStyle;
+    char path[CSession::kLookPathSize];
+    auto write = [&](const char* name, const std::string& bytes) {
+      std::string file = "data/sprite/" + plat::ToUtf8(name, 949);
+      std::replace(file.begin(), file.end(), '\\', '/');
+      m_dir.Write(file, bytes);
+    };
+    write(g_session.GetBodyActPath(job, sex, path, sizeof path), spritewriter::WriteAct(act));
+    write(g_session.GetBodySprPath(job, sex, path, sizeof path), spritewriter::WriteSpr(spr));
+    write(g_session.GetHeadActPath(job, hair, sex, path, sizeof path), spritewriter::WriteAct(act));
+    write(g_session.GetHeadSprPath(job, hair, sex, path, sizeof path), spritewriter::WriteSpr(spr));
   }
   void TearDown() override {
     CResMgr::GetInstance().UnloadAll();

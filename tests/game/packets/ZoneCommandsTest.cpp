@@ -120,6 +120,7 @@ TEST_F(ZoneCommandsTest, TheVisitorWalksSitsStandsAndFightsTheMonsterUntilItFall
   ASSERT_LT(at("sits") + 2, at("attacks") + 1);
   EXPECT_EQ(seen[static_cast<size_t>(at("sits")) + 1], "stands");
   EXPECT_EQ(seen.back(), "attacks");
+  mode.OnExit();
 }
 
 TEST_F(ZoneCommandsTest, ThePortalLeadsIntoTheFieldAndTheFieldsPortalBack) {

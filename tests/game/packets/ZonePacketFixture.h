@@ -76,12 +76,12 @@ class ZonePacketTest : public ShellTest {
     InitMsgStringTable();
     g_serviceType = 0;
     static const bool tables = [] {
-      std::vector<uint8_t> walkable(80 * 80, 1);
-      g_pathFinder.SetGrid(80, 80, walkable);
       g_session.InitTables();
       return true;
     }();
     (void)tables;
+    // An open field to walk on, whatever map an earlier test left the path finder.
+    g_pathFinder.SetGrid(80, 80, std::vector<uint8_t>(80 * 80, 1));
     CConnection* conn = CConnection::GetInstance();
     conn->Disconnect();
     conn->ClearQueues();

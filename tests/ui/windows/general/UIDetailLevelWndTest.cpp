@@ -6,10 +6,14 @@
 #include "app/RegistrySettings.h"
 #include "gfx/Texture.h"
 #include "platform/Settings.h"
+#include "res/SprRes.h"
 #include "session/Session.h"
 #include "ui/UIScrollBar.h"
 #include "ui/UIStaticText.h"
 #include "ui/windows/general/UIDetailLevelWnd.h"
+
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -23,6 +27,7 @@ class UIDetailLevelWndTest : public DialogWndTest {
     Picture("checkbox_0.bmp", 10, 10, 0x006060);
     m_saved = g_registry;
     m_savedDivisor = g_textureDetailDivisor;
+    m_savedHalves = {g_spriteHalfWidth, g_spriteHalfHeight};
     // The game started at the full texture resolution.
     g_registry.spriteMode = 2, g_registry.textureMode = 2, g_registry.trilinearFilter = 0;
     g_registry.textureDivisor = 1, g_textureDetailDivisor = 1;
@@ -30,6 +35,8 @@ class UIDetailLevelWndTest : public DialogWndTest {
   void TearDown() override {
     g_registry = m_saved;
     g_textureDetailDivisor = m_savedDivisor;
+    // OK halves the sprites loaded after it: the tests after these load them whole again.
+    std::tie(g_spriteHalfWidth, g_spriteHalfHeight) = m_savedHalves;
     DialogWndTest::TearDown();
   }
   D* Detail() { return Open<D>(WID_DETAIL_LEVEL); }
@@ -49,6 +56,7 @@ class UIDetailLevelWndTest : public DialogWndTest {
  private:
   RegistrySettings m_saved;
   int m_savedDivisor = 1;
+  std::pair<int, int> m_savedHalves;
 };
 
 TEST_F(UIDetailLevelWndTest, TheSlidersStepWithinTheirRangeAndCancelDiscardsThem) {
