@@ -208,8 +208,18 @@ TEST_F(LoginReplyTest, RefusalCodesGiveTheirMessagesAndGoBackToLogin) {
 // What the boxes say on the Korean service, whose texts are built in: each tells what happened (a wrong
 // password is only wrong, an expired account expired), with the packet's date where the text takes one.
 TEST_F(LoginReplyTest, RefusalAndNoticeBoxesSayWhatHappened) {
-  g_serviceType = 0;
-  InitMsgStringTable();
+  // The built-in texts go again with the test: later tests in the process expect the table they began with.
+  struct BuiltinTexts {
+    int service = g_serviceType;
+    BuiltinTexts() {
+      g_serviceType = 0;
+      InitMsgStringTable();
+    }
+    ~BuiltinTexts() {
+      g_serviceType = service;
+      InitMsgStringTable();
+    }
+  } builtin;
   const struct {
     std::vector<uint8_t> packet;
     const char* text;
