@@ -7,6 +7,7 @@
 #include "net/LoginProtocol.h"
 #include "session/Session.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -66,6 +67,11 @@ void Run(const uint8_t* data, size_t size, int service, bool encrypt) {
       }
     }
     if (replies.empty()) break;
+    // The login mode is left: what follows is the game mode's (or nobody's) to read.
+    const bool left = std::any_of(replies.begin(), replies.end(), [](const LoginReply& r) {
+      return r.enterGame || r.quitMode || r.quitProgram;
+    });
+    if (left) break;
   }
   login.HandlePacket(data, size);
 }

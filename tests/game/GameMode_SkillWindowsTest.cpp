@@ -42,6 +42,8 @@ class SkillWindowsTest : public ZoneRequestTest {
     g_session.m_skillTreeSkills[0].assign(g_session.m_skills.begin(), g_session.m_skills.end());
     g_session.m_skillTreePositions[0] = {0, 1};
     g_session.m_homunSkills = {Learned(8001, 4, 2, 15, -1)};
+    // A use level an earlier test chose would ride along in the slots the server hears.
+    for (int skill : {19, 29}) g_session.SetSkillUseLevel(skill, 0);
     g_session.m_skillPoints = 2;
     g_session.m_homunSkillPoints = 1;
     g_session.m_homunId = kHomun;

@@ -4,6 +4,7 @@
 #include "ZonePacketFixture.h"
 #include "platform/CodePage.h"
 #include "platform/Rand.h"
+#include "res/Res.h"
 #include "session/SessionServices.h"
 #include "world/ActorMsgIds.h"
 #include "world/Npc.h"
@@ -249,6 +250,9 @@ void ActionDamageTest::EnterArcher() {
   spritewriter::Sprite spr;
   spr.palImages = {{2, 2, std::vector<uint8_t>(4, 1)}};
   m_dir.Write(path + ".spr", spritewriter::WriteSpr(spr));
+  // An earlier test in the process may have asked for these files while they were not there: the disk is
+  // searched again a moment later.
+  clock.Advance(CResMgr::kMissingRecheckMs);
   testserver::ZoneActor archer;
   archer.aid = kArcher;
   archer.job = kArcherJob;

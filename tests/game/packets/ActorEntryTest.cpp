@@ -310,6 +310,9 @@ TEST_F(ActorEntryTest, ManyJobsWhoseSpritesAreMissingOrBrokenShowAFewBoxesAStay)
     boxes.shown.clear();
     return texts;
   };
+  // The list of reported names keeps only the first of a run: earlier tests in the process may have filled
+  // it.
+  CResMgr::GetInstance().ForgetReported();
   const size_t reportedBefore = CResMgr::GetInstance().GetMissingReported().size();
   boxes.shown.clear();
   StartErrorMsgStay();
