@@ -39,7 +39,9 @@ inline void WriteSampleData() {
 // The client's start-up on the sample folder (the working folder): settings, archive, client information,
 // the session's services and tables, the resource names.
 inline void StartSampleClient() {
-  plat::Settings().Load("settings.reg");
+  // By its whole path: the settings are written back at exit, when the working folder is another.
+  std::error_code ec;
+  plat::Settings().Load((std::filesystem::current_path(ec) / "settings.reg").string());
   g_fileMgr.AddArchive("sdata.kbf");
   LoadClientInfo("sclientinfo.xml");
   ConnectSessionServices();
