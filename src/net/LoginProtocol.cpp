@@ -79,11 +79,12 @@ bool SameBox(const LoginBox& a, const LoginBox& b) {
 
 // The login mode shows each window box one after the other, each waiting for a click: a burst that repeats
 // refusals and questions would keep the player clicking for as long as the server likes. One poll's replies
-// show a box once and at most kMaxWindowBoxesPerPoll of them; a reply whose box is dropped asks no question.
+// show a box once and at most kMaxWindowBoxesPerPoll of them. A reply's question is answered by its last
+// window box: when that box is dropped, the question is not asked.
 void DropSurplusBoxes(std::vector<LoginReply>& replies) {
   std::vector<const LoginBox*> kept;
   for (LoginReply& r : replies) {
-    bool droppedOne = false;
+    bool lastDropped = false;
     for (auto it = r.boxes.begin(); it != r.boxes.end();) {
       const bool window = !it->waitBox && !it->errorMsg;
       const bool repeated = window && std::any_of(kept.begin(), kept.end(),
@@ -92,15 +93,16 @@ void DropSurplusBoxes(std::vector<LoginReply>& replies) {
         DebugTrace("%s: box dropped (%s)", PacketLabel(r.id).c_str(),
                    repeated ? "shown already" : "too many");
         it = r.boxes.erase(it);
-        droppedOne = true;
+        lastDropped = true;
         continue;
       }
+      if (window) lastDropped = false;
       ++it;
     }
     // The pointers stay valid: a reply's boxes are not touched again once the next reply is looked at.
     for (const LoginBox& box : r.boxes)
       if (!box.waitBox && !box.errorMsg) kept.push_back(&box);
-    if (droppedOne) r.question = LoginQuestion::None;
+    if (lastDropped) r.question = LoginQuestion::None;
   }
 }
 

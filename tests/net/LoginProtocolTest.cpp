@@ -621,6 +621,18 @@ TEST_F(LoginReplyTest, ABurstOfRepliesShowsEachBoxOnceAndOnlyAFew) {
   // The next poll shows its boxes again.
   r = Frame(reply::TextBox("one"));
   EXPECT_EQ(windowBoxes(r), 1u);
+
+  // A question goes with its reply's last box: the third wrong password's quit question is asked though the
+  // wrong-password box before it was shown already.
+  CLoginProtocol korean(conn, Config(0));
+  const std::vector<uint8_t> refusals = burst({reply::LoginRefused(1)}, 3);
+  conn.InjectReceived(refusals.data(), refusals.size());
+  r = korean.ProcessPackets();
+  ASSERT_FALSE(r.empty());
+  EXPECT_EQ(windowBoxes(r), 2u);
+  EXPECT_EQ(r.back().question, LoginQuestion::WrongPasswordQuit);
+  ASSERT_EQ(r.back().boxes.size(), 1u);
+  EXPECT_EQ(r.back().boxes[0].lines[0].msgId, -1) << "the quit text, not the wrong-password message again";
 }
 
 TEST_F(LoginReplyTest, UnknownIdDropsEveryQueuedByteAndLaterPacketsStillWork) {
