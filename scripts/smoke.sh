@@ -53,7 +53,12 @@ cleanup() {
   rm -rf "$SCRATCH"
 }
 trap cleanup EXIT
-trap 'exit 130' INT TERM HUP
+# No failure is silent: a command that stops the run, or a signal, says so.
+trap 'echo "smoke: FAILED: line $LINENO: \"$BASH_COMMAND\" ended with code $?" >&2' ERR
+for sig in INT TERM HUP; do
+  # shellcheck disable=SC2064
+  trap "echo 'smoke: FAILED: stopped by SIG$sig' >&2; exit 130" "$sig"
+done
 export HOME="${HOME:-$SCRATCH/home}"
 mkdir -p "$HOME"
 
@@ -106,8 +111,11 @@ relay() {
     esac
   done
 }
+# The client draws with the machine's own GL driver, as the README's run does: the slow reference driver
+# that scripts/test.sh picks for the unit tests takes this run's minutes close to its limit.
 cd "$SAMPLE"
-setsid "$BUILD/quelmora" 1qel1 --settings "$SAMPLE/settings.reg" --input-script "$SCRIPT" \
+env -u GALLIUM_DRIVER \
+  setsid "$BUILD/quelmora" 1qel1 --settings "$SAMPLE/settings.reg" --input-script "$SCRIPT" \
   > >(relay) 2>&1 &
 CLIENT_PID=$!
 cd "$ROOT"

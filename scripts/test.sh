@@ -62,16 +62,20 @@ JOBS=${QEL_TEST_JOBS:-$(nproc)}
 # It runs beside ctest on a display of its own (it mostly waits on its script and the server, so it costs the
 # tests little and takes its minutes off the whole run). A failure fails the run at its end, after the other
 # checks have had their say.
-smoke_failed=0
+smoke_rc=0
+smoke_said() {
+  [ -s "$SCRATCH/smoke.log" ] || echo "smoke: the README run printed nothing"
+  echo "smoke: the README run failed with code $smoke_rc (its lines above)"
+}
 xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/smoke.sh "$BUILD" >"$SCRATCH/smoke.log" 2>&1 &
 smoke_pid=$!
 ctest_rc=0
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 300 || ctest_rc=$?
-wait "$smoke_pid" || smoke_failed=1
+wait "$smoke_pid" || smoke_rc=$?
 cat "$SCRATCH/smoke.log"
 if [ "$ctest_rc" != 0 ]; then
-  [ "$smoke_failed" = 1 ] && echo "smoke: the README run failed (its lines above)"
+  [ "$smoke_rc" != 0 ] && smoke_said
   exit "$ctest_rc"
 fi
 smoke_count=1
@@ -133,10 +137,10 @@ if [ -s "$SCRATCH/fuzz-failed" ]; then
   exit 1
 fi
 fuzz_count=$(echo "$fuzzers" | grep -c . || true)
-if [ "$smoke_failed" = 1 ]; then
+if [ "$smoke_rc" != 0 ]; then
   # Again at the end, where a shortened log still shows them.
   tail -n 120 "$SCRATCH/smoke.log"
-  echo "smoke: the README run failed (its lines above)"
+  smoke_said
   exit 1
 fi
 test_count=$(ctest --test-dir "$BUILD" -N | sed -n 's/^Total Tests: //p')
