@@ -110,7 +110,6 @@ void CGameMode::ProcessInput() {
   if (IsPressed(primary)) {
     SendMsg(MM_CLEAR_SKILL_SELECT, 0, 0, 0);
     if (m_walkBlocked && now - m_walkBlockTime > kWalkUnblockMs) m_walkBlocked = 0;
-    if (m_warpLock && now - m_warpLockTime > kWalkUnblockMs) m_warpLock = 0;
     m_lastWalkClickTime = now;
   }
   if (result == 0) {

@@ -51,11 +51,12 @@ TEST(InputScriptTest, EachFormBecomesItsStep) {
       "wait dialog ready 5\n"
       "wait box 2 30\n"
       "point 30 40\n"
+      "wait clock hidden 10\n"
       "wait error-box  No Packet Encryption !!! \n"
       "wait error-box closed 5\n"
       "check chat-input\n"
       "check chat-input z z\n");
-  ASSERT_EQ(steps.size(), 28u);
+  ASSERT_EQ(steps.size(), 29u);
   EXPECT_EQ(steps[0].line, 3);
   EXPECT_EQ(steps[0].source, "wait window SELECT_SERVER open 180");
   EXPECT_EQ(steps[0].op, ScriptOp::WaitWindow);
@@ -94,11 +95,12 @@ TEST(InputScriptTest, EachFormBecomesItsStep) {
   EXPECT_TRUE(steps[21].op == ScriptOp::WaitDialogReady && steps[21].timeoutMs == 5000u);
   EXPECT_TRUE(steps[22].op == ScriptOp::WaitBox && steps[22].id == 2u && steps[22].timeoutMs == 30000u);
   EXPECT_TRUE(steps[23].op == ScriptOp::Point && steps[23].x.value == 30 && steps[23].y.value == 40);
-  EXPECT_TRUE(steps[24].op == ScriptOp::WaitErrorBox && steps[24].flag && steps[24].timeoutMs == 60000u);
-  EXPECT_EQ(steps[24].text, "No Packet Encryption !!!");
-  EXPECT_TRUE(steps[25].op == ScriptOp::WaitErrorBox && !steps[25].flag && steps[25].timeoutMs == 5000u);
-  EXPECT_TRUE(steps[26].op == ScriptOp::CheckChatInput && steps[26].text.empty());
-  EXPECT_EQ(steps[27].text, "z z");
+  EXPECT_TRUE(steps[24].op == ScriptOp::WaitClock && !steps[24].flag && steps[24].timeoutMs == 10000u);
+  EXPECT_TRUE(steps[25].op == ScriptOp::WaitErrorBox && steps[25].flag && steps[25].timeoutMs == 60000u);
+  EXPECT_EQ(steps[25].text, "No Packet Encryption !!!");
+  EXPECT_TRUE(steps[26].op == ScriptOp::WaitErrorBox && !steps[26].flag && steps[26].timeoutMs == 5000u);
+  EXPECT_TRUE(steps[27].op == ScriptOp::CheckChatInput && steps[27].text.empty());
+  EXPECT_EQ(steps[28].text, "z z");
 }
 
 TEST(InputScriptTest, APressAndAReleaseAreTheHalvesOfAClickAtAnyOfItsTargets) {
@@ -134,6 +136,7 @@ TEST(InputScriptTest, ABadLineIsRefusedWithItsNumber) {
       "wait emotion 0",
       "wait emotion 7 soon",
       "wait box message",
+      "wait clock running",
       "key Return sideways",
       "point +1 2",
       "point 5",
@@ -176,6 +179,7 @@ class QuietProbe final : public ScriptProbe {
   bool HasObject(uint32_t) const override { return false; }
   bool ChatShows(const std::string&) const override { return false; }
   bool ShowsEmotion(uint32_t) const override { return false; }
+  bool IsClockShown() const override { return false; }
   std::string ModalText() const override { return m_modal; }
   std::string ChatInputText() const override { return m_typed; }
   bool IsDialogReady() const override {
