@@ -96,6 +96,13 @@ class CWorld {
   void IndexActor(CGameActor* actor);
   // Takes an actor out of the list and the index (its destructor does it for one deleted while listed).
   void ForgetActor(CGameActor* actor);
+  // The most actors, ground items and skill units a world keeps. A server names what comes into sight and
+  // tells when it leaves; one that names ever new ids without that would grow the world without end, so an
+  // entry past its kind's cap is dropped until one of that kind leaves.
+  static constexpr size_t kMaxActors = 4096, kMaxGroundItems = 4096, kMaxSkillUnits = 4096;
+  bool HasRoomForActor() const { return m_actorList.size() < kMaxActors; }
+  bool HasRoomForGroundItem() const { return m_itemList.size() < kMaxGroundItems; }
+  bool HasRoomForSkillUnit() const { return m_skillUnitList.size() < kMaxSkillUnits; }
   CGroundItem* GetGroundItemById(uint32_t id) const;
   CSkillUnit* GetSkillUnitById(uint32_t id) const;
   bool RemoveActor(uint32_t aid);

@@ -235,6 +235,10 @@ void CGameMode::ActorEntry(const uint8_t* packet, size_t length) {
       }
     }
   } else {
+    if (!m_world->HasRoomForActor()) {
+      DebugTrace("actor entry 0x%04x of %u dropped: the world holds its most actors", l.id, f.aid);
+      return;
+    }
     const bool creature =
         (f.job >= 45 && f.job < 4000) || f.objectType == 9 || CSession::IsCompanionJob(f.job);
     if (creature) {

@@ -265,6 +265,10 @@ void CGameMode::PlaceGroundItem(const uint8_t* packet, size_t length, bool falli
   std::snprintf(entry.idText, sizeof entry.idText, "%u", itemId);
   CGroundItem* item = m_world->GetGroundItemById(entry.objectId);
   if (!item) {
+    if (!m_world->HasRoomForGroundItem()) {
+      DebugTrace("ground item %u dropped: the world holds its most ground items", entry.objectId);
+      return;
+    }
     item = new CGroundItem;
     m_world->AddGroundItem(item);
   }

@@ -247,6 +247,10 @@ void CGameMode::Zc_SkillUnitEntry(const uint8_t* packet, size_t length) {
   CSkillUnit* unit = m_world->GetSkillUnitById(entry.unitId);
   if (!unit) {
     if (entry.kind < kFirstUnitKind) return;
+    if (!m_world->HasRoomForSkillUnit()) {
+      DebugTrace("skill unit %u dropped: the world holds its most skill units", entry.unitId);
+      return;
+    }
     unit = new CSkillUnit;
     m_world->AddSkillUnit(unit);
   }
@@ -270,6 +274,10 @@ void CGameMode::Zc_SkillUnitMessageEntry(const uint8_t* packet, size_t length) {
   }
   if (m_world->GetSkillUnitById(unitId)) {
     DebugTrace("ground text %u dropped: the id is already on the map", unitId);
+    return;
+  }
+  if (!m_world->HasRoomForSkillUnit()) {
+    DebugTrace("ground text %u dropped: the world holds its most skill units", unitId);
     return;
   }
   auto* unit = new CSkillUnit2;

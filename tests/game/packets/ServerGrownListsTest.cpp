@@ -13,8 +13,11 @@
 #include "ui/WindowIds.h"
 #include "ui/windows/guild/UIGuildMemberWnd.h"
 #include "ui/windows/social/UIDropDownWnd.h"
+#include "world/GroundItem.h"
 #include "world/LocalPlayer.h"
 #include "world/MagicTarget.h"
+#include "world/SkillUnit.h"
+#include "world/World.h"
 
 #include <algorithm>
 #include <chrono>
@@ -58,6 +61,12 @@ class ServerGrownListsTest : public ZonePacketTest {
     size_t n = 0;
     for (const auto& object : World()->GetObjects())
       n += dynamic_cast<CMagicTarget*>(object.get()) != nullptr;
+    return n;
+  }
+  template <class T>
+  size_t CountObjects() const {
+    size_t n = 0;
+    for (const auto& object : World()->GetObjects()) n += dynamic_cast<const T*>(object.get()) != nullptr;
     return n;
   }
   size_t CountIcons(int32_t statusId) const {
@@ -144,11 +153,33 @@ TEST_F(ServerGrownListsTest, EverNewIdsFillEachListUpToItsCapAndNoFurther) {
       {"status icons (0x0196)",
        [](uint32_t i) { return reply::StatusChange(static_cast<int16_t>(1000 + i), kPlayer, 1); },
        [] { return g_windowMgr.m_statusIcons.size(); }, UIWindowMgr::kMaxStatusIcons},
+      {"the world's actors (0x0078)",
+       [](uint32_t i) {
+         testserver::ZoneActor a;
+         a.aid = 4000000 + i, a.x = 40, a.y = 40;
+         return reply::ActorStandEntry(a);
+       },
+       [&] { return World()->GetActors().size(); }, CWorld::kMaxActors},
+      {"the world's ground items (0x009d)",
+       [](uint32_t i) { return reply::GroundItemEntry(4000000 + i, 501, true, 40, 40, 1, 8, 8, false); },
+       [&] { return CountObjects<CGroundItem>(); }, CWorld::kMaxGroundItems},
+      {"the world's skill units (0x011f)",
+       [](uint32_t i) { return reply::SkillUnitEntry(4000000 + i, kPlayer, 40, 40, 127); },
+       [&] { return CountObjects<CSkillUnit>(); }, CWorld::kMaxSkillUnits},
   };
   for (const auto& c : cases) {
     PlayEach(static_cast<uint32_t>(c.cap + c.cap / 2 + 10), c.packet);
     EXPECT_EQ(c.size(), c.cap) << c.list;
   }
+  // A full world takes a newcomer once one of its kind has left.
+  Play({reply::ActorVanish(4000000, 7), reply::GroundItemVanish(4000000), reply::SkillUnitVanish(4000000)});
+  testserver::ZoneActor late;
+  late.aid = 4900000, late.x = 40, late.y = 40;
+  Play({reply::ActorStandEntry(late), reply::GroundItemEntry(4900000, 501, true, 40, 40, 1, 8, 8, false),
+        reply::SkillUnitEntry(4900000, kPlayer, 40, 40, 127)});
+  EXPECT_NE(World()->GetActorByAid(4900000), nullptr);
+  EXPECT_NE(World()->GetGroundItemById(4900000), nullptr);
+  EXPECT_NE(World()->GetSkillUnitById(4900000), nullptr);
   // The lists the world reads the player's statuses from follow the icons.
   EXPECT_EQ(g_statusChanges.size(), UIWindowMgr::kMaxStatusIcons);
   EXPECT_EQ(g_session.m_activeStates.size(), UIWindowMgr::kMaxStatusIcons);
