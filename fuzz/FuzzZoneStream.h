@@ -4,13 +4,16 @@
 
 #include "TestServer.h"
 #include "ZoneCompanions.h"
+#include "ZoneDealer.h"
 #include "ZoneGround.h"
 #include "ZoneItems.h"
 #include "ZoneMail.h"
 #include "ZonePackets.h"
+#include "ZoneResidents.h"
 #include "ZoneScene.h"
 #include "ZoneSkills.h"
 #include "ZoneSocial.h"
+#include "ZoneVisitor.h"
 #include "game/GameMode.h"
 #include "net/Connection.h"
 #include "net/PacketLength.h"
@@ -22,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -238,6 +242,121 @@ inline void InputPackets(const uint8_t* data, size_t size, std::vector<uint8_t>&
     if (id == 0x0092 && length >= 28) {
       const uint8_t local[6] = {127, 0, 0, 1, 1, 0};
       std::memcpy(p + 22, local, sizeof local);
+    }
+  }
+}
+
+// Fresh ids. The growth check plays an input's packets again with every id they name moved to one the stay
+// has not seen, so that a list keyed by the server's ids meets new keys at each such play, as it would over
+// a stay of hours. The ids a packet names are found from the test server's writers, without a table of the
+// packets' layouts: the ids those writers give the actors, members, units, ground items, quests and rooms
+// of their scenes, wherever a packet holds one (the seeds name them, and so do most inputs grown from
+// them); and whatever an input holds in a field where a writer's packet of the same id holds one of them
+// (an id the fuzzer changed). Every 4-byte field of the packets that holds an id so found moves by the same
+// step, so that the packets that name one actor go on naming one (new) actor. The player's own id stays.
+
+// How far the ids move at each play with fresh ids: clear of every id the seeds give, for the plays a
+// check makes.
+constexpr uint32_t kIdStep = 0x4000;
+// Smaller values are counts, kinds and flags more often than ids: they never move.
+constexpr uint32_t kMinMovedId = 1000;
+
+// The ids the writers and the set-ups give their actors, members, units, ground items, quests and rooms.
+inline const std::set<uint32_t>& SeedIds() {
+  namespace ts = testserver;
+  static const std::set<uint32_t> ids = [] {
+    std::set<uint32_t> s = {ts::kSceneMonsterA,
+                            ts::kSceneMonsterB,
+                            ts::kSceneWalker,
+                            ts::kSceneSwordsman,
+                            ts::kSceneNovice,
+                            ts::kSceneVisitor,
+                            ts::kSceneItem,
+                            ts::kSceneDrop,
+                            ts::kSceneFireWall,
+                            ts::kSceneTrap,
+                            ts::kSceneGroundText,
+                            ts::kSceneTrapOwner,
+                            ts::kResidentNpc,
+                            ts::kResidentMonster,
+                            ts::kResidentModel,
+                            ts::kResidentHomun,
+                            ts::kResidentGroundItem,
+                            ts::kSampleMerc,
+                            ts::kSamplePet,
+                            ts::kSampleAccountId,
+                            ts::kDealInnkeeper,
+                            ts::kDealVendor,
+                            ts::kDealRoomOwner,
+                            ts::kDealRoom,
+                            ts::ZoneSocialDesk::kMateChar,
+                            kUnit,
+                            kUnit + 1,
+                            8001,
+                            8002,
+                            150002,
+                            150102,
+                            static_cast<uint32_t>(ts::kSampleQuestA),
+                            static_cast<uint32_t>(ts::kSampleQuestB),
+                            static_cast<uint32_t>(ts::kSampleQuestB) + 1};
+    // The writers' units, one after another from the first; their entry layouts' characters, one after
+    // another past the novice.
+    for (uint32_t n = 0; n < 16; ++n) s.insert(ts::ZoneSkillBook::kFirstUnit + n);
+    for (uint32_t n = 50; n < 80; ++n) s.insert(ts::kSceneNovice + n);
+    s.erase(kPlayer);
+    return s;
+  }();
+  return ids;
+}
+
+// The header of a packet of the id: its id, and its length when it gives one.
+inline size_t PacketHeader(uint16_t id) {
+  return g_packetLengths.CutLength(id) == PacketLengthTable::kVariableLength ? 4 : 2;
+}
+
+// By packet id, the offsets at which a writer's packet of that id holds one of the seeds' ids.
+inline const std::map<uint16_t, std::vector<size_t>>& IdFields() {
+  static const std::map<uint16_t, std::vector<size_t>> fields = [] {
+    InitPacketLengthTable();
+    std::map<uint16_t, std::set<size_t>> found;
+    const std::vector<uint8_t> written = WriterPackets();
+    CConnection cutter;
+    cutter.InjectReceived(written.data(), written.size());
+    std::vector<uint8_t> packet(CGameMode::kPacketBuffer);
+    size_t length = 0;
+    while (cutter.GetPacket(packet.data(), packet.size(), &length)) {
+      const uint16_t id = GetPacketId(packet.data());
+      for (size_t at = PacketHeader(id); at + 4 <= length; ++at)
+        if (SeedIds().count(plat::ReadLe32(&packet[at]))) found[id].insert(at);
+    }
+    std::map<uint16_t, std::vector<size_t>> out;
+    for (const auto& [id, offsets] : found) out[id].assign(offsets.begin(), offsets.end());
+    return out;
+  }();
+  return fields;
+}
+
+// Moves every id the packets of a stream name by shift steps (starts: the start of each packet, then the
+// stream's end).
+inline void MoveIds(std::vector<uint8_t>& stream, const std::vector<size_t>& starts, int shift) {
+  static const std::vector<size_t> none;
+  const uint32_t step = static_cast<uint32_t>(shift) * kIdStep;
+  for (size_t n = 0; n + 1 < starts.size(); ++n) {
+    uint8_t* p = stream.data() + starts[n];
+    const size_t length = starts[n + 1] - starts[n];
+    const uint16_t packetId = plat::ReadLe16(p);
+    const auto learnt = IdFields().find(packetId);
+    const std::vector<size_t>& fields = learnt == IdFields().end() ? none : learnt->second;
+    for (size_t at = PacketHeader(packetId); at + 4 <= length;) {
+      const uint32_t id = plat::ReadLe32(p + at);
+      const bool field = std::binary_search(fields.begin(), fields.end(), at);
+      if (!(field && id >= kMinMovedId && id != kPlayer) && !SeedIds().count(id)) {
+        ++at;
+        continue;
+      }
+      const uint32_t moved = id + step;
+      for (int i = 0; i < 4; ++i) p[at + static_cast<size_t>(i)] = static_cast<uint8_t>(moved >> (8 * i));
+      at += 4;
     }
   }
 }

@@ -65,7 +65,8 @@ struct Stay {
   plat::ScriptedClock clock;
   CGameMode mode;
   std::vector<uint8_t> setUp = SetUpPackets();
-  std::vector<uint8_t> stream;  // kept, so that its room is reused
+  std::vector<uint8_t> stream;  // kept, so that their room is reused
+  std::vector<size_t> starts;
 
   Stay() {
     FuzzDataFolder::Inside inside(g_folder);
@@ -105,6 +106,7 @@ struct Stay {
   // input that made more objects than the one before it would otherwise be run twice to rule that out). The
   // lists the stay keeps stay: every input is a stretch of one long stay, in which they must stay bounded.
   void End() {
+    fuzzgrowth::CheckBounded(mode);  // before anything goes
     // The world's objects first, then the windows (the actors' balloons among them) and the balloon of the
     // notices, which the mode forgets as it goes.
     if (CWorld* world = mode.GetWorld()) world->ClearAll();
@@ -120,7 +122,6 @@ struct Stay {
     UseQuietBoxes();  // forgets the boxes the input showed
     plat::SetClock(nullptr);
     CheckCleared();
-    fuzzgrowth::CheckBounded(mode);
   }
 
   // Nothing an input made may reach the next one: a crash is then reproduced by its input alone. A window or
@@ -136,8 +137,9 @@ struct Stay {
     std::abort();
   }
 
-  // The set-up, the input's packets, then a few seconds of the world; then the input's packets again, each
-  // time followed by the same seconds, which must not make the stay's lists or held memory grow.
+  // The set-up, the input's packets, then a few seconds of the world; then the input's packets again, with
+  // the same ids and with fresh ones, each time followed by the same seconds, which must not make the stay's
+  // lists or held memory grow.
   void Play(const uint8_t* data, size_t size) {
     Begin();
     stream.assign(setUp.begin(), setUp.end());
@@ -146,9 +148,12 @@ struct Stay {
     // Packets that end the stay (a move to another map, a return to the login) end the mode that got them:
     // what the stay kept goes with it, and the plays after them stand for stays of their own.
     if (!g_modeMgr.GetNextWorldName()[0]) {
-      fuzzgrowth::CheckReplays(mode, [&] {
+      fuzzgrowth::CheckReplays(mode, [&](fuzzgrowth::Ids ids, int shift) {
         stream.clear();
-        fuzzzone::InputPackets(data, size, stream);
+        starts.clear();
+        fuzzzone::InputPackets(data, size, stream, &starts);
+        starts.push_back(stream.size());
+        if (ids == fuzzgrowth::Ids::kFresh) fuzzzone::MoveIds(stream, starts, shift);
         Run();
       });
     }

@@ -30,9 +30,8 @@ TextTableBuffers g_fileBuffers;
 std::vector<std::string> g_tagged;
 bool (*g_isGameMode)() = nullptr;
 // The shown texts that held the placeholder, in the order first shown, and the same texts for the lookup
-// (a window may note its labels every frame). A server's lines can be new each time: past kMaxTextsKept the
+// (a window may note its labels every frame). A server's lines can be new each time: past kMaxShownTexts the
 // texts are no longer kept; the ones kept already tell that something is missing.
-constexpr size_t kMaxTextsKept = 1000;
 std::vector<std::string> g_shownWithoutMessage;
 std::unordered_set<std::string> g_shownWithoutMessageSet;
 
@@ -76,7 +75,7 @@ void InitMsgStringTable() {
 }
 
 void NoteShownText(const char* text) {
-  if (!text || !std::strstr(text, kNoMsg) || g_shownWithoutMessage.size() >= kMaxTextsKept) return;
+  if (!text || !std::strstr(text, kNoMsg) || g_shownWithoutMessage.size() >= kMaxShownTexts) return;
   if (g_shownWithoutMessageSet.emplace(text).second) g_shownWithoutMessage.emplace_back(text);
 }
 

@@ -21,7 +21,8 @@ const char* MsgStrRaw(int id);
 void NoteShownText(const char* text);
 // The same for a text drawn into a window (a label, a heading, a list row): length bytes of it.
 void NoteDrawnText(const char* text, size_t length);
-// The distinct shown texts that held the placeholder, in the order first shown (the first thousand).
+// The distinct shown texts that held the placeholder, in the order first shown (the first kMaxShownTexts).
+inline constexpr size_t kMaxShownTexts = 1000;
 const std::vector<std::string>& ShownTextsWithoutMessage();
 // Forgets the shown texts: the next run starts afresh (a test case).
 void ForgetShownTexts();

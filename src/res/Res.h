@@ -94,6 +94,13 @@ class CResMgr {
   // Forgets the names reported so far, as at the start of the run (for fuzz targets, whose inputs each stand
   // for a run of their own).
   void ForgetReported();
+  // How many names the caches hold: the objects loaded and the names they were asked for under another
+  // name, over every kind; the failed names of the kind that keeps most; the names reported missing (for
+  // fuzz targets, which check that none grows with the names a server sends).
+  struct CacheSizes {
+    size_t loaded = 0, aliases = 0, missing = 0, reported = 0;
+  };
+  CacheSizes GetCacheSizes() const;
   // How many times cached objects were freed so far: a pointer from Get stays valid while it is unchanged
   // (a caller that keeps one between frames checks it instead of asking again by name).
   uint64_t GetFreeCount() const { return m_frees.load(std::memory_order_acquire); }

@@ -5,6 +5,7 @@
 #include "res/File.h"
 #include "res/Res.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -281,6 +282,18 @@ void CResMgr::ForgetReported() {
   std::lock_guard lock(m_lock);
   m_reported.clear();
   m_missingReported.clear();
+}
+
+CResMgr::CacheSizes CResMgr::GetCacheSizes() const {
+  std::lock_guard lock(m_lock);
+  CacheSizes sizes;
+  for (const Kind& kind : m_kinds) {
+    sizes.loaded += kind.cache.size();
+    sizes.aliases += kind.aliasOf.size();
+    sizes.missing = std::max(sizes.missing, kind.missing.size());
+  }
+  sizes.reported = m_reported.size();
+  return sizes;
 }
 
 std::string CResMgr::GetAlias(const std::string& name) const {

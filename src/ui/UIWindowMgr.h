@@ -160,6 +160,7 @@ class UIWindowMgr {
   void AddWhisperWindow(const char* name, UIWindow* window);
   void RemoveWhisperWindow(const char* name);
   UIWindow* GetWhisperWindow(const char* name) const;
+  size_t GetWhisperWindowCount() const { return m_whispers.size(); }
   // The whisper names kept (a server's whispers may come from ever new names): past kMaxWhisperTargets the
   // oldest name goes; at most kMaxWhisperWindows whisper windows are open, later partners' whispers go to
   // the chat window.
