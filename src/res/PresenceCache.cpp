@@ -13,24 +13,25 @@
 namespace {
 
 // A path's parts, split at slashes and backslashes, without empty and "." parts; false for a path with
-// "..", or with bytes outside ASCII before its last part. Such bytes go through the code page, and a name
-// not found that way is tried as Korean text: only when every folder part is plain ASCII do both ways
-// look at the same folders.
+// "..".
 bool SplitParts(std::string_view path, std::vector<std::string_view>& parts, bool& absolute) {
   parts.clear();
   absolute = !path.empty() && (path[0] == '/' || path[0] == '\\');
   size_t start = 0;
-  bool high = false;
   for (size_t i = 0; i <= path.size(); ++i) {
-    if (i < path.size() && static_cast<unsigned char>(path[i]) >= 0x80) high = true;
     if (i < path.size() && path[i] != '/' && path[i] != '\\') continue;
     std::string_view part = path.substr(start, i - start);
     start = i + 1;
-    if (high && i < path.size()) return false;
     if (part.empty() || part == ".") continue;
     if (part == "..") return false;
     parts.push_back(part);
   }
+  return true;
+}
+
+bool IsAscii(std::string_view part) {
+  for (char c : part)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
   return true;
 }
 
@@ -88,6 +89,12 @@ bool Look(std::string_view dataPath, Answer& out) {
   }
   if (chain.empty()) return false;
   const size_t next = chain.size() - 1;  // the part looked up in the deepest folder
+  // Bytes outside ASCII go through the code page, and a name not found that way is tried as Korean text:
+  // both ways look in the same folders only up to the first part that has such bytes. The answer holds
+  // when the folders it walked through come before it (an interface picture looked for in a folder the
+  // data does not have, its own folders' names Korean text, is answered from memory).
+  for (size_t i = 0; i < next; ++i)
+    if (!IsAscii(wanted[i])) return false;
   // A link there may point anywhere: its target's changes show in no folder here.
   bool isLink = false;
   const plat::HostKind kind = plat::HostPathKind(FolderOf(found, next + 1, foundAbsolute).c_str(), isLink);

@@ -115,6 +115,28 @@ TEST_F(PresenceCacheTest, MissingFoldersAndBetterMatchesAreSeenWhenTheyAppear) {
   EXPECT_FALSE(Exists("sprite\\monster\\wolf.spr"));
 }
 
+// The interface pictures lie in folders of Korean names, and each is first looked for in a folder of the
+// language the data may not have.
+TEST_F(PresenceCacheTest, AFolderMissingBeforeDoubleByteNamesIsRememberedUntilItComes) {
+  const std::string ui = "\xc0\xaf\xc0\xfa";  // a Korean folder name in the Korean code page
+  const std::string picture = "texture\\english\\" + ui + "\\btn.bmp";
+  fs::create_directories(At("data/texture"));
+  Settle();
+  bool remembered = false;
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_FALSE(Exists(picture.c_str(), &remembered));
+    EXPECT_EQ(remembered, pass == 1);
+  }
+  Write("data/texture/english/\xec\x9c\xa0\xec\xa0\x80/btn.bmp");  // the same name as the disk holds it
+  EXPECT_TRUE(Exists(picture.c_str()));
+  // Found through the Korean folder, the answer is read each time: the code page and the Korean text may
+  // find different folders there.
+  Settle();
+  EXPECT_TRUE(Exists(picture.c_str()));
+  EXPECT_TRUE(Exists(picture.c_str(), &remembered));
+  EXPECT_FALSE(remembered);
+}
+
 TEST_F(PresenceCacheTest, AnotherWorkingFolderGetsItsOwnAnswers) {
   Write("data/sprite/NPC/here.spr");
   Settle();
