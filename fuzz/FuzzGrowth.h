@@ -7,6 +7,7 @@
 
 #include "app/MsgStr.h"
 #include "effect/Effect.h"
+#include "effect/primitives/EffectPrimitive.h"
 #include "game/GameMode.h"
 #include "gfx/Texture.h"
 #include "res/Res.h"
@@ -74,16 +75,16 @@ size_t WorldObjectsOf(const CGameMode& mode) {
   return n;
 }
 
-// The world's objects that are neither effects nor actors nor ground items: what the mode and the actors
-// add (sprites over actors, numbers, projectiles, fading remains, cursors), each of which ends by the clock
-// or with its owner.
+// The world's objects that are neither effects nor their parts nor actors nor ground items: what the mode
+// and the actors add (sprites over actors, numbers, projectiles, fading remains, cursors), each of which
+// ends by the clock or with its owner.
 inline size_t OtherWorldObjects(const CGameMode& mode) {
   size_t n = 0;
   if (const CWorld* world = mode.GetWorld())
     for (const auto& object : world->GetObjects()) {
       const CGameObject* o = object.get();
-      n += !dynamic_cast<const CEffect*>(o) && !dynamic_cast<const CGameActor*>(o) &&
-           !dynamic_cast<const CGroundItem*>(o);
+      n += !dynamic_cast<const CEffect*>(o) && !dynamic_cast<const CEffectPrimitive*>(o) &&
+           !dynamic_cast<const CGameActor*>(o) && !dynamic_cast<const CGroundItem*>(o);
     }
   return n;
 }
@@ -169,6 +170,10 @@ inline const std::vector<GrownList>& ServerGrownLists() {
       {"skill units in the world", WorldObjectsOf<CSkillUnit>, CWorld::kMaxSkillUnits, kCapped},
       {"other objects in the world", OtherWorldObjects, kListBound, kWithNewIds},
       {"effects in the world", WorldObjectsOf<CEffect>, CEffectHolder::kMaxWorldEffects, kCapped},
+      // The effects' parts, which an effect spawns for as long as it runs and which end by their own frames
+      // (a few hundred of them) or with it: they fill up over the frames, as many as the world's effects
+      // spawn; these are listed for the held bytes they take, not judged.
+      {"effect primitives in the world", WorldObjectsOf<CEffectPrimitive>, SIZE_MAX, kCapped},
       {"effects of one holder (m_effectList)", MostEffectsOfAHolder, CEffectHolder::kMaxEffects, kCapped},
       {"hits waiting in the actors' queues (m_hitQueue)", HitQueues,
        CWorld::kMaxActors * CGameActor::kMaxQueuedHits, kWithNewIds},
@@ -231,18 +236,19 @@ inline const std::vector<GrownList>& ServerGrownLists() {
       {"other guilds", [](const M&) { return g_guildInfo.m_otherGuilds.size(); }},
       {"texts shown without a message (g_shownWithoutMessage)",
        [](const M&) { return ShownTextsWithoutMessage().size(); }, kMaxShownTexts, kCapped},
-      // The resources follow the looks the actors of new ids bring; they go after a while unused.
+      // The resources and textures of the data's files the stay draws, each loaded once: they fill as the
+      // animations, looks and windows come to new pictures, and go after a while unused.
       {"loaded resources", [](const M&) { return CResMgr::GetInstance().GetCacheSizes().loaded; }, kListBound,
-       kWithNewIds},
+       kCapped},
       {"resource aliases asked for (aliasOf)",
-       [](const M&) { return CResMgr::GetInstance().GetCacheSizes().aliases; }, kListBound, kWithNewIds},
+       [](const M&) { return CResMgr::GetInstance().GetCacheSizes().aliases; }, kListBound, kCapped},
       {"resources of one kind that failed (missing)",
        [](const M&) { return CResMgr::GetInstance().GetCacheSizes().missing; }, CResMgr::kMaxMissingKept,
        kCapped},
       {"resources reported missing (m_reported)",
        [](const M&) { return CResMgr::GetInstance().GetCacheSizes().reported; }, CResMgr::kMaxMissingKept,
        kCapped},
-      {"textures (m_textures)", [](const M&) { return g_textureMgr.GetCount(); }, kListBound, kWithNewIds},
+      {"textures (m_textures)", [](const M&) { return g_textureMgr.GetCount(); }, kListBound, kCapped},
   };
   return lists;
 }

@@ -1,9 +1,10 @@
 // Fuzz target: zone packets from a hostile server played into a stay on the sample town with the player's
 // windows open (basic information, status, skill tree, quests, party and friends, guild, the homunculus,
-// the mercenary and the pet), a frame of the game's own frame step drawn after each packet with world time
-// running between them: the values the packets store reach the windows' and the world's drawing, and the
-// timers and hit queues they fill come due. The sample client starts as the program starts, and the fuzzer
-// runs inside its stay: every input is a stretch of one long stay, begun anew at the start cell.
+// the mercenary and the pet), a frame of the game's own frame step after each packet with world time
+// running between them, every few of them and the last drawn: the values the packets store reach the
+// windows' and the world's drawing, and the timers and hit queues they fill come due. The growth check
+// plays the packets again. The sample client starts as the program starts, and the fuzzer runs inside its
+// stay: every input is a stretch of one long stay, begun anew at the start cell.
 #include "FuzzAllocatorOptions.h"
 #include "FuzzBoxes.h"
 #include "FuzzDataFolder.h"
@@ -30,6 +31,7 @@
 #include "app/MsgStr.h"
 #include "app/Sound.h"
 #include "game/GameMode.h"
+#include "gfx/3dDevice.h"
 #include "gfx/3dMatrix.h"
 #include "net/Connection.h"
 #include "net/PacketLength.h"
@@ -45,14 +47,18 @@
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 #include "ui/windows/general/UIBasicInfoWnd.h"
+#include "world/View.h"
 #include "world/World.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <set>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -72,6 +78,9 @@ constexpr const char* kMap = "sample_town";
 constexpr int kStartX = ts::kSampleStartX, kStartY = ts::kSampleStartY;
 constexpr uint32_t kMate = 2000101, kMateChar = 150101, kGuild = 77;
 
+// The guild window's pages, each a window of its own id from WID_GUILD_INFO on.
+constexpr int kGuildPages = 7;
+
 // The windows every input plays in front of: those that draw the numbers, lists and gauges the packets fill.
 constexpr int kOpenWindows[] = {WID_BASIC_INFO,     WID_STATUS,     WID_SKILL_LIST,     WID_QUEST,
                                 WID_SHORT_CUT,      WID_GUILD_TABS, WID_MESSENGER_TABS, WID_HOMUN_INFO,
@@ -82,6 +91,10 @@ constexpr int kOpenWindows[] = {WID_BASIC_INFO,     WID_STATUS,     WID_SKILL_LI
 // last packet comes after a wait longer than a timer or a hit may hold.
 constexpr uint32_t kStepsMs[] = {16, 120, 700, 3000};
 constexpr uint32_t kLastStepMs = 30000;
+// Every this many packets a frame is drawn, and after the last: the frames between step the game without
+// drawing it. A drawn frame costs a hundred undrawn ones, most of it in the windows drawing what the
+// packets changed; drawn at the end they draw all of it.
+constexpr size_t kDrawEvery = 8;
 
 // What every input starts from, the state a server sends when a stay begins: the character's items,
 // numbers and skills, the quest log, a party, a guild with its members, positions, notice and relations,
@@ -276,58 +289,148 @@ struct Stage {
   }
 
   // One input: the player's windows, the set-up packets and the windows a player checks opened, then the
-  // input's packets, each followed by a frame.
+  // input's packets, a frame after each, every kDrawEvery-th of them drawn and the last; then the replays of
+  // the growth check, while the stay runs.
   void Play(const uint8_t* data, size_t size) {
     UseQuietBoxes();
     g_quit = 0;
     clock.Set(100000);
     g_session.SetServerTime(1000);
     g_session.m_isEffectOn = 1;
-    g_windowMgr.MakeWindow(WID_BASIC_INFO);  // with it the windows the player keeps open
+    // Each window is opened when it is not open: making an open window again shuts the buttons and notices
+    // beside it, and the messenger's id makes its window anew.
+    if (!IsOpen(WID_BASIC_INFO)) g_windowMgr.MakeWindow(WID_BASIC_INFO);  // with it the kept windows
     CConnection* conn = CConnection::GetInstance();
     conn->InjectReceived(setUp.data(), setUp.size());
     mode->ProcessPackets();
-    for (int id : kOpenWindows) g_windowMgr.MakeWindow(id);
+    for (int id : kOpenWindows)
+      if (!IsOpen(id)) g_windowMgr.MakeWindow(id);
     g_windowMgr.ToggleWindow(WID_SHORT_CUT, 1);
     // The basic window at its full size, with its gauges: a double click on its title bar unfolds it (once:
     // the size it closes with is the size it opens with).
     if (UIWindow* basic = g_windowMgr.FindWindow(WID_BASIC_INFO))
       if (basic->GetHeight() != UIBasicInfoWnd::kFullHeight) basic->OnLBtnDblClk(8, 4);
+    Packets(data, size, fuzzgrowth::Ids::kSame, 0);
+    const size_t packets = starts.size() - 1;
+    for (size_t n = 0; n < packets; ++n) {
+      conn->InjectReceived(stream.data() + starts[n], starts[n + 1] - starts[n]);
+      const bool last = n + 1 == packets;
+      Frame(last ? kLastStepMs : kStepsMs[n % std::size(kStepsMs)], last || n % kDrawEvery == kDrawEvery - 1);
+      // A packet that ends the stay (a return to the login, a move to another map, the program's end) is the
+      // last the stay gets: the program leaves it after this frame, and what the server sends later reaches
+      // another mode, or none.
+      if (Ended()) break;
+    }
+    if (packets == 0) Frame(kLastStepMs, true);
+    // The input's packets again, each time all of them, then a frame and the time after the last packet,
+    // undrawn: the windows take what they take and the world's timers and hits come due.
+    if (!Ended()) {
+      fuzzgrowth::CheckReplays(*mode, [&](fuzzgrowth::Ids ids, int shift) {
+        if (Ended()) return;  // what the stay kept went with it
+        Packets(data, size, ids, shift);
+        conn->InjectReceived(stream.data(), stream.size());
+        Frame(kStepsMs[0], false);
+        Frame(kLastStepMs, false);
+      });
+    }
+    End();
+  }
+
+  bool Ended() const { return !mode->IsLooping() || g_quit; }
+
+  // Whether the window of an id is open; for the ids that make another's, that window's.
+  static bool IsOpen(int id) {
+    if (id == WID_MESSENGER_TABS) return g_windowMgr.FindWindow(WID_MESSENGER_GROUP) != nullptr;
+    if (id == WID_GUILD_TABS) {
+      for (int page = WID_GUILD_INFO; page < WID_GUILD_INFO + kGuildPages; ++page)
+        if (g_windowMgr.FindWindow(page)) return true;
+      return false;
+    }
+    return g_windowMgr.FindWindow(id) != nullptr;
+  }
+
+  // The input's packets into the stream, with fresh ids when asked.
+  void Packets(const uint8_t* data, size_t size, fuzzgrowth::Ids ids, int shift) {
     stream.clear();
     starts.clear();
     fuzzzone::InputPackets(data, size, stream, &starts);
     starts.push_back(stream.size());
-    const size_t packets = starts.size() - 1;
-    for (size_t n = 0; n < packets; ++n) {
-      conn->InjectReceived(stream.data() + starts[n], starts[n + 1] - starts[n]);
-      Frame(n + 1 == packets ? kLastStepMs : kStepsMs[n % std::size(kStepsMs)]);
-      // A packet that ends the stay (a return to the login, a move to another map, the program's end) is the
-      // last the stay gets: the program leaves it after this frame, and what the server sends later reaches
-      // another mode, or none.
-      if (!mode->IsLooping() || g_quit) break;
-    }
-    if (packets == 0) Frame(kLastStepMs);
-    End();
+    if (ids == fuzzgrowth::Ids::kFresh) fuzzzone::MoveIds(stream, starts, shift);
   }
 
-  void Frame(uint32_t stepMs) {
+  // A frame of the game's own frame step after the time given; undrawn, it is the frame of the program
+  // in full screen while another window is in front: the same steps, nothing drawn.
+  void Frame(uint32_t stepMs, bool drawn) {
     clock.Advance(stepMs);
+    const int active = g_isActive;
+    const bool fullScreen = g_3dDevice.m_isFullScreen;
+    if (!drawn) g_isActive = 0, g_3dDevice.m_isFullScreen = true;
     mode->OnUpdate();
+    g_isActive = active, g_3dDevice.m_isFullScreen = fullScreen;
   }
 
-  // What the input made goes when it ends, as much as a jump to the start cell takes (the world emptied and
-  // filled again with the player, the stay's names, requests and windows but the chat's): what it left behind
-  // would be growth of the state kept between inputs, which the fuzzer's per-input leak check looks for. The
-  // lists the stay and the session keep stay: every input is a stretch of one long stay, in which they must
-  // stay bounded.
+  // The kinds of the windows open: the id of each window the manager keeps under its id, the class and the
+  // id of the others (balloons, gauges, boxes).
+  static std::multiset<std::pair<int, std::string>> WindowKinds() {
+    std::multiset<std::pair<int, std::string>> kinds;
+    for (const UIWindow* w : g_windowMgr.GetWindows()) {
+      const int id = w->GetId();
+      const bool kept = id >= 0 && id < kWindowIdCount && g_windowMgr.FindWindow(id) == w;
+      kinds.emplace(id, kept ? std::string() : typeid(*w).name());
+    }
+    return kinds;
+  }
+
+  // What the input made goes when it ends: the world is emptied and filled again with the player at the
+  // start cell, as a jump to it does, and the windows the player keeps open stay open. An input that ended
+  // the stay, or left windows open that a stay's start does not have (those of the first input, which ends
+  // with nothing made by its packets), ends with the jump itself, which makes the windows anew (the player's
+  // kept ones at the next input). What it left behind would be growth of the state kept between inputs,
+  // which the fuzzer's per-input leak check looks for. The lists the stay and the session keep stay: every
+  // input is a stretch of one long stay, in which they must stay bounded.
   void End() {
+    fuzzgrowth::CheckBounded(*mode);  // before anything goes
     CConnection* conn = CConnection::GetInstance();
     conn->Disconnect();
     conn->ClearQueues();
     g_session.m_accountId = kPlayer;
     std::snprintf(g_session.m_curMap, sizeof g_session.m_curMap, "%s", kMap);
-    const auto jump = reply::MapMove(std::string(kMap) + ".gat", kStartX, kStartY);
-    mode->DispatchPacket(jump.data(), jump.size());
+    g_session.SetStartPos(kStartX, kStartY, 0);
+    CWorld* world = mode->GetWorld();
+    world->ClearAll();  // the actors' balloons with them
+    mode->ExpireNoticeBalloon(true);
+    // The windows the input's packets opened close as the program closes them (by their ids), and the
+    // windows closed go.
+    if (rest == Rest::kKnown)
+      for (const auto& [id, kind] : WindowKinds())
+        if (kind.empty() && !restingWindows.count({id, kind})) g_windowMgr.DeleteWindow(id);
+    g_windowMgr.ProcessInput();
+    bool jump = Ended();
+    switch (rest) {
+      case Rest::kUnknown:  // nothing played yet
+        jump = true;
+        rest = Rest::kNext;
+        break;
+      case Rest::kNext:  // the stay's first input, an empty one
+        restingWindows = WindowKinds();
+        rest = Rest::kKnown;
+        break;
+      case Rest::kKnown:
+        jump = jump || WindowKinds() != restingWindows;
+        break;
+    }
+    if (jump) {
+      const auto jump = reply::MapMove(std::string(kMap) + ".gat", kStartX, kStartY);
+      mode->DispatchPacket(jump.data(), jump.size());
+    } else {
+      world->CreatePlayer();
+      world->LoadSceneObjects();
+      mode->MakeGroundCursor();
+      if (CView* view = mode->GetView()) {
+        view->SetLookAt(world->GetPlayer()->m_pos);
+        view->SetFollowPosition(world->GetPlayer()->m_pos);
+      }
+    }
     mode->ClearLoopingSounds();
     g_session.ResetCharacterState();
     g_session.ClearCharacterLists();
@@ -340,9 +443,13 @@ struct Stage {
     int16_t mixed[2 * 256];
     RenderSound(mixed, 256);
     CResMgr::GetInstance().ForgetReported();
-    fuzzgrowth::CheckBounded(*mode);
     UseQuietBoxes();
   }
+
+  // The windows of a stay at an input's end, once the world is emptied: those of an input whose packets
+  // made none, played first (the stay's first end makes them).
+  enum class Rest { kUnknown, kNext, kKnown } rest = Rest::kUnknown;
+  std::multiset<std::pair<int, std::string>> restingWindows;
 };
 
 Stage* g_stage = nullptr;  // never torn down: the device and the globals outlive every input
@@ -367,6 +474,7 @@ class FuzzGameMode : public CGameMode {
       }
       g_stage->mode = this;
       g_stage->End();  // every input starts as the ones after it
+      g_stage->Play(nullptr, 0);
     }
     std::atexit([] {
       if (CMode* mode = g_modeMgr.GetCurMode()) mode->OnExit();
@@ -380,12 +488,25 @@ class FuzzGameMode : public CGameMode {
   }
 };
 
+// The fuzzer's arguments, with its input schedule chosen unless the command line chooses one: the entropic
+// schedule updates a record for every feature an input reaches, and with the tens of thousands this target's
+// inputs reach it took half the time.
+void ChooseSchedule(int argc, char** argv) {
+  static std::vector<char*> args(argv, argv + argc);
+  static char plain[] = "-entropic=0";
+  bool chosen = false;
+  for (int i = 1; i < argc; ++i) chosen = chosen || std::strncmp(argv[i], "-entropic=", 10) == 0;
+  if (!chosen) args.insert(args.begin() + 1, plain);
+  args.push_back(nullptr);
+  g_argc = static_cast<int>(args.size()) - 1, g_argv = args.data();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   WriteCorpusSeeds(argc, argv, Seeds);
   g_folder.Init(&argc, &argv);
-  g_argc = argc, g_argv = argv;
+  ChooseSchedule(argc, argv);
   g_stage = new Stage;
   {
     FuzzDataFolder::Inside inside(g_folder);
