@@ -160,7 +160,11 @@ fuzz_all() {
 # The targets that set up a map or draw actors run the real renderer: the stage runs on a display of its own.
 # (xvfb-run is a plain shell script, which drops exported functions: they go along as text.)
 export SCRATCH FUZZ_SECONDS FUZZ_JOBS fuzzers
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$(declare -f fuzz_one fuzz_all); fuzz_all"
+# The fuzzer checks for leaks between inputs, while the program's per-thread caches (the code page
+# converters) are alive and held only by thread-local storage: here the leak checker takes those roots,
+# and so the targets draw with the reference GL driver, whose thread-local data it reads safely.
+GALLIUM_DRIVER=softpipe LSAN_OPTIONS="${LSAN_OPTIONS/use_tls=0/use_tls=1}" \
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$(declare -f fuzz_one fuzz_all); fuzz_all"
 if [ -s "$SCRATCH/fuzz-failed" ]; then
   while read -r name; do
     tail -n 60 "$SCRATCH/$name.log"
