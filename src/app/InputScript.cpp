@@ -151,6 +151,11 @@ bool ParseWait(const std::vector<std::string>& w, ScriptStep& s) {
     s.id = static_cast<uint32_t>(id);
     return TakeTimeout(w, 3, s);
   }
+  if (what == "error-box" && w[2] == "closed") {
+    s.op = ScriptOp::WaitErrorBox;
+    s.flag = false;
+    return TakeTimeout(w, 3, s);
+  }
   if (what == "ms" && w.size() == 3) {
     s.op = ScriptOp::WaitMs;
     if (!ToInt(w[2], id) || id < 0) return false;
@@ -174,6 +179,12 @@ bool ParseLine(const std::string& line, ScriptStep& s) {
   const std::string& op = w[0];
   if (op == "wait" && w.size() >= 3 && w[1] == "chat") {
     s.op = ScriptOp::WaitChat;
+    s.text = RestOfLine(line, w[1]);
+    return true;
+  }
+  if (op == "wait" && w.size() >= 3 && w[1] == "error-box" && w[2] != "closed") {
+    s.op = ScriptOp::WaitErrorBox;
+    s.flag = true;
     s.text = RestOfLine(line, w[1]);
     return true;
   }
@@ -233,6 +244,11 @@ bool ParseLine(const std::string& line, ScriptStep& s) {
     s.id = static_cast<uint32_t>(rgb);
     return (w.size() < 4 || (ToInt(w[3], s.a) && s.a >= 0)) &&
            (w.size() < 5 || (ToInt(w[4], s.b) && s.b > 0));
+  }
+  if (op == "check" && w.size() >= 2 && w[1] == "chat-input") {
+    s.op = ScriptOp::CheckChatInput;
+    s.text = w.size() > 2 ? RestOfLine(line, w[1]) : std::string();
+    return true;
   }
   if (op == "server" && w.size() >= 2) {
     s.op = ScriptOp::Server;
@@ -369,6 +385,15 @@ bool InputScriptRunner::Run(const ScriptStep& s, uint32_t now) {
       return Wait(s, p.IsClockShown() == s.flag, now, s.flag ? "the clock shown" : "the clock hidden");
     case ScriptOp::WaitBox:
       return Wait(s, ShowsMessage(p.ModalText(), MsgStr(static_cast<int>(s.id))), now, "the message box");
+    case ScriptOp::WaitErrorBox:
+      if (!s.flag) return Wait(s, !plat::IsBoxWaiting(), now, "the error box closed");
+      return Wait(s, plat::IsBoxWaiting() && plat::DisplayTextToUtf8(plat::WaitingBoxText()) == s.text, now,
+                  "the error box");
+    case ScriptOp::CheckChatInput: {
+      const std::string typed = plat::DisplayTextToUtf8(p.ChatInputText());
+      if (typed != s.text) Fail(s, "the chat line holds \"" + typed + "\"");
+      return true;
+    }
     case ScriptOp::Key:
       return RunKey(s);
     case ScriptOp::Type: {
@@ -405,6 +430,19 @@ bool InputScriptRunner::Run(const ScriptStep& s, uint32_t now) {
       return true;
   }
   return true;
+}
+
+bool InputScriptRunner::DriveBox(uint32_t now, int box) {
+  if (box != m_box) {
+    // A box the script does not stand waiting for is none of its business: it answers as scripted.
+    m_box = box;
+    m_drivesBox =
+        !m_failed && !IsFinished() && m_steps[m_next].op == ScriptOp::WaitErrorBox && m_steps[m_next].flag;
+    if (m_drivesBox) ++m_boxesDriven;
+  }
+  if (!m_drivesBox || m_failed || IsFinished()) return false;
+  Tick(now);
+  return !m_failed;
 }
 
 bool InputScriptRunner::RunKey(const ScriptStep& s) {
@@ -558,6 +596,14 @@ bool InputScriptRunner::CheckBody(const ScriptStep& s, uint32_t now) {
 
 namespace {
 std::unique_ptr<InputScriptRunner> g_runner;
+
+// The script's hands while an error box waits.
+bool DriveScriptBox() {
+  if (!g_runner || g_quit) return false;
+  const bool drives = g_runner->DriveBox(plat::TimeMs(), plat::MessageBoxesShown());
+  if (g_runner->HasFailed()) g_quit = 1;
+  return drives;
+}
 }  // namespace
 
 bool StartInputScript(const std::string& path) {
@@ -576,6 +622,7 @@ bool StartInputScript(const std::string& path) {
     return false;
   }
   g_runner = std::make_unique<InputScriptRunner>(std::move(steps), MakeGameScriptProbe());
+  plat::SetBoxWaiter(DriveScriptBox);
   return true;
 }
 
@@ -594,7 +641,11 @@ int ReportInputScriptEnd() {
   const std::vector<std::string> missing = CResMgr::GetInstance().GetMissingReported();
   for (const std::string& name : missing)
     plat::LogWarning("smoke: missing file %s", plat::ToUtf8(name, kFileNameCodePage).c_str());
-  plat::LogWarning("smoke: %zu missing files, %d error boxes", missing.size(), plat::MessageBoxesShown());
+  plat::SetBoxWaiter(nullptr);
+  const int driven = g_runner->BoxesDriven();
+  plat::LogWarning("smoke: %zu missing files, %d error boxes", missing.size(),
+                   plat::MessageBoxesShown() - driven);
+  if (driven > 0) plat::LogWarning("smoke: %d error boxes the script waited for", driven);
   const std::vector<std::string>& unnamed = ShownTextsWithoutMessage();
   for (const std::string& text : unnamed)
     plat::LogWarning("smoke: shown without its message: %s", plat::DisplayTextToUtf8(text).c_str());

@@ -20,6 +20,11 @@
 //   wait dialog ready [SECONDS]              the NPC dialogue takes a click: its guard against a
 //                                            double click, since the last answer taken, is over
 //   wait ms N                                N milliseconds pass
+//   wait error-box TEXT                      the program's error box (the system's dialog) waits for
+//                                            its answer and shows TEXT (60 s); the lines that follow
+//                                            act while it waits, as a player's hands do, and it is no
+//                                            error box of the run's count
+//   wait error-box closed [SECONDS]          no error box waits
 //   wait chat TEXT                           a line of the chat window's normal tab or of a whisper
 //                                            window holds the rest of the line (60 s)
 //   wait emotion ID [SECONDS]                an emotion shows over the actor of that id
@@ -39,6 +44,8 @@
 //   click [right] object ID                  at an actor or a ground item, wherever it stands
 //   press [right] TARGET, release [right] TARGET
 //                                            the same as click [right] down|up TARGET
+//   check chat-input [TEXT]                  the main chat window's input line holds the rest of the
+//                                            line now (nothing when left out)
 //   check player-body RRGGBB [TOL] [COUNT]   a frame within 15 s shows at least COUNT (default 20)
 //                                            pixels within TOL (default 48) per channel of the colour
 //                                            in the body's box above the local player's feet
@@ -59,12 +66,14 @@ enum class ScriptOp : uint8_t {
   WaitEmotion,
   WaitClock,
   WaitBox,
+  WaitErrorBox,
   Key,
   Type,
   Move,
   Point,
   Click,
   CheckBody,
+  CheckChatInput,
   Server,
 };
 
@@ -126,6 +135,8 @@ class ScriptProbe {
   virtual bool IsClockShown() const = 0;
   // The text of the message box that waits for an answer; empty without one.
   virtual std::string ModalText() const = 0;
+  // What the main chat window's input line holds (in the code page); empty without the window.
+  virtual std::string ChatInputText() const = 0;
   // The id of the window that would take a press at the screen point when it is not the window of the id
   // (its own controls count as it), -1 when that window or nothing lies on top there.
   virtual int WindowOver(int windowId, int x, int y) const = 0;
@@ -156,6 +167,12 @@ class InputScriptRunner {
   void Tick(uint32_t now);
   bool IsFinished() const { return m_next >= m_steps.size(); }
   bool HasFailed() const { return m_failed; }
+  // While the program's error box of the number (the count of boxes shown so far) waits: runs lines when
+  // the script waits for that box (its line "wait error-box TEXT" stands next when the box comes), and
+  // answers whether it does.
+  bool DriveBox(uint32_t now, int box);
+  // The error boxes the script acted on.
+  int BoxesDriven() const { return m_boxesDriven; }
   // The line the script stands at (from 1), for the end report.
   int CurrentLine() const;
 
@@ -185,6 +202,10 @@ class InputScriptRunner {
   bool m_pressedOnce = false;
   int m_aimX = 0, m_aimY = 0;
   int m_targetCellX = -1, m_targetCellY = -1;
+  // The last error box asked about (its number), whether the script acts on it, and how many it did.
+  int m_box = 0;
+  bool m_drivesBox = false;
+  int m_boxesDriven = 0;
 };
 
 // Loads the script file and runs it from the message pump; false (after a log line) when the file
@@ -194,6 +215,6 @@ bool StartInputScript(const std::string& path);
 bool HasInputScript();
 // Runs the script's next lines; the message pump calls it before it reads the queue.
 void TickInputScript();
-// At the program's end: prints the counts of missing files and error boxes, and returns the program's
-// exit code: 0 when the script ran to its end, else 1.
+// At the program's end: prints the counts of missing files and error boxes (those the script waited for
+// and answered aside), and returns the program's exit code: 0 when the script ran to its end, else 1.
 int ReportInputScriptEnd();

@@ -264,6 +264,12 @@ class GameScriptProbe final : public ScriptProbe {
     return std::string();
   }
 
+  std::string ChatInputText() const override {
+    const auto* chat = dynamic_cast<const UIChatWnd*>(g_windowMgr.FindWindow(WID_CHAT));
+    UIChatInputEditCtrl* input = chat ? chat->GetInput() : nullptr;
+    return input ? input->GetText() : std::string();
+  }
+
   std::string DescribeState() const override {
     std::string text = "mode " + std::to_string(GetModeType()) + ", windows";
     if (IsWindowOpen(kModalWindow)) {

@@ -138,6 +138,9 @@ class UIWindowMgr {
 
   // Keyboard.
   bool OnKeyDown(uint32_t virtualKey, intptr_t lParam, int firstPress);
+  // Whether a modal box holds the keyboard now: it waits and the player types in no field of its own, so
+  // that no key and no typed character reaches anything else.
+  bool KeyboardHeldByBox() const;
   bool OnHotKey(intptr_t lParam);
   bool IsChatInputFocused() const;
   void ClearChatInput();
@@ -254,6 +257,7 @@ class UIWindowMgr {
   void EscapeOrder(bool fromAltX);
   // Keyboard: one handler per key or group of keys.
   struct KeyPress;
+  bool OnKeyWithBox(const KeyPress& k);
   bool OnTabKey(const KeyPress& k);
   bool OnReturnKey(const KeyPress& k);
   bool OnSpaceKey();

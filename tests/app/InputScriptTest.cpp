@@ -4,6 +4,7 @@
 #include "app/MsgFormat.h"
 #include "app/MsgStr.h"
 #include "platform/InputInject.h"
+#include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "ui/WindowIds.h"
 
@@ -50,8 +51,12 @@ TEST(InputScriptTest, EachFormBecomesItsStep) {
       "wait dialog ready 5\n"
       "wait box 2 30\n"
       "point 30 40\n"
-      "wait clock hidden 10\n");
-  ASSERT_EQ(steps.size(), 25u);
+      "wait clock hidden 10\n"
+      "wait error-box  No Packet Encryption !!! \n"
+      "wait error-box closed 5\n"
+      "check chat-input\n"
+      "check chat-input z z\n");
+  ASSERT_EQ(steps.size(), 29u);
   EXPECT_EQ(steps[0].line, 3);
   EXPECT_EQ(steps[0].source, "wait window SELECT_SERVER open 180");
   EXPECT_EQ(steps[0].op, ScriptOp::WaitWindow);
@@ -91,6 +96,11 @@ TEST(InputScriptTest, EachFormBecomesItsStep) {
   EXPECT_TRUE(steps[22].op == ScriptOp::WaitBox && steps[22].id == 2u && steps[22].timeoutMs == 30000u);
   EXPECT_TRUE(steps[23].op == ScriptOp::Point && steps[23].x.value == 30 && steps[23].y.value == 40);
   EXPECT_TRUE(steps[24].op == ScriptOp::WaitClock && !steps[24].flag && steps[24].timeoutMs == 10000u);
+  EXPECT_TRUE(steps[25].op == ScriptOp::WaitErrorBox && steps[25].flag && steps[25].timeoutMs == 60000u);
+  EXPECT_EQ(steps[25].text, "No Packet Encryption !!!");
+  EXPECT_TRUE(steps[26].op == ScriptOp::WaitErrorBox && !steps[26].flag && steps[26].timeoutMs == 5000u);
+  EXPECT_TRUE(steps[27].op == ScriptOp::CheckChatInput && steps[27].text.empty());
+  EXPECT_EQ(steps[28].text, "z z");
 }
 
 TEST(InputScriptTest, APressAndAReleaseAreTheHalvesOfAClickAtAnyOfItsTargets) {
@@ -142,6 +152,7 @@ TEST(InputScriptTest, ABadLineIsRefusedWithItsNumber) {
       "check player-body 3060C",
       "check player-body +060C0",
       "check player-body 3060C0 10 0",
+      "wait error-box closed soon",
       "server",
       "jump 3",
   };
@@ -170,6 +181,7 @@ class QuietProbe final : public ScriptProbe {
   bool ShowsEmotion(uint32_t) const override { return false; }
   bool IsClockShown() const override { return false; }
   std::string ModalText() const override { return m_modal; }
+  std::string ChatInputText() const override { return m_typed; }
   bool IsDialogReady() const override {
     ++*m_dialogAsked;
     return true;
@@ -186,7 +198,7 @@ class QuietProbe final : public ScriptProbe {
   std::string DescribeState() const override { return {}; }
 
   int* m_dialogAsked = nullptr;
-  std::string m_modal;
+  std::string m_modal, m_typed;
   bool m_hasWindow = false;
   int m_over = -1;
 };
@@ -282,6 +294,45 @@ TEST_F(InputScriptClickTest, TheButtonGoesUpAtTheTickAfterThePressHoweverSlowThe
   EXPECT_EQ(Held(), 0) << "the release, at the next tick";
   EXPECT_TRUE(runner.IsFinished());
   EXPECT_FALSE(runner.HasFailed());
+}
+
+// The lines after "wait error-box" act while the box waits, as a player's hands would: its keys answer it
+// and reach nothing else. A box the script does not stand waiting for answers as scripted at once; only the
+// box the script waited for is left out of the run's count of error boxes.
+TEST_F(InputScriptClickTest, TheLinesAfterWaitingForAnErrorBoxActWhileItWaitsAndItsKeysAnswerIt) {
+  static InputScriptRunner* s_runner = nullptr;
+  auto probe = std::make_unique<QuietProbe>();
+  probe->m_typed = "zz";
+  InputScriptRunner runner(Parse("wait error-box Boom\n"
+                                 "key Left_Alt down\n"
+                                 "key E\n"
+                                 "key Left_Alt up\n"
+                                 "type zz\n"
+                                 "key Escape\n"
+                                 "wait error-box closed\n"
+                                 "check chat-input zz\n"),
+                           std::move(probe));
+  s_runner = &runner;
+  plat::SetBoxWaiter([] { return s_runner->DriveBox(plat::TimeMs(), plat::MessageBoxesShown()); });
+  runner.Tick(plat::TimeMs());
+  boxes.answers = {plat::BoxAnswer::Yes, plat::BoxAnswer::Yes};
+  EXPECT_EQ(plat::ShowMessageBox("Boom", "Error", plat::BoxButtons::YesNo), plat::BoxAnswer::No);
+  EXPECT_EQ(runner.BoxesDriven(), 1);
+  EXPECT_EQ(runner.CurrentLine(), 6) << "Escape's release goes after the box";
+  // The keys of the box reach nothing.
+  plat::Message m;
+  while (plat::Events().Poll(m))
+    EXPECT_TRUE(m.message != plat::WM_KEYDOWN && m.message != plat::WM_SYSKEYDOWN &&
+                m.message != plat::WM_CHAR)
+        << m.message << " " << m.wParam;
+  runner.Tick(plat::TimeMs());
+  runner.Tick(plat::TimeMs());
+  EXPECT_TRUE(runner.IsFinished());
+  EXPECT_FALSE(runner.HasFailed());
+  // The script waits for no box now: another one answers as scripted at once.
+  EXPECT_EQ(plat::ShowMessageBox("Boom", "Error", plat::BoxButtons::YesNo), plat::BoxAnswer::Yes);
+  EXPECT_EQ(runner.BoxesDriven(), 1);
+  plat::SetBoxWaiter(nullptr);
 }
 
 TEST(InputScriptTest, WindowNamesComeFromTheWindowTable) {

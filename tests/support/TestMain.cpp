@@ -3,6 +3,7 @@
 // settings and other globals are each test's own business (see
 // support/ScopedGlobals.h).
 #include "app/ErrorMsg.h"
+#include "platform/MessageBox.h"
 #include "support/MusicFades.h"
 #include "support/TempDir.h"
 
@@ -54,6 +55,8 @@ class OwnHome {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The system's dialog runs in this program started again (the tests of the real box).
+  if (const int box = plat::RunSystemBox(argc, argv); box >= 0) return box;
   // Message boxes go to stderr, never to a dialog on the test display.
   setenv("QEL_HEADLESS_BOXES", "1", 1);
   TakeLentDisplay();

@@ -432,6 +432,22 @@ TEST_F(MailAuctionPacketsTest, CandidateListsOpenTheirWindowsWithTheirRowsOrSayN
   EXPECT_EQ(windowLog[3].message, UM_REFRESH);
 }
 
+// Empty candidate lists, one after the other as a server may send them: the box once in the stay, then the
+// same words as chat lines, whichever of the three lists comes.
+TEST_F(MailAuctionPacketsTest, EmptyCandidateListsShowTheirBoxOnceAStayAndChatLinesAfter) {
+  for (int i = 0; i < 9; ++i) Play(reply::MakableItemList({}));
+  Play(reply::ServiceItemList(0x01fc, {}));
+  Play(reply::ServiceItemList(0x0221, {}));
+  EXPECT_EQ(boxTexts, std::vector<std::string>{"m424"});
+  ASSERT_EQ(chat->lines.size(), 10u);
+  for (const ChatLines::Line& line : chat->lines) EXPECT_EQ(line, (ChatLines::Line{"m424", 0x0000FF, 0}));
+  for (int id : {WID_MAKE_ITEM_LIST, WID_REPAIR_ITEM_LIST, WID_REFINE_ITEM_LIST})
+    EXPECT_EQ(g_windowMgr.FindWindow(id), nullptr);
+  // A list with rows still opens its window.
+  Play(reply::MakableItemList({1101}));
+  EXPECT_NE(g_windowMgr.FindWindow(WID_MAKE_ITEM_LIST), nullptr);
+}
+
 TEST_F(MailAuctionPacketsTest, RefineAndMakingResultsPlayTheirEffectsAndSetTheRefineLevel) {
   struct Case {
     int16_t result;
