@@ -146,7 +146,7 @@ counts=$(grep -ao "^smoke: [0-9]* missing files, [0-9]* error boxes" "$CLIENT_LO
   problems+=("missing files and error boxes must be none: ${counts:-no count printed}")
 # A line, a box, a question or a window's drawn text that reads "NO MSG" shows an id without its text.
 grep -aq "^smoke: 0 texts without their message" "$CLIENT_LOG" ||
-  problems+=("every text shown must have its message: $(grep -a "^smoke: shown without its message" "$CLIENT_LOG" | head -5 | tr '\n' ' ')")
+  problems+=("every text shown must have its message: $({ grep -a "^smoke: shown without its message" "$CLIENT_LOG" || true; } | head -5 | tr '\n' ' ')")
 grep -q "^testserver: sync" "$SERVER_LOG" || problems+=("the test server did not answer every command")
 if grep -q "^testserver: FAILED" "$SERVER_LOG"; then problems+=("a check of the test server failed"); fi
 if grep -aqE "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|ThreadSanitizer" "$CLIENT_LOG" "$SERVER_LOG"; then
