@@ -36,7 +36,8 @@ cmake --build "$BUILD" ${QEL_BUILD_JOBS:+-j "$QEL_BUILD_JOBS"}
 # Headless: tests use a private X server, OpenAL's null output and a scratch
 # home so nothing touches the user's settings.
 SCRATCH=$(mktemp -d)
-trap 'rm -rf "$SCRATCH"' EXIT
+DISPLAY_PIDS=""
+trap 'for pid in $DISPLAY_PIDS; do kill "$pid" 2>/dev/null || true; done; rm -rf "$SCRATCH"' EXIT
 export HOME="$SCRATCH/home" XDG_CONFIG_HOME="$SCRATCH/config" XDG_RUNTIME_DIR="$SCRATCH/run"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
@@ -69,9 +70,38 @@ smoke_said() {
 }
 xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/smoke.sh "$BUILD" >"$SCRATCH/smoke.log" 2>&1 &
 smoke_pid=$!
+
+# A display has one pointer and one keyboard focus for all its windows: tests that run side by side on one
+# display move each other's pointer and take each other's focus. ctest lends each test a display of its
+# own, from a pool of one headless display per job (the "display" resources of the spec file below; each
+# test's main takes the one it is lent).
+start_displays() {
+  local n=$1 i id ids="" waited
+  for ((i = 0; i < n; ++i)); do
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$SCRATCH/display-$i" >"$SCRATCH/xvfb-$i.log" 2>&1 &
+    DISPLAY_PIDS="$DISPLAY_PIDS $!"
+  done
+  for ((i = 0; i < n; ++i)); do
+    for ((waited = 0; waited < 600; ++waited)); do
+      id=$(head -n 1 "$SCRATCH/display-$i" 2>/dev/null || true)
+      [ -n "$id" ] && break
+      sleep 0.1
+    done
+    if [ -z "$id" ]; then
+      cat "$SCRATCH/xvfb-$i.log"
+      echo "test: headless display $i did not start"
+      exit 1
+    fi
+    ids="$ids${ids:+,}{\"id\": \"$id\", \"slots\": 1}"
+  done
+  printf '{"version": {"major": 1, "minor": 0}, "local": [{"display": [%s]}]}\n' "$ids" >"$SCRATCH/displays.json"
+  DISPLAY=":$(head -n 1 "$SCRATCH/display-0")"
+  export DISPLAY
+}
+start_displays "$JOBS"
 ctest_rc=0
-xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 300 || ctest_rc=$?
+ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 300 \
+  --resource-spec-file "$SCRATCH/displays.json" || ctest_rc=$?
 wait "$smoke_pid" || smoke_rc=$?
 cat "$SCRATCH/smoke.log"
 if [ "$ctest_rc" != 0 ]; then

@@ -140,6 +140,11 @@ bool ParseWait(const std::vector<std::string>& w, ScriptStep& s) {
     s.id = static_cast<uint32_t>(id);
     return TakeTimeout(w, 3, s);
   }
+  if (what == "clock") {
+    s.op = ScriptOp::WaitClock;
+    s.flag = w[2] == "shown";
+    return (w[2] == "shown" || w[2] == "hidden") && TakeTimeout(w, 3, s);
+  }
   if (what == "box") {
     s.op = ScriptOp::WaitBox;
     if (!ToInt(w[2], id) || id < 0) return false;
@@ -360,6 +365,8 @@ bool InputScriptRunner::Run(const ScriptStep& s, uint32_t now) {
       return Wait(s, p.ChatShows(s.text), now, "the chat line");
     case ScriptOp::WaitEmotion:
       return Wait(s, p.ShowsEmotion(s.id), now, "the emotion");
+    case ScriptOp::WaitClock:
+      return Wait(s, p.IsClockShown() == s.flag, now, s.flag ? "the clock shown" : "the clock hidden");
     case ScriptOp::WaitBox:
       return Wait(s, ShowsMessage(p.ModalText(), MsgStr(static_cast<int>(s.id))), now, "the message box");
     case ScriptOp::Key:

@@ -23,6 +23,7 @@
 //   wait chat TEXT                           a line of the chat window's normal tab or of a whisper
 //                                            window holds the rest of the line (60 s)
 //   wait emotion ID [SECONDS]                an emotion shows over the actor of that id
+//   wait clock shown|hidden [SECONDS]        the server's clock at the top of the screen is drawn or not
 //   wait box MSG [SECONDS]                   the message box waiting for an answer shows the text of
 //                                            message MSG of the message table (a count-down's seconds
 //                                            aside; the e-mail box of a character delete: its prompt)
@@ -56,6 +57,7 @@ enum class ScriptOp : uint8_t {
   WaitMs,
   WaitChat,
   WaitEmotion,
+  WaitClock,
   WaitBox,
   Key,
   Type,
@@ -121,6 +123,8 @@ class ScriptProbe {
   virtual bool ChatShows(const std::string& text) const = 0;
   // An emotion shows over the actor of the id.
   virtual bool ShowsEmotion(uint32_t id) const = 0;
+  // The server's clock (a count-down, a count-up or a shown time) is drawn at the top of the screen.
+  virtual bool IsClockShown() const = 0;
   // The text of the message box that waits for an answer; empty without one.
   virtual std::string ModalText() const = 0;
   // The id of the window that would take a press at the screen point when it is not the window of the id

@@ -12,6 +12,8 @@
 #include "app/Sound.h"
 #include "gfx/3dDevice.h"
 #include "platform/Clock.h"
+#include "platform/CodePage.h"
+#include "platform/HostPath.h"
 #include "platform/TextInput.h"
 #include "res/ActRes.h"
 #include "res/BitmapRes.h"
@@ -198,7 +200,8 @@ int CMode::TakeScreenShot() {
   std::string saved;
   if (g_screenShots.Save(g_programFolder, g_session.m_serverName, g_serviceType, plat::GetModifiers().ctrl,
                          &saved)) {
-    const std::string line = saved + " is Saved.";
+    // Named as the player finds the file, not in the program's own path form.
+    const std::string line = plat::FromUtf8(plat::AbsoluteHostPath(saved), g_codePage) + " is Saved.";
     AddChatLine(line.c_str(), 0x00FF00);
   }
   return 0;

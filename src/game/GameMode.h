@@ -682,8 +682,6 @@ class CGameMode : public CMode {
   int16_t m_viewPoint[9] = {};
   float m_indoorAngle = 0;
   bool m_cameraSet = false;
-  int m_warpLock = 0;
-  uint32_t m_warpLockTime = 0;
   std::vector<LoopingSound> m_loopingSounds;
   // Steps of the mouse input.
   int ObjectClicks(int r, const PickBox* pick);

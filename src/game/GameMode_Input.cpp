@@ -113,7 +113,6 @@ void CGameMode::ProcessInput() {
     // (a double click on the shortcut bar or the skill list) waits for the next click.
     if (m_skillSelectCount == skillsChosenBefore) SendMsg(MM_CLEAR_SKILL_SELECT, 0, 0, 0);
     if (m_walkBlocked && now - m_walkBlockTime > kWalkUnblockMs) m_walkBlocked = 0;
-    if (m_warpLock && now - m_warpLockTime > kWalkUnblockMs) m_warpLock = 0;
     m_lastWalkClickTime = now;
   }
   if (result == 0) {

@@ -152,6 +152,8 @@ class GameScriptProbe final : public ScriptProbe {
     return false;
   }
 
+  bool IsClockShown() const override { return Game() && g_session.m_isCountdownShown != 0; }
+
   int WindowOver(int windowId, int x, int y) const override {
     const UIWindow* target = Window(windowId);
     const UIWindow* hit = g_windowMgr.HitTop(x, y);

@@ -139,8 +139,9 @@ LoginBox Box(LoginText text, int type = 0) {
   return b;
 }
 
-LoginBox WaitBox(int msgId, uint32_t second) {
-  LoginBox b = Box(MsgNum(msgId, {second}));
+// The wait window shows the message as it is (its text takes no values).
+LoginBox WaitBox(int msgId) {
+  LoginBox b = Box(Msg(msgId));
   b.waitBox = true;
   return b;
 }
@@ -693,7 +694,7 @@ void CLoginProtocol::OnZoneAccepted(PacketReader& in, bool withFlag, LoginReply&
   if (withFlag) m_session.m_balloonFont = font;
   r.enterGame = true;
   r.worldName = std::string(m_session.m_curMap) + ".rsw";
-  r.boxes.push_back(WaitBox(121, 17));
+  r.boxes.push_back(WaitBox(121));
   m_connection.SetHold(false);
 }
 
@@ -776,7 +777,7 @@ void CLoginProtocol::OnSalt(PacketReader& in, LoginReply& r) {
   w.Wipe();
   SecureZero(digest, sizeof digest);
   ClearPassword();
-  r.boxes.push_back(WaitBox(122, 16));
+  r.boxes.push_back(WaitBox(122));
 }
 
 void CLoginProtocol::OnRenameResult(PacketReader& in, LoginReply& r) {

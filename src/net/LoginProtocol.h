@@ -54,7 +54,7 @@ struct LoginBox {
   std::vector<LoginText> lines;
   int type = 0;              // 0 OK, 2 Yes/No
   bool replaceOpen = false;  // replaces the text of a box already open
-  bool waitBox = false;      // the wait window: lines[0] message, numbers[0] its second value
+  bool waitBox = false;      // the wait window: lines[0] its message
   bool errorMsg = false;     // the program's plain error box, not a window box
 };
 

@@ -49,8 +49,9 @@ TEST(InputScriptTest, EachFormBecomesItsStep) {
       "click up cell +1 +1\n"
       "wait dialog ready 5\n"
       "wait box 2 30\n"
-      "point 30 40\n");
-  ASSERT_EQ(steps.size(), 24u);
+      "point 30 40\n"
+      "wait clock hidden 10\n");
+  ASSERT_EQ(steps.size(), 25u);
   EXPECT_EQ(steps[0].line, 3);
   EXPECT_EQ(steps[0].source, "wait window SELECT_SERVER open 180");
   EXPECT_EQ(steps[0].op, ScriptOp::WaitWindow);
@@ -89,6 +90,7 @@ TEST(InputScriptTest, EachFormBecomesItsStep) {
   EXPECT_TRUE(steps[21].op == ScriptOp::WaitDialogReady && steps[21].timeoutMs == 5000u);
   EXPECT_TRUE(steps[22].op == ScriptOp::WaitBox && steps[22].id == 2u && steps[22].timeoutMs == 30000u);
   EXPECT_TRUE(steps[23].op == ScriptOp::Point && steps[23].x.value == 30 && steps[23].y.value == 40);
+  EXPECT_TRUE(steps[24].op == ScriptOp::WaitClock && !steps[24].flag && steps[24].timeoutMs == 10000u);
 }
 
 TEST(InputScriptTest, APressAndAReleaseAreTheHalvesOfAClickAtAnyOfItsTargets) {
@@ -126,6 +128,7 @@ TEST(InputScriptTest, ABadLineIsRefusedWithItsNumber) {
       "wait emotion 0",
       "wait emotion 7 soon",
       "wait box message",
+      "wait clock running",
       "key Return sideways",
       "point +1 2",
       "point 5",
@@ -168,6 +171,7 @@ class QuietProbe final : public ScriptProbe {
   bool HasObject(uint32_t) const override { return false; }
   bool ChatShows(const std::string&) const override { return false; }
   bool ShowsEmotion(uint32_t) const override { return false; }
+  bool IsClockShown() const override { return false; }
   std::string ModalText() const override { return m_modal; }
   bool IsDialogReady() const override {
     ++*m_dialogAsked;

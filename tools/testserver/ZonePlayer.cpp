@@ -121,6 +121,9 @@ std::vector<std::vector<uint8_t>> ZonePlayer::Answer(const ClientPacket& p, uint
       m_events.push_back(e);
       return answers;
     }
+    case 0x02ba:
+      m_skills.ChangeShortcut(p);
+      return {};
     default:
       return {};
   }

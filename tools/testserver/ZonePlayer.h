@@ -63,8 +63,11 @@ class ZonePlayer {
   // Puts the item on the ground, in place of one of the same object id.
   void AddGroundItem(const ZoneGroundItem& item);
   // The packets that answer a walk (0x00a7), an action (0x0437), a pick-up (0x00f5) or a skill use
-  // (0x0438, 0x0113) request at server time now; none for other requests.
+  // (0x0438, 0x0113) request at server time now; none for other requests (a shortcut slot's change,
+  // 0x02ba, is kept unanswered).
   std::vector<std::vector<uint8_t>> Answer(const ClientPacket& p, uint32_t accountId, uint32_t now);
+  // The character's skills and its shortcut bar.
+  const ZoneSkillBook& Skills() const { return m_skills; }
   // Every request answered so far, in order.
   const std::vector<ZoneEvent>& Events() const { return m_events; }
   // Adds a request another part of the zone side answered.

@@ -510,6 +510,21 @@ TEST_F(MailAuctionPacketsTest, TheNoticeBalloonShowsTargetsQuizzesAndPremiumNoti
   EXPECT_EQ(Lines(), std::vector<std::string>{"m1271"});
 }
 
+TEST_F(MailAuctionPacketsTest, ThePremiumNoticeShowsEachPercentageWithOneSign) {
+  InitMsgStringTable();  // the built-in texts
+  struct Case {
+    int32_t exp, death, drop;
+    const char* shown;
+  } cases[] = {{10, 20, 30, "경험치 +10%, 사망 패널티 -20%, 아이템 획득 +30%"},
+               {-50, -50, 0, "경험치 -50%, 사망 패널티 -50%, 아이템 획득 +0%"}};
+  for (const Case& c : cases) {
+    Play(reply::ThreeInts(0x027b, c.exp, c.death, c.drop));
+    EXPECT_EQ(Lines(),
+              std::vector<std::string>{std::string(plat::Cp949("프리미엄 서비스: ")) + plat::Cp949(c.shown)})
+        << c.exp;
+  }
+}
+
 TEST_F(MailAuctionPacketsTest, BillingAndPlayTimeLinesFollowTheServiceAndTheFlagWord) {
   InitMsgStringTable();  // the built-in texts
   const auto line = [&] {

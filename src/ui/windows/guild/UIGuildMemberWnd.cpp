@@ -3,6 +3,7 @@
 #include "ui/windows/guild/UIGuildMemberWnd.h"
 
 #include "app/ClientInfo.h"
+#include "app/MsgFormat.h"
 #include "app/MsgIds.h"
 #include "app/MsgStr.h"
 #include "gfx/DrawSurface.h"
@@ -277,7 +278,7 @@ void UIGuildMemberWnd::OpenMenu() {
         m_menuEntries.push_back({MsgStr(509), kMenuExpel});
       if (m.m_online == 1 && g_session.m_isPartyLeader &&
           g_session.GetPartyMemberByName(m.m_name).m_characterName != m.m_name)
-        m_menuEntries.push_back({MsgStr(1330), kMenuInvite});
+        m_menuEntries.push_back({FormatMsg(MsgStr(1330), {m.m_name}), kMenuInvite});
     }
   }
   if (m_menuEntries.empty()) return;

@@ -3,6 +3,7 @@
 #include "../DialogWndFixture.h"
 #include "app/ClientInfo.h"
 #include "game/RequestRecords.h"
+#include "platform/CodePage.h"
 #include "platform/Inflate.h"
 #include "session/GuildInfo.h"
 #include "session/Session.h"
@@ -546,6 +547,9 @@ TEST_F(UIGuildWndTest, TheMemberMenuOffersWhatThePlayerMayDoToTheMember) {
   EXPECT_EQ(g_windowMgr.FindWindow(WID_POPUP_MENU), nullptr);
   // The second member's entries send their requests.
   RightAt(w, 60, 125);
+  ASSERT_EQ(w->GetMenuEntries().size(), 3u);
+  EXPECT_EQ(w->GetMenuEntries()[2].text, plat::Cp949("Member1 파티 가입요청"))
+      << "the invitation names the member";
   WatchText(MM_REQ_PARTY_INVITE, 1);
   Sent sent = InMode([&](RecordingMode&) {
     w->SendMsg(nullptr, UM_MENU_SELECTED, 0, 0, 0, 0);
