@@ -130,27 +130,12 @@ class MouseSessionTest : public ZoneStayTest {
     for (int id = 0; id < 300; ++id) g_windowMgr.DeleteWindow(id);
     RunFrames(mode, 500);
   }
-  // The stay as the mode manager's current mode, so that what windows send reaches it; the manager begins
-  // and ends it.
-  class BodyStayMode : public CGameMode {
-   public:
-    int Run() override {
-      if (s_body) s_body(*this);
-      g_modeMgr.StopRunning();
-      return 1;
-    }
-    static inline std::function<void(CGameMode&)> s_body;
-  };
+  // The stay as the mode manager's current mode, so that what windows send reaches it.
   void InStay(const std::function<void(CGameMode&)>& body) {
-    BodyStayMode::s_body = [&](CGameMode& mode) {
+    BodyStayMode::RunOn("sample_port.rsw", [&](CGameMode& mode) {
       SettleStay(mode);
       if (!HasFatalFailure()) body(mode);
-    };
-    g_modeMgr.SetModeFactory([](int) -> std::unique_ptr<CMode> { return std::make_unique<BodyStayMode>(); });
-    g_modeMgr.Run(1, "sample_port.rsw");
-    g_modeMgr.SetModeFactory(nullptr);
-    g_modeMgr.Reset();
-    BodyStayMode::s_body = nullptr;
+    });
   }
   // An actor of a job standing on a cell of the stay's world (the world owns it).
   static CGameActor* AddActor(CGameMode& mode, uint32_t aid, int job, int cellX, int cellY) {
@@ -773,8 +758,9 @@ TEST_F(MouseSessionTest, AltClicksOrderTheCompanions) {
 
 namespace {
 
-// The chat log is see-through, but a click on it is the chat's: it walks nobody. The same click with the
-// chat window hidden walks.
+// The chat log is see-through, but a click on it is the chat's: it walks nobody, nor does one on its tabs.
+// The band right of the tabs draws nothing: a click there walks, as does the first click with the chat
+// window hidden.
 TEST_F(MouseSessionTest, AClickOnTheChatLogWalksNobody) {
   CGameMode mode;
   ASSERT_NO_FATAL_FAILURE(StartStay(mode));
@@ -783,13 +769,20 @@ TEST_F(MouseSessionTest, AClickOnTheChatLogWalksNobody) {
   ASSERT_NE(chat, nullptr);
   ClickAt(mode, x, y);
   ClickAt(mode, x, y);
+  const int bandY = chat->GetY() + 8;
+  ClickAt(mode, 40, bandY);  // the first tab
   RunFrames(mode, 300);
   EXPECT_TRUE(Actions().empty());
 
-  chat->SetShow(0);
-  ClickAt(mode, x, y);
+  ASSERT_EQ(g_windowMgr.HitTop(300, bandY), nullptr) << "the ground shows there";
+  ClickAt(mode, 300, bandY);
   ASSERT_TRUE(RunUntilActions(mode, 1));
   EXPECT_EQ(Actions()[0]["id"], "00a7");
+
+  chat->SetShow(0);
+  ClickAt(mode, x, y);
+  ASSERT_TRUE(RunUntilActions(mode, 2));
+  EXPECT_EQ(Actions()[1]["id"], "00a7");
   mode.OnExit();
 }
 
@@ -886,25 +879,6 @@ TEST_F(MouseSessionTest, APressInAWindowDraggedOutOverTheGroundWalksNobody) {
 }  // namespace
 
 namespace {
-
-// The band right of the chat window's tabs draws nothing: a click there walks, as a click above the window
-// does. A click on the tabs stays the chat's.
-TEST_F(MouseSessionTest, AClickRightOfTheChatTabsWalks) {
-  CGameMode mode;
-  ASSERT_NO_FATAL_FAILURE(StartStay(mode));
-  int x = 0, y = 0;
-  UIWindow* chat = OpenChat(&x, &y);
-  ASSERT_NE(chat, nullptr);
-  const int bandY = chat->GetY() + 8;
-  ClickAt(mode, 40, bandY);  // the first tab
-  RunFrames(mode, 300);
-  EXPECT_TRUE(Actions().empty());
-  ASSERT_EQ(g_windowMgr.HitTop(300, bandY), nullptr) << "the ground shows there";
-  ClickAt(mode, 300, bandY);
-  ASSERT_TRUE(RunUntilActions(mode, 1));
-  EXPECT_EQ(Actions()[0]["id"], "00a7");
-  mode.OnExit();
-}
 
 // A double click on a shortcut slot of an aimed skill makes it wait for its target, as the slot's key does:
 // the next click on a monster uses it.
