@@ -6,6 +6,7 @@
 #include "game/RequestRecords.h"
 #include "game/packets/ZonePacketTable.h"
 #include "net/PacketWriter.h"
+#include "session/GuildInfo.h"
 #include "ui/UINameBalloon.h"
 #include "ui/UITitleBalloon.h"
 
@@ -488,9 +489,10 @@ class CGameMode : public CMode {
   // A pending companion skill on an actor (the mercenary's only with the attack decision).
   bool CompanionSkillOnActor(uint32_t aid, bool decision);
 
-  // The minimap's marks of members by the server's account ids: a full map (far above a party, a guild or
-  // a battlefield side) takes no new member.
+  // The minimap's marks of members by the server's account ids, as many as the party and the guild lists
+  // keep members (far above a party, a guild or a battlefield side): a full map takes no new member.
   static constexpr size_t kMaxMemberMarks = 256;
+  static constexpr size_t kMaxGuildMarks = CGuildInfo::kMaxMembers;
   std::map<uint32_t, MinimapMark> m_memberMarks;   // party: account id -> mark
   std::map<uint32_t, MinimapMark> m_memberMarks2;  // guild: account id -> mark
   std::map<int32_t, MinimapMark> m_compassMarks;   // server marks by id

@@ -215,6 +215,9 @@ class UIWindowMgr {
   // The player's own statuses in arrival order, one record per status id;
   // the status icons read their countdowns from it every frame.
   std::vector<StatusIconInfo> m_statusIcons;
+  // The most icons the list keeps: a player carries a few dozen statuses at once, of the few hundred the
+  // tables know, and the column shows 99; a status new to a full list is not kept.
+  static constexpr size_t kMaxStatusIcons = 256;
   // One frame of the running mode while a modal box waits; null uses the
   // current mode's update (tests and tools set their own).
   void (*m_modalFrame)() = nullptr;

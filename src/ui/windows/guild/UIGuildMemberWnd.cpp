@@ -232,7 +232,7 @@ void UIGuildMemberWnd::OpenPositionList(UIWindow* sender) {
   if (!list) return;
   const int n = static_cast<int>(g_guildInfo.m_positionTitles.size());
   for (int k = 0; k < n; ++k) {
-    const std::string title = g_guildInfo.m_positionTitles[k];
+    const std::string& title = g_guildInfo.PositionTitle(k);
     list->SendMsg(this, UM_MENU_ADDITEM, reinterpret_cast<intptr_t>(title.c_str()), 0, 0, 0);
   }
   list->SendMsg(this, kDropDownCurRow, 0, 0, 0, 0);
@@ -249,7 +249,7 @@ void UIGuildMemberWnd::ChoosePosition(int32_t positionId) {
     // The master's position (0) is neither given nor taken away here.
     if (positionId != 0 && m.m_positionId != 0 && m.m_positionId != positionId) {
       m.m_positionId = positionId;
-      m.m_positionTitle = g_guildInfo.m_positionTitles[positionId];
+      m.m_positionTitle = g_guildInfo.PositionTitle(positionId);
       m_pendingPositions[m.m_gid] = {m.m_aid, m.m_gid, positionId};
     }
   }
