@@ -218,8 +218,8 @@ bool ParseLine(const std::string& line, ScriptStep& s) {
     s.op = ScriptOp::Click;
     s.flag = w[1] == "right";
     size_t at = s.flag ? 2 : 1;
-    static const std::pair<const char*, ClickKind> kKinds[] = {{"down", ClickKind::Down},
-                                                               {"up", ClickKind::Up}};
+    static const std::pair<const char*, ClickKind> kKinds[] = {
+        {"down", ClickKind::Down}, {"up", ClickKind::Up}, {"double", ClickKind::Double}};
     for (const auto& [word, kind] : kKinds)
       if (w[at] == word) {
         s.click = kind;
@@ -512,8 +512,26 @@ bool InputScriptRunner::RunClick(const ScriptStep& s, uint32_t now) {
     // a held button walks on, and walk again to whatever cell the following camera then has under the
     // mouse.
     if (m_ticksInPhase < 1 || now - m_phaseStart < kPressMs) return false;
-    if (s.click == ClickKind::Single) plat::InjectMouseButton(button, false, mx, my);
-    return true;
+    if (s.click == ClickKind::Single || s.click == ClickKind::Double)
+      plat::InjectMouseButton(button, false, mx, my);
+    if (s.click != ClickKind::Double) return true;
+    m_phase = Phase::Between;
+    m_phaseStart = now;
+    m_ticksInPhase = 0;
+    return false;
+  }
+  if (m_phase == Phase::Between || m_phase == Phase::PressedAgain) {
+    // The second press goes in once the program has seen the release, on the same point, well within the
+    // double-click time.
+    if (m_ticksInPhase < 1 || now - m_phaseStart < kPressMs) return false;
+    const bool press = m_phase == Phase::Between;
+    plat::InjectMouseButton(button, press, mx, my);
+    if (!press) return true;
+    m_lastPress = now;
+    m_phase = Phase::PressedAgain;
+    m_phaseStart = now;
+    m_ticksInPhase = 0;
+    return false;
   }
   int x = 0, y = 0;
   if (!ClickPoint(s, x, y)) return Wait(s, false, now, "the click's target");

@@ -79,8 +79,9 @@ enum class ScriptOp : uint8_t {
 
 // Where a click lands.
 enum class ClickTarget : uint8_t { Point, Window, Control, Cell, Object };
-// What a click does at its target: a press and a release, or only one of them (the ends of a drag).
-enum class ClickKind : uint8_t { Single, Down, Up };
+// What a click does at its target: a press and a release, only one of them (the ends of a drag), or two
+// quick clicks (a double click).
+enum class ClickKind : uint8_t { Single, Down, Up, Double };
 
 struct ScriptCoord {
   int value = 0;
@@ -177,7 +178,8 @@ class InputScriptRunner {
   int CurrentLine() const;
 
  private:
-  enum class Phase : uint8_t { Start, Moving, Hovering, Pressed };
+  // A double click's second press follows its first click's release (Between) as a hand's does.
+  enum class Phase : uint8_t { Start, Moving, Hovering, Pressed, Between, PressedAgain };
   // True when the step is done; false while it waits.
   bool Run(const ScriptStep& s, uint32_t now);
   bool RunClick(const ScriptStep& s, uint32_t now);

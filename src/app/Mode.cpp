@@ -23,6 +23,7 @@
 #include "session/TextRules.h"
 #include "ui/UIButtons.h"
 #include "ui/UIWindowMgr.h"
+#include "ui/WindowIds.h"
 #include "ui/windows/GameWndServices.h"
 
 #include <algorithm>
@@ -129,6 +130,12 @@ UIBalloonText* CMode::GetHelpBalloon() {
 
 void CMode::ShowHelpBalloon(const char* text, int x, int y, uint32_t rgb) {
   if (!text || !*text) return;
+  // An open menu opens where the pointer is, over the control whose tip would show on top of its
+  // entries: tips stay away while it is open.
+  if (g_windowMgr.FindWindow(WID_POPUP_MENU) || g_windowMgr.FindWindow(WID_DROP_DOWN)) {
+    CloseHelpBalloon();
+    return;
+  }
   std::string shown(text);
   UnderscoreToBlank(text, shown.data());
   m_helpBalloonTime = plat::TimeMs();

@@ -315,6 +315,8 @@ class CGameMode : public CMode {
   int m_skillSelectId = 0;
   int m_skillSelectRange = 0;
   int m_skillSelectLevel = 0;
+  // Counts the skills chosen for aiming; a press clears only a pending skill it found waiting.
+  uint32_t m_skillSelectCount = 0;
   std::map<uint32_t, CellMark> m_actorCells;
   // Guild ids whose emblem is to be asked for, each once; at most kMaxEmblemQueue wait.
   static constexpr size_t kMaxEmblemQueue = 256;

@@ -324,6 +324,7 @@ void CGameMode::UseSkill(int skillId, uint32_t target, int level) {
 void CGameMode::SelectSkill(int mode, const void* record, int level) {
   if (g_windowMgr.GetWindow(kOwnShopWnd)) return;
   m_skillSelectMode = mode;
+  if (mode != 0) ++m_skillSelectCount;
   const auto* skill = static_cast<const SkillInfo*>(record);
   if (!skill) return;
   m_skillSelectId = skill->m_skillId;

@@ -117,6 +117,8 @@ TEST(InputScriptTest, APressAndAReleaseAreTheHalvesOfAClickAtAnyOfItsTargets) {
   EXPECT_TRUE(steps[2].click == ClickKind::Down && steps[2].flag && steps[2].target == ClickTarget::Object);
   EXPECT_TRUE(steps[3].click == ClickKind::Up && steps[3].flag && steps[3].target == ClickTarget::Cell);
   EXPECT_EQ(Parse("click 10 20\n")[0].click, ClickKind::Single);
+  const ScriptStep twice = Parse("click double window SHORT_CUT 16 12\n")[0];
+  EXPECT_TRUE(twice.click == ClickKind::Double && twice.target == ClickTarget::Window && twice.x.value == 16);
   std::vector<ScriptStep> bad;
   std::string error;
   EXPECT_FALSE(ParseInputScript("press window ITEM_SHOP 50\n", bad, error));
@@ -149,6 +151,7 @@ TEST(InputScriptTest, ABadLineIsRefusedWithItsNumber) {
       "click up down 10 20",
       "click down up 10 20",
       "click down right 10 20",  // the button comes first
+      "click double up 10 20",
       "check player-body 3060C",
       "check player-body +060C0",
       "check player-body 3060C0 10 0",
@@ -333,6 +336,23 @@ TEST_F(InputScriptClickTest, TheLinesAfterWaitingForAnErrorBoxActWhileItWaitsAnd
   EXPECT_EQ(plat::ShowMessageBox("Boom", "Error", plat::BoxButtons::YesNo), plat::BoxAnswer::Yes);
   EXPECT_EQ(runner.BoxesDriven(), 1);
   plat::SetBoxWaiter(nullptr);
+}
+
+// A double click is two whole clicks on the same point, each button state in a tick of its own so that the
+// frames read press, release, press, release.
+TEST_F(InputScriptClickTest, ADoubleClickPressesTwiceOnThePoint) {
+  InputScriptRunner runner(Parse("click double 0 0\n"), std::make_unique<QuietProbe>());
+  std::vector<uint8_t> states;
+  uint32_t now = 0;
+  for (int tick = 0; tick < 100 && !runner.IsFinished(); ++tick) {
+    runner.Tick(now += 16);
+    const uint8_t held = Held();
+    if (states.empty() ? held != 0 : held != states.back()) states.push_back(held);
+  }
+  EXPECT_TRUE(runner.IsFinished());
+  EXPECT_FALSE(runner.HasFailed());
+  EXPECT_EQ(states, (std::vector<uint8_t>{1, 0, 1, 0}));
+  EXPECT_LT(now, 500u) << "within the double-click time";
 }
 
 TEST(InputScriptTest, WindowNamesComeFromTheWindowTable) {

@@ -96,17 +96,6 @@ int InkIn(UIWindow* w, const Rect& band) {
   return ink;
 }
 
-// The game mode whose loop is the test's body.
-class StayMode : public CGameMode {
- public:
-  int Run() override {
-    if (s_body) s_body(*this);
-    g_modeMgr.StopRunning();
-    return 1;
-  }
-  static inline std::function<void(CGameMode&)> s_body;
-};
-
 class SampleWindowsTest : public SampleStayTest {
  protected:
   SampleWindowsTest() { m_windowWidth = 640, m_windowHeight = 480; }
@@ -146,19 +135,14 @@ class SampleWindowsTest : public SampleStayTest {
     server.EnableSocial(true);
     server.EnableInventory(true);
     server.StartSample();
-    StayMode::s_body = [&](CGameMode& mode) {
+    BodyStayMode::RunOn((std::string(ts::kSampleMap) + ".rsw").c_str(), [&](CGameMode& mode) {
       ASSERT_NE(mode.GetWorld(), nullptr);
       if (first) first(mode);
       ASSERT_TRUE(
           PumpUntil(mode, [&] { return mode.GetWorld()->GetActorByAid(ts::kResidentHomun) != nullptr; }));
       Frames(mode, 10);
       body(mode);
-    };
-    g_modeMgr.SetModeFactory([](int) -> std::unique_ptr<CMode> { return std::make_unique<StayMode>(); });
-    g_modeMgr.Run(1, (std::string(ts::kSampleMap) + ".rsw").c_str());
-    g_modeMgr.SetModeFactory(nullptr);
-    g_modeMgr.Reset();
-    StayMode::s_body = nullptr;
+    });
   }
   // The second player's invitation, answered yes: the zone sends what the party or the guild holds.
   void Join(CGameMode& mode, const char* word, int box, const std::function<bool()>& done) {

@@ -640,6 +640,16 @@ void TestServer::AnswerSample(const ClientPacket& p) {
       m_zonePlayer.Record(std::move(e));
       LogZoneEvents();
     }
+    // The money offered to a trade (the offer of index 0), with its amount.
+    if (p.id == 0x00e8 && p.bytes.size() >= 8 && p.U16(2) == 0) {
+      ZoneEvent e;
+      e.kind = ZoneEvent::Kind::Deal;
+      e.request = "money";
+      e.target = p.U32(4);
+      std::lock_guard<std::mutex> lock(m_commandLock);
+      m_zonePlayer.Record(std::move(e));
+      LogZoneEvents();
+    }
   }
 }
 

@@ -47,7 +47,7 @@ std::string ZoneEvent::Line() const {
     case Kind::Item:
       return request + " " + std::to_string(target) + (granted ? " granted" : " refused");
     case Kind::Deal:
-      return "deal " + request;
+      return "deal " + request + (target ? " " + std::to_string(target) : "");
     case Kind::Social:
       return "social " + request;
     case Kind::Companion:

@@ -33,13 +33,14 @@ struct ZoneEvent {
   enum class Kind : uint8_t { Walk, Attack, PickUp, Skill, Chat, Whisper, Item, Deal, Social, Companion };
   Kind kind = Kind::Walk;
   int fromX = 0, fromY = 0, toX = 0, toY = 0;  // a walk's cells
-  uint32_t target = 0;  // the attacked actor, the picked-up item, a skill's target or an item's index
+  // the attacked actor, the picked-up item, a skill's target, an item's index or the money offered to a trade
+  uint32_t target = 0;
   // A pick-up of an item that lay there, a known skill used, a whisper delivered, an item request met.
   bool granted = true;
   uint16_t skill = 0;  // a skill use's skill; its cell in toX, toY
   std::string text;    // a chat line, or a whisper's partner " : " text
   // an item request: "use", "wear", "takeoff", "drop", "raise"; a dealing: "buy", "sell", "store", "take",
-  // "close" (storage)
+  // "close" (storage), "money" (offered to a trade)
   std::string request;
   // The event's log line in its stable format: "walk 40,40 -> 43,40", "attack 120002",
   // "pickup 130010 granted" (or "refused"), "skill 19 on 120002" ("at 43,40" for a cell, "refused"),

@@ -52,7 +52,9 @@ void UIExchangeWnd::OnCreate(int, int h) {
   m_ok = TradeButton(this, "ok", 3, h - 23, ID_OK);
   m_exchange = TradeButton(this, "exchange", 260, h - 23, ID_EXCHANGE);
   m_cancel = TradeButton(this, "cancel", 510, h - 23, ID_CANCEL);
-  m_moneyEdit = new UIEditCtrl();
+  // Return keeps the typed amount (a plain box would empty itself): the box is the window's only one, so
+  // the focus comes back to it with the amount selected, and OK offers it.
+  m_moneyEdit = new UITabEditCtrl();
   m_moneyEdit->m_maxLength = kMoneyBytes;
   m_moneyEdit->SetBackColor(232, 232, 232);
   m_moneyEdit->Create(64, 16);

@@ -91,6 +91,20 @@ TEST_F(UIExchangeWndTest, OkOffersTheTypedMoneyWithinWhatIsHeldAndActsOnce) {
   EXPECT_NE(std::find(chat->messages.begin(), chat->messages.end(), 54), chat->messages.end());
 }
 
+TEST_F(UIExchangeWndTest, ReturnInTheMoneyBoxKeepsTheAmountThatOkThenOffers) {
+  UIExchangeWnd* w = Trade();
+  g_session.m_tradeMoney = 0;
+  const Sent sent = InMode([&](RecordingMode&) {
+    Type("300");
+    Key(plat::VK_RETURN);
+    EXPECT_STREQ(w->GetMoneyEdit()->GetText(), "300");
+    EXPECT_EQ(g_windowMgr.GetFocus(), w->GetMoneyEdit());
+    Press(w, ID_OK);
+  });
+  EXPECT_EQ(Of(sent, MM_REQ_EXCHANGE_ADD_ITEM), (Sent{{MM_REQ_EXCHANGE_ADD_ITEM, 0, 300, 0}}));
+  EXPECT_EQ(Of(sent, MM_REQ_EXCHANGE_OK).size(), 1u) << "Return itself locks nothing";
+}
+
 TEST_F(UIExchangeWndTest, DropsAreRefusedOnceLockedOrFromElsewhereAndStacksAskTheirCount) {
   UIExchangeWnd* w = Trade();
   DragRecord drag;

@@ -165,6 +165,30 @@ TEST_F(SkillListWndTest, PendingRaisesRefuseDragsAndHideTheUseLevelArrows) {
   EXPECT_EQ(Of(sent, MM_DRAG_SKILL)[0][3], 0) << "never given a use level: dragged with 0";
 }
 
+// Pressed low in its title and dragged to just below the screen's top, the window snaps up onto the edge:
+// the release lands below the title, and still ends the drag.
+TEST_F(SkillListWndTest, ADragByTheTitleEndsWhereTheSnappedWindowIsLetGo) {
+  const auto sent = InGame([&](RecordingMode&) {
+    UISkillListWnd* w = Tree();
+    const int x = w->GetX() + 100, y = w->GetY() + 17;
+    // Where the pointer leaves the window's top 5 pixels below the screen's.
+    const int high = 17 + 5;
+    clock.Advance(1000);
+    Frame(x, y);
+    Frame(x, y, true);
+    Frame(x, y - 40, true);
+    Frame(x, high, true);
+    ASSERT_EQ(w->GetY(), 0) << "snapped onto the screen's top";
+    Frame(x, high, false);
+    EXPECT_EQ(g_windowMgr.GetCapture(), nullptr);
+    EXPECT_EQ(w->GetTargetAlpha(), 255u) << "opaque again";
+    Frame(x + 60, 200);
+    EXPECT_EQ(w->GetX(), x - 100) << "no longer follows the pointer";
+    EXPECT_EQ(w->GetY(), 0);
+  });
+  EXPECT_TRUE(Raised(sent).empty());
+}
+
 TEST_F(SkillListWndTest, UseLevelsStayBetweenOneAndTheLevelAndReachTheUse) {
   const auto sent = InGame([&](RecordingMode&) {
     UISkillListWnd* w = Tree();
