@@ -170,22 +170,27 @@ inline std::vector<uint8_t> SyntheticPacket(uint16_t id, size_t n) {
   return p;
 }
 
-// For every handled id of the dispatch table, the writers' packets of that id (a few at most), else a
-// synthetic one. An id added to the table gets its seed without a change here.
-inline std::map<uint16_t, std::vector<uint8_t>> SeedsById() {
+// Calls each(id, packet, length) for every one of the writers' packets, cut as the loop cuts them.
+template <class Each>
+void ForEachWriterPacket(Each each) {
   InitPacketLengthTable();
-  std::map<uint16_t, std::vector<uint8_t>> seeds;
-  std::map<uint16_t, int> counts;
   const std::vector<uint8_t> written = WriterPackets();
   CConnection cutter;
   cutter.InjectReceived(written.data(), written.size());
   std::vector<uint8_t> packet(CGameMode::kPacketBuffer);
   size_t length = 0;
-  while (cutter.GetPacket(packet.data(), packet.size(), &length)) {
-    const uint16_t id = GetPacketId(packet.data());
-    if (++counts[id] > 3) continue;
-    seeds[id].insert(seeds[id].end(), packet.begin(), packet.begin() + static_cast<std::ptrdiff_t>(length));
-  }
+  while (cutter.GetPacket(packet.data(), packet.size(), &length))
+    each(GetPacketId(packet.data()), packet.data(), length);
+}
+
+// For every handled id of the dispatch table, the writers' packets of that id (a few at most), else a
+// synthetic one. An id added to the table gets its seed without a change here.
+inline std::map<uint16_t, std::vector<uint8_t>> SeedsById() {
+  std::map<uint16_t, std::vector<uint8_t>> seeds;
+  std::map<uint16_t, int> counts;
+  ForEachWriterPacket([&](uint16_t id, const uint8_t* packet, size_t length) {
+    if (++counts[id] <= 3) seeds[id].insert(seeds[id].end(), packet, packet + length);
+  });
   size_t n = 0;
   for (uint16_t id : HandledIds()) {
     if (!seeds.count(id)) seeds[id] = SyntheticPacket(id, n);
@@ -317,18 +322,11 @@ inline size_t PacketHeader(uint16_t id) {
 // By packet id, the offsets at which a writer's packet of that id holds one of the seeds' ids.
 inline const std::map<uint16_t, std::vector<size_t>>& IdFields() {
   static const std::map<uint16_t, std::vector<size_t>> fields = [] {
-    InitPacketLengthTable();
     std::map<uint16_t, std::set<size_t>> found;
-    const std::vector<uint8_t> written = WriterPackets();
-    CConnection cutter;
-    cutter.InjectReceived(written.data(), written.size());
-    std::vector<uint8_t> packet(CGameMode::kPacketBuffer);
-    size_t length = 0;
-    while (cutter.GetPacket(packet.data(), packet.size(), &length)) {
-      const uint16_t id = GetPacketId(packet.data());
+    ForEachWriterPacket([&](uint16_t id, const uint8_t* packet, size_t length) {
       for (size_t at = PacketHeader(id); at + 4 <= length; ++at)
-        if (SeedIds().count(plat::ReadLe32(&packet[at]))) found[id].insert(at);
-    }
+        if (SeedIds().count(plat::ReadLe32(packet + at))) found[id].insert(at);
+    });
     std::map<uint16_t, std::vector<size_t>> out;
     for (const auto& [id, offsets] : found) out[id].assign(offsets.begin(), offsets.end());
     return out;
