@@ -92,8 +92,8 @@ constexpr int kOpenWindows[] = {WID_BASIC_INFO,     WID_STATUS,     WID_SKILL_LI
 constexpr uint32_t kStepsMs[] = {16, 120, 700, 3000};
 constexpr uint32_t kLastStepMs = 30000;
 // Every this many packets a frame is drawn, and after the last: the frames between step the game without
-// drawing it. A drawn frame costs a hundred undrawn ones, most of it in the windows drawing what the
-// packets changed; drawn at the end they draw all of it.
+// drawing it. A drawn frame costs some seventy undrawn ones, most of it in the windows drawing what the
+// packets changed and in the software GL driver; a frame drawn later draws what the ones before left.
 constexpr size_t kDrawEvery = 8;
 
 // What every input starts from, the state a server sends when a stay begins: the character's items,
