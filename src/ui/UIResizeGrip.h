@@ -59,6 +59,7 @@ class UITabCtrl : public UIWindow {
 class UIRadioButton : public UIWindow {
  public:
   UIRadioButton() { m_id = 149; }
+  void OnCreate(int width, int height) override;
   void OnDraw() override;
   void OnLBtnDown(int x, int y) override;
   intptr_t SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2, intptr_t val3,
@@ -71,5 +72,8 @@ class UIRadioButton : public UIWindow {
   int32_t m_secondLook = 0;  // 1 = the alternative "on" picture
 
  private:
+  static constexpr int kCaptionX = 13;
+  void HoldCaption();
+
   std::string m_caption;
 };
