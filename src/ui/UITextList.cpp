@@ -131,10 +131,11 @@ void UITextList::AddLine(const char* text, uint32_t color, const char* extra) {
 }
 
 void UITextList::AddWrappedText(const char* text, uint32_t color, const char* extra) {
-  // The width that is left beside the bar, even while the log is too short to show it.
-  const int width = m_w - (m_vBar ? 16 : 0);
+  // The width that is left beside the bar, even while the log is too short to show it, from the lines' left
+  // margin and their shadow's pixel on.
+  const int width = m_w - 3 - (m_vBar ? 16 : 0);
   // A line broken inside a word reads as two words: it breaks at the blanks.
-  const size_t count = WrapTextInto(text, &m_wrapped, 0, width, true);
+  const size_t count = WrapTextInto(text, &m_wrapped, 0, width);
   for (size_t i = 0; i < count; ++i) AddLine(m_wrapped[i].c_str(), color, extra);
 }
 
@@ -251,7 +252,8 @@ void UIChatRoomMemberList::OnDraw() {
   ClearSurface(ColorRef(m_backRed, m_backGreen, m_backBlue));
   ForEachShownLine([&](int row, int top, const std::string& text, uint32_t color) {
     if (row == m_selected) FillRect(0, top + 1, m_w, 14, kMemberSelectedColor);
-    DrawLine(2, top + 3, text, color, 12);
+    // A name wider than the list is cut with "..."; the balloon over it shows it whole.
+    DrawLine(2, top + 3, FitText(text.c_str(), m_w - 2 - (m_scrollShown ? 15 : 0), 0, 12, 0), color, 12);
   });
 }
 

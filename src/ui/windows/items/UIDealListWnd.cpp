@@ -71,10 +71,22 @@ void UIDealListWnd::AddGripAndBar(int width, int height, int gripDirection) {
 UIStaticText* UIDealListWnd::AddCaption(const char* text, int width) {
   auto* caption = new UIStaticText();
   caption->Create(width, 15);
-  caption->Move(16, 2);
-  caption->SetText(text, 0);
+  caption->Move(kCaptionX, 2);
+  caption->FitText(text);
   AddChild(caption);
+  m_captionLabel = caption;
   return caption;
+}
+
+void UIDealListWnd::OnCreated(int, int) { FitCaption(); }
+
+void UIDealListWnd::FitCaption() {
+  // The caption takes the title strip up to its buttons, which the service's font may need; one still too
+  // long is cut with "..." and shows whole in its balloon.
+  if (!m_captionLabel) return;
+  const int room = TitleRoomRight(kGridY, m_w - 4) - kCaptionX;
+  if (room > m_captionLabel->GetWidth()) m_captionLabel->Resize(room, m_captionLabel->GetHeight());
+  m_captionLabel->FitText(m_captionLabel->GetFullText().c_str());
 }
 
 UIBitmapButton* UIDealListWnd::AddButton(const char* name, int x, int y, int id) {
@@ -98,6 +110,7 @@ bool UIDealListWnd::ResizeSteps(int width, int height, int maxHeight) {
   const int h = kMinHeight + kCell * ((height - kMinHeight) / kCell);
   if (w == m_w && h == m_h) return false;
   Resize(w, h);
+  FitCaption();
   m_columns = m_oneColumn ? 1 : (w - kGridX) / kCell;
   m_rows = (h - kGridY - m_bottom) / kCell;
   if (m_grip) m_grip->Move(w - kGripOffset, h - kGripOffset);
