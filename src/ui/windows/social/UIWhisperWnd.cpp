@@ -167,10 +167,9 @@ intptr_t UIWhisperWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, int
       Move(m_record->x, m_record->y);
       return 0;
     case UM_CHAT_ADDLINE: {
-      // Pieces as long as the window is wide: 35 bytes at the narrowest.
-      std::vector<std::string> pieces;
-      SplitTextLines(reinterpret_cast<const char*>(val1), &pieces, m_w * 80 / 640);
-      for (const std::string& piece : pieces) m_list->AddLine(piece.c_str(), static_cast<uint32_t>(val2), "");
+      // Pieces as long as the log is wide, broken at the blanks by their drawn width (a count of bytes
+      // lets wide letters run past the edge); the saved log keeps the message on one line.
+      m_list->AddWrappedText(reinterpret_cast<const char*>(val1), static_cast<uint32_t>(val2), "");
       return 0;
     }
     case UM_MENU_SELECTED:
