@@ -136,23 +136,24 @@ void UIFrameWnd::DrawSysBoxFrame(int x, int y, int w, int h) {
   FillRect(x + 14, y + 14, w - 28, h - 28, SkinColorRef(2, 2));
 }
 
-int UIFrameWnd::TitleRoomRight(int barHeight, int right) const {
+int UIFrameWnd::TitleRoomRight(int left, int barHeight, int right) const {
   for (const UIWindow* c : m_children)
-    if (c->GetShow() && c->GetX() > kTitleX && c->GetY() < barHeight && c->GetY() + c->GetHeight() > 0)
+    if (c->GetShow() && c->GetX() > left && c->GetY() < barHeight && c->GetY() + c->GetHeight() > 0)
       right = std::min(right, c->GetX());
   return right;
 }
 
-void UIFrameWnd::DrawTitleText(int x, int y, const char* title, int barHeight, int right) {
+void UIFrameWnd::DrawTitleText(int x, int y, const char* title, int barHeight, int right, uint32_t color,
+                               uint32_t shadow) {
   if (!title || !*title) return;
   // The title keeps to the bar: a font with a taller cell than the layout's moves up as far as its lower
   // edge and shadow need, and a title that would run under the bar's buttons is cut with "...".
-  right = TitleRoomRight(barHeight, right);
+  right = TitleRoomRight(x, barHeight, right);
   y = std::max(0, std::min(y, barHeight - GetLineHeight(title, 0, 12) - 1));
   const std::string shown = FitText(title, right - x - 1, 0, 12, 0);
   UITextRoom room(*this, x, 0, right - x, barHeight);
-  DrawText(x + 1, y + 1, shown.c_str(), 0, 0, 12, 0x00FFFFFF);
-  DrawText(x, y, shown.c_str(), 0, 0, 12, 0);
+  DrawText(x + 1, y + 1, shown.c_str(), 0, 0, 12, shadow);
+  DrawText(x, y, shown.c_str(), 0, 0, 12, color);
 }
 
 int UIFrameWnd::DrawTitleBar(int icon, const char* title) {

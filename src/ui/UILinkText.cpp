@@ -44,7 +44,8 @@ void UILinkText::FitWidth(int maxWidth, int height) {
   const int width = GetTextWidth(m_caption.c_str(), 0, m_fontKind, m_fontHeight, m_outline) + 2;
   Resize(width, std::max(m_fontHeight, GetLineHeight(m_caption.c_str(), m_fontKind, m_fontHeight)) + 2);
   if (maxWidth < width) {
-    m_shown = FitText(m_caption.c_str(), maxWidth, m_fontKind, m_fontHeight, m_outline);
+    // The text is drawn one pixel in, and keeps a pixel to the right edge.
+    m_shown = FitText(m_caption.c_str(), maxWidth - 2, m_fontKind, m_fontHeight, m_outline);
     Resize(maxWidth, std::max(height, GetLineHeight(m_caption.c_str(), m_fontKind, m_fontHeight) + 2));
   }
 }

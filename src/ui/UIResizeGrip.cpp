@@ -159,6 +159,20 @@ void UIRadioButton::HoldCaption() {
     GrowTo(kCaptionX + GetTextWidth(m_caption.c_str(), 0, 0, 12, 0), GetLineHeight(m_caption.c_str(), 0, 12));
 }
 
+int UIRadioButton::GetCaptionEnd() const {
+  return m_x + kCaptionX + GetTextWidth(m_caption.c_str(), 0, 0, 12, 0);
+}
+
+int PlaceRadioRow(UIRadioButton* const* radios, const int* xs, int count, int y) {
+  constexpr int kGap = 4;
+  int next = 0;
+  for (int i = 0; i < count; ++i) {
+    radios[i]->Move(std::max(xs[i], next), y);
+    next = radios[i]->GetCaptionEnd() + kGap;
+  }
+  return next;
+}
+
 void UIRadioButton::OnLBtnDown(int, int) {
   if (m_parent && m_enabled) m_parent->SendMsg(this, UM_COMMAND, m_id, 0, 0, 0);
 }

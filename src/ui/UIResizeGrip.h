@@ -67,6 +67,8 @@ class UIRadioButton : public UIWindow {
 
   void SetText(const char* text);
   const std::string& GetText() const { return m_caption; }
+  // Where the caption ends, in the parent's coordinates.
+  int GetCaptionEnd() const;
 
   int32_t m_enabled = 1;
   int32_t m_secondLook = 0;  // 1 = the alternative "on" picture
@@ -77,3 +79,7 @@ class UIRadioButton : public UIWindow {
 
   std::string m_caption;
 };
+
+// Places a row of radio buttons at y, each at its layout's x or, where the caption before it (in the
+// service's font) would reach it, a few pixels after that caption's end. The x after the last caption.
+int PlaceRadioRow(UIRadioButton* const* radios, const int* xs, int count, int y);

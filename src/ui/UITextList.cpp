@@ -165,11 +165,18 @@ int UITextList::RowX(const std::string& text) const {
 void UITextList::OnDraw() {
   ClearSurface(kUIColorKey);
   if (m_parent && m_x >= 0 && m_y >= 0) m_parent->OnChildRedraw();
+  const int down = RowTextTop(3, 12);
   ForEachShownLine([&](int, int top, const std::string& text, uint32_t color) {
     const int x = RowX(text);
-    DrawLine(x + 1, top + 4, text, 0, 12);
-    DrawLine(x, top + 3, text, color, 12);
+    DrawLine(x + 1, top + down + 1, text, 0, 12);
+    DrawLine(x, top + down, text, color, 12);
   });
+}
+
+int UITextList::RowTextTop(int layoutTop, int fontHeight) const {
+  // The rows were laid out for a font of that height: a taller cell (the service's font) starts as much
+  // higher in its row, so that a line takes no more room below it than the layout meant.
+  return std::max(0, layoutTop - std::max(0, GetLineHeight(nullptr, 0, fontHeight) - fontHeight));
 }
 
 void UITextList::DrawLine(int x, int y, const std::string& text, uint32_t color, int fontHeight) {
@@ -248,8 +255,9 @@ void UIPlainTextList::OnCreate(int width, int height) {
 
 void UIPlainTextList::OnDraw() {
   ClearSurface(ColorRef(m_backRed, m_backGreen, m_backBlue));
+  const int down = RowTextTop(3, 12);
   ForEachShownLine([&](int, int top, const std::string& text, uint32_t color) {
-    DrawLine(RowX(text), top + 3, text, color, 12);
+    DrawLine(RowX(text), top + down, text, color, 12);
   });
 }
 
@@ -267,10 +275,11 @@ void UIChatRoomMemberList::OnCreate(int width, int height) {
 
 void UIChatRoomMemberList::OnDraw() {
   ClearSurface(ColorRef(m_backRed, m_backGreen, m_backBlue));
+  const int down = RowTextTop(3, 12);
   ForEachShownLine([&](int row, int top, const std::string& text, uint32_t color) {
     if (row == m_selected) FillRect(0, top + 1, m_w, 14, kMemberSelectedColor);
     // A name wider than the list is cut with "..."; the balloon over it shows it whole.
-    DrawLine(2, top + 3, FitText(text.c_str(), m_w - 2 - (m_scrollShown ? 15 : 0), 0, 12, 0), color, 12);
+    DrawLine(2, top + down, FitText(text.c_str(), m_w - 2 - (m_scrollShown ? 15 : 0), 0, 12, 0), color, 12);
   });
 }
 
@@ -313,8 +322,9 @@ void UIMailTextList::Resize(int width, int height) { UIListBox::Resize(width, he
 
 void UIMailTextList::OnDraw() {
   ClearBack();
+  const int down = RowTextTop(3, m_fontHeight);
   ForEachShownLine([&](int, int top, const std::string& text, uint32_t color) {
-    DrawLine(2, top + 3, text, color, m_fontHeight);
+    DrawLine(2, top + down, text, color, m_fontHeight);
   });
 }
 

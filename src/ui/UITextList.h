@@ -65,6 +65,8 @@ class UITextList : public UIListBox {
     }
   }
   void DrawLine(int x, int y, const std::string& text, uint32_t color, int fontHeight);
+  // How far below a row's top its text begins, for a layout that puts it layoutTop down in that font.
+  int RowTextTop(int layoutTop, int fontHeight) const;
 
  private:
   void Take(std::string& out, const char* text);

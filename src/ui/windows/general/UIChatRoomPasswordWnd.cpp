@@ -14,13 +14,14 @@
 
 namespace {
 
-constexpr int kMargin = 15;  // the prompt's and the edit box's room from the left edge
+constexpr int kMargin = 15;       // the prompt's and the edit box's room from the left edge
+constexpr int kOkFromRight = 55;  // where the OK button stands, from the right edge
 
 }  // namespace
 
 void UIChatRoomPasswordWnd::OnCreate(int w, int h) {
-  // The box widens to keep its whole prompt on its line in the service's font.
-  const int wanted = 2 * kMargin + GetTextWidth(MsgStr(15), 0, 0, 12, 0);
+  // The box widens to keep its whole prompt on its line, clear of the OK button, in the service's font.
+  const int wanted = kMargin + GetTextWidth(MsgStr(15), 0, 0, 12, 0) + 4 + kOkFromRight;
   if (wanted > w) Resize(w = wanted, h);
   m_edit = new UIEditCtrl();
   m_edit->m_maxLength = kMaxPassword;
@@ -34,7 +35,8 @@ void UIChatRoomPasswordWnd::OnCreate(int w, int h) {
   m_name->Move(kMargin, 6);
   m_name->SetText(MsgStr(15), 0);
   AddChild(m_name);
-  AddBitmapButton(this, std::string(plat::Cp949("유저인터페이스\\")) + "btn_ok", w - 55, h - 32, ID_OK);
+  AddBitmapButton(this, std::string(plat::Cp949("유저인터페이스\\")) + "btn_ok", w - kOkFromRight, h - 32,
+                  ID_OK);
   SetDefaultCommands(ID_OK, ID_DEFAULT);
   g_windowMgr.SetFocus(m_edit);
   m_edit->SelectAll();

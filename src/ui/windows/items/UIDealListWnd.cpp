@@ -84,7 +84,7 @@ void UIDealListWnd::FitCaption() {
   // The caption takes the title strip up to its buttons, which the service's font may need; one still too
   // long is cut with "..." and shows whole in its balloon.
   if (!m_captionLabel) return;
-  const int room = TitleRoomRight(kGridY, m_w - 4) - kCaptionX;
+  const int room = TitleRoomRight(kCaptionX, kGridY, m_w - 4) - kCaptionX;
   if (room > m_captionLabel->GetWidth()) m_captionLabel->Resize(room, m_captionLabel->GetHeight());
   m_captionLabel->FitText(m_captionLabel->GetFullText().c_str());
 }
