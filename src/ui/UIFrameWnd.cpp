@@ -228,7 +228,9 @@ void UIFrameWnd::DrawItemIcon(int x, int y, const ItemInfo& item, int identified
     DrawText(x + 16, y + 20, count, 0, 0, 11, 0);
     return;
   }
-  const int X = item.m_num < 1000 ? x + 14 : x;
+  // A long count ends (with its outline) before the name the lists write 32 pixels after the icon: the
+  // service's font may be wider than the layout's.
+  const int X = item.m_num < 1000 ? x + 14 : std::min(x, x + 32 - 2 - GetTextWidth(count, 0, 0, 11, 0));
   DrawText(X + 1, y + 15, count, 0, 0, 11, 0x00FFFFFF);
   DrawText(X - 1, y + 15, count, 0, 0, 11, 0x00FFFFFF);
   DrawText(X, y + 16, count, 0, 0, 11, 0x00FFFFFF);

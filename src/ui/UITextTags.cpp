@@ -176,6 +176,12 @@ std::string UIWindow::FitText(const char* text, int width, int fontKind, int fon
   return std::string(text, keep) + "...";
 }
 
+void UIWindow::DrawTextFitted(int x, int y, int width, const char* text, uint32_t color) {
+  if (!text || !*text) return;
+  UITextRoom room(*this, x, 0, width, m_h);
+  DrawText(x, y, FitText(text, width, 0, 12, 0).c_str(), 0, 0, 12, color);
+}
+
 std::string UIWindow::CutText(const char* text, int bytes) {
   if (!text) return std::string();
   const int n = static_cast<int>(std::strlen(text));

@@ -126,6 +126,8 @@ class UIWindow {
   int GetTaggedTextWidth(const char* text, int length, int fontKind, int fontHeight, int bold) const;
   // The text itself when it fits, else a shortened copy ending in "...".
   std::string FitText(const char* text, int width, int fontKind, int fontHeight, int bold) const;
+  // The text at (x, y) in font kind 0, height 12, cut with "..." to the width: it keeps to that column.
+  void DrawTextFitted(int x, int y, int width, const char* text, uint32_t color);
   static std::string CutText(const char* text, int bytes);
   // The pixel wraps end a line that must break after the last blanks it holds (they stay at its end), so
   // that no word is cut; a word wider than the width alone still is.

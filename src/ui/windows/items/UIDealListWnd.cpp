@@ -258,9 +258,17 @@ std::string UIDealListWnd::CountedHover(const ItemInfo& item, const char* word) 
 }
 
 void UIDealListWnd::DrawPricedRow(const ItemInfo& item, int row, const char* tail) {
-  UIDealListWnd::DrawRowText(item, row);
   const std::string price = PriceText(item, tail);
-  DrawTextRight(m_w - 18, 29 + kCell * row, price.c_str(), 0, 0, 12, 0);
+  const int y = 29 + kCell * row, priceX = m_w - 18 - GetTextWidth(price.c_str(), 0, 0, 12, 0);
+  // A name that would run into its price (the service's font is wider than the layout's) is folded into
+  // the room before it, as the vending shop's rows are.
+  ItemNameRow name;
+  BuildItemNameSegments(item, nullptr, &name, 0, 0);
+  if (m_nameX + GetTextWidth(name.text, name.length, 0, 12, 0) + 4 <= priceX)
+    UIDealListWnd::DrawRowText(item, row);
+  else
+    DrawItemNameFit(m_nameX, y, std::max(0, priceX - 4 - m_nameX), item, 0, 0, 12);
+  DrawText(priceX, y, price.c_str(), 0, 0, 12, 0);
 }
 
 void UIDealListWnd::DrawRows() {
