@@ -11,10 +11,12 @@
 #include "ZoneNpc.h"
 #include "ZoneSocial.h"
 #include "app/MsgStr.h"
+#include "app/Services.h"
 #include "game/GameMode.h"
 #include "game/RequestRecords.h"
 #include "platform/CodePage.h"
 #include "session/ItemInfo.h"
+#include "session/SessionServices.h"
 #include "ui/TextWatch.h"
 #include "ui/UIEditCtrl.h"
 #include "ui/UIWindowMgr.h"
@@ -198,6 +200,15 @@ class TextCheck : public UITextWatch {
 
 class SampleTextsTest : public SampleScreenTest {
  protected:
+  // The session's texts (card and map names among them) come from the message table, as the run connects it.
+  void SetUp() override {
+    SampleScreenTest::SetUp();
+    ConnectSessionServices();
+  }
+  void TearDown() override {
+    g_sessionServices = SessionServices();
+    SampleScreenTest::TearDown();
+  }
   // Packets through the zone packet loop's dispatch, as the server's arrive, and a frame for the windows.
   void Play(CGameMode& mode, const std::vector<std::vector<uint8_t>>& packets) {
     for (const auto& p : packets) mode.DispatchPacket(p.data(), p.size());
