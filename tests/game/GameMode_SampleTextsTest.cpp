@@ -289,7 +289,8 @@ TEST_F(SampleTextsTest, TheSocialWindowsKeepLongNamesWhole) {
       Play(mode, {reply::ChatroomMemberEnter(static_cast<uint16_t>(2 + i), kLongNames[i])});
     CheckId("a chat room", WID_CHAT_ROOM);
 
-    g_windowMgr.SendMsg(UIWM_WHISPER_OPEN, reinterpret_cast<intptr_t>(kLongNames[0]), 0, 0, 0);
+    g_windowMgr.SendMsg(UIWM_WHISPER_OPEN, reinterpret_cast<intptr_t>(kLongNames[0]),
+                        reinterpret_cast<intptr_t>("Friend"), 0, 0);
     Play(mode, {reply::Whisper(kLongNames[0], kLongText)});
     Check("a whisper", g_windowMgr.GetWhisperWindow(kLongNames[0]));
     CheckEveryWindow(mode);
