@@ -38,7 +38,7 @@ export QEL_HEADLESS_BOXES="${QEL_HEADLESS_BOXES:-1}" LP_NUM_THREADS="${LP_NUM_TH
 # The client's "smoke:" lines are warnings: a quieter log level would hide them.
 case "${QEL_LOG:-}" in info | debug | verbose) ;; *) export QEL_LOG=warning ;; esac
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1}"
-export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$ROOT/tests/lsan.supp:print_suppressions=0}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$ROOT/tests/lsan.supp:print_suppressions=0:use_tls=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 SCRATCH=$(mktemp -d)
@@ -111,8 +111,7 @@ relay() {
     esac
   done
 }
-# The client draws with the machine's own GL driver, as the README's run does: the slow reference driver
-# that scripts/test.sh picks for the unit tests takes this run's minutes close to its limit.
+# The client draws with the machine's own GL driver, as the README's run does.
 cd "$SAMPLE"
 env -u GALLIUM_DRIVER \
   setsid "$BUILD/quelmora" 1qel1 --settings "$SAMPLE/settings.reg" --input-script "$SCRIPT" \
@@ -147,7 +146,7 @@ counts=$(grep -ao "^smoke: [0-9]* missing files, [0-9]* error boxes" "$CLIENT_LO
   problems+=("missing files and error boxes must be none: ${counts:-no count printed}")
 # A line, a box, a question or a window's drawn text that reads "NO MSG" shows an id without its text.
 grep -aq "^smoke: 0 texts without their message" "$CLIENT_LOG" ||
-  problems+=("every text shown must have its message: $(grep -a "^smoke: shown without its message" "$CLIENT_LOG" | head -5 | tr '\n' ' ')")
+  problems+=("every text shown must have its message: $({ grep -a "^smoke: shown without its message" "$CLIENT_LOG" || true; } | head -5 | tr '\n' ' ')")
 grep -q "^testserver: sync" "$SERVER_LOG" || problems+=("the test server did not answer every command")
 if grep -q "^testserver: FAILED" "$SERVER_LOG"; then problems+=("a check of the test server failed"); fi
 if grep -aqE "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|ThreadSanitizer" "$CLIENT_LOG" "$SERVER_LOG"; then

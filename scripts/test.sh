@@ -36,7 +36,8 @@ cmake --build "$BUILD" ${QEL_BUILD_JOBS:+-j "$QEL_BUILD_JOBS"}
 # Headless: tests use a private X server, OpenAL's null output and a scratch
 # home so nothing touches the user's settings.
 SCRATCH=$(mktemp -d)
-trap 'rm -rf "$SCRATCH"' EXIT
+DISPLAY_PIDS=""
+trap 'for pid in $DISPLAY_PIDS; do kill "$pid" 2>/dev/null || true; done; rm -rf "$SCRATCH"' EXIT
 export HOME="$SCRATCH/home" XDG_CONFIG_HOME="$SCRATCH/config" XDG_RUNTIME_DIR="$SCRATCH/run"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
@@ -46,14 +47,16 @@ export QEL_HEADLESS_BOXES=1
 # The software GL driver draws on the calling thread: its worker threads, still busy when a test
 # process ends, made the leak checker report (or crash on) memory they were holding.
 export LP_NUM_THREADS=0
-# The software GL driver without its LLVM code generator: the leak checker of this toolchain reads the
-# thread-local data LLVM keeps on the drawing thread as a range at a bogus address and crashes on it at
-# exit, in some runs only (the address layout decides).
-export GALLIUM_DRIVER=softpipe
 # A pointer kept to a caller's stack after the call returns is caught too: without the sanitizer its write
 # lands in whatever frame reuses the place, and such a fault showed only as a crash of a Release build.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1"
-export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
+# The leak checker does not take thread-local storage as roots: this toolchain's checker reads the
+# thread-local data the GL driver's code generator keeps on the drawing thread as a range at a bogus
+# address and crashes on it at exit, in some runs only. Without those roots it reports the dynamic loader's
+# own tables as leaks (tests/lsan.supp names them); a leak of ours is reported as before. The GL driver
+# is the machine's own: the reference driver without a code generator made the scene tests ten times
+# slower, slow enough to run out of their time on a busy machine.
+export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0:use_tls=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 JOBS=${QEL_TEST_JOBS:-$(nproc)}
@@ -69,9 +72,38 @@ smoke_said() {
 }
 xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/smoke.sh "$BUILD" >"$SCRATCH/smoke.log" 2>&1 &
 smoke_pid=$!
+
+# A display has one pointer and one keyboard focus for all its windows: tests that run side by side on one
+# display move each other's pointer and take each other's focus. ctest lends each test a display of its
+# own, from a pool of one headless display per job (the "display" resources of the spec file below; each
+# test's main takes the one it is lent).
+start_displays() {
+  local n=$1 i id ids="" waited
+  for ((i = 0; i < n; ++i)); do
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$SCRATCH/display-$i" >"$SCRATCH/xvfb-$i.log" 2>&1 &
+    DISPLAY_PIDS="$DISPLAY_PIDS $!"
+  done
+  for ((i = 0; i < n; ++i)); do
+    for ((waited = 0; waited < 600; ++waited)); do
+      id=$(head -n 1 "$SCRATCH/display-$i" 2>/dev/null || true)
+      [ -n "$id" ] && break
+      sleep 0.1
+    done
+    if [ -z "$id" ]; then
+      cat "$SCRATCH/xvfb-$i.log"
+      echo "test: headless display $i did not start"
+      exit 1
+    fi
+    ids="$ids${ids:+,}{\"id\": \"$id\", \"slots\": 1}"
+  done
+  printf '{"version": {"major": 1, "minor": 0}, "local": [{"display": [%s]}]}\n' "$ids" >"$SCRATCH/displays.json"
+  DISPLAY=":$(head -n 1 "$SCRATCH/display-0")"
+  export DISPLAY
+}
+start_displays "$JOBS"
 ctest_rc=0
-xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 300 || ctest_rc=$?
+ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 300 \
+  --resource-spec-file "$SCRATCH/displays.json" || ctest_rc=$?
 wait "$smoke_pid" || smoke_rc=$?
 cat "$SCRATCH/smoke.log"
 if [ "$ctest_rc" != 0 ]; then
@@ -128,7 +160,11 @@ fuzz_all() {
 # The targets that set up a map or draw actors run the real renderer: the stage runs on a display of its own.
 # (xvfb-run is a plain shell script, which drops exported functions: they go along as text.)
 export SCRATCH FUZZ_SECONDS FUZZ_JOBS fuzzers
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$(declare -f fuzz_one fuzz_all); fuzz_all"
+# The fuzzer checks for leaks between inputs, while the program's per-thread caches (the code page
+# converters) are alive and held only by thread-local storage: here the leak checker takes those roots,
+# and so the targets draw with the reference GL driver, whose thread-local data it reads safely.
+GALLIUM_DRIVER=softpipe LSAN_OPTIONS="${LSAN_OPTIONS/use_tls=0/use_tls=1}" \
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$(declare -f fuzz_one fuzz_all); fuzz_all"
 if [ -s "$SCRATCH/fuzz-failed" ]; then
   while read -r name; do
     tail -n 60 "$SCRATCH/$name.log"

@@ -2,7 +2,6 @@
 // its choice, where every packet may name a new one.
 #pragma once
 
-#include <cassert>
 #include <cstddef>
 #include <iterator>
 #include <list>
@@ -22,10 +21,8 @@ class CappedMap {
   using const_iterator = typename List::const_iterator;
 
   CappedMap() = default;  // a cap of one, until a capped map is assigned
-  explicit CappedMap(size_t cap) {
-    assert(cap > 0 && "a capped map holds at least one entry");
-    m_cap = cap;
-  }
+  // A cap of 0 holds one entry: a map that held none would have no oldest entry to push out.
+  explicit CappedMap(size_t cap) : m_cap(cap > 0 ? cap : 1) {}
   // A copy indexes its own entries; a move takes the entries and their index along.
   CappedMap(const CappedMap& other) { *this = other; }
   CappedMap& operator=(const CappedMap& other) {

@@ -140,10 +140,20 @@ bool ParseWait(const std::vector<std::string>& w, ScriptStep& s) {
     s.id = static_cast<uint32_t>(id);
     return TakeTimeout(w, 3, s);
   }
+  if (what == "clock") {
+    s.op = ScriptOp::WaitClock;
+    s.flag = w[2] == "shown";
+    return (w[2] == "shown" || w[2] == "hidden") && TakeTimeout(w, 3, s);
+  }
   if (what == "box") {
     s.op = ScriptOp::WaitBox;
     if (!ToInt(w[2], id) || id < 0) return false;
     s.id = static_cast<uint32_t>(id);
+    return TakeTimeout(w, 3, s);
+  }
+  if (what == "error-box" && w[2] == "closed") {
+    s.op = ScriptOp::WaitErrorBox;
+    s.flag = false;
     return TakeTimeout(w, 3, s);
   }
   if (what == "ms" && w.size() == 3) {
@@ -169,6 +179,12 @@ bool ParseLine(const std::string& line, ScriptStep& s) {
   const std::string& op = w[0];
   if (op == "wait" && w.size() >= 3 && w[1] == "chat") {
     s.op = ScriptOp::WaitChat;
+    s.text = RestOfLine(line, w[1]);
+    return true;
+  }
+  if (op == "wait" && w.size() >= 3 && w[1] == "error-box" && w[2] != "closed") {
+    s.op = ScriptOp::WaitErrorBox;
+    s.flag = true;
     s.text = RestOfLine(line, w[1]);
     return true;
   }
@@ -202,8 +218,8 @@ bool ParseLine(const std::string& line, ScriptStep& s) {
     s.op = ScriptOp::Click;
     s.flag = w[1] == "right";
     size_t at = s.flag ? 2 : 1;
-    static const std::pair<const char*, ClickKind> kKinds[] = {{"down", ClickKind::Down},
-                                                               {"up", ClickKind::Up}};
+    static const std::pair<const char*, ClickKind> kKinds[] = {
+        {"down", ClickKind::Down}, {"up", ClickKind::Up}, {"double", ClickKind::Double}};
     for (const auto& [word, kind] : kKinds)
       if (w[at] == word) {
         s.click = kind;
@@ -228,6 +244,11 @@ bool ParseLine(const std::string& line, ScriptStep& s) {
     s.id = static_cast<uint32_t>(rgb);
     return (w.size() < 4 || (ToInt(w[3], s.a) && s.a >= 0)) &&
            (w.size() < 5 || (ToInt(w[4], s.b) && s.b > 0));
+  }
+  if (op == "check" && w.size() >= 2 && w[1] == "chat-input") {
+    s.op = ScriptOp::CheckChatInput;
+    s.text = w.size() > 2 ? RestOfLine(line, w[1]) : std::string();
+    return true;
   }
   if (op == "server" && w.size() >= 2) {
     s.op = ScriptOp::Server;
@@ -360,8 +381,19 @@ bool InputScriptRunner::Run(const ScriptStep& s, uint32_t now) {
       return Wait(s, p.ChatShows(s.text), now, "the chat line");
     case ScriptOp::WaitEmotion:
       return Wait(s, p.ShowsEmotion(s.id), now, "the emotion");
+    case ScriptOp::WaitClock:
+      return Wait(s, p.IsClockShown() == s.flag, now, s.flag ? "the clock shown" : "the clock hidden");
     case ScriptOp::WaitBox:
       return Wait(s, ShowsMessage(p.ModalText(), MsgStr(static_cast<int>(s.id))), now, "the message box");
+    case ScriptOp::WaitErrorBox:
+      if (!s.flag) return Wait(s, !plat::IsBoxWaiting(), now, "the error box closed");
+      return Wait(s, plat::IsBoxWaiting() && plat::DisplayTextToUtf8(plat::WaitingBoxText()) == s.text, now,
+                  "the error box");
+    case ScriptOp::CheckChatInput: {
+      const std::string typed = plat::DisplayTextToUtf8(p.ChatInputText());
+      if (typed != s.text) Fail(s, "the chat line holds \"" + typed + "\"");
+      return true;
+    }
     case ScriptOp::Key:
       return RunKey(s);
     case ScriptOp::Type: {
@@ -398,6 +430,19 @@ bool InputScriptRunner::Run(const ScriptStep& s, uint32_t now) {
       return true;
   }
   return true;
+}
+
+bool InputScriptRunner::DriveBox(uint32_t now, int box) {
+  if (box != m_box) {
+    // A box the script does not stand waiting for is none of its business: it answers as scripted.
+    m_box = box;
+    m_drivesBox =
+        !m_failed && !IsFinished() && m_steps[m_next].op == ScriptOp::WaitErrorBox && m_steps[m_next].flag;
+    if (m_drivesBox) ++m_boxesDriven;
+  }
+  if (!m_drivesBox || m_failed || IsFinished()) return false;
+  Tick(now);
+  return !m_failed;
 }
 
 bool InputScriptRunner::RunKey(const ScriptStep& s) {
@@ -467,8 +512,26 @@ bool InputScriptRunner::RunClick(const ScriptStep& s, uint32_t now) {
     // a held button walks on, and walk again to whatever cell the following camera then has under the
     // mouse.
     if (m_ticksInPhase < 1 || now - m_phaseStart < kPressMs) return false;
-    if (s.click == ClickKind::Single) plat::InjectMouseButton(button, false, mx, my);
-    return true;
+    if (s.click == ClickKind::Single || s.click == ClickKind::Double)
+      plat::InjectMouseButton(button, false, mx, my);
+    if (s.click != ClickKind::Double) return true;
+    m_phase = Phase::Between;
+    m_phaseStart = now;
+    m_ticksInPhase = 0;
+    return false;
+  }
+  if (m_phase == Phase::Between || m_phase == Phase::PressedAgain) {
+    // The second press goes in once the program has seen the release, on the same point, well within the
+    // double-click time.
+    if (m_ticksInPhase < 1 || now - m_phaseStart < kPressMs) return false;
+    const bool press = m_phase == Phase::Between;
+    plat::InjectMouseButton(button, press, mx, my);
+    if (!press) return true;
+    m_lastPress = now;
+    m_phase = Phase::PressedAgain;
+    m_phaseStart = now;
+    m_ticksInPhase = 0;
+    return false;
   }
   int x = 0, y = 0;
   if (!ClickPoint(s, x, y)) return Wait(s, false, now, "the click's target");
@@ -551,6 +614,14 @@ bool InputScriptRunner::CheckBody(const ScriptStep& s, uint32_t now) {
 
 namespace {
 std::unique_ptr<InputScriptRunner> g_runner;
+
+// The script's hands while an error box waits.
+bool DriveScriptBox() {
+  if (!g_runner || g_quit) return false;
+  const bool drives = g_runner->DriveBox(plat::TimeMs(), plat::MessageBoxesShown());
+  if (g_runner->HasFailed()) g_quit = 1;
+  return drives;
+}
 }  // namespace
 
 bool StartInputScript(const std::string& path) {
@@ -569,6 +640,7 @@ bool StartInputScript(const std::string& path) {
     return false;
   }
   g_runner = std::make_unique<InputScriptRunner>(std::move(steps), MakeGameScriptProbe());
+  plat::SetBoxWaiter(DriveScriptBox);
   return true;
 }
 
@@ -587,7 +659,11 @@ int ReportInputScriptEnd() {
   const std::vector<std::string> missing = CResMgr::GetInstance().GetMissingReported();
   for (const std::string& name : missing)
     plat::LogWarning("smoke: missing file %s", plat::ToUtf8(name, kFileNameCodePage).c_str());
-  plat::LogWarning("smoke: %zu missing files, %d error boxes", missing.size(), plat::MessageBoxesShown());
+  plat::SetBoxWaiter(nullptr);
+  const int driven = g_runner->BoxesDriven();
+  plat::LogWarning("smoke: %zu missing files, %d error boxes", missing.size(),
+                   plat::MessageBoxesShown() - driven);
+  if (driven > 0) plat::LogWarning("smoke: %d error boxes the script waited for", driven);
   const std::vector<std::string>& unnamed = ShownTextsWithoutMessage();
   for (const std::string& text : unnamed)
     plat::LogWarning("smoke: shown without its message: %s", plat::DisplayTextToUtf8(text).c_str());

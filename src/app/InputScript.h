@@ -20,9 +20,15 @@
 //   wait dialog ready [SECONDS]              the NPC dialogue takes a click: its guard against a
 //                                            double click, since the last answer taken, is over
 //   wait ms N                                N milliseconds pass
+//   wait error-box TEXT                      the program's error box (the system's dialog) waits for
+//                                            its answer and shows TEXT (60 s); the lines that follow
+//                                            act while it waits, as a player's hands do, and it is no
+//                                            error box of the run's count
+//   wait error-box closed [SECONDS]          no error box waits
 //   wait chat TEXT                           a line of the chat window's normal tab or of a whisper
 //                                            window holds the rest of the line (60 s)
 //   wait emotion ID [SECONDS]                an emotion shows over the actor of that id
+//   wait clock shown|hidden [SECONDS]        the server's clock at the top of the screen is drawn or not
 //   wait box MSG [SECONDS]                   the message box waiting for an answer shows the text of
 //                                            message MSG of the message table (a count-down's seconds
 //                                            aside; the e-mail box of a character delete: its prompt)
@@ -38,6 +44,8 @@
 //   click [right] object ID                  at an actor or a ground item, wherever it stands
 //   press [right] TARGET, release [right] TARGET
 //                                            the same as click [right] down|up TARGET
+//   check chat-input [TEXT]                  the main chat window's input line holds the rest of the
+//                                            line now (nothing when left out)
 //   check player-body RRGGBB [TOL] [COUNT]   a frame within 15 s shows at least COUNT (default 20)
 //                                            pixels within TOL (default 48) per channel of the colour
 //                                            in the body's box above the local player's feet
@@ -56,20 +64,24 @@ enum class ScriptOp : uint8_t {
   WaitMs,
   WaitChat,
   WaitEmotion,
+  WaitClock,
   WaitBox,
+  WaitErrorBox,
   Key,
   Type,
   Move,
   Point,
   Click,
   CheckBody,
+  CheckChatInput,
   Server,
 };
 
 // Where a click lands.
 enum class ClickTarget : uint8_t { Point, Window, Control, Cell, Object };
-// What a click does at its target: a press and a release, or only one of them (the ends of a drag).
-enum class ClickKind : uint8_t { Single, Down, Up };
+// What a click does at its target: a press and a release, only one of them (the ends of a drag), or two
+// quick clicks (a double click).
+enum class ClickKind : uint8_t { Single, Down, Up, Double };
 
 struct ScriptCoord {
   int value = 0;
@@ -120,8 +132,12 @@ class ScriptProbe {
   virtual bool ChatShows(const std::string& text) const = 0;
   // An emotion shows over the actor of the id.
   virtual bool ShowsEmotion(uint32_t id) const = 0;
+  // The server's clock (a count-down, a count-up or a shown time) is drawn at the top of the screen.
+  virtual bool IsClockShown() const = 0;
   // The text of the message box that waits for an answer; empty without one.
   virtual std::string ModalText() const = 0;
+  // What the main chat window's input line holds (in the code page); empty without the window.
+  virtual std::string ChatInputText() const = 0;
   // The id of the window that would take a press at the screen point when it is not the window of the id
   // (its own controls count as it), -1 when that window or nothing lies on top there.
   virtual int WindowOver(int windowId, int x, int y) const = 0;
@@ -152,11 +168,18 @@ class InputScriptRunner {
   void Tick(uint32_t now);
   bool IsFinished() const { return m_next >= m_steps.size(); }
   bool HasFailed() const { return m_failed; }
+  // While the program's error box of the number (the count of boxes shown so far) waits: runs lines when
+  // the script waits for that box (its line "wait error-box TEXT" stands next when the box comes), and
+  // answers whether it does.
+  bool DriveBox(uint32_t now, int box);
+  // The error boxes the script acted on.
+  int BoxesDriven() const { return m_boxesDriven; }
   // The line the script stands at (from 1), for the end report.
   int CurrentLine() const;
 
  private:
-  enum class Phase : uint8_t { Start, Moving, Hovering, Pressed };
+  // A double click's second press follows its first click's release (Between) as a hand's does.
+  enum class Phase : uint8_t { Start, Moving, Hovering, Pressed, Between, PressedAgain };
   // True when the step is done; false while it waits.
   bool Run(const ScriptStep& s, uint32_t now);
   bool RunClick(const ScriptStep& s, uint32_t now);
@@ -181,6 +204,10 @@ class InputScriptRunner {
   bool m_pressedOnce = false;
   int m_aimX = 0, m_aimY = 0;
   int m_targetCellX = -1, m_targetCellY = -1;
+  // The last error box asked about (its number), whether the script acts on it, and how many it did.
+  int m_box = 0;
+  bool m_drivesBox = false;
+  int m_boxesDriven = 0;
 };
 
 // Loads the script file and runs it from the message pump; false (after a log line) when the file
@@ -190,6 +217,6 @@ bool StartInputScript(const std::string& path);
 bool HasInputScript();
 // Runs the script's next lines; the message pump calls it before it reads the queue.
 void TickInputScript();
-// At the program's end: prints the counts of missing files and error boxes, and returns the program's
-// exit code: 0 when the script ran to its end, else 1.
+// At the program's end: prints the counts of missing files and error boxes (those the script waited for
+// and answered aside), and returns the program's exit code: 0 when the script ran to its end, else 1.
 int ReportInputScriptEnd();

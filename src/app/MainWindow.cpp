@@ -92,7 +92,8 @@ void OnKeyDownMessage(uintptr_t wParam, intptr_t lParam) {
 }
 
 void OnCharMessage(uintptr_t wParam, intptr_t lParam) {
-  if (!g_language) return;
+  // Typed while a box holds the keyboard: the character belongs to nothing behind the box.
+  if (!g_language || g_windowMgr.KeyboardHeldByBox()) return;
   if (!g_session.m_isBattleMode) {
     g_language->OnChar(static_cast<uint32_t>(wParam), lParam);
   } else if (!g_session.m_isBattleChat) {

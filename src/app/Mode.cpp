@@ -12,6 +12,8 @@
 #include "app/Sound.h"
 #include "gfx/3dDevice.h"
 #include "platform/Clock.h"
+#include "platform/CodePage.h"
+#include "platform/HostPath.h"
 #include "platform/TextInput.h"
 #include "res/ActRes.h"
 #include "res/BitmapRes.h"
@@ -21,6 +23,7 @@
 #include "session/TextRules.h"
 #include "ui/UIButtons.h"
 #include "ui/UIWindowMgr.h"
+#include "ui/WindowIds.h"
 #include "ui/windows/GameWndServices.h"
 
 #include <algorithm>
@@ -127,6 +130,12 @@ UIBalloonText* CMode::GetHelpBalloon() {
 
 void CMode::ShowHelpBalloon(const char* text, int x, int y, uint32_t rgb) {
   if (!text || !*text) return;
+  // An open menu opens where the pointer is, over the control whose tip would show on top of its
+  // entries: tips stay away while it is open.
+  if (g_windowMgr.FindWindow(WID_POPUP_MENU) || g_windowMgr.FindWindow(WID_DROP_DOWN)) {
+    CloseHelpBalloon();
+    return;
+  }
   std::string shown(text);
   UnderscoreToBlank(text, shown.data());
   m_helpBalloonTime = plat::TimeMs();
@@ -191,7 +200,8 @@ int CMode::TakeScreenShot() {
   std::string saved;
   if (g_screenShots.Save(g_programFolder, g_session.m_serverName, g_serviceType, plat::GetModifiers().ctrl,
                          &saved)) {
-    const std::string line = saved + " is Saved.";
+    // Named as the player finds the file, not in the program's own path form.
+    const std::string line = plat::FromUtf8(plat::AbsoluteHostPath(saved), g_codePage) + " is Saved.";
     AddChatLine(line.c_str(), 0x00FF00);
   }
   return 0;

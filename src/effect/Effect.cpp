@@ -49,6 +49,12 @@ constexpr intptr_t kParamMarkPreset = 0xfffe;
 // The preset that also sets the effect's life to value3.
 constexpr int kParamColorWithLife = 243;
 
+// The effects that have a holder, oldest launch first: the launcher's world-wide cap drops the oldest of
+// them. Main thread only, like the effects.
+CEffect* g_oldestHeld = nullptr;
+CEffect* g_newestHeld = nullptr;
+size_t g_heldCount = 0;
+
 bool AdvancesWithoutTicks(int id) {
   static const std::bitset<CEffect::kLastEffectId + 1> set = [] {
     std::bitset<CEffect::kLastEffectId + 1> s;
@@ -182,19 +188,44 @@ CEffect::~CEffect() {
   prims.swap(m_primList);
   for (CEffectPrimitive* p : prims) p->SendMsg(nullptr, AM_EFFECT_STOP, 0, 0, 0);
   if (CEffectHolder* owner = m_owner) {
-    m_owner = nullptr;
+    DropOwner();
     owner->SendMsg(this, AM_EFFECT_DONE, 0, 0, 0);
   }
   ReleaseAniClip();
   FreeAniLayers();
 }
 
+size_t CEffect::GetHeldCount() { return g_heldCount; }
+
+CEffect* CEffect::GetOldestHeld() { return g_oldestHeld; }
+
+void CEffect::JoinHeld() {
+  if (m_olderHeld || g_oldestHeld == this) return;  // held already
+  m_olderHeld = g_newestHeld;
+  m_newerHeld = nullptr;
+  (g_newestHeld ? g_newestHeld->m_newerHeld : g_oldestHeld) = this;
+  g_newestHeld = this;
+  ++g_heldCount;
+}
+
+void CEffect::DropOwner() {
+  m_owner = nullptr;
+  if (!m_olderHeld && g_oldestHeld != this) return;  // not held
+  (m_olderHeld ? m_olderHeld->m_newerHeld : g_oldestHeld) = m_newerHeld;
+  (m_newerHeld ? m_newerHeld->m_olderHeld : g_newestHeld) = m_olderHeld;
+  m_olderHeld = m_newerHeld = nullptr;
+  --g_heldCount;
+}
+
 void CEffect::Init(CEffectHolder* owner, int id, float x, float y, float z) {
   m_effectId = id;
-  m_owner = owner;
   if (owner) {
+    m_owner = owner;
+    JoinHeld();
     m_pos = owner->m_pos;
     m_angle = owner->m_roty;
+  } else {
+    DropOwner();
   }
   m_duration = id >= 0 && id <= kLastEffectId ? g_effectDuration[id] : 0;
   m_launchOffset = {x, y, z};
@@ -295,7 +326,7 @@ int CEffect::SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, int
       if (const auto* v = reinterpret_cast<const float*>(p2)) m_vec2 = {v[0], v[1], v[2]};
       break;
     case AM_EFFECT_STOP:
-      m_owner = nullptr;
+      DropOwner();
       break;
     case AM_EFFECT_DETACHPRIM:
       if (p1) {

@@ -82,6 +82,10 @@ class CEffect : public CRenderObject {
 
   int GetEffectId() const { return m_effectId; }
   CEffectHolder* GetOwner() const { return m_owner; }
+  // The effects that still have a holder, wherever they are: their number and the one launched longest
+  // ago (null when none). A stopped or ended effect leaves them at once.
+  static size_t GetHeldCount();
+  static CEffect* GetOldestHeld();
 
   CEffectHolder* m_owner = nullptr;  // not owned; cleared by AM_EFFECT_STOP
   int32_t m_extParam[4] = {};
@@ -114,6 +118,14 @@ class CEffect : public CRenderObject {
   int32_t m_aniLayerCapacity = 0;
 
  private:
+  // The neighbours among the held effects, in launch order; both null while not held (or held alone).
+  CEffect* m_olderHeld = nullptr;
+  CEffect* m_newerHeld = nullptr;
+
+  // Joins the held effects as the newest (once).
+  void JoinHeld();
+  // Forgets the owner and leaves the held effects.
+  void DropOwner();
   // The id's setup code for this step (none while its code is not built).
   void RunSetup(bool useResult, bool* endNow);
   void ReleaseAniClip();

@@ -6,6 +6,7 @@
 #include "game/RequestRecords.h"
 #include "game/packets/ZonePacketTable.h"
 #include "net/PacketWriter.h"
+#include "session/GuildInfo.h"
 #include "ui/UINameBalloon.h"
 #include "ui/UITitleBalloon.h"
 
@@ -242,6 +243,10 @@ class CGameMode : public CMode {
   // A chat line of the game in a colour (0x00BBGGRR); openChat first makes
   // sure the chat window is there.
   static void ShowChatLine(const char* text, uint32_t color, bool openChat = false);
+  // The box of a notice a server's packet brings and may bring again and again: shown the first time its
+  // text comes in a stay, later a chat line in the colour, so that a server repeating the packet cannot
+  // keep the player clicking box after box.
+  void StayBoxNotice(const char* text, uint32_t color);
   static constexpr uint32_t kNoticeColor = 0x64ffff;
   // The kind of the attached sprite that shows an emotion over an actor.
   static constexpr int kEmotionSpriteType = 1;
@@ -310,6 +315,8 @@ class CGameMode : public CMode {
   int m_skillSelectId = 0;
   int m_skillSelectRange = 0;
   int m_skillSelectLevel = 0;
+  // Counts the skills chosen for aiming; a press clears only a pending skill it found waiting.
+  uint32_t m_skillSelectCount = 0;
   std::map<uint32_t, CellMark> m_actorCells;
   // Guild ids whose emblem is to be asked for, each once; at most kMaxEmblemQueue wait.
   static constexpr size_t kMaxEmblemQueue = 256;
@@ -486,9 +493,10 @@ class CGameMode : public CMode {
   // A pending companion skill on an actor (the mercenary's only with the attack decision).
   bool CompanionSkillOnActor(uint32_t aid, bool decision);
 
-  // The minimap's marks of members by the server's account ids: a full map (far above a party, a guild or
-  // a battlefield side) takes no new member.
+  // The minimap's marks of members by the server's account ids, as many as the party and the guild lists
+  // keep members (far above a party, a guild or a battlefield side): a full map takes no new member.
   static constexpr size_t kMaxMemberMarks = 256;
+  static constexpr size_t kMaxGuildMarks = CGuildInfo::kMaxMembers;
   std::map<uint32_t, MinimapMark> m_memberMarks;   // party: account id -> mark
   std::map<uint32_t, MinimapMark> m_memberMarks2;  // guild: account id -> mark
   std::map<int32_t, MinimapMark> m_compassMarks;   // server marks by id
@@ -673,6 +681,10 @@ class CGameMode : public CMode {
   void OpenChatBanMinutes(int modeMsg, const char* prompt);
   void ReturnPetToEgg();
   std::vector<std::string>* m_noticeTrace = nullptr;
+  // The texts StayBoxNotice showed in a box since the map was entered (a few texts of the message table;
+  // past kMaxStayBoxTexts every notice is a chat line).
+  static constexpr size_t kMaxStayBoxTexts = 8;
+  std::vector<std::string> m_stayBoxTexts;
   std::vector<uint32_t> m_idList;
   CMousePointer* m_mousePointer = nullptr;  // in the world's object list, which owns it
   int m_isOutdoor = 1;
@@ -680,8 +692,6 @@ class CGameMode : public CMode {
   int16_t m_viewPoint[9] = {};
   float m_indoorAngle = 0;
   bool m_cameraSet = false;
-  int m_warpLock = 0;
-  uint32_t m_warpLockTime = 0;
   std::vector<LoopingSound> m_loopingSounds;
   // Steps of the mouse input.
   int ObjectClicks(int r, const PickBox* pick);

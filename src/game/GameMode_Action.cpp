@@ -72,7 +72,7 @@ intptr_t CGameMode::OnActionMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3) 
       RemoveActorCell(static_cast<uint32_t>(v1));
       break;
     case MM_ACTOR_CELL_SET2:
-      if (HasRoomFor(m_memberMarks2, static_cast<uint32_t>(v1), kMaxMemberMarks))
+      if (HasRoomFor(m_memberMarks2, static_cast<uint32_t>(v1), kMaxGuildMarks))
         m_memberMarks2[static_cast<uint32_t>(v1)] = {static_cast<int>(v2), static_cast<int>(v3), 0xFFFFA6D2};
       break;
     case MM_ACTOR_CELL_REMOVE2:
@@ -324,6 +324,7 @@ void CGameMode::UseSkill(int skillId, uint32_t target, int level) {
 void CGameMode::SelectSkill(int mode, const void* record, int level) {
   if (g_windowMgr.GetWindow(kOwnShopWnd)) return;
   m_skillSelectMode = mode;
+  if (mode != 0) ++m_skillSelectCount;
   const auto* skill = static_cast<const SkillInfo*>(record);
   if (!skill) return;
   m_skillSelectId = skill->m_skillId;

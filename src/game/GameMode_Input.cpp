@@ -47,6 +47,7 @@ bool CGameMode::IsWorldClickBlocked() const {
 void CGameMode::ProcessInput() {
   g_mouse.Update();
   g_pickShiftHeld = (g_windowMgr.GetModifiers() & kModShift) != 0;
+  const uint32_t skillsChosenBefore = m_skillSelectCount;
   int ui = g_windowMgr.ProcessInput();
   g_windowMgr.OnProcess();
   if (!m_world || !m_world->GetAttr()) return;
@@ -108,9 +109,10 @@ void CGameMode::ProcessInput() {
   m_prevPickedId = pick ? static_cast<int>(pick->id) : -1;
 
   if (IsPressed(primary)) {
-    SendMsg(MM_CLEAR_SKILL_SELECT, 0, 0, 0);
+    // The press used the skill that waited, or let it go; a skill that this very press chose on a window
+    // (a double click on the shortcut bar or the skill list) waits for the next click.
+    if (m_skillSelectCount == skillsChosenBefore) SendMsg(MM_CLEAR_SKILL_SELECT, 0, 0, 0);
     if (m_walkBlocked && now - m_walkBlockTime > kWalkUnblockMs) m_walkBlocked = 0;
-    if (m_warpLock && now - m_warpLockTime > kWalkUnblockMs) m_warpLock = 0;
     m_lastWalkClickTime = now;
   }
   if (result == 0) {

@@ -276,7 +276,7 @@ void CGameMode::ResetStayState() {
   m_overlay.illustShown = false;
   // Throttles start from the move, not from the last stay.
   m_emotionLock = 0;
-  m_walkBlockTime = m_warpLockTime = m_lastEmotionTime = m_lastChatRoomEnterTime = m_lastActorInfoTime = now;
+  m_walkBlockTime = m_lastEmotionTime = m_lastChatRoomEnterTime = m_lastActorInfoTime = now;
   m_lastWindowRefresh = m_lastEmblemRequest = now;
 }
 

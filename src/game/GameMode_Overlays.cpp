@@ -191,8 +191,14 @@ void CGameMode::DrawTimer(uint32_t value, int kind) {
       if (value == 0) g_session.m_isCountdownShown = 0;
       break;
     case 2:
-      displayed = value - now;
-      if (value == now) g_session.m_isCountdownShown = 0;
+      // Frames seldom land on the end's very millisecond: once it is reached or passed the count shows zero
+      // for this frame and then hides, rather than wrapping round to some fifty days.
+      if (static_cast<int32_t>(value - now) <= 0) {
+        displayed = 0;
+        g_session.m_isCountdownShown = 0;
+      } else {
+        displayed = value - now;
+      }
       break;
     case 3:
       displayed = value / 30;

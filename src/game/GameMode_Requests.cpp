@@ -7,6 +7,7 @@
 #include "net/PacketWriter.h"
 #include "ui/UIWindowMgr.h"
 
+#include <algorithm>
 #include <cstring>
 
 PacketWriter CGameMode::MakeVariableRequest(uint16_t id, size_t size) {
@@ -25,6 +26,16 @@ void CGameMode::RefuseNotice(int msgId) { ChatNotice(MsgStr(msgId), kRefusalColo
 void CGameMode::BoxNotice(const char* text) {
   if (m_noticeTrace) m_noticeTrace->push_back(text);
   g_windowMgr.ErrorMsg(text);
+}
+
+void CGameMode::StayBoxNotice(const char* text, uint32_t color) {
+  const bool shown = std::find(m_stayBoxTexts.begin(), m_stayBoxTexts.end(), text) != m_stayBoxTexts.end();
+  if (shown || m_stayBoxTexts.size() >= kMaxStayBoxTexts) {
+    ChatNotice(text, color, true);
+    return;
+  }
+  m_stayBoxTexts.emplace_back(text);
+  BoxNotice(text);
 }
 
 size_t PutRequestText(PacketWriter& packet, size_t offset, size_t maxBytes, const char* text) {

@@ -152,6 +152,8 @@ class GameScriptProbe final : public ScriptProbe {
     return false;
   }
 
+  bool IsClockShown() const override { return Game() && g_session.m_isCountdownShown != 0; }
+
   int WindowOver(int windowId, int x, int y) const override {
     const UIWindow* target = Window(windowId);
     const UIWindow* hit = g_windowMgr.HitTop(x, y);
@@ -260,6 +262,12 @@ class GameScriptProbe final : public ScriptProbe {
     if (const auto* box = dynamic_cast<const UIMsgBoxWnd*>(modal)) return box->GetText();
     if (dynamic_cast<const UIEmailInputWnd*>(modal)) return UIEmailInputWnd::GetPrompt();
     return std::string();
+  }
+
+  std::string ChatInputText() const override {
+    const auto* chat = dynamic_cast<const UIChatWnd*>(g_windowMgr.FindWindow(WID_CHAT));
+    UIChatInputEditCtrl* input = chat ? chat->GetInput() : nullptr;
+    return input ? input->GetText() : std::string();
   }
 
   std::string DescribeState() const override {

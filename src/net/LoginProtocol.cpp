@@ -77,35 +77,6 @@ bool SameBox(const LoginBox& a, const LoginBox& b) {
   return true;
 }
 
-// The login mode shows each window box one after the other, each waiting for a click: a burst that repeats
-// refusals and questions would keep the player clicking for as long as the server likes. One poll's replies
-// show a box once and at most kMaxWindowBoxesPerPoll of them. A reply's question is answered by its last
-// window box: when that box is dropped, the question is not asked.
-void DropSurplusBoxes(std::vector<LoginReply>& replies) {
-  std::vector<const LoginBox*> kept;
-  for (LoginReply& r : replies) {
-    bool lastDropped = false;
-    for (auto it = r.boxes.begin(); it != r.boxes.end();) {
-      const bool window = !it->waitBox && !it->errorMsg;
-      const bool repeated = window && std::any_of(kept.begin(), kept.end(),
-                                                  [&](const LoginBox* k) { return SameBox(*k, *it); });
-      if (window && (repeated || kept.size() >= CLoginProtocol::kMaxWindowBoxesPerPoll)) {
-        DebugTrace("%s: box dropped (%s)", PacketLabel(r.id).c_str(),
-                   repeated ? "shown already" : "too many");
-        it = r.boxes.erase(it);
-        lastDropped = true;
-        continue;
-      }
-      if (window) lastDropped = false;
-      ++it;
-    }
-    // The pointers stay valid: a reply's boxes are not touched again once the next reply is looked at.
-    for (const LoginBox& box : r.boxes)
-      if (!box.waitBox && !box.errorMsg) kept.push_back(&box);
-    if (lastDropped) r.question = LoginQuestion::None;
-  }
-}
-
 LoginText Msg(int id) {
   LoginText t;
   t.msgId = id;
@@ -139,8 +110,9 @@ LoginBox Box(LoginText text, int type = 0) {
   return b;
 }
 
-LoginBox WaitBox(int msgId, uint32_t second) {
-  LoginBox b = Box(MsgNum(msgId, {second}));
+// The wait window shows the message as it is (its text takes no values).
+LoginBox WaitBox(int msgId) {
+  LoginBox b = Box(Msg(msgId));
   b.waitBox = true;
   return b;
 }
@@ -171,11 +143,14 @@ void CLoginProtocol::SetPassword(const char* text) {
 
 void CLoginProtocol::ClearPassword() { SecureZero(m_password, sizeof m_password); }
 
+void CLoginProtocol::StartRequest() { m_boxesSinceRequest.clear(); }
+
 void CLoginProtocol::Send(const uint8_t* data, size_t size) {
   m_connection.Send(static_cast<int>(size), data);
 }
 
 void CLoginProtocol::SendLogin() {
+  StartRequest();
   if (m_config.passwordEncrypt) {
     // Salted path: the password waits for the server's salt.
     PacketWriter w(PACKET_CA_REQ_HASH, GetPacketSize(PACKET_CA_REQ_HASH));
@@ -221,6 +196,7 @@ void CLoginProtocol::SendLogin() {
 }
 
 void CLoginProtocol::SendCharServerLogin() {
+  StartRequest();
   PacketWriter w(PACKET_CH_ENTER, GetPacketSize(PACKET_CH_ENTER));
   w.U32(2, m_session.m_accountId);
   w.U32(6, static_cast<uint32_t>(m_session.m_loginId1));
@@ -232,12 +208,14 @@ void CLoginProtocol::SendCharServerLogin() {
 }
 
 void CLoginProtocol::SendSelectChar() {
+  StartRequest();
   PacketWriter w(PACKET_CH_SELECT_CHAR, GetPacketSize(PACKET_CH_SELECT_CHAR));
   w.U8(2, m_data.g_curCharInfo.slot);
   Send(w.Data(), w.Size());
 }
 
 void CLoginProtocol::SendMakeChar() {
+  StartRequest();
   const CharacterInfo& c = m_data.g_curCharInfo;
   PacketWriter w(PACKET_CH_MAKE_CHAR, GetPacketSize(PACKET_CH_MAKE_CHAR));
   w.Text(2, 24, c.name, 24);
@@ -249,6 +227,7 @@ void CLoginProtocol::SendMakeChar() {
 }
 
 bool CLoginProtocol::SendDeleteChar(const char* confirmText) {
+  StartRequest();
   const CharacterInfo* target = nullptr;
   for (const CharacterInfo& c : m_data.chars) {
     if (c.slot == m_data.g_curCharInfo.slot) {
@@ -294,6 +273,7 @@ PacketWriter CLoginProtocol::MakeZoneEnter(const CSession& session, uint32_t cli
 }
 
 void CLoginProtocol::SendZoneEnter(uint32_t clientTime) {
+  StartRequest();
   PacketWriter w = MakeZoneEnter(m_session, clientTime);
   Send(w.Data(), w.Size());
   m_connection.SetHold(true);
@@ -337,6 +317,37 @@ std::vector<LoginReply> CLoginProtocol::ProcessPackets() {
   }
   DropSurplusBoxes(replies);
   return replies;
+}
+
+// The login mode shows each window box one after the other, each waiting for a click: a server that repeats
+// refusals, notices and questions, in one burst or one a poll, would keep the player clicking for as long as
+// it likes. From one request of the player to the next, a box shows once and at most
+// kMaxWindowBoxesPerRequest of them show; the others go to the debug trace. A reply's question is answered
+// by its last window box: when that box is dropped, the question is not asked.
+void CLoginProtocol::DropSurplusBoxes(std::vector<LoginReply>& replies) {
+  for (LoginReply& r : replies) {
+    bool lastDropped = false;
+    for (auto it = r.boxes.begin(); it != r.boxes.end();) {
+      const bool window = !it->waitBox && !it->errorMsg;
+      if (!window) {
+        ++it;
+        continue;
+      }
+      const bool repeated = std::any_of(m_boxesSinceRequest.begin(), m_boxesSinceRequest.end(),
+                                        [&](const LoginBox& shown) { return SameBox(shown, *it); });
+      if (repeated || m_boxesSinceRequest.size() >= kMaxWindowBoxesPerRequest) {
+        DebugTrace("%s: box dropped (%s)", PacketLabel(r.id).c_str(),
+                   repeated ? "shown already" : "too many");
+        it = r.boxes.erase(it);
+        lastDropped = true;
+        continue;
+      }
+      m_boxesSinceRequest.push_back(*it);
+      lastDropped = false;
+      ++it;
+    }
+    if (lastDropped) r.question = LoginQuestion::None;
+  }
 }
 
 void CLoginProtocol::BackToLogin(LoginReply& r) {
@@ -693,7 +704,7 @@ void CLoginProtocol::OnZoneAccepted(PacketReader& in, bool withFlag, LoginReply&
   if (withFlag) m_session.m_balloonFont = font;
   r.enterGame = true;
   r.worldName = std::string(m_session.m_curMap) + ".rsw";
-  r.boxes.push_back(WaitBox(121, 17));
+  r.boxes.push_back(WaitBox(121));
   m_connection.SetHold(false);
 }
 
@@ -776,7 +787,7 @@ void CLoginProtocol::OnSalt(PacketReader& in, LoginReply& r) {
   w.Wipe();
   SecureZero(digest, sizeof digest);
   ClearPassword();
-  r.boxes.push_back(WaitBox(122, 16));
+  r.boxes.push_back(WaitBox(122));
 }
 
 void CLoginProtocol::OnRenameResult(PacketReader& in, LoginReply& r) {

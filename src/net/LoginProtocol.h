@@ -54,7 +54,7 @@ struct LoginBox {
   std::vector<LoginText> lines;
   int type = 0;              // 0 OK, 2 Yes/No
   bool replaceOpen = false;  // replaces the text of a box already open
-  bool waitBox = false;      // the wait window: lines[0] message, numbers[0] its second value
+  bool waitBox = false;      // the wait window: lines[0] its message
   bool errorMsg = false;     // the program's plain error box, not a window box
 };
 
@@ -117,8 +117,9 @@ class CLoginProtocol {
   static constexpr size_t kMaxChars = 42;
   static constexpr size_t kMaxBlocked = 9;
   static constexpr size_t kPacketBuffer = 5000;
-  // Most window boxes one poll's replies show (a burst's surplus and repeats are dropped).
-  static constexpr size_t kMaxWindowBoxesPerPoll = 3;
+  // Most window boxes the replies show from one request of the player to the next (a login, a server or
+  // character chosen, a character made or deleted, a zone entered); repeats and the surplus are dropped.
+  static constexpr size_t kMaxWindowBoxesPerRequest = 3;
 
   // The replies fill the given session (the global one by default).
   CLoginProtocol(CConnection& connection, const LoginConfig& config);
@@ -169,6 +170,9 @@ class CLoginProtocol {
 
  private:
   void Send(const uint8_t* data, size_t size);
+  // A request of the player: the replies to it may show their boxes again.
+  void StartRequest();
+  void DropSurplusBoxes(std::vector<LoginReply>& replies);
   void BackToLogin(LoginReply& r);
   void OnAccepted(PacketReader& in, LoginReply& r);
   void OnRefused(PacketReader& in, LoginReply& r);
@@ -201,6 +205,8 @@ class CLoginProtocol {
   LoginSessionData m_data;
   char m_account[64] = {};
   char m_password[64] = {};
+  // The window boxes shown since the player's last request (at most kMaxWindowBoxesPerRequest).
+  std::vector<LoginBox> m_boxesSinceRequest;
 };
 
 // Built-in texts of the refusals that end the program (service type 0).

@@ -243,6 +243,13 @@ std::string HostPath(std::string_view programPath) {
   return HostPathFound(programPath, found);
 }
 
+std::string AbsoluteHostPath(std::string_view programPath) {
+  const std::string path = HostPath(programPath);
+  if (!path.empty() && path[0] == '/') return path;
+  const std::string folder = CurrentFolder();
+  return path == "." ? folder : folder + "/" + path;
+}
+
 bool HostFileExists(std::string_view programPath) {
   bool found = false;
   const std::string path = HostPathFound(programPath, found);

@@ -15,6 +15,8 @@ namespace plat {
 // the folder's entries without regard to letter case. Components that do not
 // exist are kept as translated, so the result can name a file to create.
 std::string HostPath(std::string_view programPath);
+// The same made absolute against the working folder: the whole host path of a file, as a message names it.
+std::string AbsoluteHostPath(std::string_view programPath);
 
 bool HostFileExists(std::string_view programPath);
 bool ReadHostFile(std::string_view programPath, std::vector<uint8_t>& out);

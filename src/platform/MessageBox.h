@@ -19,8 +19,8 @@ class MessageBoxBackend {
 };
 
 // Headless boxes: the text goes to stderr; the answer comes from a queue
-// (Ok, or Yes for yes/no boxes, when the queue is empty). Tests read what
-// was shown.
+// (Ok, or Yes for yes/no boxes, when the queue is empty), or from the keyboard
+// while a box waiter acts on the box (SetBoxWaiter). Tests read what was shown.
 class ScriptedMessageBoxes final : public MessageBoxBackend {
  public:
   BoxAnswer Show(std::string_view text, std::string_view caption, BoxButtons buttons) override;
@@ -53,8 +53,29 @@ int MessageBoxesShown();
 void NoteMessageBoxShown();
 
 // Shows a box with the backend in use. A window that holds the pointer lets
-// it go while the box waits, so that the box's buttons take clicks.
+// it go while the box waits, so that the box's buttons take clicks. The box
+// owns the keyboard while it waits, whichever backend shows it: Return answers
+// it with its first button and Escape with its last (OK for an OK box), also
+// where the box's own window does not get the keyboard, and what else the keys
+// do meanwhile never reaches the program (see KeyboardToBox).
 BoxAnswer ShowMessageBox(std::string_view text, std::string_view caption,
                          BoxButtons buttons = BoxButtons::Ok);
+
+// Whether a box shown by ShowMessageBox waits for its answer now, and its
+// text (in the code page).
+bool IsBoxWaiting();
+const std::string& WaitingBoxText();
+
+// Someone who acts while a box waits, as a player would (the input script):
+// while one is set, a waiting box calls it again and again (about every
+// 10 ms) and it answers whether it acts on this box. A headless box that
+// nobody acts on answers as scripted at once; one that somebody acts on waits
+// for its answer from the keyboard, as a box on the screen does. Null: none.
+void SetBoxWaiter(bool (*waiter)());
+
+// One step of a box's wait, for the backends: the waiter acts, then the keys
+// pressed since the last step are read. True with the answer when one of them
+// answers the box.
+bool BoxWaitStep(BoxButtons buttons, BoxAnswer& answer);
 
 }  // namespace plat

@@ -30,8 +30,9 @@ constexpr const char* kBoxArgument = "--system-box";
 // The library shows its dialog through child processes of its own (a forked X11 box, or zenity), which
 // would live on when this program is killed or crashes. So the box runs in a process of ours that leads a
 // process group: the program ends the group when a quit signal comes, and the box process ends it itself
-// when the program goes, whatever ended it.
-int ShowInBoxProcess(const SDL_MessageBoxData& box, int escape) {
+// when the program goes, whatever ended it. While it waits, the keys that reach the program's window (where
+// no window manager gives the dialog the keyboard) answer it as they would on the dialog.
+int ShowInBoxProcess(const SDL_MessageBoxData& box, int escape, BoxButtons buttons) {
   if (QuitSignalPending()) return escape;
   std::vector<std::string> args = {ExecutablePath(),          kBoxArgument, std::to_string(getpid()),
                                    std::to_string(box.flags), box.title,    box.message};
@@ -71,7 +72,15 @@ int ShowInBoxProcess(const SDL_MessageBoxData& box, int escape) {
     return escape;
   }
   std::string reply;
+  BoxAnswer byKey = BoxAnswer::Ok;
+  bool keyAnswered = false;
   for (;;) {
+    if (BoxWaitStep(buttons, byKey)) {
+      // Answered on the program's window: the dialog goes as if its button had been pressed.
+      keyAnswered = true;
+      kill(-pid, SIGKILL);
+      break;
+    }
     pollfd p{answer[0], POLLIN, 0};
     const int ready = poll(&p, 1, kQuitCheckMs);
     if (ready > 0) {
@@ -95,6 +104,7 @@ int ShowInBoxProcess(const SDL_MessageBoxData& box, int escape) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
+  if (keyAnswered) return static_cast<int>(byKey);
   char* end = nullptr;
   const long pressed = std::strtol(reply.c_str(), &end, 10);
   if (QuitSignalPending() || end == reply.c_str() || pressed < 0) return escape;
@@ -176,7 +186,7 @@ class SdlMessageBoxes final : public MessageBoxBackend {
     const BoxAnswer escape = buttons == BoxButtons::Ok      ? BoxAnswer::Ok
                              : buttons == BoxButtons::YesNo ? BoxAnswer::No
                                                             : BoxAnswer::Cancel;
-    const int pressed = ShowInBoxProcess(box, static_cast<int>(escape));
+    const int pressed = ShowInBoxProcess(box, static_cast<int>(escape), buttons);
     return static_cast<BoxAnswer>(pressed);
   }
 };

@@ -53,7 +53,7 @@ void CGuildInfo::RecalcMemberShares() {
   for (const auto& m : m_members) sum += m.m_contributedExp;
   for (auto& m : m_members)
     m.m_share = sum != 0.0 ? static_cast<float>(m.m_contributedExp * 100.0 / sum) : 0.0f;
-  for (auto& m : m_members) m.m_positionTitle = m_positionTitles[m.m_positionId];
+  for (auto& m : m_members) m.m_positionTitle = PositionTitle(m.m_positionId);
 }
 
 void CGuildInfo::SetMemberOnline(uint32_t aid, int32_t online) {
@@ -84,7 +84,7 @@ void CGuildInfo::SetMemberPosition(uint32_t aid, uint32_t gid, int32_t positionI
   for (auto& m : m_members) {
     if (m.m_aid == aid && m.m_gid == gid) {
       m.m_positionId = positionId;
-      m.m_positionTitle = m_positionTitles[positionId];
+      m.m_positionTitle = PositionTitle(positionId);
       RefreshGuildWnds();
       return;
     }
@@ -112,6 +112,11 @@ void CGuildInfo::AddMember(const GuildMemberInfo& member) {
 }
 
 void CGuildInfo::AddBan(const GuildBanInfo& ban) {
+  KeepBan(ban);
+  RefreshGuildWnds();
+}
+
+void CGuildInfo::KeepBan(const GuildBanInfo& ban) {
   auto same = std::find_if(m_bans.begin(), m_bans.end(), [&ban](const GuildBanInfo& b) {
     return b.m_charName == ban.m_charName && b.m_accountName == ban.m_accountName;
   });
@@ -119,7 +124,17 @@ void CGuildInfo::AddBan(const GuildBanInfo& ban) {
     *same = ban;
   else if (m_bans.size() < kMaxBans)
     m_bans.push_back(ban);
-  RefreshGuildWnds();
+}
+
+const std::string& CGuildInfo::PositionTitle(int32_t positionId) const {
+  static const std::string kNone;
+  const auto it = m_positionTitles.find(positionId);
+  return it != m_positionTitles.end() ? it->second : kNone;
+}
+
+void CGuildInfo::SetPositionTitle(int32_t positionId, const std::string& title) {
+  if (m_positionTitles.size() < kMaxPositionTitles || m_positionTitles.contains(positionId))
+    m_positionTitles[positionId] = title;
 }
 
 void CGuildInfo::AddRelation(const GuildRelationInfo& relation) {

@@ -67,9 +67,11 @@ class CGuildInfo {
 
   void Reset();
   void ClearMembers() { m_members.clear(); }
-  // The lists that single packets add to hold at most their caps, far above a guild's size: an entry past
-  // the cap is not kept.
+  // The lists the packets add to, one entry or a whole list at a time, hold at most their caps, far above a
+  // guild's size: an entry past the cap is not kept.
   static constexpr size_t kMaxMembers = 512, kMaxRelations = 256, kMaxBans = 256;
+  // A guild names a couple of dozen positions; the member tab's drop-down lists one row per title.
+  static constexpr size_t kMaxPositionTitles = 256;
   // Replaces the member of the same account and character, else appends the member.
   void AddMember(const GuildMemberInfo& member);
   void RecalcMemberShares();
@@ -78,8 +80,14 @@ class CGuildInfo {
                         int16_t hairColor);
   void SetMemberPosition(uint32_t aid, uint32_t gid, int32_t positionId);
   bool RemoveMemberByName(const std::string& name);
-  // Replaces the ban of the same character and account, else appends the ban.
+  // Replaces the ban of the same character and account, else appends the ban; AddBan refreshes the guild
+  // windows, KeepBan (for the list of bans) does not.
   void AddBan(const GuildBanInfo& ban);
+  void KeepBan(const GuildBanInfo& ban);
+  // The title of a position id, empty when none was named; a lookup adds nothing.
+  const std::string& PositionTitle(int32_t positionId) const;
+  // Replaces the title of the id, else adds it while there is room.
+  void SetPositionTitle(int32_t positionId, const std::string& title);
   void UpdatePositionInfo(const GuildPositionInfo& position);
   // Replaces the relation with the same guild and kind, else appends the relation.
   void AddRelation(const GuildRelationInfo& relation);

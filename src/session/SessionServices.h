@@ -34,8 +34,8 @@ struct SessionServices {
   // A character's name by character id (the game mode's throttled lookup);
   // empty while unknown or when no game mode runs.
   std::string (*lookupCharName)(uint32_t charId) = nullptr;
-  // The message-string table; null gives the built-in Korean texts the
-  // session needs.
+  // The message-string table; null gives the built-in Korean texts (the
+  // client's one built-in table).
   const char* (*msgStr)(int id) = nullptr;
   // Scrambling of service type 0's description tables; null leaves texts as
   // they are.

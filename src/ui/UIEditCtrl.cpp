@@ -173,7 +173,9 @@ void UIEditCtrl::OnKillFocus() {
   Invalidate();
 }
 
-void UIEditCtrl::OnLBtnDown(int, int) { g_windowMgr.SetFocus(this); }
+void UIEditCtrl::OnLBtnDown(int, int) {
+  if (!m_readOnly) g_windowMgr.SetFocus(this);
+}
 
 intptr_t UIEditCtrl::SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2, intptr_t val3,
                              intptr_t val4) {

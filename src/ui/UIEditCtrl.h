@@ -12,7 +12,8 @@ class UIEditCtrl : public UIWindow {
   UIEditCtrl();
   ~UIEditCtrl() override = default;
 
-  bool CanGetFocus() const override { return true; }
+  // A read-only box shows its text and takes neither the focus nor typing.
+  bool CanGetFocus() const override { return !m_readOnly; }
   void OnDraw() override;
   void OnSetFocus() override;
   void OnKillFocus() override;
@@ -47,6 +48,7 @@ class UIEditCtrl : public UIWindow {
   int m_maxLength = 255;
   int m_plainBackground = 1;
   int m_noScroll = 0;
+  int m_readOnly = 0;
 
  protected:
   bool HasFocus() const;

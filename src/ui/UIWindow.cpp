@@ -212,7 +212,7 @@ UIWindow* UIWindow::HitTest(int x, int y) {
   if (x < m_x || x >= m_x + m_w || y < m_y || y >= m_y + m_h) return nullptr;
   for (auto it = m_children.rbegin(); it != m_children.rend(); ++it)
     if (UIWindow* hit = (*it)->HitTest(x - m_x, y - m_y)) return hit;
-  return this;
+  return TakesPoint(x - m_x, y - m_y) ? this : nullptr;
 }
 
 void UIWindow::InvalidateAll() {

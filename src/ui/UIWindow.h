@@ -73,6 +73,9 @@ class UIWindow {
                            intptr_t val4);
   virtual bool IsDirectDraw(UIBoxRect* box) { return false; }
   virtual void DirectDraw() {}
+  // Whether a point of the window's own area (x, y local; not on a child) takes the mouse: a part that
+  // draws nothing lets a click through to what shows there.
+  virtual bool TakesPoint(int x, int y) const { return true; }
 
   // Construction and tree.
   void Create(int width, int height);

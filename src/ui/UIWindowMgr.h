@@ -138,6 +138,9 @@ class UIWindowMgr {
 
   // Keyboard.
   bool OnKeyDown(uint32_t virtualKey, intptr_t lParam, int firstPress);
+  // Whether a modal box holds the keyboard now: it waits and the player types in no field of its own, so
+  // that no key and no typed character reaches anything else.
+  bool KeyboardHeldByBox() const;
   bool OnHotKey(intptr_t lParam);
   bool IsChatInputFocused() const;
   void ClearChatInput();
@@ -215,6 +218,9 @@ class UIWindowMgr {
   // The player's own statuses in arrival order, one record per status id;
   // the status icons read their countdowns from it every frame.
   std::vector<StatusIconInfo> m_statusIcons;
+  // The most icons the list keeps: a player carries a few dozen statuses at once, of the few hundred the
+  // tables know, and the column shows 99; a status new to a full list is not kept.
+  static constexpr size_t kMaxStatusIcons = 256;
   // One frame of the running mode while a modal box waits; null uses the
   // current mode's update (tests and tools set their own).
   void (*m_modalFrame)() = nullptr;
@@ -251,6 +257,7 @@ class UIWindowMgr {
   void EscapeOrder(bool fromAltX);
   // Keyboard: one handler per key or group of keys.
   struct KeyPress;
+  bool OnKeyWithBox(const KeyPress& k);
   bool OnTabKey(const KeyPress& k);
   bool OnReturnKey(const KeyPress& k);
   bool OnSpaceKey();

@@ -283,6 +283,7 @@ bool UIWindowMgr::OnKeyDown(uint32_t key, intptr_t lParam, int firstPress) {
   k.altish = k.alt || firstPress == kSimulated;
   k.basic = m_members[WID_BASIC_INFO] != nullptr;
   k.pendingSkill = SendModeMsg(MM_GET_SKILL_SELECT_MODE, 0, 0, 0) != 0;
+  if (m_modalBox) return OnKeyWithBox(k);
   switch (key) {
     case VK_TAB:
       return OnTabKey(k);
@@ -351,6 +352,25 @@ bool UIWindowMgr::OnKeyDown(uint32_t key, intptr_t lParam, int firstPress) {
   if (key >= '0' && key <= '9') return OnDigitKey(k);
   return OnLetterKey(k);
 }
+
+// A modal box owns the keyboard while it waits: Return answers it, Escape closes it (before any window the
+// Escape order would close first), the field of a box the player types in takes the other keys, and no key
+// reaches another window or the game meanwhile (the inventory's hot key opens nothing behind the box). Alt+F4
+// still closes the program, as the system's keys do.
+bool UIWindowMgr::OnKeyWithBox(const KeyPress& k) {
+  if (k.key == VK_F4 && k.alt) return false;
+  if (k.key == VK_RETURN) {
+    if (k.first) OnEnterKey();
+    return true;
+  }
+  if (k.key == VK_ESCAPE) {
+    if (k.first) m_modalResult = -1;
+    return true;
+  }
+  return KeyboardHeldByBox();
+}
+
+bool UIWindowMgr::KeyboardHeldByBox() const { return m_modalBox && !TypingIn(m_modalBox, m_focus); }
 
 bool UIWindowMgr::OnTabKey(const KeyPress& k) {
   if (k.ctrl) {

@@ -11,6 +11,7 @@
 #include "world/World.h"
 
 #include <algorithm>
+#include <cassert>
 #include <iterator>
 #include <mutex>
 #include <vector>
@@ -28,6 +29,9 @@ constexpr int kAlwaysShown[] = {35,  36,  60,  114, 137, 138, 154, 155, 159, 160
                                 480, 481, 482, 483, 484, 542, 544, 548, 549, 582, 655, 656, 718};
 // Shown only on player characters.
 constexpr int kPcOnlyEffect = 166;
+// The status icon column draws the player's whole status list at the screen's edge: a holder shows it
+// once, and a new launch takes the place of the one it shows.
+constexpr int kStatusIconColumn = 164;
 
 struct PostedLaunch {
   int id;
@@ -58,6 +62,8 @@ CEffect* CEffectHolder::LaunchEffect(int id, float x, float y, float z, float an
   if (id == kPcOnlyEffect && !m_isPc) return nullptr;
   CWorld* world = GetSceneWorld();
   if (!world) return nullptr;
+  if (id == kStatusIconColumn) StopFirstWithId(id);
+  MakeRoomFor(id);
   const int a = static_cast<int>(angle);
   const float cs = GetCos(a), sn = GetSin(a);
   auto effect = new CEffect;
@@ -65,6 +71,30 @@ CEffect* CEffectHolder::LaunchEffect(int id, float x, float y, float z, float an
   world->AddObject(effect);
   m_effectList.push_back(effect);
   return effect;
+}
+
+void CEffectHolder::MakeRoomFor(int id) {
+  if (m_effectList.size() >= kMaxEffects) {
+    // A flood of one id takes the places of its own copies, and what the holder showed before stays.
+    CEffect* drop = nullptr;
+    for (CEffect* e : m_effectList) {
+      if (!e) continue;
+      if (!drop) drop = e;
+      if (e->GetEffectId() == id) {
+        drop = e;
+        break;
+      }
+    }
+    if (drop)
+      StopEffect(drop);
+    else
+      m_effectList.remove(nullptr);
+  }
+  if (CEffect::GetHeldCount() >= kMaxWorldEffects) {
+    CEffect* oldest = CEffect::GetOldestHeld();
+    assert(oldest && oldest->GetOwner() && "a held effect has its holder");
+    oldest->GetOwner()->StopEffect(oldest);
+  }
 }
 
 void CEffectHolder::LaunchPairEffect() {
@@ -105,13 +135,19 @@ void CEffectHolder::StopAllEffects() {
   m_loopEffectA = m_loopEffectB = nullptr;
 }
 
+void CEffectHolder::StopEffect(CEffect* effect) {
+  if (!effect) return;
+  if (auto it = std::find(m_effectList.begin(), m_effectList.end(), effect); it != m_effectList.end())
+    m_effectList.erase(it);
+  // A loop slot must not keep an effect that is gone: its next start would write to it.
+  if (m_loopEffectA == effect) m_loopEffectA = nullptr;
+  if (m_loopEffectB == effect) m_loopEffectB = nullptr;
+  effect->SendMsg(this, AM_EFFECT_STOP, 0, 0, 0);
+}
+
 void CEffectHolder::StopLoopSlot(CEffect*& slot) {
   if (!slot) return;
-  auto it = std::find(m_effectList.begin(), m_effectList.end(), slot);
-  if (it != m_effectList.end()) {
-    slot->SendMsg(this, AM_EFFECT_STOP, 0, 0, 0);
-    m_effectList.erase(it);
-  }
+  if (OwnsEffect(slot)) StopEffect(slot);
   slot = nullptr;
 }
 
@@ -122,12 +158,7 @@ void CEffectHolder::StopFirstWithId(int id) {
       continue;
     }
     if ((*it)->GetEffectId() == id) {
-      CEffect* e = *it;
-      m_effectList.erase(it);
-      // A loop slot must not keep an effect that is gone: its next start would write to it.
-      if (m_loopEffectA == e) m_loopEffectA = nullptr;
-      if (m_loopEffectB == e) m_loopEffectB = nullptr;
-      e->SendMsg(this, AM_EFFECT_STOP, 0, 0, 0);
+      StopEffect(*it);
       return;
     }
     ++it;

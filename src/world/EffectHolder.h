@@ -4,6 +4,7 @@
 
 #include "world/RenderObject.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 
@@ -13,6 +14,13 @@ class CEffectHolder : public CRenderObject {
  public:
   // Launch attempts outside 0 to this id are refused.
   static constexpr int kMaxEffectId = 60000;
+  // The most effects one holder carries and all holders together carry. An actor's statuses, auras and
+  // skills come to a few dozen at once and a map's fireworks to a few hundred on the player, a crowded map
+  // to a few thousand; a server may launch any id at any rate. A launch on a full holder takes the place of
+  // the holder's oldest effect of its id, else of its oldest; one past the world's cap takes the place of
+  // the oldest effect anywhere.
+  static constexpr size_t kMaxEffects = 512;
+  static constexpr size_t kMaxWorldEffects = 8192;
 
   CEffectHolder() = default;
   ~CEffectHolder() override;
@@ -29,6 +37,9 @@ class CEffectHolder : public CRenderObject {
   void LaunchPairEffect();
   bool HasEffect(int id) const;
   bool OwnsEffect(const CEffect* effect) const;
+  size_t GetEffectCount() const { return m_effectList.size(); }
+  // Stops that effect (it ends in its next step) and takes it off the list and the slots.
+  void StopEffect(CEffect* effect);
   void StopAllEffects();
   void ResetEffects() { m_loopEffectA = m_loopEffectB = nullptr; }
 
@@ -39,6 +50,8 @@ class CEffectHolder : public CRenderObject {
  private:
   void StopLoopSlot(CEffect*& slot);
   void StopFirstWithId(int id);
+  // Frees a place for a launch of the id on this holder and in the world when either is full.
+  void MakeRoomFor(int id);
 };
 
 // Carries out the queued launches in order on holder (dropped when null).

@@ -29,6 +29,7 @@ constexpr int kHpGaugeHeight = 5;
 constexpr int kCompanionGaugeHeight = 9;
 constexpr uint32_t kFlashMs = 100;
 constexpr int kPetKind = 100;
+constexpr int32_t kMinEffectPeriodSeconds = 1;  // the effect job's shortest period
 
 // The sprite folder of a job (UTF-8; the archives name it in their code page).
 const char* SpriteFolder(int job) {
@@ -210,7 +211,9 @@ bool CNpc::OnProcess() {
   bool alive = true;
   const int job = GetEffectiveJob();
   if (job == kEffectJob) {
-    if (now - static_cast<uint32_t>(m_lastEffectTime) >= static_cast<uint32_t>(m_xSize) * 1000u) {
+    // The period comes from the entry's size byte: a size of 0 would launch the effect every frame.
+    const uint64_t period = static_cast<uint64_t>(std::max(m_xSize, kMinEffectPeriodSeconds)) * 1000u;
+    if (now - static_cast<uint32_t>(m_lastEffectTime) >= period) {
       LaunchEffect(m_moveSpeed, 0, 0, 0, 0);
       m_lastEffectTime = static_cast<int32_t>(now);
     }

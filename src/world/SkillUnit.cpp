@@ -142,11 +142,7 @@ CSkillUnit::CSkillUnit() {
   m_isBodyVisible = 0;
 }
 
-CSkillUnit::~CSkillUnit() {
-  DropTrapModel();
-  if (m_keptEffect && OwnsEffect(m_keptEffect)) m_keptEffect->SendMsg(this, AM_EFFECT_STOP, 0, 0, 0);
-  m_keptEffect = nullptr;
-}
+CSkillUnit::~CSkillUnit() { DropTrapModel(); }
 
 const char* CSkillUnit::TrapModelName(int kind) {
   for (const TrapModel& t : kTrapModels)
@@ -156,7 +152,8 @@ const char* CSkillUnit::TrapModelName(int kind) {
 
 void CSkillUnit::DropTrapModel() {
   ReleaseTrapInstance(m_trapModel);
-  if (m_keptEffect && OwnsEffect(m_keptEffect)) m_keptEffect->SendMsg(this, AM_EFFECT_STOP, 0, 0, 0);
+  // Off the list too: a stopped effect ends without telling its holder, and the list would keep it.
+  if (m_keptEffect && OwnsEffect(m_keptEffect)) StopEffect(m_keptEffect);
   m_keptEffect = nullptr;
 }
 

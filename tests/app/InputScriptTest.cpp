@@ -4,6 +4,7 @@
 #include "app/MsgFormat.h"
 #include "app/MsgStr.h"
 #include "platform/InputInject.h"
+#include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "ui/WindowIds.h"
 
@@ -49,8 +50,13 @@ TEST(InputScriptTest, EachFormBecomesItsStep) {
       "click up cell +1 +1\n"
       "wait dialog ready 5\n"
       "wait box 2 30\n"
-      "point 30 40\n");
-  ASSERT_EQ(steps.size(), 24u);
+      "point 30 40\n"
+      "wait clock hidden 10\n"
+      "wait error-box  No Packet Encryption !!! \n"
+      "wait error-box closed 5\n"
+      "check chat-input\n"
+      "check chat-input z z\n");
+  ASSERT_EQ(steps.size(), 29u);
   EXPECT_EQ(steps[0].line, 3);
   EXPECT_EQ(steps[0].source, "wait window SELECT_SERVER open 180");
   EXPECT_EQ(steps[0].op, ScriptOp::WaitWindow);
@@ -89,6 +95,12 @@ TEST(InputScriptTest, EachFormBecomesItsStep) {
   EXPECT_TRUE(steps[21].op == ScriptOp::WaitDialogReady && steps[21].timeoutMs == 5000u);
   EXPECT_TRUE(steps[22].op == ScriptOp::WaitBox && steps[22].id == 2u && steps[22].timeoutMs == 30000u);
   EXPECT_TRUE(steps[23].op == ScriptOp::Point && steps[23].x.value == 30 && steps[23].y.value == 40);
+  EXPECT_TRUE(steps[24].op == ScriptOp::WaitClock && !steps[24].flag && steps[24].timeoutMs == 10000u);
+  EXPECT_TRUE(steps[25].op == ScriptOp::WaitErrorBox && steps[25].flag && steps[25].timeoutMs == 60000u);
+  EXPECT_EQ(steps[25].text, "No Packet Encryption !!!");
+  EXPECT_TRUE(steps[26].op == ScriptOp::WaitErrorBox && !steps[26].flag && steps[26].timeoutMs == 5000u);
+  EXPECT_TRUE(steps[27].op == ScriptOp::CheckChatInput && steps[27].text.empty());
+  EXPECT_EQ(steps[28].text, "z z");
 }
 
 TEST(InputScriptTest, APressAndAReleaseAreTheHalvesOfAClickAtAnyOfItsTargets) {
@@ -105,6 +117,8 @@ TEST(InputScriptTest, APressAndAReleaseAreTheHalvesOfAClickAtAnyOfItsTargets) {
   EXPECT_TRUE(steps[2].click == ClickKind::Down && steps[2].flag && steps[2].target == ClickTarget::Object);
   EXPECT_TRUE(steps[3].click == ClickKind::Up && steps[3].flag && steps[3].target == ClickTarget::Cell);
   EXPECT_EQ(Parse("click 10 20\n")[0].click, ClickKind::Single);
+  const ScriptStep twice = Parse("click double window SHORT_CUT 16 12\n")[0];
+  EXPECT_TRUE(twice.click == ClickKind::Double && twice.target == ClickTarget::Window && twice.x.value == 16);
   std::vector<ScriptStep> bad;
   std::string error;
   EXPECT_FALSE(ParseInputScript("press window ITEM_SHOP 50\n", bad, error));
@@ -124,6 +138,7 @@ TEST(InputScriptTest, ABadLineIsRefusedWithItsNumber) {
       "wait emotion 0",
       "wait emotion 7 soon",
       "wait box message",
+      "wait clock running",
       "key Return sideways",
       "point +1 2",
       "point 5",
@@ -136,9 +151,11 @@ TEST(InputScriptTest, ABadLineIsRefusedWithItsNumber) {
       "click up down 10 20",
       "click down up 10 20",
       "click down right 10 20",  // the button comes first
+      "click double up 10 20",
       "check player-body 3060C",
       "check player-body +060C0",
       "check player-body 3060C0 10 0",
+      "wait error-box closed soon",
       "server",
       "jump 3",
   };
@@ -165,7 +182,9 @@ class QuietProbe final : public ScriptProbe {
   bool HasObject(uint32_t) const override { return false; }
   bool ChatShows(const std::string&) const override { return false; }
   bool ShowsEmotion(uint32_t) const override { return false; }
+  bool IsClockShown() const override { return false; }
   std::string ModalText() const override { return m_modal; }
+  std::string ChatInputText() const override { return m_typed; }
   bool IsDialogReady() const override {
     ++*m_dialogAsked;
     return true;
@@ -182,7 +201,7 @@ class QuietProbe final : public ScriptProbe {
   std::string DescribeState() const override { return {}; }
 
   int* m_dialogAsked = nullptr;
-  std::string m_modal;
+  std::string m_modal, m_typed;
   bool m_hasWindow = false;
   int m_over = -1;
 };
@@ -278,6 +297,62 @@ TEST_F(InputScriptClickTest, TheButtonGoesUpAtTheTickAfterThePressHoweverSlowThe
   EXPECT_EQ(Held(), 0) << "the release, at the next tick";
   EXPECT_TRUE(runner.IsFinished());
   EXPECT_FALSE(runner.HasFailed());
+}
+
+// The lines after "wait error-box" act while the box waits, as a player's hands would: its keys answer it
+// and reach nothing else. A box the script does not stand waiting for answers as scripted at once; only the
+// box the script waited for is left out of the run's count of error boxes.
+TEST_F(InputScriptClickTest, TheLinesAfterWaitingForAnErrorBoxActWhileItWaitsAndItsKeysAnswerIt) {
+  static InputScriptRunner* s_runner = nullptr;
+  auto probe = std::make_unique<QuietProbe>();
+  probe->m_typed = "zz";
+  InputScriptRunner runner(Parse("wait error-box Boom\n"
+                                 "key Left_Alt down\n"
+                                 "key E\n"
+                                 "key Left_Alt up\n"
+                                 "type zz\n"
+                                 "key Escape\n"
+                                 "wait error-box closed\n"
+                                 "check chat-input zz\n"),
+                           std::move(probe));
+  s_runner = &runner;
+  plat::SetBoxWaiter([] { return s_runner->DriveBox(plat::TimeMs(), plat::MessageBoxesShown()); });
+  runner.Tick(plat::TimeMs());
+  boxes.answers = {plat::BoxAnswer::Yes, plat::BoxAnswer::Yes};
+  EXPECT_EQ(plat::ShowMessageBox("Boom", "Error", plat::BoxButtons::YesNo), plat::BoxAnswer::No);
+  EXPECT_EQ(runner.BoxesDriven(), 1);
+  EXPECT_EQ(runner.CurrentLine(), 6) << "Escape's release goes after the box";
+  // The keys of the box reach nothing.
+  plat::Message m;
+  while (plat::Events().Poll(m))
+    EXPECT_TRUE(m.message != plat::WM_KEYDOWN && m.message != plat::WM_SYSKEYDOWN &&
+                m.message != plat::WM_CHAR)
+        << m.message << " " << m.wParam;
+  runner.Tick(plat::TimeMs());
+  runner.Tick(plat::TimeMs());
+  EXPECT_TRUE(runner.IsFinished());
+  EXPECT_FALSE(runner.HasFailed());
+  // The script waits for no box now: another one answers as scripted at once.
+  EXPECT_EQ(plat::ShowMessageBox("Boom", "Error", plat::BoxButtons::YesNo), plat::BoxAnswer::Yes);
+  EXPECT_EQ(runner.BoxesDriven(), 1);
+  plat::SetBoxWaiter(nullptr);
+}
+
+// A double click is two whole clicks on the same point, each button state in a tick of its own so that the
+// frames read press, release, press, release.
+TEST_F(InputScriptClickTest, ADoubleClickPressesTwiceOnThePoint) {
+  InputScriptRunner runner(Parse("click double 0 0\n"), std::make_unique<QuietProbe>());
+  std::vector<uint8_t> states;
+  uint32_t now = 0;
+  for (int tick = 0; tick < 100 && !runner.IsFinished(); ++tick) {
+    runner.Tick(now += 16);
+    const uint8_t held = Held();
+    if (states.empty() ? held != 0 : held != states.back()) states.push_back(held);
+  }
+  EXPECT_TRUE(runner.IsFinished());
+  EXPECT_FALSE(runner.HasFailed());
+  EXPECT_EQ(states, (std::vector<uint8_t>{1, 0, 1, 0}));
+  EXPECT_LT(now, 500u) << "within the double-click time";
 }
 
 TEST(InputScriptTest, WindowNamesComeFromTheWindowTable) {

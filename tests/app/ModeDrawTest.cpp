@@ -271,7 +271,8 @@ TEST_F(ModeDrawTest, ScreenShotNamesItsFileInAGreenChatLine) {
   mode.TakeScreenShot();
   ASSERT_EQ(chat->lines.size(), 1u);
   const std::string& line = chat->lines[0].first;
-  EXPECT_EQ(line.rfind(dir.Path() + "\\ScreenShot\\screen", 0), 0u) << line;
+  EXPECT_EQ(line.rfind(dir.Path() + "/ScreenShot/screen", 0), 0u) << line;
+  EXPECT_EQ(line.find('\\'), std::string::npos) << "one kind of separator: " << line;
   EXPECT_EQ(line.substr(line.size() - 14), ".jpg is Saved.");
   EXPECT_EQ(chat->lines[0].second, 0x00FF00u);
   g_windowMgr.Reset();

@@ -60,6 +60,28 @@ class GameModeTest : public ShellTest {
 };
 
 // Stays on real maps: a GL device and two small maps in a data folder.
+// A game mode whose loop is a test's body, run as the mode manager's current mode (so that what windows
+// send reaches it): the manager begins the stay on the map, and ends it after the body.
+class BodyStayMode : public CGameMode {
+ public:
+  int Run() override {
+    if (s_body) s_body(*this);
+    g_modeMgr.StopRunning();
+    return 1;
+  }
+  static void RunOn(const char* world, std::function<void(CGameMode&)> body) {
+    s_body = std::move(body);
+    g_modeMgr.SetModeFactory([](int) -> std::unique_ptr<CMode> { return std::make_unique<BodyStayMode>(); });
+    g_modeMgr.Run(1, world);
+    g_modeMgr.SetModeFactory(nullptr);
+    g_modeMgr.Reset();
+    s_body = nullptr;
+  }
+
+ private:
+  static inline std::function<void(CGameMode&)> s_body;
+};
+
 class GameStayTest : public GameModeTest {
  protected:
   void SetUp() override {

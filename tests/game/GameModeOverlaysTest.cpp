@@ -5,6 +5,7 @@
 #include "TestServer.h"
 #include "ZoneMail.h"
 #include "ZoneNpc.h"
+#include "ZonePackets.h"
 #include "ZoneSocial.h"
 #include "app/Mouse.h"
 #include "gfx/ImageWriters.h"
@@ -111,6 +112,25 @@ TEST_F(GameModeOverlaysTest, TimerShowsUnitsAndHidesAtItsEnd) {
   Draw([&] { mode.DrawTimer(static_cast<uint32_t>(g_session.m_countdownMs), 3); });
   EXPECT_EQ((std::vector<int>{1, 0}), Glyphs(120, 40, 2, 40));
   EXPECT_EQ(299, g_session.m_countdownMs);
+}
+
+TEST_F(GameModeOverlaysTest, ACountDownFromTheClockPacketHidesInTheFrameThatPassesItsEnd) {
+  // Two seconds, drawn by whole frames of 17 ms: no frame lands on the end's very millisecond.
+  g_session.m_isCountdownShown = 0;
+  const std::vector<uint8_t> clockPacket = testserver::reply::Clock(1, 2);
+  mode.DispatchPacket(clockPacket.data(), clockPacket.size());
+  std::vector<int> firstGlyph;
+  for (int frame = 0; frame <= 120; ++frame) {  // two seconds and then as long again
+    mode.OnUpdate();
+    firstGlyph.push_back(GlyphAt(120, 40));
+    if (frame == 0) EXPECT_EQ((std::vector<int>{0, 2, -1}), Glyphs(120, 40, 3, 40)) << "two seconds left";
+    clock.Advance(17);
+  }
+  // Frame 117 is at 1989 ms (0 s left), frame 118 at 2006 ms: past the end, zero once more, then nothing.
+  EXPECT_EQ(0, firstGlyph[118]);
+  EXPECT_EQ(0, g_session.m_isCountdownShown);
+  EXPECT_EQ(-1, firstGlyph[119]);
+  EXPECT_EQ(-1, firstGlyph[120]);
 }
 
 TEST_F(GameModeOverlaysTest, TheRankPacketDrawsThePlayersRankWhileTheMapShowsItAndTheBannerOnFirstPlace) {

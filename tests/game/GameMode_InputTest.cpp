@@ -14,6 +14,7 @@
 #include "session/MailAuction.h"
 #include "session/Session.h"
 #include "session/SessionServices.h"
+#include "session/SkillInfo.h"
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
@@ -121,10 +122,20 @@ class MouseSessionTest : public ZoneStayTest {
   // The stay on the town, its windows out of the way and the camera settled.
   void StartStay(CGameMode& mode) {
     mode.OnInit("sample_port.rsw");
+    SettleStay(mode);
+  }
+  void SettleStay(CGameMode& mode) {
     ASSERT_TRUE(PumpUntil(mode, [&] { return mode.GetKeepAliveCount() > 0; }));
     // The stay's windows are laid out for a larger screen: they would take the clicks.
     for (int id = 0; id < 300; ++id) g_windowMgr.DeleteWindow(id);
     RunFrames(mode, 500);
+  }
+  // The stay as the mode manager's current mode, so that what windows send reaches it.
+  void InStay(const std::function<void(CGameMode&)>& body) {
+    BodyStayMode::RunOn("sample_port.rsw", [&](CGameMode& mode) {
+      SettleStay(mode);
+      if (!HasFatalFailure()) body(mode);
+    });
   }
   // An actor of a job standing on a cell of the stay's world (the world owns it).
   static CGameActor* AddActor(CGameMode& mode, uint32_t aid, int job, int cellX, int cellY) {
@@ -747,8 +758,9 @@ TEST_F(MouseSessionTest, AltClicksOrderTheCompanions) {
 
 namespace {
 
-// The chat log is see-through, but a click on it is the chat's: it walks nobody. The same click with the
-// chat window hidden walks.
+// The chat log is see-through, but a click on it is the chat's: it walks nobody, nor does one on its tabs.
+// The band right of the tabs draws nothing: a click there walks, as does the first click with the chat
+// window hidden.
 TEST_F(MouseSessionTest, AClickOnTheChatLogWalksNobody) {
   CGameMode mode;
   ASSERT_NO_FATAL_FAILURE(StartStay(mode));
@@ -757,13 +769,20 @@ TEST_F(MouseSessionTest, AClickOnTheChatLogWalksNobody) {
   ASSERT_NE(chat, nullptr);
   ClickAt(mode, x, y);
   ClickAt(mode, x, y);
+  const int bandY = chat->GetY() + 8;
+  ClickAt(mode, 40, bandY);  // the first tab
   RunFrames(mode, 300);
   EXPECT_TRUE(Actions().empty());
 
-  chat->SetShow(0);
-  ClickAt(mode, x, y);
+  ASSERT_EQ(g_windowMgr.HitTop(300, bandY), nullptr) << "the ground shows there";
+  ClickAt(mode, 300, bandY);
   ASSERT_TRUE(RunUntilActions(mode, 1));
   EXPECT_EQ(Actions()[0]["id"], "00a7");
+
+  chat->SetShow(0);
+  ClickAt(mode, x, y);
+  ASSERT_TRUE(RunUntilActions(mode, 2));
+  EXPECT_EQ(Actions()[1]["id"], "00a7");
   mode.OnExit();
 }
 
@@ -855,6 +874,52 @@ TEST_F(MouseSessionTest, APressInAWindowDraggedOutOverTheGroundWalksNobody) {
   ASSERT_TRUE(RunUntilActions(mode, 1));
   EXPECT_EQ(Actions()[0]["id"], "00a7");
   mode.OnExit();
+}
+
+}  // namespace
+
+namespace {
+
+// A double click on a shortcut slot of an aimed skill makes it wait for its target, as the slot's key does:
+// the next click on a monster uses it.
+TEST_F(MouseSessionTest, ADoubleClickOnAShortcutSlotAimsItsSkill) {
+  SkillInfo bolt;
+  bolt.m_isValid = 1;
+  bolt.m_skillId = 19;
+  bolt.m_targetKind = 1;  // an actor
+  bolt.m_level = 3;
+  bolt.m_spCost = 12;
+  bolt.m_range = 9;
+  g_session.m_skills = {bolt};
+  g_session.ClearShortcutRecords();
+  g_session.m_shortcutPage = 0;
+  g_session.m_shortcutRecords[0] = {1, 19, 3};
+  InStay([&](CGameMode& mode) {
+    g_windowMgr.ToggleWindow(WID_SHORT_CUT, 1);
+    UIWindow* bar = g_windowMgr.FindWindow(WID_SHORT_CUT);
+    ASSERT_NE(bar, nullptr);
+    bar->Move(20, 20);
+    const int slotX = 20 + 16, slotY = 20 + 12;
+    MoveTo(mode, slotX, slotY, false);
+    MoveTo(mode, slotX, slotY, true);
+    MoveTo(mode, slotX, slotY, false);
+    MoveTo(mode, slotX, slotY, true);
+    MoveTo(mode, slotX, slotY, false);
+    EXPECT_EQ(mode.m_skillSelectMode, 2);
+    EXPECT_EQ(mode.m_skillSelectId, 19);
+
+    AddActor(mode, 301, 1002, 45, 40);
+    int x, y;
+    ASSERT_TRUE(ScreenOf(mode, 45, 40, &x, &y));
+    MoveTo(mode, x, y, false);
+    Input(mode, true, [&] { Box(x, y, 301, 1002, 0); });
+    EXPECT_EQ(mode.GetWorld()->GetPlayer()->m_proceedType, kProceedSkill);
+    EXPECT_EQ(mode.GetWorld()->GetPlayer()->m_proceedSkill, 19);
+    EXPECT_EQ(mode.m_skillSelectMode, 0) << "the click used it";
+    Input(mode, false, [&] { Box(x, y, 301, 1002, 0); });
+  });
+  g_session.m_skills.clear();
+  g_session.ClearShortcutRecords();
 }
 
 }  // namespace

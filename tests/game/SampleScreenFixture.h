@@ -18,17 +18,6 @@
 #include <memory>
 #include <string>
 
-// The game mode whose loop is the test's body.
-class SampleStayMode : public CGameMode {
- public:
-  int Run() override {
-    if (s_body) s_body(*this);
-    g_modeMgr.StopRunning();
-    return 1;
-  }
-  static inline std::function<void(CGameMode&)> s_body;
-};
-
 class SampleScreenTest : public SampleStayTest {
  protected:
   SampleScreenTest() { m_windowWidth = 640, m_windowHeight = 480; }
@@ -68,20 +57,14 @@ class SampleScreenTest : public SampleStayTest {
     server.EnableSocial(true);
     server.EnableInventory(true);
     server.StartSample();
-    SampleStayMode::s_body = [&](CGameMode& mode) {
+    BodyStayMode::RunOn((std::string(testserver::kSampleMap) + ".rsw").c_str(), [&](CGameMode& mode) {
       ASSERT_NE(mode.GetWorld(), nullptr);
       if (first) first(mode);
       ASSERT_TRUE(PumpUntil(
           mode, [&] { return mode.GetWorld()->GetActorByAid(testserver::kResidentHomun) != nullptr; }));
       Frames(mode, 10);
       body(mode);
-    };
-    g_modeMgr.SetModeFactory(
-        [](int) -> std::unique_ptr<CMode> { return std::make_unique<SampleStayMode>(); });
-    g_modeMgr.Run(1, (std::string(testserver::kSampleMap) + ".rsw").c_str());
-    g_modeMgr.SetModeFactory(nullptr);
-    g_modeMgr.Reset();
-    SampleStayMode::s_body = nullptr;
+    });
   }
   void Frames(CGameMode& mode, int count) {
     for (int i = 0; i < count; ++i) {

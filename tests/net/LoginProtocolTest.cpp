@@ -582,8 +582,9 @@ TEST_F(LoginReplyTest, SmallRepliesAndCannotEnter) {
   }
 }
 
-// Each window box waits for a click: a burst of replies shows a box once, and only a few of them.
-TEST_F(LoginReplyTest, ABurstOfRepliesShowsEachBoxOnceAndOnlyAFew) {
+// Each window box waits for a click: from one request of the player to the next, the replies show a box
+// once, and only a few of them, whether they come in one burst or one a poll.
+TEST_F(LoginReplyTest, BetweenTwoRequestsTheRepliesShowEachBoxOnceAndOnlyAFew) {
   auto windowBoxes = [](const std::vector<LoginReply>& replies) {
     size_t n = 0;
     for (const LoginReply& r : replies)
@@ -609,16 +610,26 @@ TEST_F(LoginReplyTest, ABurstOfRepliesShowsEachBoxOnceAndOnlyAFew) {
   EXPECT_EQ(FirstMsg(r[6]), 691);
   EXPECT_TRUE(r[7].boxes.empty());
   EXPECT_EQ(r[7].question, LoginQuestion::None);
-  // Different texts: the first few show, the rest and the question they would ask are dropped.
+  // Different texts after the player's next request: the first few show, the rest and the question they
+  // would ask are dropped.
+  login.SendSelectChar();
   r = Frame(burst({reply::TextBox("one"), reply::TextBox("two"), reply::TextBox("three"),
                    reply::TextBox("four"), reply::IdOnly(0x01be, 2)},
                   1));
   ASSERT_EQ(r.size(), 5u);
-  EXPECT_EQ(windowBoxes(r), CLoginProtocol::kMaxWindowBoxesPerPoll);
+  EXPECT_EQ(windowBoxes(r), CLoginProtocol::kMaxWindowBoxesPerRequest);
   EXPECT_EQ(r[2].boxes[0].lines[0].arg, "three");
   EXPECT_TRUE(r[3].boxes.empty());
   EXPECT_EQ(r[4].question, LoginQuestion::None);
-  // The next poll shows its boxes again.
+  // A server that sends one notice a poll, the same or a new one, shows no more boxes: the keep-alive is no
+  // request of the player's.
+  for (const char* text : {"one", "five"}) {
+    login.SendKeepAlive();
+    r = Frame(reply::TextBox(text));
+    EXPECT_EQ(windowBoxes(r), 0u) << text;
+  }
+  // The player's next request brings boxes again.
+  login.SendLogin();
   r = Frame(reply::TextBox("one"));
   EXPECT_EQ(windowBoxes(r), 1u);
 

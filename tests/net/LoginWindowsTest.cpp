@@ -4,6 +4,7 @@
 #include "LoginModeFixture.h"
 #include "ZonePackets.h"
 #include "app/MsgStr.h"
+#include "net/LoginProtocol.h"
 #include "ui/UIButtons.h"
 #include "ui/UIEditCtrl.h"
 #include "ui/UIListBox.h"
@@ -356,6 +357,41 @@ TEST_F(LoginWindowsTest, TheNoEncryptionNoticeSentAgainAndAgainShowsOneBox) {
   const size_t shown = std::count_if(boxes.shown.begin(), boxes.shown.end(),
                                      [](const auto& box) { return box.text == "No Packet Encryption !!!"; });
   EXPECT_EQ(shown, 1u);
+  for (BlockedCharInfo& b : g_session.m_blockedChars) b = BlockedCharInfo{};
+}
+
+// A character server that sends a notice at every poll while the player only looks at the character choice,
+// now the same one again, now a new one: a few boxes, each once, however long it goes on.
+TEST_F(LoginWindowsTest, ACharacterServerSendingANoticeEveryPollShowsOnlyAFewBoxes) {
+  StartServers(1);
+  // The time-left notice names its minutes: each number its own box text.
+  std::string table;
+  for (int i = 0; i < 1548; ++i)
+    table += (i == 533 ? std::string("%d minutes left") : "m" + std::to_string(i)) + "#\n";
+  dir.Write("data/msgStringTable.txt", table);
+  InitMsgStringTable();
+  constexpr uint32_t kNotices = 10, kMarker = 150000;
+  uint32_t sent = 0;
+  RunLogin(kLoginWindow, [&](int) {
+    if (AnswerBox()) return true;
+    if (!ReachCharacterSelect()) return true;
+    // Each notice goes once the one before has been read (the marker after it arrived): one a poll.
+    if (sent > 0 && g_session.m_blockedChars[0].m_gid != kMarker + sent) {
+      servers.character.Wait(5);
+      return true;
+    }
+    if (sent == kNotices) return false;
+    // 100, 101, 100, 101, then new numbers.
+    servers.character.Script(testserver::reply::TimeLeft(100 + (sent < 4 ? sent % 2 : sent), 0));
+    ++sent;
+    servers.character.Script(testserver::reply::Blocked({{kMarker + sent, "2099-12-31"}}));
+    return true;
+  });
+  EXPECT_EQ(sent, kNotices);
+  EXPECT_EQ(boxTexts.size(), CLoginProtocol::kMaxWindowBoxesPerRequest);
+  std::vector<std::string> distinct = boxTexts;
+  std::sort(distinct.begin(), distinct.end());
+  EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end()) << "a box shown twice";
   for (BlockedCharInfo& b : g_session.m_blockedChars) b = BlockedCharInfo{};
 }
 

@@ -99,6 +99,25 @@ TEST_F(TestServerControlTest, APlayOfTheDealingsReachesTheClientAndAnUnknownOneF
   EXPECT_EQ(head[0] | (head[1] << 8), 0x00b4);
 }
 
+// The money offered to a trade is expected by its amount: an item offered, or another amount, is not it.
+TEST_F(TestServerControlTest, TheMoneyOfferedToATradeIsExpectedByItsAmount) {
+  servers.zone.EnableDealer(true);
+  // The zone has taken the connection once it answered a walk.
+  const auto [x, y] = servers.zone.ZonePlayerCell();
+  SendWalk(conn, x, y);
+  ASSERT_TRUE(EventsReach(1));
+  const uint8_t item[8] = {0xe8, 0x00, 5, 0, 1, 0, 0, 0};
+  const uint8_t money[8] = {0xe8, 0x00, 0, 0, 0x2c, 0x01, 0, 0};  // 300
+  ASSERT_TRUE(conn.Send(8, item));
+  ASSERT_TRUE(conn.Send(8, money));
+  ASSERT_TRUE(EventsReach(2));
+  EXPECT_EQ(Run("expect-deal money 200 1").rfind("FAILED", 0), 0u);
+  ASSERT_TRUE(conn.Send(8, money));
+  ASSERT_TRUE(EventsReach(3));
+  EXPECT_EQ(Run("expect-deal money 300 5"), "expect deal money 300: ok (deal money 300)");
+  EXPECT_EQ(Run("expect-deal money").rfind("FAILED bad arguments", 0), 0u);
+}
+
 TEST_F(TestServerControlTest, OnlyAGrantedItemRequestOfTheKindAndIndexIsExpected) {
   servers.zone.EnableInventory(true);
   // The sword (index 102) worn where it does not go is refused, then worn in the right hand.

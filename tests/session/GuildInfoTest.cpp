@@ -44,7 +44,7 @@ TEST_F(GuildInfoTest, SharesAndTitles) {
   EXPECT_FLOAT_EQ(m_guild.m_members.back().m_share, 75.0f);
   EXPECT_EQ(m_guild.m_members.front().m_positionTitle, "Captain");
   EXPECT_EQ(m_guild.m_members.back().m_positionTitle, "");
-  EXPECT_EQ(m_guild.m_positionTitles.count(7), 1u);  // an empty title entry is made
+  EXPECT_EQ(m_guild.m_positionTitles.count(7), 0u) << "a lookup adds no entry";
 
   m_guild.ClearMembers();
   m_guild.AddMember(Member(1, 11, "Ann", 0));

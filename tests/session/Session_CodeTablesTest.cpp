@@ -39,6 +39,17 @@ class CodeTablesTest : public ::testing::Test {
   std::unique_ptr<CSession> m_session;
 };
 
+// Without the message table's hook the session takes its texts from the one built-in table: the macros'
+// defaults are the emotion commands, not the missing-text placeholder.
+TEST_F(CodeTablesTest, WithoutTheMessageHookTheMacrosAreTheBuiltInCommands) {
+  m_session->InitChatMacros();
+  EXPECT_EQ(m_session->m_chatMacros[0], "/!");
+  EXPECT_EQ(m_session->m_chatMacros[2], K("/기쁨"));
+  EXPECT_EQ(m_session->m_chatMacros[9], "/...");
+  EXPECT_STREQ(SessionMsgStr(47), "NO MSG");  // no built-in text
+  EXPECT_STREQ(SessionMsgStr(-1), "NO MSG");
+}
+
 TEST_F(CodeTablesTest, ChatMacrosTakeStoredLinesAndTranslateOldCommands) {
   g_sessionServices.msgStr = [](int id) -> const char* {
     return id == 546 ? "/joy" : id == 547 ? "/heart" : "/x";

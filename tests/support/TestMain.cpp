@@ -3,11 +3,16 @@
 // settings and other globals are each test's own business (see
 // support/ScopedGlobals.h).
 #include "app/ErrorMsg.h"
+#include "platform/MessageBox.h"
 #include "support/MusicFades.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -17,11 +22,45 @@ class FreshBoxesListener : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override { ResetErrorMsgs(); }
 };
 
+// ctest runs each test as a process of its own, many at once. A display has one pointer and one keyboard
+// focus for every window on it: a test that takes the mouse moves the pointer another test has just placed,
+// and a window that comes up takes the focus another test types into. So ctest lends each test a display
+// of its own from the pool scripts/test.sh starts ("display" resources, their ids the display numbers).
+void TakeLentDisplay() {
+  const char* count = std::getenv("CTEST_RESOURCE_GROUP_COUNT");
+  if (!count || std::atoi(count) < 1) return;
+  const char* lent = std::getenv("CTEST_RESOURCE_GROUP_0_DISPLAY");  // "id:12,slots:1"
+  if (!lent || std::strncmp(lent, "id:", 3) != 0) return;
+  const std::string id(lent + 3, std::strcspn(lent + 3, ","));
+  if (!id.empty()) setenv("DISPLAY", (":" + id).c_str(), 1);
+}
+
+// A home, settings folder and runtime folder of the process's own: the settings file, the instance lock
+// and whatever else the program keeps there are never another test's.
+class OwnHome {
+ public:
+  OwnHome() {
+    const std::string home = m_dir.Path() + "/home", config = m_dir.Path() + "/config",
+                      run = m_dir.Path() + "/run";
+    for (const std::string& d : {home, config, run}) mkdir(d.c_str(), 0700);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+  }
+
+ private:
+  TempDir m_dir;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The system's dialog runs in this program started again (the tests of the real box).
+  if (const int box = plat::RunSystemBox(argc, argv); box >= 0) return box;
   // Message boxes go to stderr, never to a dialog on the test display.
   setenv("QEL_HEADLESS_BOXES", "1", 1);
+  TakeLentDisplay();
+  const OwnHome home;
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new qeltest::MusicFadeListener);
   ::testing::UnitTest::GetInstance()->listeners().Append(new FreshBoxesListener);

@@ -3,7 +3,9 @@
 #include "UITestFixture.h"
 #include "app/ClientInfo.h"
 #include "platform/Keys.h"
+#include "ui/UIButtons.h"
 #include "ui/UIWindowMgr.h"
+#include "ui/WindowIds.h"
 
 using namespace plat;
 
@@ -132,6 +134,39 @@ TEST_F(UIKeysTest, CtrlAndAltToggles) {
   EXPECT_EQ(g_windowMgr.FindWindow(68), nullptr);
   g_windowMgr.SetModifiers(0);
   EXPECT_TRUE(g_windowMgr.OnKeyDown('I', 0, 10000));  // a simulated key counts as Alt
+}
+
+// A modal box owns the keyboard while it waits: a hot key acts on nothing behind it, Escape closes the box
+// before any window the Escape order would close first, and only a field of the box itself takes the keys
+// typed into it. Alt+F4 goes on to the window (it closes the program).
+TEST_F(UIKeysTest, AModalBoxOwnsTheKeyboard) {
+  g_windowMgr.MakeWindow(WID_BASIC_INFO);  // Alt+E would open the inventory
+  g_windowMgr.MakeWindow(12);              // the item detail window, which Escape closes first otherwise
+  static bool s_heldByBox = false, s_hotKeyTaken = false, s_letterToField = false, s_closeKeyPasses = false;
+  g_windowMgr.m_modalFrame = [] {
+    s_heldByBox = g_windowMgr.KeyboardHeldByBox();
+    g_windowMgr.SetModifiers(kModAlt);
+    s_hotKeyTaken = g_windowMgr.OnKeyDown('E', 0, 1);
+    s_closeKeyPasses = !g_windowMgr.OnKeyDown(VK_F4, 0, 1);
+    g_windowMgr.SetModifiers(0);
+    g_windowMgr.OnKeyDown(VK_ESCAPE, 0, 1);
+  };
+  EXPECT_EQ(g_windowMgr.ErrorMsg("m424"), -1);
+  EXPECT_TRUE(s_heldByBox);
+  EXPECT_TRUE(s_hotKeyTaken) << "the box took the hot key";
+  EXPECT_TRUE(s_closeKeyPasses);
+  EXPECT_EQ(g_windowMgr.FindWindow(WID_ITEM), nullptr);
+  EXPECT_NE(g_windowMgr.FindWindow(12), nullptr);
+  // The e-mail box of a character delete: its field has the keyboard; Return answers the box.
+  g_windowMgr.m_modalFrame = [] {
+    s_heldByBox = g_windowMgr.KeyboardHeldByBox();
+    s_letterToField = !g_windowMgr.OnKeyDown('A', 0, 1);
+    g_windowMgr.OnKeyDown(VK_RETURN, 0, 1);
+  };
+  EXPECT_EQ(g_windowMgr.EmailInputBox(), ID_OK);
+  EXPECT_FALSE(s_heldByBox);
+  EXPECT_TRUE(s_letterToField);
+  g_windowMgr.m_modalFrame = nullptr;
 }
 
 TEST_F(UIKeysTest, AltHomeAndAltEndActOnAFirstPressAndLeaveRepeatsAlone) {

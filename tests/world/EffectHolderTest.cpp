@@ -172,6 +172,27 @@ TEST_F(EffectHolderTest, AnEffectStoppedByIdLeavesItsLoopSlotSoTheNextStartLaunc
   EXPECT_EQ(holder->m_loopEffectB, nullptr);
 }
 
+// A full holder makes room for a launch: its oldest effect of the id goes first, else its oldest, and a slot
+// whose effect went forgets it.
+TEST_F(EffectHolderTest, AFullHolderDropsTheOldestOfTheIdElseTheOldestAndItsSlotForgetsIt) {
+  CGameActor* holder = AddHolder();
+  holder->SendMsg(nullptr, AM_LOOP_EFFECT_B_START, 200, 30, 0);
+  CEffect* first = holder->LaunchEffect(61, 0, 0, 0, 0);
+  while (holder->GetEffectCount() < CEffectHolder::kMaxEffects) holder->LaunchEffect(62, 0, 0, 0, 0);
+  holder->LaunchEffect(61, 0, 0, 0, 0);
+  EXPECT_EQ(holder->GetEffectCount(), CEffectHolder::kMaxEffects);
+  EXPECT_FALSE(holder->OwnsEffect(first));
+  EXPECT_EQ(first->GetOwner(), nullptr) << "stopped";
+  ASSERT_NE(holder->m_loopEffectB, nullptr);
+  holder->LaunchEffect(63, 0, 0, 0, 0);
+  EXPECT_EQ(holder->m_loopEffectB, nullptr) << "the slot's effect was the oldest";
+  EXPECT_EQ(holder->GetEffectCount(), CEffectHolder::kMaxEffects);
+  m_world.Process();
+  holder->SendMsg(nullptr, AM_LOOP_EFFECT_B_START, 200, 40, 0);
+  ASSERT_NE(holder->m_loopEffectB, nullptr);
+  EXPECT_TRUE(holder->OwnsEffect(holder->m_loopEffectB));
+}
+
 TEST_F(EffectHolderTest, EndingEffectsAndHoldersForgetEachOther) {
   CGameActor* holder = AddHolder();
   CEffect* effect = holder->LaunchEffect(865, 0, 0, 0, 0);  // an id without code of its own

@@ -122,6 +122,20 @@ TEST_F(SkillUnitTest, AKeptEffectIsLaunchedOnceAndLivesAsLongAsTheUnit) {
   EXPECT_EQ(Count(*trap, 145), 1u);
 }
 
+// A unit that puts its trap model on again stops its kept effect and takes it off its list: the list never
+// keeps an effect that ends.
+TEST_F(SkillUnitTest, AKeptEffectStoppedWithTheTrapModelLeavesTheList) {
+  CSkillUnit* unit = Place(1, 203);  // a kept effect and a trap model
+  Tick(*unit);
+  ASSERT_NE(unit->m_keptEffect, nullptr);
+  unit->SendMsg(nullptr, AM_UNIT_KIND, 203, 0, 0);  // the server names the unit's kind again
+  EXPECT_EQ(unit->m_keptEffect, nullptr);
+  for (const CEffect* e : unit->m_effectList) EXPECT_EQ(e->GetOwner(), unit);
+  m_world.Process();
+  Tick(*unit);
+  EXPECT_EQ(Count(*unit, 142), 1u) << "launched anew";
+}
+
 TEST_F(SkillUnitTest, AStrangersHiddenTrapShowsOnlyWhenTriggeredWhileTheOwnersShowsAtOnce) {
   CSkillUnit* own = Place(1, 144, kOwnAid, 0);
   EXPECT_EQ(own->m_isBodyVisible, 1);

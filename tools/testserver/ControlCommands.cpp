@@ -129,14 +129,20 @@ std::string ExpectItem(Deployment& servers, ControlState& state, const std::vect
 }
 
 std::string ExpectDeal(Deployment& servers, ControlState& state, const std::vector<std::string>& args) {
-  static const char* const kRequests[] = {"buy", "sell", "store", "take", "close"};
-  int seconds = 0;
-  if (args.empty() || std::find(std::begin(kRequests), std::end(kRequests), args[0]) == std::end(kRequests) ||
-      !WaitSeconds(args, 1, seconds))
+  static const char* const kRequests[] = {"buy", "sell", "store", "take", "close", "money"};
+  int seconds = 0, amount = 0;
+  if (args.empty() || std::find(std::begin(kRequests), std::end(kRequests), args[0]) == std::end(kRequests))
     return {};
-  const std::string what = "deal " + args[0];
+  // The money offered to a trade names its amount.
+  const bool money = args[0] == "money";
+  if ((money && (args.size() < 2 || !ToInt(args[1], amount) || amount < 0)) ||
+      !WaitSeconds(args, money ? 2 : 1, seconds))
+    return {};
+  const std::string what = "deal " + args[0] + (money ? " " + args[1] : "");
   return Expect(servers, ZoneEvent::Kind::Deal, state.dealsChecked, seconds, what.c_str(),
-                [&](const ZoneEvent& e) { return e.request == args[0]; });
+                [&](const ZoneEvent& e) {
+                  return e.request == args[0] && (!money || e.target == static_cast<uint32_t>(amount));
+                });
 }
 
 // A party, guild or friend request of the player that the zone met, by its word ("party-join",
@@ -319,7 +325,7 @@ const std::vector<ControlCommand>& ControlCommands() {
         {"expect-item", "use|wear|takeoff|drop|raise INDEX [SECONDS]", ExpectItem},
         // The zone took the shop or storage request (a purchase, a sale, an item stored or taken out, the
         // storage closed).
-        {"expect-deal", "buy|sell|store|take|close [SECONDS]", ExpectDeal},
+        {"expect-deal", "buy|sell|store|take|close|money AMOUNT [SECONDS]", ExpectDeal},
         // The character gains a base and a job level (with status and skill points).
         {"levelup", "", LevelUp},
         // A party, guild or friend request of the player, answered by the zone.

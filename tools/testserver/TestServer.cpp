@@ -454,9 +454,16 @@ void TestServer::AnswerSample(const ClientPacket& p) {
     Send(*name);
     return;
   }
-  // With the residents the sample character knows its skills, and they sit on its shortcut bar.
-  if (p.id == 0x007d && m_residents)
-    for (const auto& bytes : ZoneSkillBook().EntryPackets()) Send(bytes);
+  // With the residents the sample character knows its skills, and they sit on its shortcut bar as the
+  // player left them.
+  if (p.id == 0x007d && m_residents) {
+    std::vector<std::vector<uint8_t>> skills;
+    {
+      std::lock_guard<std::mutex> lock(m_commandLock);
+      skills = m_zonePlayer.Skills().EntryPackets();
+    }
+    for (const auto& bytes : skills) Send(bytes);
+  }
   std::lock_guard<std::mutex> hold(m_store->lock);
   std::vector<Character>& chars = m_store->chars;
   switch (p.id) {
@@ -601,11 +608,18 @@ void TestServer::AnswerSample(const ClientPacket& p) {
   }
   // The dealings answer last: the map-loaded request has placed the actors they talk about.
   if (m_dealer) {
-    for (const auto& bytes : m_dealer->Answer(p, kSampleAccountId, m_names->Actor(kSampleAccountId).name))
-      Send(bytes);
-    // The mail, auction and item-service requests, each recorded by its word for the run's checks.
+    const std::string name = m_names->Actor(kSampleAccountId).name;
+    // The dealings keep the character's books when it carries its items: what they give and take goes
+    // through its inventory. The mail, auction and item-service requests are each recorded by their word
+    // for the run's checks.
+    std::vector<std::vector<uint8_t>> answers;
     std::string word;
-    for (const auto& bytes : m_mailbox->Answer(p, &word)) Send(bytes);
+    {
+      std::lock_guard<std::mutex> lock(m_commandLock);
+      answers = m_dealer->Answer(p, kSampleAccountId, name, m_inventory.get());
+      for (auto& bytes : m_mailbox->Answer(p, &word, m_inventory.get())) answers.push_back(std::move(bytes));
+    }
+    for (const auto& bytes : answers) Send(bytes);
     if (!word.empty()) {
       ZoneEvent e;
       e.kind = ZoneEvent::Kind::Deal;
@@ -622,6 +636,16 @@ void TestServer::AnswerSample(const ClientPacket& p) {
       ZoneEvent e;
       e.kind = ZoneEvent::Kind::Deal;
       e.request = word;
+      std::lock_guard<std::mutex> lock(m_commandLock);
+      m_zonePlayer.Record(std::move(e));
+      LogZoneEvents();
+    }
+    // The money offered to a trade (the offer of index 0), with its amount.
+    if (p.id == 0x00e8 && p.bytes.size() >= 8 && p.U16(2) == 0) {
+      ZoneEvent e;
+      e.kind = ZoneEvent::Kind::Deal;
+      e.request = "money";
+      e.target = p.U32(4);
       std::lock_guard<std::mutex> lock(m_commandLock);
       m_zonePlayer.Record(std::move(e));
       LogZoneEvents();

@@ -6,6 +6,7 @@
 #include "ZoneGround.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace testserver {
@@ -327,31 +328,71 @@ std::vector<ZoneGroundItem> ZoneInventory::TakeDropped() {
   return out;
 }
 
+ZoneItem ZoneInventory::Keep(uint16_t itemId, uint8_t type, int16_t count) {
+  // The type and wear mask the sample table gives the id (the ground and the dealers know none).
+  uint16_t wearMask = 0;
+  static const ZoneInventory kSample;
+  for (const ZoneItem& known : kSample.Items())
+    if (known.itemId == itemId) type = known.type, wearMask = known.wearMask;
+  ZoneItem gained = Make(0, itemId, type, count, wearMask);
+  auto stack = std::find_if(m_items.begin(), m_items.end(), [&](const ZoneItem& item) {
+    return item.itemId == itemId && !item.IsEquipment();
+  });
+  if (stack != m_items.end() && !gained.IsEquipment()) {
+    stack->count = static_cast<int16_t>(std::min(30000, stack->count + count));
+    gained.index = stack->index;
+  } else {
+    gained.index = m_nextIndex++;
+    m_items.push_back(gained);
+  }
+  return gained;
+}
+
 void ZoneInventory::KeepPickedUp(std::vector<std::vector<uint8_t>>* answers) {
   constexpr size_t kAckSize = 23, kResult = 22;
   for (std::vector<uint8_t>& bytes : *answers) {
     if (bytes.size() != kAckSize || bytes[0] != 0xa0 || bytes[1] != 0x00 || bytes[kResult] != 0) continue;
     const uint16_t count = static_cast<uint16_t>(bytes[4] | bytes[5] << 8);
     const uint16_t itemId = static_cast<uint16_t>(bytes[6] | bytes[7] << 8);
-    // The type the sample table gives the id (the ground knows none), else the answer's.
-    uint8_t type = bytes[21];
-    uint16_t wearMask = 0;
-    static const ZoneInventory kSample;
-    for (const ZoneItem& known : kSample.Items())
-      if (known.itemId == itemId) type = known.type, wearMask = known.wearMask;
-    ZoneItem gained = Make(0, itemId, type, static_cast<int16_t>(count), wearMask);
-    auto stack = std::find_if(m_items.begin(), m_items.end(), [&](const ZoneItem& item) {
-      return item.itemId == itemId && !item.IsEquipment();
-    });
-    if (stack != m_items.end() && !gained.IsEquipment()) {
-      stack->count = static_cast<int16_t>(std::min(30000, stack->count + count));
-      gained.index = stack->index;
-    } else {
-      gained.index = m_nextIndex++;
-      m_items.push_back(gained);
-    }
-    bytes = reply::ItemPickup(0x00a0, gained, 0);
+    bytes = reply::ItemPickup(0x00a0, Keep(itemId, bytes[21], static_cast<int16_t>(count)), 0);
   }
+}
+
+const ZoneItem* ZoneInventory::At(uint16_t index) const {
+  for (const ZoneItem& item : m_items)
+    if (item.index == index) return &item;
+  return nullptr;
+}
+
+std::vector<uint8_t> ZoneInventory::Gain(uint16_t itemId, int16_t count) {
+  return reply::ItemPickup(0x00a0, Keep(itemId, 0, count), 0);
+}
+
+std::vector<uint8_t> ZoneInventory::Return(uint16_t index, int16_t count) const {
+  const ZoneItem* held = At(index);
+  if (!held) return {};
+  ZoneItem back = *held;
+  back.count = count;
+  return reply::ItemPickup(0x00a0, back, 0);
+}
+
+bool ZoneInventory::Take(uint16_t index, int16_t count) {
+  ZoneItem* item = Find(index);
+  if (!item || count <= 0 || count > item->count || item->worn != 0) return false;
+  item->count = static_cast<int16_t>(item->count - count);
+  if (item->count == 0) m_items.erase(m_items.begin() + (item - m_items.data()));
+  return true;
+}
+
+bool ZoneInventory::ChangeMoney(int64_t amount) {
+  const int64_t sum = static_cast<int64_t>(m_stats.money) + amount;
+  if (sum < 0 || sum > INT32_MAX) return false;
+  m_stats.money = static_cast<int32_t>(sum);
+  return true;
+}
+
+std::vector<uint8_t> ZoneInventory::MoneyValue() const {
+  return reply::ExpMoneyValue(kVarMoney, m_stats.money);
 }
 
 void ZoneInventory::Note(const char* request, uint32_t target, bool granted) {

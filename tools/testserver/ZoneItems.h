@@ -101,6 +101,25 @@ class ZoneInventory {
   // Makes the granted pick-up answers (0x00a0) among the answers keep the item: it joins its stack (or
   // takes an index of its own), and the answer carries that index and the item's type.
   void KeepPickedUp(std::vector<std::vector<uint8_t>>* answers);
+
+  // The books the dealings keep: what the character gains, gives and pays.
+  // The item at the index, or null.
+  const ZoneItem* At(uint16_t index) const;
+  int32_t Money() const { return m_stats.money; }
+  // Count of the item joins its stack (equipment takes an index of its own); the gain answer (0x00a0) that
+  // tells the client, which adds it.
+  std::vector<uint8_t> Gain(uint16_t itemId, int16_t count);
+  // The gain answer for count of what the index holds, the server's books unchanged: the client gets back
+  // what it had set aside (an offer of a trade that did not happen).
+  std::vector<uint8_t> Return(uint16_t index, int16_t count) const;
+  // Takes count of the item at the index from the books; false (and nothing taken) when the index holds
+  // fewer or the item is worn. The client takes it from its own list itself, or by the packet that goes
+  // with the take.
+  bool Take(uint16_t index, int16_t count);
+  // The money changed by amount (negative: paid); false, and nothing changed, when it would fall below
+  // nothing or past the largest sum. MoneyValue (0x00b1) tells the client the sum.
+  bool ChangeMoney(int64_t amount);
+  std::vector<uint8_t> MoneyValue() const;
   // A base and job level gained, with their status points and skill points.
   std::vector<std::vector<uint8_t>> LevelUp();
   // Every packet of the status, inventory and later item-list families once, the lists in the layout.
@@ -108,6 +127,8 @@ class ZoneInventory {
 
  private:
   ZoneItem* Find(uint16_t index);
+  // Count of the item joins its stack or takes an index of its own; the item as it came (its index set).
+  ZoneItem Keep(uint16_t itemId, uint8_t type, int16_t count);
   void Note(const char* request, uint32_t target, bool granted);
 
   std::vector<ZoneItem> m_items;

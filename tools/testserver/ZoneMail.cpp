@@ -2,6 +2,11 @@
 #include "ZoneMail.h"
 
 #include "TestServer.h"
+#include "ZoneItems.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
 
 namespace testserver::reply {
 
@@ -260,7 +265,42 @@ ZoneMailbox::ZoneMailbox() {
   m_auctions = {sword, suit};
 }
 
-ZoneMailbox::Packets ZoneMailbox::Answer(const ClientPacket& p, std::string* word) {
+ZoneMailbox::Packets ZoneMailbox::Attach(const ClientPacket& p, ZoneInventory* items) {
+  const uint16_t index = static_cast<uint16_t>(p.U16(2));
+  const int32_t count = static_cast<int32_t>(p.U32(4));
+  const int16_t at = static_cast<int16_t>(index);
+  if (!items) return {reply::MailAttachResult(at, 0)};
+  // Each accepted attachment leaves the books at once, as the client takes it from its own.
+  if (index == 0) {
+    if (count < 0 || !items->ChangeMoney(-static_cast<int64_t>(count)))
+      return {reply::MailAttachResult(0, 1)};
+    m_attachedMoney += count;
+    return {reply::MailAttachResult(0, 0)};
+  }
+  const ZoneItem* held = items->At(index);
+  const uint16_t itemId = held ? held->itemId : 0;
+  if (!held || count <= 0 || count > INT16_MAX || !items->Take(index, static_cast<int16_t>(count)))
+    return {reply::MailAttachResult(at, 1)};
+  m_attached.emplace_back(itemId, static_cast<int16_t>(count));
+  return {reply::MailAttachResult(at, 0)};
+}
+
+// Kind 0 gives back the items and the money attached, 1 the items, 2 the money.
+ZoneMailbox::Packets ZoneMailbox::GiveBack(uint16_t kind, ZoneInventory* items) {
+  Packets out;
+  if (!items) return out;
+  if (kind != 2) {
+    for (const auto& [itemId, count] : m_attached) out.push_back(items->Gain(itemId, count));
+    m_attached.clear();
+  }
+  if (kind != 1 && m_attachedMoney != 0) {
+    items->ChangeMoney(std::exchange(m_attachedMoney, 0));
+    out.push_back(items->MoneyValue());
+  }
+  return out;
+}
+
+ZoneMailbox::Packets ZoneMailbox::Answer(const ClientPacket& p, std::string* word, ZoneInventory* items) {
   const auto said = [&](const char* w) {
     if (word) *word = w;
   };
@@ -292,20 +332,35 @@ ZoneMailbox::Packets ZoneMailbox::Answer(const ClientPacket& p, std::string* wor
       said("mail-take");
       const auto it = find(p.U32(2));
       if (it == m_mails.end() || (it->itemId == 0 && it->money == 0)) return {reply::ByteResult(0x0245, 1)};
+      // The attachment comes into the character's inventory and money, then the mail says it was taken.
+      Packets out;
+      if (items && it->itemId != 0 && it->itemCount > 0)
+        out.push_back(
+            items->Gain(it->itemId, static_cast<int16_t>(std::min<uint32_t>(it->itemCount, 30000))));
+      if (items && it->money != 0 && items->ChangeMoney(it->money)) out.push_back(items->MoneyValue());
       it->itemId = 0, it->itemCount = 0, it->money = 0;
-      return {reply::ByteResult(0x0245, 0)};
+      out.push_back(reply::ByteResult(0x0245, 0));
+      return out;
     }
     case 0x0246:
       said("mail-reset");
-      return {};
+      return GiveBack(static_cast<uint16_t>(p.U16(2)), items);
     case 0x0247:
       said("mail-attach");
-      return {reply::MailAttachResult(static_cast<int16_t>(p.U16(2)), 0)};
+      return Attach(p, items);
     case 0x0248: {
       said("mail-send");
       // A mail to nobody fails; any other is delivered back into the sample mailbox.
       const std::string to = p.Text(4, 24), title = p.Text(28, 40);
-      if (to.empty()) return {reply::ByteResult(0x0249, 1)};
+      if (to.empty()) {
+        // The client empties its form: what was attached comes back.
+        Packets out = {reply::ByteResult(0x0249, 1)};
+        for (auto& back : GiveBack(0, items)) out.push_back(std::move(back));
+        return out;
+      }
+      // What was attached goes with the mail.
+      m_attached.clear();
+      m_attachedMoney = 0;
       SampleMail sent;
       sent.mailId = m_nextMailId++, sent.title = title, sent.sender = "Town Swordsman";
       sent.body = Body("Thanks for your letter.");

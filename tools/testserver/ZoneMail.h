@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testserver {
@@ -86,6 +87,7 @@ std::vector<uint8_t> MemorialState(uint32_t result, uint32_t enterEnd);
 }  // namespace reply
 
 struct ClientPacket;
+class ZoneInventory;
 
 // The sample account's mailbox and the town's auction house, with the answers to the mail, auction and
 // item-service requests.
@@ -95,16 +97,24 @@ class ZoneMailbox {
   ZoneMailbox();
   // The answers to one request; none for a request of another family. The request words of the answered
   // ones ("mail-list", "mail-open", "mail-send", "auction-search", ...) go to *word for the run's checks.
-  Packets Answer(const ClientPacket& p, std::string* word);
+  // With the character's inventory a mail's attachment taken comes into it, and what the player attaches
+  // to a mail leaves it until the mail goes or the attachment is taken back.
+  Packets Answer(const ClientPacket& p, std::string* word, ZoneInventory* items = nullptr);
   const std::vector<SampleMail>& Mails() const { return m_mails; }
   // Every packet of the mail, auction, item-service, notice, billing, map-property, battlefield and
   // memorial dungeon families once, around the player (account id) at the cell.
   static Packets AllPackets(uint32_t accountId, uint32_t now);
 
  private:
+  // The attachment of the mail being written (0x0247), given back by 0x0246 or gone with the mail.
+  Packets Attach(const ClientPacket& p, ZoneInventory* items);
+  Packets GiveBack(uint16_t kind, ZoneInventory* items);
+
   std::vector<SampleMail> m_mails;
   std::vector<SampleAuction> m_auctions;
   uint32_t m_nextMailId = 600;
+  std::vector<std::pair<uint16_t, int16_t>> m_attached;  // item id and count
+  int32_t m_attachedMoney = 0;
 };
 
 }  // namespace testserver

@@ -47,7 +47,7 @@ std::string ZoneEvent::Line() const {
     case Kind::Item:
       return request + " " + std::to_string(target) + (granted ? " granted" : " refused");
     case Kind::Deal:
-      return "deal " + request;
+      return "deal " + request + (target ? " " + std::to_string(target) : "");
     case Kind::Social:
       return "social " + request;
     case Kind::Companion:
@@ -121,6 +121,9 @@ std::vector<std::vector<uint8_t>> ZonePlayer::Answer(const ClientPacket& p, uint
       m_events.push_back(e);
       return answers;
     }
+    case 0x02ba:
+      m_skills.ChangeShortcut(p);
+      return {};
     default:
       return {};
   }

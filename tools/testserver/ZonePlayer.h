@@ -33,13 +33,14 @@ struct ZoneEvent {
   enum class Kind : uint8_t { Walk, Attack, PickUp, Skill, Chat, Whisper, Item, Deal, Social, Companion };
   Kind kind = Kind::Walk;
   int fromX = 0, fromY = 0, toX = 0, toY = 0;  // a walk's cells
-  uint32_t target = 0;  // the attacked actor, the picked-up item, a skill's target or an item's index
+  // the attacked actor, the picked-up item, a skill's target, an item's index or the money offered to a trade
+  uint32_t target = 0;
   // A pick-up of an item that lay there, a known skill used, a whisper delivered, an item request met.
   bool granted = true;
   uint16_t skill = 0;  // a skill use's skill; its cell in toX, toY
   std::string text;    // a chat line, or a whisper's partner " : " text
   // an item request: "use", "wear", "takeoff", "drop", "raise"; a dealing: "buy", "sell", "store", "take",
-  // "close" (storage)
+  // "close" (storage), "money" (offered to a trade)
   std::string request;
   // The event's log line in its stable format: "walk 40,40 -> 43,40", "attack 120002",
   // "pickup 130010 granted" (or "refused"), "skill 19 on 120002" ("at 43,40" for a cell, "refused"),
@@ -62,8 +63,11 @@ class ZonePlayer {
   // Puts the item on the ground, in place of one of the same object id.
   void AddGroundItem(const ZoneGroundItem& item);
   // The packets that answer a walk (0x00a7), an action (0x0437), a pick-up (0x00f5) or a skill use
-  // (0x0438, 0x0113) request at server time now; none for other requests.
+  // (0x0438, 0x0113) request at server time now; none for other requests (a shortcut slot's change,
+  // 0x02ba, is kept unanswered).
   std::vector<std::vector<uint8_t>> Answer(const ClientPacket& p, uint32_t accountId, uint32_t now);
+  // The character's skills and its shortcut bar.
+  const ZoneSkillBook& Skills() const { return m_skills; }
   // Every request answered so far, in order.
   const std::vector<ZoneEvent>& Events() const { return m_events; }
   // Adds a request another part of the zone side answered.

@@ -65,6 +65,8 @@ constexpr uint32_t kSceneMonsterA = 110001;
 constexpr uint32_t kSceneMonsterB = 110002;
 constexpr uint32_t kSceneWalker = 110003;
 constexpr uint32_t kSceneSwordsman = 2000101;
+// The swordsman's level, as his trades and his guild's member list tell it.
+constexpr uint16_t kSceneSwordsmanLevel = 30;
 constexpr uint32_t kSceneNovice = 2000102;
 
 }  // namespace testserver

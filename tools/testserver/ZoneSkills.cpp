@@ -6,6 +6,8 @@
 #include "ZoneGround.h"
 #include "ZoneScene.h"
 
+#include <algorithm>
+
 namespace testserver {
 namespace reply {
 
@@ -285,7 +287,16 @@ std::string SkillUse::Line() const {
 }
 
 std::vector<std::vector<uint8_t>> ZoneSkillBook::EntryPackets() const {
-  return {reply::SkillList(0x010f, SampleSkills()), SampleShortcuts()};
+  return {reply::SkillList(0x010f, SampleSkills()), m_shortcuts};
+}
+
+void ZoneSkillBook::ChangeShortcut(const ClientPacket& p) {
+  constexpr size_t kSlots = 27, kRecord = 7;
+  const size_t slot = p.U16(2);
+  if (p.id != 0x02ba || slot >= kSlots) return;
+  const std::vector<uint8_t> record = p.Raw(4, kRecord);
+  if (record.size() != kRecord) return;
+  std::copy(record.begin(), record.end(), m_shortcuts.begin() + static_cast<long>(2 + slot * kRecord));
 }
 
 std::vector<std::vector<uint8_t>> ZoneSkillBook::Answer(const ClientPacket& p, uint32_t accountId,

@@ -93,7 +93,8 @@ struct SkillUse {
 };
 
 // The zone side of the sample character's skills: its list and bar at entry, the answers to its skill
-// uses and the scripted round of every skill packet.
+// uses and the scripted round of every skill packet. The bar starts as the sample's and keeps every slot
+// the client changes, so that each map brings it back as the player left it.
 class ZoneSkillBook {
  public:
   // Ids of the units and the status the answers show.
@@ -105,6 +106,9 @@ class ZoneSkillBook {
   std::vector<std::vector<uint8_t>> EntryPackets() const;
   // The answers to a skill use on an actor (0x0438) or a cell (0x0113); none for other requests.
   std::vector<std::vector<uint8_t>> Answer(const ClientPacket& p, uint32_t accountId, uint32_t now);
+  // A slot of the bar changed (0x02ba: the slot and its 7 bytes as the list carries them); a slot outside
+  // the bar's 27 is dropped.
+  void ChangeShortcut(const ClientPacket& p);
   // Every packet of the skill, skill-use, status-change and actor-effect families once, around the player
   // at (x, y) with the actor `other` as the target of the notices.
   static std::vector<std::vector<uint8_t>> AllPackets(uint32_t accountId, uint32_t other, int x, int y,
@@ -114,6 +118,7 @@ class ZoneSkillBook {
  private:
   std::vector<SkillUse> m_uses;
   uint32_t m_nextUnit = kFirstUnit;
+  std::vector<uint8_t> m_shortcuts = SampleShortcuts();  // the shortcut list packet
 };
 
 }  // namespace testserver

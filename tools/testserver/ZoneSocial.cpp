@@ -6,6 +6,7 @@
 #include "TestServer.h"
 #include "ZoneNames.h"
 #include "ZonePlayer.h"
+#include "ZoneScene.h"
 
 #include <zlib.h>
 
@@ -383,9 +384,18 @@ ZoneSocialDesk::Packets GuildPackets(uint32_t accountId, const std::string& char
   g.territory = "Harbor";
   const std::vector<GuildPosition> positions = {
       {0, 0x11, 0, 10, "Keeper"}, {1, 0x01, 1, 5, "Lamplighter"}, {2, 0, 2, 0, "Wick"}};
-  const GuildMember mate{
-      ZoneSocialDesk::kMate,    ZoneSocialDesk::kMateChar, 2, 1, 1, 4, 30, 700, 1, 0, "founder",
-      ZoneSocialDesk::kMateName};
+  const GuildMember mate{ZoneSocialDesk::kMate,
+                         ZoneSocialDesk::kMateChar,
+                         2,
+                         1,
+                         1,
+                         4,
+                         kSceneSwordsmanLevel,
+                         700,
+                         1,
+                         0,
+                         "founder",
+                         ZoneSocialDesk::kMateName};
   const GuildMember self{accountId, 150001, 1, 0, 1, 0, 10, 300, 1, 2, "newcomer", charName};
   return {MyGuildInfo(ZoneSocialDesk::kGuildId, 1, 0x01, 0),
           GuildInfo(g, true),
@@ -493,7 +503,7 @@ std::vector<std::vector<uint8_t>> SampleSocialPackets(uint32_t accountId, const 
   g.name = "Lanterns";
   g.master = "Brisa";
   g.territory = "Harbor";
-  const GuildMember member{kMate, kMateChar, 2, 1, 1, 4, 30, 500, 1, 0, "founder", "Brisa"};
+  const GuildMember member{kMate, kMateChar, 2, 1, 1, 4, kSceneSwordsmanLevel, 500, 1, 0, "founder", "Brisa"};
   const GuildPosition position{0, 0x11, 0, 5, "Keeper"};
   const Friend buddy{kMate, kMateChar, "Brisa"};
   const std::vector<std::pair<std::string, uint32_t>> ranks = {{"Brisa", 90}, {charName, 40}};

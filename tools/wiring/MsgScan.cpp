@@ -11,14 +11,17 @@
 //                                     of the call's result when it is a text (else -)
 //   R function expr                   a value a function returning a number returns
 //   W key expr site function          a value written to a field or a global number
+//   K key expr site function kinds    the same write to a field of a local record, with the kinds of the
+//                                     values the statements around it give the record's other fields (in
+//                                     their order: n a number, t a text, ? unknown; - none)
 //   P function index usage            how a function uses its text parameter, when not only as a text
 //   O function overridden             a method and a method it overrides
 // Expressions: a number, (p F i) parameter i of F, (f KEY) a field or global, (r F FILE CALLER ARG...) what F
 // returns called with the arguments (by CALLER in FILE), (v LO HI) a range, (u E...) any of, (+ A B) and the
 // other operators, (c E OP:N...) E where each comparison holds, (x FILE FUNCTION TEXT) a value the scan
-// cannot follow. Uses: plain, fmt:KINDS (a FormatMsg format filled with numbers n and texts t, ? unknown),
-// printf, strftime, walk (the text is read character by character), ret:F (returned by F), arg:F:i (handed on
-// as parameter i of F); several joined by |.
+// cannot follow. Uses: plain, fmt:KINDS (a FormatMsg format filled with numbers n and texts t, ? unknown, *
+// no braced list of values), printf, strftime, walk (the text is read character by character), ret:F
+// (returned by F), arg:F:i (handed on as parameter i of F); several joined by |.
 #include "MsgScanUses.h"
 #include "ScanTool.h"
 #include "clang/AST/RecursiveASTVisitor.h"
@@ -113,6 +116,7 @@ class Scanner : public RecursiveASTVisitor<Scanner>, public ScanUses {
     const FunctionDecl* fn = EnclosingFunction(bo);
     const std::string value = bo->getOpcode() == BO_Assign ? SxTop(bo->getRHS(), fn, bo) : Unknown(bo, fn);
     Fact({"W", key, value, Where(bo->getExprLoc()), fn ? FuncKey(fn) : "-"});
+    if (bo->getOpcode() == BO_Assign) EmitRecordFill(bo, value, fn);
     return true;
   }
 

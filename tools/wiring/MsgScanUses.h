@@ -5,6 +5,7 @@
 #include "MsgScanValues.h"
 #include "clang/AST/Attr.h"
 
+#include <map>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -34,18 +35,139 @@ class ScanUses : public ScanValues {
     const QualType t = arg->getType();
     if (IsNumberType(t)) return "n:" + SxTop(arg, fn, call);
     if (IsTextType(t)) return "t:-";
-    // A list of numbers: an initializer list or a container made from one.
-    const Expr* e = Strip(arg);
-    if (const auto* ce = dyn_cast<CXXConstructExpr>(e); ce && ce->getNumArgs() >= 1) e = Strip(ce->getArg(0));
-    if (const auto* fc = dyn_cast<CXXFunctionalCastExpr>(e)) e = Strip(fc->getSubExpr());
-    if (const auto* ce = dyn_cast<CXXConstructExpr>(e); ce && ce->getNumArgs() >= 1) e = Strip(ce->getArg(0));
-    if (const auto* sil = dyn_cast<CXXStdInitializerListExpr>(e)) e = Strip(sil->getSubExpr());
-    if (const auto* ile = dyn_cast<InitListExpr>(e)) {
-      bool numbers = true;
-      for (const Expr* i : ile->inits()) numbers = numbers && IsNumberType(i->getType());
-      if (numbers) return "l" + std::to_string(ile->getNumInits()) + ":-";
-    }
+    const int numbers = NumberListSize(arg);
+    if (numbers >= 0) return "l" + std::to_string(numbers) + ":-";
     return "o:-";
+  }
+
+  // How many numbers a braced list holds: an initializer list, or a library container made from one ({}
+  // holds none); -1 when the expression is no such list.
+  static int NumberListSize(const Expr* e) {
+    for (int guard = 0; e && guard < 8; ++guard) {
+      e = Strip(e);
+      if (const auto* bt = dyn_cast<CXXBindTemporaryExpr>(e)) {
+        e = bt->getSubExpr();
+      } else if (const auto* fc = dyn_cast<CXXFunctionalCastExpr>(e)) {
+        e = fc->getSubExpr();
+      } else if (const auto* sil = dyn_cast<CXXStdInitializerListExpr>(e)) {
+        e = sil->getSubExpr();
+      } else if (const auto* ce = dyn_cast<CXXConstructExpr>(e)) {
+        const CXXRecordDecl* rd = ce->getType()->getAsCXXRecordDecl();
+        if (!rd || !rd->isInStdNamespace()) return -1;
+        if (ce->getNumArgs() == 0) return ce->isListInitialization() ? 0 : -1;
+        if (!isa<CXXStdInitializerListExpr>(Strip(ce->getArg(0)))) return -1;
+        e = ce->getArg(0);
+      } else if (const auto* ile = dyn_cast<InitListExpr>(e)) {
+        for (const Expr* i : ile->inits())
+          if (!IsNumberType(i->getType())) return -1;
+        return static_cast<int>(ile->getNumInits());
+      } else {
+        return -1;
+      }
+    }
+    return -1;
+  }
+
+  // A field of a local record set to a number by assignment (t.msgId = 533): the kinds of the values that
+  // the same run of statements gives the record's other fields, in the fields' order (n a number, t a
+  // text, ? a value the scan cannot tell or a field given two values; - none), so that a text filled from
+  // the record is checked as a call of a function that makes such records is.
+  void EmitRecordFill(const BinaryOperator* bo, const std::string& value, const FunctionDecl* fn) {
+    const auto* me = dyn_cast<MemberExpr>(bo->getLHS()->IgnoreParenImpCasts());
+    if (!fn || !me || me->isArrow()) return;
+    const auto* field = dyn_cast<FieldDecl>(me->getMemberDecl());
+    const VarDecl* var = LocalRecord(me);
+    if (!field || !var) return;
+    std::map<const FieldDecl*, std::vector<const Expr*>> given;
+    // The comma expression the assignment stands in, then the runs of statements around it, out to the
+    // block that declares the record.
+    const Stmt* child = bo;
+    for (const Stmt* p = ParentStmt(child);
+         p && (isa<ParenExpr>(p) || isa<ExprWithCleanups>(p) ||
+               (isa<BinaryOperator>(p) && cast<BinaryOperator>(p)->isCommaOp()));
+         p = ParentStmt(child))
+      child = p;
+    CollectFill(child, var, given);
+    for (int guard = 0; guard < 32; ++guard) {
+      const Stmt* p = ParentStmt(child);
+      if (!p || isa<LambdaExpr>(p)) break;
+      if (const auto* cs = dyn_cast<CompoundStmt>(p)) {
+        std::vector<const Stmt*> body(cs->body_begin(), cs->body_end());
+        size_t at = 0;
+        while (at < body.size() && body[at] != child) ++at;
+        size_t first = at;
+        if (!isa<SwitchCase>(child))
+          while (first > 0 && !isa<BreakStmt>(body[first - 1]) && !isa<ReturnStmt>(body[first - 1])) {
+            --first;
+            if (isa<SwitchCase>(body[first])) break;
+          }
+        size_t last = at;
+        while (last + 1 < body.size() && !isa<SwitchCase>(body[last + 1]) &&
+               !isa<BreakStmt>(body[last + 1]) && !isa<ReturnStmt>(body[last + 1]))
+          ++last;
+        bool declares = false;
+        for (size_t i = first; i <= last && i < body.size(); ++i)
+          if (i != at) CollectFill(body[i], var, given);
+        for (const Stmt* s : body)
+          if (const auto* ds = dyn_cast<DeclStmt>(s))
+            for (const Decl* d : ds->decls()) declares = declares || d == var;
+        if (declares) break;
+      }
+      child = p;
+    }
+    std::string kinds;
+    for (const FieldDecl* f : field->getParent()->fields()) {
+      auto it = given.find(f);
+      if (f == field || it == given.end()) continue;
+      const int numbers = NumberListSize(it->second.front());
+      if (it->second.size() > 1)
+        kinds += '?';
+      else if (IsTextType(f->getType()))
+        kinds += 't';
+      else if (IsNumberType(f->getType()))
+        kinds += 'n';
+      else if (numbers >= 0)
+        kinds += std::string(static_cast<size_t>(numbers), 'n');
+      else
+        kinds += '?';
+    }
+    Fact({"K", FieldKey(field), value, Where(bo->getExprLoc()), FuncKey(fn), kinds.empty() ? "-" : kinds});
+  }
+
+  // The local record (not a parameter) whose field a member expression names, or null.
+  static const VarDecl* LocalRecord(const MemberExpr* me) {
+    if (me->isArrow()) return nullptr;
+    const auto* dre = dyn_cast<DeclRefExpr>(Strip(me->getBase()));
+    const auto* var = dre ? dyn_cast<VarDecl>(dre->getDecl()) : nullptr;
+    if (!var || !var->hasLocalStorage() || isa<ParmVarDecl>(var) || var->getType()->isReferenceType())
+      return nullptr;
+    return var;
+  }
+
+  // The values a statement assigns to the record's fields: assignments, also in comma expressions and
+  // after case labels.
+  static void CollectFill(const Stmt* s, const VarDecl* var,
+                          std::map<const FieldDecl*, std::vector<const Expr*>>& given) {
+    while (const auto* sc = dyn_cast_or_null<SwitchCase>(s)) s = sc->getSubStmt();
+    const auto* e = dyn_cast_or_null<Expr>(s);
+    if (!e) return;
+    e = Strip(e);
+    const Expr* lhs = nullptr;
+    const Expr* rhs = nullptr;
+    if (const auto* bo = dyn_cast<BinaryOperator>(e)) {
+      if (bo->isCommaOp()) {
+        CollectFill(bo->getLHS(), var, given);
+        CollectFill(bo->getRHS(), var, given);
+        return;
+      }
+      if (bo->getOpcode() == BO_Assign) lhs = bo->getLHS(), rhs = bo->getRHS();
+    } else if (const auto* op = dyn_cast<CXXOperatorCallExpr>(e);
+               op && op->getOperator() == OO_Equal && op->getNumArgs() == 2) {
+      lhs = op->getArg(0), rhs = op->getArg(1);
+    }
+    const auto* me = lhs ? dyn_cast<MemberExpr>(lhs->IgnoreParenImpCasts()) : nullptr;
+    if (!me || LocalRecord(me) != var) return;
+    if (const auto* f = dyn_cast<FieldDecl>(me->getMemberDecl())) given[f].push_back(rhs);
   }
 
   void EmitCall(const Expr* call, const FunctionDecl* callee, const std::vector<const Expr*>& args) {
@@ -63,15 +185,18 @@ class ScanUses : public ScanValues {
     Fact({"C", Where(call->getExprLoc()), fn ? FuncKey(fn) : "-", FuncKey(callee), list, usage});
   }
 
-  // The kinds of the values a FormatMsg call fills its format with: n a number, t a text, ? unknown.
+  // The kinds of the values a FormatMsg call fills its format with: n a number, t a text, ? unknown; * when
+  // the values are no braced list.
   std::string FormatKinds(const CallExpr* call, unsigned formatIndex) {
-    if (call->getNumArgs() != formatIndex + 2) return "?";
+    if (call->getNumArgs() != formatIndex + 2) return "*";
     const Expr* list = Strip(call->getArg(formatIndex + 1));
     if (const auto* ce = dyn_cast<CXXConstructExpr>(list); ce && ce->getNumArgs() == 1)
       list = Strip(ce->getArg(0));
     if (const auto* sil = dyn_cast<CXXStdInitializerListExpr>(list)) list = Strip(sil->getSubExpr());
+    // {}: no values.
+    if (const auto* ce = dyn_cast<CXXConstructExpr>(list); ce && ce->getNumArgs() == 0) return "-";
     const auto* ile = dyn_cast<InitListExpr>(list);
-    if (!ile) return "?";
+    if (!ile) return "*";
     std::string kinds;
     for (const Expr* init : ile->inits()) {
       const Expr* e = Strip(init);
@@ -84,10 +209,8 @@ class ScanUses : public ScanValues {
           kinds += 't';
         else if (IsNumberType(pt))
           kinds += 'n';
-        else if (ce->getConstructor()->isCopyOrMoveConstructor())
-          kinds += '?';
         else
-          kinds += '?';
+          kinds += '?';  // a copy of a value made elsewhere, or a kind of its own
         continue;
       }
       kinds += IsTextType(e->getType()) ? 't' : IsNumberType(e->getType()) ? 'n' : '?';

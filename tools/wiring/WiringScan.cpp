@@ -14,6 +14,7 @@
 //                  read and written elsewhere
 //   A key param fn handed to a function's non-const reference or pointer parameter (FN#INDEX): the
 //                  parameter's uses, from the file that holds the function's body, are the value's
+//   S key other fn swapped with another field or global: it is read when the other one is
 // The parameters of the program's functions are values too (key FN#INDEX, no D fact). Functions:
 //   F fn [root]    a function the program defines; root: one the language or a library may call unseen
 //   B fn           its body (or, for a pure virtual one, its lack of one) is seen: its parameters' uses
@@ -605,7 +606,7 @@ class Scanner : public RecursiveASTVisitor<Scanner>, public scantool::ProgramPla
       const unsigned pi = i - offset;
       if (pi >= fn->getNumParams()) return kRead;
       const QualType pt = fn->getParamDecl(pi)->getType();
-      if (IsNonConstLvalueRef(pt)) return IntoParameter(fn, pi);
+      if (IsNonConstLvalueRef(pt)) return IntoParameter(fn, pi, argList, offset, call, depth);
       if (pt->isRValueReferenceType() && !pt->getPointeeType().isConstQualified()) return kRead | kEscape;
       return kRead;
     }
@@ -622,6 +623,15 @@ class Scanner : public RecursiveASTVisitor<Scanner>, public scantool::ProgramPla
         {"pread", 1},    {"strftime", 0}, {"wcsncpy", 0},  {"copy_n", 2},  {"fill_n", 0}};
     auto it = kOut.find(fn->getName().str());
     return it == kOut.end() ? -1 : it->second;
+  }
+
+  // The first argument the scanf family fills (the one after the format), or -1 for any other function.
+  static int ScannedArguments(const FunctionDecl* fn) {
+    if (!fn || !fn->getIdentifier() || !fn->isVariadic()) return -1;
+    static const std::unordered_map<std::string, int> kScanners = {
+        {"sscanf", 2}, {"fscanf", 2}, {"scanf", 1}, {"swscanf", 2}, {"fwscanf", 2}, {"wscanf", 1}};
+    auto it = kScanners.find(fn->getName().str());
+    return it == kScanners.end() ? -1 : it->second;
   }
 
   // How a pointer to the value is used. Raw-memory access to a record (memcpy, fread, a byte pointer
@@ -685,6 +695,11 @@ class Scanner : public RecursiveASTVisitor<Scanner>, public scantool::ProgramPla
     if (const auto* call = dyn_cast<CallExpr>(p)) {
       const FunctionDecl* fn = call->getDirectCallee();
       const int out = OutputArgument(fn);
+      // The scanf family fills every pointer after its format.
+      if (const int first = ScannedArguments(fn); first >= 0)
+        for (unsigned i = static_cast<unsigned>(first); i < call->getNumArgs(); ++i)
+          if (call->getArg(i)->IgnoreParenImpCasts() == cur->IgnoreParenImpCasts() || call->getArg(i) == cur)
+            return kWrite;
       // A member operator's first argument is the object it is called on.
       const unsigned offset = isa<CXXOperatorCallExpr>(call) && isa_and_nonnull<CXXMethodDecl>(fn) ? 1 : 0;
       for (unsigned i = 0; i < call->getNumArgs(); ++i) {
@@ -786,6 +801,7 @@ class Scanner : public RecursiveASTVisitor<Scanner>, public scantool::ProgramPla
   static constexpr unsigned kConstantFlag = 0x100;
   static constexpr unsigned kEmptyFlag = 0x200;
   static constexpr unsigned kFlow = 0x400;  // handed to the parameters in m_flows
+  static constexpr unsigned kSwap = 0x800;  // swapped with the values in m_swaps: read when one of them is
 
   void Emit(const std::string& key, unsigned how) {
     const std::string& ctx = Ctx();
@@ -797,15 +813,19 @@ class Scanner : public RecursiveASTVisitor<Scanner>, public scantool::ProgramPla
     if ((how & kWrite) && !(how & kEscape)) Fact("W", key, "", ctx);
     if (how & kFlow)
       for (const std::string& param : m_flows) Fact("A", key, param, ctx);
+    if (how & kSwap)
+      for (const std::string& partner : m_swaps) Fact("S", key, partner, ctx);
   }
 
   void Record(const std::string& key, const Expr* e, QualType) {
     if (e->isValueDependent() || e->isTypeDependent()) return;
     m_constants.clear();
     m_flows.clear();
+    m_swaps.clear();
     unsigned how = Classify(e);
-    // m_x = max(m_x, v), m_x = f(m_x): the value read only to compute its own next value.
-    if ((how & kRead) && InOwnUpdate(e)) how &= ~kRead;
+    // m_x = max(m_x, v), m_x = f(m_x), if (m_x < kMax) ++m_x: the value read only to compute its own next
+    // value.
+    if ((how & kRead) && (InOwnUpdate(e) || InOwnGuard(e))) how &= ~kRead;
     Emit(key, how);
   }
 
@@ -897,6 +917,7 @@ class Scanner : public RecursiveASTVisitor<Scanner>, public scantool::ProgramPla
     }
     m_constants.clear();
     m_flows.clear();
+    m_swaps.clear();
     const Expr* cur = dre;
     const auto* ic = dyn_cast_or_null<ImplicitCastExpr>(Climb(cur, nullptr));
     // The pointer itself changed or handed on by address: whatever it points to may be used anywhere.
@@ -905,8 +926,11 @@ class Scanner : public RecursiveASTVisitor<Scanner>, public scantool::ProgramPla
   }
 
   // A value passed to a non-const reference parameter: the parameter's uses are the value's, when the
-  // function is the program's; a library's may do anything with it, but for a few that only fill it.
-  unsigned IntoParameter(const FunctionDecl* fn, unsigned index) {
+  // function is the program's; a library's may do anything with it, but for a few that only fill it (a
+  // number or a line read from a text or a stream) and a swap, which fills it with its partner's value and
+  // hands its own to the partner: it is read when the partner is.
+  unsigned IntoParameter(const FunctionDecl* fn, unsigned index, const std::vector<const Expr*>& args,
+                         unsigned offset, const Stmt* call, int depth) {
     if (ProgramFunction(fn)) {
       m_flows.push_back(ParamKey(fn, index));
       return kFlow;
@@ -914,8 +938,59 @@ class Scanner : public RecursiveASTVisitor<Scanner>, public scantool::ProgramPla
     if (fn->isInStdNamespace() && fn->getIdentifier()) {
       const llvm::StringRef name = fn->getName();
       if ((name == "from_chars" && index == 2) || (name == "getline" && index == 1)) return kWrite;
+      if (name == "swap" && args.size() == offset + 2)
+        return kWrite | PartnerReads(args[offset + 1 - index], call, depth);
     }
+    if (fn->getOverloadedOperator() == OO_GreaterGreater && FromStream(fn)) return kWrite;
+    // a.swap(b) of a library's class: the argument takes the object's value.
+    if (const auto* mc = dyn_cast<CXXMemberCallExpr>(call); mc && fn->getIdentifier() &&
+                                                            fn->getName() == "swap" && args.size() == 1 &&
+                                                            mc->getImplicitObjectArgument())
+      return kWrite | PartnerReads(mc->getImplicitObjectArgument(), call, depth);
     return kRead | kWrite | kEscape;
+  }
+
+  // An extraction operator of the library's input streams: its first operand, or the object of the member
+  // operator, is a stream.
+  static bool FromStream(const FunctionDecl* fn) {
+    const CXXRecordDecl* stream = nullptr;
+    if (const auto* md = dyn_cast<CXXMethodDecl>(fn))
+      stream = md->getParent();
+    else if (fn->getNumParams() == 2)
+      stream = fn->getParamDecl(0)->getType().getNonReferenceType()->getAsCXXRecordDecl();
+    if (!stream || !stream->isInStdNamespace()) return false;
+    const std::string name = stream->getNameAsString();
+    return name.find("istream") != std::string::npos || name == "basic_iostream";
+  }
+
+  // Whether what a swap hands to its partner is read: a local's other uses read it, a field's or a global's
+  // reads do (an S fact, settled by the check once every file is seen); anything else counts as a read.
+  unsigned PartnerReads(const Expr* partner, const Stmt* call, int depth) {
+    partner = partner->IgnoreParenImpCasts();
+    if (const auto* me = dyn_cast<MemberExpr>(partner))
+      if (const auto* fd = dyn_cast<FieldDecl>(me->getMemberDecl()); fd && Candidate(fd)) {
+        m_swaps.push_back(Key(fd));
+        return kSwap;
+      }
+    const auto* dre = dyn_cast<DeclRefExpr>(partner);
+    const auto* vd = dre ? dyn_cast<VarDecl>(dre->getDecl()) : nullptr;
+    if (vd && CandidateGlobal(vd)) {
+      m_swaps.push_back(Key(vd));
+      return kSwap;
+    }
+    if (!vd || !vd->isLocalVarDecl() || vd->getType()->isReferenceType() || depth > 16) return kRead;
+    const FunctionDecl* fn = EnclosingFunction(vd);
+    if (!fn || !fn->getBody()) return kRead;
+    RefCollector refs(vd);
+    refs.TraverseStmt(fn->getBody());
+    const SourceRange inCall = call->getSourceRange();
+    unsigned how = kNone;
+    for (const DeclRefExpr* ref : refs.m_refs) {
+      if (ref == dre || (m_sm.isPointWithin(ref->getBeginLoc(), inCall.getBegin(), inCall.getEnd())))
+        continue;
+      how |= Classify(ref, depth + 1);
+    }
+    return (how & (kRead | kFlow | kSwap)) | ((how & kEscape) ? kRead : kNone);
   }
 
   // Whether the read `e` stands on the right of an assignment to itself (or to a part of itself).
@@ -953,6 +1028,53 @@ class Scanner : public RecursiveASTVisitor<Scanner>, public scantool::ProgramPla
       }
       child = p;
     }
+    return false;
+  }
+
+  // Whether the read `e` stands in the condition of an if or a loop whose statements do nothing but update
+  // the value itself (if (m_n < kMax) ++m_n;). A condition or an update that does more (calls a function
+  // that may act) is a read that decides something.
+  bool InOwnGuard(const Expr* e) {
+    const Stmt* child = e;
+    for (int i = 0; i < 40; ++i) {
+      const Stmt* p = ParentStmt(child);
+      if (!p || isa<LambdaExpr>(p)) return false;
+      if (const auto* is = dyn_cast<IfStmt>(p)) {
+        if (child != is->getCond() || is->getCond()->HasSideEffects(m_ctx)) return false;
+        return OnlyUpdates(is->getThen(), e) && (!is->getElse() || OnlyUpdates(is->getElse(), e));
+      }
+      if (const auto* ws = dyn_cast<WhileStmt>(p))
+        return child == ws->getCond() && !ws->getCond()->HasSideEffects(m_ctx) &&
+               OnlyUpdates(ws->getBody(), e);
+      if (!isa<Expr>(p)) return false;
+      child = p;
+    }
+    return false;
+  }
+
+  // Whether a statement only writes the value `e` names: assignments to it of values that cost nothing
+  // else, increments and decrements.
+  bool OnlyUpdates(const Stmt* s, const Expr* e) {
+    if (!s) return false;
+    if (const auto* cs = dyn_cast<CompoundStmt>(s)) {
+      if (cs->body_empty()) return false;
+      for (const Stmt* child : cs->body())
+        if (!OnlyUpdates(child, e)) return false;
+      return true;
+    }
+    const auto* x = dyn_cast<Expr>(s);
+    if (!x) return false;
+    x = x->IgnoreImplicit()->IgnoreParens();
+    if (const auto* u = dyn_cast<UnaryOperator>(x))
+      return u->isIncrementDecrementOp() && SameValue(u->getSubExpr(), e);
+    if (const auto* b = dyn_cast<BinaryOperator>(x)) {
+      if (b->getOpcode() == BO_Comma) return OnlyUpdates(b->getLHS(), e) && OnlyUpdates(b->getRHS(), e);
+      return b->isAssignmentOp() && SameValue(b->getLHS(), e) && !b->getRHS()->HasSideEffects(m_ctx);
+    }
+    if (const auto* oc = dyn_cast<CXXOperatorCallExpr>(x); oc && oc->getNumArgs() >= 1)
+      return (oc->isAssignmentOp() || oc->getOperator() == OO_PlusPlus ||
+              oc->getOperator() == OO_MinusMinus) &&
+             SameValue(oc->getArg(0), e) && (oc->getNumArgs() < 2 || !oc->getArg(1)->HasSideEffects(m_ctx));
     return false;
   }
 
@@ -1000,6 +1122,7 @@ class Scanner : public RecursiveASTVisitor<Scanner>, public scantool::ProgramPla
 
   std::vector<std::string> m_constants;  // the constants the current use writes
   std::vector<std::string> m_flows;      // the parameters the current use hands the value to
+  std::vector<std::string> m_swaps;      // the fields and globals the current use swaps the value with
   std::vector<std::string> m_fnStack;    // the keys of the functions whose bodies are being walked
   std::unordered_map<const FunctionDecl*, std::string> m_fnKeys;
 };

@@ -6,13 +6,18 @@ compiles it, and prints each call of a function of the program with its argument
 returns and each value written to a field. This script follows message ids from where they are written
 (literals, named constants, enum values, table entries, parameters, fields, returned values, sums of
 them) to the calls of the message functions (MsgStr, MsgStrRaw, SessionMsgStr and every function that
-hands one of their texts back), and follows each text to where it is used: shown as it is, or filled as a
-FormatMsg format with numbers and texts. It fails when
+hands one of their texts back), and follows each text to where it is used: shown as it is, filled as a
+FormatMsg format with numbers and texts, or filled by a formatter of the program's own that the
+declarations file names with the field letters it fills. It fails when
 
   - an id the program can show has no text in the built-in table (src/app/MsgStrTexts.cpp) or no row in
     the sample's message file (tools/sampledata/SampleMessages.cpp), or lies outside the table;
   - a text's fields do not fit the values a call fills them with (count and kind: %d and its kin take
-    numbers, %s texts), or a text shown as it is holds a field;
+    numbers, %s texts), a text holds a field its formatter does not fill, or a text shown as it is holds
+    a field; a call whose values the scan cannot tell as numbers or texts fails too, unless its use is
+    named;
+  - a record whose id a text is shown by has that id set where the check cannot tell the values of the
+    record's other fields;
   - a text reaches a printf format (a text from a data file must never decide what is read);
   - an id or a use the scan cannot follow is not named with its reason in the declarations file, or a
     line there names nothing the scan finds.
@@ -181,6 +186,7 @@ class Program:
         self.param_uses = collections.defaultdict(set)  # (function, index) -> {use}
         self.overrides = collections.defaultdict(set)  # method -> methods it overrides
         self.overridden_by = collections.defaultdict(set)
+        self.fills = collections.defaultdict(list)  # (key, site) -> [(sx, kinds of the record's other fields)]
         for line in facts:
             parts = line.split("\t")
             kind = parts[0]
@@ -193,6 +199,8 @@ class Program:
                 self.returns[parts[1]].append(parse_sx(parts[2]))
             elif kind == "W":
                 self.writes[parts[1]].append((parse_sx(parts[2]), parts[3], parts[4]))
+            elif kind == "K":
+                self.fills[(parts[1], parts[3])].append((parse_sx(parts[2]), "" if parts[5] == "-" else parts[5]))
             elif kind == "P":
                 self.param_uses[(parts[1], int(parts[2]))].update(parts[3].split("|"))
             elif kind == "O":
@@ -434,6 +442,26 @@ def fields(text):
     return "".join(out)
 
 
+NUMBER_LETTERS = "diuxXc"
+
+
+def fields_by_letters(text, letters):
+    """The kinds of the fields a formatter that fills only the given conversion letters fills (n a number,
+    t a text), and the fields it leaves as they stand ('%%' is always its '%')."""
+    kinds, left = [], []
+    for m in FIELD.finditer(text):
+        conv = m.group(5)
+        if conv == "%" or not conv:
+            continue
+        if conv not in letters:
+            left.append(m.group(0))
+        elif conv == "s":
+            kinds.append("t")
+        elif conv in NUMBER_LETTERS:
+            kinds.append("n")
+    return "".join(kinds), left
+
+
 def has_percent_field(text):
     """Whether a text shown as it is holds something FormatMsg would read as a field or an escape."""
     return any(m.group(5) and m.group(5) in "diuxXcs%" for m in FIELD.finditer(text))
@@ -445,11 +473,12 @@ STRFTIME = set("aAbBcCdDeFgGhHIjmMnprRStTuUVwWxXyYzZ%")
 # ---- declarations ----
 
 
-USE_KINDS = ("callargs", "date", "server", "unfilled")
+USE_KINDS = ("server", "unfilled")
 
 
 def valid_use(kind):
-    return kind in USE_KINDS or re.fullmatch(r"fmt:[nt]*", kind) is not None
+    return (kind in USE_KINDS or re.fullmatch(r"fmt:[nt]*", kind) is not None
+            or re.fullmatch(r"(callargs|date|fill):[A-Za-z]+", kind) is not None)
 
 
 class Declarations:
@@ -458,9 +487,13 @@ class Declarations:
     use FILE FUNCTION KIND                how the message calls of a function use their texts
     param FUNCTION INDEX KIND             how a function uses the text handed to it as parameter INDEX
     fewer ID                              the message's text may take fewer of the values its calls give
-    KIND: fmt:KINDS (filled with numbers n and texts t in order), callargs (filled with the other arguments
-    of the call that made the record holding the id), date (a date pattern), server (the server names the
-    message and its values; the fields are counted when it comes), unfilled (the fields stay empty)."""
+    KIND: fmt:KINDS (filled by FormatMsg with numbers n and texts t in order); callargs:LETTERS (a record
+    holds the id; its text is filled with the other arguments of the call that made the record, or with
+    the values the statements that set the id give the record's other fields, by a formatter that fills
+    the conversion letters LETTERS only); date:LETTERS (a date pattern whose formatter fills these letters
+    only); fill:LETTERS (the formatter puts values in place of these bare fields, in order, and of nothing
+    else: the text holds exactly these fields); server (the server names the message and its values; the
+    fields are counted when it comes); unfilled (the fields stay empty)."""
 
     def __init__(self, path):
         self.unresolved = {}  # (file, function, expression) -> line
@@ -491,7 +524,8 @@ class Declarations:
                 if parts[0] == "unresolved":
                     self.unresolved[(parts[1], parts[2], "".join(parts[3:]))] = where
                 elif not valid_use(parts[3]) or (parts[0] == "param" and not parts[2].isdigit()):
-                    self.problems.append(f"{where}: a use is fmt:KINDS, callargs, date or server, not {parts[3]}")
+                    self.problems.append(f"{where}: a use is fmt:KINDS, callargs:LETTERS, date:LETTERS, "
+                                         f"fill:LETTERS, server or unfilled, not {parts[3]}")
                 elif parts[0] == "use":
                     self.uses[(parts[1], parts[2])] = (parts[3], where)
                 else:
@@ -647,12 +681,12 @@ def check(prog, builtin, sample, decl):
                     problems.append(f"{describe(ref)}: message {id_} has no text in the {name}")
                     continue
                 text = table[id_]
-                for use in sorted(uses - {"callargs"}):
+                for use in sorted(u for u in uses if not u.startswith("callargs:")):
                     problem = check_use(text, use, decl.find_fewer(id_))
                     if problem:
                         problems.append(f"{describe(ref)}: message {id_} of the {name} ({text!r}) {problem}")
-        if declared == "callargs":
-            problems += check_callargs(prog, ref, builtin, sample)
+        if declared and declared.startswith("callargs:"):
+            problems += check_callargs(prog, ref, builtin, sample, declared.partition(":")[2], decl)
 
     for id_, text in sample.items():
         if "#" in text or "\n" in text or "\r" in text:
@@ -667,22 +701,47 @@ def check_use(text, use, fewer=False):
         return None
     if use == "printf":
         return "reaches a printf format: a message text must only be filled by FormatMsg"
-    if use in ("strftime", "date"):
+    if use == "strftime":
         bad = [m.group(0) for m in FIELD.finditer(text) if m.group(5) not in STRFTIME]
         return f"is a date format with fields that are no part of a date: {bad}" if bad else None
+    if use.startswith("date:"):
+        letters = use[5:]
+        bad = [m.group(0) for m in FIELD.finditer(text) if m.group(5) and m.group(5) not in letters + "%"]
+        return (f"is a date pattern with fields its formatter does not fill: {bad} (it fills "
+                f"{', '.join('%' + c for c in letters)})") if bad else None
+    if use.startswith("fill:"):
+        want = ["%" + c for c in use[5:]]
+        have = [m.group(0) for m in FIELD.finditer(text) if m.group(5)]
+        if have != want:
+            return (f"holds the fields {have or 'none'} but its formatter puts values in place of "
+                    f"{' '.join(want)} only, each written so")
+        return None
     if use.startswith("fmt:"):
         kinds = use[4:]
         if kinds == "-":
             kinds = ""
-        if "?" in kinds:
-            return None
-        have = fields(text)
-        if fewer and kinds.startswith(have):
-            return None
-        if have != kinds:
-            return f"holds the fields {describe_kinds(have)} but the call fills {describe_kinds(kinds)}"
-        return None
+        if "?" in kinds or "*" in kinds:
+            return unknown_kinds(kinds)
+        return compare_kinds(fields(text), kinds, fewer)
     return f"is used in a way the check does not know: {use}"
+
+
+def compare_kinds(have, kinds, fewer):
+    if fewer and kinds.startswith(have):
+        return None
+    if have != kinds:
+        return f"holds the fields {describe_kinds(have)} but the call fills {describe_kinds(kinds)}"
+    return None
+
+
+def unknown_kinds(kinds):
+    """The problem of a call whose values for a text's fields the scan cannot tell apart."""
+    if kinds == "*":
+        what = "its values are no braced list"
+    else:
+        what = ", ".join(f"value {i + 1}" for i, k in enumerate(kinds) if k == "?") + " neither a number nor a text"
+    return (f"is filled with values the check cannot tell as numbers or texts ({what}); give them as such, "
+            f"or name the use in the declarations with its reason")
 
 
 def describe_kinds(kinds):
@@ -691,45 +750,64 @@ def describe_kinds(kinds):
     return ", ".join("a number" if k == "n" else "a text" for k in kinds)
 
 
-def check_callargs(prog, ref, builtin, sample):
-    """A record made by a function whose parameter gives the id, filled with the other arguments of that
-    function's call: each call is checked with its own arguments."""
+def check_callargs(prog, ref, builtin, sample, letters, decl):
+    """A record holds the id, and a formatter that fills the given conversion letters only fills its text
+    with the record's other values. A record made by a function whose parameter gives the id is filled with
+    the other arguments of that function's call: each call is checked with its own arguments. A record
+    whose id is set by assignment is filled with what the statements around it give its other fields."""
     problems = []
     sx = ref.ids
     while isinstance(sx, tuple) and sx[0] == "c":
         sx = sx[1]
     if not (isinstance(sx, tuple) and sx[0] == "f"):
         return [f"{ref.site}: a 'callargs' use needs its id read from a field"]
-    for value, _site, _func in prog.writes.get(sx[1], ()):
-        if not (isinstance(value, tuple) and value[0] == "p"):
-            continue
-        maker, index = value[1], value[2]
-        for call in prog.callers_of(maker):
-            kinds = ""
-            for i, (kind, _) in enumerate(call.args):
-                if i == index:
+    key = sx[1]
+
+    def check_texts(site, caller, ids, kinds):
+        for id_ in sorted(ids):
+            for name, table in (("built-in table", builtin), ("sample's message file", sample)):
+                text = table.get(id_)
+                if text is None:
                     continue
-                if kind == "t":
-                    kinds += "t"
-                elif kind == "n":
-                    kinds += "n"
-                elif kind.startswith("l"):
-                    kinds += "n" * int(kind[1:])
+                have, left = fields_by_letters(text, letters)
+                if left:
+                    problem = f"holds fields its formatter does not fill: {left}"
+                elif "?" in kinds:
+                    problem = unknown_kinds(kinds)
                 else:
-                    kinds += "?"
-            arg = call.arg(index)
-            if not arg or arg[0] != "n":
-                continue
-            ids = prog.eval(arg[1]).values or set()
-            for id_ in sorted(ids):
-                for name, table in (("built-in table", builtin), ("sample's message file", sample)):
-                    text = table.get(id_)
-                    if text is None:
+                    problem = compare_kinds(have, kinds, decl.find_fewer(id_))
+                if problem:
+                    problems.append(f"{site} ({short(caller)}): message {id_} of the {name} ({text!r}) {problem}")
+
+    for value, site, func in prog.writes.get(key, ()):
+        if func == "-":
+            continue  # the field's own initial value
+        if isinstance(value, tuple) and value[0] == "p":
+            maker, index = value[1], value[2]
+            for call in prog.callers_of(maker):
+                kinds = ""
+                for i, (kind, _) in enumerate(call.args):
+                    if i == index:
                         continue
-                    problem = check_use(text, "fmt:" + kinds)
-                    if problem:
-                        problems.append(f"{call.site} ({short(call.caller)}): message {id_} of the {name} "
-                                        f"({text!r}) {problem}")
+                    if kind == "t":
+                        kinds += "t"
+                    elif kind == "n":
+                        kinds += "n"
+                    elif kind.startswith("l"):
+                        kinds += "n" * int(kind[1:])
+                    else:
+                        kinds += "?"
+                arg = call.arg(index)
+                if not arg or arg[0] != "n":
+                    continue
+                check_texts(call.site, call.caller, prog.eval(arg[1]).values or set(), kinds)
+            continue
+        fills = [kinds for fill_sx, kinds in prog.fills.get((key, site), ()) if fill_sx == value]
+        if not fills:
+            problems.append(f"{site} ({short(func)}): the message id of the record that {short(ref.caller)} fills "
+                            f"is set where the check cannot tell the values of the record's other fields")
+            continue
+        check_texts(site, func, prog.eval(value).values or set(), fills[0])
     return problems
 
 
@@ -770,6 +848,7 @@ SELF_TEST_HEADER = r"""
 #include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <vector>
 const char* MsgStr(int id);
 const char* MsgStrRaw(int id);
 const char* SessionMsgStr(int id);
@@ -800,6 +879,25 @@ const char* Band(int n) { return n < 10 ? MsgStr(9) : MsgStr(10); }
 const char* Text(int id) { return MsgStrRaw(id); }
 int Pick(int i) { if (i < 2) return 11 + i; return 20; }
 struct Record { int msg = -1; };
+// A record of a message id and its values, and a formatter of its own that fills %s and %d only.
+struct Entry { int msg = -1; std::string arg; std::vector<unsigned> numbers; };
+Entry EntryNum(int id, std::vector<unsigned> numbers) { Entry l; l.msg = id; l.numbers = numbers; return l; }
+Entry EntryText(int id, const char* arg) { Entry l; l.msg = id; l.arg = arg; return l; }
+std::string Fill(const Entry& l) {
+  if (l.msg < 0) return l.arg;
+  std::string out;
+  size_t n = 0;
+  for (const char* p = MsgStr(l.msg); *p; ++p) {
+    if (*p != '%') { out += *p; continue; }
+    if (*++p == 's') out += l.arg;
+    else if (*p == 'd' && n < l.numbers.size()) out += std::to_string(l.numbers[n++]);
+    if (!*p) break;
+  }
+  return out;
+}
+// A date pattern's formatter of its own, and a box that puts a count in place of its text's "%d".
+std::string DateOf(int id) { std::string out; for (const char* p = MsgStr(id); *p; ++p) out += *p == '%' ? '#' : *p; return out; }
+void Countdown(const char* text) { Show(text); }
 }  // namespace
 void Good(int result, const char* name, int code) {
   Show(MsgStr(1));
@@ -820,7 +918,33 @@ void Good(int result, const char* name, int code) {
   std::tm t{};
   std::strftime(date, sizeof date, MsgStr(14), &t);
   Show(SessionMsgStr(1));
+  Show(FormatMsg(MsgStr(2), {}).c_str());
+  Show(Fill(EntryNum(21, {1, 2})).c_str());
+  Show(Fill(EntryText(23, name)).c_str());
+  Entry left;
+  left.msg = 22;
+  left.numbers = {3};
+  Show(Fill(left).c_str());
+  Entry by;
+  switch (code) {
+    case 1:
+      by.msg = 23, by.arg = name;
+      break;
+    default:
+      by.msg = 24;
+      break;
+  }
+  Show(Fill(by).c_str());
+  Show(DateOf(26).c_str());
+  Countdown(MsgStr(28));
 }
+"""
+
+# The uses the good program names, as the program's own declarations file does.
+SELF_TEST_DECLARATIONS = """
+use src/Good.cpp {anon}::Fill callargs:sd # fills %s with the record's text and %d with its numbers
+use src/Good.cpp {anon}::DateOf date:md # fills the month and the day
+param {anon}::Countdown 0 fill:d # puts the count in place of the first "%d"
 """
 
 # Each bad program and a part of the problem it must show.
@@ -836,14 +960,34 @@ SELF_TEST_BAD = [
     ("Line(15);", "message 15 has no text in the built-in table"),
     ("for (int i = 0; i < 3; ++i) Show(MsgStr(17 + i));", "message 19 has no text"),
     ("Show(FormatMsg(Text(4), {name}).c_str());", "holds the fields a number but the call fills a text"),
+    ("std::initializer_list<MsgArg> args = {result}; Show(FormatMsg(MsgStr(4), args).c_str());",
+     "cannot tell as numbers or texts (its values are no braced list)"),
+    ("MsgArg a(result); Show(FormatMsg(MsgStr(4), {a}).c_str());", "cannot tell as numbers or texts (value 1"),
+    ("std::vector<unsigned> v{1, 2}; Show(Fill(EntryNum(21, v)).c_str());", "cannot tell as numbers or texts"),
+    ("Entry l; l.msg = 22; Show(Fill(l).c_str());", "holds the fields a number but the call fills none"),
+    ("Entry l; l.msg = 24; l.arg = name; Show(Fill(l).c_str());", "holds the fields none but the call fills a text"),
+    ("Entry entries[1]; entries[0].msg = 22; Show(Fill(entries[0]).c_str());",
+     "is set where the check cannot tell the values of the record's other fields"),
+    ("Show(Fill(EntryNum(25, {1})).c_str());", "holds fields its formatter does not fill: ['%u']"),
+    ("Show(DateOf(27).c_str());", "is a date pattern with fields its formatter does not fill: ['%H']"),
+    ("Countdown(MsgStr(29));", "its formatter puts values in place of %d only"),
+    ("Countdown(MsgStr(3));", "its formatter puts values in place of %d only"),
+    # The declarations file's own faults.
+    ("", "expected 'unresolved FILE", "use src/Good.cpp {anon}::Fill # no kind"),
+    ("", "a use is fmt:KINDS", "use src/Good.cpp {anon}::Nowhere date # a date without its letters"),
+    ("", "names nothing the scan finds", "use src/Good.cpp {anon}::Nowhere fmt:n # no such function"),
+    ("", "names no message a call fills", "fewer 47 # no call fills it"),
 ]
 
 SELF_TEST_BUILTIN = {1: "하나", 2: "둘", 3: "%s님 %d", 4: "순위 %d", 5: "다섯", 6: "여섯", 7: "일곱", 8: "여덟",
                      9: "적음", 10: "많음", 11: "열하나", 12: "열둘", 13: "열셋", 14: "%m월 %d일", 16: "열여섯",
-                     17: "a", 18: "b", 20: "스물"}
+                     17: "a", 18: "b", 20: "스물", 21: "%d / %d", 22: "%d 남음", 23: "%s님", 24: "없음",
+                     25: "%u개", 26: "%m/%d", 27: "%m/%d %H시", 28: "%d초", 29: "%02d초"}
 SELF_TEST_SAMPLE = {1: "one", 2: "two", 3: "%s has %d", 4: "rank %d", 5: "five", 6: "six", 7: "seven",
                     8: "eight", 9: "few", 10: "many", 11: "eleven", 12: "twelve", 13: "thirteen", 14: "%m/%d",
-                    15: "fifteen", 17: "a", 18: "b", 19: "c", 20: "twenty"}
+                    15: "fifteen", 17: "a", 18: "b", 19: "c", 20: "twenty", 21: "%d of %d", 22: "%d left",
+                    23: "dear %s", 24: "none", 25: "%u pieces", 26: "%d.%m.", 27: "%d.%m. %H h", 28: "%d s",
+                    29: "%02d s"}
 
 
 def write_table(path, texts):
@@ -864,9 +1008,12 @@ def self_test(args):
         write_table(os.path.join(tmp, "builtin.cpp"), SELF_TEST_BUILTIN)
         write_table(os.path.join(tmp, "sample.cpp"), SELF_TEST_SAMPLE)
         cases = [(None, None)] + SELF_TEST_BAD
-        for n, (bad, expected) in enumerate(cases):
+        declarations = os.path.join(tmp, "messages.txt")
+        for n, (bad, expected, *extra) in enumerate(cases):
+            with open(declarations, "w", encoding="utf-8") as f:
+                f.write(SELF_TEST_DECLARATIONS + "".join(line + "\n" for line in extra))
             source = SELF_TEST_GOOD
-            if bad:
+            if bad is not None:
                 source += "void Bad(int result, const char* name, int code) {\n  " + bad + "\n}\n"
             path = os.path.join(root, "src", "Good.cpp")
             with open(path, "w", encoding="utf-8") as f:
@@ -878,7 +1025,7 @@ def self_test(args):
                 json.dump([{"directory": build, "file": path,
                             "command": f"{compiler} -std=c++20 -I{os.path.join(root, 'src')} -c {path}"}], f)
             check_args = parse_args(["--scanner", args.scanner, "--build", build, "--root", root,
-                                     "--declarations", "", "--builtin", os.path.join(tmp, "builtin.cpp"),
+                                     "--declarations", declarations, "--builtin", os.path.join(tmp, "builtin.cpp"),
                                      "--sample", os.path.join(tmp, "sample.cpp"), "--jobs", "1"]
                                     + (["--resource-dir", args.resource_dir] if args.resource_dir else []))
             out = subprocess.run([sys.executable, os.path.abspath(__file__)] + argv_of(check_args),
@@ -887,7 +1034,7 @@ def self_test(args):
             if bad is None and out.returncode != 0:
                 failures.append(f"the good program fails the check:\n{text}")
             elif bad is not None and (out.returncode == 0 or expected not in text):
-                failures.append(f"'{bad}' should fail with '{expected}', got (code {out.returncode}):\n{text}")
+                failures.append(f"'{bad or extra[0]}' should fail with '{expected}', got (code {out.returncode}):\n{text}")
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
     if failures:

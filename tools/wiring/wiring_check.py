@@ -136,22 +136,36 @@ def dead_ends(facts):
             own[key].add((kind, extra))
         elif kind == "E":
             own[key].add(("W", ""))
+        elif kind == "S":
+            own[key].add(("W", ""))
     param_uses = {k: v for k, v in own.items() if k not in decl}
     param_flows = {k: {p for p, _ in v} for k, v in flows.items() if k not in decl}
     through = parameter_uses(param_uses, param_flows, bodies, overrides)
     found = {}
-    for key, where in decl.items():
+    usage = {}
+    for key in decl:
         u = collections.defaultdict(set)
         for kind, extra in own.get(key, ()):
             u[kind].add(extra)
         for param, live in flows.get(key, ()):
             for kind, extra in through.get(param, ()):
-                if not live and kind in ("R", "E"):
+                if not live and kind in ("R", "E", "S"):
                     kind, extra = ("W", "") if kind == "E" else (None, None)
                 if kind:
                     u[kind].add(extra)
+        usage[key] = u
+    # A value swapped with another is read when that one is (what it held goes on there).
+    read = {key for key, u in usage.items() if "R" in u or "E" in u}
+    changed = True
+    while changed:
+        changed = False
+        for key, u in usage.items():
+            if key not in read and any(p in read or p not in decl for p in u.get("S", ())):
+                read.add(key)
+                changed = True
+    for key, where in decl.items():
+        u = usage[key]
         init = initial.get(key) or {"0"}
-        read = "R" in u or "E" in u
         written = (
             len(init) > 1  # constructors that start it at different values choose it
             or "W" in u
@@ -159,7 +173,7 @@ def dead_ends(facts):
             or any(v not in init for v in u.get("C", ()))
             or ("Z" in u and "0" not in init)
         )
-        if not read:
+        if key not in read:
             found[(key, "never-read")] = where
         elif not written:
             found[(key, "never-written")] = where

@@ -182,7 +182,7 @@ void CGameMode::Zc_GuildRelationList(const uint8_t* packet, size_t length) {
     relation.m_kind = in.I32(at);
     relation.m_guildId = in.I32(at + 4);
     relation.m_guildName = in.Text(at + 8, 24);
-    g_guildInfo.m_relations.push_back(std::move(relation));
+    g_guildInfo.AddRelation(relation);
   }
   g_windowMgr.RefreshGuildWnds();
 }

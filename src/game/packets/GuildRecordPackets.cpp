@@ -171,7 +171,7 @@ void CGameMode::Zc_GuildPositionTitles(const uint8_t* packet, size_t length) {
   PacketReader in(packet, length);
   for (size_t i = 0, n = EntryCount(length, 4, kTitleEntry); i < n; ++i) {
     const size_t at = 4 + i * kTitleEntry;
-    g_guildInfo.m_positionTitles[in.I32(at)] = in.Text(at + 4, 24);
+    g_guildInfo.SetPositionTitle(in.I32(at), in.Text(at + 4, 24));
   }
   g_windowMgr.RefreshGuildWnds();
 }
@@ -181,7 +181,7 @@ void CGameMode::Zc_GuildPositionList(const uint8_t* packet, size_t length) {
   g_guildInfo.m_positions.clear();
   for (size_t i = 0, n = EntryCount(length, 4, kPositionEntry); i < n; ++i) {
     GuildPositionInfo position = ReadPosition(in, 4 + i * kPositionEntry);
-    position.m_title = g_guildInfo.m_positionTitles[position.m_positionId];
+    position.m_title = g_guildInfo.PositionTitle(position.m_positionId);
     g_guildInfo.m_positions.push_back(position);
   }
   g_windowMgr.RefreshGuildWnds();
@@ -194,7 +194,7 @@ void CGameMode::Zc_GuildPositionsChanged(const uint8_t* packet, size_t length) {
     const size_t at = 4 + i * kChangedEntry;
     GuildPositionInfo position = ReadPosition(in, at);
     position.m_title = in.Text(at + 16, 24);
-    g_guildInfo.m_positionTitles[position.m_positionId] = position.m_title;
+    g_guildInfo.SetPositionTitle(position.m_positionId, position.m_title);
     g_guildInfo.UpdatePositionInfo(position);
   }
   g_windowMgr.RefreshGuildWnds();
@@ -205,7 +205,7 @@ void CGameMode::Zc_GuildBanList(const uint8_t* packet, size_t length) {
   g_guildInfo.m_bans.clear();
   for (size_t i = 0, n = EntryCount(length, 4, kBanEntry); i < n; ++i) {
     const size_t at = 4 + i * kBanEntry;
-    g_guildInfo.m_bans.push_back({in.Text(at, 24), in.Text(at + 24, 24), in.Text(at + 48, 40)});
+    g_guildInfo.KeepBan({in.Text(at, 24), in.Text(at + 24, 24), in.Text(at + 48, 40)});
   }
   g_windowMgr.RefreshGuildWnds();
 }

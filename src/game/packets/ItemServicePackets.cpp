@@ -44,10 +44,11 @@ size_t EntryCount(size_t length, size_t entry) {
   return length > kListHeader ? (length - kListHeader) / entry : 0;
 }
 
-// A list window of the candidate rows, fresh or reused; an empty list shows the box instead.
-UIWindow* OpenCandidateList(int windowId, size_t count, bool fresh) {
+// A list window of the candidate rows, fresh or reused; an empty list says that nothing can be made instead
+// (in a box once a stay: a server may send empty lists one after the other).
+UIWindow* OpenCandidateList(CGameMode& mode, int windowId, size_t count, bool fresh) {
   if (count == 0) {
-    g_windowMgr.ErrorMsg(MsgStr(kMsgNothingToMake));
+    mode.StayBoxNotice(MsgStr(kMsgNothingToMake), kRed);
     return nullptr;
   }
   if (fresh) g_windowMgr.DeleteWindow(windowId);
@@ -70,7 +71,7 @@ void AddInventoryRows(UIWindow* window, PacketReader& in, size_t count) {
 void CGameMode::Zc_MakableItemList(const uint8_t* packet, size_t length) {
   PacketReader in(packet, length);
   const size_t count = EntryCount(length, kMakeEntry);
-  UIWindow* window = OpenCandidateList(WID_MAKE_ITEM_LIST, count, true);
+  UIWindow* window = OpenCandidateList(*this, WID_MAKE_ITEM_LIST, count, true);
   if (!window) return;
   for (size_t i = 0; i < count; ++i)
     window->SendMsg(nullptr, kListAddRow, in.U16(kListHeader + i * kMakeEntry), 0, 0, 0);
@@ -97,7 +98,7 @@ void CGameMode::Zc_MakeItemResult(const uint8_t* packet, size_t length) {
 
 void CGameMode::Zc_RepairableItemList(const uint8_t* packet, size_t length) {
   const size_t count = EntryCount(length, kServiceEntry);
-  UIWindow* window = OpenCandidateList(WID_REPAIR_ITEM_LIST, count, true);
+  UIWindow* window = OpenCandidateList(*this, WID_REPAIR_ITEM_LIST, count, true);
   if (!window) return;
   // Each row is the whole 13-byte entry: the window keeps what it needs of it.
   for (size_t i = 0; i < count; ++i)
@@ -116,7 +117,7 @@ void CGameMode::Zc_RepairResult(const uint8_t* packet, size_t length) {
 void CGameMode::Zc_RefinableItemList(const uint8_t* packet, size_t length) {
   PacketReader in(packet, length);
   const size_t count = EntryCount(length, kServiceEntry);
-  UIWindow* window = OpenCandidateList(WID_REFINE_ITEM_LIST, count, false);
+  UIWindow* window = OpenCandidateList(*this, WID_REFINE_ITEM_LIST, count, false);
   if (!window) return;
   for (size_t i = 0; i < count; ++i) {
     const size_t at = kListHeader + i * kServiceEntry;

@@ -184,7 +184,10 @@ void CGameMode::Zc_PremiumServiceNotice(const uint8_t* packet, size_t length) {
   PacketReader in(packet, length);
   const int32_t exp = in.I32(2), death = in.I32(6), drop = in.I32(10);
   if (!in.Ok()) return;
-  std::string text = FormatMsg(MsgStr(1271), {exp, death, drop});
+  // The text writes the death penalty's sign itself ("down by"): a server that sends the reduction as a
+  // negative number would otherwise read "--50%".
+  const int64_t deathDown = death < 0 ? -static_cast<int64_t>(death) : death;
+  std::string text = FormatMsg(MsgStr(1271), {exp, static_cast<long long>(deathDown), drop});
   if (g_serviceType == 15 && (exp == -50 || exp == -100)) text = PlanWithoutValues(exp == -50 ? 1124 : 1125);
   if (g_serviceType == 12) text = PlanWithoutValues(1125);
   if (!text.empty()) ShowNoticeBalloon(text.c_str(), kPremiumColor, 0);

@@ -50,6 +50,13 @@ int32_t RemoveStatusIcons(int32_t statusId) {
   return value;
 }
 
+// Adds an icon while the list has room (a new status id would otherwise grow it and the lists mirrored
+// from it without bound).
+void KeepStatusIcon(const StatusIconInfo& icon) {
+  std::vector<StatusIconInfo>& icons = g_windowMgr.m_statusIcons;
+  if (icons.size() < UIWindowMgr::kMaxStatusIcons) icons.push_back(icon);
+}
+
 // The player's status list as the world reads it: one entry per icon, in the same order.
 void MirrorPlayerStatuses() {
   g_statusChanges.clear();
@@ -163,14 +170,14 @@ void CGameMode::ChangeStatus(int32_t statusId, uint32_t aid, uint8_t state, uint
       const auto stacked = std::count_if(icons.begin(), icons.end(), [statusId](const StatusIconInfo& icon) {
         return icon.statusId == statusId;
       });
-      if (stacked < kMaxStackedIcons) icons.push_back({statusId, kNoEndTime, 0});
+      if (stacked < kMaxStackedIcons) KeepStatusIcon({statusId, kNoEndTime, 0});
     } else if (statusId == kDelayStatus) {
       g_session.SetSkillDelay(CSession::kAllSkillsDelay, now, remaining);
     } else {
       const uint32_t end = remaining == kTimedNoEnd ? kNoEndTime : now + remaining;
       const int32_t word = statusId >= 363 && statusId <= 367 ? (value & 3) : statusId == 339 ? value : 0;
       RemoveStatusIcons(statusId);
-      icons.push_back({statusId, end, word});
+      KeepStatusIcon({statusId, end, word});
     }
     MirrorPlayerStatuses();
     if (player) RunOwnStatusWork(*player, statusId, begins, timed, value, removedValue);

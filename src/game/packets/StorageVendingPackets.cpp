@@ -232,8 +232,9 @@ void CGameMode::Zc_OpenVendingSetup(const uint8_t* packet, size_t length) {
   g_session.m_vendingSlotCount = std::clamp<int>(slots, kMinVendingSlots, kMaxVendingSlots);
   g_session.ClearMyVendingItems();
   if (g_windowMgr.FindWindow(WID_CHAT_ROOM) || g_windowMgr.FindWindow(WID_CHAT_ROOM_MAKE)) {
-    // A shop and a chat room cannot be open at once: the server is asked to close the shop again.
-    BoxNotice(MsgStr(587));
+    // A shop and a chat room cannot be open at once: the server is asked to close the shop again (each time:
+    // each packet opened one), and the player told (in a box once a stay).
+    StayBoxNotice(MsgStr(587), kRefusalColor);
     SendMsg(MM_REQ_012E, 0, 0, 0);
     return;
   }

@@ -152,8 +152,8 @@ void CGameMode::Zc_ServerMove(const uint8_t* packet, size_t length) {
   CConnection* conn = CConnection::GetInstance();
   conn->Disconnect();
   g_session.m_activeStates.clear();
-  m_walkBlocked = m_warpLock = 1;
-  m_walkBlockTime = m_warpLockTime = plat::TimeMs();
+  m_walkBlocked = 1;
+  m_walkBlockTime = plat::TimeMs();
   if (CGameActor* player = m_world ? m_world->GetPlayer() : nullptr)
     player->SendMsg(nullptr, AM_STAND, 0, 0, 0);
   if (conn->Connect(next)) {

@@ -263,9 +263,5 @@ void CGameMode::Zc_PlayerMove(const uint8_t* packet, size_t length) {
     player->SendMsg(nullptr, AM_MOVE, reinterpret_cast<intptr_t>(record), 0, 0);
 }
 
-// The warp lock lives in two members: m_walkBlocked, which the contact with a warp-portal NPC tests, and
-// m_warpLock; the release clears both.
-void CGameMode::Zc_WarpLockRelease(const uint8_t*, size_t) {
-  m_walkBlocked = 0;
-  m_warpLock = 0;
-}
+// The warp lock is m_walkBlocked, which the contact with a warp-portal NPC tests; the release clears it.
+void CGameMode::Zc_WarpLockRelease(const uint8_t*, size_t) { m_walkBlocked = 0; }

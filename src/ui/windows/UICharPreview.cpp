@@ -29,7 +29,8 @@ uint32_t From1555(uint32_t c) {
   return 0xFF000000u | ((r << 3 | r >> 2) << 16) | ((g << 3 | g >> 2) << 8) | (b << 3 | b >> 2);
 }
 
-void Blit(UIWindow& w, int x, int y, const CSprRes& spr, const CSprClip& clip, const uint32_t* palette) {
+void Blit(UIWindow& w, int x, int y, const CSprRes& spr, const CSprClip& clip, const uint32_t* palette,
+          const CharSlotView& view) {
   CDibSurface* surface = w.GetSurface();
   const SprImage* image = spr.GetImage(clip.sprKind, clip.sprIndex);
   if (!surface || !image || image->width <= 0 || image->height <= 0) return;
@@ -49,7 +50,14 @@ void Blit(UIWindow& w, int x, int y, const CSprRes& spr, const CSprClip& clip, c
       for (int i = 0; i < iw / 2; ++i)
         std::swap(px[static_cast<size_t>(j) * iw + i], px[static_cast<size_t>(j) * iw + iw - 1 - i]);
   // The action reader has already turned the stored centre offsets into the image's edges.
-  surface->PutPixels(x + clip.x, y + clip.y, iw, ih, px.data(), true);
+  const int left = x + clip.x, top = y + clip.y;
+  if (view.clipRight > view.clipLeft && view.clipBottom > view.clipTop)
+    for (int j = 0; j < ih; ++j)
+      for (int i = 0; i < iw; ++i)
+        if (left + i < view.clipLeft || left + i >= view.clipRight || top + j < view.clipTop ||
+            top + j >= view.clipBottom)
+          px[static_cast<size_t>(j) * iw + i] = kColorKey;
+  surface->PutPixels(left, top, iw, ih, px.data(), true);
   w.Invalidate();
 }
 
@@ -131,6 +139,10 @@ void DrawCharPreview(UIWindow& w, const CharSlotView& v, uint32_t elapsedMs, int
       }
     }
     const CMotion& m = act->GetMotion(v.action, frame);
+    // A frame the action does not have comes back empty: its stand-in clip would put the sprite's first
+    // picture at the anchor, unplaced.
+    const int clipIndex = layer == 1 ? 1 : 0;
+    if (static_cast<size_t>(clipIndex) >= m.clips.size()) return;
     int dx = 0, dy = 0;
     if (layer == 0) {
       dx = bodyShift.x, dy = bodyShift.y;
@@ -150,7 +162,7 @@ void DrawCharPreview(UIWindow& w, const CharSlotView& v, uint32_t elapsedMs, int
     const int palNumber = layer == 0 ? v.bodyPalette : layer == 1 ? v.headPalette : 0;
     if (palNumber)
       if (const CPaletteRes* pal = Load<CPaletteRes>(palName)) palette = pal->m_pal;
-    Blit(w, v.x + dx, v.y + dy, *spr, m.GetClip(layer == 1 ? 1 : 0), palette);
+    Blit(w, v.x + dx, v.y + dy, *spr, m.GetClip(clipIndex), palette, v);
   };
   for (int layer = 0; layer < 5; ++layer) {
     drawLayer(layer, v.act[layer], v.spr[layer]);

@@ -7,10 +7,12 @@
 #include "app/ErrorMsg.h"
 #include "app/MsgIds.h"
 #include "app/Sound.h"
+#include "effect/primitives/EffectPrimitive.h"
 #include "res/Res.h"
 #include "ui/WindowIds.h"
 #include "ui/windows/social/UISlotMachineWnd.h"
 #include "world/AttachedSprite.h"
+#include "world/EffectHolder.h"
 #include "world/Npc.h"
 #include "world/Pc.h"
 
@@ -49,6 +51,17 @@ class ActorEffectNoticesTest : public ZonePacketTest {
           sprite && sprite->m_kind == CGameMode::kEmotionSpriteType && sprite->m_color == 0xffff0000u)
         ++marks;
     return marks;
+  }
+  // The effect notice for the actor count times, in batches as a busy stream brings them.
+  void LaunchMany(uint32_t aid, int32_t id, size_t count) {
+    std::vector<std::vector<uint8_t>> batch;
+    for (size_t i = 0; i < count; ++i) {
+      batch.push_back(reply::ActorEffect(aid, id));
+      if (batch.size() == 200 || i + 1 == count) {
+        Play(batch);
+        batch.clear();
+      }
+    }
   }
   // The vector an effect of the id got last, or nothing when none.
   static const CEffect* Last(const CGameActor* actor, int id) {
@@ -102,6 +115,84 @@ TEST_F(ActorEffectNoticesTest, AnInvalidEffectIdSentInALoopShowsItsBoxOnce) {
   for (const auto& box : boxes.shown)
     if (box.text.rfind("Invalid Effect Id", 0) == 0) shown.push_back(box.text);
   EXPECT_EQ(shown, std::vector<std::string>{"Invalid Effect Id 19"});
+}
+
+// A server may launch any id on any actor as often as it likes, effects that last until stopped too: a holder
+// keeps at most its cap, a flood of one id takes the places of its own copies before anything else the
+// holder shows, and the world keeps its own cap, the oldest effects anywhere going first.
+TEST_F(ActorEffectNoticesTest, AFloodOfLastingEffectsStaysWithinTheHoldersAndTheWorldsCaps) {
+  constexpr int32_t kAura = 200, kLasting = 357, kShort = 90;
+  constexpr size_t kCap = CEffectHolder::kMaxEffects;
+  EnterMonster(kMonster, 1002);
+  Play(reply::ActorEffect(kMonster, kAura));
+  LaunchMany(kMonster, kLasting, kCap + 100);
+  CGameActor* monster = Actor(kMonster);
+  EXPECT_EQ(monster->GetEffectCount(), kCap);
+  EXPECT_EQ(CountEffects(monster, kAura), 1) << "the flood took the places of its own copies";
+  EXPECT_EQ(monster->m_effectList.back()->GetEffectId(), kLasting) << "the newest is shown";
+  // Another id on the full holder takes the place of the oldest, here the aura.
+  Play(reply::ActorEffect(kMonster, kShort));
+  EXPECT_EQ(monster->GetEffectCount(), kCap);
+  EXPECT_EQ(CountEffects(monster, kAura), 0);
+  EXPECT_EQ(CountEffects(monster, kShort), 1);
+
+  // Full holders past the world's cap: the oldest effects anywhere make room, the newest holder is full.
+  constexpr size_t kHolders = CEffectHolder::kMaxWorldEffects / kCap + 1;
+  for (uint32_t i = 0; i < kHolders; ++i) {
+    EnterMonster(kMonster + 1 + i, 1002, kCellX + 2 + static_cast<int>(i % 8),
+                 kCellY + 1 + static_cast<int>(i / 8));
+    LaunchMany(kMonster + 1 + i, kLasting, kCap);
+  }
+  EXPECT_EQ(CEffect::GetHeldCount(), CEffectHolder::kMaxWorldEffects);
+  size_t listed = 0;
+  for (const CGameActor* actor : World()->GetActors()) listed += actor->GetEffectCount();
+  EXPECT_EQ(listed, CEffectHolder::kMaxWorldEffects) << "each held effect on its holder's list";
+  EXPECT_EQ(monster->GetEffectCount(), 0u) << "the first flooded holder's went first";
+  EXPECT_EQ(Actor(kMonster + kHolders)->GetEffectCount(), kCap);
+  // The stopped ones leave the world in its next step.
+  World()->Process();
+  size_t inWorld = 0;
+  for (const auto& object : World()->GetObjects())
+    inWorld += dynamic_cast<const CEffect*>(object.get()) != nullptr;
+  EXPECT_EQ(inWorld, CEffectHolder::kMaxWorldEffects);
+}
+
+// The status icon column shows once on a holder: launched again and again, it is built once, not once a
+// copy.
+TEST_F(ActorEffectNoticesTest, TheStatusIconColumnLaunchedAgainReplacesTheOneShown) {
+  constexpr int32_t kColumn = 164;
+  Play({reply::StatusChange(0, kPlayer, 1), reply::StatusChange(1, kPlayer, 1),
+        reply::StatusChange(2, kPlayer, 1)});
+  LaunchMany(kPlayer, kColumn, 50);
+  EXPECT_EQ(CountEffects(Player(), kColumn), 1);
+  g_frameTicks = 1;
+  World()->Process();
+  g_frameTicks = 0;
+  size_t icons = 0;
+  for (const auto& object : World()->GetObjects())
+    if (const auto* p = dynamic_cast<const CEffectPrimitive*>(object.get()))
+      icons += p->m_ownerEffect && p->m_ownerEffect->GetEffectId() == kColumn;
+  EXPECT_EQ(icons, 3u) << "one picture a status";
+  g_windowMgr.m_statusIcons.clear();
+}
+
+// An effect source's period is its entry's size in seconds: a size of 0 launches once a second, not at
+// every frame.
+TEST_F(ActorEffectNoticesTest, AnEffectSourceOfSizeZeroLaunchesOnceASecond) {
+  constexpr uint32_t kSource = 110077;
+  ZoneActor a;
+  a.aid = kSource;
+  a.job = CNpc::kEffectJob;
+  a.speed = 300;  // the effect id
+  a.xSize = 0;
+  a.x = kCellX + 2, a.y = kCellY;
+  Play(reply::ActorEntry(0x0078, a));
+  ASSERT_NE(Actor(kSource), nullptr);
+  for (int ms = 0; ms < 3000; ms += 16) {
+    clock.Advance(16);
+    World()->Process();
+  }
+  EXPECT_EQ(CountEffects(Actor(kSource), 300), 2);
 }
 
 TEST_F(ActorEffectNoticesTest, OrbsFollowTheCountHideWithTheActorAndStayWithTheKeepingLayout) {

@@ -3,8 +3,16 @@
 // discounts and overcharges, the money, count and stock limits, and the requests read field by field.
 #include "DealFixture.h"
 #include "ZoneNames.h"
+#include "app/Mouse.h"
 #include "app/MsgFormat.h"
 #include "app/MsgStr.h"
+#include "gfx/ImageWriters.h"
+#include "platform/CodePage.h"
+#include "platform/MouseDevice.h"
+#include "platform/Window.h"
+#include "res/BitmapRes.h"
+#include "res/Res.h"
+#include "support/TempDir.h"
 #include "ui/UIEditCtrl.h"
 #include "ui/windows/items/UIItemDropCntWnd.h"
 #include "ui/windows/items/UIItemSellWnd.h"
@@ -87,6 +95,16 @@ class DealWindowsTest : public DealTest {
     return out;
   }
   static int32_t PurchaseNum(int id) { return g_session.GetPurchaseItemNumByName(std::to_string(id)); }
+  // The set-up of five slots as the server opens it, with the cart's copy beside it; the two placed apart.
+  void OpenSetUp(UIMerchantShopMakeWnd*& setup, UIMerchantMirrorItemWnd*& copy) {
+    Play(reply::OpenVendingSetup(5));
+    setup = Find<UIMerchantShopMakeWnd>(WID_MERCHANT_SHOP_MAKE);
+    copy = Find<UIMerchantMirrorItemWnd>(WID_MERCHANT_MIRROR_ITEM);
+    ASSERT_NE(setup, nullptr);
+    ASSERT_NE(copy, nullptr);
+    setup->Move(300, 100);
+    copy->Move(0, 100);
+  }
 };
 
 TEST_F(DealWindowsTest, APurchaseAddsUpToTheMoneyHeldTakesEquipmentOnceAndIsSentAsCountsAndIds) {
@@ -473,14 +491,10 @@ TEST_F(DealWindowsTest, TheVendingSetUpAndTheCartsCopyTradeItemsBothWays) {
     testserver::ListedItem potions;
     potions.index = 6, potions.itemId = 501, potions.count = 70;
     Play(reply::StackList(0x01ef, {potions}));
-    Play(reply::OpenVendingSetup(5));
-    auto* setup = Find<UIMerchantShopMakeWnd>(WID_MERCHANT_SHOP_MAKE);
-    auto* copy = Find<UIMerchantMirrorItemWnd>(WID_MERCHANT_MIRROR_ITEM);
-    ASSERT_NE(setup, nullptr);
-    ASSERT_NE(copy, nullptr);
+    UIMerchantShopMakeWnd* setup = nullptr;
+    UIMerchantMirrorItemWnd* copy = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenSetUp(setup, copy));
     ASSERT_EQ(copy->GetItems().size(), 1u);
-    setup->Move(300, 100);
-    copy->Move(0, 100);
     PressOn(copy, 50, 30);
     DropOn(setup, 150, 60);
     TypeCount("30");
@@ -494,6 +508,77 @@ TEST_F(DealWindowsTest, TheVendingSetUpAndTheCartsCopyTradeItemsBothWays) {
     ASSERT_EQ(copy->GetItems().size(), 1u);
     EXPECT_EQ(copy->GetItems()[0].m_num, 70);
   });
+}
+
+// A cart holding a pet egg whose pet is out: the egg is drawn nowhere beside the set-up and never reaches a
+// sale row, and each price typed into the box beside a row goes out with the item drawn on that row.
+TEST_F(DealWindowsTest, APriceTypedBesideASaleRowGoesOutWithThatRowsItemPastAnEggWhosePetIsOut) {
+  // The set-up's buttons need their pictures to be pressed.
+  TempDir dir;
+  ScopedChdir in(dir.Path());
+  const int oldCodePage = plat::GetCodePage();
+  plat::SetCodePage(949);
+  CResMgr::GetInstance().RegisterType("bmp", "texture\\", new CBitmapRes());
+  for (const char* name : {"btn_ok", "btn_cancel"})
+    for (const char* tail : {"", "_a", "_b"})
+      dir.Write(std::string("data/texture/유저인터페이스/") + name + tail + ".bmp",
+                imgtest::Bmp24(42, 20, std::vector<uint32_t>(42 * 20, 0x10A010)));
+  auto device = std::make_unique<plat::ScriptedMouse>();
+  plat::ScriptedMouse* mouse = device.get();
+  g_mouse.Init(std::move(device));
+  // A click at a point of a window, through the window manager.
+  const auto click = [&](UIWindow* w, int x, int y) {
+    w->GetAbsPos(x, y);
+    for (bool left : {true, false}) {
+      mouse->Push(x - g_mouse.GetX(), y - g_mouse.GetY(), left, false, 0);
+      g_mouse.Update();
+      clock.Advance(16);
+      g_windowMgr.ProcessInput();
+    }
+  };
+  const auto type = [&](const std::string& text) {
+    for (char c : text) Send(plat::WM_CHAR, static_cast<uint8_t>(c));
+  };
+  Stay([&] {
+    g_windowMgr.SetScreenSize(640, 480);
+    testserver::ListedItem egg, knife, potions;
+    egg.index = 2, egg.itemId = 9001, egg.type = 7, egg.damaged = 1;
+    knife.index = 4, knife.itemId = 1201, knife.type = 4, knife.location = 2;
+    potions.index = 6, potions.itemId = 501, potions.count = 70;
+    Play(reply::EquipList(0x0122, {egg, knife}));
+    Play(reply::StackList(0x01ef, {potions}));
+    UIMerchantShopMakeWnd* setup = nullptr;
+    UIMerchantMirrorItemWnd* copy = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenSetUp(setup, copy));
+    ASSERT_EQ(copy->GetItems().size(), 3u);
+    // The first cell of the copy shows the knife, the egg taking none; once the knife is on sale the first
+    // cell shows the potions.
+    PressOn(copy, 50, 30);
+    DropOn(setup, 150, 60);
+    PressOn(copy, 50, 30);
+    DropOn(setup, 150, 60);
+    TypeCount("30");
+    ASSERT_EQ(setup->GetItems().size(), 2u);
+    EXPECT_EQ(setup->GetItems()[0].m_itemIndex, 4);
+    EXPECT_EQ(setup->GetItems()[1].m_itemIndex, 6);
+    // The price box beside each row, then the title, typed; OK opens the shop.
+    click(setup, setup->GetWidth() - 80, 54 + 8);
+    type("1,500");
+    click(setup, setup->GetWidth() - 80, 54 + 32 + 8);
+    type("25");
+    click(setup, 60, 30);
+    type("Odds and ends");
+    Drain();  // what the stay's start asked for
+    click(setup, setup->GetWidth() - 92 + 20, setup->GetHeight() - 24 + 10);
+    // Index, count and price of each sale row.
+    EXPECT_EQ(
+        Request(),
+        (Fields{{"id", "01b2"}, {"title", "Odds and ends"}, {"open", "1"}, {"items", "4:1:1500,6:30:25"}}));
+    EXPECT_EQ(g_windowMgr.FindWindow(WID_MERCHANT_SHOP_MAKE), nullptr);
+  });
+  g_mouse.Init(std::unique_ptr<plat::MouseDevice>());
+  CResMgr::GetInstance().UnloadAll();
+  plat::SetCodePage(oldCodePage);
 }
 
 }  // namespace

@@ -432,6 +432,22 @@ TEST_F(MailAuctionPacketsTest, CandidateListsOpenTheirWindowsWithTheirRowsOrSayN
   EXPECT_EQ(windowLog[3].message, UM_REFRESH);
 }
 
+// Empty candidate lists, one after the other as a server may send them: the box once in the stay, then the
+// same words as chat lines, whichever of the three lists comes.
+TEST_F(MailAuctionPacketsTest, EmptyCandidateListsShowTheirBoxOnceAStayAndChatLinesAfter) {
+  for (int i = 0; i < 9; ++i) Play(reply::MakableItemList({}));
+  Play(reply::ServiceItemList(0x01fc, {}));
+  Play(reply::ServiceItemList(0x0221, {}));
+  EXPECT_EQ(boxTexts, std::vector<std::string>{"m424"});
+  ASSERT_EQ(chat->lines.size(), 10u);
+  for (const ChatLines::Line& line : chat->lines) EXPECT_EQ(line, (ChatLines::Line{"m424", 0x0000FF, 0}));
+  for (int id : {WID_MAKE_ITEM_LIST, WID_REPAIR_ITEM_LIST, WID_REFINE_ITEM_LIST})
+    EXPECT_EQ(g_windowMgr.FindWindow(id), nullptr);
+  // A list with rows still opens its window.
+  Play(reply::MakableItemList({1101}));
+  EXPECT_NE(g_windowMgr.FindWindow(WID_MAKE_ITEM_LIST), nullptr);
+}
+
 TEST_F(MailAuctionPacketsTest, RefineAndMakingResultsPlayTheirEffectsAndSetTheRefineLevel) {
   struct Case {
     int16_t result;
@@ -508,6 +524,21 @@ TEST_F(MailAuctionPacketsTest, TheNoticeBalloonShowsTargetsQuizzesAndPremiumNoti
   Play(reply::ThreeInts(0x027b, 10, 20, 30));
   EXPECT_EQ(Balloon(), "m1271");
   EXPECT_EQ(Lines(), std::vector<std::string>{"m1271"});
+}
+
+TEST_F(MailAuctionPacketsTest, ThePremiumNoticeShowsEachPercentageWithOneSign) {
+  InitMsgStringTable();  // the built-in texts
+  struct Case {
+    int32_t exp, death, drop;
+    const char* shown;
+  } cases[] = {{10, 20, 30, "경험치 +10%, 사망 패널티 -20%, 아이템 획득 +30%"},
+               {-50, -50, 0, "경험치 -50%, 사망 패널티 -50%, 아이템 획득 +0%"}};
+  for (const Case& c : cases) {
+    Play(reply::ThreeInts(0x027b, c.exp, c.death, c.drop));
+    EXPECT_EQ(Lines(),
+              std::vector<std::string>{std::string(plat::Cp949("프리미엄 서비스: ")) + plat::Cp949(c.shown)})
+        << c.exp;
+  }
 }
 
 TEST_F(MailAuctionPacketsTest, BillingAndPlayTimeLinesFollowTheServiceAndTheFlagWord) {

@@ -8,7 +8,12 @@
 #include "ZoneSocial.h"
 #include "app/Globals.h"
 #include "session/GuildInfo.h"
+#include "ui/UIButtons.h"
+#include "ui/UIListBox.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/guild/UIGuildMemberWnd.h"
+#include "ui/windows/social/UIDropDownWnd.h"
+#include "world/LocalPlayer.h"
 #include "world/MagicTarget.h"
 
 #include <algorithm>
@@ -34,6 +39,8 @@ class ServerGrownListsTest : public ZonePacketTest {
     g_session.ClearFriendList();
     g_guildInfo.Reset();
     g_windowMgr.m_statusIcons.clear();
+    g_statusChanges.clear();
+    g_session.m_activeStates.clear();
     ZonePacketTest::TearDown();
   }
   // The packets in batches of a few hundred, as a busy stream brings them.
@@ -129,15 +136,66 @@ TEST_F(ServerGrownListsTest, EverNewIdsFillEachListUpToItsCapAndNoFurther) {
        [&] { return mode->m_markedIds.size(); }, CGameMode::kMaxMarkedIds},
       {"party marks (0x0107)", [](uint32_t i) { return reply::PartyMemberPos(5000000 + i, 10, 10); },
        [&] { return mode->m_memberMarks.size(); }, CGameMode::kMaxMemberMarks},
-      {"guild marks (0x01eb)", [](uint32_t i) { return reply::GuildMemberPos(5000000 + i, 10, 10); },
-       [&] { return mode->m_memberMarks2.size(); }, CGameMode::kMaxMemberMarks},
+      {"guild marks (0x01eb), as many as the guild's members",
+       [](uint32_t i) { return reply::GuildMemberPos(5000000 + i, 10, 10); },
+       [&] { return mode->m_memberMarks2.size(); }, CGuildInfo::kMaxMembers},
       {"a stacking status's icons (0x0196)", [](uint32_t) { return reply::StatusChange(40, kPlayer, 1); },
        [&] { return CountIcons(40); }, 16},
+      {"status icons (0x0196)",
+       [](uint32_t i) { return reply::StatusChange(static_cast<int16_t>(1000 + i), kPlayer, 1); },
+       [] { return g_windowMgr.m_statusIcons.size(); }, UIWindowMgr::kMaxStatusIcons},
   };
   for (const auto& c : cases) {
     PlayEach(static_cast<uint32_t>(c.cap + c.cap / 2 + 10), c.packet);
     EXPECT_EQ(c.size(), c.cap) << c.list;
   }
+  // The lists the world reads the player's statuses from follow the icons.
+  EXPECT_EQ(g_statusChanges.size(), UIWindowMgr::kMaxStatusIcons);
+  EXPECT_EQ(g_session.m_activeStates.size(), UIWindowMgr::kMaxStatusIcons);
+  // A status the full list holds still takes its new values.
+  Play(reply::StatusChangeTimed(1000, kPlayer, 1, 5000, 0));
+  EXPECT_EQ(CountIcons(1000), 1u);
+  EXPECT_EQ(g_windowMgr.m_statusIcons.back().endTime, plat::TimeMs() + 5000);
+}
+
+// A whole list in one packet keeps the cap its single-entry packets keep; the position titles, named by three
+// packets, keep theirs, and the places that read a title (the member list, the position list, a member's new
+// position, the master's drop-down of positions) add none.
+TEST_F(ServerGrownListsTest, ListPacketsKeepTheCapsAndReadingATitleAddsNone) {
+  g_guildInfo.m_guildId = 77;
+  std::vector<reply::GuildRelation> relations;
+  for (uint32_t i = 0; i < 600; ++i) relations.push_back({i % 2, 500 + i, "g" + std::to_string(i)});
+  Play(reply::GuildRelationList(relations));
+  EXPECT_EQ(g_guildInfo.m_relations.size(), CGuildInfo::kMaxRelations);
+
+  std::vector<testserver::GuildPosition> titles;
+  for (uint32_t i = 0; i < 700; ++i) titles.push_back({1000 + i, 0, 0, 0, "t" + std::to_string(i)});
+  Play(reply::GuildPositionTitles(titles));
+  ASSERT_EQ(g_guildInfo.m_positionTitles.size(), CGuildInfo::kMaxPositionTitles);
+  g_windowMgr.MakeWindow(WID_GUILD_POSITION);
+  Play({reply::GuildPositionTitles({{1000, 0, 0, 0, "Warden"}}),
+        reply::GuildPositionsChanged({{1001, 0, 1, 0, "Scout"}, {5, 0, 2, 0, "Stray"}})});
+  EXPECT_EQ(g_guildInfo.m_positionTitles.size(), CGuildInfo::kMaxPositionTitles);
+  EXPECT_EQ(g_guildInfo.PositionTitle(1000), "Warden") << "a title named again is replaced";
+  EXPECT_EQ(g_guildInfo.PositionTitle(1001), "Scout");
+  EXPECT_EQ(g_guildInfo.PositionTitle(5), "") << "no room for a new id";
+
+  Play(reply::MyGuildInfo(77, 0, 0x11, 1));  // the player is the master: the member page has its buttons
+  testserver::GuildMember a, b;
+  a.aid = 5000001, a.gid = 150001, a.name = "Ash", a.positionId = 3;
+  b.aid = 5000002, b.gid = 150002, b.name = "Birch", b.positionId = 1000;
+  g_windowMgr.MakeWindow(WID_GUILD_MEMBER);
+  Play({reply::GuildMemberList({a, b}), reply::GuildPositionList({{7, 0, 0, 0, ""}, {1000, 0, 1, 0, ""}}),
+        reply::GuildMemberPositions({{a.aid, a.gid, 9}})});
+  EXPECT_EQ(g_guildInfo.m_members.back().m_positionTitle, "Warden");
+  EXPECT_EQ(g_guildInfo.m_positions.back().m_title, "Warden");
+  auto* members = dynamic_cast<UIGuildMemberWnd*>(g_windowMgr.FindWindow(WID_GUILD_MEMBER));
+  ASSERT_NE(members, nullptr);
+  members->SendMsg(members->GetPositionButton(0), UM_COMMAND, UIGuildMemberWnd::kPositionButton, 0, 0, 0);
+  auto* list = dynamic_cast<UIDropDownWnd*>(g_windowMgr.FindWindow(WID_DROP_DOWN));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GetList()->m_rows.size(), CGuildInfo::kMaxPositionTitles) << "a row a title, ids 0 on";
+  EXPECT_EQ(g_guildInfo.m_positionTitles.size(), CGuildInfo::kMaxPositionTitles);
 }
 
 // The same id named again and again keeps one entry, which holds what was named last.

@@ -1,11 +1,18 @@
 // The server's notices: every forced-disconnect reason, the player count, the character-disconnect answer,
 // the coded notice lines, the encryption notice, the clock and the ignored packet.
+#include "ZoneMail.h"
 #include "ZonePacketFixture.h"
 #include "ZoneSocial.h"
+#include "app/ErrorMsg.h"
+#include "app/MainWindow.h"
 #include "app/ModeMgr.h"
 #include "platform/CodePage.h"
+#include "platform/InputInject.h"
+#include "ui/WindowIds.h"
+#include "ui/windows/social/UIChatWnd.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -145,6 +152,113 @@ TEST_F(ServerNoticesTest, TheNoEncryptionNoticeShowsTheSystemBoxOnce) {
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text, "No Packet Encryption !!!");
   EXPECT_EQ(boxes.shown[0].caption, "Error");
+}
+
+// A box a packet raises owns the keyboard while it waits, be it the program's error box (the system's
+// dialog) or a modal box of the game's: with the chat line focused, the player presses Alt+E and Alt+Q (the
+// inventory's and the equipment's hot keys) and types "zz", and Return or Escape. The key answers the box,
+// and once it is gone no window opens, nothing stands in the chat line and no chat line was sent. The keys go
+// through the system's queue of a window on the display and the real window procedure.
+class BoxKeysTest : public ServerNoticesTest {
+ protected:
+  void SetUp() override {
+    ServerNoticesTest::SetUp();
+    plat::SetEventSource(nullptr);
+    m_window = plat::CreateSystemWindow({});
+    ASSERT_NE(m_window, nullptr);
+    PumpMessages();
+    g_windowMgr.MakeWindow(WID_BASIC_INFO);
+    // The real chat window in the place of the fixture's line recorder, its input line focused.
+    g_windowMgr.DeleteWindow(WID_CHAT);
+    auto* real = dynamic_cast<UIChatWnd*>(g_windowMgr.MakeWindow(WID_CHAT));
+    ASSERT_NE(real, nullptr);
+    input = real->GetInput();
+    ASSERT_NE(input, nullptr);
+  }
+  void TearDown() override {
+    plat::SetBoxWaiter(nullptr);
+    g_windowMgr.m_modalFrame = nullptr;
+    PumpMessages();
+    m_window.reset();
+    ServerNoticesTest::TearDown();
+  }
+  static void Press(const char* key) {
+    plat::InjectKey(key, true);
+    plat::InjectKey(key, false);
+  }
+  // The player's hands while the box waits: the hot keys, then Return; or a typed word, then Escape.
+  static void HotKeysAndReturn() {
+    plat::InjectKey("Left Alt", true);
+    Press("E");
+    Press("Q");
+    plat::InjectKey("Left Alt", false);
+    Press("Return");
+  }
+  static void AWordAndEscape() {
+    plat::InjectText("zz");
+    Press("Escape");
+  }
+  // The chat line focused and empty, no window of the hot keys open.
+  void Begin() {
+    g_windowMgr.DeleteWindow(WID_ITEM);
+    g_windowMgr.DeleteWindow(WID_EQUIP);
+    g_windowMgr.DeleteWindow(WID_ESC_MENU);
+    PumpMessages();
+    input->SetText("");
+    g_windowMgr.SetFocus(input);
+    g_windowMgr.SetOutgoingChat("");
+  }
+  // The frames after the box: whatever key it left queued is read.
+  void ExpectNoKeyReachedTheGame() {
+    for (int frame = 0; frame < 3; ++frame) PumpMessages();
+    EXPECT_EQ(g_windowMgr.FindWindow(WID_ITEM), nullptr) << "Alt+E opened the inventory";
+    EXPECT_EQ(g_windowMgr.FindWindow(WID_EQUIP), nullptr) << "Alt+Q opened the equipment";
+    EXPECT_STREQ(input->GetText(), "") << "the typed word stands in the chat line";
+    EXPECT_EQ(g_windowMgr.GetOutgoingChat(), "") << "Return sent the typed word as a chat line";
+    EXPECT_EQ(g_windowMgr.FindWindow(WID_ESC_MENU), nullptr) << "Escape opened the Escape menu";
+  }
+  static inline int s_frames = 0;
+  static inline void (*s_hands)() = nullptr;
+  std::unique_ptr<plat::Window> m_window;
+  UIChatInputEditCtrl* input = nullptr;
+};
+
+TEST_F(BoxKeysTest, TheErrorBoxOfTheNoEncryptionNoticeTakesTheKeysAndReturnOrEscapeAnswersIt) {
+  for (void (*hands)() : {HotKeysAndReturn, AWordAndEscape}) {
+    // The headless box waits for its answer while somebody's hands act on it.
+    s_hands = hands;
+    s_frames = 0;
+    plat::SetBoxWaiter([] {
+      if (s_frames++ == 0) s_hands();
+      return s_frames < 100;  // a box that Return did not answer gives up (and answers Cancel)
+    });
+    Begin();
+    ResetErrorMsgs();  // the notice's box shows once a run
+    boxes.answers = {plat::BoxAnswer::Cancel};
+    boxes.shown.clear();
+    Play(reply::NoEncryption());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.answers.size(), 1u) << "the key did not answer the box";
+    ExpectNoKeyReachedTheGame();
+  }
+}
+
+TEST_F(BoxKeysTest, TheGamesBoxOfAnEmptyMakingListTakesTheKeysAndReturnAnswersIt) {
+  // The box's frames run the message pump, as the game's frame does.
+  s_frames = 0;
+  g_windowMgr.m_modalFrame = [] {
+    if (s_frames++ == 0) {
+      plat::InjectText("zz");
+      HotKeysAndReturn();
+    }
+    PumpMessages();
+    if (s_frames == 100) g_windowMgr.SetModalResult(ID_CANCEL);  // Return did not answer it
+  };
+  Begin();
+  Play(reply::MakableItemList({}));
+  EXPECT_FALSE(g_windowMgr.IsModalOpen());
+  EXPECT_LT(s_frames, 100) << "Return did not answer the box";
+  ExpectNoKeyReachedTheGame();
 }
 
 TEST_F(ServerNoticesTest, TheClockPacketSetsTheTimerByMode) {

@@ -9,6 +9,7 @@
 #include "game/ChatCommand.h"
 #include "game/packets/ZonePacketTable.h"
 #include "net/PacketLength.h"
+#include "platform/CodePage.h"
 #include "session/GuildInfo.h"
 #include "session/MailAuction.h"
 #include "session/SocialState.h"
@@ -217,6 +218,14 @@ TEST_F(SocialPacketsTest, EachResultPrintsItsMessageInItsColourAndKind) {
     SCOPED_TRACE(GetZonePacketName(static_cast<uint16_t>(c.packet[0] | (c.packet[1] << 8))));
     EXPECT_EQ(LinesOf(c.packet), c.lines);
   }
+}
+
+TEST_F(SocialPacketsTest, TheBossMarkNamesTheBossAndAnInvitationRefusedForAnotherPartySaysSo) {
+  InitMsgStringTable();  // the built-in texts
+  EXPECT_EQ(LinesOf(reply::BossInfo(2, 3, 4, 0, 0, "Gloomfang")),
+            (Lines{{plat::Cp949("Gloomfang의 위치가 미니맵에 표시됩니다."), 0xFFFFFF, 0}}));
+  EXPECT_EQ(LinesOf(reply::PartyInviteResult("Brisa", 0)),
+            (Lines{{plat::Cp949("이미 다른 파티에 가입되어 있는 캐릭터입니다."), 0x0000FF, 0}}));
 }
 
 TEST_F(SocialPacketsTest, RankingTablesPrintHeaderTenLinesAndFooterInTheirColours) {

@@ -87,7 +87,8 @@ TEST_F(StorageVendingPacketsTest, TheCartStatusKeepsWeightsInWholeUnitsAndTheCar
   });
 }
 
-TEST_F(StorageVendingPacketsTest, TheVendingSetUpGetsItsSlotsWithinTheirLimitsUnlessAChatRoomIsOpen) {
+TEST_F(StorageVendingPacketsTest,
+       TheVendingSetUpGetsItsSlotsWithinTheirLimitsUnlessAChatRoomIsOpenWhichRefusesItInABoxOnce) {
   Stay([&] {
     for (auto [sent, kept] : {std::pair{1, 3}, {20, 13}, {7, 7}, {-5, 3}}) {
       Play(reply::OpenVendingSetup(static_cast<int16_t>(sent)));
@@ -97,9 +98,18 @@ TEST_F(StorageVendingPacketsTest, TheVendingSetUpGetsItsSlotsWithinTheirLimitsUn
     EXPECT_NE(g_windowMgr.FindWindow(WID_MERCHANT_MIRROR_ITEM), nullptr) << "the cart copy beside it";
     g_windowMgr.DeleteWindow(WID_MERCHANT_SHOP_MAKE);
     g_windowMgr.MakeWindow(WID_CHAT_ROOM);
+    notices.clear();
     Play(reply::OpenVendingSetup(5));
     EXPECT_EQ(boxTexts, std::vector<std::string>{MsgStr(587)});
     EXPECT_EQ(Request(), (Fields{{"id", "012e"}}));
+    EXPECT_EQ(g_windowMgr.FindWindow(WID_MERCHANT_SHOP_MAKE), nullptr);
+    // A server that opens the set-up again and again is asked each time to close it, but the box shows once
+    // in the stay: the later refusals are chat lines.
+    Play(reply::OpenVendingSetup(5));
+    Play(reply::OpenVendingSetup(5));
+    EXPECT_EQ(boxTexts, std::vector<std::string>{MsgStr(587)});
+    EXPECT_EQ(notices, std::vector<std::string>(3, MsgStr(587)));
+    EXPECT_EQ(Drain().size(), 2u);
     EXPECT_EQ(g_windowMgr.FindWindow(WID_MERCHANT_SHOP_MAKE), nullptr);
   });
 }

@@ -3,6 +3,7 @@
 #include "ui/windows/guild/UIGuildMemberWnd.h"
 
 #include "app/ClientInfo.h"
+#include "app/MsgFormat.h"
 #include "app/MsgIds.h"
 #include "app/MsgStr.h"
 #include "gfx/DrawSurface.h"
@@ -233,7 +234,7 @@ void UIGuildMemberWnd::OpenPositionList(UIWindow* sender) {
   if (!list) return;
   const int n = static_cast<int>(g_guildInfo.m_positionTitles.size());
   for (int k = 0; k < n; ++k) {
-    const std::string title = g_guildInfo.m_positionTitles[k];
+    const std::string& title = g_guildInfo.PositionTitle(k);
     list->SendMsg(this, UM_MENU_ADDITEM, reinterpret_cast<intptr_t>(title.c_str()), 0, 0, 0);
   }
   list->SendMsg(this, kDropDownCurRow, 0, 0, 0, 0);
@@ -250,7 +251,7 @@ void UIGuildMemberWnd::ChoosePosition(int32_t positionId) {
     // The master's position (0) is neither given nor taken away here.
     if (positionId != 0 && m.m_positionId != 0 && m.m_positionId != positionId) {
       m.m_positionId = positionId;
-      m.m_positionTitle = g_guildInfo.m_positionTitles[positionId];
+      m.m_positionTitle = g_guildInfo.PositionTitle(positionId);
       m_pendingPositions[m.m_gid] = {m.m_aid, m.m_gid, positionId};
     }
   }
@@ -279,7 +280,7 @@ void UIGuildMemberWnd::OpenMenu() {
         m_menuEntries.push_back({MsgStr(509), kMenuExpel});
       if (m.m_online == 1 && g_session.m_isPartyLeader &&
           g_session.GetPartyMemberByName(m.m_name).m_characterName != m.m_name)
-        m_menuEntries.push_back({MsgStr(1330), kMenuInvite});
+        m_menuEntries.push_back({FormatMsg(MsgStr(1330), {m.m_name}), kMenuInvite});
     }
   }
   if (m_menuEntries.empty()) return;

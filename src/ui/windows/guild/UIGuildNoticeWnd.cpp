@@ -39,6 +39,12 @@ void UIGuildNoticeWnd::OnCreate(int w, int h) {
   m_send = AddBitmapButton(this, UIPicture("btn_send"), -200, -200, kSend);
   PlaceSend();
   (void)h;
+  // Only the guild master, who sends the notice, may change what it shows; a member only reads it.
+  if (!g_guildInfo.m_isMaster) {
+    m_title->m_readOnly = 1;
+    for (UICellEditCtrl* line : m_lines) line->m_readOnly = 1;
+    return;
+  }
   g_windowMgr.SetFocus(m_title);
 }
 

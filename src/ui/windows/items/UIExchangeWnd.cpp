@@ -18,6 +18,7 @@
 #include "ui/windows/general/UIExchangeAcceptWnd.h"
 #include "ui/windows/general/UINpcInputNumberWnd.h"
 #include "ui/windows/items/DragItem.h"
+#include "ui/windows/items/UIItemListWnd.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -52,7 +53,9 @@ void UIExchangeWnd::OnCreate(int, int h) {
   m_ok = TradeButton(this, "ok", 3, h - 23, ID_OK);
   m_exchange = TradeButton(this, "exchange", 260, h - 23, ID_EXCHANGE);
   m_cancel = TradeButton(this, "cancel", 510, h - 23, ID_CANCEL);
-  m_moneyEdit = new UIEditCtrl();
+  // Return keeps the typed amount (a plain box would empty itself): the box is the window's only one, so
+  // the focus comes back to it with the amount selected, and OK offers it.
+  m_moneyEdit = new UITabEditCtrl();
   m_moneyEdit->m_maxLength = kMoneyBytes;
   m_moneyEdit->SetBackColor(232, 232, 232);
   m_moneyEdit->Create(64, 16);
@@ -111,8 +114,10 @@ bool UIExchangeWnd::HitItem(int x, int y, ItemInfo* out, int* row, bool* partner
   const bool right = x >= kPartnerColumnX;
   const int r = (y - 17) / kRowPitch;
   const std::vector<ItemInfo>& items = right ? m_partnerItems : m_ownItems;
-  if (r < 0 || r >= static_cast<int>(items.size())) return false;
-  *out = items[static_cast<size_t>(r)];
+  // The row as drawn: hidden pet eggs take none.
+  const int index = r < kSlots ? UIItemListWnd::ShownEntryIndex(items, 0, r) : -1;
+  if (index < 0) return false;
+  *out = items[static_cast<size_t>(index)];
   if (row) *row = r;
   if (partner) *partner = right;
   return true;
@@ -150,8 +155,7 @@ void UIExchangeWnd::DrawColumn(const std::vector<ItemInfo>& items, int x) {
   int k = 0;
   for (const ItemInfo& item : items) {
     if (k == kSlots) break;
-    // A pet egg whose pet is out takes no row.
-    if (item.IsPetItem() && item.m_isDamaged) continue;
+    if (UIItemListWnd::IsHiddenEntry(item)) continue;
     DrawItemIcon(x + 4, 21 + kRowPitch * k, item, 0, 0);
     DrawItemName(x + 36, 29 + kRowPitch * k, item, 0, 0, 12, 0);
     ++k;

@@ -28,15 +28,18 @@ bool UIItemListWnd::IsHiddenEntry(const ItemInfo& item) {
 
 void UIItemListWnd::OnDropItem(int, int, const void*) { SendCurModeMsg(MM_CANCEL_DRAG); }
 
-int UIItemListWnd::ListIndexOfCell(int cell) const {
-  if (cell < 0 || cell >= m_rows * m_columns) return -1;
-  const size_t skipped = static_cast<size_t>(std::max(0, m_firstRow * m_columns));
-  int n = 0;
-  for (size_t i = skipped; i < m_items.size(); ++i) {
-    if (IsHiddenEntry(m_items[i])) continue;
-    if (n++ == cell) return static_cast<int>(i);
+int UIItemListWnd::ShownEntryIndex(const std::vector<ItemInfo>& items, size_t first, int n) {
+  if (n < 0) return -1;
+  for (size_t i = first; i < items.size(); ++i) {
+    if (IsHiddenEntry(items[i])) continue;
+    if (n-- == 0) return static_cast<int>(i);
   }
   return -1;
+}
+
+int UIItemListWnd::ListIndexOfCell(int cell) const {
+  if (cell < 0 || cell >= m_rows * m_columns) return -1;
+  return ShownEntryIndex(m_items, static_cast<size_t>(std::max(0, m_firstRow * m_columns)), cell);
 }
 
 ItemInfo UIItemListWnd::GetItemAt(int x, int y) const {

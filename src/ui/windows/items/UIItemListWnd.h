@@ -49,6 +49,9 @@ class UIItemListWnd : public UIFrameWnd {
 
   // A pet egg whose pet is out takes no cell.
   static bool IsHiddenEntry(const ItemInfo& item);
+  // The list index of the n-th shown entry (n from 0, hidden entries taking no place) counted from list index
+  // first, -1 for none: what a press on the n-th drawn cell or row picks.
+  static int ShownEntryIndex(const std::vector<ItemInfo>& items, size_t first, int n);
 
  protected:
   // The drawing steps of the base, for windows that draw the same grid under their own title.

@@ -18,6 +18,7 @@
 #include "ui/WindowIds.h"
 #include "ui/windows/GameWndServices.h"
 #include "ui/windows/items/DragItem.h"
+#include "ui/windows/items/UIItemListWnd.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -165,7 +166,7 @@ void UIMerchantShopMakeWnd::OnDraw() {
   int row = 0;
   for (size_t i = static_cast<size_t>(m_firstRow); i < m_items.size() && row < kShownRows; ++i) {
     const ItemInfo& item = m_items[i];
-    if (item.IsPetItem() && item.m_isDamaged) continue;
+    if (UIItemListWnd::IsHiddenEntry(item)) continue;
     DrawItemIcon(7, 48 + kRowHeight * row, item, 0, 0);
     DrawItemName(39, 57 + kRowHeight * row, item, 0, 0, 12, 0);
     ++row;
@@ -179,8 +180,11 @@ void UIMerchantShopMakeWnd::OnLBtnDown(int x, int y) {
   }
   if (x > 34 || y < 44) return;
   const int row = (y - 44) / kRowHeight;
-  const int index = m_firstRow + row;
-  if (row >= kShownRows || index >= static_cast<int>(m_items.size())) return;
+  if (row >= kShownRows) return;
+  // The row as drawn: hidden pet eggs take none.
+  const int index =
+      UIItemListWnd::ShownEntryIndex(m_items, static_cast<size_t>(std::max(0, m_firstRow)), row);
+  if (index < 0) return;
   ToGame(MM_DRAG_VENDING_ITEM, m_items[static_cast<size_t>(index)].m_itemIndex);
 }
 

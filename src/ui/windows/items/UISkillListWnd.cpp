@@ -357,7 +357,10 @@ void UISkillListWnd::OnLBtnDown(int x, int y) {
 }
 
 void UISkillListWnd::OnLBtnUp(int x, int y) {
-  if (y < m_topMargin) {
+  // A drag by the title ends wherever the release lands: snapped to another window's edge, the window
+  // may have moved under the pointer past its title, and a release there must not leave it stuck to the
+  // pointer.
+  if (y < m_topMargin || g_windowMgr.GetCapture() == this) {
     UIFrameWnd::OnLBtnUp(x, y);
     return;
   }

@@ -23,8 +23,10 @@ constexpr uint32_t kFrameGrey = 0xC3C3C3, kWhite = 0xFFFFFF, kLinkMark = 0x9314F
                    kRaiseBox = 0xC1B6FF, kBlue = 0xFF0000, kRed = 0x0000FF, kGrey = ColorRef(120, 120, 120);
 constexpr int kBarStep = 5;
 constexpr const char* kFallbackIcon = "qj_totutonulasofe";
-// The character's picture: the sitting pose, a frame every 300 ms, three frames in a round.
+// The character's picture: the sitting pose, a frame every 300 ms, three frames in a round; it stands in
+// the white box at the lower left that the tree view repaints every frame.
 constexpr int kCharacterAction = 23, kFrameMs = 300, kFramesPerRound = 3;
+constexpr int kBoxLeft = 22, kBoxTop = 200, kBoxWidth = 42, kBoxBottomMargin = 32;
 
 int Width(const CBitmapRes* b) { return b ? b->GetWidth() : 0; }
 int Height(const CBitmapRes* b) { return b ? b->GetHeight() : 0; }
@@ -47,7 +49,7 @@ void DrawBar(UIWindow& w, const char* stem, bool bottom) {
 
 void UISkillListWnd::OnDraw() {
   if (!IsListView() && !m_relayout) {
-    FillRect(22, 200, 42, m_h - 232, kWhite);
+    FillRect(kBoxLeft, kBoxTop, kBoxWidth, m_h - kBoxTop - kBoxBottomMargin, kWhite);
     DrawCharacter();
     return;
   }
@@ -171,9 +173,14 @@ void UISkillListWnd::DrawCharacter() {
     m_animStart = now;
     motion = 0;
   }
+  // Only the box is repainted each frame: the figure stands on its bottom edge and is kept inside it, or
+  // what it drew over the footer or the grid would stay there. An action of fewer frames than the round
+  // shows them in turn.
   view.x = 48;
-  view.y = m_h - 25;
+  view.y = m_h - kBoxBottomMargin;
+  view.clipLeft = kBoxLeft, view.clipTop = kBoxTop;
+  view.clipRight = kBoxLeft + kBoxWidth, view.clipBottom = m_h - kBoxBottomMargin;
   view.action = kCharacterAction;
-  view.frame = motion;
+  view.frame = count > 0 ? motion % count : 0;
   DrawCharPreview(*this, view, now - m_animStart, 0);
 }

@@ -299,6 +299,7 @@ bool UIMailWriteWnd::OnAttachment(int x, int y) const {
 
 void UIMailWriteWnd::OnLBtnDown(int x, int y) {
   if (x < 20 && y >= 17 && y <= 76 && m_page == kComposePage) {
+    m_closeWithLetter = false;  // the list is asked for: the window is the mailbox now
     m_page = kListPage;
     ResetCompose(true);
     SendGameMsg(MM_REQ_MAIL_LIST);
@@ -400,6 +401,10 @@ intptr_t UIMailWriteWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, i
           return 0;
         case ID_CANCEL_MAIL:
           SendGameMsg(MM_REQ_MAIL_0246, 0);
+          if (m_closeWithLetter) {
+            g_windowMgr.DeleteWindow(WID_MAIL_WRITE);
+            return 0;
+          }
           m_page = kListPage;
           SendMsg(this, UM_REFRESH, 0, 0, 0, 0);
           return 0;

@@ -43,6 +43,9 @@ class UIMailWriteWnd : public UIFrameWnd {
   int GetPageCount() const { return m_pageCount; }
   int GetTibiInput() const { return m_tibiInput; }
   const ItemInfo& GetAttachedItem() const { return m_item; }
+  // A window opened only to write one letter (to a friend or a party member) closes when the letter is
+  // cancelled: it holds no fetched mail list to go back to.
+  void SetCloseWithLetter(bool close) { m_closeWithLetter = close; }
   UIEditCtrl* GetRecipientEdit() const { return m_recipient; }
   UIEditCtrl* GetTitleEdit() const { return m_title; }
   UIMultiLineEditCtrl* GetBodyEdit() const { return m_body; }
@@ -67,6 +70,7 @@ class UIMailWriteWnd : public UIFrameWnd {
   int m_page = kListPage;
   int m_listPage = 1, m_pageCount = 0;
   int m_tibiInput = 0;
+  bool m_closeWithLetter = false;
   ItemInfo m_item;
   std::string m_bodyBuffer;  // the body as the send request takes it: length byte, text, terminator
   UIBitmapButton *m_close = nullptr, *m_send = nullptr, *m_cancel = nullptr;

@@ -112,11 +112,11 @@ void RunTypedLine(const TypedLine& line) {
 
 bool SaveChatLog(const UITextList& list, const char* folder, const std::string& stem, const char* tail,
                  bool withKey) {
-  // Files go below the working folder; the line names the folder in full.
+  // Files go below the working folder; the line names the file in full, as the player finds it.
   const std::string name = PickLogFileName(".", folder, stem, tail);
   if (name.empty()) return false;
   if (!(withKey ? list.SaveTextWithKey(name.c_str()) : list.SaveText(name.c_str()))) return false;
-  const std::string shown = plat::FromUtf8(plat::CurrentFolder(), g_codePage) + name.substr(1) + " is Saved.";
+  const std::string shown = plat::FromUtf8(plat::AbsoluteHostPath(name), g_codePage) + " is Saved.";
   ShowChatNotice(shown.c_str(), kChatSavedColor);
   return true;
 }

@@ -199,6 +199,11 @@ void UIChatWnd::OnLBtnDown(int x, int y) {
   UIFrameWnd::OnLBtnDown(x, y);
 }
 
+bool UIChatWnd::TakesPoint(int x, int y) const {
+  // Right of the two tabs the top band shows the ground (its buttons take their own clicks).
+  return m_level <= 0 || y >= kTabHeight || x < 2 * m_tabWidth;
+}
+
 bool UIChatWnd::IsDirectDraw(UIBoxRect* box) {
   if (m_level <= 0) return false;
   if (box) *box = UIBoxRect{m_x + 3, m_y + 16, m_w - 6, m_h - 40, 0, kBodyFill, 0};

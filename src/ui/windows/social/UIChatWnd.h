@@ -70,6 +70,7 @@ class UIChatWnd : public UIFrameWnd {
   intptr_t SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2, intptr_t val3,
                    intptr_t val4) override;
   bool IsDirectDraw(UIBoxRect* box) override;
+  bool TakesPoint(int x, int y) const override;
   void DirectDraw() override;
 
   void SetLineLevel(int level);

@@ -24,6 +24,7 @@
 #include "ui/UIWndInfo.h"
 #include "ui/WindowIds.h"
 #include "ui/windows/GameWndServices.h"
+#include "ui/windows/mail/UIMailWriteWnd.h"
 #include "ui/windows/social/ChatWndParts.h"
 #include "world/LocalPlayer.h"
 #include "world/Pc.h"
@@ -344,7 +345,10 @@ void UIMessengerGroupWnd::Command(int id) {
     case kMail: {
       if (!selected) return;
       UIWindow* mail = g_windowMgr.FindWindow(WID_MAIL_WRITE);
-      if (!mail) mail = g_windowMgr.MakeWindow(WID_MAIL_WRITE);
+      if (!mail) {
+        mail = g_windowMgr.MakeWindow(WID_MAIL_WRITE);
+        if (auto* letter = dynamic_cast<UIMailWriteWnd*>(mail)) letter->SetCloseWithLetter(true);
+      }
       if (mail)
         mail->SendMsg(this, UM_MAIL_COMPOSE, reinterpret_cast<intptr_t>(record.m_characterName.c_str()), 0, 0,
                       0);

@@ -3,6 +3,7 @@
 #include "../DialogWndFixture.h"
 #include "app/ClientInfo.h"
 #include "game/RequestRecords.h"
+#include "platform/CodePage.h"
 #include "platform/Inflate.h"
 #include "session/GuildInfo.h"
 #include "session/Session.h"
@@ -306,6 +307,33 @@ TEST_F(UIGuildWndTest, TheMasterSendsTheNoticeAfterTouchingTitleAndText) {
   EXPECT_FALSE(w->IsSendShown());
 }
 
+// The master's page opens typing into the title; a member only reads the notice: no box takes the keyboard,
+// not even when clicked, and typing changes nothing shown.
+TEST_F(UIGuildWndTest, OnlyTheMasterTypesIntoTheNotice) {
+  g_guildInfo.m_noticeSubject = "Old";
+  g_guildInfo.m_notice = "Old text";
+  for (int master : {1, 0}) {
+    g_guildInfo.m_isMaster = master;
+    g_windowMgr.MakeWindow(WID_GUILD_NOTICE);
+    auto* w = dynamic_cast<UIGuildNoticeWnd*>(g_windowMgr.FindWindow(WID_GUILD_NOTICE));
+    ASSERT_NE(w, nullptr);
+    Type("New");
+    clock.Advance(1000);  // no double click with the last round's
+    ClickAt(w, 60, 110);  // the first text line
+    Type("!");
+    if (master) {
+      EXPECT_STREQ(w->GetTitleEdit()->GetText(), "New");
+      EXPECT_EQ(g_windowMgr.GetFocus(), w->GetTextEdit(0));
+    } else {
+      EXPECT_STREQ(w->GetTitleEdit()->GetText(), "Old");
+      EXPECT_STREQ(w->GetTextEdit(0)->GetText(), "Old text");
+      EXPECT_EQ(g_windowMgr.GetFocus(), nullptr);
+    }
+    g_windowMgr.DeleteWindow(WID_GUILD_NOTICE);
+    g_windowMgr.ProcessInput();
+  }
+}
+
 TEST_F(UIGuildWndTest, AltGTogglesTheGuildWindowOnlyInAGuild) {
   auto* basic = new UIWindow();
   basic->Create(10, 10);
@@ -519,6 +547,9 @@ TEST_F(UIGuildWndTest, TheMemberMenuOffersWhatThePlayerMayDoToTheMember) {
   EXPECT_EQ(g_windowMgr.FindWindow(WID_POPUP_MENU), nullptr);
   // The second member's entries send their requests.
   RightAt(w, 60, 125);
+  ASSERT_EQ(w->GetMenuEntries().size(), 3u);
+  EXPECT_EQ(w->GetMenuEntries()[2].text, plat::Cp949("Member1 파티 가입요청"))
+      << "the invitation names the member";
   WatchText(MM_REQ_PARTY_INVITE, 1);
   Sent sent = InMode([&](RecordingMode&) {
     w->SendMsg(nullptr, UM_MENU_SELECTED, 0, 0, 0, 0);
@@ -542,6 +573,32 @@ TEST_F(UIGuildWndTest, TheMemberMenuOffersWhatThePlayerMayDoToTheMember) {
   EXPECT_EQ(kinds(200), (V{UIGuildMemberWnd::kMenuInfo}));  // the master cannot be expelled
   g_session.m_charId = 0;
   g_session.m_accountId = 0;
+}
+
+// A name too long for its column shows whole in a tip while the pointer rests on it; the member's menu opens
+// beside the pointer, over the name, and the tip stays off it while it is open.
+TEST_F(UIGuildWndTest, AMembersNameTipStaysOffHisMenu) {
+  Members(2);
+  std::next(g_guildInfo.m_members.begin())->m_name = "Member1 of the Lanterns";
+  InMode([&](RecordingMode& mode) {
+    g_windowMgr.MakeWindow(WID_GUILD_MEMBER);
+    UIGuildMemberWnd* w = MemberPage();
+    ASSERT_NE(w, nullptr);
+    Draw(w);  // the rows' labels take their places
+    const int x = w->GetX() + 60, y = w->GetY() + 125;
+    Frame(x, y);
+    Frame(x, y);
+    ASSERT_NE(mode.GetHelpBalloon(), nullptr) << "the tip of the cut name";
+    RightAt(w, 60, 125);
+    ASSERT_NE(g_windowMgr.FindWindow(WID_POPUP_MENU), nullptr);
+    Frame(x, y);
+    Frame(x, y);
+    EXPECT_EQ(mode.GetHelpBalloon(), nullptr);
+    g_windowMgr.DeleteWindow(WID_POPUP_MENU);
+    Frame(x, y);
+    Frame(x, y);
+    EXPECT_NE(mode.GetHelpBalloon(), nullptr) << "back once the menu is gone";
+  });
 }
 
 TEST_F(UIGuildWndTest, SomeServicesNameTheJobsByTheMembersSex) {

@@ -5,6 +5,7 @@
 #include "session/Session.h"
 #include "ui/UIButtons.h"
 #include "ui/UIEditCtrl.h"
+#include "ui/windows/general/UIItemCollectionWnd.h"
 #include "ui/windows/items/UIExchangeWnd.h"
 
 namespace {
@@ -90,6 +91,20 @@ TEST_F(UIExchangeWndTest, OkOffersTheTypedMoneyWithinWhatIsHeldAndActsOnce) {
   EXPECT_NE(std::find(chat->messages.begin(), chat->messages.end(), 54), chat->messages.end());
 }
 
+TEST_F(UIExchangeWndTest, ReturnInTheMoneyBoxKeepsTheAmountThatOkThenOffers) {
+  UIExchangeWnd* w = Trade();
+  g_session.m_tradeMoney = 0;
+  const Sent sent = InMode([&](RecordingMode&) {
+    Type("300");
+    Key(plat::VK_RETURN);
+    EXPECT_STREQ(w->GetMoneyEdit()->GetText(), "300");
+    EXPECT_EQ(g_windowMgr.GetFocus(), w->GetMoneyEdit());
+    Press(w, ID_OK);
+  });
+  EXPECT_EQ(Of(sent, MM_REQ_EXCHANGE_ADD_ITEM), (Sent{{MM_REQ_EXCHANGE_ADD_ITEM, 0, 300, 0}}));
+  EXPECT_EQ(Of(sent, MM_REQ_EXCHANGE_OK).size(), 1u) << "Return itself locks nothing";
+}
+
 TEST_F(UIExchangeWndTest, DropsAreRefusedOnceLockedOrFromElsewhereAndStacksAskTheirCount) {
   UIExchangeWnd* w = Trade();
   DragRecord drag;
@@ -127,6 +142,26 @@ TEST_F(UIExchangeWndTest, TheColumnsShowBothOffersAndTheLockedSideIsShaded) {
   EXPECT_TRUE(w->HitItem(300, 25, &hit));
   EXPECT_EQ(hit.m_itemName, "1201");
   EXPECT_FALSE(w->HitItem(300, 55, &hit)) << "below the partner's one item";
+}
+
+TEST_F(UIExchangeWndTest, APressOnARowPicksTheItemDrawnTherePastAHiddenPetEgg) {
+  // The partner offers a pet egg whose pet is out (drawn nowhere), then a knife: the knife takes the first
+  // row, and a right press there shows the knife.
+  ItemInfo egg = Held(9001, -1, 1), knife = Held(1201, -1, 1);
+  egg.m_isDamaged = 1;
+  g_session.m_partnerTradeItems[0] = egg;
+  g_session.m_partnerTradeItems[1] = knife;
+  UIExchangeWnd* w = Trade();
+  w->Move(0, 0);
+  Draw(w);
+  EXPECT_EQ(w->GetPixelRef(295 + 5, 21 + 5), Ref(kKnife));
+  Frame(300, 25, false, true);
+  Frame(300, 25, false, false);
+  auto* detail = dynamic_cast<UIItemCollectionWnd*>(g_windowMgr.FindWindow(WID_ITEM_COLLECTION));
+  ASSERT_NE(detail, nullptr);
+  EXPECT_EQ(detail->GetItem().m_itemName, "1201");
+  ItemInfo hit;
+  EXPECT_FALSE(w->HitItem(300, 55, &hit)) << "nothing is drawn on the second row";
 }
 
 }  // namespace

@@ -15,6 +15,11 @@ class UIMerchantShopMakeWndTest : public DialogWndTest {
         {{501, "Ember_Potion", "ember_potion", 0xD02020}, {1201, "Brier_Knife", "brier_knife", 0x20A0D0}});
     g_session.m_vendingSlotCount = 5;
     g_session.m_money = 12345;
+    g_session.ClearMyVendingItems();
+  }
+  void TearDown() override {
+    g_session.ClearMyVendingItems();
+    DialogWndTest::TearDown();
   }
   // The set-up window with a potion and a knife on sale.
   UIMerchantShopMakeWnd* Shop(bool identified = true) {
@@ -108,6 +113,26 @@ TEST_F(UIMerchantShopMakeWndTest, TheWheelOverAPriceScrollsTheSlotsAndCancelSend
   ASSERT_EQ(Of(sent, MM_REQ_OPENSTORE).size(), 1u);
   EXPECT_EQ(Of(sent, MM_REQ_OPENSTORE)[0][2], 0);
   EXPECT_EQ(g_windowMgr.FindWindow(WID_MERCHANT_SHOP_MAKE), nullptr);
+}
+
+TEST_F(UIMerchantShopMakeWndTest, APressOnARowDragsTheItemDrawnThere) {
+  // A pet egg whose pet is out is drawn nowhere; a damaged piece of pet gear is no egg and keeps its row.
+  ItemInfo egg = Held(9001, 2, 1), gear = Held(10001, 3, 1), knife = Held(1201, 4, 1);
+  egg.m_isDamaged = gear.m_isDamaged = 1;
+  LoadItems({{10001, "Pet_Collar", "pet_collar", 0x30C060}, {1201, "Brier_Knife", "brier_knife", 0x20A0D0}});
+  auto* w = Open<UIMerchantShopMakeWnd>(WID_MERCHANT_SHOP_MAKE);
+  for (const ItemInfo& item : {egg, gear, knife}) g_session.AddMyVendingItem(item);
+  w->SendMsg(nullptr, UM_REFRESHITEM, 0, 0, 0, 0);
+  w->Move(0, 0);
+  Draw(w);
+  EXPECT_EQ(w->GetPixelRef(7 + 5, 48 + 5), Ref(0x30C060)) << "the gear on the first row";
+  EXPECT_EQ(w->GetPixelRef(7 + 5, 48 + 32 + 5), Ref(0x20A0D0)) << "the knife on the second";
+  const Sent first = InMode([&](RecordingMode&) { Click(10, 50); });
+  EXPECT_EQ(Of(first, MM_DRAG_VENDING_ITEM), (Sent{{MM_DRAG_VENDING_ITEM, 3, 0, 0}}));
+  const Sent second = InMode([&](RecordingMode&) { Click(10, 50 + 32); });
+  EXPECT_EQ(Of(second, MM_DRAG_VENDING_ITEM), (Sent{{MM_DRAG_VENDING_ITEM, 4, 0, 0}}));
+  const Sent third = InMode([&](RecordingMode&) { Click(10, 50 + 64); });
+  EXPECT_TRUE(Of(third, MM_DRAG_VENDING_ITEM).empty()) << "the third row is empty";
 }
 
 }  // namespace

@@ -1,14 +1,20 @@
 // The skill tree window through the window manager: raising on the grid and in the list, Reset and Apply
 // with their requests, tabs, use levels, drags and uses, the list view's sizes and scrolling, the hover box,
 // and the grid's marks drawn.
+#include "CharacterArt.h"
 #include "SkillWndFixture.h"
 #include "app/MsgIds.h"
+#include "res/ActRes.h"
+#include "res/SprRes.h"
 #include "ui/UIButtons.h"
 #include "ui/UIResizeGrip.h"
 #include "ui/UITextTabCtrl.h"
 #include "ui/windows/general/UISkillDescribeWnd.h"
 #include "ui/windows/items/SkillWindows.h"
 #include "ui/windows/items/UISkillListWnd.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -159,6 +165,30 @@ TEST_F(SkillListWndTest, PendingRaisesRefuseDragsAndHideTheUseLevelArrows) {
   EXPECT_EQ(Of(sent, MM_DRAG_SKILL)[0][3], 0) << "never given a use level: dragged with 0";
 }
 
+// Pressed low in its title and dragged to just below the screen's top, the window snaps up onto the edge:
+// the release lands below the title, and still ends the drag.
+TEST_F(SkillListWndTest, ADragByTheTitleEndsWhereTheSnappedWindowIsLetGo) {
+  const auto sent = InGame([&](RecordingMode&) {
+    UISkillListWnd* w = Tree();
+    const int x = w->GetX() + 100, y = w->GetY() + 17;
+    // Where the pointer leaves the window's top 5 pixels below the screen's.
+    const int high = 17 + 5;
+    clock.Advance(1000);
+    Frame(x, y);
+    Frame(x, y, true);
+    Frame(x, y - 40, true);
+    Frame(x, high, true);
+    ASSERT_EQ(w->GetY(), 0) << "snapped onto the screen's top";
+    Frame(x, high, false);
+    EXPECT_EQ(g_windowMgr.GetCapture(), nullptr);
+    EXPECT_EQ(w->GetTargetAlpha(), 255u) << "opaque again";
+    Frame(x + 60, 200);
+    EXPECT_EQ(w->GetX(), x - 100) << "no longer follows the pointer";
+    EXPECT_EQ(w->GetY(), 0);
+  });
+  EXPECT_TRUE(Raised(sent).empty());
+}
+
 TEST_F(SkillListWndTest, UseLevelsStayBetweenOneAndTheLevelAndReachTheUse) {
   const auto sent = InGame([&](RecordingMode&) {
     UISkillListWnd* w = Tree();
@@ -306,6 +336,50 @@ TEST_F(SkillListWndTest, TheGridDrawsEmptyCellsRaiseMarksIconsAndTheLinksOfTheHo
   EXPECT_EQ(cellBox(0, 0xFFC0CC), 0);
   // The points line and the title.
   EXPECT_GT(Count(w, 0, 80, 400 - 23, 200, 400 - 10), 0);
+}
+
+TEST_F(SkillListWndTest, TheCharacterStandsWholeInItsBoxAndLeavesNothingOfItElsewhere) {
+  for (const loginart::ArtFile& f : loginart::CharacterFiles({0})) {
+    std::string path = f.path;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    m_dir.Write("data/" + path, f.bytes);
+  }
+  CResMgr& mgr = CResMgr::GetInstance();
+  mgr.RegisterType("act", "sprite\\", new CActRes());
+  mgr.RegisterType("spr", "sprite\\", new CSprRes());
+  g_session.m_job = 0;
+  g_session.SetSex(1);
+  UISkillListWnd* w = Tree();
+  ASSERT_NE(w, nullptr);
+  const int W = w->GetWidth(), H = w->GetHeight();
+  // Pixels near a colour of the character in a rectangle of the window.
+  const auto count = [&](uint32_t rgb, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const uint32_t p = w->GetPixelRef(x, y), want = Ref(rgb);
+        bool near = true;
+        for (int s = 0; s < 24; s += 8)
+          near = near && std::abs(static_cast<int>(p >> s & 255) - static_cast<int>(want >> s & 255)) <= 8;
+        n += near;
+      }
+    return n;
+  };
+  // The tree view is drawn again every frame, the character's pose stepping every 300 ms: over two rounds,
+  // every frame shows the whole figure in the white box at the lower left, and no piece of it on the footer
+  // or the grid.
+  for (int frame = 0; frame < 12; ++frame) {
+    Frame(5, 5);
+    w->DoDraw(0);
+    SCOPED_TRACE(frame);
+    EXPECT_GT(count(loginart::kTunicColor, 22, 200, 64, H - 32), 400) << "the body";
+    EXPECT_GT(count(loginart::kHairColor, 22, 200, 64, H - 32), 40) << "the head";
+    for (uint32_t rgb : {loginart::kTunicColor, loginart::kHairColor, loginart::kSkinColor}) {
+      EXPECT_EQ(count(rgb, 17, H - 32, W, H), 0) << "on the footer";
+      EXPECT_EQ(count(rgb, 64, 20, W, H - 32), 0) << "beside the box";
+    }
+    clock.Advance(150);
+  }
 }
 
 TEST_F(SkillListWndTest, ListRowsShowLevelsSpAndGreyUnlearnedSkills) {

@@ -404,8 +404,11 @@ TEST_F(UIChatWndTest, SaveChatWritesBothTabsUnderFirstFreeNames) {
   EXPECT_EQ(m_dir.Read("Chat/Chat002.txt"), "first line\r\n");
   EXPECT_EQ(m_dir.Read("Chat_BM/Chat_BM.txt"), "first line\r\nbattle only\r\n");
   EXPECT_EQ(m_dir.Read("Chat/Chat.txt"), "old");
-  const std::string saved = Rows(chat->GetList(0)).back();
-  EXPECT_NE(saved.find("Chat_BM.txt is Saved."), std::string::npos) << saved;
+  // Each line names the file where it was written, as a host path of one kind of separator.
+  const std::vector<std::string> rows = Rows(chat->GetList(0));
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows[rows.size() - 2], m_dir.Path() + "/Chat/Chat002.txt is Saved.");
+  EXPECT_EQ(rows.back(), m_dir.Path() + "/Chat_BM/Chat_BM.txt is Saved.");
   EXPECT_EQ(chat->GetList(0)->m_colors.back(), 0x00FF00u);
   g_windowMgr.SendMsg(UIWM_CHAT_SAVELOG, 0, 0, 0, 0);
   EXPECT_FALSE(m_dir.Read("Chat/Chat003.txt").empty());

@@ -2,10 +2,13 @@
 // a name by its text, the size steps, the context menu and the buttons' requests, the keys, and the option
 // switches.
 #include "../DialogWndFixture.h"
+#include "platform/CodePage.h"
 #include "session/Session.h"
+#include "ui/UIEditCtrl.h"
 #include "ui/UIScrollBar.h"
 #include "ui/UIStaticText.h"
 #include "ui/UIWndInfo.h"
+#include "ui/windows/mail/UIMailWriteWnd.h"
 #include "ui/windows/social/UIFriendOptionWnd.h"
 #include "ui/windows/social/UIMessengerGroupWnd.h"
 #include "ui/windows/social/UIPopupMenuWnd.h"
@@ -238,7 +241,8 @@ TEST_F(UIMessengerGroupWndTest, FriendButtonsDeleteInviteAndOpenTheOptions) {
   EXPECT_EQ(Of(sent, MM_REQ_0203), (Sent{{MM_REQ_0203, 3000001, 3500001, 0}}));
   // The invitation is offered to an online friend outside the party while the player leads it.
   RightAt(w, 25, 1);
-  ASSERT_EQ(MenuTexts(w), (std::vector<std::string>{MsgStr(360), MsgStr(351), MsgStr(1330)}));
+  ASSERT_EQ(MenuTexts(w),
+            (std::vector<std::string>{MsgStr(360), MsgStr(351), plat::Cp949("Friend1 파티 가입요청")}));
   WatchText(MM_REQ_PARTY_INVITE, 1);
   InMode([&](RecordingMode&) { ChooseMenu(2); });
   EXPECT_EQ(texts, (std::vector<std::string>{"Friend1"}));
@@ -253,6 +257,41 @@ TEST_F(UIMessengerGroupWndTest, FriendButtonsDeleteInviteAndOpenTheOptions) {
   Press(w, ID_CLOSE);
   Frame(0, 0);
   EXPECT_EQ(g_windowMgr.FindWindow(WID_MESSENGER_GROUP), nullptr);
+}
+
+TEST_F(UIMessengerGroupWndTest,
+       ALetterStartedHereClosesTheMailWindowWhenCancelledAndAMailboxGoesBackToItsList) {
+  using Mail = UIMailWriteWnd;
+  for (const char* tail : {"", "_a"})
+    Picture(std::string("유저인터페이스/basic_interface/cancel2") + tail + ".bmp", 20, 14, 0x407040);
+  Friends(3);
+  Group* w = OpenTab(0);
+  ASSERT_NE(w, nullptr);
+  LeftAt(w, 25, 1);
+  Press(w, Group::kMail);
+  auto* mail = dynamic_cast<Mail*>(g_windowMgr.FindWindow(WID_MAIL_WRITE));
+  ASSERT_NE(mail, nullptr);
+  EXPECT_EQ(mail->GetPage(), Mail::kComposePage);
+  EXPECT_STREQ(mail->GetRecipientEdit()->GetText(), "Friend1");
+  // No mail list was ever fetched: cancelling the letter closes the window, attachments given back.
+  Sent sent = InMode([&](RecordingMode&) { Press(mail, Mail::ID_CANCEL_MAIL); });
+  Frame(0, 0);
+  EXPECT_EQ(g_windowMgr.FindWindow(WID_MAIL_WRITE), nullptr);
+  EXPECT_EQ(Of(sent, MM_REQ_MAIL_0246), (Sent{{MM_REQ_MAIL_0246, 0, 0, 0}}));
+
+  // The mailbox the server opened stays open: its letter to a friend, cancelled, shows its list again.
+  mail = dynamic_cast<Mail*>(g_windowMgr.MakeWindow(WID_MAIL_WRITE));
+  ASSERT_NE(mail, nullptr);
+  mail->Move(640 - mail->GetWidth(), 0);
+  w->Move(0, 0);
+  LeftAt(w, 25, 0);
+  Press(w, Group::kMail);
+  ASSERT_EQ(g_windowMgr.FindWindow(WID_MAIL_WRITE), mail);
+  EXPECT_STREQ(mail->GetRecipientEdit()->GetText(), "Friend0");
+  Press(mail, Mail::ID_CANCEL_MAIL);
+  Frame(0, 0);
+  ASSERT_EQ(g_windowMgr.FindWindow(WID_MAIL_WRITE), mail);
+  EXPECT_EQ(mail->GetPage(), Mail::kListPage);
 }
 
 TEST_F(UIMessengerGroupWndTest, AltZAndAltHSwitchAndClose) {

@@ -2,7 +2,12 @@
 #include "Reader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <cstdio>
+#include <istream>
+#include <sstream>
+#include <string>
 #include <utility>
 
 struct Header {
@@ -44,6 +49,43 @@ class Panel : public Window {
 
 int Sum(const int& a, int& b) { return a + b; }  // reads what it is handed
 
+// Values a library call only fills: each is never read.
+struct Parsed {
+  int scanned = 0;    // sscanf
+  int converted = 0;  // std::from_chars
+  int streamed = 0;   // >>
+  std::string line;   // std::getline
+  int pointed = 0;    // a pointer out-parameter of the program's own
+  int counted = 0;    // read only to guard its own increment
+  int held = 0;       // swapped with a local that is never read again
+  int kept = 0;       // swapped with a local that is read: read
+  int front = 0;      // swapped with a field that is read: read
+  int back = 0;
+  int limit = 0;   // read in a condition that guards more than its own update: read
+  int scaled = 0;  // read to guard a call that computes its next value: read
+};
+
+void Fill(int* out) { *out = 5; }
+int Twice(int v) { return v * 2; }
+
+int Parse(const char* text, std::istream& in, Parsed& p) {
+  std::sscanf(text, "%d", &p.scanned);
+  std::from_chars(text, text + 2, p.converted);
+  in >> p.streamed;
+  std::getline(in, p.line);
+  Fill(&p.pointed);
+  if (p.counted < 10) ++p.counted;
+  int spare = 1, taken = 2;
+  std::swap(p.held, spare);
+  std::swap(p.kept, taken);
+  std::swap(p.front, p.back);
+  int steps = 0;
+  p.limit = text[0];
+  if (p.limit > 3) ++steps;
+  if (!p.scaled) p.scaled = Twice(text[1]);
+  return taken + p.back + steps;
+}
+
 int Run(const uint8_t* bytes, Window& window, Panel& panel) {
   Reader in(bytes);
   Header header;
@@ -70,5 +112,7 @@ int main() {
   const uint8_t bytes[8] = {1, 2, 3, 4, 5, 6, 7, 8};
   Window window;
   Panel panel;
-  return Run(bytes, window, panel);
+  std::istringstream in("1 2");
+  Parsed parsed;
+  return Run(bytes, window, panel) + Parse("12", in, parsed);
 }
