@@ -192,12 +192,17 @@ intptr_t UIEditCtrl::SendMsg(UIWindow* sender, int message, intptr_t val1, intpt
   return UIWindow::SendMsg(sender, message, val1, val2, val3, val4);
 }
 
+int UIEditCtrl::TextTopWithin(int top) const {
+  // A box laid out for a shorter font keeps the whole line: the text moves up as far as its cell needs.
+  return std::max(0, std::min(top, m_h - GetLineHeight(m_text.c_str(), 0, 12)));
+}
+
 void UIEditCtrl::OnDraw() {
   if (m_plainBackground) {
     ClearSurface(ColorRef(m_backRed, m_backGreen, m_backBlue));
-    m_textTop = 2;
+    m_textTop = TextTopWithin(2);
   } else {
-    m_textTop = 5;
+    m_textTop = TextTopWithin(5);
     static const char* const kLeft = plat::Cp949("유저인터페이스\\type_dialog_l.bmp");
     static const char* const kMid = plat::Cp949("유저인터페이스\\type_dialog_m.bmp");
     static const char* const kRight = plat::Cp949("유저인터페이스\\type_dialog_r.bmp");
@@ -304,7 +309,7 @@ void UIBitmapEditCtrl::SetBitmap(const char* name) {
 void UIBitmapEditCtrl::OnDraw() {
   ClearSurface(0xFFFFFFFF);
   DrawBitmap(0, 0, LoadUIBitmap(m_bitmapName.c_str()), false);
-  m_textTop = 3;
+  m_textTop = TextTopWithin(3);
   DrawContent();
 }
 

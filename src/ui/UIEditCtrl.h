@@ -60,6 +60,8 @@ class UIEditCtrl : public UIWindow {
   bool CaretAllowed() const;
   void FillSelection(int x0, int xs, int xe, int minWidth);
   void PlaceImeWindows(int candidateX, int compositionX);
+  // The text's top for a box that puts it at top: higher where the font's cell would pass the lower edge.
+  int TextTopWithin(int top) const;
   void LimitOwnText();
   // The history boxes: the entry at an index, or a text of its own at the newest position.
   void ShowHistoryEntry(const std::vector<std::string>& history, int index, const char* atNewest);

@@ -9,12 +9,15 @@
 #include "session/Session.h"
 #include "ui/KeepOnScreen.h"
 #include "ui/SkinMgr.h"
+#include "ui/TextWatch.h"
 #include "ui/UIButtons.h"
 #include "ui/UISnapGroupMgr.h"
 #include "ui/UIWindowMgr.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 CBitmapRes* LoadUIBitmap(const char* name) {
   if (!name || !*name) return nullptr;
@@ -133,6 +136,26 @@ void UIFrameWnd::DrawSysBoxFrame(int x, int y, int w, int h) {
   FillRect(x + 14, y + 14, w - 28, h - 28, SkinColorRef(2, 2));
 }
 
+int UIFrameWnd::TitleRoomRight(int left, int barHeight, int right) const {
+  for (const UIWindow* c : m_children)
+    if (c->GetShow() && c->GetX() > left && c->GetY() < barHeight && c->GetY() + c->GetHeight() > 0)
+      right = std::min(right, c->GetX());
+  return right;
+}
+
+void UIFrameWnd::DrawTitleText(int x, int y, const char* title, int barHeight, int right, uint32_t color,
+                               uint32_t shadow) {
+  if (!title || !*title) return;
+  // The title keeps to the bar: a font with a taller cell than the layout's moves up as far as its lower
+  // edge and shadow need, and a title that would run under the bar's buttons is cut with "...".
+  right = TitleRoomRight(x, barHeight, right);
+  y = std::max(0, std::min(y, barHeight - GetLineHeight(title, 0, 12) - 1));
+  const std::string shown = FitText(title, right - x - 1, 0, 12, 0);
+  UITextRoom room(*this, x, 0, right - x, barHeight);
+  DrawText(x + 1, y + 1, shown.c_str(), 0, 0, 12, shadow);
+  DrawText(x, y, shown.c_str(), 0, 0, 12, color);
+}
+
 int UIFrameWnd::DrawTitleBar(int icon, const char* title) {
   CBitmapRes* left = LoadUIBitmap(plat::Cp949("유저인터페이스\\basic_interface\\titlebar_left.bmp"));
   CBitmapRes* right = LoadUIBitmap(plat::Cp949("유저인터페이스\\basic_interface\\titlebar_right.bmp"));
@@ -141,8 +164,7 @@ int UIFrameWnd::DrawTitleBar(int icon, const char* title) {
   DrawBitmap(0, 0, left, false);
   DrawBitmap(m_w - R, 0, right, false);
   for (int k = 0; k < Tiles(m_w - L - R, M); ++k) DrawBitmap(L + M * k, 0, mid, false);
-  DrawText(19, H - 13, title, 0, 0, 12, 0x00FFFFFF);
-  DrawText(18, H - 14, title, 0, 0, 12, 0);
+  DrawTitleText(kTitleX, H - 14, title, H, m_w - R);
   if (icon)
     DrawBitmap(3, 3, LoadUIBitmap(plat::Cp949("유저인터페이스\\basic_interface\\sys_base_off.bmp")), true);
   return H;
@@ -206,7 +228,9 @@ void UIFrameWnd::DrawItemIcon(int x, int y, const ItemInfo& item, int identified
     DrawText(x + 16, y + 20, count, 0, 0, 11, 0);
     return;
   }
-  const int X = item.m_num < 1000 ? x + 14 : x;
+  // A long count ends (with its outline) before the name the lists write 32 pixels after the icon: the
+  // service's font may be wider than the layout's.
+  const int X = item.m_num < 1000 ? x + 14 : std::min(x, x + 32 - 2 - GetTextWidth(count, 0, 0, 11, 0));
   DrawText(X + 1, y + 15, count, 0, 0, 11, 0x00FFFFFF);
   DrawText(X - 1, y + 15, count, 0, 0, 11, 0x00FFFFFF);
   DrawText(X, y + 16, count, 0, 0, 11, 0x00FFFFFF);

@@ -52,6 +52,12 @@ class UIFrameWnd : public UIWindow {
   // Decorations drawn on the own surface; missing pictures are skipped.
   void DrawSysBoxFrame(int x, int y, int width, int height);
   int DrawTitleBar(int icon, const char* title);
+  // A title at (x, y) over its shadow one pixel to the lower right (black over white unless given), kept to
+  // the title bar of that height up to its first control right of x, or right: moved up where the font's
+  // cell needs, cut with "..." where it is too long.
+  void DrawTitleText(int x, int y, const char* title, int barHeight, int right, uint32_t color = 0,
+                     uint32_t shadow = 0x00FFFFFF);
+  static constexpr int kTitleStripHeight = 17;  // the title bar's height in the interface's pictures
   void DrawBgBitmap(int y, const char* name);
   int DrawButtonBar(int variant);
   void DrawItemSlotBg(int x, int y);
@@ -70,6 +76,8 @@ class UIFrameWnd : public UIWindow {
   void DrawItemNameFit(int x, int y, int width, const ItemInfo& item, int, int, int lineHeight);
   void DrawItemNameWithCount(int x, int y, int width, const ItemInfo& item, uint32_t color, int,
                              int lineHeight);
+  // The width of that row on one line.
+  int GetItemNameWithCountWidth(const ItemInfo& item);
   void AddCloseButton();
 
   void SetDefaultCommands(int first, int second) { m_defCmd1 = first, m_defCmd2 = second; }
@@ -77,6 +85,12 @@ class UIFrameWnd : public UIWindow {
   int GetDefaultCommand2() const { return m_defCmd2; }
 
  protected:
+  void BuildItemNameWithCount(const ItemInfo& item, ItemNameRow* row);
+  // Where the title bar's room for a title from left ends: at the first control in the bar right of it,
+  // else at right.
+  int TitleRoomRight(int left, int barHeight, int right) const;
+
+  static constexpr int kTitleX = 18;
   int m_pressX = 0, m_pressY = 0;
   int m_originX = 0, m_originY = 0;
   int m_defCmd1 = ID_DEFAULT;

@@ -3,15 +3,16 @@
 #include "app/ClientInfo.h"
 #include "app/MsgFormat.h"
 #include "app/MsgStr.h"
-#include "gfx/TextDC.h"
 #include "platform/CharStep.h"
 #include "session/ItemInfo.h"
 #include "ui/ColorRef.h"
 #include "ui/UIFrameWnd.h"
 #include "ui/UIWindowMgr.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -148,50 +149,56 @@ int UIFrameWnd::DrawItemName(int x, int y, const ItemInfo& item, uint32_t color,
 
 namespace {
 
-// Draws a built row into a width: on one line when it fits, else character by character over two lines with
-// "..." where the second runs out.
+// Draws the bytes [from, to) of a built row at (x, y), each piece in its colour; the width drawn.
+int DrawRowPart(UIWindow& w, int x, int y, const ItemNameRow& row, int from, int to, uint32_t normal) {
+  const int startX = x;
+  for (size_t i = 0; i < row.ends.size(); ++i) {
+    const int start = std::max(row.StartOf(i), from), stop = std::min(row.ends[i], to);
+    if (stop <= start) continue;
+    const uint32_t ink = row.StartOf(i) == row.specialStart ? kCrafterColor : normal;
+    w.DrawTextShadow(x, y, row.text + start, stop - start, ink, kSegmentShadow, 0, 12);
+    x += w.GetTextWidth(row.text + start, stop - start, 0, 12, 0);
+  }
+  return x - startX;
+}
+
+// Draws a built row into a width: on one line when it fits, else over two lines broken after the last
+// blank that fits (a word is never cut while a blank is within reach), the second ending in "..." where
+// it runs out. Each line keeps within the width.
 void DrawRowFit(UIWindow& w, int x, int y, int width, const ItemNameRow& row, uint32_t normal,
                 int lineHeight) {
-  auto inkOf = [&](size_t piece) { return row.StartOf(piece) == row.specialStart ? kCrafterColor : normal; };
   if (w.GetTextWidth(row.text, row.length, 0, 12, 0) < width) {
-    for (size_t i = 0; i < row.ends.size(); ++i) {
-      const int start = row.StartOf(i), n = row.ends[i] - start;
-      if (n <= 0) continue;
-      w.DrawTextShadow(x, y, row.text + start, n, inkOf(i), kSegmentShadow, 0, 12);
-      x += w.GetTextWidth(row.text + start, n, 0, 12, 0);
-    }
+    DrawRowPart(w, x, y, row, 0, row.length, normal);
     return;
   }
-  const char* end = row.text + row.length;
-  int running = 0, line = 1, cy = y - lineHeight / 2;
-  for (size_t i = 0; i < row.ends.size(); ++i) {
-    const char* p = row.text + row.StartOf(i);
-    const char* stop = row.text + row.ends[i];
-    const uint32_t ink = inkOf(i);
-    const bool normalPiece = row.StartOf(i) != row.specialStart;
-    while (p < stop) {
-      if (FindCharsetTag(p, static_cast<int>(stop - p)) == 0) {
-        p += 3;
-        continue;
-      }
-      const char* next = plat::CharNext(g_codePage, p, stop);
-      if (next <= p) next = p + 1;
-      const int n = static_cast<int>(next - p);
-      const int rest = w.GetTextWidth(next, static_cast<int>(end - next), 0, 12, 0);
-      if (line == 2 && running >= width - 15 && width < running + rest) {
-        w.DrawTextShadow(x + running + n, cy - (normalPiece ? 1 : 0), "...", 3, ink, kSegmentShadow, 0, 12);
-        return;
-      }
-      w.DrawTextShadow(x + running, cy, p, n, ink, kSegmentShadow, 0, 12);
-      running += w.GetTextWidth(p, n, 0, 12, 0);
-      if (running > width) {
-        ++line;
-        running = 0;
-        cy += lineHeight + 1;
-      }
-      p = next;
-    }
+  // Kept between calls: the lines' room stays, so a long name is no allocation per draw.
+  static std::vector<std::string> lines;
+  const size_t count = w.WrapTextInto(row.text, &lines, 0, width);
+  const int firstEnd = count > 0 ? static_cast<int>(lines[0].size()) : row.length;
+  const int top = y - lineHeight / 2, second = top + lineHeight + 1;
+  DrawRowPart(w, x, top, row, 0, firstEnd, normal);
+  if (firstEnd >= row.length) return;
+  if (count <= 2) {
+    DrawRowPart(w, x, second, row, firstEnd, row.length, normal);
+    return;
   }
+  // The rest does not fit on the second line: whole characters while they leave room for "...".
+  const int room = width - w.GetTextWidth("...", 3, 0, 12, 0);
+  const char* end = row.text + row.length;
+  const char* keep = row.text + firstEnd;
+  while (keep < end) {
+    const char* next = plat::CharNext(g_codePage, keep, end);
+    if (next <= keep) next = keep + 1;
+    if (w.GetTextWidth(row.text + firstEnd, static_cast<int>(next - (row.text + firstEnd)), 0, 12, 0) > room)
+      break;
+    keep = next;
+  }
+  const int kept = static_cast<int>(keep - row.text);
+  const int drawn = DrawRowPart(w, x, second, row, firstEnd, kept, normal);
+  size_t piece = 0;
+  while (piece + 1 < row.ends.size() && row.ends[piece] <= kept) ++piece;
+  const uint32_t ink = row.StartOf(piece) == row.specialStart ? kCrafterColor : normal;
+  w.DrawTextShadow(x + drawn, second, "...", 3, ink, kSegmentShadow, 0, 12);
 }
 
 }  // namespace
@@ -202,11 +209,21 @@ void UIFrameWnd::DrawItemNameFit(int x, int y, int width, const ItemInfo& item, 
   DrawRowFit(*this, x, y, width, row, NameColorRef(item), lineHeight);
 }
 
+void UIFrameWnd::BuildItemNameWithCount(const ItemInfo& item, ItemNameRow* row) {
+  BuildItemNameSegments(item, nullptr, row, 1, 0);
+  const std::string count = FormatMsg(MsgStr(696), {item.m_num});
+  row->Append(count.data(), count.size());
+}
+
 void UIFrameWnd::DrawItemNameWithCount(int x, int y, int width, const ItemInfo& item, uint32_t color, int,
                                        int lineHeight) {
   ItemNameRow row;
-  BuildItemNameSegments(item, nullptr, &row, 1, 0);
-  const std::string count = FormatMsg(MsgStr(696), {item.m_num});
-  row.Append(count.data(), count.size());
+  BuildItemNameWithCount(item, &row);
   DrawRowFit(*this, x, y, width, row, color, lineHeight);
+}
+
+int UIFrameWnd::GetItemNameWithCountWidth(const ItemInfo& item) {
+  ItemNameRow row;
+  BuildItemNameWithCount(item, &row);
+  return GetTextWidth(row.text, row.length, 0, 12, 0);
 }

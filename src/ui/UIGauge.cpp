@@ -10,6 +10,7 @@
 #include "ui/SkinMgr.h"
 #include "ui/UIFrameWnd.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -51,6 +52,11 @@ void UIGauge::SetValue(float percent) {
   Invalidate();
 }
 
+void UIProgressBar::OnCreate(int, int) {
+  // The bar holds its percentage whole: the font's cell may be taller than the bar was laid out for.
+  GrowTo(m_w, GetLineHeight("100%", 1, kTextHeight));
+}
+
 void UIProgressBar::OnDraw() {
   FillRect(0, 0, m_w, m_h, 0x00FFFF00);
   FillRect(1, 1, m_w - 2, m_h - 2, ColorRef(m_backRed, m_backGreen, m_backBlue));
@@ -61,7 +67,8 @@ void UIProgressBar::OnDraw() {
   char text[24];
   const float shown = m_value > -1e9f && m_value < 1e9f ? m_value : 0.0f;
   std::snprintf(text, sizeof text, "%3ld%%", static_cast<long>(shown));
-  DrawText((m_w >> 1) - 20, (m_h >> 1) - 7, text, 0, 1, 16, 0x0000FFFF);
+  DrawText((m_w >> 1) - 20, std::max(0, std::min((m_h >> 1) - 7, m_h - GetLineHeight(text, 1, kTextHeight))),
+           text, 0, 1, kTextHeight, 0x0000FFFF);
 }
 
 void UIHpGauge::DrawGauge(int32_t current, int32_t maximum) {

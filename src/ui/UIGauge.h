@@ -27,7 +27,10 @@ class UIGauge : public UIWindow {
 
 class UIProgressBar : public UIGauge {
  public:
+  void OnCreate(int width, int height) override;
   void OnDraw() override;
+
+  static constexpr int kTextHeight = 16;  // the percentage's font height (font kind 1)
 
   int32_t m_backRed = 142, m_backGreen = 142, m_backBlue = 142;
   int32_t m_barRed = 42, m_barGreen = 75, m_barBlue = 143;

@@ -3,6 +3,7 @@
 
 #include "ui/UIWindowMgr.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -17,8 +18,13 @@ void UILinkText::Init(const char* text, uint32_t color, int fontKind, int fontHe
   m_fontKind = fontKind;
   m_fontHeight = fontHeight;
   m_outline = static_cast<uint8_t>(outline != 0);
-  const int w = fontHeight * static_cast<int>(m_caption.size()) / 2 + 6 - (m_outline ? 0 : 4);
-  const int h = fontHeight + 2;
+  int w = fontHeight * static_cast<int>(m_caption.size()) / 2 + 6 - (m_outline ? 0 : 4);
+  int h = fontHeight + 2;
+  Resize(w, h);
+  // The estimate is for the font the windows were laid out for: the service's font may be wider or
+  // taller, and the text is drawn one pixel in.
+  w = std::max(w, GetTextWidth(m_caption.c_str(), 0, fontKind, fontHeight, m_outline) + 2);
+  h = std::max(h, GetLineHeight(m_caption.c_str(), fontKind, fontHeight) + 2);
   Resize(w, h);
   OnCreate(w, h);
   OnCreated(w, h);
@@ -36,10 +42,11 @@ void UILinkText::FitWidth(int maxWidth, int height) {
   }
   m_shown = m_caption;
   const int width = GetTextWidth(m_caption.c_str(), 0, m_fontKind, m_fontHeight, m_outline) + 2;
-  Resize(width, m_fontHeight + 2);
+  Resize(width, std::max(m_fontHeight, GetLineHeight(m_caption.c_str(), m_fontKind, m_fontHeight)) + 2);
   if (maxWidth < width) {
-    m_shown = FitText(m_caption.c_str(), maxWidth, m_fontKind, m_fontHeight, m_outline);
-    Resize(maxWidth, height);
+    // The text is drawn one pixel in, and keeps a pixel to the right edge.
+    m_shown = FitText(m_caption.c_str(), maxWidth - 2, m_fontKind, m_fontHeight, m_outline);
+    Resize(maxWidth, std::max(height, GetLineHeight(m_caption.c_str(), m_fontKind, m_fontHeight) + 2));
   }
 }
 

@@ -148,6 +148,29 @@ intptr_t UITabCtrl::SendMsg(UIWindow*, int message, intptr_t val1, intptr_t, int
 void UIRadioButton::SetText(const char* text) {
   m_caption = text ? text : "";
   Invalidate();
+  HoldCaption();
+}
+
+void UIRadioButton::OnCreate(int, int) { HoldCaption(); }
+
+void UIRadioButton::HoldCaption() {
+  // The button holds its whole caption, in the service's font: a click on the caption chooses it too.
+  if (!m_caption.empty())
+    GrowTo(kCaptionX + GetTextWidth(m_caption.c_str(), 0, 0, 12, 0), GetLineHeight(m_caption.c_str(), 0, 12));
+}
+
+int UIRadioButton::GetCaptionEnd() const {
+  return m_x + kCaptionX + GetTextWidth(m_caption.c_str(), 0, 0, 12, 0);
+}
+
+int PlaceRadioRow(UIRadioButton* const* radios, const int* xs, int count, int y) {
+  constexpr int kGap = 4;
+  int next = 0;
+  for (int i = 0; i < count; ++i) {
+    radios[i]->Move(std::max(xs[i], next), y);
+    next = radios[i]->GetCaptionEnd() + kGap;
+  }
+  return next;
 }
 
 void UIRadioButton::OnLBtnDown(int, int) {
@@ -160,7 +183,7 @@ void UIRadioButton::OnDraw() {
                      : m_secondLook ? "유저인터페이스\\radiobtn_on1.bmp"
                                     : "유저인터페이스\\radiobtn_on.bmp";
   DrawBitmap(0, 0, LoadUIBitmap(plat::Cp949(name)), false);
-  DrawText(13, 0, m_caption.c_str(), 0, 0, 12, m_enabled ? 0 : 0x00B5B5B5);
+  DrawText(kCaptionX, 0, m_caption.c_str(), 0, 0, 12, m_enabled ? 0 : 0x00B5B5B5);
 }
 
 intptr_t UIRadioButton::SendMsg(UIWindow*, int message, intptr_t val1, intptr_t, intptr_t, intptr_t) {

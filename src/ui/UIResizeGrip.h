@@ -59,6 +59,7 @@ class UITabCtrl : public UIWindow {
 class UIRadioButton : public UIWindow {
  public:
   UIRadioButton() { m_id = 149; }
+  void OnCreate(int width, int height) override;
   void OnDraw() override;
   void OnLBtnDown(int x, int y) override;
   intptr_t SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2, intptr_t val3,
@@ -66,10 +67,19 @@ class UIRadioButton : public UIWindow {
 
   void SetText(const char* text);
   const std::string& GetText() const { return m_caption; }
+  // Where the caption ends, in the parent's coordinates.
+  int GetCaptionEnd() const;
 
   int32_t m_enabled = 1;
   int32_t m_secondLook = 0;  // 1 = the alternative "on" picture
 
  private:
+  static constexpr int kCaptionX = 13;
+  void HoldCaption();
+
   std::string m_caption;
 };
+
+// Places a row of radio buttons at y, each at its layout's x or, where the caption before it (in the
+// service's font) would reach it, a few pixels after that caption's end. The x after the last caption.
+int PlaceRadioRow(UIRadioButton* const* radios, const int* xs, int count, int y);

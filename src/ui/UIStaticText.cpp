@@ -26,13 +26,24 @@ void UIStaticText::SetText(const char* text, int outline) {
   m_cut = 0;
   m_outline = outline;
   Invalidate();
+  HoldLine();
+}
+
+void UIStaticText::OnCreate(int, int) { HoldLine(); }
+
+void UIStaticText::HoldLine() {
+  // Windows give a label the height of the font they were laid out for; the service's font may have a
+  // taller cell, whose lower edge the label would cut. The shadow and the outline reach one pixel lower.
+  GrowTo(m_w, GetLineHeight(m_shown.c_str(), m_fontKind, m_fontHeight) + (m_shadow || m_outline ? 1 : 0));
 }
 
 void UIStaticText::FitText(const char* text) {
   m_full = text ? text : "";
   m_cut = 0;
   m_shown = m_full;
-  if (m_surface && GetTextWidth(m_full.c_str(), 0, m_fontKind, m_fontHeight, 0) > m_w) {
+  // The shadow and the outline reach one pixel further right.
+  const int room = m_w - (m_shadow || m_outline ? 1 : 0);
+  if (m_surface && GetTextWidth(m_full.c_str(), 0, m_fontKind, m_fontHeight, 0) > room) {
     m_cut = 1;
     std::string copy = m_full;
     for (;;) {
@@ -44,10 +55,11 @@ void UIStaticText::FitText(const char* text) {
       const char* start = copy.c_str();
       copy.resize(static_cast<size_t>(plat::CharPrev(g_codePage, start, start + copy.size()) - start));
       m_shown = copy + "...";
-      if (GetTextWidth(m_shown.c_str(), 0, m_fontKind, m_fontHeight, 0) <= m_w) break;
+      if (GetTextWidth(m_shown.c_str(), 0, m_fontKind, m_fontHeight, 0) <= room) break;
     }
   }
   Invalidate();
+  HoldLine();
 }
 
 void UIStaticText::SetTextAutoSize(const char* text) {
@@ -56,6 +68,12 @@ void UIStaticText::SetTextAutoSize(const char* text) {
   Invalidate();
   if (!m_background && m_parent) m_parent->Invalidate();
   Resize(GetTextWidth(m_shown.c_str(), 0, m_fontKind, m_fontHeight, 0) + 2, m_h);
+  HoldLine();
+}
+
+void UIStaticText::SetFont(int fontKind, int fontHeight) {
+  m_fontKind = fontKind, m_fontHeight = fontHeight;
+  HoldLine();
 }
 
 void UIStaticText::SetTextColor(int red, int green, int blue) {
@@ -119,6 +137,15 @@ void UICheckBox::SetBitmapsAndCaption(const char* onName, const char* offName, c
   m_offName = offName ? offName : "";
   m_caption = caption ? caption : "";
   Invalidate();
+  HoldCaption();
+}
+
+void UICheckBox::OnCreate(int, int) { HoldCaption(); }
+
+void UICheckBox::HoldCaption() {
+  // The box holds its whole caption, in the service's font: a click on the caption checks it too.
+  if (!m_caption.empty())
+    GrowTo(kCaptionX + GetTextWidth(m_caption.c_str(), 0, 0, 12, 0), GetLineHeight(m_caption.c_str(), 0, 12));
 }
 
 void UICheckBox::SetCheck(int state) {
@@ -136,7 +163,7 @@ void UICheckBox::OnDraw() {
   }
   if (CBitmapRes* b = LoadUIBitmap(m_state == 1 ? m_onName.c_str() : m_offName.c_str()))
     DrawBitmap(0, (m_h - b->GetHeight()) / 2, b, false);
-  if (!m_caption.empty()) DrawText(11, 0, m_caption.c_str(), 0, 0, 12, 0);
+  if (!m_caption.empty()) DrawText(kCaptionX, 0, m_caption.c_str(), 0, 0, 12, 0);
 }
 
 void UICheckBox::OnLBtnDown(int, int) {

@@ -10,6 +10,7 @@ class UIStaticText : public UIWindow {
   UIStaticText() = default;
   ~UIStaticText() override = default;
 
+  void OnCreate(int width, int height) override;
   void OnDraw() override;
   void OnMouseHover(int x, int y) override;
   // A label never hides the window under it: the mouse goes on to the parent.
@@ -27,7 +28,7 @@ class UIStaticText : public UIWindow {
   void FitText(const char* text);
   void SetTextAutoSize(const char* text);
   void SetTextColor(int red, int green, int blue);
-  void SetFont(int fontKind, int fontHeight) { m_fontKind = fontKind, m_fontHeight = fontHeight; }
+  void SetFont(int fontKind, int fontHeight);
 
   const std::string& GetShownText() const { return m_shown; }
   const std::string& GetFullText() const { return m_full; }
@@ -40,6 +41,8 @@ class UIStaticText : public UIWindow {
   int m_outline = 0;
 
  private:
+  void HoldLine();
+
   int m_fontHeight = 12;
   int m_fontKind = 0;
   int m_cut = 0;
@@ -52,6 +55,7 @@ class UICheckBox : public UIWindow {
   UICheckBox() { m_id = 147; }
   ~UICheckBox() override = default;
 
+  void OnCreate(int width, int height) override;
   void OnDraw() override;
   void OnLBtnDown(int x, int y) override;
   void OnMouseShape(int x, int y) override;
@@ -64,6 +68,9 @@ class UICheckBox : public UIWindow {
   int IsDisabled() const { return m_disabled; }
 
  private:
+  static constexpr int kCaptionX = 11;
+  void HoldCaption();
+
   int m_disabled = 0;
   std::string m_onName;
   std::string m_offName;

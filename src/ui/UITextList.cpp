@@ -27,13 +27,17 @@ constexpr size_t kLineRoom = 128;
 // Far below the 255 bytes a host file name may have once the code page is converted to UTF-8.
 constexpr size_t kNamePartBytes = 64;
 
-bool WriteLines(plat::HostFile& file, const std::vector<std::string>& rows, CMd5* md5) {
-  for (const std::string& row : rows) {
-    if (!file.Write(row.data(), static_cast<uint32_t>(row.size())) || !file.Write(kLineEnd, 2)) return false;
-    if (md5) {
-      md5->Update(row.data(), static_cast<int>(row.size()));
-      md5->Update(kLineEnd, 2);
-    }
+// Writes the rows, a message broken over several rows as the one line it was, each line ended with CR LF.
+bool WriteLines(plat::HostFile& file, const std::vector<std::string>& rows,
+                const std::vector<uint8_t>& continues, CMd5* md5) {
+  auto write = [&](const char* bytes, size_t n) {
+    if (md5) md5->Update(bytes, static_cast<int>(n));
+    return file.Write(bytes, static_cast<uint32_t>(n));
+  };
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (!write(rows[i].data(), rows[i].size())) return false;
+    const bool goesOn = i + 1 < rows.size() && i + 1 < continues.size() && continues[i + 1];
+    if (!goesOn && !write(kLineEnd, 2)) return false;
   }
   return true;
 }
@@ -72,6 +76,7 @@ void UITextList::Clear() {
   UIListBox::Clear();
   m_extras.clear();
   m_colors.clear();
+  m_continues.clear();
 }
 
 bool UITextList::AtBottom() const {
@@ -109,6 +114,10 @@ void UITextList::AppendLine(const char* text, uint32_t color, const char* extra)
     }
     m_colors.erase(m_colors.begin(),
                    m_colors.begin() + static_cast<ptrdiff_t>(std::min(drop, m_colors.size())));
+    m_continues.erase(m_continues.begin(),
+                      m_continues.begin() + static_cast<ptrdiff_t>(std::min(drop, m_continues.size())));
+    // The oldest row left begins a message in the log's file, whether or not it began one when said.
+    if (!m_continues.empty()) m_continues.front() = 0;
     // A reader who scrolled up keeps the lines he was reading in view, or the oldest left.
     m_first = std::max(0, m_first - static_cast<int>(drop));
     if (m_vBar) m_vBar->SetPos(m_first);
@@ -117,6 +126,7 @@ void UITextList::AppendLine(const char* text, uint32_t color, const char* extra)
   Take(e, extra);
   m_extras.push_back(std::move(e));
   m_colors.push_back(color);
+  m_continues.push_back(0);
   Take(t, text);
   m_rows.push_back(std::move(t));
   Widen(m_rows.back().c_str());
@@ -131,11 +141,19 @@ void UITextList::AddLine(const char* text, uint32_t color, const char* extra) {
 }
 
 void UITextList::AddWrappedText(const char* text, uint32_t color, const char* extra) {
-  // The width that is left beside the bar, even while the log is too short to show it.
-  const int width = m_w - (m_vBar ? 16 : 0);
+  // The width that is left beside the bar, even while the log is too short to show it, from the lines' left
+  // margin and their shadow's pixel on.
+  const int width = m_w - 3 - (m_vBar ? 16 : 0);
   // A line broken inside a word reads as two words: it breaks at the blanks.
-  const size_t count = WrapTextInto(text, &m_wrapped, 0, width, true);
-  for (size_t i = 0; i < count; ++i) AddLine(m_wrapped[i].c_str(), color, extra);
+  AddPieces(m_wrapped, WrapTextInto(text, &m_wrapped, 0, width), color, extra);
+}
+
+void UITextList::AddPieces(const std::vector<std::string>& pieces, size_t count, uint32_t color,
+                           const char* extra) {
+  for (size_t i = 0; i < count && i < pieces.size(); ++i) {
+    AddLine(pieces[i].c_str(), color, extra);
+    if (i > 0 && !m_continues.empty()) m_continues.back() = 1;
+  }
 }
 
 int UITextList::RowX(const std::string& text) const {
@@ -147,11 +165,18 @@ int UITextList::RowX(const std::string& text) const {
 void UITextList::OnDraw() {
   ClearSurface(kUIColorKey);
   if (m_parent && m_x >= 0 && m_y >= 0) m_parent->OnChildRedraw();
+  const int down = RowTextTop(3, 12);
   ForEachShownLine([&](int, int top, const std::string& text, uint32_t color) {
     const int x = RowX(text);
-    DrawLine(x + 1, top + 4, text, 0, 12);
-    DrawLine(x, top + 3, text, color, 12);
+    DrawLine(x + 1, top + down + 1, text, 0, 12);
+    DrawLine(x, top + down, text, color, 12);
   });
+}
+
+int UITextList::RowTextTop(int layoutTop, int fontHeight) const {
+  // The rows were laid out for a font of that height: a taller cell (the service's font) starts as much
+  // higher in its row, so that a line takes no more room below it than the layout meant.
+  return std::max(0, layoutTop - std::max(0, GetLineHeight(nullptr, 0, fontHeight) - fontHeight));
 }
 
 void UITextList::DrawLine(int x, int y, const std::string& text, uint32_t color, int fontHeight) {
@@ -170,14 +195,14 @@ void UITextList::OnLBtnDblClk(int, int) {
 int UITextList::SaveText(const char* fileName) const {
   plat::HostFile file;
   if (!fileName || !file.Create(plat::HostPath(fileName))) return 0;
-  return WriteLines(file, m_rows, nullptr) ? 1 : 0;
+  return WriteLines(file, m_rows, m_continues, nullptr) ? 1 : 0;
 }
 
 int UITextList::SaveTextWithKey(const char* fileName) const {
   plat::HostFile file;
   if (!fileName || !file.Create(plat::HostPath(fileName))) return 0;
   CMd5 md5;
-  if (!WriteLines(file, m_rows, &md5)) return 0;
+  if (!WriteLines(file, m_rows, m_continues, &md5)) return 0;
   uint8_t digest[16];
   md5.Final(digest);
   const std::string key = "Key value:" + LogKeyText(digest);
@@ -230,8 +255,9 @@ void UIPlainTextList::OnCreate(int width, int height) {
 
 void UIPlainTextList::OnDraw() {
   ClearSurface(ColorRef(m_backRed, m_backGreen, m_backBlue));
+  const int down = RowTextTop(3, 12);
   ForEachShownLine([&](int, int top, const std::string& text, uint32_t color) {
-    DrawLine(RowX(text), top + 3, text, color, 12);
+    DrawLine(RowX(text), top + down, text, color, 12);
   });
 }
 
@@ -249,9 +275,11 @@ void UIChatRoomMemberList::OnCreate(int width, int height) {
 
 void UIChatRoomMemberList::OnDraw() {
   ClearSurface(ColorRef(m_backRed, m_backGreen, m_backBlue));
+  const int down = RowTextTop(3, 12);
   ForEachShownLine([&](int row, int top, const std::string& text, uint32_t color) {
     if (row == m_selected) FillRect(0, top + 1, m_w, 14, kMemberSelectedColor);
-    DrawLine(2, top + 3, text, color, 12);
+    // A name wider than the list is cut with "..."; the balloon over it shows it whole.
+    DrawLine(2, top + down, FitText(text.c_str(), m_w - 2 - (m_scrollShown ? 15 : 0), 0, 12, 0), color, 12);
   });
 }
 
@@ -294,8 +322,9 @@ void UIMailTextList::Resize(int width, int height) { UIListBox::Resize(width, he
 
 void UIMailTextList::OnDraw() {
   ClearBack();
+  const int down = RowTextTop(3, m_fontHeight);
   ForEachShownLine([&](int, int top, const std::string& text, uint32_t color) {
-    DrawLine(2, top + 3, text, color, m_fontHeight);
+    DrawLine(2, top + down, text, color, m_fontHeight);
   });
 }
 

@@ -33,13 +33,18 @@ class UITextList : public UIListBox {
 
   // Splits the text to the list's width and adds each piece with the same colour and extra.
   void AddWrappedText(const char* text, uint32_t color, const char* extra);
-  // 1 written, 0 when the file cannot be made.
+  // Adds the first count pieces of one message, each with the same colour and extra; a saved log writes
+  // them as the one line they were said as.
+  void AddPieces(const std::vector<std::string>& pieces, size_t count, uint32_t color, const char* extra);
+  // 1 written, 0 when the file cannot be made. Each message is one line of the file, however the list
+  // broke it.
   int SaveText(const char* fileName) const;
   // The same followed by the key line of an MD5 digest over every byte before it.
   int SaveTextWithKey(const char* fileName) const;
 
   std::vector<std::string> m_extras;
   std::vector<uint32_t> m_colors;
+  std::vector<uint8_t> m_continues;  // 1 where a row goes on with the message of the row before it
   static constexpr int m_lineLimit = 240;
 
  protected:
@@ -60,6 +65,8 @@ class UITextList : public UIListBox {
     }
   }
   void DrawLine(int x, int y, const std::string& text, uint32_t color, int fontHeight);
+  // How far below a row's top its text begins, for a layout that puts it layoutTop down in that font.
+  int RowTextTop(int layoutTop, int fontHeight) const;
 
  private:
   void Take(std::string& out, const char* text);

@@ -5,6 +5,7 @@
 #include "gfx/TextDC.h"
 #include "platform/CharStep.h"
 #include "session/ItemInfo.h"
+#include "ui/TextWatch.h"
 #include "ui/UIWindow.h"
 
 #include <algorithm>
@@ -25,6 +26,14 @@ int HexDigit(char c) {
 const char* Next(const char* p, const char* end) {
   const char* n = plat::CharNext(g_codePage, p, end);
   return (n <= p) ? p + 1 : (n > end ? end : n);
+}
+
+// Tells the text watcher, when there is one, that a wrap of the text ended a line that began at lineStart
+// at breakAt.
+void WatchBreak(const char* text, const char* end, const char* lineStart, const char* breakAt) {
+  if (UITextWatch* watch = GetUITextWatch())
+    watch->OnLineBreak(text, static_cast<size_t>(end - text), static_cast<size_t>(lineStart - text),
+                       static_cast<size_t>(breakAt - text));
 }
 
 int TextLen(const char* text, int length) {
@@ -113,6 +122,8 @@ void UIWindow::DrawTextTagged(int x, int y, const char* text, int length, uint32
   CTextDC dc(m_surface.get());
   dc.SetFont(fontKind, fontHeight, false);
   std::string run;
+  const int left = x;
+  int height = 0;
   for (const char* p = text; p < end;) {
     if (IsColorTag(p, end)) {
       ParseColorTag(p, &current);
@@ -126,9 +137,11 @@ void UIWindow::DrawTextTagged(int x, int y, const char* text, int length, uint32
     dc.SetTextColor(current);
     dc.TextOutTagged(x, y, run.c_str(), static_cast<int>(run.size()));
     TextSize s;
-    if (dc.GetTextExtent(run.c_str(), static_cast<int>(run.size()), &s)) x += s.cx;
+    if (dc.GetTextExtent(run.c_str(), static_cast<int>(run.size()), &s))
+      x += s.cx, height = std::max(height, s.cy);
     p = stop;
   }
+  NoteDrawnTextBox(*this, {left, y, x - left, height}, text, static_cast<size_t>(n));
   if (color) *color = current;
 }
 
@@ -163,6 +176,12 @@ std::string UIWindow::FitText(const char* text, int width, int fontKind, int fon
   return std::string(text, keep) + "...";
 }
 
+void UIWindow::DrawTextFitted(int x, int y, int width, const char* text, uint32_t color) {
+  if (!text || !*text) return;
+  UITextRoom room(*this, x, 0, width, m_h);
+  DrawText(x, y, FitText(text, width, 0, 12, 0).c_str(), 0, 0, 12, color);
+}
+
 std::string UIWindow::CutText(const char* text, int bytes) {
   if (!text) return std::string();
   const int n = static_cast<int>(std::strlen(text));
@@ -187,6 +206,7 @@ void UIWindow::WrapTextLines(const char* text, std::vector<std::string>* lines, 
   PieceMeasure measure(m_surface.get(), 0, 12);
   while (start < end) {
     const char* p = start;
+    const char* afterBlanks = start;  // the end of the line's last run of blanks
     int sum = 0;
     uint8_t flag = 0;
     while (p < end) {
@@ -197,9 +217,16 @@ void UIWindow::WrapTextLines(const char* text, std::vector<std::string>* lines, 
       }
       const char* next = Next(p, end);
       const int w = measure.Width(p, static_cast<int>(next - p));
-      if (sum + w > width && p > start) break;
+      if (sum + w > width && p > start) {
+        // A word is not cut while the line holds a blank: the line ends after its last blanks.
+        if (afterBlanks > start && *p != ' ') p = afterBlanks;
+        while (p < end && *p == ' ') ++p;
+        WatchBreak(text, end, start, p);
+        break;
+      }
       sum += w;
       p = next;
+      if (*(p - 1) == ' ') afterBlanks = p;
     }
     lines->emplace_back(start, p);
     if (flags) flags->push_back(flag);
@@ -207,8 +234,8 @@ void UIWindow::WrapTextLines(const char* text, std::vector<std::string>* lines, 
   }
 }
 
-size_t UIWindow::WrapTextInto(const char* text, std::vector<std::string>* lines, size_t first, int width,
-                              bool atBlanks) const {
+size_t UIWindow::WrapTextInto(const char* text, std::vector<std::string>* lines, size_t first,
+                              int width) const {
   if (!text || !*text || !lines) return first;
   const char* end = text + std::strlen(text);
   PieceMeasure measure(m_surface.get(), 0, 12);
@@ -230,9 +257,11 @@ size_t UIWindow::WrapTextInto(const char* text, std::vector<std::string>* lines,
       const char* after = Next(p, end);
       const int w = measure.Width(p, static_cast<int>(after - p));
       if (sum + w > width && p > start) {
-        // The blanks stay at the end of the line they follow; the next line begins with the word.
-        if (atBlanks && afterBlanks > start && *p != ' ') p = afterBlanks;
-        while (atBlanks && p < end && *p == ' ') ++p;
+        // A word is not cut while the line holds a blank: the line ends after its last blanks, which stay
+        // at its end; the next line begins with the word.
+        if (afterBlanks > start && *p != ' ') p = afterBlanks;
+        while (p < end && *p == ' ') ++p;
+        WatchBreak(text, end, start, p);
         break;
       }
       sum += w;
@@ -274,6 +303,7 @@ size_t SplitTextLinesInto(const char* text, std::vector<std::string>* lines, siz
       }
     } while (p < end && p - start < bytes);
     const char* stop = (p >= end) ? end : (b > start ? b : p);
+    if (stop < end) WatchBreak(text, end, start, stop);
     // A piece reuses the string that held a piece before, so a running split does not allocate.
     if (next < lines->size())
       (*lines)[next].assign(start, stop);
@@ -334,12 +364,14 @@ void SplitTextLinesTagged(const char* text, std::vector<std::string>* lines, int
   int counted = 0;
   size_t breakAt = 0;  // bytes of the line up to the last run of spaces
   const char* p = text;
+  const char* lineStart = text;  // where the line began in the text
   while (p < end) {
     if (crBreaks && *p == '\r') {
       emit(line);
       line.clear(), counted = 0, breakAt = 0;
       ++p;
       while (p < end && *p == '\n') ++p;
+      lineStart = p;
       continue;
     }
     if (IsColorTag(p, end)) {
@@ -352,6 +384,7 @@ void SplitTextLinesTagged(const char* text, std::vector<std::string>* lines, int
       emit(line);  // also an empty one: a link always ends the line before it
       line.clear(), counted = 0, breakAt = 0;
       p += linkLen;
+      lineStart = p;
       if (itemId != 0) {
         ItemInfo item;
         item.SetItemId(itemId);
@@ -372,6 +405,10 @@ void SplitTextLinesTagged(const char* text, std::vector<std::string>* lines, int
       breakAt = line.size();
     }
     if (counted >= bytes && p < end) {
+      // The line holds the text's bytes as they stand since the line began.
+      const char* breakPos = p - (breakAt > 0 && breakAt < line.size() ? line.size() - breakAt : 0);
+      WatchBreak(text, end, lineStart, breakPos);
+      lineStart = breakPos;
       if (breakAt > 0 && breakAt < line.size()) {
         std::string rest = line.substr(breakAt);
         line.resize(breakAt);

@@ -11,6 +11,7 @@
 #include "platform/CharStep.h"
 #include "platform/Clock.h"
 #include "res/BitmapRes.h"
+#include "ui/TextWatch.h"
 #include "ui/UIWindowMgr.h"
 
 #include <algorithm>
@@ -23,6 +24,14 @@ namespace {
 int TextLength(const char* text, int length) {
   if (!text) return 0;
   return length > 0 ? length : static_cast<int>(std::strlen(text));
+}
+
+// Tells the text watcher, when there is one, of a text just drawn through the context at (x, y).
+void WatchDrawnText(const UIWindow& window, CTextDC& dc, int x, int y, const char* text, int n) {
+  if (!GetUITextWatch()) return;
+  TextSize s;
+  if (dc.GetTextExtent(text, n, &s))
+    NoteDrawnTextBox(window, {x, y, s.cx, s.cy}, text, static_cast<size_t>(n));
 }
 
 size_t PixelCount(int width, int height) {
@@ -300,6 +309,7 @@ void UIWindow::DrawText(int x, int y, const char* text, int length, int fontKind
   dc.SetFont(fontKind, fontHeight, false);
   dc.SetTextColor(color);
   dc.TextOutTagged(x, y, text, n);
+  WatchDrawnText(*this, dc, x, y, text, n);
 }
 
 void UIWindow::DrawTextRight(int x, int y, const char* text, int length, int fontKind, int fontHeight,
@@ -326,6 +336,7 @@ void UIWindow::DrawTextOutline(int x, int y, const char* text, int length, uint3
   for (const auto& o : kOffsets) dc.TextOutTagged(x + o[0], y + o[1], text, n);
   dc.SetTextColor(color);
   dc.TextOutTagged(x, y, text, n);
+  WatchDrawnText(*this, dc, x, y, text, n);
 }
 
 void UIWindow::DrawTextOutlineShifted(int x, int y, const char* text, int length, uint32_t color,
@@ -375,12 +386,14 @@ void UIWindow::DrawTextVertical(int x, int y, const char* text, int length, int 
     if (dc.GetTextExtent(p, static_cast<int>(next - p), &s)) widest = std::max(widest, s.cx);
     p = next;
   }
+  const int top = y;
   ForEachVerticalChar(text, n, [&](const char* c, int len) {
     TextSize s;
     dc.GetTextExtent(c, len, &s);
     dc.TextOut(x + (widest - s.cx) / 2, y, c, len);
     y += s.cy;
   });
+  NoteDrawnTextBox(*this, {x, top, widest, y - top}, text, static_cast<size_t>(n));
 }
 
 int UIWindow::GetTextWidth(const char* text, int length, int fontKind, int fontHeight, int bold) const {
@@ -399,6 +412,14 @@ int UIWindow::GetTextHeight(const char* text, int length, int fontKind, int font
   dc.SetFont(fontKind, fontHeight, bold != 0);
   TextSize s;
   return dc.GetTextExtent(text, n, &s) ? s.cy : 0;
+}
+
+int UIWindow::GetLineHeight(const char* text, int fontKind, int fontHeight) const {
+  return GetTextHeight(text && *text ? text : "A", 0, fontKind, fontHeight, 0);
+}
+
+void UIWindow::GrowTo(int width, int height) {
+  if (width > m_w || height > m_h) Resize(std::max(width, m_w), std::max(height, m_h));
 }
 
 int UIWindow::GetVerticalTextHeight(const char* text, int length, int fontKind, int fontHeight,

@@ -115,6 +115,11 @@ class UIWindow {
   int GetTextWidth(const char* text, int length, int fontKind, int fontHeight, int bold) const;
   int GetTextHeight(const char* text, int length, int fontKind, int fontHeight, int bold) const;
   int GetVerticalTextHeight(const char* text, int length, int fontKind, int fontHeight, int bold) const;
+  // The height a line of the text takes in the font (a letter's when the text is empty): the room a control
+  // keeps for it. The service's font may have a taller cell than the size asked for.
+  int GetLineHeight(const char* text, int fontKind, int fontHeight) const;
+  // Grows the window, never shrinking it, to at least the width and height.
+  void GrowTo(int width, int height);
 
   // Colour tags, fitting and wrapping (UITextTags.cpp).
   static const char* FindColorTag(const char* pos, const char* end);
@@ -124,15 +129,17 @@ class UIWindow {
   int GetTaggedTextWidth(const char* text, int length, int fontKind, int fontHeight, int bold) const;
   // The text itself when it fits, else a shortened copy ending in "...".
   std::string FitText(const char* text, int width, int fontKind, int fontHeight, int bold) const;
+  // The text at (x, y) in font kind 0, height 12, cut with "..." to the width: it keeps to that column.
+  void DrawTextFitted(int x, int y, int width, const char* text, uint32_t color);
   static std::string CutText(const char* text, int bytes);
+  // The pixel wraps end a line that must break after the last blanks it holds (they stay at its end), so
+  // that no word is cut; a word wider than the width alone still is.
   void WrapTextLines(const char* text, std::vector<std::string>* lines, std::vector<uint8_t>* flags,
                      int width) const;
   void WrapText(const char* text, std::vector<std::string>* lines, int width) const;
   // The same written over the list's strings from index first on (their buffers reused, the list grown when
-  // needed, never shrunk); the index after the last line. With atBlanks a line that must break ends after
-  // the last blanks it holds, so that no word is cut (a word wider than the width alone still is).
-  size_t WrapTextInto(const char* text, std::vector<std::string>* lines, size_t first, int width,
-                      bool atBlanks = false) const;
+  // needed, never shrunk); the index after the last line.
+  size_t WrapTextInto(const char* text, std::vector<std::string>* lines, size_t first, int width) const;
 
   // Fields.
   UIWindow* GetParent() const { return m_parent; }

@@ -2,7 +2,7 @@
 // window procedure, clicks through the mouse device): each drawn whole with its controls inside its frame
 // and clear of its texts; the party settings' notice to a member; the guild window's title, skill page and
 // a member's information; the level-up buttons beside the chat; the actors' gauges under the windows.
-#include "GameFixture.h"
+#include "SampleScreenFixture.h"
 #include "ZoneResidents.h"
 #include "ZoneSocial.h"
 #include "app/ClientInfo.h"
@@ -96,54 +96,8 @@ int InkIn(UIWindow* w, const Rect& band) {
   return ink;
 }
 
-class SampleWindowsTest : public SampleStayTest {
+class SampleWindowsTest : public SampleScreenTest {
  protected:
-  SampleWindowsTest() { m_windowWidth = 640, m_windowHeight = 480; }
-  void SetUp() override {
-    SampleStayTest::SetUp();
-    if (HasFatalFailure()) return;
-    // The sample's service, as the run starts it: its language, its message texts and its fonts.
-    LoadClientInfo("sclientinfo.xml");
-    g_session.InitTables();
-    InitMsgStringTable();
-    g_session.m_accountId = ts::kSampleAccountId;
-    g_session.SetStartPos(ts::kSampleStartX, ts::kSampleStartY, 0);
-    auto device = std::make_unique<plat::ScriptedMouse>();
-    m_mouse = device.get();
-    g_mouse.Init(std::move(device));
-    g_mouse.SetScreenSize(640, 480);
-    g_windowMgr.SetDefaultWndInfo();
-  }
-  void TearDown() override {
-    g_windowMgr.SetModifiers(0);
-    g_windowMgr.RemoveAllWindows();
-    g_session.ClearPartyList();
-    g_guildInfo.Reset();
-    g_session.m_isPartyLeader = 0;
-    g_session.m_homunId = 0;
-    ResetClientInfo();
-    g_mouse.Init(std::unique_ptr<plat::MouseDevice>());
-    SampleStayTest::TearDown();
-  }
-  // A stay on the sample town, as the mode manager's current mode (so the windows reach it), with the zone's
-  // residents (the homunculus among them), the character's numbers (and levels gained on command) and the
-  // second player's party and guild dealings; the body runs
-  // once the residents are there (first, when given, before they come).
-  void Stay(const std::function<void(CGameMode&)>& body, const std::function<void(CGameMode&)>& first = {}) {
-    Connect();
-    server.EnableResidents(true);
-    server.EnableSocial(true);
-    server.EnableInventory(true);
-    server.StartSample();
-    BodyStayMode::RunOn((std::string(ts::kSampleMap) + ".rsw").c_str(), [&](CGameMode& mode) {
-      ASSERT_NE(mode.GetWorld(), nullptr);
-      if (first) first(mode);
-      ASSERT_TRUE(
-          PumpUntil(mode, [&] { return mode.GetWorld()->GetActorByAid(ts::kResidentHomun) != nullptr; }));
-      Frames(mode, 10);
-      body(mode);
-    });
-  }
   // The second player's invitation, answered yes: the zone sends what the party or the guild holds.
   void Join(CGameMode& mode, const char* word, int box, const std::function<bool()>& done) {
     for (auto& p : ts::ZoneSocialDesk::Command(word, ts::kSampleAccountId, g_session.GetCharName()))
@@ -152,12 +106,6 @@ class SampleWindowsTest : public SampleStayTest {
     g_windowMgr.FindWindow(box)->SendMsg(nullptr, UM_COMMAND, ID_OK, 0, 0, 0);
     ASSERT_TRUE(RunUntil(mode, done)) << word;
     Frames(mode, 5);
-  }
-  void Frames(CGameMode& mode, int count) {
-    for (int i = 0; i < count; ++i) {
-      clock.Advance(16);
-      mode.OnUpdate();
-    }
   }
   // A letter pressed with Alt, as the window procedure hands it on.
   void AltKey(CGameMode& mode, char letter, uint32_t scanCode) {
@@ -207,8 +155,6 @@ class SampleWindowsTest : public SampleStayTest {
     for (const auto& box : boxes.shown) texts += plat::ToUtf8(box.text, 949) + "\n";
     return texts;
   }
-
-  plat::ScriptedMouse* m_mouse = nullptr;  // owned by g_mouse
 };
 
 // Alt+P in the second player's party: the settings drawn whole on the screen, OK and CANCEL on the frame's

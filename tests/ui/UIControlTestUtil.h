@@ -1,7 +1,12 @@
-// Helpers of the control tests: pixel counts on a window's surface and an owner window that keeps reports.
+// Helpers of the control tests: pixel counts on a window's surface, an owner window that keeps reports and
+// the texts drawn.
 #pragma once
 
 #include "UITestFixture.h"
+#include "ui/TextWatch.h"
+
+#include <string>
+#include <vector>
 
 // Counts the pixels of a colour (COLORREF) in a rectangle of a window's surface.
 inline int CountPixels(const UIWindow& w, int x0, int y0, int x1, int y1, uint32_t color) {
@@ -43,3 +48,27 @@ T* OpenAs(int windowId, int w, int h, T* window) {
   g_windowMgr.AdoptWindow(windowId, window);
   return window;
 }
+
+// The texts windows draw while it lives, with the box each takes and the room it keeps to, and the line
+// breaks the wraps make.
+class DrawnTexts : public UITextWatch {
+ public:
+  struct Drawn {
+    const UIWindow* window;
+    UITextBox box, room;
+    std::string text;
+  };
+  DrawnTexts() { SetUITextWatch(this); }
+  ~DrawnTexts() override { SetUITextWatch(nullptr); }
+  DrawnTexts(const DrawnTexts&) = delete;
+  DrawnTexts& operator=(const DrawnTexts&) = delete;
+  void OnDrawnText(const UIWindow& window, const UITextBox& box, const UITextBox& room, const char* text,
+                   size_t length) override {
+    drawn.push_back({&window, box, room, std::string(text, length)});
+  }
+  void OnLineBreak(const char* text, size_t length, size_t lineStart, size_t breakAt) override {
+    breaks.push_back(breakAt);
+  }
+  std::vector<Drawn> drawn;
+  std::vector<size_t> breaks;
+};

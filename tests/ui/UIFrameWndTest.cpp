@@ -1,7 +1,11 @@
 // Frame window: dragging from the press origin, half opacity while dragged, default commands, capture to the
-// end.
+// end, the title kept to its bar.
+#include "UIArtFixture.h"
+#include "UIControlTestUtil.h"
 #include "UITestFixture.h"
 #include "ui/UIFrameWnd.h"
+
+#include <string>
 
 namespace {
 
@@ -89,6 +93,45 @@ TEST_F(UIFrameWndTest, MovesSnapToTheScreenEdge) {
   w->Move(535, 395);  // right and bottom within 10 pixels
   EXPECT_EQ(w->GetX(), 540);
   EXPECT_EQ(w->GetY(), 400);
+}
+
+}  // namespace
+
+namespace {
+
+using UIFrameTitleTest = UIArtTest;
+
+// The title keeps to its bar: in a font taller than the layout's it moves up so that it and its shadow end
+// in the bar; one that would run under the bar's buttons is cut with "..." before them. A short title in the
+// layout's font stays where the layout puts it.
+TEST_F(UIFrameTitleTest, TheTitleKeepsToItsBarUpToItsButtons) {
+  for (const char* part : {"left", "mid", "right"})
+    Picture(std::string("유저인터페이스/basic_interface/titlebar_") + part + ".bmp", 8, 17, 0x8090A0);
+  auto* frame = AddAt(0, 0, 160, 60, new UIFrameWnd);
+  auto* button = new UIWindow;
+  button->Create(12, 12);
+  button->Move(140, 3);
+  frame->AddChild(button);
+  {
+    DrawnTexts texts;
+    ASSERT_EQ(frame->DrawTitleBar(0, "Party"), 17);
+    ASSERT_EQ(texts.drawn.size(), 2u);
+    EXPECT_EQ(texts.drawn[1].box.y, 3);
+  }
+  const int savedLanguage = g_languageType;
+  g_languageType = 1;
+  DrawnTexts texts;
+  frame->DrawTitleBar(0, "A window title far too long for its little bar");
+  ASSERT_EQ(texts.drawn.size(), 2u);  // the shadow, then the title
+  for (const DrawnTexts::Drawn& d : texts.drawn) {
+    EXPECT_GE(d.box.x, 18);
+    EXPECT_LE(d.box.x + d.box.width, 140) << d.text;
+    EXPECT_GE(d.box.y, 0);
+    EXPECT_LE(d.box.y + d.box.height, 17) << d.text;
+    EXPECT_EQ(std::make_pair(d.room.x, d.room.width), std::make_pair(18, 140 - 18));
+  }
+  EXPECT_EQ(texts.drawn[1].text.substr(texts.drawn[1].text.size() - 3), "...");
+  g_languageType = savedLanguage;
 }
 
 }  // namespace

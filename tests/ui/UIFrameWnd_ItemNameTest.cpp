@@ -1,12 +1,17 @@
 // Item name drawing: the pieces of the name by kind of item, the crafter's own colour and the delayed redraw
 // while it is unknown, damaged items, folding into a width, and network names cut to the buffer.
 #include "UIArtFixture.h"
+#include "UIControlTestUtil.h"
 #include "app/MsgStr.h"
 #include "platform/CharStep.h"
 #include "session/ItemInfo.h"
 #include "session/ItemTable.h"
 #include "session/SessionServices.h"
 #include "ui/UIFrameWnd.h"
+
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -164,6 +169,38 @@ TEST_F(UIItemNameTest, LongNamesFoldOntoTwoLinesEndingInDots) {
   stack.m_num = 3;
   frame->DrawItemNameWithCount(0, 20, 250, stack, 0x00FF00, 0, 14);
   EXPECT_GT(Count(0x00FF00), 20);
+}
+
+// A name folded into a width breaks between its words, each line within the width; the second line, too
+// long, ends in "..." within it.
+TEST_F(UIItemNameTest, AFoldedNameBreaksBetweenWordsWithinTheWidth) {
+  struct Case {
+    const char* cutInside;  // a width that a cut inside the next word would fill
+    const char* first;
+    const char* second;  // the second line, or how it begins when it ends in "..."
+    bool dots;
+  };
+  for (const Case& c : {Case{"Very Long Ceremonial Tw", "Very Long Ceremonial ", "Two Handed Sword", false},
+                        Case{"Very Long Cer", "Very Long ", "Cer", true}}) {
+    const int width = frame->GetTextWidth(c.cutInside, 0, 0, 12, 0);
+    DrawnTexts texts;
+    frame->DrawItemNameFit(10, 20, width, Item(1202), 0, 0, 14);
+    std::map<int, std::string> rows;  // the black texts by line (their shadows a pixel lower aside)
+    for (const DrawnTexts::Drawn& d : texts.drawn) {
+      EXPECT_GE(d.box.x, 10) << d.text;
+      EXPECT_LE(d.box.x + d.box.width, 10 + width + 1) << d.text;  // the shadow's pixel
+      if (d.box.y == 20 - 7 || d.box.y == 20 - 7 + 15) rows[d.box.y] += d.text;
+    }
+    ASSERT_EQ(rows.size(), 2u) << c.cutInside;
+    EXPECT_EQ(rows.begin()->second, c.first);
+    const std::string& second = rows.rbegin()->second;
+    if (!c.dots) {
+      EXPECT_EQ(second, c.second);
+      continue;
+    }
+    EXPECT_EQ(second.compare(0, 3, c.second), 0) << second;
+    EXPECT_EQ(second.substr(second.size() - 3), "...");
+  }
 }
 
 TEST_F(UIItemNameTest, NetworkNamesAreCutAtACharacterBoundary) {

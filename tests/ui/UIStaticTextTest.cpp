@@ -1,8 +1,9 @@
-// Labels cut to their width and pass the mouse on; check boxes toggle and report; picture choices report
-// their value and confirm on a double click.
+// Labels cut to their width and pass the mouse on; check boxes toggle and report; text controls hold their
+// whole line in the service's font; picture choices report their value and confirm on a double click.
 #include "UIControlTestUtil.h"
 #include "UITestFixture.h"
 #include "app/ClientInfo.h"
+#include "ui/UIResizeGrip.h"
 #include "ui/UIStaticText.h"
 
 #include <algorithm>
@@ -102,6 +103,59 @@ TEST_F(UIStaticTextTest, CheckBoxTogglesAndReportsUnlessDisabled) {
 
   box->SetBitmaps("missing_on.bmp", "missing_off.bmp");  // a missing picture keeps the size
   EXPECT_EQ(box->GetWidth(), 12);
+}
+
+// Under a service whose font has a taller cell than the 12 pixels the windows were laid out for (language
+// type 1: three pixels more), a label, a check box and a radio button made 12 high keep their whole line:
+// the lower edge of "gjpqy" is drawn, and the caption's end too.
+TEST_F(UIStaticTextTest, TextControlsHoldTheirWholeLineInTheServicesFont) {
+  const int savedLanguage = g_languageType;
+  g_languageType = 1;
+  const char* text = "gjpqy on 1:1";
+  auto lowInk = [](const UIWindow& w) {
+    int n = 0;
+    for (int y = 12; y < w.GetHeight(); ++y)
+      for (int x = 0; x < w.GetWidth(); ++x) n += w.GetPixelRef(x, y) == 0;
+    return n;
+  };
+  UIStaticText label;
+  label.Create(200, 12);
+  label.SetText(text, 0);
+  const int line = label.GetLineHeight(text, 0, 12);
+  ASSERT_GT(line, 12) << "the service's font is taller than the layout's";
+  EXPECT_EQ(label.GetHeight(), line);
+  label.OnDraw();
+  EXPECT_GT(lowInk(label), 0);
+  UIStaticText shadowed;  // the shadow reaches a pixel lower and further right
+  shadowed.Create(60, 12);
+  shadowed.m_shadow = 1;
+  shadowed.FitText("a rather long label text");
+  EXPECT_EQ(shadowed.GetHeight(), line + 1);
+  EXPECT_LE(shadowed.GetTextWidth(shadowed.GetShownText().c_str(), 0, 0, 12, 0), 59);
+
+  const int width = label.GetTextWidth(text, 0, 0, 12, 0);
+  UICheckBox made;  // the caption given after the box is made
+  made.Create(20, 12);
+  made.SetBitmapsAndCaption("on.bmp", "off.bmp", text);
+  UICheckBox early;  // and before, as the options window gives it
+  early.SetBitmapsAndCaption("on.bmp", "off.bmp", text);
+  early.Create(20, 12);
+  for (UICheckBox* box : {&made, &early}) {
+    EXPECT_EQ(box->GetWidth(), 11 + width);
+    EXPECT_EQ(box->GetHeight(), line);
+  }
+  UIRadioButton radio;
+  radio.Create(40, 12);
+  radio.SetText(text);
+  EXPECT_EQ(radio.GetWidth(), 13 + width);
+  EXPECT_EQ(radio.GetHeight(), line);
+  radio.OnDraw();
+  EXPECT_GT(lowInk(radio), 0);
+  UICheckBox roomy;  // a box larger than its caption keeps its size
+  roomy.Create(400, 30);
+  roomy.SetBitmapsAndCaption("on.bmp", "off.bmp", text);
+  EXPECT_EQ(std::make_pair(roomy.GetWidth(), roomy.GetHeight()), std::make_pair(400, 30));
+  g_languageType = savedLanguage;
 }
 
 TEST_F(UIStaticTextTest, PictureChoiceTakesTheValueAndConfirmsOnDoubleClick) {

@@ -93,4 +93,33 @@ TEST_F(UITextTagsTest, FitCutWrapAndSplit) {
   EXPECT_TRUE(lines.empty());
 }
 
+// The pixel wraps end a line after the last blanks that fit, which stay at its end: no word is cut while
+// the line holds a blank. A word wider than the width alone is still cut, and the lines keep every byte.
+TEST_F(UITextTagsTest, PixelWrapsBreakAfterTheLastBlankThatFits) {
+  UIWindow w;
+  w.Create(10, 10);
+  auto width = [&](const char* text) { return w.GetTextWidth(text, 0, 0, 12, 0); };
+  struct Case {
+    const char* text;
+    int width;
+    std::vector<std::string> lines;
+  };
+  for (const Case& c : {Case{"money for the road.", width("money for the r"), {"money for the ", "road."}},
+                        Case{"for  the road", width("for  th"), {"for  ", "the ", "road"}}}) {
+    std::vector<std::string> lines;
+    w.WrapText(c.text, &lines, c.width);
+    EXPECT_EQ(lines, c.lines) << c.text;
+    std::vector<std::string> flagged;
+    std::vector<uint8_t> flags;
+    w.WrapTextLines(c.text, &flagged, &flags, c.width);
+    EXPECT_EQ(flagged, c.lines) << c.text;
+  }
+  std::vector<std::string> lines;
+  w.WrapText("unbreakable", &lines, width("unbre"));
+  ASSERT_GT(lines.size(), 1u);
+  std::string joined;
+  for (const std::string& line : lines) joined += line;
+  EXPECT_EQ(joined, "unbreakable");
+}
+
 }  // namespace

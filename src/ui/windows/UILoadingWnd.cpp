@@ -31,6 +31,7 @@ void UILoadingWnd::OnCreate(int w, int h) {
   m_bar = new UIProgressBar();
   m_bar->Create(w, h);
   m_bar->Move(0, 0);
+  GrowTo(w, m_bar->GetHeight());  // the bar may have grown to hold its percentage in the service's font
   int r = 0, g = 0, b = 0;
   g_skinMgr.GetSkinColor(22, 2, &r, &g, &b);
   m_bar->m_barRed = r, m_bar->m_barGreen = g, m_bar->m_barBlue = b;

@@ -100,10 +100,14 @@ TEST_F(ChatRoomTradePacketsTest, EnteringARoomHidesItsBalloonAndListsItsMembers)
     Play(reply::ChatroomMemberLeave(1, "Owner", 7));
     EXPECT_EQ(Members(), (std::vector<std::string>{"Hero:1"}));
     EXPECT_EQ(Room()->GetTitleText(), std::string(MsgStr(90)) + "Inn talk (1/20)");
+    // Three notices, each beginning with the bracketed name (a notice wider than the log goes on in a
+    // row of its own).
     UIPlainTextList* lines = Room()->GetLines();
-    ASSERT_EQ(lines->GetCount(), 3);
+    std::vector<uint32_t> noticeColors;
+    for (size_t i = 0; i < lines->m_rows.size(); ++i)
+      if (lines->m_rows[i].rfind("(", 0) == 0) noticeColors.push_back(lines->m_colors[i]);
+    EXPECT_EQ(noticeColors, (std::vector<uint32_t>{0x808000, 0x000080, 0x000080}));
     EXPECT_EQ(lines->m_rows[0].rfind("(Bob)", 0), 0u);
-    EXPECT_EQ(lines->m_colors, (std::vector<uint32_t>{0x808000, 0x000080, 0x000080}));
     EXPECT_EQ(lines->m_extras[0], "Bob");
     Play(reply::ChatroomRoleChange(0, "Hero"));
     EXPECT_EQ(Members(), (std::vector<std::string>{"Hero:0"}));

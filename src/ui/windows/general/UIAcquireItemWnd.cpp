@@ -8,6 +8,8 @@
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 
+#include <algorithm>
+
 int UIAcquireItemWnd::WidthFor(int textWidth) {
   const int w = ((textWidth + 54 + 27) / 28) * 28;
   return w < 34 ? 34 : w;
@@ -26,10 +28,17 @@ void UIAcquireItemWnd::SetNotice(int tibi, int32_t count, const char* itemIdText
     named.m_isIdentified = m_identified;
     m_text = FormatMsg(MsgStr(153), {named.GetDisplayName(), count});
   }
-  const int w = WidthFor(GetTextWidth(m_text.c_str(), 0, 0, 12, 0));
-  if (w != m_w) Resize(w, m_h);
+  FitWidth();
   Invalidate();
   m_updateTime = plat::TimeMs();
+}
+
+void UIAcquireItemWnd::FitWidth() {
+  // The row drawn (the item's whole name with its count) may be wider than the notice's text: the window
+  // takes the wider of the two, so that the row stays on one line.
+  const int text = std::max(GetTextWidth(m_text.c_str(), 0, 0, 12, 0), GetItemNameWithCountWidth(m_item));
+  const int w = WidthFor(text);
+  if (w != m_w) Resize(w, m_h);
 }
 
 void UIAcquireItemWnd::OnProcess() {
@@ -55,6 +64,7 @@ intptr_t UIAcquireItemWnd::SendMsg(UIWindow* sender, int message, intptr_t val1,
     case kSetItem:
       if (val1 && val1 != -1) {
         m_item = *reinterpret_cast<const ItemInfo*>(val1);
+        FitWidth();
         Invalidate();
       }
       return 0;

@@ -15,6 +15,7 @@ class UIAcquireItemWnd : public UIFrameWnd {
   enum : int { kSetIdentified = 76, kSetNotice = 36, kSetItem = 34 };
 
   bool IsHitTestable() const override { return false; }
+  void OnCreate(int width, int height) override { FitWidth(); }
   void OnProcess() override;
   void OnDraw() override;
   intptr_t SendMsg(UIWindow* sender, int message, intptr_t val1, intptr_t val2, intptr_t val3,
@@ -27,6 +28,7 @@ class UIAcquireItemWnd : public UIFrameWnd {
 
  private:
   void SetNotice(int tibi, int32_t count, const char* itemIdText);
+  void FitWidth();
 
   std::string m_iconName;  // the item id text of the icon
   bool m_hasIcon = false;

@@ -85,6 +85,9 @@ void UIChatRoomMakeWnd::OnCreate(int w, int) {
   AddLetteredButton(this, box, 256, 46, ID_TYPE_LIST);
   m_public = AddRadio(this, 44, 70, 40, kPublicMsg, 1);
   m_closed = AddRadio(this, 84, 70, 52, kClosedMsg, 0);
+  UIRadioButton* const access[2] = {m_public, m_closed};
+  static constexpr int kAccessX[2] = {44, 84};
+  PlaceRadioRow(access, kAccessX, 2, 70);
   m_passwordEdit = AddEdit(this, 182, 70, 90, kPasswordBytes);
   const std::string folder = plat::Cp949("유저인터페이스\\");
   AddBitmapButton(this, folder + "btn_ok", 189, 96, ID_OK);
@@ -112,8 +115,7 @@ void UIChatRoomMakeWnd::OnDraw() {
   ClearSurface(kUIColorKey);
   DrawBitmap(0, 0, LoadUIBitmap(plat::Cp949("유저인터페이스\\basic_interface\\titlebar_fix.bmp")), false);
   DrawBitmap(0, 17, LoadUIBitmap(plat::Cp949("유저인터페이스\\basic_interface\\chatwin0_bg.bmp")), false);
-  DrawText(9, 4, FormTitle(), 0, 0, 12, 0xFFFFFF);
-  DrawText(8, 3, FormTitle(), 0, 0, 12, 0x000000);
+  DrawTitleText(8, 3, FormTitle(), kTitleStripHeight, m_w);
 }
 
 void UIChatRoomMakeWnd::SetAccess(int access) {

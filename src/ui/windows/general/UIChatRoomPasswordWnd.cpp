@@ -12,20 +12,31 @@
 
 #include <string>
 
+namespace {
+
+constexpr int kMargin = 15;       // the prompt's and the edit box's room from the left edge
+constexpr int kOkFromRight = 55;  // where the OK button stands, from the right edge
+
+}  // namespace
+
 void UIChatRoomPasswordWnd::OnCreate(int w, int h) {
+  // The box widens to keep its whole prompt on its line, clear of the OK button, in the service's font.
+  const int wanted = kMargin + GetTextWidth(MsgStr(15), 0, 0, 12, 0) + 4 + kOkFromRight;
+  if (wanted > w) Resize(w = wanted, h);
   m_edit = new UIEditCtrl();
   m_edit->m_maxLength = kMaxPassword;
   m_edit->m_passwordChar = '*';
   m_edit->SetBackColor(232, 232, 232);
   m_edit->Create(90, 16);
-  m_edit->Move(15, 22);
+  m_edit->Move(kMargin, 22);
   AddChild(m_edit);
   m_name = new UIStaticText();
-  m_name->Create(w - 30, 15);
-  m_name->Move(15, 6);
+  m_name->Create(w - 2 * kMargin, 15);
+  m_name->Move(kMargin, 6);
   m_name->SetText(MsgStr(15), 0);
   AddChild(m_name);
-  AddBitmapButton(this, std::string(plat::Cp949("유저인터페이스\\")) + "btn_ok", w - 55, h - 32, ID_OK);
+  AddBitmapButton(this, std::string(plat::Cp949("유저인터페이스\\")) + "btn_ok", w - kOkFromRight, h - 32,
+                  ID_OK);
   SetDefaultCommands(ID_OK, ID_DEFAULT);
   g_windowMgr.SetFocus(m_edit);
   m_edit->SelectAll();

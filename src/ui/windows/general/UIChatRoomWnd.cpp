@@ -169,9 +169,8 @@ void UIChatRoomWnd::AddLine(const char* text, uint32_t color) {
   if (!text) return;
   std::string name = SenderOf(text);
   if (name == g_session.GetCharName()) name.clear();
-  std::vector<std::string> pieces;
-  SplitTextLines(text, &pieces, std::max(m_w * 80 / 640, 1));
-  for (const std::string& piece : pieces) m_lines->AddLine(piece.c_str(), color, name.c_str());
+  // Broken at the blanks by the drawn width: a count of bytes lets wide letters run past the log's edge.
+  m_lines->AddWrappedText(text, color, name.c_str());
   Invalidate();
 }
 

@@ -24,6 +24,9 @@ constexpr char kItemLink[] = "^nItemID^";
 constexpr size_t kItemLinkDigits = 11;
 // The piece a menu row carries for an item that cannot be worn: the row is left out.
 constexpr int kNotEquippableMsg = 666;
+constexpr int kListX = 12;
+// A row's room beside its text: its left margin, the scroll bar's column and a pixel to spare.
+constexpr int kRowRoom = 3 + 16 + 1;
 
 }  // namespace
 
@@ -45,14 +48,14 @@ std::string UIChooseWnd::RowText(const char* piece) {
 void UIChooseWnd::OnCreate(int w, int h) {
   m_list = new UIListBox();
   m_list->m_backRed = m_list->m_backGreen = m_list->m_backBlue = 240;
-  m_list->Create(std::max(w - 24, 20), std::max(h - 55, 30));
-  m_list->Move(12, 26);
+  m_list->Create(std::max(w - 2 * kListX, 20), std::max(h - 55, 30));
+  m_list->Move(kListX, 26);
   m_list->SetId(ID_OK);
   AddChild(m_list);
   m_list->Clear();
   const std::string folder = plat::Cp949("유저인터페이스\\");
-  AddBitmapButton(this, folder + "btn_ok", w - 92, h - 24, ID_OK);
-  AddBitmapButton(this, folder + "btn_cancel", w - 46, h - 24, ID_CANCEL);
+  m_ok = AddBitmapButton(this, folder + "btn_ok", w - 92, h - 24, ID_OK);
+  m_cancel = AddBitmapButton(this, folder + "btn_cancel", w - 46, h - 24, ID_CANCEL);
   SetDefaultCommands(ID_OK, ID_DEFAULT);
 }
 
@@ -71,8 +74,22 @@ void UIChooseWnd::AddRow(const char* text) {
   // A piece takes its number even when it is not shown.
   ++m_rowCounter;
   if (std::strstr(text, MsgStr(kNotEquippableMsg))) return;
-  m_list->AddRow(RowText(text).c_str());
+  const std::string row = RowText(text);
+  WidenFor(GetTextWidth(row.c_str(), 0, 0, 12, 0));
+  // A choice longer than the screen allows is cut with "...".
+  m_list->AddRow(FitText(row.c_str(), m_list->GetWidth() - kRowRoom, 0, 12, 0).c_str());
   m_choices.push_back(m_rowCounter);
+  Invalidate();
+}
+
+void UIChooseWnd::WidenFor(int rowWidth) {
+  // The menu widens, as far as the screen allows, to show a choice whole in the service's font.
+  const int wanted = std::min(rowWidth + kRowRoom + 2 * kListX, g_windowMgr.GetRendererWidth());
+  if (wanted <= m_w) return;
+  Resize(wanted, m_h);
+  m_list->Resize(wanted - 2 * kListX, m_list->GetHeight());
+  if (m_ok) m_ok->Move(wanted - 92, m_ok->GetY());
+  if (m_cancel) m_cancel->Move(wanted - 46, m_cancel->GetY());
   Invalidate();
 }
 

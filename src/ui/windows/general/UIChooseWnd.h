@@ -30,11 +30,14 @@ class UIChooseWnd : public UIFrameWnd {
 
  private:
   void AddRow(const char* text);
+  void WidenFor(int rowWidth);
   void Answer();
 
   int32_t m_rowCounter = -1;
   std::vector<int32_t> m_choices;
-  UIListBox* m_list = nullptr;  // a child
+  UIListBox* m_list = nullptr;   // a child
+  UIWindow* m_ok = nullptr;      // a child
+  UIWindow* m_cancel = nullptr;  // a child
   int32_t m_npcId = 0;
   UIWndInfo* m_wndInfo = nullptr;  // borrowed from the window manager
 };

@@ -67,8 +67,7 @@ void UIDetailLevelWnd::OnDraw() {
   DrawButtonBar(2);
   DrawText(34, 22, MsgStr(kSpriteMsg), 0, 0, 12, 0);
   DrawText(34, 54, MsgStr(kTextureMsg), 0, 0, 12, 0);
-  DrawText(17, 4, MsgStr(kTitleMsg), 0, 0, 12, 0xFFFFFF);
-  DrawText(16, 3, MsgStr(kTitleMsg), 0, 0, 12, 0);
+  DrawTitleText(16, 3, MsgStr(kTitleMsg), kTitleStripHeight, m_w);
 }
 
 void UIDetailLevelWnd::Apply() {

@@ -199,8 +199,7 @@ void UIEquipWnd::OnDraw() {
     FormatMsg(title, sizeof title, MsgStr(1361), {g_session.m_viewedLook.name});
   else
     FormatMsg(title, sizeof title, MsgStr(104), {});
-  DrawText(17, 4, title, 0, 0, 12, 0x00FFFFFF);
-  DrawText(16, 3, title, 0, 0, 12, 0);
+  DrawTitleText(16, 3, title, kTitleStripHeight, m_w);
   if (m_h == kTitleStrip) return;
   DrawBitmap(0, kTitleStrip,
              LoadUIBitmap(plat::Cp949(m_viewing ? "유저인터페이스\\basic_interface\\equipwin_bg.bmp"

@@ -26,7 +26,7 @@ constexpr int kMsgSize = 410, kMsgRace = 411, kMsgMagicDefence = 412, kMsgElemen
 constexpr int kMsgFirstElement = 414;  // 414 to 423: neutral, water, ..., undead
 constexpr int kMsgFirstSize = 443;     // 443 to 445: small, medium, large
 constexpr int kFontHeight = 12;
-constexpr uint32_t kBlack = 0, kWhite = 0xFFFFFF;
+constexpr uint32_t kBlack = 0;
 constexpr int kCellW = 70, kCellH = 16;
 // A picture this wide or high is drawn at half size.
 constexpr int kHalfSizeFrom = 200;
@@ -88,8 +88,7 @@ void UIMonsterInfoWnd::OnDraw() {
   DrawBgBitmap(17, nullptr);
   DrawButtonBar(2);
   const char* title = MsgStr(kMsgTitle);
-  DrawText(17, 3, title, 0, 0, kFontHeight, kWhite);
-  DrawText(16, 2, title, 0, 0, kFontHeight, kBlack);
+  DrawTitleText(16, 2, title, kTitleStripHeight, m_w);
   char number[16];
   auto numberText = [&](int32_t v) {
     std::snprintf(number, sizeof number, "%d", v);

@@ -98,8 +98,7 @@ void UIOptionWnd::StoreInfo() {
 void UIOptionWnd::OnDraw() {
   ClearSurface(kUIColorKey);
   DrawTitleBar(0, "");
-  DrawText(17, 4, MsgStr(kTitleMsg), 0, 0, 12, 0xFFFFFF);
-  DrawText(16, 3, MsgStr(kTitleMsg), 0, 0, 12, 0);
+  DrawTitleText(16, 3, MsgStr(kTitleMsg), kTitleStripHeight, m_w);
   if (m_h <= kTitleStrip) return;
   if (GetState() == 0) {
     DrawBitmap(0, 17, LoadUIBitmap(plat::Cp949("유저인터페이스\\basic_interface\\optwin0_bg.bmp")), false);

@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kTitleStrip = 17;
 constexpr int kButtonX = 90, kHiddenX = -250;
-constexpr uint32_t kBlack = 0, kWhite = 0x00FFFFFF;
+constexpr uint32_t kBlack = 0;
 // The first parameter's status variable (strength); the others follow.
 constexpr int kFirstStatVar = 13;
 
@@ -122,8 +122,7 @@ void UIStatusWnd::OnDraw() {
   ClearSurface(kUIColorKey);
   DrawBitmap(0, 0, LoadUIBitmap(plat::Cp949("유저인터페이스\\basic_interface\\titlebar_fix.bmp")), false);
   const char* title = MsgStr(105);
-  DrawText(17, 4, title, 0, 0, 12, kWhite);
-  DrawText(16, 3, title, 0, 0, 12, kBlack);
+  DrawTitleText(16, 3, title, kTitleStripHeight, m_w);
   if (m_h == kTitleStrip) return;
   if (m_page == 1) {
     DrawBitmap(0, m_offsetY, LoadUIBitmap(plat::Cp949("유저인터페이스\\basic_interface\\statwin2_bg.bmp")),

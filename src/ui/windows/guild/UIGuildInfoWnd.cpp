@@ -34,6 +34,16 @@ constexpr int kAllyTop = 157, kHostileTop = 231;
 
 void Line(UIWindow* w, int x, int y, const char* text) { w->DrawText(x, y, text, 0, 0, 12, 0); }
 
+// A line of the left column, cut with "..." before the right one; a line of the right column, before the
+// window's edge. The service's font is wider than the layout's, and names come at their byte limits.
+constexpr int kLeftX = 8, kRightX = 200;
+void LeftLine(UIWindow* w, int y, const char* text) {
+  w->DrawTextFitted(kLeftX, y, kRightX - 4 - kLeftX, text, 0);
+}
+void RightLine(UIWindow* w, int y, const char* text) {
+  w->DrawTextFitted(kRightX, y, w->GetWidth() - 8 - kRightX, text, 0);
+}
+
 }  // namespace
 
 UIGuildInfoWnd::~UIGuildInfoWnd() = default;
@@ -73,26 +83,26 @@ void UIGuildInfoWnd::OnDraw() {
   const CGuildInfo& g = g_guildInfo;
   char text[256];
   std::snprintf(text, sizeof text, "%s : %s", MsgStr(328), g.m_name.c_str());
-  Line(this, 8, 49, text);
+  LeftLine(this, 49, text);
   std::snprintf(text, sizeof text, "%s : %d", MsgStr(329), g.m_level);
-  Line(this, 8, 65, text);
+  LeftLine(this, 65, text);
   std::snprintf(text, sizeof text, "%s : %s", MsgStr(330), g.m_masterName.c_str());
-  Line(this, 8, 81, text);
+  LeftLine(this, 81, text);
   std::snprintf(text, sizeof text, "%s : %d / %d", MsgStr(331), g.m_memberCount, g.m_maxMembers);
-  Line(this, 8, 97, text);
+  LeftLine(this, 97, text);
   const int memberWidth = GetTextWidth(text, 0, 0, 12, 0);
   std::snprintf(text, sizeof text, "%s : %d", MsgStr(332), g.m_averageLevel);
-  Line(this, 8, 113, text);
+  LeftLine(this, 113, text);
   std::snprintf(text, sizeof text, "%s : %s", MsgStr(333), g.m_manageLand.c_str());
-  Line(this, 8, 129, text);
-  Line(this, 8, 161, MsgStr(334));
+  LeftLine(this, 129, text);
+  LeftLine(this, 161, MsgStr(334));
   std::snprintf(text, sizeof text, "%s : %d", MsgStr(335), g.m_exp);
-  Line(this, 200, 49, text);
-  Line(this, 200, 73, MsgStr(336));
+  RightLine(this, 49, text);
+  RightLine(this, 73, MsgStr(336));
   std::snprintf(text, sizeof text, "%s : %d", MsgStr(337), g.m_point);
-  Line(this, 200, 97, text);
-  Line(this, 200, 139, MsgStr(338));
-  Line(this, 200, 213, MsgStr(339));
+  RightLine(this, 97, text);
+  RightLine(this, 139, MsgStr(338));
+  RightLine(this, 213, MsgStr(339));
 
   // Online members beside the member count.
   CBitmapRes* online = LoadUIBitmap(BasicUIPicture("grp_online.bmp").c_str());
@@ -138,7 +148,7 @@ void UIGuildInfoWnd::OnDraw() {
       const int y = rowTop + kRowHeight * n;
       if (y >= rowTop + kRowHeight * kRelationRows) break;
       if (n == selected) FillRect(204, y, 80, kRowHeight, SkinColorRef(6, 2));
-      Line(this, 204, y, r.m_guildName.c_str());
+      DrawTextFitted(204, y, 160, r.m_guildName.c_str(), 0);  // inside its box, at the guild name's limit
       ++n;
     }
   }

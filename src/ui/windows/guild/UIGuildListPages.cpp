@@ -71,7 +71,13 @@ void UIGuildListPageWnd::DrawGrid(int frameHeight, const std::vector<std::pair<i
   FillRect(4, 45, m_w - 22, frameHeight, SkinColorRef(14, 6));
   for (int band = 0; band < kBands; ++band)
     for (const auto& [x, w] : cells) FillRect(x, kHeaderY + kRowHeight * band, w, 18, SkinColorRef(2, 2));
-  for (const auto& [x, msg] : headers) DrawText(x, 49, MsgStr(msg), 0, 0, 12, 0);
+  // A heading keeps to the cell it starts in: the service's font may be wider than the layout's.
+  for (const auto& [x, msg] : headers) {
+    int end = m_w;
+    for (const auto& [cx, w] : cells)
+      if (x >= cx && x < cx + w) end = cx + w - 1;
+    DrawTextFitted(x, 49, end - x, MsgStr(msg), 0);
+  }
 }
 
 intptr_t UIGuildListPageWnd::SendMsg(UIWindow* sender, int message, intptr_t v1, intptr_t v2, intptr_t v3,

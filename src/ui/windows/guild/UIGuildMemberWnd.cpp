@@ -182,7 +182,9 @@ void UIGuildMemberWnd::OnDraw() {
     const int y = band == 0 ? kHeaderY : kFirstRowY + kRowPitch * (band - 1);
     for (int c = 0; c < 7; ++c) FillRect(ColumnStart(c), y, kColumnWidth[c], kBandHeight, SkinColorRef(2, 2));
   }
-  for (int c = 0; c < 7; ++c) DrawText(ColumnStart(c) + 3, 49, MsgStr(kColumnMsg[c]), 0, 0, 12, 0);
+  // A heading keeps to its column: the service's font may be wider than the layout's.
+  for (int c = 0; c < 7; ++c)
+    DrawTextFitted(ColumnStart(c) + 3, 49, kColumnWidth[c] - 4, MsgStr(kColumnMsg[c]), 0);
   char text[64];
   const int first = m_scrollPos * m_perRow;
   const int count = static_cast<int>(m_members.size());

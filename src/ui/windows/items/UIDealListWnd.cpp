@@ -71,10 +71,22 @@ void UIDealListWnd::AddGripAndBar(int width, int height, int gripDirection) {
 UIStaticText* UIDealListWnd::AddCaption(const char* text, int width) {
   auto* caption = new UIStaticText();
   caption->Create(width, 15);
-  caption->Move(16, 2);
-  caption->SetText(text, 0);
+  caption->Move(kCaptionX, 2);
+  caption->FitText(text);
   AddChild(caption);
+  m_captionLabel = caption;
   return caption;
+}
+
+void UIDealListWnd::OnCreated(int, int) { FitCaption(); }
+
+void UIDealListWnd::FitCaption() {
+  // The caption takes the title strip up to its buttons, which the service's font may need; one still too
+  // long is cut with "..." and shows whole in its balloon.
+  if (!m_captionLabel) return;
+  const int room = TitleRoomRight(kCaptionX, kGridY, m_w - 4) - kCaptionX;
+  if (room > m_captionLabel->GetWidth()) m_captionLabel->Resize(room, m_captionLabel->GetHeight());
+  m_captionLabel->FitText(m_captionLabel->GetFullText().c_str());
 }
 
 UIBitmapButton* UIDealListWnd::AddButton(const char* name, int x, int y, int id) {
@@ -98,6 +110,7 @@ bool UIDealListWnd::ResizeSteps(int width, int height, int maxHeight) {
   const int h = kMinHeight + kCell * ((height - kMinHeight) / kCell);
   if (w == m_w && h == m_h) return false;
   Resize(w, h);
+  FitCaption();
   m_columns = m_oneColumn ? 1 : (w - kGridX) / kCell;
   m_rows = (h - kGridY - m_bottom) / kCell;
   if (m_grip) m_grip->Move(w - kGripOffset, h - kGripOffset);
@@ -245,9 +258,17 @@ std::string UIDealListWnd::CountedHover(const ItemInfo& item, const char* word) 
 }
 
 void UIDealListWnd::DrawPricedRow(const ItemInfo& item, int row, const char* tail) {
-  UIDealListWnd::DrawRowText(item, row);
   const std::string price = PriceText(item, tail);
-  DrawTextRight(m_w - 18, 29 + kCell * row, price.c_str(), 0, 0, 12, 0);
+  const int y = 29 + kCell * row, priceX = m_w - 18 - GetTextWidth(price.c_str(), 0, 0, 12, 0);
+  // A name that would run into its price (the service's font is wider than the layout's) is folded into
+  // the room before it, as the vending shop's rows are.
+  ItemNameRow name;
+  BuildItemNameSegments(item, nullptr, &name, 0, 0);
+  if (m_nameX + GetTextWidth(name.text, name.length, 0, 12, 0) + 4 <= priceX)
+    UIDealListWnd::DrawRowText(item, row);
+  else
+    DrawItemNameFit(m_nameX, y, std::max(0, priceX - 4 - m_nameX), item, 0, 0, 12);
+  DrawText(priceX, y, price.c_str(), 0, 0, 12, 0);
 }
 
 void UIDealListWnd::DrawRows() {

@@ -28,6 +28,7 @@ class UIDealListWnd : public UIItemListWnd {
   ~UIDealListWnd() override = default;
 
   void StoreInfo() override;
+  void OnCreated(int width, int height) override;
   void OnDraw() override;
   void OnRBtnDown(int x, int y) override;
   void OnMouseHover(int x, int y) override;
@@ -44,12 +45,15 @@ class UIDealListWnd : public UIItemListWnd {
   static std::string Thousands(int64_t amount);
 
  protected:
+  static constexpr int kCaptionX = 16;
   // The height the rows may take: the window without its title strip and bottom area.
   int RowArea() const { return m_h - kGridY - m_bottom; }
   // The grip on the bottom edge or the corner, the scroll bar, and the column and row counts of the size.
   void AddGripAndBar(int width, int height, int gripDirection);
-  // The caption at (16, 2).
+  // The caption at (16, 2), at least the width wide, fitted to the title strip once the window is made and
+  // whenever it is resized.
   UIStaticText* AddCaption(const char* text, int width);
+  void FitCaption();
   // A button "유저인터페이스\<name>" with "_a" and "_b".
   UIBitmapButton* AddButton(const char* name, int x, int y, int id);
   // The saved record checked (a rejected one takes its default), the size asked of the own resize rule and
@@ -119,7 +123,8 @@ class UIDealListWnd : public UIItemListWnd {
   // UM_DROPITEM: the dragged item taken after a drop or the count dialog, with the message's first value.
   virtual void TakeDropped(intptr_t) {}
 
-  UIWndInfo* m_record = nullptr;  // the window manager's
+  UIWndInfo* m_record = nullptr;           // the window manager's
+  UIStaticText* m_captionLabel = nullptr;  // the window tree's
   int m_recordId = -1;
   int m_gripDirection = 7;
   int m_maxHeight = 336;

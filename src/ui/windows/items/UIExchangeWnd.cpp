@@ -31,6 +31,7 @@ constexpr int kMoneyBytes = 9;
 constexpr int kHiddenBelow = 120;  // a button moved this far down lies outside the window
 constexpr int kPartnerColumnX = 280;
 constexpr uint32_t kPartnerColor = 0xB4B4B4, kMoneyShade = 0xC8C8C8;
+constexpr int kPartnerX = 62;  // where the title bar names the partner
 // The chat window's message that gives the typing back to its input line.
 constexpr int UM_CHAT_FOCUSINPUT = 54;
 // The count dialog's destination for a stack offered to the trade.
@@ -174,11 +175,8 @@ void UIExchangeWnd::OnDraw() {
   DrawBitmap(0, 0, LoadUIBitmap(plat::Cp949("유저인터페이스\\basic_interface\\titlebar_fix2.bmp")), false);
   DrawBitmap(0, 17, LoadUIBitmap(plat::Cp949("유저인터페이스\\basic_interface\\exchange_bg2.bmp")), false);
   const std::string title = std::string(MsgStr(kTitleMsg)) + " : ";
-  DrawText(13, 4, title.c_str(), 0, 0, 12, 0xFFFFFF);
-  DrawText(12, 3, title.c_str(), 0, 0, 12, 0x000000);
-  const std::string partner = PartnerLine();
-  DrawText(63, 4, partner.c_str(), 0, 0, 12, kPartnerColor);
-  DrawText(62, 3, partner.c_str(), 0, 0, 12, 0x000000);
+  DrawTitleText(12, 3, title.c_str(), kTitleStripHeight, kPartnerX);
+  DrawTitleText(kPartnerX, 3, PartnerLine().c_str(), kTitleStripHeight, m_w, 0, kPartnerColor);
   DrawBitmap(3, m_h - 23, LoadUIBitmap(plat::Cp949("유저인터페이스\\btn_ok_dis.bmp")), false);
   DrawBitmap(260, m_h - 23, LoadUIBitmap(plat::Cp949("유저인터페이스\\btn_exchange_dis.bmp")), false);
   for (int i = 0; i < kSlots; ++i) {

@@ -282,8 +282,7 @@ void UIHomunSkillListWnd::OnDraw() {
     FillRect(72, kTop, (m_w - 40) / kRowH * kRowH - kRowH, kRowH * rows, grid);
   }
   const char* title = MsgStr(m_kind == kMercenary ? 1262 : 937);
-  DrawText(17, 4, title, 0, 0, 12, 0xFFFFFF);
-  DrawText(16, 3, title, 0, 0, 12, 0);
+  DrawTitleText(16, 3, title, kTitleStripHeight, m_w);
   const std::string points = FormatMsg(MsgStr(284), {SkillPoints()});
   DrawText(16, m_h - 20, points.c_str(), 0, 0, 12, 0);
   for (int i = 0; i < m_visibleRows; ++i) {

@@ -199,7 +199,7 @@ void UIMakeItemMaterialWnd::OnDraw() {
     }
   }
   const std::string name = NameOf(m_makeItemId);
-  DrawTextShadow(16, 2, (name + MsgStr(kMakeMsg)).c_str(), 0, 0, 0xFFFFFF, 0, 12);
+  DrawTitleText(16, 2, (name + MsgStr(kMakeMsg)).c_str(), kTitleStripHeight, m_w);
   DrawTextShadow(16, 22, (name + MsgStr(kMaterialsMsg)).c_str(), 0, 0, 0xFFFFFF, 0, 12);
 }
 
@@ -306,7 +306,7 @@ void UIMakeItemResultWnd::OnDraw() {
   DrawBgBitmap(bar, "");
   DrawButtonBar(2);
   const std::string name = NameOf(m_itemId);
-  DrawTextShadow(16, 2, (name + MsgStr(m_success ? kMadeMsg : kFailedMsg)).c_str(), 0, 0, 0xFFFFFF, 0, 12);
+  DrawTitleText(16, 2, (name + MsgStr(m_success ? kMadeMsg : kFailedMsg)).c_str(), kTitleStripHeight, m_w);
   // The second line's text names the item itself.
   const std::string line = FormatMsg(MsgStr(m_success ? kMadeLineMsg : kFailedLineMsg), {name});
   DrawTextShadow(16, 42, line.c_str(), 0, 0, 0xFFFFFF, 0, 12);

@@ -81,7 +81,7 @@ void UIItemShopWnd::SetMode(bool sellMode, bool cashShop) {
   m_sellMode = sellMode;
   m_drawCounts = sellMode ? 1 : 0;
   m_title = MsgStr(sellMode ? 185 : 186);
-  if (m_caption) m_caption->SetText(m_title.c_str(), 0);
+  if (m_caption) m_caption->FitText(m_title.c_str());
   if (m_dragAllBox) m_dragAllBox->SetDisabled(sellMode ? 0 : 1);
   m_bottom = kBottomArea + (cashShop ? kTotalsLine : 0);
   m_rows = std::max(0, RowArea() / kCell);

@@ -24,7 +24,6 @@
 namespace {
 
 constexpr uint32_t kOneColor = 0xFFFFFFFFu;
-constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr int kPriceRight = 18;
 
 bool HasItem(const ItemInfo& item) { return !item.m_itemName.empty(); }
@@ -102,9 +101,7 @@ void UIMerchantItemShopWnd::DrawRowText(const ItemInfo& item, int row) {
 }
 
 void UIMerchantItemShopWnd::DrawAfterRows() {
-  const std::string title = GetTitle();
-  DrawText(17, 3, title.c_str(), 0, 0, 12, kWhite);
-  DrawText(16, 2, title.c_str(), 0, 0, 12, 0);
+  DrawTitleText(kCaptionX, 2, GetTitle().c_str(), kGridY, m_w - 4);
 }
 
 void UIMerchantItemShopWnd::TakeDropped(intptr_t) {

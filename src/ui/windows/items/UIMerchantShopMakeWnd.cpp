@@ -161,8 +161,7 @@ void UIMerchantShopMakeWnd::OnDraw() {
     DrawText(m_w - 135, y + 13, MsgStr(kPriceLabelMsg), 0, 0, 12, 0x000000);
     DrawItemSlotBg(3, y);
   }
-  DrawText(17, 4, MsgStr(kTitleMsg), 0, 0, 12, 0xFFFFFF);
-  DrawText(16, 3, MsgStr(kTitleMsg), 0, 0, 12, 0x000000);
+  DrawTitleText(16, 3, MsgStr(kTitleMsg), kTitleStripHeight, m_w);
   DrawText(2, 25, MsgStr(kShopNameMsg), 0, 0, 12, 0x000000);
   int row = 0;
   for (size_t i = static_cast<size_t>(m_firstRow); i < m_items.size() && row < kShownRows; ++i) {

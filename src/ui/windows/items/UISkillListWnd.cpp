@@ -59,6 +59,12 @@ void UISkillListWnd::AddTabTexts() {
     if (!g_session.m_skillTreeSkills[tab].empty()) m_tabStrip->AddTab(MsgStr(1378 + tab));
 }
 
+int UISkillListWnd::DescribeBoxX() const {
+  // The description switch stands left of the title buttons with its whole caption: the service's font may
+  // need more than the 90 pixels the layout gives it.
+  return m_w - 40 - std::max(90, m_describeBox ? m_describeBox->GetWidth() : 90);
+}
+
 void UISkillListWnd::OnCreate(int width, int height) {
   m_tabStrip = new UITextTabCtrl();
   m_tabStrip->Move(0, 6);
@@ -71,7 +77,7 @@ void UISkillListWnd::OnCreate(int width, int height) {
   m_describeBox->SetBitmapsAndCaption(UIPath("유저인터페이스\\checkbox_1.bmp"),
                                       UIPath("유저인터페이스\\checkbox_0.bmp"), MsgStr(1376));
   m_describeBox->Create(90, 12);
-  m_describeBox->Move(width - 130, 5);
+  m_describeBox->Move(DescribeBoxX(), 5);
   m_describeBox->SetState(g_session.m_bShowSkillDescript ? 1 : 0);
   AddChild(m_describeBox);
   m_scrollBar = new UIScrollBar();
@@ -196,7 +202,7 @@ void UISkillListWnd::PlaceControls() {
     m_resetButton->Move(m_w - a - 50, m_h - 27);
     m_resetButton->SetDisabled(m_isPending ? 0 : 1);
   }
-  if (m_describeBox) m_describeBox->Move(m_w - 130, 5);
+  if (m_describeBox) m_describeBox->Move(DescribeBoxX(), 5);
   for (UIBitmapButton* b : m_raiseButtons) Hide(b);
   for (int i = 0; i < kArrows; ++i) Hide(m_downArrows[i]), Hide(m_upArrows[i]);
   if (list) {

@@ -63,6 +63,7 @@ class UISkillListWnd : public UIFrameWnd {
   const UITextTabCtrl* GetTabStrip() const { return m_tabStrip; }
 
  private:
+  int DescribeBoxX() const;
   // Drawing (UISkillListWnd_Draw.cpp).
   void DrawFrame();
   void DrawListRows();

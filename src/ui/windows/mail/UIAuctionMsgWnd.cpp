@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kAway = -100;
 constexpr size_t kNameBytes = 27;
-constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr int kMsgItemName = 1061, kMsgBuyQuestion = 1082, kMsgSellQuestion = 1083;
 constexpr int kTitles[4] = {1084, 1085, 1086, 1087};
 
@@ -64,8 +63,7 @@ void UIAuctionMsgWnd::OnDraw() {
   ClearSurface(kUIColorKey);
   DrawBitmap(0, 0, LoadUIBitmap(plat::Cp949("유저인터페이스\\basic_interface\\auction_msg.bmp")), false);
   const char* title = MsgStr(kTitles[std::clamp(m_mode, 0, 3)]);
-  DrawText(11, 4, title, 0, 0, 12, kWhite);
-  DrawText(10, 3, title, 0, 0, 12, 0);
+  DrawTitleText(10, 3, title, kTitleStripHeight, m_w);
   const std::string name = Labelled(kMsgItemName, m_itemName);
   DrawText(16, 31, name.c_str(), 0, 0, 12, 0);
   std::string first, second;

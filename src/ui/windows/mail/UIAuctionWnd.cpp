@@ -37,6 +37,7 @@ constexpr int kCategoryMsgs[4] = {1091, 113, 1092, 1093};
 constexpr int kKindMsgs[2] = {1061, 1094};
 constexpr int kCategoryX[4] = {10, 73, 123, 173};
 constexpr int kKindX[2] = {292, 362};
+constexpr int kSearchEditX = 427, kSearchEditWidth = 80, kSearchButtonX = 515;
 // The search types of the request: the four categories, by item name, by auction number.
 constexpr int kSearchByName = 4, kSearchByNumber = 5;
 constexpr const char* kStartPrice = "10,000,000";
@@ -109,6 +110,16 @@ void ShowOnIcon(UIClickBitmapButton* icon, const ItemInfo& item, const std::stri
 
 }  // namespace
 
+void UIAuctionWnd::PlaceSearchRow() {
+  // The radios keep to their places unless the caption before one would reach it; the search box then
+  // takes what is left before its button.
+  PlaceRadioRow(m_categoryRadios, kCategoryX, 4, 242);
+  const int editX = std::max(kSearchEditX, PlaceRadioRow(m_kindRadios, kKindX, 2, 272));
+  m_searchEdit->Move(editX, 270);
+  m_searchEdit->Resize(std::min(kSearchEditWidth, kSearchButtonX - 2 - editX), m_searchEdit->GetHeight());
+  m_search->Move(kSearchButtonX, 265);
+}
+
 void UIAuctionWnd::OnCreate(int width, int) {
   m_close = AddMailButton(this, "close", width - 15, 2, ID_CLOSE);
   m_close->SetToolTip("Close");
@@ -147,7 +158,7 @@ void UIAuctionWnd::OnCreate(int width, int) {
     radio->SendMsg(this, UM_SETSTATE, i == m_searchKind, 0, 0, 0);
     m_kindRadios[i] = radio;
   }
-  m_searchEdit = MakeEdit(this, 80, 246, nullptr);
+  m_searchEdit = MakeEdit(this, kSearchEditWidth, 246, nullptr);
   m_search = AddMailButton(this, "search", kAway, kAway, ID_SEARCH);
   m_search->SetToolTip(MsgStr(kMsgSearch));
   m_registerIcon = MakeIcon(this);
@@ -209,10 +220,7 @@ void UIAuctionWnd::Layout() {
         m_next->Move(kAway, kAway);
         m_next->SetDisabled(1);
       }
-      for (int i = 0; i < 4; ++i) m_categoryRadios[i]->Move(kCategoryX[i], 242);
-      for (int i = 0; i < 2; ++i) m_kindRadios[i]->Move(kKindX[i], 272);
-      m_searchEdit->Move(427, 270);
-      m_search->Move(515, 265);
+      PlaceSearchRow();
       break;
     case kRegisterTab:
       m_priceEdit->Move(162, 80);
@@ -549,8 +557,7 @@ void UIAuctionWnd::OnDraw() {
   DrawBitmap(0, 0, LoadUIBitmap(plat::Cp949(bg)), false);
   char title[128];
   std::snprintf(title, sizeof title, "%s - %s", MsgStr(kMsgAuction), MsgStr(kMsgTabNames + m_tab));
-  DrawText(11, 3, title, 0, 0, 12, kWhite);
-  DrawText(10, 2, title, 0, 0, 12, 0);
+  DrawTitleText(10, 2, title, kTitleStripHeight, m_w);
   DrawText(16, 30, MsgStr(kMsgItem), 0, 0, 12, 0);
   // The rows' controls are placed again below for the entries shown.
   for (int row = 0; row < kRows; ++row) {

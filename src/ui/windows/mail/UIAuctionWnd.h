@@ -78,6 +78,7 @@ class UIAuctionWnd : public UIFrameWnd {
   void NormalisePrices();
   void DrawRows();
   void DrawCentred(int x0, int width, int y, const std::string& text, uint32_t color = 0);
+  void PlaceSearchRow();
   void PlaceLabel(UILinkText* label, const std::string& text, int cut, int x0, int width, int y);
 
   int m_tab = kViewTab;

@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int kMsgHeading = 1027, kMsgItemCount = 183, kMsgUntaken = 1105;
-constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0x0000FF, kTitleColor = 0x7687AF, kSenderColor = 0x9FB3E1;
+constexpr uint32_t kRed = 0x0000FF, kTitleColor = 0x7687AF, kSenderColor = 0x9FB3E1;
 constexpr uint32_t kBoxNormal = 0xF6FDFF, kBoxHover = 0xB3DEFF;  // GDI (255, 253, 246) and (255, 222, 179)
 constexpr int kIconX = 249, kIconY = 333;
 constexpr size_t kMaxChunks = 14;
@@ -96,8 +96,7 @@ void UIMailReadWnd::OnDraw() {
   ClearSurface(kUIColorKey);
   DrawBitmap(0, 0, LoadUIBitmap(plat::Cp949("유저인터페이스\\basic_interface\\maillist3_bg.bmp")), false);
   const char* heading = MsgStr(kMsgHeading);
-  DrawText(26, 4, heading, 0, 0, 12, kWhite);
-  DrawText(25, 3, heading, 0, 0, 12, 0);
+  DrawTitleText(25, 3, heading, kTitleStripHeight, m_w);
   const OpenMail& mail = g_mailAuction.openMail;
   const int titleWidth = GetTextWidth(mail.title.c_str(), 0, 0, 12, 0);
   const int x = (GetWidth() - titleWidth) / 2;

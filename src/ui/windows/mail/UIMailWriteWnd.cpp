@@ -31,7 +31,7 @@ namespace {
 constexpr int kMsgListTitle = 1025, kMsgComposeTitle = 1026, kMsgPrev = 1053, kMsgNext = 1054;
 constexpr int kMsgDate = 1066, kMsgTo = 1099, kMsgTitle = 1100, kMsgItemCount = 183;
 constexpr int kMsgNoTitle = 1106, kMsgTibiOpen = 1110;
-constexpr uint32_t kRed = 0x0000FF, kWhite = 0xFFFFFF, kPageColor = 0x9FB3E1, kSenderColor = 0x7687AF;
+constexpr uint32_t kRed = 0x0000FF, kPageColor = 0x9FB3E1, kSenderColor = 0x7687AF;
 constexpr uint32_t kTitleColor = 0x545D81, kDateColor = 0x7777FF;
 constexpr int kAway = -100, kBodyAway = -300;
 constexpr int kFirstRowY = 49, kRowPitch = 50, kLastRowY = 398;
@@ -371,8 +371,7 @@ void UIMailWriteWnd::OnDraw() {
                                            : "유저인터페이스\\basic_interface\\maillist2_bg.bmp")),
              false);
   const char* heading = MsgStr(list ? kMsgListTitle : kMsgComposeTitle);
-  DrawText(26, 4, heading, 0, 0, 12, kWhite);
-  DrawText(25, 3, heading, 0, 0, 12, 0);
+  DrawTitleText(25, 3, heading, kTitleStripHeight, m_w);
   if (list) {
     DrawList();
     // The labels moved while drawing; the buttons follow the page count found there.

@@ -9,12 +9,15 @@
 #include "app/MsgStr.h"
 #include "platform/CodePage.h"
 #include "platform/HostPath.h"
+#include "ui/TextWatch.h"
 #include "ui/UIButtons.h"
 #include "ui/UIListBox.h"
 #include "ui/UITextList.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/UIWndInfo.h"
 #include "ui/windows/GameWndServices.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -60,9 +63,21 @@ void PageList(UIListBox* list, int message) {
     list->SendMsg(nullptr, message == UM_PAGEUP ? UM_SCROLL_PAGEUP : UM_SCROLL_PAGEDOWN, 0, 0, 0, 0);
 }
 
-int ChatTabWidth() {
-  if (g_serviceType == 1 || g_serviceType == 7 || g_serviceType == 11) return 110;
-  return g_serviceType == 18 ? 90 : 71;
+int ChatTabWidth(const UIWindow& window) {
+  const int service = (g_serviceType == 1 || g_serviceType == 7 || g_serviceType == 11) ? 110
+                      : g_serviceType == 18                                             ? 90
+                                                                                        : 71;
+  // The tabs hold their captions whole in the service's font, from their left margin.
+  int widest = 0;
+  for (int msg : {kMsgNormalTab, kMsgBattleTab})
+    widest = std::max(widest, window.GetTextWidth(MsgStr(msg), 0, 0, 12, 0));
+  return std::max(service, widest + kTabCaptionX + 4);
+}
+
+void DrawTabCaption(UIWindow& window, int tabX, int tabWidth, int tabHeight, int x, const char* caption) {
+  const int y = std::max(0, std::min(3, tabHeight - window.GetLineHeight(caption, 0, 12) - 1));
+  UITextRoom room(window, tabX, 0, tabWidth, tabHeight);
+  window.DrawTextShadow(x, y, caption, 0, 0x00FFFFFF, 0, 0, 12);
 }
 
 bool ChatTextAllowed(const std::string& text) {

@@ -34,8 +34,14 @@ void StoreWindowRect(UIWndInfo* record, const UIWindow& window);
 // Page Up (UM_PAGEUP) or Page Down scrolls a list one page when it shows a scroll bar.
 void PageList(UIListBox* list, int message);
 
-// The width of a chat window's tab for the service.
-int ChatTabWidth();
+// The chat windows' tab captions, and where a caption starts in its tab.
+constexpr int kMsgNormalTab = 1291, kMsgBattleTab = 1292;
+constexpr int kTabCaptionX = 8;
+// The width of a chat window's tab for the service, or wider to hold the longer caption whole.
+int ChatTabWidth(const UIWindow& window);
+// A tab's caption at x: white over its black shadow, kept to the tab of that place and size (moved up
+// where the service's font has a taller cell than the layout's).
+void DrawTabCaption(UIWindow& window, int tabX, int tabWidth, int tabHeight, int x, const char* caption);
 
 // Whether a line may be sent on this service: the America service takes ASCII only and says so in red.
 bool ChatTextAllowed(const std::string& text);

@@ -26,7 +26,6 @@ constexpr int kInputMax = 70;
 constexpr int kToggleFollow = 131;
 constexpr int kToggleRefresh = 205;
 constexpr uint32_t kWhite = 0xFFFFFF, kGrey = 0x8E8E8E;
-constexpr int kMsgNormalTab = 1291, kMsgBattleTab = 1292;
 
 }  // namespace
 
@@ -35,7 +34,7 @@ UIChatWnd::UIChatWnd() { m_pieces.reserve(4); }
 UIChatWnd::~UIChatWnd() = default;
 
 void UIChatWnd::OnCreate(int width, int height) {
-  m_tabWidth = ChatTabWidth();
+  m_tabWidth = ChatTabWidth(*this);
   // A first guess from the height; the stored level replaces it when the window is placed.
   m_level = height <= kInputHeight ? 0 : std::min((height - 90) / 42 + 1, 4);
   m_state = m_level;
@@ -235,9 +234,7 @@ void UIChatWnd::DrawTabs() {
     FillRect(x, 0, 1, kTabHeight + 1, line);
     FillRect(x + m_tabWidth - 1, 0, 1, kTabHeight + 1, line);
     const char* text = MsgStr(captions[tab]);
-    const int tx = tab == 0 ? 7 : m_tabWidth + 8;
-    if (tab == m_tab) DrawText(tx + 1, 4, text, 0, 0, 12, 0);
-    DrawTextShadow(tx, 3, text, 0, kWhite, 0, 0, 12);
+    DrawTabCaption(*this, x, m_tabWidth, kTabHeight, tab == 0 ? 7 : x + kTabCaptionX, text);
   }
 }
 

@@ -142,7 +142,8 @@ void UICommandListWnd::OnMouseHover(int x, int y) {
 
 void UICommandListWnd::OnDraw() {
   DrawFrame("");
-  DrawTextShadow(17, 2, g_serviceType == 12 ? "Lista de Comandos" : "Command List", 0, 0xFFFFFF, 0, 0, 12);
+  DrawTitleText(17, 2, g_serviceType == 12 ? "Lista de Comandos" : "Command List", kTitleStripHeight, m_w,
+                0xFFFFFF, 0);
   size_t count = 0;
   const ChatListEntry* list = Entries(count);
   const int tab = GetTab();

@@ -31,7 +31,11 @@ int32_t* SwitchOption(int i) {
 
 }  // namespace
 
-void UIFriendOptionWnd::OnCreate(int width, int) {
+void UIFriendOptionWnd::OnCreate(int width, int height) {
+  // The window widens to hold its longest switch whole in the service's font.
+  int widest = 0;
+  for (int msg : kSwitchMsgs) widest = std::max(widest, GetTextWidth(MsgStr(msg), 0, 0, 12, 0) + 12);
+  if (widest + 15 > width) Resize(width = widest + 15, height);
   const std::string on = UIPicture("checkbox_1.bmp"), off = UIPicture("checkbox_0.bmp");
   for (int i = 0; i < kSwitchCount; ++i) {
     auto* box = new UICheckBox();

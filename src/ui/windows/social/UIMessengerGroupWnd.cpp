@@ -43,6 +43,7 @@ constexpr int kMsgAskDelete = 356, kMsgAskExpel = 363, kMsgAskLeave = 357;
 constexpr int kFriendTips[5] = {98, 99, 100, 355, 351};
 constexpr int kPartyTips[5] = {98, 99, 100, 101, 97};
 constexpr int kBarWidth = 60, kBarHeight = 5, kBarX = 25, kBarY = 37;
+constexpr int kRowTextX = 22;
 
 CGameMode* RunningGameMode() { return dynamic_cast<CGameMode*>(g_modeMgr.GetGameMode()); }
 
@@ -472,7 +473,10 @@ void UIMessengerGroupWnd::OnDraw() {
     if (index >= static_cast<int>(m_shown.size())) break;
     const PartyMemberInfo& record = m_shown[static_cast<size_t>(index)];
     const int y0 = kTop + kRowHeight * k;
-    if (index == m_curItem) FillRect(20, y0 + 3, RowTextWidth(record) + 3, 16, SkinColorRef(6, 2));
+    // A row keeps clear of the scroll bar: a longer name, or its map, is cut with "...".
+    const int room = m_w - 15 - 2 - kRowTextX;
+    if (index == m_curItem)
+      FillRect(20, y0 + 3, std::min(RowTextWidth(record), room) + 3, 16, SkinColorRef(6, 2));
     const bool isOnline = record.m_state == 0;
     if (isOnline)
       DrawBitmap(4, y0 + 4, LoadUIBitmap((party && record.m_role == 0 ? leader : online).c_str()), true);
@@ -485,7 +489,8 @@ void UIMessengerGroupWnd::OnDraw() {
     }
     // The session's colour is 0xAARRGGBB; drawing takes 0x00BBGGRR.
     const uint32_t c = record.m_color;
-    DrawText(22, y0 + 6, text.c_str(), 0, 0, 12, ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
+    DrawText(kRowTextX, y0 + 6, FitText(text.c_str(), room, 0, 12, 0).c_str(), 0, 0, 12,
+             ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
     if (party && isOnline && index < kBarCount && IsBarShown(index)) {
       char hp[32];
       std::snprintf(hp, sizeof hp, "%d/%d", m_barValue[index], m_barMaximum[index]);

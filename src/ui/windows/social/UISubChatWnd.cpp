@@ -24,7 +24,6 @@ constexpr size_t kNameBytes = 24;
 constexpr uint32_t kBodyFill = 0x66000000u;
 constexpr uint32_t kWhite = 0xFFFFFF, kGrey = 0x8E8E8E;
 constexpr int kTabHeight = 16;
-constexpr int kMsgNormalTab = 1291, kMsgBattleTab = 1292;
 
 // A size of the grip's steps: the minimum plus whole steps, at most the maximum.
 int Stepped(int value, int minimum, int maximum, int step) {
@@ -42,7 +41,7 @@ UISubChatWnd::UISubChatWnd(int windowId) : m_windowId(windowId) {
 UISubChatWnd::~UISubChatWnd() = default;
 
 void UISubChatWnd::OnCreate(int width, int height) {
-  m_tabWidth = ChatTabWidth();
+  m_tabWidth = ChatTabWidth(*this);
   m_list = new UITextList();
   m_list->Init(5, 20, width - 8, height - 35, 1);
   AddChild(m_list);
@@ -183,8 +182,7 @@ void UISubChatWnd::OnChildRedraw() {
 void UISubChatWnd::OnDraw() {
   ClearSurface(kUIColorKey);
   const char* caption = MsgStr(IsBattle() ? kMsgBattleTab : kMsgNormalTab);
-  DrawText(5, 4, caption, 0, 0, 12, 0);
-  DrawText(4, 3, caption, 0, 0, 12, kWhite);
+  DrawTabCaption(*this, 0, m_tabWidth, kTabHeight, 4, caption);
   FillRect(0, 0, m_tabWidth, 1, kWhite);
   FillRect(0, 0, 1, kTabHeight, kWhite);
   FillRect(m_tabWidth - 1, 0, 1, kTabHeight, kWhite);

@@ -7,6 +7,7 @@
 #include "app/MsgIds.h"
 #include "app/MsgStr.h"
 #include "session/Session.h"
+#include "ui/TextWatch.h"
 #include "ui/UIButtons.h"
 #include "ui/UIEditCtrl.h"
 #include "ui/UIResizeGrip.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr int kInputMax = 70;
 constexpr int kMsgSaveToFile = 312, kMsgAddFriend = 358;
+constexpr int kWithX = 9;  // where the title begins
 // Chat commands the whisper window keeps for itself: close, save the log, save the report.
 constexpr int kCommandClose = 24, kCommandSaveChat = 51, kCommandReport = 115;
 
@@ -90,9 +92,14 @@ void UIWhisperWnd::OnDraw() {
   const int top = DrawTitleBar(0, "");
   DrawBgBitmap(top, "");
   DrawButtonBar(0);
-  const std::string title = "With  " + m_title;
-  DrawText(10, 3, "With", 0, 0, 12, 0xFFFFFF);
-  DrawText(9, 2, title.c_str(), static_cast<int>(title.size()), 0, 12, 0);
+  // The title keeps to its bar: a partner's long name and its marks are cut with "..." before the close
+  // button, and the line moves up where the service's font is taller than the layout's.
+  const int right = TitleRoomRight(kWithX, kTitleStripHeight, m_w);
+  const std::string title = FitText(("With  " + m_title).c_str(), right - kWithX, 0, 12, 0);
+  const int y = std::max(0, std::min(2, kTitleStripHeight - GetLineHeight(title.c_str(), 0, 12) - 1));
+  UITextRoom room(*this, kWithX, 0, right - kWithX, kTitleStripHeight);
+  DrawText(kWithX + 1, y + 1, "With", 0, 0, 12, 0xFFFFFF);
+  DrawText(kWithX, y, title.c_str(), static_cast<int>(title.size()), 0, 12, 0);
 }
 
 void UIWhisperWnd::OnRBtnUp(int, int) { SendMsg(this, UM_CONTEXTMENU, 0, 0, 0, 0); }
@@ -167,10 +174,9 @@ intptr_t UIWhisperWnd::SendMsg(UIWindow* sender, int message, intptr_t val1, int
       Move(m_record->x, m_record->y);
       return 0;
     case UM_CHAT_ADDLINE: {
-      // Pieces as long as the window is wide: 35 bytes at the narrowest.
-      std::vector<std::string> pieces;
-      SplitTextLines(reinterpret_cast<const char*>(val1), &pieces, m_w * 80 / 640);
-      for (const std::string& piece : pieces) m_list->AddLine(piece.c_str(), static_cast<uint32_t>(val2), "");
+      // Pieces as long as the log is wide, broken at the blanks by their drawn width (a count of bytes
+      // lets wide letters run past the edge); the saved log keeps the message on one line.
+      m_list->AddWrappedText(reinterpret_cast<const char*>(val1), static_cast<uint32_t>(val2), "");
       return 0;
     }
     case UM_MENU_SELECTED:

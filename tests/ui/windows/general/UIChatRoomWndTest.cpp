@@ -81,7 +81,10 @@ TEST_F(UIChatRoomWndTest, LinesKeepTheirSenderAndAreCutToTheWindowsWidth) {
   g_windowMgr.SendMsg(UIWM_CHATROOM_ADDLINE, reinterpret_cast<intptr_t>("Hero : mine"), 0, 0, 0);
   UIPlainTextList* lines = w->GetLines();
   ASSERT_EQ(lines->GetCount(), 3);
-  EXPECT_EQ(lines->m_rows[0].size(), 35u);
+  // Cut by the drawn width beside the bar, after a blank: no word is cut, and nothing is lost.
+  EXPECT_LE(lines->GetTextWidth(lines->m_rows[0].c_str(), 0, 0, 12, 0), lines->GetWidth() - 3 - 16);
+  EXPECT_EQ(lines->m_rows[0].back(), ' ');
+  EXPECT_EQ(lines->m_rows[0] + lines->m_rows[1], "Bob : a line long enough to be cut into two pieces");
   EXPECT_EQ(lines->m_extras, (std::vector<std::string>{"Bob", "Bob", ""})) << "the own name is no partner";
   EXPECT_EQ(lines->m_colors[0], 0xFFu);
 }

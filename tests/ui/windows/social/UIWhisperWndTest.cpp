@@ -29,17 +29,29 @@ class UIWhisperTest : public ChatWndTest {
   }
 };
 
-TEST_F(UIWhisperTest, LinesArePiecesAsLongAsTheWindowIsWide) {
+// A message is broken into rows as wide as the log at its blanks; its saved log has it on one line as it
+// was said, the next message on the next.
+TEST_F(UIWhisperTest, AMessageIsBrokenToTheLogsWidthAndSavedAsOneLine) {
   UIWhisperWnd* w = Open("Ann", "Friend");
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->GetTitle(), "Ann  (Friend)  *^_^*");
-  const std::string text(80, 'a');
+  const std::string text = "Ann : three sunberries and some money for the road, and a lantern for the night";
   w->SendMsg(nullptr, UM_CHAT_ADDLINE, reinterpret_cast<intptr_t>(text.c_str()), 0x7800, 0, 0);
-  ASSERT_EQ(w->GetList()->m_rows.size(), 3u);
-  EXPECT_EQ(w->GetList()->m_rows[0].size(), 35u);
-  EXPECT_EQ(w->GetList()->m_extras[0], "");
-  EXPECT_EQ(w->GetList()->m_colors[0], 0x7800u);
+  w->SendMsg(nullptr, UM_CHAT_ADDLINE, reinterpret_cast<intptr_t>("Ann : bye"), 0x7800, 0, 0);
+  const UIPlainTextList* list = w->GetList();
+  ASSERT_GE(list->m_rows.size(), 3u);
+  std::string joined;
+  for (size_t i = 0; i + 1 < list->m_rows.size(); ++i) {
+    EXPECT_LE(list->GetTextWidth(list->m_rows[i].c_str(), 0, 0, 12, 0), list->GetWidth() - 3 - 16);
+    joined += list->m_rows[i];
+  }
+  EXPECT_EQ(list->m_rows[0].back(), ' ');
+  EXPECT_EQ(joined, text);
+  EXPECT_EQ(list->m_extras[0], "");
+  EXPECT_EQ(list->m_colors[0], 0x7800u);
   EXPECT_EQ(g_windowMgr.GetFocus(), w->GetInput());
+  EXPECT_TRUE(w->SaveLog(false));
+  EXPECT_EQ(m_dir.Read("Whisper/Ann.txt"), text + "\r\nAnn : bye\r\n");
 }
 
 TEST_F(UIWhisperTest, TheGripResizesInStepsAndRaisesTheWindow) {
