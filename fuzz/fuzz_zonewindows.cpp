@@ -50,11 +50,13 @@
 #include "world/View.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <set>
 #include <string>
@@ -236,12 +238,28 @@ void AnswerGameBox() {
   if (g_windowMgr.GetModalResult() != 0) box = nullptr;  // a later box may take its address
 }
 
+// The stay's clock: scripted, and a sleep of the program lasts at least a frame, as a sleep between two
+// frames does on a screen that waits for its refresh: the fade before a map move (a jump to the start cell
+// ends many inputs) draws a frame a refresh, not one a millisecond, which took a third of the time.
+class FrameClock final : public plat::Clock {
+ public:
+  static constexpr uint32_t kFrameMs = 16;
+  uint32_t NowMs() override { return m_clock.NowMs(); }
+  void SleepMs(uint32_t ms) override { m_clock.Advance(std::max(ms, kFrameMs)); }
+  std::time_t NowSeconds() override { return m_clock.NowSeconds(); }
+  void Advance(uint32_t ms) { m_clock.Advance(ms); }
+  void Set(uint32_t ms) { m_clock.Set(ms); }
+
+ private:
+  plat::ScriptedClock m_clock{100000};
+};
+
 // The sample client as the program starts it, on a hidden window and a scripted clock, without network
 // and without input; then the stay on the sample town, in which the fuzzer runs.
 struct Stage {
   static constexpr int kWidth = 640, kHeight = 480;
   static constexpr int kDeviceWidth = 64, kDeviceHeight = 48;
-  plat::ScriptedClock clock{100000};
+  FrameClock clock;
   plat::ScriptedEvents events;
   plat::ScriptedWindow shell;
   CLanguage language;

@@ -1,8 +1,8 @@
 // 2D drawing surfaces of the windows, texture blits and colour boxes.
 #include "gfx/DrawSurface.h"
 
-#include "gfx/PixelLoop.h"
 #include "gfx/Renderer.h"
+#include "platform/Unprobed.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,7 +14,7 @@ constexpr int kMaxSide = 16384;
 // Sets n pixels to p: a short start by hand, then copies of what is already set, each twice as long as the
 // one before. A window's surface is cleared whole when it is made, resized or redrawn; copying blocks does
 // that in a few calls instead of a store (and a loop test) per pixel.
-QEL_PIXEL_LOOP void FillRun(uint32_t* to, size_t n, uint32_t p) {
+QEL_UNPROBED void FillRun(uint32_t* to, size_t n, uint32_t p) {
   const size_t start = std::min<size_t>(n, 16);
   for (size_t i = 0; i < start; ++i) to[i] = p;
   for (size_t done = start; done < n;) {
@@ -68,8 +68,8 @@ bool CDibSurface::GetDC(SurfacePixels* out) {
   return true;
 }
 
-QEL_PIXEL_LOOP void CDibSurface::PutPixels(int x, int y, int width, int height, const uint32_t* pixels,
-                                           bool keyed) {
+QEL_UNPROBED void CDibSurface::PutPixels(int x, int y, int width, int height, const uint32_t* pixels,
+                                         bool keyed) {
   if (m_pixels.empty() || !pixels || width <= 0 || height <= 0) return;
   m_dirty = true;
   // The part inside the surface, in the picture's coordinates, then whole rows of it (a select the compiler
@@ -91,7 +91,7 @@ QEL_PIXEL_LOOP void CDibSurface::PutPixels(int x, int y, int width, int height, 
   }
 }
 
-QEL_PIXEL_LOOP void CDibSurface::BltFrom(int x, int y, int width, int height, const CDrawSurface* source) {
+QEL_UNPROBED void CDibSurface::BltFrom(int x, int y, int width, int height, const CDrawSurface* source) {
   const CDibSurface* src = dynamic_cast<const CDibSurface*>(source);
   if (m_pixels.empty() || !src || src->m_pixels.empty()) return;
   if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
@@ -106,8 +106,8 @@ QEL_PIXEL_LOOP void CDibSurface::BltFrom(int x, int y, int width, int height, co
   }
 }
 
-QEL_PIXEL_LOOP void CDibSurface::BltTexture(int x, int y, CTexture* texture, int sx, int sy, int width,
-                                            int height, bool mirror, int xr, int yr) {
+QEL_UNPROBED void CDibSurface::BltTexture(int x, int y, CTexture* texture, int sx, int sy, int width,
+                                          int height, bool mirror, int xr, int yr) {
   if (m_pixels.empty() || !texture || !texture->HasSurface()) return;
   m_dirty = true;
   if (texture->GetFormat() != plat::kTexel1555 || width <= 0 || height <= 0 || xr <= 0 || yr <= 0) return;
@@ -152,7 +152,7 @@ void CDibSurface::Fill(const SurfaceRect* rect, uint32_t colorRef) {
 namespace {
 
 // Makes a row opaque and tells whether it then equals the uploaded row: one pass the compiler vectorises.
-QEL_PIXEL_LOOP bool OpaqueRowEquals(uint32_t* row, const uint32_t* uploaded, int count) {
+QEL_UNPROBED bool OpaqueRowEquals(uint32_t* row, const uint32_t* uploaded, int count) {
   uint32_t differs = 0;
   for (int i = 0; i < count; ++i) {
     const uint32_t p = row[i] | 0xFF000000u;
@@ -164,7 +164,7 @@ QEL_PIXEL_LOOP bool OpaqueRowEquals(uint32_t* row, const uint32_t* uploaded, int
 
 }  // namespace
 
-QEL_PIXEL_LOOP void CDibSurface::Upload() {
+QEL_UNPROBED void CDibSurface::Upload() {
   bool whole = m_uploaded.size() != m_pixels.size();
   if (m_reshape && !m_tiles.empty()) {
     size_t i = 0;

@@ -3,9 +3,9 @@
 
 #include "app/ErrorMsg.h"
 #include "gfx/3dDevice.h"
-#include "gfx/PixelLoop.h"
 #include "gfx/Renderer.h"
 #include "platform/Clock.h"
+#include "platform/Unprobed.h"
 #include "res/BitmapRes.h"
 #include "res/Res.h"
 
@@ -198,7 +198,7 @@ namespace {
 // The key choice is a template argument so that each loop has no branch on it.
 struct To8888 {
   template <bool kKey>
-  QEL_PIXEL_LOOP static void Row(uint32_t* dst, const uint32_t* src, int count, int step) {
+  QEL_UNPROBED static void Row(uint32_t* dst, const uint32_t* src, int count, int step) {
     if (step == 1) {
       std::memcpy(dst, src, static_cast<size_t>(count) * 4);
       return;
@@ -209,7 +209,7 @@ struct To8888 {
 
 struct To1555 {
   template <bool kKey>
-  QEL_PIXEL_LOOP static void Row(uint16_t* dst, const uint32_t* src, int count, int step) {
+  QEL_UNPROBED static void Row(uint16_t* dst, const uint32_t* src, int count, int step) {
     for (int j = 0; j < count; ++j) {
       const uint32_t p = src[static_cast<size_t>(j) * step];
       const uint32_t rgb = (p >> 9 & 0x7C00) | (p >> 6 & 0x03E0) | (p >> 3 & 0x001F);
@@ -223,7 +223,7 @@ struct To1555 {
 
 struct To4444 {
   template <bool kKey>
-  QEL_PIXEL_LOOP static void Row(uint16_t* dst, const uint32_t* src, int count, int step) {
+  QEL_UNPROBED static void Row(uint16_t* dst, const uint32_t* src, int count, int step) {
     for (int j = 0; j < count; ++j) {
       const uint32_t p = src[static_cast<size_t>(j) * step];
       const uint32_t rgb = (p >> 12 & 0x0F00) | (p >> 8 & 0x00F0) | (p >> 4 & 0x000F);
@@ -235,7 +235,7 @@ struct To4444 {
 
 struct To565Keyed {
   template <bool kKey>
-  QEL_PIXEL_LOOP static void Row(uint16_t* dst, const uint32_t* src, int count, int step) {
+  QEL_UNPROBED static void Row(uint16_t* dst, const uint32_t* src, int count, int step) {
     for (int j = 0; j < count; ++j) {
       const uint32_t p = src[static_cast<size_t>(j) * step];
       const uint32_t texel = (p >> 8 & 0xF800) | (p >> 5 & 0x07E0) | (p >> 3 & 0x001F);
@@ -251,8 +251,8 @@ struct To565Keyed {
 
 // Rows of a clipped block: source rows srcRowStride pixels apart, texel rows width texels apart.
 template <typename Convert, typename Texel, bool kKey>
-QEL_PIXEL_LOOP void ConvertBlock(uint8_t* texels, int width, int left, int top, int cols, int rows,
-                                 const uint32_t* src, size_t srcRowStride, int step) {
+QEL_UNPROBED void ConvertBlock(uint8_t* texels, int width, int left, int top, int cols, int rows,
+                               const uint32_t* src, size_t srcRowStride, int step) {
   Texel* dst = reinterpret_cast<Texel*>(texels) + static_cast<size_t>(top) * width + left;
   // Whole rows (the usual case) get a loop of their own that the compiler can widen.
   if (step == 1)

@@ -9,6 +9,7 @@
 #include "platform/AsciiCase.h"
 #include "platform/CodePage.h"
 #include "platform/LittleEndian.h"
+#include "platform/Unprobed.h"
 
 #include <iconv.h>
 
@@ -397,8 +398,8 @@ TextExtent Font::Measure(const char32_t* text, size_t count) {
   return e;
 }
 
-int Font::Draw(uint32_t* bits, int width, int height, int x, int y, const char32_t* text, size_t count,
-               uint32_t rgb) {
+QEL_UNPROBED int Font::Draw(uint32_t* bits, int width, int height, int x, int y, const char32_t* text,
+                            size_t count, uint32_t rgb) {
   const uint32_t pixel = 0xFF000000u | (rgb & 0xFFFFFF);
   int pen = x;
   for (size_t i = 0; i < count; ++i) {

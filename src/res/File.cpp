@@ -5,6 +5,7 @@
 #include "platform/HostFile.h"
 #include "platform/HostPath.h"
 #include "platform/Log.h"
+#include "platform/Unprobed.h"
 #include "res/Archive.h"
 #include "res/NameKey.h"
 #include "res/PresenceCache.h"
@@ -135,7 +136,7 @@ namespace {
 
 // MakeDataPath into a buffer, without building a string: false when the path does not fit.
 template <size_t N>
-bool ComposeDataPath(const char* name, char (&out)[N], size_t& length) {
+QEL_UNPROBED bool ComposeDataPath(const char* name, char (&out)[N], size_t& length) {
   static constexpr char kPrefix[] = "data\\";
   constexpr size_t kPrefixLength = sizeof kPrefix - 1;
   const size_t n = std::strlen(name);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/AsciiCase.h"
+#include "platform/Unprobed.h"
 
 #include <cstdint>
 #include <cstring>
@@ -18,7 +19,7 @@ struct NameKey {
 
   // Copies (cut at 251 bytes), lower-cases "A" to "Z" only and hashes the
   // result: hash = hash * 33 + byte, bytes taken as signed 8-bit values.
-  void Set(std::string_view text) {
+  QEL_UNPROBED void Set(std::string_view text) {
     size_t n = text.size() < kNameSize - 1 ? text.size() : kNameSize - 1;
     if (const void* zero = n ? std::memchr(text.data(), 0, n) : nullptr)  // the name ends at a zero byte
       n = static_cast<size_t>(static_cast<const char*>(zero) - text.data());

@@ -2,6 +2,7 @@
 #include "app/ErrorMsg.h"
 #include "platform/AsciiCase.h"
 #include "platform/Clock.h"
+#include "platform/Unprobed.h"
 #include "res/File.h"
 #include "res/Res.h"
 
@@ -13,7 +14,7 @@
 namespace {
 
 // Lower-cases "A" to "Z" into out; false when longer than the limit.
-bool LowerName(const char* name, char (&out)[CResMgr::kMaxNameLength + 1]) {
+QEL_UNPROBED bool LowerName(const char* name, char (&out)[CResMgr::kMaxNameLength + 1]) {
   size_t n = strnlen(name, CResMgr::kMaxNameLength + 1);
   if (n > CResMgr::kMaxNameLength) return false;
   for (size_t i = 0; i < n; ++i) out[i] = plat::AsciiLower(name[i]);
