@@ -87,5 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CGameMode::SetRequestTrace(nullptr);
   for (const auto& r : requests) CheckRequest(r);
   g_windowMgr.SetOutgoingChat("");
+  // The windows the command made (and those it replaced, which wait in the delete queue for a frame this
+  // target never runs) go with the input: each input is a run of its own.
+  g_windowMgr.Reset();
   return 0;
 }
