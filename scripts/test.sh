@@ -75,8 +75,8 @@ smoke_pid=$!
 
 # A display has one pointer and one keyboard focus for all its windows: tests that run side by side on one
 # display move each other's pointer and take each other's focus. ctest lends each test a display of its
-# own, from a pool of one headless display per job (the "display" resources of the spec file below; each
-# test's main takes the one it is lent).
+# own, from a pool of one headless display per job (the "display" resources listed in displays.json, which
+# ctest reads as its resource file; each test's main takes the one it is lent).
 start_displays() {
   local n=$1 i id ids="" waited
   for ((i = 0; i < n; ++i)); do
