@@ -172,7 +172,7 @@ void C3dActor::Render(const C3dMatrix& view) {
   setup.model = SkelModelMatrix(m_modelName.c_str(), m_modelFacing, at);
   const CView* sceneView = GetSceneView();
   if (flag) {
-    setup.light = SkelLightVector(view, sceneView ? sceneView->GetViewDirection() : vector3d{0, 0, 1});
+    setup.light = SkelFlagLightVector(view, sceneView ? sceneView->GetViewDirection() : vector3d{0, 0, 1});
     setup.lightScale = 100.0f;
     setup.lightBias = 155.0f;
     setup.useMeshMatrix = false;

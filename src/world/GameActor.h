@@ -200,6 +200,8 @@ class CGameActor : public CEffectHolder {
   int32_t m_timerCount = 3600;
   uint32_t m_fadeEndTime = 0;
   int32_t m_modelKind = 0;
+  // 1 while the actor's id has a party or guild mark on the minimap: its walks carry the mark along.
+  int32_t m_hasMemberMark = 0;
   int32_t m_guildId = 0, m_emblemVersion = 0;
   CAiHost* m_aiHost[2] = {};
   uint8_t m_objectType = 4;
