@@ -222,6 +222,8 @@ class CGameActor : public CEffectHolder {
   void ShowChatBalloon(const char* text, int style);
   // AM_ROOM_TITLE(_OFF), AM_SHOP_TITLE(_OFF), AM_CASTBAR(_END).
   int BalloonMsg(int msg, intptr_t p1, intptr_t p2);
+  // The font of the character's balloons: the player's own setting, another's from its entry.
+  int16_t BalloonFontChoice() const;
   // Hands the four balloon windows to the window manager for deletion.
   void ReleaseBalloons();
   // Forgets balloon windows the window manager has deleted by itself.
