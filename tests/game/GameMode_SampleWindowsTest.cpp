@@ -276,9 +276,13 @@ TEST_F(SampleWindowsTest, TheGuildWindowIsTitledAndItsSkillsAndMembersShow) {
 // Escape menu; the next Escape opens it.
 TEST_F(SampleWindowsTest, ShortcutsTypeNothingF12ShowsTheFirstPageAndEscapeTakesAMenuFirst) {
   Stay([&](CGameMode& mode) {
-    plat::SetEventSource(nullptr);
-    PumpMessages();
+    // The keys go through the system's queue; what else waits there (a window of an earlier test going
+    // away) is none of this stay's input.
     const auto keys = [&](std::initializer_list<const char*> pressed, const char* held = nullptr) {
+      plat::SetEventSource(nullptr);
+      plat::Message stale;
+      while (plat::PollMessage(stale)) {
+      }
       if (held) plat::InjectKey(held, true);
       for (const char* key : pressed) {
         plat::InjectKey(key, true);
@@ -286,6 +290,7 @@ TEST_F(SampleWindowsTest, ShortcutsTypeNothingF12ShowsTheFirstPageAndEscapeTakes
       }
       if (held) plat::InjectKey(held, false);
       PumpMessages();
+      plat::SetEventSource(&events);
       Frames(mode, 2);
     };
     auto* chat = dynamic_cast<UIChatWnd*>(g_windowMgr.FindWindow(WID_CHAT));
@@ -298,8 +303,10 @@ TEST_F(SampleWindowsTest, ShortcutsTypeNothingF12ShowsTheFirstPageAndEscapeTakes
     keys({"-", "1", "=", "E"}, "Left Ctrl");
     EXPECT_STREQ(input->GetText(), "") << "a Ctrl shortcut typed its character";
     ASSERT_TRUE(RunUntil(mode, [&] { return CountReceived(0x00bf) == 1; })) << "Ctrl+minus sent no emotion";
+    plat::SetEventSource(nullptr);
     plat::InjectText("hi");
     PumpMessages();
+    plat::SetEventSource(&events);
     EXPECT_STREQ(input->GetText(), "hi");
     input->SetText("");
 
@@ -334,7 +341,6 @@ TEST_F(SampleWindowsTest, ShortcutsTypeNothingF12ShowsTheFirstPageAndEscapeTakes
     keys({"Escape"});
     EXPECT_NE(g_windowMgr.FindWindow(WID_ESC_MENU), nullptr);
     EXPECT_STREQ(input->GetText(), "");
-    plat::SetEventSource(&events);
   });
 }
 
