@@ -374,6 +374,10 @@ class CGameMode : public CMode {
   void VendingSign(const uint8_t* packet, size_t length, bool show);
   void ProgressBar(const uint8_t* packet, size_t length, bool start);
   void ChangeOption(const uint8_t* packet, size_t length, bool wide);
+  // The actor of the id (when in the world) is flagged while either member-mark map holds the id.
+  void SyncMemberMarkFlag(uint32_t aid);
+  // The party and guild marks of the id move to the cell its walk ends on.
+  void MoveMemberMarks(uint32_t aid, int x, int y);
   // Permanent-state effects of the entry and status packets' state flags.
   void ApplyActorStateBits(uint32_t aid, int32_t optionBits, int level, uint32_t flags);
   // Hands the mode's factory to the actors for the stay (off: none).

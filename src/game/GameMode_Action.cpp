@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 int g_skillTargetsPlayer = 0;
 
@@ -74,13 +75,18 @@ intptr_t CGameMode::OnActionMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3) 
     case MM_ACTOR_CELL_SET2:
       if (HasRoomFor(m_memberMarks2, static_cast<uint32_t>(v1), kMaxGuildMarks))
         m_memberMarks2[static_cast<uint32_t>(v1)] = {static_cast<int>(v2), static_cast<int>(v3), 0xFFFFA6D2};
+      SyncMemberMarkFlag(static_cast<uint32_t>(v1));
       break;
     case MM_ACTOR_CELL_REMOVE2:
       m_memberMarks2.erase(static_cast<uint32_t>(v1));
+      SyncMemberMarkFlag(static_cast<uint32_t>(v1));
       break;
-    case MM_ACTOR_CELL_CLEAR:
+    case MM_ACTOR_CELL_CLEAR: {
+      const auto marks = std::move(m_memberMarks2);
       m_memberMarks2.clear();
+      for (const auto& [aid, mark] : marks) SyncMemberMarkFlag(aid);
       break;
+    }
     case MM_REMEMBER_ACTOR:
       // Each guild's emblem asked for once, however many of its members come into sight.
       if (m_emblemQueue.size() < kMaxEmblemQueue &&

@@ -16,6 +16,7 @@
 #include "ui/WindowIds.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -126,13 +127,18 @@ intptr_t CGameMode::OnSocialMsg(int message, intptr_t val1, intptr_t val2, intpt
     case MM_MEMBER_MARK_SET:
       if (HasRoomFor(m_memberMarks, u1, kMaxMemberMarks))
         m_memberMarks[u1] = MinimapMark{v2, v3, g_session.GetPartyMemberByAid(u1).m_color};
+      SyncMemberMarkFlag(u1);
       return 0;
     case MM_MEMBER_MARK_REMOVE:
       m_memberMarks.erase(u1);
+      SyncMemberMarkFlag(u1);
       return 0;
-    case MM_MEMBER_MARK_CLEAR:
+    case MM_MEMBER_MARK_CLEAR: {
+      const auto marks = std::move(m_memberMarks);
       m_memberMarks.clear();
+      for (const auto& [aid, mark] : marks) SyncMemberMarkFlag(aid);
       return 0;
+    }
     case MM_REQ_GUILD_014D:
       SendFields(PACKET_CZ_REQ_GUILD_MENUINTERFACE, {});
       return 0;

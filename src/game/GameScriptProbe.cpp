@@ -144,6 +144,8 @@ class GameScriptProbe final : public ScriptProbe {
     const CGameMode* game = Game();
     const CWorld* world = game ? game->GetWorld() : nullptr;
     const CGameActor* actor = world ? world->GetActorByAid(id) : nullptr;
+    // The player's own character is no actor of the world's index: its account id names it.
+    if (!actor && world && world->GetPlayer() && id == g_session.m_accountId) actor = world->GetPlayer();
     if (!actor) return false;
     for (const CGameObject* attached : actor->m_attached)
       if (const auto* sprite = dynamic_cast<const CAttachedSprite*>(attached);

@@ -190,9 +190,13 @@ void SdlEventSource::Translate(const void* raw) {
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      // A key's text comes between its press and its release: once a key is released, the Alt of the last
-      // press swallows nothing more (a hot key that typed no text must not take the next typed line's).
-      if (e.type == SDL_KEYUP) m_textAlt = TextAlt::None;
+      // A key's text comes between its press and its release: once a key is released, the Alt or Ctrl of
+      // the last press swallows nothing more (a hot key that typed no text must not take the next typed
+      // line's).
+      if (e.type == SDL_KEYUP) {
+        m_textAlt = TextAlt::None;
+        m_textCtrl = false;
+      }
       KeyCodes k;
       bool numLock = (e.key.keysym.mod & KMOD_NUM) != 0;
       if (!TranslateScancode(e.key.keysym.scancode, numLock, k)) break;
@@ -205,6 +209,7 @@ void SdlEventSource::Translate(const void* raw) {
         m_textAlt = (e.key.keysym.mod & KMOD_LALT)   ? TextAlt::Left
                     : (e.key.keysym.mod & KMOD_RALT) ? TextAlt::Right
                                                      : TextAlt::None;
+        m_textCtrl = ctrl;
         m_textKey = static_cast<uint32_t>(e.key.keysym.sym);
       }
       bool system = alt || k.vk == VK_F10;
@@ -226,7 +231,7 @@ void SdlEventSource::Translate(const void* raw) {
       break;
     }
     case SDL_TEXTINPUT:
-      if (AltSwallowsText(e.text.text)) break;
+      if (ShortcutSwallowsText(e.text.text)) break;
       [[fallthrough]];
     case SDL_TEXTEDITING:
     case SDL_TEXTEDITING_EXT: {
@@ -254,14 +259,19 @@ void SdlEventSource::Translate(const void* raw) {
   }
 }
 
-// Alt with a key gives only system key messages, never typed text (hot keys
-// must not drop a letter into the chat line). A right Alt that types a
-// character of its own (the layout's AltGr level) types it; one that gives
-// the key's plain character is the hot-key Alt.
-bool SdlEventSource::AltSwallowsText(const char* utf8) {
+// Alt or Ctrl with a key is a shortcut: it gives key messages, never typed
+// text (Alt+E or Ctrl+minus must not drop a character into the chat line; the
+// system's text input sends the key's character with either held). A right
+// Alt that types a character of its own (the layout's AltGr level, which some
+// systems report with Ctrl held as well) types it; one that gives the key's
+// plain character is the hot-key Alt.
+bool SdlEventSource::ShortcutSwallowsText(const char* utf8) {
   const TextAlt alt = m_textAlt;
+  const bool ctrl = m_textCtrl;
   m_textAlt = TextAlt::None;
+  m_textCtrl = false;
   if (alt == TextAlt::Left) return true;
+  if (alt == TextAlt::None) return ctrl;
   if (alt == TextAlt::None) return false;
   const uint8_t c = static_cast<uint8_t>(utf8[0]);
   if (c == 0 || (c < 0x80 && utf8[1] != 0)) return false;
@@ -336,14 +346,19 @@ void OpenWheel(bool open) {
   g_wheel = 0;
 }
 
-bool InjectTypedKey(char letter, TypedAlt alt, const char* utf8) {
-  if (!SDL_WasInit(SDL_INIT_VIDEO) || letter < 'a' || letter > 'z') return false;
+bool InjectTypedKey(char key, TypedAlt alt, const char* utf8, bool ctrl) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO) || key <= ' ' || key > '~' || (key >= 'A' && key <= 'Z')) return false;
+  const SDL_Scancode scancode = SDL_GetScancodeFromKey(key);
+  if (scancode == SDL_SCANCODE_UNKNOWN) return false;
   SDL_Event e = {};
   e.type = SDL_KEYDOWN;
   e.key.state = SDL_PRESSED;
-  e.key.keysym.scancode = static_cast<SDL_Scancode>(SDL_SCANCODE_A + (letter - 'a'));
-  e.key.keysym.sym = letter;
-  e.key.keysym.mod = alt == TypedAlt::Left ? KMOD_LALT : alt == TypedAlt::Right ? KMOD_RALT : KMOD_NONE;
+  e.key.keysym.scancode = scancode;
+  e.key.keysym.sym = key;
+  e.key.keysym.mod = static_cast<uint16_t>((alt == TypedAlt::Left    ? KMOD_LALT
+                                            : alt == TypedAlt::Right ? KMOD_RALT
+                                                                     : KMOD_NONE) |
+                                           (ctrl ? KMOD_LCTRL : KMOD_NONE));
   if (SDL_PushEvent(&e) != 1) return false;
   SDL_Event t = {};
   t.type = SDL_TEXTINPUT;

@@ -17,7 +17,7 @@ class EventSource {
 
 // Translates SDL events into window messages: keys with virtual-key codes
 // and set-1 scan codes (Alt+key and F10 as system keys), typed text as
-// WM_CHAR bytes in the code page (none for Alt+key), focus changes as WM_NCACTIVATE,
+// WM_CHAR bytes in the code page (none for Alt+key or Ctrl+key), focus changes as WM_NCACTIVATE,
 // WM_ACTIVATE and WM_SETFOCUS/WM_KILLFOCUS, the close button as WM_CLOSE.
 // Wheel movement is kept for the mouse device (TakeWheel).
 class SdlEventSource final : public EventSource {
@@ -27,10 +27,11 @@ class SdlEventSource final : public EventSource {
  private:
   enum class TextAlt { None, Left, Right };
   void Translate(const void* sdlEvent);
-  bool AltSwallowsText(const char* utf8);
+  bool ShortcutSwallowsText(const char* utf8);
   std::deque<Message> m_pending;
-  // The Alt held at the last key press and that key's own character.
+  // The Alt and Ctrl held at the last key press and that key's own character.
   TextAlt m_textAlt = TextAlt::None;
+  bool m_textCtrl = false;
   uint32_t m_textKey = 0;
 };
 
@@ -70,10 +71,11 @@ uint8_t TakeButtonPresses();
 // is released: turns made while closed (the window inactive) are dropped,
 // never added on the first active frame. Either way what was kept goes.
 void OpenWheel(bool open);
-// Puts a letter key's press, the text it typed and its release into the
-// system's event queue (tests).
+// Puts the press of a key (its unshifted character: a small letter, a digit,
+// "-", ...) with the Alt and Ctrl given, the text it typed and its release
+// into the system's event queue (tests).
 enum class TypedAlt { None, Left, Right };
-bool InjectTypedKey(char letter, TypedAlt alt, const char* utf8);
+bool InjectTypedKey(char key, TypedAlt alt, const char* utf8, bool ctrl = false);
 // Puts a wheel turn into the system's event queue (tests).
 bool InjectWheelEvent(int notches);
 

@@ -40,6 +40,21 @@ Uint32 WindowId() {
   return w ? SDL_GetWindowID(w) : 0;
 }
 
+// The text a key's press gives through the system's text input, as the X11 back end sends it: the key's
+// character with Alt or Ctrl held too (the program decides that a shortcut types nothing), none for a
+// letter with Ctrl (that is a control character, never text) nor for a key without a character. With
+// Shift a letter is upper-cased; another key's shifted character depends on the layout and is left out.
+std::string KeyText(SDL_Keycode sym, uint16_t mods) {
+  if (sym < 0x20 || sym > 0x7E) return {};
+  const bool letter = sym >= 'a' && sym <= 'z';
+  if (letter && (mods & KMOD_CTRL)) return {};
+  if (mods & KMOD_SHIFT) {
+    if (!letter) return {};
+    sym = sym - 'a' + 'A';
+  }
+  return std::string(1, static_cast<char>(sym));
+}
+
 }  // namespace
 
 bool InjectKey(std::string_view name, bool down) {
@@ -56,7 +71,9 @@ bool InjectKey(std::string_view name, bool down) {
   e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
   e.key.keysym.mod = g_mods;
   if (!down) g_mods = static_cast<uint16_t>(g_mods & ~mod);
-  return SDL_PushEvent(&e) == 1;
+  if (SDL_PushEvent(&e) != 1) return false;
+  const std::string text = down ? KeyText(e.key.keysym.sym, g_mods) : std::string();
+  return text.empty() || InjectText(text);
 }
 
 bool InjectText(std::string_view utf8) {

@@ -9,7 +9,9 @@ namespace plat {
 // Each call queues SDL events, so the event translation into window messages runs as for real input;
 // false without video or for a name SDL does not know.
 // A key by SDL's name ("Return", "Escape", "A", "Left Ctrl", any letter case). Modifier keys held by
-// earlier calls stay in the modifiers of the keys that follow until released.
+// earlier calls stay in the modifiers of the keys that follow until released. The press of a key that
+// types a character is followed by that character's text event, as a keyboard's is (also with Alt or Ctrl
+// held, except for a letter with Ctrl; with Shift only a letter's, upper-cased).
 bool InjectKey(std::string_view name, bool down);
 // Text typed as one text event (UTF-8, at most 31 bytes).
 bool InjectText(std::string_view utf8);

@@ -27,11 +27,11 @@ class UITitleBalloon : public UIWindow {
   // The text the label shows (cut with "..." to its width).
   const std::string& GetLabelText() const;
   int GetLabelFontKind() const { return m_labelFontKind; }
+  // Font kind of a font choice: the embedded fonts for 1 to 9, else 0.
+  static int FontKindOf(int16_t choice);
 
  protected:
   void DrawFrame(const char* iconName);
-  // Font kind of a font choice: the embedded fonts for 1 to 9, else 0.
-  static int FontKindOf(int16_t choice);
   void SetLabel(const std::string& text, int16_t fontChoice);
 
   UIStaticText* m_label = nullptr;  // owned as a child

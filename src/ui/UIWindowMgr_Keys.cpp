@@ -213,6 +213,14 @@ void UIWindowMgr::SendChatMacro(int index) {
 
 void UIWindowMgr::EscapeOrder(bool fromAltX) {
   if (!fromAltX) {
+    // A popup menu or drop-down list stands over everything the player looks at: Escape takes it away
+    // before it closes any window or opens the Escape menu behind it.
+    for (int id : {WID_POPUP_MENU, WID_DROP_DOWN}) {
+      if (!m_modalBox && m_members[id]) {
+        DeleteWindow(id);
+        return;
+      }
+    }
     for (int id : {12, 46, 142, 82}) {
       if (m_members[id]) {
         DeleteWindow(id);
@@ -516,8 +524,12 @@ bool UIWindowMgr::OnF10Key(const KeyPress& k) {
 
 bool UIWindowMgr::OnF12Key(const KeyPress& k) {
   if (!k.basic) return false;
-  // The row selector is the session's page, which the bar shows and uses.
-  m_shortcutRow = (g_session.m_shortcutPage + 1) % 3;
+  // The row selector is the session's page, which the bar shows and uses. A bar not on the screen (hidden
+  // on a fresh install, or by its close button) comes back on the page it was left at: the first press
+  // shows what F1 to F9 use now, the next ones turn the pages.
+  const UIWindow* bar = m_members[WID_SHORT_CUT];
+  const bool shown = bar && bar->GetShow();
+  m_shortcutRow = shown ? (g_session.m_shortcutPage + 1) % 3 : g_session.m_shortcutPage % 3;
   g_session.m_shortcutPage = static_cast<uint8_t>(m_shortcutRow);
   ToggleWindow(WID_SHORT_CUT, 0);
   ToggleWindow(WID_SHORT_CUT, 1);

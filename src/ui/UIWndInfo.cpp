@@ -251,7 +251,7 @@ void WndInfoDefault(int id, UIWndInfo* r, int W, int H) {
       Set(r, 0, 347, 280, 120);
       break;
     case WI_FRIENDOPTION:
-      Set(r, 200, 120, 280, 120);
+      Set(r, 200, 120, 213, 90);
       break;
     case WI_ITEMCOMPOSITION:
     case WI_ITEMIDENTIFY:
@@ -318,8 +318,10 @@ bool WndInfoValid(int id, const UIWndInfo& r, int W, int H) {
     case WI_ITEMCOLLECTION:
     case WI_COMBINEDCARDITEMCOLLECTION:
     case WI_DETAILLEVEL:
-    case WI_FRIENDOPTION:
       return exactly(280, 120);
+    case WI_FRIENDOPTION:
+      // The window's own size, the one it stores: a record of it is its place.
+      return exactly(213, 90);
     case WI_CHATROOM:
     case WI_ITEMSTORE:
     case WI_ITEMSHOP:

@@ -7,6 +7,7 @@
 #include "effect/WeatherMgr.h"
 #include "gfx/Renderer.h"
 #include "gfx/Texture.h"
+#include "platform/Clock.h"
 #include "res/3dGrannyModelRes.h"
 #include "res/EmblemRes.h"
 #include "res/Res.h"
@@ -26,6 +27,8 @@ constexpr int kAttackMotion = 2;
 constexpr int kStandMotion = 0;
 constexpr float kBigPickSize = 30.0f;
 constexpr int kEmblemSide = 24;
+// How often a face without its emblem looks for it again (the resource cache looks at the disk as often).
+constexpr uint32_t kEmblemLookAgainMs = 1000;
 constexpr float kTurnStep = 6.0f;
 constexpr float kTurnSlack = 12.0f;
 constexpr int kSparkJob = 1181, kSparkMesh = 28, kSparkEffect = 373;
@@ -143,7 +146,12 @@ void C3dActor::LeaveCorpse() {
 }
 
 CTexture* C3dActor::GetEmblemTexture() {
-  if (m_emblemTexture) return m_emblemTexture.get();
+  // The flag asks for its guild's emblem when it comes into sight and is drawn long before the answer: a
+  // face made without the emblem takes it once it has come, instead of staying blank while in sight.
+  const uint32_t now = plat::TimeMs();
+  if (m_emblemTexture && (m_emblemOnFace || now - m_emblemLookedAt < kEmblemLookAgainMs))
+    return m_emblemTexture.get();
+  m_emblemLookedAt = now;
   std::vector<uint32_t> pixels(kEmblemSide * kEmblemSide, 0);
   char name[128];
   g_session.GetEmblemFileName(name, sizeof name, GetGuildId(), GetEmblemVersion());
@@ -155,8 +163,10 @@ CTexture* C3dActor::GetEmblemTexture() {
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
           pixels[static_cast<size_t>(y * kEmblemSide + x)] = src[y * bitmap.GetWidth() + x];
+      m_emblemOnFace = true;
     }
   }
+  if (m_emblemTexture && !m_emblemOnFace) return m_emblemTexture.get();  // still none: the clear face stays
   m_emblemTexture.reset(CreateTextureFromPixels(kEmblemSide, kEmblemSide, pixels.data(), 0, false));
   return m_emblemTexture.get();
 }
@@ -172,7 +182,7 @@ void C3dActor::Render(const C3dMatrix& view) {
   setup.model = SkelModelMatrix(m_modelName.c_str(), m_modelFacing, at);
   const CView* sceneView = GetSceneView();
   if (flag) {
-    setup.light = SkelLightVector(view, sceneView ? sceneView->GetViewDirection() : vector3d{0, 0, 1});
+    setup.light = SkelFlagLightVector(view, sceneView ? sceneView->GetViewDirection() : vector3d{0, 0, 1});
     setup.lightScale = 100.0f;
     setup.lightBias = 155.0f;
     setup.useMeshMatrix = false;

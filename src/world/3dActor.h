@@ -49,6 +49,9 @@ class C3dActor : public CGameActor {
   void UpdateFacing();
 
   std::unique_ptr<CTexture> m_emblemTexture;
+  // A face made before its guild's emblem came looks for the emblem again now and then.
+  bool m_emblemOnFace = false;
+  uint32_t m_emblemLookedAt = 0;
   CSkelBody m_body;
   float m_modelFacing = 0;
   int32_t m_playingMotion = 0;

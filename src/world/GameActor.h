@@ -200,6 +200,8 @@ class CGameActor : public CEffectHolder {
   int32_t m_timerCount = 3600;
   uint32_t m_fadeEndTime = 0;
   int32_t m_modelKind = 0;
+  // 1 while the actor's id has a party or guild mark on the minimap: its walks carry the mark along.
+  int32_t m_hasMemberMark = 0;
   int32_t m_guildId = 0, m_emblemVersion = 0;
   CAiHost* m_aiHost[2] = {};
   uint8_t m_objectType = 4;
@@ -220,6 +222,8 @@ class CGameActor : public CEffectHolder {
   void ShowChatBalloon(const char* text, int style);
   // AM_ROOM_TITLE(_OFF), AM_SHOP_TITLE(_OFF), AM_CASTBAR(_END).
   int BalloonMsg(int msg, intptr_t p1, intptr_t p2);
+  // The font of the character's balloons: the player's own setting, another's from its entry.
+  int16_t BalloonFontChoice() const;
   // Hands the four balloon windows to the window manager for deletion.
   void ReleaseBalloons();
   // Forgets balloon windows the window manager has deleted by itself.

@@ -123,11 +123,15 @@ UIBalloonText* CGameActor::GetChatBalloon() {
   return static_cast<UIBalloonText*>(m_chatBalloon);
 }
 
+int16_t CGameActor::BalloonFontChoice() const {
+  return IsPlayer() ? static_cast<int16_t>(g_session.m_balloonFont) : m_balloonStyle;
+}
+
 void CGameActor::ShowChatBalloon(const char* text, int style) {
   if (!text || !*text) return;
   m_chatTime = plat::TimeMs();
   UIBalloonText* balloon = GetChatBalloon();
-  balloon->SetStyle(IsPlayer() ? static_cast<int16_t>(g_session.m_balloonFont) : m_balloonStyle);
+  balloon->SetStyle(BalloonFontChoice());
   // A second style value picks the balloon's own colour set.
   if (style != 0) balloon->SetStyle(static_cast<int16_t>(style));
   balloon->SetText(text, kChatLineBytes);
@@ -150,7 +154,8 @@ int CGameActor::BalloonMsg(int msg, intptr_t p1, intptr_t) {
         slot = balloon;
       }
       if (!room) slot->SendMsg(nullptr, UM_SETNAID, static_cast<intptr_t>(m_aid), 0, 0, 0);
-      slot->SendMsg(nullptr, UM_SETWNDINFO, p1, 0, 0, 0);
+      // The title is written in the font the character chose for its words.
+      slot->SendMsg(nullptr, UM_SETWNDINFO, p1, BalloonFontChoice(), 0, 0);
       slot->Move(m_screenX - kTitleWidth / 2, m_screenY - g_windowMgr.ScaleY(110));
       return 1;
     }

@@ -37,6 +37,10 @@ vector3d SkelLightVector(const C3dMatrix& view, const vector3d& dir) {
   return Normalised(inverse.Transform(dir));
 }
 
+vector3d SkelFlagLightVector(const C3dMatrix& view, const vector3d& viewDir) {
+  return Normalised(view.Transform(viewDir));
+}
+
 CSkelBody::CSkelBody() = default;
 
 CSkelBody::~CSkelBody() { Release(); }

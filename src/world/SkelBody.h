@@ -78,3 +78,6 @@ class CSkelBody {
 C3dMatrix SkelModelMatrix(const char* modelName, float facing, const vector3d& pos);
 // A world direction carried into the model's frame by the inverse view, normalised.
 vector3d SkelLightVector(const C3dMatrix& view, const vector3d& dir);
+// A guild flag's light: the camera's view direction carried by the view matrix itself (as a point),
+// normalised, so that the flag's face is lit by where the camera looks from, not by the weather.
+vector3d SkelFlagLightVector(const C3dMatrix& view, const vector3d& viewDir);

@@ -1,15 +1,19 @@
 // The sample run's windows on its 640 x 480 screen, opened as the player opens them (hot keys through the
 // window procedure, clicks through the mouse device): each drawn whole with its controls inside its frame
 // and clear of its texts; the party settings' notice to a member; the guild window's title, skill page and
-// a member's information; the level-up buttons beside the chat; the actors' gauges under the windows.
+// a member's information; the keys as the keyboard sends them; the level-up buttons beside the chat; the
+// actors' gauges under the windows.
 #include "SampleScreenFixture.h"
 #include "ZoneResidents.h"
 #include "ZoneSocial.h"
 #include "app/ClientInfo.h"
+#include "app/MainWindow.h"
 #include "app/Mouse.h"
 #include "app/MsgStr.h"
 #include "game/GameMode.h"
 #include "platform/CodePage.h"
+#include "platform/Events.h"
+#include "platform/InputInject.h"
 #include "platform/Keys.h"
 #include "platform/MouseDevice.h"
 #include "res/BitmapRes.h"
@@ -261,6 +265,82 @@ TEST_F(SampleWindowsTest, TheGuildWindowIsTitledAndItsSkillsAndMembersShow) {
     EXPECT_TRUE(ChatShows(std::string(MsgStr(407)) + " : " + ts::ZoneSocialDesk::kMateName));
     EXPECT_TRUE(ChatShows(std::string(MsgStr(505)) + " : founder"));
     EXPECT_TRUE(boxes.shown.empty()) << Boxes();
+  });
+}
+
+// Keys as the keyboard sends them, through the system's event queue and the real translation (which hands on
+// the key's character as text also with Ctrl held): with the chat line focused and empty, the emotion
+// shortcuts Ctrl+minus, Ctrl+1 and Ctrl+= and the Ctrl+E shortcut send the emotion and type nothing, and a
+// word typed after them stands alone. The shortcut bar, hidden, comes with F12 on the page F1 uses (the
+// first), and the next F12 turns it. Escape with a member's menu open takes the menu away and opens no
+// Escape menu; the next Escape opens it.
+TEST_F(SampleWindowsTest, ShortcutsTypeNothingF12ShowsTheFirstPageAndEscapeTakesAMenuFirst) {
+  Stay([&](CGameMode& mode) {
+    // The keys go through the system's queue; what else waits there (a window of an earlier test going
+    // away) is none of this stay's input.
+    const auto keys = [&](std::initializer_list<const char*> pressed, const char* held = nullptr) {
+      plat::SetEventSource(nullptr);
+      plat::Message stale;
+      while (plat::PollMessage(stale)) {
+      }
+      if (held) plat::InjectKey(held, true);
+      for (const char* key : pressed) {
+        plat::InjectKey(key, true);
+        plat::InjectKey(key, false);
+      }
+      if (held) plat::InjectKey(held, false);
+      PumpMessages();
+      plat::SetEventSource(&events);
+      Frames(mode, 2);
+    };
+    auto* chat = dynamic_cast<UIChatWnd*>(g_windowMgr.FindWindow(WID_CHAT));
+    ASSERT_NE(chat, nullptr);
+    UIChatInputEditCtrl* input = chat->GetInput();
+    ASSERT_NE(input, nullptr);
+    input->SetText("");
+    g_windowMgr.SetFocus(input);
+    clock.Advance(2600);  // the first emotion of a stay waits that long after the map came
+    keys({"-", "1", "=", "E"}, "Left Ctrl");
+    EXPECT_STREQ(input->GetText(), "") << "a Ctrl shortcut typed its character";
+    ASSERT_TRUE(RunUntil(mode, [&] { return CountReceived(0x00bf) == 1; })) << "Ctrl+minus sent no emotion";
+    plat::SetEventSource(nullptr);
+    plat::InjectText("hi");
+    PumpMessages();
+    plat::SetEventSource(&events);
+    EXPECT_STREQ(input->GetText(), "hi");
+    input->SetText("");
+
+    UIWindow* bar = g_windowMgr.FindWindow(WID_SHORT_CUT);
+    ASSERT_TRUE(bar == nullptr || bar->GetShow() == 0) << "the bar is hidden on a fresh install";
+    ASSERT_EQ(g_session.m_shortcutPage, 0);
+    keys({"F12"});
+    bar = g_windowMgr.FindWindow(WID_SHORT_CUT);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetShow(), 1);
+    EXPECT_EQ(g_session.m_shortcutPage, 0) << "the first F12 turned the page of a bar not yet shown";
+    keys({"F12"});
+    EXPECT_EQ(g_session.m_shortcutPage, 1);
+
+    ASSERT_NO_FATAL_FAILURE(Join(mode, "guild-invite", WID_GUILD_JOIN_ACCEPT, [] {
+      return g_guildInfo.m_members.size() >= 2 && !g_guildInfo.m_name.empty();
+    }));
+    keys({"G"}, "Left Alt");
+    UIWindow* info = g_windowMgr.FindWindow(WID_GUILD_INFO);
+    ASSERT_NE(info, nullptr);
+    ClickIn(mode, info, 90, 30);
+    UIWindow* members = g_windowMgr.FindWindow(WID_GUILD_MEMBER);
+    ASSERT_NE(members, nullptr);
+    Frames(mode, 2);
+    ClickIn(mode, members, 60, 90, true);
+    ASSERT_NE(g_windowMgr.FindWindow(WID_POPUP_MENU), nullptr);
+    keys({"Escape"});
+    EXPECT_EQ(g_windowMgr.FindWindow(WID_POPUP_MENU), nullptr) << "Escape left the menu up";
+    EXPECT_EQ(g_windowMgr.FindWindow(WID_ESC_MENU), nullptr)
+        << "Escape opened the Escape menu behind the menu";
+    EXPECT_NE(g_windowMgr.FindWindow(WID_GUILD_MEMBER), nullptr);
+    keys({"Escape"});
+    EXPECT_NE(g_windowMgr.FindWindow(WID_ESC_MENU), nullptr);
+    EXPECT_STREQ(input->GetText(), "");
   });
 }
 

@@ -2,7 +2,12 @@
 // the player through its AI script, and the skeletal monster fights its round and leaves a fading model.
 #include "GameFixture.h"
 #include "SampleAi.h"
+#include "ZoneScene.h"
+#include "ZoneSocial.h"
+#include "app/Globals.h"
 #include "game/GameMode.h"
+#include "res/Res.h"
+#include "session/Session.h"
 #include "support/ObjectWatch.h"
 #include "world/3dActor.h"
 #include "world/3dModelObject.h"
@@ -14,8 +19,11 @@
 #include "world/World.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -42,6 +50,53 @@ class ZoneResidentsTest : public GameStayTest {
     GameStayTest::TearDown();
   }
 };
+
+// A guild flag the zone places names its guild in its entry: the flag, a skeletal model, asks the zone for
+// that guild's emblem, which the zone's answer puts into the emblem cache; a second flag of the guild asks
+// nothing more.
+TEST_F(ZoneResidentsTest, AGuildFlagAsksTheZoneForItsGuildsEmblemOnce) {
+  g_session.m_isGuildEmblemOn = 1;
+  // The program folder, where the emblem cache lies beside the data folder.
+  const std::string saved = g_programFolder;
+  std::snprintf(g_programFolder, sizeof g_programFolder, "%s", ".");
+  constexpr uint32_t kGuild = 70012, kVersion = 3;
+  BodyStayMode::RunOn("sample_port.rsw", [&](CGameMode& mode) {
+    const auto flagAt = [&](uint32_t aid, int dx) {
+      ts::ZoneActor flag;
+      flag.aid = aid;
+      flag.job = 722;
+      flag.x = ts::kSampleStartX + dx, flag.y = ts::kSampleStartY + 2;
+      flag.shield = kVersion;  // the emblem version and the guild id's two halves
+      flag.upperHeadgear = kGuild >> 16, flag.middleHeadgear = kGuild & 0xffff;
+      server.Script(ts::reply::ActorStandEntry(flag));
+      ASSERT_TRUE(RunUntil(mode, [&] { return mode.GetWorld()->GetActorByAid(aid) != nullptr; }));
+      auto* actor = dynamic_cast<C3dActor*>(mode.GetWorld()->GetActorByAid(aid));
+      ASSERT_NE(actor, nullptr) << "a guild flag is a skeletal model";
+      EXPECT_EQ(actor->GetGuildId(), static_cast<int>(kGuild));
+    };
+    const auto requests = [&] {
+      std::vector<uint32_t> guilds;
+      for (const auto& p : server.Received())
+        if (p.id == 0x0151) guilds.push_back(p.U32(2));
+      return guilds;
+    };
+    flagAt(5200001, 2);
+    ASSERT_TRUE(RunUntil(mode, [&] { return !requests().empty(); })) << "no emblem request";
+    EXPECT_EQ(requests(), std::vector<uint32_t>{kGuild});
+    server.Script(ts::reply::GuildEmblem(kGuild, kVersion, {'B', 'M', 0, 1}));
+    char emblem[128];
+    g_session.GetEmblemFileName(emblem, sizeof emblem, static_cast<int32_t>(kGuild), kVersion);
+    ASSERT_TRUE(RunUntil(mode, [&] { return CResMgr::GetInstance().Exists(emblem); })) << emblem;
+    flagAt(5200002, 3);
+    for (int i = 0; i < 200; ++i) {
+      clock.Advance(16);
+      mode.OnUpdate();
+    }
+    EXPECT_EQ(requests(), std::vector<uint32_t>{kGuild});
+  });
+  g_session.m_isGuildEmblemOn = 0;
+  std::snprintf(g_programFolder, sizeof g_programFolder, "%s", saved.c_str());
+}
 
 TEST_F(ZoneResidentsTest, TheHomunculusFollowsThePlayerAndTheModelMonsterFightsAndFalls) {
   CGameMode mode;

@@ -101,8 +101,7 @@ TEST_F(BoxKeysTest, ReturnAndEscapeAnswerTheBoxAndTheKeysPressedMeanwhileGoNowhe
 // Return that must not answer a box nobody has seen yet. A key held since before the box and released while
 // it waits is released for the program too.
 TEST_F(BoxKeysTest, KeysFromBeforeTheBoxReachTheProgramAfterItAndAnswerNothing) {
-  Press("A");
-  plat::InjectText("a");
+  Press("A");  // its press brings its text, as a keyboard's does
   plat::InjectKey("Left Shift", true);
   Press("Return");
   Hands::onFirstStep = [] { plat::InjectKey("Left Shift", false); };
@@ -115,7 +114,7 @@ TEST_F(BoxKeysTest, KeysFromBeforeTheBoxReachTheProgramAfterItAndAnswerNothing) 
   EXPECT_EQ(plat::ShowMessageBox("No Packet Encryption !!!", "Error", plat::BoxButtons::YesNo),
             plat::BoxAnswer::No);
   EXPECT_EQ(Hands::steps, 2);
-  EXPECT_EQ(Drain(), (std::vector<std::string>{"down 65", "up 65", "char a", "down 16", "down 13", "char \r",
+  EXPECT_EQ(Drain(), (std::vector<std::string>{"down 65", "char a", "up 65", "down 16", "down 13", "char \r",
                                                "up 13", "up 16"}));
 }
 

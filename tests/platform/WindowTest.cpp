@@ -76,7 +76,9 @@ TEST(Window, FullScreenSetsTheDisplayModeOrSaysOnceItCannot) {
   EXPECT_EQ(said, "The display mode 123x45 at 32 bits cannot be set; using the desktop's full screen.\n");
 }
 
-TEST(Window, AltWithALetterTypesNothingButAltGrCharactersDo) {
+// The system's text input hands on a key's character with Alt or Ctrl held; such a key is a shortcut and
+// types nothing, unless it is the layout's AltGr level (reported as right Alt, on some systems with Ctrl).
+TEST(Window, AltOrCtrlWithAKeyTypesNothingButAltGrCharactersDo) {
   auto window = plat::CreateSystemWindow({});
   ASSERT_NE(window, nullptr);
   struct Case {
@@ -84,6 +86,7 @@ TEST(Window, AltWithALetterTypesNothingButAltGrCharactersDo) {
     plat::TypedAlt alt;
     const char* text;
     int typed;  // the WM_CHAR expected, -1 for none
+    bool ctrl = false;
   } cases[] = {
       {'a', plat::TypedAlt::None, "a", 'a'},
       {'a', plat::TypedAlt::Left, "a", -1},  // a hot key
@@ -91,13 +94,20 @@ TEST(Window, AltWithALetterTypesNothingButAltGrCharactersDo) {
       {'a', plat::TypedAlt::Right, "a", -1},   // right Alt as plain Alt
       {'q', plat::TypedAlt::Right, "@", '@'},  // right Alt as AltGr
       {'e', plat::TypedAlt::Left, "\xE2\x82\xAC", -1},
+      {'-', plat::TypedAlt::None, "-", '-'},
+      {'-', plat::TypedAlt::None, "-", -1, true},  // an emotion shortcut
+      {'1', plat::TypedAlt::None, "1", -1, true},
+      {'=', plat::TypedAlt::None, "=", -1, true},
+      {'e', plat::TypedAlt::None, "e", 0x05, true},  // only the letter's control character
+      {'q', plat::TypedAlt::Right, "@", '@', true},  // AltGr reported with Ctrl
+      {'q', plat::TypedAlt::Right, "q", -1, true},
   };
   plat::Message m;
   while (plat::Events().Poll(m)) {
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.letter << " " << c.text);
-    ASSERT_TRUE(plat::InjectTypedKey(c.letter, c.alt, c.text));
+    ASSERT_TRUE(plat::InjectTypedKey(c.letter, c.alt, c.text, c.ctrl));
     int typed = -1, keys = 0;
     while (plat::Events().Poll(m)) {
       if (m.message == plat::WM_CHAR) typed = static_cast<int>(m.wParam);

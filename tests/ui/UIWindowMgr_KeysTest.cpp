@@ -103,8 +103,12 @@ TEST_F(UIKeysTest, FunctionKeysAndMacros) {
   EXPECT_EQ(got, (std::vector<std::pair<intptr_t, intptr_t>>{{4, 0}}));
 
   g_windowMgr.MakeWindow(0);
-  for (int i = 0; i < 3; ++i) g_windowMgr.OnKeyDown(VK_F12, 0, 1);
-  EXPECT_EQ(g_windowMgr.m_shortcutRow, 0);  // three presses: back to the first row
+  g_windowMgr.OnKeyDown(VK_F12, 0, 1);  // shows the hidden bar on the row its keys use
+  EXPECT_EQ(g_windowMgr.m_shortcutRow, 0);
+  g_windowMgr.OnKeyDown(VK_F12, 0, 1);
+  EXPECT_EQ(g_windowMgr.m_shortcutRow, 1);
+  for (int i = 0; i < 2; ++i) g_windowMgr.OnKeyDown(VK_F12, 0, 1);
+  EXPECT_EQ(g_windowMgr.m_shortcutRow, 0);  // three turns: back to the first row
 
   g_session.m_chatMacros[9] = "ten";
   g_session.m_chatMacros[0] = "one";

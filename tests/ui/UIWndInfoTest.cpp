@@ -3,6 +3,10 @@
 #include "UITestFixture.h"
 #include "app/ClientInfo.h"
 #include "ui/UIWndInfo.h"
+#include "ui/WindowIds.h"
+
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -56,6 +60,44 @@ TEST_F(UIWndInfoTest, ValidityRulesOnTheScreen) {
   EXPECT_GE(r.y, -4096);
   EXPECT_EQ(r.w, 4096);
   EXPECT_EQ(r.h, 1);
+}
+
+// The friend options window opens where the player left it, across a restart, and where a stored record of
+// its own size puts it; a record of another size, or off the screen, gives its default place.
+TEST_F(UIWndInfoTest, TheFriendOptionsOpenWhereTheyWereLeft) {
+  g_windowMgr.LoadWndInfo();
+  UIWindow* options = g_windowMgr.MakeWindow(WID_FRIEND_OPTION);
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(options->GetX(), 200);
+  EXPECT_EQ(options->GetY(), 120);
+  options->Move(300, 200);
+  g_windowMgr.RemoveAllWindows();
+  g_windowMgr.SaveWndInfo();
+  const auto restart = [] {
+    g_windowMgr.Reset();
+    g_windowMgr.SetScreenSize(640, 480);
+    g_windowMgr.LoadWndInfo();
+    return g_windowMgr.MakeWindow(WID_FRIEND_OPTION);
+  };
+  options = restart();
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(options->GetX(), 300);
+  EXPECT_EQ(options->GetY(), 200);
+  struct Case {
+    int x, y, w, h, shownX, shownY;
+  } cases[] = {{250, 150, 213, 90, 250, 150}, {250, 150, 280, 120, 200, 120}, {600, 150, 213, 90, 200, 120}};
+  for (const Case& c : cases) {
+    g_windowMgr.RemoveAllWindows();
+    for (const auto& [field, value] :
+         {std::pair{"X", c.x}, std::pair{"Y", c.y}, std::pair{"W", c.w}, std::pair{"H", c.h}})
+      plat::Settings().SetDword(kKey, std::string("FRIENDOPTIONWNDINFO.") + field,
+                                static_cast<uint32_t>(value));
+    options = restart();
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(std::make_pair(options->GetX(), options->GetY()), std::make_pair(c.shownX, c.shownY))
+        << c.x << "," << c.y << " " << c.w << "x" << c.h;
+    EXPECT_EQ(std::make_pair(options->GetWidth(), options->GetHeight()), std::make_pair(213, 90));
+  }
 }
 
 TEST_F(UIWndInfoTest, OptionValuesAreNormalised) {

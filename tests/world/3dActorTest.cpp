@@ -3,6 +3,7 @@
 #include "../gfx/GfxFixture.h"
 #include "GlbWriter.h"
 #include "effect/WeatherMgr.h"
+#include "gfx/ImageWriters.h"
 #include "gfx/Renderer.h"
 #include "platform/MessageBox.h"
 #include "res/3dGrannyAnimBank.h"
@@ -19,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -307,6 +310,77 @@ TEST_F(C3dActorTest, TheModelIsShadedByTheWeathersLightDirectionNotTheMaps) {
   for (float z : {-1000.0f, 1000.0f}) {
     m_world.m_sceneLight.dir = {0, 0, z};
     EXPECT_EQ(centre(), weather) << z;
+  }
+}
+
+// A guild flag (job 722) of the guild its entry names: its second mesh shows the guild's emblem in place of
+// its own picture, also when the emblem comes after the flag was first drawn, and both are lit by the
+// camera's view direction carried by the view matrix (as a point), J = trunc(100 I + 155), whatever the
+// weather's light.
+TEST_F(C3dActorTest, AGuildFlagShowsItsGuildsEmblemLitFromTheCamera) {
+  const std::array<float, 3> normal{0, 0.6f, 0.8f};
+  mw::Glb g = Body();
+  g.meshes[0].vertices[0].normal = normal;
+  for (mw::GlbVertex& v : g.meshes[0].vertices) v.normal = normal;
+  mw::GlbMesh face = g.meshes[0];  // the same quad beside the pole, with a green picture of its own
+  for (mw::GlbVertex& v : face.vertices) v.position[0] += 24;
+  face.groups[0].material = 1;
+  g.meshes.push_back(face);
+  mw::GlbTexture green;
+  green.name = "green.bmp";
+  green.width = green.height = 2;
+  green.pixels.assign(4, 0xFF00FF00u);
+  g.textures.push_back(green);
+  g.materials.push_back({"face", 1, -1});
+  m_dir.Write("data/model/3dmob/flag_7.gr2", mw::WriteGlb(g));
+  constexpr int kGuild = 77, kVersion = 2;
+  auto* flag = new C3dActor("flag_7.gr2");
+  m_world.AddActor(flag);
+  // The entry record's emblem version and the guild id's two halves.
+  int32_t record[28] = {7008, 722, 0, 0, 0, 4, 150};
+  record[17] = kVersion, record[18] = 0, record[19] = kGuild;
+  flag->SendMsg(nullptr, AM_NEWENTRY, reinterpret_cast<intptr_t>(record), 0, 0);
+  ASSERT_EQ(flag->GetGuildId(), kGuild);
+  flag->m_pos = {0, 0, 0};
+  flag->OnProcess();
+  // The view direction (no scene view here: straight ahead) carried by the view as a point.
+  const float lx = 0, ly = m_view.m42, lz = 1 + m_view.m43;
+  const float length = std::sqrt(lx * lx + ly * ly + lz * lz);
+  const float lit = (normal[1] * ly + normal[2] * lz) / length;
+  const int expected = static_cast<int>(100 * std::clamp(lit, 0.0f, 1.0f) + 155);
+  int red = 0, emblemPixels = 0, greenPixels = 0, emblemBlue = 0;
+  const auto look = [&] {
+    red = emblemPixels = greenPixels = emblemBlue = 0;
+    Draw(*flag);
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const uint32_t p = Pixel(x, y);
+        const int r = static_cast<int>(p >> 16 & 255), gr = static_cast<int>(p >> 8 & 255),
+                  b = static_cast<int>(p & 255);
+        if (r > 100 && gr < 40 && b < 40) red = std::max(red, r);
+        if (gr > 100 && r < 40 && b < 40) ++greenPixels;
+        if (b > 100 && b > 2 * r && b > gr) ++emblemPixels, emblemBlue = std::max(emblemBlue, b);
+      }
+  };
+  // Drawn before the emblem has come (the zone is asked for it): a clear face; then the emblem arrives, and
+  // the face shows it a moment later.
+  look();
+  EXPECT_EQ(emblemPixels, 0);
+  EXPECT_EQ(greenPixels, 0) << "the face's own picture shows";
+  char emblem[128];
+  g_session.GetEmblemFileName(emblem, sizeof emblem, kGuild, kVersion);
+  m_dir.Write(std::string("_tmpEmblem/") + emblem,
+              imgtest::Zlib(imgtest::Bmp24(24, 24, std::vector<uint32_t>(24 * 24, 0x3060C0))));
+  look();
+  EXPECT_EQ(emblemPixels, 0) << "looked for again at once";
+  clock.Advance(1100);
+  for (float z : {-1000.0f, 1000.0f}) {
+    m_world.m_sceneLight.dir = {0, 0, z};
+    look();
+    EXPECT_NEAR(red, expected, 3) << "the pole's shade under a map light from " << z;
+    EXPECT_GT(emblemPixels, 100) << "the emblem on the flag's face";
+    EXPECT_NEAR(emblemBlue, 0xC0 * expected / 255, 8) << "the emblem's blue, in the face texture's 5 bits";
+    EXPECT_EQ(greenPixels, 0) << "the face's own picture shows";
   }
 }
 

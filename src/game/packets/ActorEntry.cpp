@@ -212,13 +212,9 @@ void CGameMode::ActorEntry(const uint8_t* packet, size_t length) {
     if (!CSession::IsPlayerJob(job) && !CSession::IsJobIn1285To1287(job)) return;
     AttachActorBalloon(f.aid, static_cast<uint32_t>(f.option), &actor.m_emblemBalloon, f.guild, f.emblem);
   };
-  const MinimapMark* mark = nullptr;
-  if (l.generation >= 2) {
-    auto it = m_memberMarks.find(f.aid);
-    if (it != m_memberMarks.end()) mark = &it->second;
-    auto it2 = m_memberMarks2.find(f.aid);
-    if (!mark && it2 != m_memberMarks2.end()) mark = &it2->second;
-  }
+  // A member of the party or the guild with a minimap mark: its later walks carry the mark along.
+  const bool marked =
+      l.generation >= 2 && (m_memberMarks.count(f.aid) != 0 || m_memberMarks2.count(f.aid) != 0);
   const intptr_t value1 = reinterpret_cast<intptr_t>(record);
 
   if (CGameActor* actor = m_world->GetActorByAid(f.aid)) {
@@ -228,12 +224,7 @@ void CGameMode::ActorEntry(const uint8_t* packet, size_t length) {
     actor->SendMsg(nullptr, l.existingMsg, value1, 0, 0);
     guildBalloon(*actor);
     // A walking member's mark follows it to its destination.
-    if (l.move && l.generation >= 2) {
-      for (auto* marks : {&m_memberMarks, &m_memberMarks2}) {
-        auto it = marks->find(f.aid);
-        if (it != marks->end()) it->second.x = x1, it->second.y = y1;
-      }
-    }
+    if (l.move && marked) MoveMemberMarks(f.aid, x1, y1);
   } else {
     if (!m_world->HasRoomForActor()) {
       DebugTrace("actor entry 0x%04x of %u dropped: the world holds its most actors", l.id, f.aid);
@@ -266,8 +257,21 @@ void CGameMode::ActorEntry(const uint8_t* packet, size_t length) {
     if (spawn && made->m_isPc && !IsAdminId(f.aid) && !(f.option & kHiddenOption))
       made->LaunchEffect(kSpawnEffect, 0, 0, 0, 0);
     guildBalloon(*made);
+    if (marked) made->m_hasMemberMark = 1;
   }
   if (!faded) ApplyActorStateBits(f.aid, f.option, f.level, static_cast<uint32_t>(f.flags));
+}
+
+void CGameMode::SyncMemberMarkFlag(uint32_t aid) {
+  if (CGameActor* actor = m_world ? m_world->GetActorByAid(aid) : nullptr)
+    actor->m_hasMemberMark = m_memberMarks.count(aid) != 0 || m_memberMarks2.count(aid) != 0 ? 1 : 0;
+}
+
+void CGameMode::MoveMemberMarks(uint32_t aid, int x, int y) {
+  for (auto* marks : {&m_memberMarks, &m_memberMarks2}) {
+    auto it = marks->find(aid);
+    if (it != marks->end()) it->second.x = x, it->second.y = y;
+  }
 }
 
 void CGameMode::ApplyActorStateBits(uint32_t aid, int32_t optionBits, int level, uint32_t flags) {

@@ -63,12 +63,12 @@ void CGameMode::Zc_NpcSay(const uint8_t* packet, size_t length) {
 }
 
 void CGameMode::Zc_NpcNext(const uint8_t* packet, size_t length) {
-  // The packet names the NPC; the open dialogue already knows it.
+  // The packet names the NPC: a dialogue it opens (no words came before it) answers that NPC.
   PacketReader in(packet, length);
-  in.U32(2);
+  const uint32_t npc = in.U32(2);
   if (!in.Ok()) return;
   m_npcBusy1 = 1;
-  if (UIWindow* w = Make(WID_SAY_DIALOG)) w->SendMsg(nullptr, UM_SAY_SHOW_NEXT, 0, 0, 0, 0);
+  if (UIWindow* w = Make(WID_SAY_DIALOG)) w->SendMsg(nullptr, UM_SAY_SHOW_NEXT, npc, 0, 0, 0);
 }
 
 void CGameMode::Zc_NpcClose(const uint8_t* packet, size_t length) {

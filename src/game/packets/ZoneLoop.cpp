@@ -246,7 +246,9 @@ void CGameMode::Zc_ActorMove(const uint8_t* packet, size_t length) {
   DecodeMoveData(move, &record[1], &record[2], &record[5], &record[6], &record[3], &record[4]);
   g_session.AdjustServerTime(time);
   CGameActor* actor = m_world ? m_world->GetActorByAid(aid) : nullptr;
-  if (actor) actor->SendMsg(nullptr, AM_MOVE, reinterpret_cast<intptr_t>(record), 0, 0);
+  if (!actor) return;
+  actor->SendMsg(nullptr, AM_MOVE, reinterpret_cast<intptr_t>(record), 0, 0);
+  if (actor->m_hasMemberMark) MoveMemberMarks(aid, record[5], record[6]);
 }
 
 void CGameMode::Zc_PlayerMove(const uint8_t* packet, size_t length) {

@@ -1,6 +1,7 @@
 // Actor entries in every layout: new and known actors, their kind, cell, level and font, the spawn effect,
 // pets, monster guilds, marks and guild balloons, and the effects of the permanent state flags.
 #include "ZonePacketFixture.h"
+#include "ZoneSocial.h"
 #include "app/ErrorMsg.h"
 #include "net/PacketLength.h"
 #include "platform/HostPath.h"
@@ -173,17 +174,36 @@ TEST_F(ActorEntryTest, AFirstLayoutMonsterCarriesItsGuildInItsAccessoryFields) {
   EXPECT_EQ(Actor(110301)->GetGuildId(), 0);
 }
 
+// A party member's and a guild member's minimap marks, placed by the zone's position packets, follow their
+// actors: a later layout's entry marks the actor, and its move entries and walks carry the mark to their
+// destinations. An actor without a mark gets none by walking; a mark taken away stays away.
 TEST_F(ActorEntryTest, PartyAndGuildMarksFollowTheirMembers) {
-  mode->m_memberMarks[2000170] = MinimapMark{1, 1, 0xff, true, 0};
-  mode->m_memberMarks2[2000171] = MinimapMark{1, 1, 0xff, true, 0};
-  for (uint32_t aid : {2000170u, 2000171u}) {
+  constexpr uint32_t kParty = 2000170, kGuild = 2000171, kStranger = 2000172;
+  Play({reply::PartyMemberPos(kParty, 1, 1), reply::GuildMemberPos(kGuild, 1, 1)});
+  ASSERT_EQ(mode->m_memberMarks.count(kParty), 1u);
+  ASSERT_EQ(mode->m_memberMarks2.count(kGuild), 1u);
+  for (uint32_t aid : {kParty, kGuild, kStranger}) {
     ZoneActor a = Dressed(aid);
     Play(reply::ActorEntry(0x01d8, a));
     Play(reply::ActorEntry(0x01da, a, g_session.GetServerTime(), a.x + 5, a.y + 1));
   }
-  EXPECT_EQ(std::make_pair(mode->m_memberMarks[2000170].x, mode->m_memberMarks[2000170].y),
-            std::make_pair(kCellX + 8, kCellY - 1));
-  EXPECT_EQ(mode->m_memberMarks2[2000171].x, kCellX + 8);
+  const auto cell = [](const MinimapMark& m) { return std::make_pair(m.x, m.y); };
+  EXPECT_EQ(cell(mode->m_memberMarks[kParty]), std::make_pair(kCellX + 8, kCellY - 1));
+  EXPECT_EQ(cell(mode->m_memberMarks2[kGuild]), std::make_pair(kCellX + 8, kCellY - 1));
+  for (uint32_t aid : {kParty, kGuild, kStranger})
+    Play(reply::ActorMove(aid, g_session.GetServerTime(), kCellX + 8, kCellY - 1, kCellX + 6, kCellY + 2));
+  EXPECT_EQ(cell(mode->m_memberMarks[kParty]), std::make_pair(kCellX + 6, kCellY + 2)) << "a walk";
+  EXPECT_EQ(cell(mode->m_memberMarks2[kGuild]), std::make_pair(kCellX + 6, kCellY + 2));
+  EXPECT_EQ(mode->m_memberMarks.count(kStranger) + mode->m_memberMarks2.count(kStranger), 0u);
+  // The guild member goes to another map: his mark goes, and his next walk brings none back.
+  Play(reply::GuildMemberMap(kGuild, "elsewhere.gat"));
+  ASSERT_EQ(mode->m_memberMarks2.count(kGuild), 0u);
+  Play(reply::ActorMove(kGuild, g_session.GetServerTime(), kCellX + 6, kCellY + 2, kCellX + 4, kCellY + 2));
+  EXPECT_EQ(mode->m_memberMarks2.count(kGuild), 0u);
+  // A mark placed for an actor already in sight follows its walks as well.
+  Play(reply::GuildMemberPos(kStranger, 1, 1));
+  Play(reply::ActorMove(kStranger, g_session.GetServerTime(), kCellX + 8, kCellY - 1, kCellX + 7, kCellY));
+  EXPECT_EQ(cell(mode->m_memberMarks2[kStranger]), std::make_pair(kCellX + 7, kCellY));
 }
 
 TEST_F(ActorEntryTest, OnAGuildWarMapPlayersOfAGuildShowItsEmblem) {

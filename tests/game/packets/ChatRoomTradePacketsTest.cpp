@@ -2,6 +2,7 @@
 // lines, the trade request and start, offers on both sides, their answers and the end of a trade.
 #include "DealFixture.h"
 #include "ZoneGround.h"
+#include "ZonePackets.h"
 #include "app/MsgStr.h"
 #include "game/RequestRecords.h"
 #include "platform/CodePage.h"
@@ -150,6 +151,40 @@ TEST_F(ChatRoomTradePacketsTest, TitlesAreCutAndChangesReachTheRoomWindowAndItsE
     EXPECT_NE(Room(), nullptr) << "another room's end";
     Play(reply::ChatroomDestroy(kRoom));
     EXPECT_EQ(Room(), nullptr);
+  });
+}
+
+// A chat room's and a vending shop's titles over a character are written in the font it chose for its words
+// (the last entry layout carries it); a character whose entry names none writes them in the plain font.
+TEST_F(ChatRoomTradePacketsTest, TitlesOverACharacterTakeItsFontChoice) {
+  Stay([&] {
+    struct Case {
+      uint32_t aid;
+      uint16_t entry;
+      int16_t font;
+    };
+    for (const Case& c :
+         {Case{kOwner, 0x02ee, 3}, Case{kOwner + 1, 0x02ee, 0}, Case{kOwner + 2, 0x022a, 3}}) {
+      SCOPED_TRACE(c.aid);
+      testserver::ZoneActor a;
+      a.aid = c.aid;
+      a.job = 0;
+      a.x = 42, a.y = 40;
+      a.font = c.font;
+      Play(reply::ActorEntry(c.entry, a));
+      Play(reply::ChatroomEntry(c.aid, kRoom + c.aid, 20, 2, 1, "Inn talk"));
+      Play(reply::VendingSignShow(c.aid, "Cheap herbs"));
+      CGameActor* actor = mode->GetWorld()->GetActorByAid(c.aid);
+      ASSERT_NE(actor, nullptr);
+      // The second layout carries no font: its character keeps the plain one.
+      const int expected = UITitleBalloon::FontKindOf(c.entry == 0x02ee ? c.font : 0);
+      for (UIWindow* balloon : {actor->m_roomBalloon, actor->m_shopBalloon}) {
+        auto* title = dynamic_cast<UITitleBalloon*>(balloon);
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->GetLabelFontKind(), expected);
+      }
+    }
+    EXPECT_NE(UITitleBalloon::FontKindOf(3), UITitleBalloon::FontKindOf(0));
   });
 }
 

@@ -51,6 +51,23 @@ TEST_F(NpcPacketsTest, ATalkRunsPageByPageToItsCloseAndEachAnswerReachesTheServe
   });
 }
 
+// A server may open the dialogue with its Next, no words before it: the Next names the NPC, and the answer
+// goes to that NPC (never to NPC 0); the words that follow keep it.
+TEST_F(NpcPacketsTest, ANextWithoutWordsOpensADialogueThatAnswersItsNpc) {
+  Stay([&] {
+    Play(reply::NpcNext(kNpc));
+    ASSERT_NE(Say(), nullptr);
+    EXPECT_EQ(mode->m_npcBusy1, 1);
+    Command(WID_SAY_DIALOG, 152);
+    EXPECT_EQ(Request(), (Fields{{"id", "00b9"}, {"npc", std::to_string(kNpc)}}));
+    Play(reply::NpcSay(kNpc, "Now you hear me."));
+    Play(reply::NpcNext(kNpc));
+    Later();
+    Command(WID_SAY_DIALOG, 152);
+    EXPECT_EQ(Request(), (Fields{{"id", "00b9"}, {"npc", std::to_string(kNpc)}}));
+  });
+}
+
 TEST_F(NpcPacketsTest, ACloseWithoutTheDialogueClosesBothWindowsAndEndsTheTalk) {
   Stay([&] {
     Play(reply::NpcMenu(kNpc, "a:b"));

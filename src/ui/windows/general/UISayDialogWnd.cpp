@@ -68,6 +68,8 @@ intptr_t UISayDialogWnd::SendMsg(UIWindow* sender, int message, intptr_t v1, int
   CMode* mode = g_modeMgr.GetCurMode();
   switch (message) {
     case UM_SAY_SHOW_NEXT:
+      // The NPC of the Next when no words named one: the dialogue this opened answers it, not NPC 0.
+      if (m_npcId == 0) m_npcId = static_cast<int32_t>(v1);
       SetDefaultCommands(ID_NEXT, m_defCmd2);
       m_replyMessage = MM_REQ_NPC_NEXT;
       AddRowButton(ID_NEXT, "btn_next");
