@@ -235,7 +235,7 @@ void CGameMode::ActorEntry(const uint8_t* packet, size_t length) {
       }
     }
   } else {
-    if (!m_world->HasRoomForActor()) {
+    if (!m_world->HasRoomForActor() && !MakeRoomForActor(f.aid, f.guild, x, y)) {
       DebugTrace("actor entry 0x%04x of %u dropped: the world holds its most actors", l.id, f.aid);
       return;
     }
