@@ -88,7 +88,7 @@ bool CEffectHolder::IsWorldPlayer(const CWorld& world) const {
 bool CEffectHolder::MakeRoomFor(int id) {
   // A full world keeps what it shows when the newcomer would be the first to go.
   if (CEffect::GetHeldCount() >= kMaxWorldEffects && CEffect::WouldDropFirst(id, this)) {
-    DebugTrace("effect %d refused: the world holds its most effects, none ending sooner\n", id);
+    DebugTrace("effect %d refused: the world holds its most effects and this one would go first\n", id);
     return false;
   }
   if (m_effectList.size() >= kMaxEffects) DropOneFor(id);
