@@ -46,6 +46,7 @@ class ServerGrownListsTest : public ZonePacketTest {
     g_windowMgr.m_statusIcons.clear();
     g_statusChanges.clear();
     g_session.m_activeStates.clear();
+    g_session.m_homunActive = g_session.m_hasMercenary = 0;  // the companions the full world kept
     ZonePacketTest::TearDown();
   }
   // The packets in batches of a few hundred, as a busy stream brings them.
@@ -251,6 +252,63 @@ TEST_F(ServerGrownListsTest, AFullWorldKeepsThePlayersOwnPartyAndGuildAndDropsTh
   Play(reply::ActorStandEntry(at(kLateMate, 400, 400, 1)));
   EXPECT_NE(Actor(kLateMate), nullptr);
   EXPECT_EQ(World()->GetActors().size(), CWorld::kMaxActors);
+}
+
+// Ground items and skill units past the world's cap: the farthest from the player gives way to a nearer
+// one, and one farther than every listed one is left out; the units the player and the party cast stay
+// however far, and come in when they are named last.
+TEST_F(ServerGrownListsTest, AFullWorldsGroundItemsAndSkillUnitsMakeRoomForTheNearerAndKeepTheOwnUnits) {
+  constexpr uint32_t kFar = 4300000, kNear = 4300001, kFarther = 4300002, kOwnFar = 4300003,
+                     kMateFar = 4300004, kLateOwn = 4300005, kFill = 4400000, kMate = 4100004;
+  constexpr int kFirewall = 127;
+  Play(reply::PartyMemberInfo("crew", {kMate, "Mate", "sample_port.gat", 1, 0}));
+  auto grid = [](uint32_t i, int* x, int* y) {
+    *x = 10 + static_cast<int>(i % 64), *y = 10 + static_cast<int>(i / 64);
+  };
+  const struct {
+    const char* kind;
+    std::function<std::vector<uint8_t>(uint32_t id, uint32_t creator, int x, int y)> entry;
+    std::function<bool(uint32_t)> listed;
+    std::function<size_t()> count;
+    size_t cap;
+    bool hasCasters;
+  } cases[] = {
+      {"ground items",
+       [](uint32_t id, uint32_t, int x, int y) {
+         return reply::GroundItemEntry(id, 501, true, x, y, 1, 8, 8, false);
+       },
+       [&](uint32_t id) { return World()->GetGroundItemById(id) != nullptr; },
+       [&] { return World()->GetGroundItems().size(); }, CWorld::kMaxGroundItems, false},
+      {"skill units",
+       [](uint32_t id, uint32_t creator, int x, int y) {
+         return reply::SkillUnitEntry(id, creator, x, y, kFirewall);
+       },
+       [&](uint32_t id) { return World()->GetSkillUnitById(id) != nullptr; },
+       [&] { return World()->GetSkillUnits().size(); }, CWorld::kMaxSkillUnits, true},
+  };
+  for (const auto& c : cases) {
+    constexpr uint32_t kStranger = 3999999;
+    Play(c.entry(kFar, kStranger, 250, 250));
+    if (c.hasCasters) Play({c.entry(kOwnFar, kPlayer, 300, 300), c.entry(kMateFar, kMate, 300, 300)});
+    const auto fill = static_cast<uint32_t>(c.cap - c.count());
+    PlayEach(fill, [&](uint32_t i) {
+      int x = 0, y = 0;
+      grid(i, &x, &y);
+      return c.entry(kFill + i, kStranger, x, y);
+    });
+    ASSERT_EQ(c.count(), c.cap) << c.kind;
+    Play(c.entry(kFarther, kStranger, 280, 280));
+    EXPECT_FALSE(c.listed(kFarther)) << c.kind << ": farther than every listed one";
+    Play(c.entry(kNear, kStranger, 11, 11));
+    EXPECT_TRUE(c.listed(kNear)) << c.kind;
+    EXPECT_FALSE(c.listed(kFar)) << c.kind << ": the farthest gave way";
+    EXPECT_EQ(c.count(), c.cap) << c.kind;
+    if (!c.hasCasters) continue;
+    EXPECT_TRUE(c.listed(kOwnFar) && c.listed(kMateFar)) << c.kind << ": the player's and the party's stay";
+    Play(c.entry(kLateOwn, kPlayer, 400, 400));
+    EXPECT_TRUE(c.listed(kLateOwn)) << c.kind << ": the player's own comes in";
+    EXPECT_EQ(c.count(), c.cap) << c.kind;
+  }
 }
 
 // A whole list in one packet keeps the cap its single-entry packets keep; the position titles, named by three
