@@ -31,12 +31,12 @@ class KeptIds {
     for (const GuildMemberInfo& member : g_guildInfo.m_members) m_ids.insert(member.m_aid);
   }
   bool Has(uint32_t aid, int32_t guildId = 0) const {
-    return m_ids.count(aid) != 0 || (m_guild != 0 && guildId == m_guild);
+    const int32_t ownGuild = g_guildInfo.m_guildId;
+    return m_ids.count(aid) != 0 || (ownGuild != 0 && guildId == ownGuild);
   }
 
  private:
   std::unordered_set<uint32_t> m_ids;
-  int32_t m_guild = g_guildInfo.m_guildId;
 };
 
 int64_t CellDistance2(int x1, int y1, int x2, int y2) {
