@@ -12,6 +12,7 @@
 #include "session/Session.h"
 #include "world/ActorMsgIds.h"
 #include "world/EffectHolder.h"
+#include "world/LocalPlayer.h"
 #include "world/Scene.h"
 #include "world/World.h"
 
@@ -49,11 +50,30 @@ constexpr intptr_t kParamMarkPreset = 0xfffe;
 // The preset that also sets the effect's life to value3.
 constexpr int kParamColorWithLife = 243;
 
-// The effects that have a holder, oldest launch first: the launcher's world-wide cap drops the oldest of
-// them. Main thread only, like the effects.
-CEffect* g_oldestHeld = nullptr;
-CEffect* g_newestHeld = nullptr;
-size_t g_heldCount = 0;
+// The effects that have a holder, as a heap in the order the launcher's world-wide cap drops them (see
+// CEffect::DropsBefore), with the world steps counted and the launches numbered for that order. A launch, an
+// end and a change of life cost a few swaps, never a look at every held effect. Main thread only, like the
+// effects.
+// (Never freed: an effect that ends as the program ends still leaves it.)
+std::vector<CEffect*>& g_held = *new std::vector<CEffect*>;
+int64_t g_worldStep = 0;
+uint64_t g_launchCount = 0;
+
+enum DropRank : uint8_t { kPassing, kLastingElsewhere, kLastingOnPlayer };
+
+uint8_t DropRankOf(int32_t duration, const CEffectHolder* holder) {
+  if (duration < CEffect::kUntilStopped) return kPassing;
+  const CWorld* world = GetSceneWorld();
+  const CEffectHolder* player = world ? world->GetPlayer() : nullptr;
+  return holder && holder == player ? kLastingOnPlayer : kLastingElsewhere;
+}
+
+// Rank, then end (passing effects), then launch: the smaller drops first.
+bool KeyBefore(uint8_t rankA, int64_t endA, uint64_t serialA, uint8_t rankB, int64_t endB, uint64_t serialB) {
+  if (rankA != rankB) return rankA < rankB;
+  if (endA != endB) return endA < endB;
+  return serialA < serialB;
+}
 
 bool AdvancesWithoutTicks(int id) {
   static const std::bitset<CEffect::kLastEffectId + 1> set = [] {
@@ -195,39 +215,106 @@ CEffect::~CEffect() {
   FreeAniLayers();
 }
 
-size_t CEffect::GetHeldCount() { return g_heldCount; }
+size_t CEffect::GetHeldCount() { return g_held.size(); }
 
-CEffect* CEffect::GetOldestHeld() { return g_oldestHeld; }
+CEffect* CEffect::GetFirstToDrop() { return g_held.empty() ? nullptr : g_held.front(); }
+
+bool CEffect::DropsBefore(const CEffect& a, const CEffect& b) {
+  return KeyBefore(a.m_dropRank, a.m_dropEnd, a.m_launchSerial, b.m_dropRank, b.m_dropEnd, b.m_launchSerial);
+}
+
+bool CEffect::WouldDropFirst(int id, const CEffectHolder* holder) {
+  if (g_held.empty()) return false;
+  const int32_t duration = static_cast<int32_t>(GetEffectDuration(id));
+  const uint8_t rank = DropRankOf(duration, holder);
+  const CEffect& first = *g_held.front();
+  return KeyBefore(rank, rank == kPassing ? g_worldStep + duration : 0, g_launchCount + 1, first.m_dropRank,
+                   first.m_dropEnd, first.m_launchSerial);
+}
+
+void CEffect::CountWorldStep() {
+  if (g_frameTicks > 0) ++g_worldStep;
+}
+
+void CEffect::SiftUp(size_t slot) {
+  CEffect* e = g_held[slot];
+  while (slot > 0) {
+    const size_t parent = (slot - 1) / 2;
+    if (!DropsBefore(*e, *g_held[parent])) break;
+    g_held[slot] = g_held[parent];
+    g_held[slot]->m_dropSlot = static_cast<int32_t>(slot);
+    slot = parent;
+  }
+  g_held[slot] = e;
+  e->m_dropSlot = static_cast<int32_t>(slot);
+}
+
+void CEffect::SiftDown(size_t slot) {
+  CEffect* e = g_held[slot];
+  const size_t n = g_held.size();
+  for (;;) {
+    size_t child = 2 * slot + 1;
+    if (child >= n) break;
+    if (child + 1 < n && DropsBefore(*g_held[child + 1], *g_held[child])) ++child;
+    if (!DropsBefore(*g_held[child], *e)) break;
+    g_held[slot] = g_held[child];
+    g_held[slot]->m_dropSlot = static_cast<int32_t>(slot);
+    slot = child;
+  }
+  g_held[slot] = e;
+  e->m_dropSlot = static_cast<int32_t>(slot);
+}
+
+void CEffect::SetDropKey() {
+  m_keyedDuration = m_duration;
+  m_dropRank = DropRankOf(m_duration, m_owner);
+  m_dropEnd = m_dropRank == kPassing ? g_worldStep + std::max(0, m_duration - m_frame) : 0;
+}
 
 void CEffect::JoinHeld() {
-  if (m_olderHeld || g_oldestHeld == this) return;  // held already
-  m_olderHeld = g_newestHeld;
-  m_newerHeld = nullptr;
-  (g_newestHeld ? g_newestHeld->m_newerHeld : g_oldestHeld) = this;
-  g_newestHeld = this;
-  ++g_heldCount;
+  if (m_dropSlot >= 0) return;  // held already
+  m_launchSerial = ++g_launchCount;
+  SetDropKey();
+  g_held.push_back(this);
+  SiftUp(g_held.size() - 1);
+}
+
+void CEffect::RekeyHeld() {
+  if (m_dropSlot < 0) return;
+  SetDropKey();
+  const auto slot = static_cast<size_t>(m_dropSlot);
+  SiftUp(slot);
+  SiftDown(static_cast<size_t>(m_dropSlot));
 }
 
 void CEffect::DropOwner() {
   m_owner = nullptr;
-  if (!m_olderHeld && g_oldestHeld != this) return;  // not held
-  (m_olderHeld ? m_olderHeld->m_newerHeld : g_oldestHeld) = m_newerHeld;
-  (m_newerHeld ? m_newerHeld->m_olderHeld : g_newestHeld) = m_olderHeld;
-  m_olderHeld = m_newerHeld = nullptr;
-  --g_heldCount;
+  if (m_dropSlot < 0) return;  // not held
+  const auto slot = static_cast<size_t>(m_dropSlot);
+  m_dropSlot = -1;
+  CEffect* last = g_held.back();
+  g_held.pop_back();
+  if (last == this) return;
+  g_held[slot] = last;
+  last->m_dropSlot = static_cast<int32_t>(slot);
+  SiftUp(slot);
+  SiftDown(static_cast<size_t>(last->m_dropSlot));
 }
 
 void CEffect::Init(CEffectHolder* owner, int id, float x, float y, float z) {
   m_effectId = id;
+  m_duration = id >= 0 && id <= kLastEffectId ? g_effectDuration[id] : 0;
   if (owner) {
     m_owner = owner;
-    JoinHeld();
+    if (m_dropSlot >= 0)
+      RekeyHeld();  // bound before: it takes its place for the new id
+    else
+      JoinHeld();
     m_pos = owner->m_pos;
     m_angle = owner->m_roty;
   } else {
     DropOwner();
   }
-  m_duration = id >= 0 && id <= kLastEffectId ? g_effectDuration[id] : 0;
   m_launchOffset = {x, y, z};
   if (const EffectSetup* setup = FindEffectSetup(id); setup && setup->warm) setup->warm(*this);
   int variants = 0;
@@ -293,6 +380,9 @@ bool CEffect::OnProcess() {
     if (endNow) return false;
   }
   ++m_frame;
+  // Setup code and stops change a life (a weather that fades, a routine that makes its effect last): the
+  // effect takes its place for the new one.
+  if (m_duration != m_keyedDuration) RekeyHeld();
   return m_frame < m_duration;
 }
 
@@ -364,6 +454,7 @@ int CEffect::SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, int
     default:
       break;
   }
+  if (m_duration != m_keyedDuration) RekeyHeld();
   return 0;
 }
 

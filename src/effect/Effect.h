@@ -82,10 +82,19 @@ class CEffect : public CRenderObject {
 
   int GetEffectId() const { return m_effectId; }
   CEffectHolder* GetOwner() const { return m_owner; }
-  // The effects that still have a holder, wherever they are: their number and the one launched longest
-  // ago (null when none). A stopped or ended effect leaves them at once.
+  // The effects that still have a holder, wherever they are: their number and the one a full world drops
+  // first (null when none). A stopped or ended effect leaves them at once.
   static size_t GetHeldCount();
-  static CEffect* GetOldestHeld();
+  static CEffect* GetFirstToDrop();
+  // The order in which a full world or holder drops effects: what ends soonest goes first, then what lasts
+  // on other holders, the oldest first, and last what lasts on the local player (its weather, its status
+  // column, its auras). An effect lasts when its life is kUntilStopped or longer.
+  static bool DropsBefore(const CEffect& a, const CEffect& b);
+  // Whether an effect of the id, launched now on the holder, would be the first to drop: a full world then
+  // refuses it rather than drop what it shows.
+  static bool WouldDropFirst(int id, const CEffectHolder* holder);
+  // One world step: the clock by which an effect's end is reckoned (a step without ticks does not count).
+  static void CountWorldStep();
 
   CEffectHolder* m_owner = nullptr;  // not owned; cleared by AM_EFFECT_STOP
   int32_t m_extParam[4] = {};
@@ -118,12 +127,24 @@ class CEffect : public CRenderObject {
   int32_t m_aniLayerCapacity = 0;
 
  private:
-  // The neighbours among the held effects, in launch order; both null while not held (or held alone).
-  CEffect* m_olderHeld = nullptr;
-  CEffect* m_newerHeld = nullptr;
+  // The effect's place among the held effects in the order they are dropped (-1: not held), and what
+  // orders it there: its rank (passing, lasting elsewhere, lasting on the player), the world step at which
+  // it ends (passing effects), the launch count, and the life it was placed with.
+  int32_t m_dropSlot = -1;
+  int32_t m_keyedDuration = 0;
+  uint8_t m_dropRank = 0;
+  int64_t m_dropEnd = 0;
+  uint64_t m_launchSerial = 0;
 
   // Joins the held effects as the newest (once).
   void JoinHeld();
+  // Places the effect again after its life has changed.
+  void RekeyHeld();
+  void SetDropKey();
+  // The held effects are a binary heap, the first to drop at its root: moves the effect in the slot up or
+  // down to its place.
+  static void SiftUp(size_t slot);
+  static void SiftDown(size_t slot);
   // Forgets the owner and leaves the held effects.
   void DropOwner();
   // The id's setup code for this step (none while its code is not built).

@@ -378,6 +378,15 @@ class CGameMode : public CMode {
   void SyncMemberMarkFlag(uint32_t aid);
   // The party and guild marks of the id move to the cell its walk ends on.
   void MoveMemberMarks(uint32_t aid, int x, int y);
+  // Make room in a full world for what the server names at the cell (packets/WorldRoom.cpp): the one
+  // farthest from the player leaves, never the player's own, the party's or the guild's (nor a unit they
+  // cast); false when the newcomer is the farthest itself, or every listed one is kept.
+  bool MakeRoomForActor(uint32_t aid, int32_t guildId, int cellX, int cellY);
+  bool MakeRoomForGroundItem(uint32_t id, int cellX, int cellY);
+  bool MakeRoomForSkillUnit(uint32_t id, uint32_t creatorAid, int cellX, int cellY);
+  template <class T, class Kept>
+  T* FarthestFromPlayer(const std::vector<T*>& list, int cellX, int cellY, bool newcomerKept,
+                        Kept kept) const;
   // Permanent-state effects of the entry and status packets' state flags.
   void ApplyActorStateBits(uint32_t aid, int32_t optionBits, int level, uint32_t flags);
   // Hands the mode's factory to the actors for the stay (off: none).

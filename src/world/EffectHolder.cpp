@@ -7,6 +7,7 @@
 #include "gfx/3dMatrix.h"
 #include "session/Session.h"
 #include "world/ActorMsgIds.h"
+#include "world/LocalPlayer.h"
 #include "world/Scene.h"
 #include "world/World.h"
 
@@ -29,8 +30,9 @@ constexpr int kAlwaysShown[] = {35,  36,  60,  114, 137, 138, 154, 155, 159, 160
                                 480, 481, 482, 483, 484, 542, 544, 548, 549, 582, 655, 656, 718};
 // Shown only on player characters.
 constexpr int kPcOnlyEffect = 166;
-// The status icon column draws the player's whole status list at the screen's edge: a holder shows it
-// once, and a new launch takes the place of the one it shows.
+// The status icon column draws the player's whole status list at the screen's edge, whoever holds it: it is
+// the local player's alone (a column on each of a crowd of actors would draw the list once an actor), and a
+// new launch on the player takes the place of the one it shows.
 constexpr int kStatusIconColumn = 164;
 
 struct PostedLaunch {
@@ -62,8 +64,14 @@ CEffect* CEffectHolder::LaunchEffect(int id, float x, float y, float z, float an
   if (id == kPcOnlyEffect && !m_isPc) return nullptr;
   CWorld* world = GetSceneWorld();
   if (!world) return nullptr;
-  if (id == kStatusIconColumn) StopFirstWithId(id);
-  MakeRoomFor(id);
+  if (id == kStatusIconColumn) {
+    if (!IsWorldPlayer(*world)) {
+      DebugTrace("effect %d refused: it is the local player's own\n", id);
+      return nullptr;
+    }
+    StopFirstWithId(id);
+  }
+  if (!MakeRoomFor(id)) return nullptr;
   const int a = static_cast<int>(angle);
   const float cs = GetCos(a), sn = GetSin(a);
   auto effect = new CEffect;
@@ -73,28 +81,41 @@ CEffect* CEffectHolder::LaunchEffect(int id, float x, float y, float z, float an
   return effect;
 }
 
-void CEffectHolder::MakeRoomFor(int id) {
-  if (m_effectList.size() >= kMaxEffects) {
-    // A flood of one id takes the places of its own copies, and what the holder showed before stays.
-    CEffect* drop = nullptr;
-    for (CEffect* e : m_effectList) {
-      if (!e) continue;
-      if (!drop) drop = e;
-      if (e->GetEffectId() == id) {
-        drop = e;
-        break;
-      }
-    }
-    if (drop)
-      StopEffect(drop);
-    else
-      m_effectList.remove(nullptr);
+bool CEffectHolder::IsWorldPlayer(const CWorld& world) const {
+  return static_cast<const CEffectHolder*>(world.GetPlayer()) == this;
+}
+
+bool CEffectHolder::MakeRoomFor(int id) {
+  // A full world keeps what it shows when the newcomer would be the first to go.
+  if (CEffect::GetHeldCount() >= kMaxWorldEffects && CEffect::WouldDropFirst(id, this)) {
+    DebugTrace("effect %d refused: the world holds its most effects and this one would go first\n", id);
+    return false;
   }
+  if (m_effectList.size() >= kMaxEffects) DropOneFor(id);
   if (CEffect::GetHeldCount() >= kMaxWorldEffects) {
-    CEffect* oldest = CEffect::GetOldestHeld();
-    assert(oldest && oldest->GetOwner() && "a held effect has its holder");
-    oldest->GetOwner()->StopEffect(oldest);
+    CEffect* first = CEffect::GetFirstToDrop();
+    assert(first && first->GetOwner() && "a held effect has its holder");
+    first->GetOwner()->StopEffect(first);
   }
+  return true;
+}
+
+void CEffectHolder::DropOneFor(int id) {
+  // A flood of one id takes the places of its own copies, and what the holder showed before stays; another
+  // id takes the place of what drops first (see CEffect::DropsBefore).
+  CEffect* drop = nullptr;
+  for (CEffect* e : m_effectList) {
+    if (!e) continue;
+    if (e->GetEffectId() == id) {
+      drop = e;
+      break;
+    }
+    if (!drop || CEffect::DropsBefore(*e, *drop)) drop = e;
+  }
+  if (drop)
+    StopEffect(drop);
+  else
+    m_effectList.remove(nullptr);
 }
 
 void CEffectHolder::LaunchPairEffect() {

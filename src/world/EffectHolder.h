@@ -9,6 +9,7 @@
 #include <list>
 
 class CEffect;
+class CWorld;
 
 class CEffectHolder : public CRenderObject {
  public:
@@ -17,8 +18,9 @@ class CEffectHolder : public CRenderObject {
   // The most effects one holder carries and all holders together carry. An actor's statuses, auras and
   // skills come to a few dozen at once and a map's fireworks to a few hundred on the player, a crowded map
   // to a few thousand; a server may launch any id at any rate. A launch on a full holder takes the place of
-  // the holder's oldest effect of its id, else of its oldest; one past the world's cap takes the place of
-  // the oldest effect anywhere.
+  // the holder's oldest effect of its id, else of the one that drops first; one past the world's cap takes
+  // the place of the effect that drops first anywhere, or is refused when it would drop first itself. What
+  // ends soonest drops first, what lasts on the local player (its weather, its status column) last.
   static constexpr size_t kMaxEffects = 512;
   static constexpr size_t kMaxWorldEffects = 8192;
 
@@ -50,8 +52,12 @@ class CEffectHolder : public CRenderObject {
  private:
   void StopLoopSlot(CEffect*& slot);
   void StopFirstWithId(int id);
-  // Frees a place for a launch of the id on this holder and in the world when either is full.
-  void MakeRoomFor(int id);
+  // Frees a place for a launch of the id on this holder and in the world when either is full; false when
+  // the world is full and the launch would be the first to drop.
+  bool MakeRoomFor(int id);
+  // Drops one of the holder's effects for a launch of the id.
+  void DropOneFor(int id);
+  bool IsWorldPlayer(const CWorld& world) const;
 };
 
 // Carries out the queued launches in order on holder (dropped when null).

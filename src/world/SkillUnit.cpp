@@ -165,6 +165,7 @@ void CSkillUnit::AttachTrapModel(const char* name) {
 
 void CSkillUnit::Place(const SkillUnitEntry& entry) {
   m_unitId = entry.unitId;
+  m_creatorAid = entry.creatorAid;
   SetAid(entry.unitId);
   SetJob(entry.kind);
   m_isBodyVisible = entry.visible;

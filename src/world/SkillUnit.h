@@ -48,6 +48,7 @@ class CSkillUnit : public CGameActor {
 
   uint32_t m_effectTick = kEffectTickStart;
   uint32_t m_unitId = 0;
+  uint32_t m_creatorAid = 0;  // who cast it, as its entry tells (0: not told)
   std::unique_ptr<C3dModelInstance> m_trapModel;
   CEffect* m_keptEffect = nullptr;  // not owned: the world's object list owns effects
   int32_t m_pendingEffect = -1;

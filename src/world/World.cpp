@@ -285,6 +285,7 @@ void CWorld::BuildModelTree() {
 }
 
 void CWorld::Process() {
+  CEffect::CountWorldStep();
   const int32_t k = m_numPendingModels.load(std::memory_order_acquire);
   for (int32_t i = 0; i < k; ++i) {
     InsertModel(m_models[m_numInsertedModels].get());

@@ -130,6 +130,8 @@ class CWorld {
   C3dModelInstance* GetModel(size_t index) const { return m_models[index].get(); }
   const WorldObjectList& GetObjects() const { return m_objectList; }
   const std::vector<CGameActor*>& GetActors() const { return m_actorList; }
+  const std::vector<CGroundItem*>& GetGroundItems() const { return m_itemList; }
+  const std::vector<CSkillUnit*>& GetSkillUnits() const { return m_skillUnitList; }
   bool IsLoadingModels() const { return m_modelThread.Joinable(); }
 
   CMode* m_mode = nullptr;

@@ -11,7 +11,10 @@
 #include "platform/Priority.h"
 #include "platform/TextInput.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -261,6 +264,24 @@ TEST_F(MainWindowTest, InactiveWindowRunsAtLowerPriorityAndActiveAtNormal) {
       EXPECT_EQ(GetPriorityNice(), normal) << std::hex << s.message;
     }
   }
+}
+
+// The scheduling group the priority may lower is the test process's own: a session of its own, a group other
+// than its parent's (the shell's, or ctest's and every test's beside it).
+TEST_F(MainWindowTest, TheGroupThePriorityLowersIsThisTestsAlone) {
+  EXPECT_EQ(getsid(0), getpid()) << "the test process leads a session of its own";
+  auto group = [](pid_t pid) {
+    std::string line;
+    if (FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/autogroup").c_str(), "r")) {
+      char text[128] = {};
+      if (std::fgets(text, sizeof text, f)) line = text;
+      std::fclose(f);
+    }
+    return line.substr(0, line.find(' '));
+  };
+  const std::string own = group(getpid()), parent = group(getppid());
+  if (own.empty() || parent.empty()) GTEST_SKIP() << "no scheduling groups here";
+  EXPECT_NE(own, parent);
 }
 
 int g_presents = 0;

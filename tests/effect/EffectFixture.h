@@ -12,6 +12,7 @@
 #include "support/TempDir.h"
 #include "world/EffectHolder.h"
 #include "world/GameActor.h"
+#include "world/LocalPlayer.h"
 #include "world/Scene.h"
 #include "world/View.h"
 #include "world/World.h"
@@ -56,6 +57,13 @@ class EffectWorld {
     actor->m_pos = pos;
     m_world.AddActor(actor);
     return actor;
+  }
+  // The world's local player, standing at pos: the holder of what is the player's alone (the status
+  // column).
+  CLocalPlayer* AddPlayer(const vector3d& pos = {0, 0, 300}) {
+    if (!m_world.GetPlayer()) m_world.CreatePlayer();
+    m_world.GetPlayer()->m_pos = pos;
+    return m_world.GetPlayer();
   }
   // An effect without setup code that lives until stopped, for primitives
   // that must not fade out with it.

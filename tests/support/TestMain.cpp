@@ -8,8 +8,14 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -52,11 +58,49 @@ class OwnHome {
   TempDir m_dir;
 };
 
+// The child that runs the tests, for the parent's signal handler.
+pid_t g_testsChild = 0;
+
+void PassOnSignal(int sig) { kill(g_testsChild, sig); }
+
+// The window lowers the process's priority while it is inactive, and where the process may not bring its
+// own nice value back (root with no nice limit) it lowers its session's scheduling group instead: one value
+// that every process of the session shares, the shell and the other tests that ctest starts from it. A test
+// process leads a session of its own, so that the value it writes is its own. A process that leads its
+// process group already cannot start a session: it runs the tests in a child that can, and ends with it.
+// Returns the child's exit code in the parent, -1 where the tests run in this process.
+int RunInOwnSession() {
+  if (setsid() >= 0 || getsid(0) == getpid()) return -1;
+  std::fflush(nullptr);
+  const pid_t parent = getpid();
+  const pid_t child = fork();
+  if (child < 0) return -1;  // the tests run here, in the shared session
+  if (child == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);  // a run that is killed (a timeout) takes its tests with it
+    if (getppid() != parent) _exit(1);
+    setsid();
+    return -1;
+  }
+  // A signal that ends the run ends the tests too; the run then ends as they did.
+  g_testsChild = child;
+  for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) signal(sig, PassOnSignal);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0)
+    if (errno != EINTR) return 1;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) {
+    signal(WTERMSIG(status), SIG_DFL);
+    raise(WTERMSIG(status));
+  }
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // The system's dialog runs in this program started again (the tests of the real box).
   if (const int box = plat::RunSystemBox(argc, argv); box >= 0) return box;
+  if (const int code = RunInOwnSession(); code >= 0) return code;
   // Message boxes go to stderr, never to a dialog on the test display.
   setenv("QEL_HEADLESS_BOXES", "1", 1);
   TakeLentDisplay();

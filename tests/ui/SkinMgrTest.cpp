@@ -39,6 +39,8 @@ bool IsGameMode() { return g_gameMode; }
 // file that is no skin.
 class SkinFixture : public ::testing::Test {
  protected:
+  // An entry with an absolute name, in this test's folder: a fixed place (/tmp) would be every run's.
+  std::string AbsoluteEntry() const { return m_dir.Path() + "/absolute-entry.bmp"; }
   SkinFixture() : m_chdir(m_dir.Path()) {
     // Other tests of this binary may have put the real picture kinds in place.
     CResMgr::GetInstance().RegisterType("bmp", "texture\\", new FakeImage<&g_liveBmp>());
@@ -51,7 +53,7 @@ class SkinFixture : public ::testing::Test {
                                                                 {"sub/deep.bmp", "deep", false},
                                                                 {"../escaped.bmp", "x", false},
                                                                 {"sub/../../escaped2.bmp", "x", false},
-                                                                {"/tmp/qel-absolute-entry.bmp", "x", false},
+                                                                {AbsoluteEntry(), "x", false},
                                                                 {"link.bmp", "/etc/passwd", true}}));
     SetGameModeQuery(IsGameMode);
   }
@@ -131,7 +133,7 @@ TEST_F(SkinFixture, ZipSkinsUnpackOnceAndNothingEscapesTheirFolder) {
     EXPECT_FALSE(fs::exists(fs::path(m_dir.Path()) / "_tmpskin_" / "escaped.bmp"));
     EXPECT_FALSE(fs::exists(fs::path(m_dir.Path()) / "escaped2.bmp"));
     EXPECT_FALSE(fs::exists(fs::path(m_dir.Path()) / "_tmpskin_" / "escaped2.bmp"));
-    EXPECT_FALSE(fs::exists("/tmp/qel-absolute-entry.bmp"));
+    EXPECT_FALSE(fs::exists(AbsoluteEntry()));
     EXPECT_FALSE(fs::exists(target / "tmp"));
 
     fs::remove(target / "btn.bmp");

@@ -172,25 +172,34 @@ TEST_F(EffectHolderTest, AnEffectStoppedByIdLeavesItsLoopSlotSoTheNextStartLaunc
   EXPECT_EQ(holder->m_loopEffectB, nullptr);
 }
 
-// A full holder makes room for a launch: its oldest effect of the id goes first, else its oldest, and a slot
-// whose effect went forgets it.
-TEST_F(EffectHolderTest, AFullHolderDropsTheOldestOfTheIdElseTheOldestAndItsSlotForgetsIt) {
+// A full holder makes room for a launch: its oldest effect of the id goes first, else the one that ends
+// soonest, never one that lasts (an aura) while another ends; a slot whose effect went forgets it.
+TEST_F(EffectHolderTest, AFullHolderDropsTheOldestOfTheIdElseWhatEndsSoonestAndItsSlotForgetsIt) {
+  // The aura made to last, the brief one to live 40 frames, the others 250.
+  constexpr int kAura = 200, kBrief = 12, kFirst = 61, kFill = 62, kOther = 63;
   CGameActor* holder = AddHolder();
-  holder->SendMsg(nullptr, AM_LOOP_EFFECT_B_START, 200, 30, 0);
-  CEffect* first = holder->LaunchEffect(61, 0, 0, 0, 0);
-  while (holder->GetEffectCount() < CEffectHolder::kMaxEffects) holder->LaunchEffect(62, 0, 0, 0, 0);
-  holder->LaunchEffect(61, 0, 0, 0, 0);
+  holder->SendMsg(nullptr, AM_LOOP_EFFECT_B_START, kAura, CEffect::kUntilStopped, 0);
+  CEffect* aura = holder->m_loopEffectB;
+  ASSERT_NE(aura, nullptr);
+  m_world.Process();  // the brief one, launched a step later, still ends long before the rest
+  holder->SendMsg(nullptr, AM_LOOP_EFFECT_A_START, kBrief, 40, 0);
+  ASSERT_NE(holder->m_loopEffectA, nullptr);
+  CEffect* first = holder->LaunchEffect(kFirst, 0, 0, 0, 0);
+  while (holder->GetEffectCount() < CEffectHolder::kMaxEffects) holder->LaunchEffect(kFill, 0, 0, 0, 0);
+  holder->LaunchEffect(kFirst, 0, 0, 0, 0);
   EXPECT_EQ(holder->GetEffectCount(), CEffectHolder::kMaxEffects);
-  EXPECT_FALSE(holder->OwnsEffect(first));
+  EXPECT_FALSE(holder->OwnsEffect(first)) << "the oldest of the id";
   EXPECT_EQ(first->GetOwner(), nullptr) << "stopped";
-  ASSERT_NE(holder->m_loopEffectB, nullptr);
-  holder->LaunchEffect(63, 0, 0, 0, 0);
-  EXPECT_EQ(holder->m_loopEffectB, nullptr) << "the slot's effect was the oldest";
+  holder->LaunchEffect(kOther, 0, 0, 0, 0);
+  EXPECT_EQ(holder->m_loopEffectA, nullptr) << "the slot's effect ended soonest";
   EXPECT_EQ(holder->GetEffectCount(), CEffectHolder::kMaxEffects);
+  for (int i = 0; i < 20; ++i) holder->LaunchEffect(kOther + 1 + i, 0, 0, 0, 0);
+  EXPECT_EQ(holder->m_loopEffectB, aura) << "what lasts stays while passing effects go";
+  EXPECT_TRUE(holder->OwnsEffect(aura));
   m_world.Process();
-  holder->SendMsg(nullptr, AM_LOOP_EFFECT_B_START, 200, 40, 0);
-  ASSERT_NE(holder->m_loopEffectB, nullptr);
-  EXPECT_TRUE(holder->OwnsEffect(holder->m_loopEffectB));
+  holder->SendMsg(nullptr, AM_LOOP_EFFECT_A_START, kBrief, 40, 0);
+  ASSERT_NE(holder->m_loopEffectA, nullptr);
+  EXPECT_TRUE(holder->OwnsEffect(holder->m_loopEffectA));
 }
 
 TEST_F(EffectHolderTest, EndingEffectsAndHoldersForgetEachOther) {

@@ -226,7 +226,7 @@ void CGameMode::ActorEntry(const uint8_t* packet, size_t length) {
     // A walking member's mark follows it to its destination.
     if (l.move && marked) MoveMemberMarks(f.aid, x1, y1);
   } else {
-    if (!m_world->HasRoomForActor()) {
+    if (!m_world->HasRoomForActor() && !MakeRoomForActor(f.aid, f.guild, x, y)) {
       DebugTrace("actor entry 0x%04x of %u dropped: the world holds its most actors", l.id, f.aid);
       return;
     }

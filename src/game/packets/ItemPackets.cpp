@@ -265,7 +265,8 @@ void CGameMode::PlaceGroundItem(const uint8_t* packet, size_t length, bool falli
   std::snprintf(entry.idText, sizeof entry.idText, "%u", itemId);
   CGroundItem* item = m_world->GetGroundItemById(entry.objectId);
   if (!item) {
-    if (!m_world->HasRoomForGroundItem()) {
+    if (!m_world->HasRoomForGroundItem() &&
+        !MakeRoomForGroundItem(entry.objectId, entry.cellX, entry.cellY)) {
       DebugTrace("ground item %u dropped: the world holds its most ground items", entry.objectId);
       return;
     }

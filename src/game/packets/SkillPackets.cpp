@@ -247,7 +247,8 @@ void CGameMode::Zc_SkillUnitEntry(const uint8_t* packet, size_t length) {
   CSkillUnit* unit = m_world->GetSkillUnitById(entry.unitId);
   if (!unit) {
     if (entry.kind < kFirstUnitKind) return;
-    if (!m_world->HasRoomForSkillUnit()) {
+    if (!m_world->HasRoomForSkillUnit() &&
+        !MakeRoomForSkillUnit(entry.unitId, entry.creatorAid, entry.cellX, entry.cellY)) {
       DebugTrace("skill unit %u dropped: the world holds its most skill units", entry.unitId);
       return;
     }
@@ -276,7 +277,7 @@ void CGameMode::Zc_SkillUnitMessageEntry(const uint8_t* packet, size_t length) {
     DebugTrace("ground text %u dropped: the id is already on the map", unitId);
     return;
   }
-  if (!m_world->HasRoomForSkillUnit()) {
+  if (!m_world->HasRoomForSkillUnit() && !MakeRoomForSkillUnit(unitId, 0, cellX, cellY)) {
     DebugTrace("ground text %u dropped: the world holds its most skill units", unitId);
     return;
   }

@@ -20,7 +20,7 @@ class StatusIconsTest : public CatalogueTest {
   CEffect* Column(const std::vector<int32_t>& statuses) {
     g_windowMgr.m_statusIcons.clear();
     for (int32_t id : statuses) g_windowMgr.m_statusIcons.push_back({id, StatusIconInfo::kNoEnd, 0});
-    m_column = AddOwner()->LaunchEffect(164, 0, 0, 0, 0);
+    m_column = AddPlayer()->LaunchEffect(164, 0, 0, 0, 0);
     Step();
     return m_column;
   }

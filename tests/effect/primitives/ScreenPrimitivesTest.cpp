@@ -140,7 +140,7 @@ TEST_F(ScreenPrimitiveDrawTest, TheStatusIconColumnShowsEachIconWithItsGauge) {
   g_windowMgr.m_statusIcons = {{250, now + 40000, 0},             // 40 s left: gauge filled from 20 px down
                                {251, StatusIconInfo::kNoEnd, 0},  // no end: no gauge
                                {252, now + 200000, 0}};           // 200 s left: full gauge
-  CEffect* column = AddOwner()->LaunchEffect(164, 0, 0, 0, 0);
+  CEffect* column = AddPlayer()->LaunchEffect(164, 0, 0, 0, 0);
   ASSERT_NE(column, nullptr);
   Step();
   ASSERT_EQ(column->m_primList.size(), 3u);

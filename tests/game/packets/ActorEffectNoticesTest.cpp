@@ -119,7 +119,7 @@ TEST_F(ActorEffectNoticesTest, AnInvalidEffectIdSentInALoopShowsItsBoxOnce) {
 
 // A server may launch any id on any actor as often as it likes, effects that last until stopped too: a holder
 // keeps at most its cap, a flood of one id takes the places of its own copies before anything else the
-// holder shows, and the world keeps its own cap, the oldest effects anywhere going first.
+// holder shows, and the world keeps its own cap, the oldest lasting effects on the monsters going first.
 TEST_F(ActorEffectNoticesTest, AFloodOfLastingEffectsStaysWithinTheHoldersAndTheWorldsCaps) {
   constexpr int32_t kAura = 200, kLasting = 357, kShort = 90;
   constexpr size_t kCap = CEffectHolder::kMaxEffects;
@@ -136,7 +136,7 @@ TEST_F(ActorEffectNoticesTest, AFloodOfLastingEffectsStaysWithinTheHoldersAndThe
   EXPECT_EQ(CountEffects(monster, kAura), 0);
   EXPECT_EQ(CountEffects(monster, kShort), 1);
 
-  // Full holders past the world's cap: the oldest effects anywhere make room, the newest holder is full.
+  // Full holders past the world's cap: the oldest lasting effects make room, the newest holder is full.
   constexpr size_t kHolders = CEffectHolder::kMaxWorldEffects / kCap + 1;
   for (uint32_t i = 0; i < kHolders; ++i) {
     EnterMonster(kMonster + 1 + i, 1002, kCellX + 2 + static_cast<int>(i % 8),
@@ -157,22 +157,98 @@ TEST_F(ActorEffectNoticesTest, AFloodOfLastingEffectsStaysWithinTheHoldersAndThe
   EXPECT_EQ(inWorld, CEffectHolder::kMaxWorldEffects);
 }
 
-// The status icon column shows once on a holder: launched again and again, it is built once, not once a
-// copy.
-TEST_F(ActorEffectNoticesTest, TheStatusIconColumnLaunchedAgainReplacesTheOneShown) {
+// The status icon column draws the player's statuses, whoever holds it: it is the player's alone. Launched
+// on the player again and again it is built once; named on a crowd of monsters it costs nothing more.
+TEST_F(ActorEffectNoticesTest, TheStatusIconColumnIsThePlayersAloneAndBuiltOnce) {
   constexpr int32_t kColumn = 164;
+  constexpr uint32_t kCrowd = 300;
   Play({reply::StatusChange(0, kPlayer, 1), reply::StatusChange(1, kPlayer, 1),
         reply::StatusChange(2, kPlayer, 1)});
   LaunchMany(kPlayer, kColumn, 50);
   EXPECT_EQ(CountEffects(Player(), kColumn), 1);
+  std::vector<std::vector<uint8_t>> named;
+  for (uint32_t i = 0; i < kCrowd; ++i) {
+    EnterMonster(kMonster + 1 + i, 1002, kCellX + 2 + static_cast<int>(i % 16),
+                 kCellY + 1 + static_cast<int>(i / 16));
+    named.push_back(reply::ActorEffect(kMonster + 1 + i, kColumn));
+  }
+  Play(named);
+  for (uint32_t i = 0; i < kCrowd; ++i) ASSERT_EQ(CountEffects(Actor(kMonster + 1 + i), kColumn), 0) << i;
   g_frameTicks = 1;
   World()->Process();
   g_frameTicks = 0;
-  size_t icons = 0;
-  for (const auto& object : World()->GetObjects())
+  size_t icons = 0, columns = 0;
+  for (const auto& object : World()->GetObjects()) {
     if (const auto* p = dynamic_cast<const CEffectPrimitive*>(object.get()))
       icons += p->m_ownerEffect && p->m_ownerEffect->GetEffectId() == kColumn;
-  EXPECT_EQ(icons, 3u) << "one picture a status";
+    if (const auto* e = dynamic_cast<const CEffect*>(object.get())) columns += e->GetEffectId() == kColumn;
+  }
+  EXPECT_EQ(columns, 1u);
+  EXPECT_EQ(icons, 3u) << "one picture a status, in one column";
+  EXPECT_EQ(CountEffects(Player(), kColumn), 1) << "the player's column stays";
+  g_windowMgr.m_statusIcons.clear();
+}
+
+// A crowded world at its effect cap drops what ends soonest: the player's weather and status column and the
+// monsters' auras stay while the short sparks make room for each other; a world full of what lasts drops the
+// oldest on the monsters and keeps the player's own.
+TEST_F(ActorEffectNoticesTest, AFullWorldDropsWhatEndsSoonestAndKeepsThePlayersWeatherAndColumn) {
+  constexpr int32_t kSnow = 162, kColumn = 164, kAura = 200, kSecondAura = 201, kSpark = 95;  // spark: 150
+  const auto monsters = static_cast<uint32_t>(CWorld::kMaxActors);
+  auto monster = [](uint32_t i) { return kMonster + 1 + i; };
+  auto toAll = [&](int32_t id) {
+    std::vector<std::vector<uint8_t>> batch;
+    for (uint32_t i = 0; i < monsters; ++i) {
+      batch.push_back(reply::ActorEffect(monster(i), id));
+      if (batch.size() == 256 || i + 1 == monsters) {
+        Play(batch);
+        batch.clear();
+      }
+    }
+  };
+  Play({reply::ActorEffect(kPlayer, kSnow), reply::ActorEffect(kPlayer, kColumn)});
+  std::vector<std::vector<uint8_t>> entries;
+  for (uint32_t i = 0; i < monsters; ++i) {
+    testserver::ZoneActor a;
+    a.aid = monster(i), a.job = 1002;
+    a.x = static_cast<int16_t>(kCellX - 32 + static_cast<int>(i % 64));
+    a.y = static_cast<int16_t>(kCellY - 32 + static_cast<int>(i / 64));
+    entries.push_back(reply::ActorStandEntry(a));
+  }
+  for (size_t at = 0; at < entries.size(); at += 256)
+    Play(std::vector<std::vector<uint8_t>>(
+        entries.begin() + static_cast<std::ptrdiff_t>(at),
+        entries.begin() + static_cast<std::ptrdiff_t>(std::min(at + 256, entries.size()))));
+  ASSERT_EQ(World()->GetActors().size(), monsters);
+  toAll(kAura);
+  toAll(kSpark);
+  toAll(kSpark);
+  EXPECT_EQ(CEffect::GetHeldCount(), CEffectHolder::kMaxWorldEffects);
+  EXPECT_EQ(CountEffects(Player(), kSnow), 1);
+  EXPECT_EQ(CountEffects(Player(), kColumn), 1);
+  size_t auras = 0, sparks = 0;
+  for (uint32_t i = 0; i < monsters; ++i) {
+    auras += static_cast<size_t>(CountEffects(Actor(monster(i)), kAura));
+    sparks += static_cast<size_t>(CountEffects(Actor(monster(i)), kSpark));
+  }
+  EXPECT_EQ(auras, monsters) << "every aura stays";
+  EXPECT_EQ(sparks + auras + 2, CEffectHolder::kMaxWorldEffects) << "the sparks fill the rest";
+  // Sparks of one life: the oldest went, the newest (the second round's) are shown.
+  EXPECT_EQ(CountEffects(Actor(monster(0)), kSpark), 0);
+  EXPECT_EQ(CountEffects(Actor(monster(monsters - 1)), kSpark), 1);
+
+  // Every place taken by what lasts: the monsters' oldest go, the player's weather and column stay.
+  toAll(kSecondAura);
+  toAll(kSecondAura + 1);
+  EXPECT_EQ(CEffect::GetHeldCount(), CEffectHolder::kMaxWorldEffects);
+  EXPECT_EQ(CountEffects(Player(), kSnow), 1);
+  EXPECT_EQ(CountEffects(Player(), kColumn), 1);
+  EXPECT_EQ(CountEffects(Actor(monster(0)), kAura), 0) << "the oldest lasting effect on a monster went";
+  EXPECT_EQ(CountEffects(Actor(monster(monsters - 1)), kSecondAura + 1), 1) << "the newest stays";
+  // A spark on a world full of what lasts is the one to drop: it is refused and nothing goes for it.
+  Play(reply::ActorEffect(monster(monsters - 1), kSpark));
+  EXPECT_EQ(CountEffects(Actor(monster(monsters - 1)), kSpark), 0);
+  EXPECT_EQ(CEffect::GetHeldCount(), CEffectHolder::kMaxWorldEffects);
   g_windowMgr.m_statusIcons.clear();
 }
 

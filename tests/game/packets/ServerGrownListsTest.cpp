@@ -4,6 +4,8 @@
 #include "ZoneCompanions.h"
 #include "ZoneMail.h"
 #include "ZonePacketFixture.h"
+#include "ZonePackets.h"
+#include "ZoneResidents.h"
 #include "ZoneSkills.h"
 #include "ZoneSocial.h"
 #include "app/Globals.h"
@@ -44,6 +46,7 @@ class ServerGrownListsTest : public ZonePacketTest {
     g_windowMgr.m_statusIcons.clear();
     g_statusChanges.clear();
     g_session.m_activeStates.clear();
+    g_session.m_homunActive = g_session.m_hasMercenary = 0;  // the companions the full world kept
     ZonePacketTest::TearDown();
   }
   // The packets in batches of a few hundred, as a busy stream brings them.
@@ -187,6 +190,125 @@ TEST_F(ServerGrownListsTest, EverNewIdsFillEachListUpToItsCapAndNoFurther) {
   Play(reply::StatusChangeTimed(1000, kPlayer, 1, 5000, 0));
   EXPECT_EQ(CountIcons(1000), 1u);
   EXPECT_EQ(g_windowMgr.m_statusIcons.back().endTime, plat::TimeMs() + 5000);
+}
+
+// Past the world's cap the stranger farthest from the player gives way: the player's homunculus, pet and
+// mercenary, the party and the guild (its member list, or the guild an entry names) stay however far they
+// stand and however many strangers come nearer, come in when they are named last, and a stranger farther
+// than every listed one is the one left out.
+TEST_F(ServerGrownListsTest, AFullWorldKeepsThePlayersOwnPartyAndGuildAndDropsTheFarthestStranger) {
+  constexpr uint32_t kHomun = 4100001, kPet = 4100002, kMerc = 4100003, kMate = 4100004, kMember = 4100005,
+                     kGuildPc = 4100006, kFar = 4100007, kLateMate = 4100008, kNextFar = 4100009,
+                     kStranger = 4200000;
+  constexpr uint32_t kGuild = 77;
+  Play(reply::MyGuildInfo(kGuild, 0, 0x11, 1));
+  g_windowMgr.MakeWindow(WID_GUILD_MEMBER);  // the member page the player opened takes the additions
+  testserver::GuildMember member;
+  member.aid = kMember, member.gid = 150005, member.name = "Warden";
+  testserver::MercRecord merc;
+  merc.aid = kMerc, merc.name = "Blade", merc.hp = merc.maxHp = 10;
+  Play({reply::PartyMemberInfo("crew", {kMate, "Mate", "sample_port.gat", 1, 0}),
+        reply::PartyMemberInfo("crew", {kLateMate, "Late", "sample_port.gat", 1, 0}),
+        reply::GuildMemberAdded(member), reply::HomunChange(0, kHomun, 0), reply::PetChange(0, kPet, 0),
+        reply::MercInfo(merc)});
+  auto at = [](uint32_t aid, int x, int y, uint16_t job = 1002) {
+    testserver::ZoneActor a;
+    a.aid = aid, a.job = job, a.x = x, a.y = y;
+    return a;
+  };
+  // The kept stand far off, farther than any stranger; two strangers stand a little nearer than they.
+  testserver::ZoneActor guildPc = at(kGuildPc, 300, 300, 1);
+  guildPc.guildId = kGuild;
+  Play({reply::ActorStandEntry(at(kHomun, 300, 300, 6001)), reply::ActorStandEntry(at(kPet, 300, 300)),
+        reply::ActorStandEntry(at(kMerc, 300, 300, 6017)), reply::ActorStandEntry(at(kMate, 300, 300, 1)),
+        reply::ActorStandEntry(at(kMember, 300, 300, 1)), reply::ActorEntry(0x022a, guildPc),
+        reply::ActorStandEntry(at(kFar, 250, 250)), reply::ActorStandEntry(at(kNextFar, 200, 200))});
+  const uint32_t kKept[] = {kHomun, kPet, kMerc, kMate, kMember, kGuildPc};
+  for (uint32_t aid : kKept) ASSERT_NE(Actor(aid), nullptr) << aid;
+  ASSERT_EQ(g_guildInfo.m_members.size(), 1u);
+  const auto strangers = static_cast<uint32_t>(CWorld::kMaxActors - World()->GetActors().size());
+  PlayEach(strangers, [&](uint32_t i) {
+    return reply::ActorStandEntry(
+        at(kStranger + i, 10 + static_cast<int>(i % 64), 10 + static_cast<int>(i / 64)));
+  });
+  ASSERT_EQ(World()->GetActors().size(), CWorld::kMaxActors);
+
+  // A stranger farther than every listed stranger is left out.
+  Play(reply::ActorStandEntry(at(kStranger + 90000, 280, 280)));
+  EXPECT_EQ(Actor(kStranger + 90000), nullptr);
+  EXPECT_NE(Actor(kFar), nullptr);
+  // A nearer one takes the farthest stranger's place, and the next the next farthest's.
+  Play(reply::ActorStandEntry(at(kStranger + 90001, 12, 12)));
+  EXPECT_NE(Actor(kStranger + 90001), nullptr);
+  EXPECT_EQ(Actor(kFar), nullptr) << "the farthest stranger went";
+  ASSERT_NE(Actor(kNextFar), nullptr);
+  Play(reply::ActorStandEntry(at(kStranger + 90002, 12, 13)));
+  EXPECT_EQ(Actor(kNextFar), nullptr);
+  // Many more nearer strangers: the kept stay, far as they are.
+  PlayEach(300, [&](uint32_t i) { return reply::ActorStandEntry(at(kStranger + 100000 + i, 11, 11)); });
+  EXPECT_EQ(World()->GetActors().size(), CWorld::kMaxActors);
+  for (uint32_t aid : kKept) EXPECT_NE(Actor(aid), nullptr) << aid;
+  // A party member named in a full world comes in, however far.
+  Play(reply::ActorStandEntry(at(kLateMate, 400, 400, 1)));
+  EXPECT_NE(Actor(kLateMate), nullptr);
+  EXPECT_EQ(World()->GetActors().size(), CWorld::kMaxActors);
+}
+
+// Ground items and skill units past the world's cap: the farthest from the player gives way to a nearer
+// one, and one farther than every listed one is left out; the units the player and the party cast stay
+// however far, and come in when they are named last.
+TEST_F(ServerGrownListsTest, AFullWorldsGroundItemsAndSkillUnitsMakeRoomForTheNearerAndKeepTheOwnUnits) {
+  constexpr uint32_t kFar = 4300000, kNear = 4300001, kFarther = 4300002, kOwnFar = 4300003,
+                     kMateFar = 4300004, kLateOwn = 4300005, kFill = 4400000, kMate = 4100004;
+  constexpr int kFirewall = 127;
+  Play(reply::PartyMemberInfo("crew", {kMate, "Mate", "sample_port.gat", 1, 0}));
+  auto grid = [](uint32_t i, int* x, int* y) {
+    *x = 10 + static_cast<int>(i % 64), *y = 10 + static_cast<int>(i / 64);
+  };
+  const struct {
+    const char* kind;
+    std::function<std::vector<uint8_t>(uint32_t id, uint32_t creator, int x, int y)> entry;
+    std::function<bool(uint32_t)> listed;
+    std::function<size_t()> count;
+    size_t cap;
+    bool hasCasters;
+  } cases[] = {
+      {"ground items",
+       [](uint32_t id, uint32_t, int x, int y) {
+         return reply::GroundItemEntry(id, 501, true, x, y, 1, 8, 8, false);
+       },
+       [&](uint32_t id) { return World()->GetGroundItemById(id) != nullptr; },
+       [&] { return World()->GetGroundItems().size(); }, CWorld::kMaxGroundItems, false},
+      {"skill units",
+       [](uint32_t id, uint32_t creator, int x, int y) {
+         return reply::SkillUnitEntry(id, creator, x, y, kFirewall);
+       },
+       [&](uint32_t id) { return World()->GetSkillUnitById(id) != nullptr; },
+       [&] { return World()->GetSkillUnits().size(); }, CWorld::kMaxSkillUnits, true},
+  };
+  for (const auto& c : cases) {
+    constexpr uint32_t kStranger = 3999999;
+    Play(c.entry(kFar, kStranger, 250, 250));
+    if (c.hasCasters) Play({c.entry(kOwnFar, kPlayer, 300, 300), c.entry(kMateFar, kMate, 300, 300)});
+    const auto fill = static_cast<uint32_t>(c.cap - c.count());
+    PlayEach(fill, [&](uint32_t i) {
+      int x = 0, y = 0;
+      grid(i, &x, &y);
+      return c.entry(kFill + i, kStranger, x, y);
+    });
+    ASSERT_EQ(c.count(), c.cap) << c.kind;
+    Play(c.entry(kFarther, kStranger, 280, 280));
+    EXPECT_FALSE(c.listed(kFarther)) << c.kind << ": farther than every listed one";
+    Play(c.entry(kNear, kStranger, 11, 11));
+    EXPECT_TRUE(c.listed(kNear)) << c.kind;
+    EXPECT_FALSE(c.listed(kFar)) << c.kind << ": the farthest gave way";
+    EXPECT_EQ(c.count(), c.cap) << c.kind;
+    if (!c.hasCasters) continue;
+    EXPECT_TRUE(c.listed(kOwnFar) && c.listed(kMateFar)) << c.kind << ": the player's and the party's stay";
+    Play(c.entry(kLateOwn, kPlayer, 400, 400));
+    EXPECT_TRUE(c.listed(kLateOwn)) << c.kind << ": the player's own comes in";
+    EXPECT_EQ(c.count(), c.cap) << c.kind;
+  }
 }
 
 // A whole list in one packet keeps the cap its single-entry packets keep; the position titles, named by three
