@@ -307,6 +307,42 @@ TEST_F(SampleWindowsTest, TheLevelUpButtonsStandClearOfTheChat) {
   });
 }
 
+// The chat window grown by its step button under the shortcut bar where the sample's settings keep it: the
+// bar steps up over it, and the chat's options button takes the click that would have used a slot.
+TEST_F(SampleWindowsTest, TheChatGrownUnderTheShortcutBarKeepsItsButtonsClickable) {
+  Stay([&](CGameMode& mode) {
+    auto* chat = dynamic_cast<UIChatWnd*>(g_windowMgr.FindWindow(WID_CHAT));
+    ASSERT_NE(chat, nullptr);
+    chat->Move(0, 480 - chat->GetHeight());
+    // F12 shows the bar (hidden on a fresh install) at its page, three presses bringing the first back.
+    for (int i = 0; i < 3; ++i) {
+      Send(plat::WM_KEYDOWN, plat::VK_F12, plat::MakeKeyLParam(0x58, false, false, false, false));
+      Send(plat::WM_KEYUP, plat::VK_F12, plat::MakeKeyLParam(0x58, false, false, true, true));
+      Frames(mode, 1);
+    }
+    UIWindow* bar = g_windowMgr.FindWindow(WID_SHORT_CUT);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetShow(), 1);
+    auto control = [&](int id) {
+      for (UIWindow* c : chat->GetChildren())
+        if (c->GetId() == id) return c;
+      return static_cast<UIWindow*>(nullptr);
+    };
+    UIWindow* step = control(UIChatWnd::kStep);
+    UIWindow* options = control(UIChatWnd::kOptions);
+    ASSERT_NE(step, nullptr);
+    ASSERT_NE(options, nullptr);
+    const int barBottom = bar->GetY() + bar->GetHeight();
+    for (int i = 0; i < 10 && chat->GetY() >= barBottom; ++i)
+      ClickIn(mode, chat, step->GetX() + 3, step->GetY() + 3);
+    ASSERT_LT(chat->GetY(), barBottom) << "the chat reaches the bar's place";
+    EXPECT_LE(bar->GetY() + bar->GetHeight(), chat->GetY()) << "the bar stands over the chat";
+    ClickIn(mode, chat, options->GetX() + options->GetWidth() / 2,
+            options->GetY() + options->GetHeight() / 2);
+    EXPECT_NE(g_windowMgr.FindWindow(WID_CHAT_OPTION), nullptr);
+  });
+}
+
 // The homunculus's gauge belongs to the scene: made while a window stands over the homunculus (as the tip
 // of the day stands in the middle of the screen when the town is entered), it stays under that window.
 TEST_F(SampleWindowsTest, AGaugeMadeUnderAWindowStaysUnderIt) {
