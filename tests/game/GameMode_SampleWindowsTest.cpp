@@ -253,6 +253,13 @@ TEST_F(SampleWindowsTest, TheGuildWindowIsTitledAndItsSkillsAndMembersShow) {
     UIWindow* members = g_windowMgr.FindWindow(WID_GUILD_MEMBER);
     ASSERT_NE(members, nullptr);
     Frames(mode, 2);
+    // The first member's name, cut to its column, shows whole in a tip while the pointer rests on it.
+    m_mouse->Push(members->GetX() + 60 - g_mouse.GetX(), members->GetY() + 90 - g_mouse.GetY());
+    Frames(mode, 3);
+    std::string tip;
+    if (UIBalloonText* balloon = mode.GetHelpBalloon())
+      for (const std::string& line : balloon->GetLines()) tip += line;
+    EXPECT_EQ(tip, ts::ZoneSocialDesk::kMateName);
     ClickIn(mode, members, 60, 90, true);
     UIWindow* menu = g_windowMgr.FindWindow(WID_POPUP_MENU);
     ASSERT_NE(menu, nullptr);
