@@ -17,6 +17,7 @@
 #include "session/SkillInfo.h"
 #include "ui/UIButtons.h"
 #include "ui/UIFrameWnd.h"
+#include "ui/UIStaticText.h"
 #include "ui/UITextList.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
@@ -246,6 +247,28 @@ TEST_F(SampleWindowsTest, TheGuildWindowIsTitledAndItsSkillsAndMembersShow) {
       EXPECT_TRUE(CResMgr::GetInstance().Exists(GetUIImagePath(path))) << path;
     }
     EXPECT_GT(InkIn(skills, {112, 46, 120, 12}), 0) << "the first skill's name";
+    // The chosen page's tab keeps its text clear of the next tab's: each label's text ends a few pixels
+    // before the next label starts, a text cut to fit showing whole in its tip.
+    const auto& strip = skills->GetChildren();
+    std::vector<const UIStaticText*> labels;
+    for (const UIWindow* c : strip)
+      if (const auto* label = dynamic_cast<const UIStaticText*>(c); label && c->GetY() == 22)
+        labels.push_back(label);
+    ASSERT_EQ(labels.size(), 6u);
+    for (size_t i = 0; i + 1 < labels.size(); ++i) {
+      const UIStaticText& l = *labels[i];
+      const int end = l.GetX() + l.GetTextWidth(l.GetShownText().c_str(), 0, 0, 12, 0);
+      EXPECT_LE(end + 4, labels[i + 1]->GetX()) << l.GetShownText();
+    }
+    const UIStaticText& own = *labels[3];
+    EXPECT_NE(own.GetShownText(), own.GetFullText()) << "the layout's width cuts the skill tab's label";
+    m_mouse->Push(skills->GetX() + own.GetX() + 20 - g_mouse.GetX(),
+                  skills->GetY() + own.GetY() + 7 - g_mouse.GetY());
+    Frames(mode, 3);
+    std::string tabTip;
+    if (UIBalloonText* balloon = mode.GetHelpBalloon())
+      for (const std::string& line : balloon->GetLines()) tabTip += line;
+    EXPECT_EQ(tabTip, own.GetFullText());
     EXPECT_TRUE(boxes.shown.empty()) << Boxes();
 
     // The member page; a right click on the second player's row, then the menu's first entry.
