@@ -15,6 +15,7 @@
 #include "session/Session.h"
 #include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
+#include "ui/WindowIds.h"
 
 #include <cstdio>
 #include <cstring>
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr int kOptionWnd = 13;
-constexpr int kCommandListWnd = 112;
 
 void RefreshOptions() {
   if (UIWindow* w = g_windowMgr.GetWindow(kOptionWnd)) w->SendMsg(nullptr, UM_REFRESH, 0, 0, 0, 0);
@@ -127,7 +127,8 @@ int CGameMode::RunChatCommand(int id, const ChatArgs* argsIn) {
   for (OptionState& s : g_session.m_optionStates) {
     if (s.m_id != id) continue;
     s.m_state = s.m_state == 0 ? 1 : 0;
-    if (UIWindow* w = g_windowMgr.GetWindow(kCommandListWnd)) w->Invalidate();
+    // The command list is no member the manager hands out by id, yet an open one shows the marks.
+    if (UIWindow* w = g_windowMgr.FindWindow(WID_COMMAND_LIST)) w->Invalidate();
     break;
   }
   if (id > 194 || id < 0) return 0;

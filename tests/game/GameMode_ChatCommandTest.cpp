@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "session/GuildInfo.h"
 #include "ui/UINameBalloon.h"
+#include "ui/WindowIds.h"
 #include "world/LocalPlayer.h"
 #include "world/World.h"
 
@@ -174,6 +175,22 @@ TEST_F(GameModeChatCommandTest, SwitchesFlipAndSetsToggleBack) {
   g_session.m_optionStates = {{0, 60}};
   Type("/fog");
   EXPECT_EQ(g_session.m_optionStates[0].m_state, 1);
+}
+
+TEST_F(GameModeChatCommandTest, AnOpenCommandListRedrawsTheMarkOfATypedSwitch) {
+  const int32_t aura = g_session.m_isAuraOn;
+  g_session.m_optionStates = {{aura, 106}};
+  UIWindow* list = g_windowMgr.MakeWindow(WID_COMMAND_LIST);
+  ASSERT_NE(list, nullptr);
+  list->DoDraw(0);
+  ASSERT_EQ(list->IsDirty(), 0);
+  Type("/aura");
+  EXPECT_EQ(g_session.m_isAuraOn, 1 - aura);
+  EXPECT_EQ(chat->lines.back().text, MsgStr(g_session.m_isAuraOn ? 711 : 712));
+  EXPECT_EQ(g_session.m_optionStates[0].m_state, g_session.m_isAuraOn) << "the mark says what the line says";
+  EXPECT_NE(list->IsDirty(), 0) << "the open list draws the new mark";
+  Type("/aura");
+  g_windowMgr.DeleteWindow(WID_COMMAND_LIST);
 }
 
 TEST_F(GameModeChatCommandTest, ShowNameSwitchesTheNameBalloonLayout) {

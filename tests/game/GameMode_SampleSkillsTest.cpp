@@ -8,6 +8,7 @@
 #include "game/GameMode.h"
 #include "platform/CodePage.h"
 #include "session/SkillInfo.h"
+#include "ui/UIListBox.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 #include "ui/windows/general/UISkillDescribeWnd.h"
@@ -104,10 +105,14 @@ TEST_F(SampleSkillsTest, TheSampleSkillsShowInEverySkillWindowAndEverySkillPacke
   Frames(mode, 2);
   tree->SendMsg(nullptr, UM_COMMAND, 136, 0, 0, 0);  // the list view
   Frames(mode, 2);
-  UIWindow* describe = g_windowMgr.MakeWindow(WID_SKILL_DESCRIBE);
+  auto* describe = dynamic_cast<UISkillDescribeWnd*>(g_windowMgr.MakeWindow(WID_SKILL_DESCRIBE));
+  ASSERT_NE(describe, nullptr);
   for (const ts::ZoneSkill& s : ts::SampleSkills()) {
     describe->SendMsg(nullptr, UM_SET_SKILLINFO, s.id, s.upgradable, s.level, 1);
     Frames(mode, 1);
+    // The box shows the description's lines alone: the sample's first one names the skill whole.
+    ASSERT_FALSE(describe->GetViewer()->m_rows.empty()) << s.id;
+    EXPECT_EQ(describe->GetViewer()->m_rows.front(), GetSkillDisplayName(s.id)) << s.id;
   }
 
   // Every skill packet once around the player with the town's monster as the other actor, then the answers

@@ -398,4 +398,57 @@ TEST_F(SampleWindowsTest, AGaugeMadeUnderAWindowStaysUnderIt) {
       openFirst);
 }
 
+// The login screens draw their pictures and the values alone: what each field and value is stands in the
+// sample skin's pictures, in its frame colour, beside the place the window writes into.
+TEST_F(SampleWindowsTest, TheLoginScreensPicturesNameTheirFieldsAndValues) {
+  constexpr uint32_t kWords = 0x7E6356;  // the skin's frame colour 0x56637E, as GetPixelRef reads it
+  auto wordsIn = [](UIWindow* w, const Rect& band) {
+    w->OnDraw();
+    w->Invalidate();
+    int n = 0;
+    for (int y = band.y; y < band.y + band.h; ++y)
+      for (int x = band.x; x < band.x + band.w; ++x) n += w->GetPixelRef(x, y) == kWords;
+    return n;
+  };
+  UIWindow* login = g_windowMgr.MakeWindow(WID_LOGIN);
+  ASSERT_NE(login, nullptr);
+  for (int y : {30, 62})
+    EXPECT_GT(wordsIn(login, {8, y, 80, 16}), 40) << "the word left of the field at " << y;
+  g_windowMgr.DeleteWindow(WID_LOGIN);
+  // Character select: a word left of each of the twelve values (two columns at x 69 and 213).
+  UIWindow* select = g_windowMgr.MakeWindow(WID_SELECT_CHAR);
+  ASSERT_NE(select, nullptr);
+  for (int i = 0; i < 12; ++i)
+    EXPECT_GT(wordsIn(select, {i < 6 ? 8 : 160, 206 + 16 * (i % 6), i < 6 ? 58 : 50, 15}), 30)
+        << "value " << i;
+  g_windowMgr.DeleteWindow(WID_SELECT_CHAR);
+  // Character making: the six stat values at x 489 and the name field at (62, 244).
+  UIWindow* make = g_windowMgr.MakeWindow(WID_MAKE_CHAR);
+  ASSERT_NE(make, nullptr);
+  for (int i = 0; i < 6; ++i) EXPECT_GT(wordsIn(make, {440, 42 + 16 * i, 48, 15}), 30) << "stat " << i;
+  EXPECT_GT(wordsIn(make, {8, 244, 52, 16}), 30) << "the name field";
+  g_windowMgr.DeleteWindow(WID_MAKE_CHAR);
+}
+
+// A scroll bar with nothing to scroll draws nothing: the window under it shows its own frame there, never
+// a see-through strip (the notice's second page, a storage of a few items).
+TEST_F(SampleWindowsTest, AWindowShowsItsFrameUnderAScrollBarWithNothingToScroll) {
+  auto holesInColumn = [](UIWindow* w, int fromX) {
+    w->OnDraw();
+    w->Invalidate();
+    int holes = 0;
+    for (int y = 17; y < w->GetHeight() - 21; ++y)
+      for (int x = fromX; x < w->GetWidth(); ++x) holes += w->GetPixelRef(x, y) == kKey;
+    return holes;
+  };
+  UIWindow* store = g_windowMgr.MakeWindow(WID_ITEM_STORE);
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(holesInColumn(store, store->GetWidth() - 20), 0);
+  g_windowMgr.DeleteWindow(WID_ITEM_STORE);
+  UIWindow* notice = g_windowMgr.MakeWindow(WID_NOTICE);
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(holesInColumn(notice, notice->GetWidth() - 20), 0);
+  g_windowMgr.DeleteWindow(WID_NOTICE);
+}
+
 }  // namespace

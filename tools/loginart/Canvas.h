@@ -41,15 +41,21 @@ struct Canvas : Picture {
     Fill(x, y, bw, 1, c), Fill(x, y + bh - 1, bw, 1, c), Fill(x, y, 1, bh, c), Fill(x + bw - 1, y, 1, bh, c);
   }
   // Text in 3 x 5 letters at scale 1, centred in the picture.
-  void Caption(const char* text, uint32_t c) {
-    const int tw = static_cast<int>(std::strlen(text)) * 4 - 1;
-    int x = (w - tw) / 2;
-    const int y = (h - 5) / 2;
-    for (const char* p = text; *p; ++p, x += 4)
+  void Caption(const char* text, uint32_t c) { Text((w - TextWidth(text)) / 2, (h - 5) / 2, text, c); }
+  // Text in 3 x 5 letters, each pixel a square of `scale` pixels, its top left corner at (x, y).
+  void Text(int x, int y, const char* text, uint32_t c, int scale = 1) {
+    for (const char* p = text; *p; ++p, x += 4 * scale)
       if (const uint8_t* g = Glyph(*p))
         for (int r = 0; r < 5; ++r)
           for (int b = 0; b < 3; ++b)
-            if (g[r] & (4 >> b)) Set(x + b, y + r, c);
+            if (g[r] & (4 >> b)) Fill(x + b * scale, y + r * scale, scale, scale, c);
+  }
+  // Text ending at x (its last pixel left of x).
+  void TextLeftOf(int x, int y, const char* text, uint32_t c, int scale = 1) {
+    Text(x - TextWidth(text, scale), y, text, c, scale);
+  }
+  static int TextWidth(const char* text, int scale = 1) {
+    return (static_cast<int>(std::strlen(text)) * 4 - 1) * scale;
   }
 };
 

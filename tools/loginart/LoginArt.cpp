@@ -66,9 +66,12 @@ std::vector<Picture> LoginPictures() {
   Canvas msgbox = Window("win_msgbox.bmp", 280, 120);
   out.push_back(msgbox);
 
+  // The login window draws its picture and nothing else: the words beside its fields are the skin's.
   Canvas loginWnd = Window(login + "win_login.bmp", 280, 120);
-  loginWnd.Caption("", kEdge);
   for (int y : {30, 62}) loginWnd.Fill(90, y - 2, 104, 20, kField);
+  loginWnd.TextLeftOf(84, 33, "ACCOUNT", kEdge, 2);
+  loginWnd.TextLeftOf(84, 65, "PASSWORD", kEdge, 2);
+  loginWnd.Text(248, 37, "SAVE", kEdge);
   out.push_back(loginWnd);
 
   out.push_back(Window(login + "win_service.bmp", 280, 200));
@@ -85,11 +88,31 @@ std::vector<Picture> LoginPictures() {
   Canvas rename = Window(login + "change_name.bmp", 184, 105);
   rename.Fill(58, 42, 104, 22, kField);
   out.push_back(rename);
+  // The character select window shows a character's values in two columns of six labels (at x 69 and
+  // 213, 16 pixels apart from y 206); what each value is stands beside it in the picture.
   Canvas select = Window(login + "win_select.bmp", 576, 342);
-  select.Fill(60, 200, 456, 100, 0xE8E4DA);
+  select.Fill(8, 200, 508, 104, 0xE8E4DA);
+  static const char* const kSelectWords[2][6] = {{"NAME", "JOB", "LEVEL", "EXP", "HP", "SP"},
+                                                 {"STR", "AGI", "VIT", "INT", "DEX", "LUK"}};
+  for (int column = 0; column < 2; ++column)
+    for (int row = 0; row < 6; ++row)
+      select.TextLeftOf(column ? 207 : 63, 208 + 16 * row, kSelectWords[column][row], kEdge, 2);
   out.push_back(select);
+  // The make window: the preview's hair choices, the name field, the six stat arrows around the chart and
+  // the stat values at the right (x 489, 16 pixels apart from y 42).
   Canvas make = Window(login + "win_make.bmp", 576, 342);
   make.Fill(30, 40, 130, 190, 0xE8E4DA);
+  make.Text(76, 88, "COLOR", kEdge, 2);
+  make.Text(76, 137, "STYLE", kEdge, 2);
+  make.TextLeftOf(58, 248, "NAME", kEdge, 2);
+  static const char* const kStatWords[6] = {"STR", "AGI", "VIT", "INT", "DEX", "LUK"};
+  for (int i = 0; i < 6; ++i) make.TextLeftOf(483, 44 + 16 * i, kStatWords[i], kEdge, 2);
+  make.Text(266, 37, "STR", kEdge, 2);
+  make.Text(266, 260, "INT", kEdge, 2);
+  make.TextLeftOf(186, 106, "AGI", kEdge, 2);
+  make.TextLeftOf(186, 192, "DEX", kEdge, 2);
+  make.Text(366, 106, "VIT", kEdge, 2);
+  make.Text(366, 192, "LUK", kEdge, 2);
   out.push_back(make);
 
   Canvas frame(login + "box_select.bmp", 128, 150, kKey);
@@ -138,6 +161,8 @@ std::vector<Picture> LoginPictures() {
   Canvas warning(login + "warning.bmp", 640, 480, 0x20242C);
   warning.Fill(0, 200, 640, 80, 0xE8C040);
   out.push_back(warning);
+  // The sides of the item, list and notice windows: 20 pixels each, so that the right one lies under the
+  // scroll bar column (w - 15) and the window shows no gap there while a bar has nothing to scroll.
   Canvas left("basic_interface\\itemwin_left.bmp", 20, 8, kBody);
   left.Fill(0, 0, 1, 8, kEdge);
   out.push_back(left);

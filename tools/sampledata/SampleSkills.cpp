@@ -215,16 +215,10 @@ void WriteSampleSkillPictures(const fs::path& dir) {
   Canvas grip(16, 16, kKey);
   for (int i = 0; i < 16; ++i) grip.Set(15 - i, i, kEdge), grip.Set(15 - i / 2, 8 + i / 2, kEdge);
   put(ui / "btn_resize.bmp", grip);
-  // The companion list's title flash and its sides.
+  // The companion list's title flash (its sides are the item windows').
   put(basic / "titlebar_left2.bmp", BarPiece(20, 17, 0xE0B060, true, false));
   put(basic / "titlebar_mid2.bmp", BarPiece(12, 17, 0xE0B060, false, false));
   put(basic / "titlebar_right2.bmp", BarPiece(20, 17, 0xE0B060, false, true));
-  Canvas side(20, 8, kBody);
-  side.Fill(0, 0, 1, 8, kEdge);
-  put(basic / "itemwin_left.bmp", side);
-  Canvas otherSide(4, 8, kBody);
-  otherSide.Fill(3, 0, 1, 8, kEdge);
-  put(basic / "itemwin_right.bmp", otherSide);
   // The buttons: apply and reset of the tree, use of the companion list, each up, hovered and pressed.
   const char* const kSuffix[3] = {"", "_a", "_b"};
   for (int state = 0; state < 3; ++state) {

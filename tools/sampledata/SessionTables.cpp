@@ -125,6 +125,11 @@ void SkillRows(TableText& names, TableText& desc, TableText& sp, const std::stri
                const std::vector<int>& costs) {
   names.Row({idName, name});
   desc.Row({idName});
+  // The description window shows only these lines: the first one names the skill (with its blanks).
+  std::string title = name;
+  for (char& c : title)
+    if (c == '_') c = ' ';
+  desc.Line(title);
   for (const std::string& line : description) desc.Line(line);
   std::string line = idName + "#";
   for (int cost : costs) line += std::to_string(cost) + "#";

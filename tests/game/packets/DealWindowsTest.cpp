@@ -13,6 +13,7 @@
 #include "res/BitmapRes.h"
 #include "res/Res.h"
 #include "support/TempDir.h"
+#include "ui/TextWatch.h"
 #include "ui/UIEditCtrl.h"
 #include "ui/windows/items/UIItemDropCntWnd.h"
 #include "ui/windows/items/UIItemSellWnd.h"
@@ -106,6 +107,49 @@ class DealWindowsTest : public DealTest {
     copy->Move(0, 100);
   }
 };
+
+// The texts a window draws while it lives.
+class DrawnLines : public UITextWatch {
+ public:
+  DrawnLines() { SetUITextWatch(this); }
+  ~DrawnLines() override { SetUITextWatch(nullptr); }
+  DrawnLines(const DrawnLines&) = delete;
+  DrawnLines& operator=(const DrawnLines&) = delete;
+  void OnDrawnText(const UIWindow&, const UITextBox&, const UITextBox&, const char* text,
+                   size_t length) override {
+    texts.emplace_back(text, length);
+  }
+  void OnLineBreak(const char*, size_t, size_t, size_t) override {}
+  bool Holds(const std::string& part) const {
+    for (const std::string& t : texts)
+      if (t.find(part) != std::string::npos) return true;
+    return false;
+  }
+  std::vector<std::string> texts;
+};
+
+TEST_F(DealWindowsTest, ShopAndVendorRowsNameTheMoneyAsTheirBasketsDo) {
+  Stay([&] {
+    Play(reply::ShopStock({{12, 10, 0, 501}}));
+    auto* shop = Find<UIItemShopWnd>(WID_ITEM_SHOP);
+    ASSERT_NE(shop, nullptr);
+    {
+      DrawnLines drawn;
+      shop->OnDraw();
+      EXPECT_TRUE(drawn.Holds(" 12 -> 10 Tibi")) << "the NPC shop's row";
+      EXPECT_FALSE(drawn.Holds(" Z")) << "no letter of a currency the game does not have";
+    }
+    testserver::ListedItem potion;
+    potion.index = 2, potion.itemId = 501, potion.count = 5, potion.price = 100;
+    Play(reply::VendorItemList(kVendor, {potion}));
+    auto* stock = Find<UIMerchantItemShopWnd>(WID_MERCHANT_ITEM_SHOP);
+    ASSERT_NE(stock, nullptr);
+    DrawnLines drawn;
+    stock->OnDraw();
+    EXPECT_TRUE(drawn.Holds("Tibi")) << "the vendor's row";
+    EXPECT_FALSE(drawn.Holds("Z"));
+  });
+}
 
 TEST_F(DealWindowsTest, APurchaseAddsUpToTheMoneyHeldTakesEquipmentOnceAndIsSentAsCountsAndIds) {
   Stay([&] {

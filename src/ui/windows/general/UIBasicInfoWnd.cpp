@@ -178,7 +178,7 @@ void UIBasicInfoWnd::DrawMini() {
     DrawTextRight(264, 2, text, 0, 1, 14, kBlack);
   }
   char money[32];
-  std::snprintf(text, sizeof text, "HP  %3d / %3d  |  SP  %3d / %3d  |  %s Z", s.m_hp, s.m_maxHp, s.m_sp,
+  std::snprintf(text, sizeof text, "HP  %3d / %3d  |  SP  %3d / %3d  |  %s Tibi", s.m_hp, s.m_maxHp, s.m_sp,
                 s.m_maxSp, FormatThousands(s.m_money, money));
   DrawTextRight(275, 18, text, 0, 1, 14, kBlack);
 }

@@ -43,7 +43,9 @@ std::string ShopCurrency::Total(int64_t amount) const {
 }
 
 ShopCurrency ShopCurrency::Of(bool cashShop) {
-  if (!cashShop) return {"Tibi", "Z"};
+  // The game's money is the Tibi: its rows say so as the basket and the totals do (a lone "Z" names a
+  // currency the game does not have).
+  if (!cashShop) return {"Tibi", "Tibi"};
   if (g_serviceType == 6) return {"Korv", "V"};
   if (g_serviceType != 0) return {"Point", "P"};
   if (g_session.m_accountKind != 0) return {"Korv", "V"};

@@ -86,8 +86,9 @@ void UIMerchantItemShopWnd::PriceColors(int32_t listPrice, uint32_t* first, uint
 void UIMerchantItemShopWnd::DrawRowText(const ItemInfo& item, int row) {
   const int y = 29 + kCell * row;
   const int right = m_w - kPriceRight;
-  DrawTextRight(right, y, "Z", 0, 0, 12, 0);
-  const int markerWidth = GetTextWidth("Z", 0, 0, 12, 0);
+  // The money word of the shop lists and baskets.
+  DrawTextRight(right, y, "Tibi", 0, 0, 12, 0);
+  const int markerWidth = GetTextWidth("Tibi", 0, 0, 12, 0);
   const std::string price = PriceText(item, "");
   const int priceWidth = GetTextWidth(price.c_str(), 0, 0, 12, 0);
   const int priceX = right - markerWidth - priceWidth;

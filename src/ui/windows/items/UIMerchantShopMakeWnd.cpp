@@ -273,7 +273,7 @@ void UIMerchantShopMakeWnd::Open() {
     ChatLine("    " + item.GetDisplayName() + "  :  " + PriceText(item.m_realPrice) + "  Tibi", kLineColor);
   char money[16];
   FormatThousands(g_session.m_money, money);
-  ChatLine(std::string("                                          Current Tibi : ") + money + " Z",
+  ChatLine(std::string("                                          Current Tibi : ") + money + " Tibi",
            kMoneyColor);
   ChatLine("============================ ============================", kRuleColor);
 }

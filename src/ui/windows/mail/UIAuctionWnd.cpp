@@ -608,7 +608,7 @@ void UIAuctionWnd::OnDraw() {
     const int hours = std::clamp(TextToInt(m_hoursEdit->GetText()), 0, kMaxHours);
     const std::string fee = Thousands(FeeOf(hours));
     DrawTextRight(520, 82, fee.c_str(), 0, 0, 12, 0);
-    DrawText(526, 82, "Z", 0, 0, 12, 0);
+    DrawText(526, 82, "Tibi", 0, 0, 12, 0);
   } else {
     DrawText(97, 30, MsgStr(kMsgItemName), 0, 0, 12, 0);
     DrawText(206, 30, MsgStr(kMsgPrices), 0, 0, 12, 0);

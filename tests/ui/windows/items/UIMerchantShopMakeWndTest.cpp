@@ -59,7 +59,7 @@ TEST_F(UIMerchantShopMakeWndTest, PricesMayCarryCommasButNoOtherSigns) {
   // The sale list in the chat window, each price with its commas.
   ASSERT_EQ(chat->lines.size(), 5u);
   EXPECT_NE(chat->lines[1].first.find("1,500  Tibi"), std::string::npos);
-  EXPECT_NE(chat->lines[3].first.find("Current Tibi : 12,345 Z"), std::string::npos);
+  EXPECT_NE(chat->lines[3].first.find("Current Tibi : 12,345 Tibi"), std::string::npos);
 }
 
 TEST_F(UIMerchantShopMakeWndTest, ZeroAndTooHighPricesAskFirstAndTheHighOneIsListedAtTheCap) {
