@@ -169,6 +169,7 @@ class TextCheck : public UITextWatch {
 
   void OnDrawnText(const UIWindow& w, const UITextBox& drawn, const UITextBox& room, const UITextInk& ink,
                    const char* text, size_t n) override {
+    if (m_pointing) m_seen.emplace_back(text, n);
     if (m_drawing && drawn.width > 0 && drawn.height > 0 && ++m_texts)
       m_drawn.push_back({&w,
                          {drawn.x, drawn.y, drawn.width, drawn.height},
@@ -307,12 +308,21 @@ class TextCheck : public UITextWatch {
                          what + ", cut to " + std::to_string(kept) + " of the " + std::to_string(whole) +
                              " characters of \"" + Shown(cut->second.data(), cut->second.size()) + "\""});
   }
+  // The pointer rests on each: the tip it brings, or any text a window draws meanwhile (a description box
+  // headed by the name), must hold the whole text.
   void JudgeCutShort() {
     std::vector<Pointed> pointed = std::move(m_pointed);
     m_pointed.clear();
     for (const Pointed& p : pointed) {
+      m_seen.clear();
+      m_pointing = true;
       const std::string tip = m_pointAt ? m_pointAt(*p.window, p.x, p.y) : std::string();
-      if (!tip.empty() && Joined(tip).find(Joined(p.full)) != std::string::npos) continue;
+      m_pointing = false;
+      m_seen.push_back(tip);
+      if (std::any_of(m_seen.begin(), m_seen.end(), [&](const std::string& seen) {
+            return Joined(seen).find(Joined(p.full)) != std::string::npos;
+          }))
+        continue;
       Add(p.finding +
           (tip.empty() ? ", and the pointer resting on it shows no tip"
                        : ", and the pointer resting on it shows \"" + Shown(tip.data(), tip.size()) + "\""));
@@ -344,6 +354,8 @@ class TextCheck : public UITextWatch {
   std::map<std::pair<const UIWindow*, std::string>, std::string> m_cuts;  // a cut text's whole text
   std::vector<Pointed> m_pointed;
   PointAt m_pointAt;
+  bool m_pointing = false;          // the pointer rests on a cut text: the texts drawn meanwhile are kept
+  std::vector<std::string> m_seen;  // what was drawn, and the tip, while it rested
   std::vector<std::string> m_findings;
   bool m_drawing = false;  // the texts other windows draw meanwhile (the frames between) are not checked
   size_t m_texts = 0, m_breaks = 0;
