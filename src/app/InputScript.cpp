@@ -177,8 +177,8 @@ std::string RestOfLine(const std::string& line, const std::string& first) {
 bool ParseLine(const std::string& line, ScriptStep& s) {
   const std::vector<std::string> w = Words(line);
   const std::string& op = w[0];
-  if (op == "wait" && w.size() >= 3 && w[1] == "chat") {
-    s.op = ScriptOp::WaitChat;
+  if (op == "wait" && w.size() >= 3 && (w[1] == "chat" || w[1] == "tip")) {
+    s.op = w[1] == "chat" ? ScriptOp::WaitChat : ScriptOp::WaitTip;
     s.text = RestOfLine(line, w[1]);
     return true;
   }
@@ -379,6 +379,8 @@ bool InputScriptRunner::Run(const ScriptStep& s, uint32_t now) {
       return now - m_stepStart >= s.timeoutMs;
     case ScriptOp::WaitChat:
       return Wait(s, p.ChatShows(s.text), now, "the chat line");
+    case ScriptOp::WaitTip:
+      return Wait(s, p.TipShows(s.text), now, "the tip");
     case ScriptOp::WaitEmotion:
       return Wait(s, p.ShowsEmotion(s.id), now, "the emotion");
     case ScriptOp::WaitClock:

@@ -27,6 +27,8 @@
 //   wait error-box closed [SECONDS]          no error box waits
 //   wait chat TEXT                           a line of the chat window's normal tab or of a whisper
 //                                            window holds the rest of the line (60 s)
+//   wait tip TEXT                            the tip where the pointer rests holds the rest of the line
+//                                            (60 s)
 //   wait emotion ID [SECONDS]                an emotion shows over the actor of that id
 //   wait clock shown|hidden [SECONDS]        the server's clock at the top of the screen is drawn or not
 //   wait box MSG [SECONDS]                   the message box waiting for an answer shows the text of
@@ -63,6 +65,7 @@ enum class ScriptOp : uint8_t {
   WaitDialogReady,
   WaitMs,
   WaitChat,
+  WaitTip,
   WaitEmotion,
   WaitClock,
   WaitBox,
@@ -130,6 +133,8 @@ class ScriptProbe {
   virtual bool IsDialogReady() const = 0;
   // A line of the main chat window's normal tab or of a whisper window holds the text.
   virtual bool ChatShows(const std::string& text) const = 0;
+  // The tip (the help balloon) shown where the pointer rests holds the text.
+  virtual bool TipShows(const std::string& text) const = 0;
   // An emotion shows over the actor of the id.
   virtual bool ShowsEmotion(uint32_t id) const = 0;
   // The server's clock (a count-down, a count-up or a shown time) is drawn at the top of the screen.

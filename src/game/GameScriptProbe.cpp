@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "res/3dAttr.h"
 #include "session/Session.h"
+#include "ui/UIButtons.h"
 #include "ui/UIMsgBoxWnd.h"
 #include "ui/UITextList.h"
 #include "ui/UIWindow.h"
@@ -152,6 +153,15 @@ class GameScriptProbe final : public ScriptProbe {
           sprite && sprite->m_kind == CGameMode::kEmotionSpriteType)
         return true;
     return false;
+  }
+
+  bool TipShows(const std::string& text) const override {
+    CMode* mode = g_modeMgr.GetCurMode();
+    const UIBalloonText* balloon = mode ? mode->GetHelpBalloon() : nullptr;
+    if (!balloon) return false;
+    std::string shown;
+    for (const std::string& line : balloon->GetLines()) shown += (shown.empty() ? "" : " ") + line;
+    return shown.find(text) != std::string::npos;
   }
 
   bool IsClockShown() const override { return Game() && g_session.m_isCountdownShown != 0; }

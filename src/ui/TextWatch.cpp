@@ -1,4 +1,4 @@
-// Test seam: the one watcher of drawn texts and line breaks, and the rooms the drawing names.
+// Test seam: the one watcher of drawn and cut texts and line breaks, and the rooms the drawing names.
 #include "ui/TextWatch.h"
 
 #include "ui/UIWindow.h"
@@ -21,7 +21,8 @@ UITextRoom::UITextRoom(const UIWindow& window, int x, int y, int width, int heig
 
 UITextRoom::~UITextRoom() { g_room = m_outer; }
 
-void NoteDrawnTextBox(const UIWindow& window, const UITextBox& box, const char* text, size_t length) {
+void NoteDrawnTextBox(const UIWindow& window, const UITextBox& box, const UITextInk& ink, const char* text,
+                      size_t length) {
   if (!g_textWatch) return;
   UITextBox room{0, 0, window.GetWidth(), window.GetHeight()};
   for (const UITextRoom* r = g_room; r; r = r->m_outer)
@@ -29,5 +30,9 @@ void NoteDrawnTextBox(const UIWindow& window, const UITextBox& box, const char* 
       room = r->m_room;
       break;
     }
-  g_textWatch->OnDrawnText(window, box, room, text, length);
+  g_textWatch->OnDrawnText(window, box, room, ink, text, length);
+}
+
+void NoteFittedText(const UIWindow& window, const std::string& full, const std::string& shown) {
+  if (g_textWatch && shown != full) g_textWatch->OnFittedText(window, full, shown);
 }

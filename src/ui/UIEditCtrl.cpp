@@ -303,7 +303,25 @@ void UIBitmapEditCtrl::SetBitmap(const char* name) {
   if (CBitmapRes* b = LoadUIBitmap(m_bitmapName.c_str())) {
     m_w = b->GetWidth();
     m_h = b->GetHeight();
+    // The text reads on whatever picture the data gives: black on a light one, the login fields' light
+    // grey on a dark one.
+    if (IsDarkPicture(*b))
+      SetForeColor(242, 242, 242);
+    else
+      SetForeColor(0, 0, 0);
   }
+}
+
+bool UIBitmapEditCtrl::IsDarkPicture(const CBitmapRes& bitmap) {
+  const uint32_t* p = bitmap.GetPixels();
+  const size_t n = static_cast<size_t>(std::max(bitmap.GetWidth(), 0)) * std::max(bitmap.GetHeight(), 0);
+  if (!p || n == 0) return false;
+  // The mean of the channels weighted as the eye sees them (a plain, not a linear, mean: enough to tell a
+  // dark picture from a light one).
+  double sum = 0;
+  for (size_t i = 0; i < n; ++i)
+    sum += 0.2126 * (p[i] >> 16 & 0xFF) + 0.7152 * (p[i] >> 8 & 0xFF) + 0.0722 * (p[i] & 0xFF);
+  return sum / static_cast<double>(n) < 128.0;
 }
 
 void UIBitmapEditCtrl::OnDraw() {

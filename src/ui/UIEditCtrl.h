@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class CBitmapRes;
+
 class UIEditCtrl : public UIWindow {
  public:
   UIEditCtrl();
@@ -92,9 +94,12 @@ class UITabEditCtrl : public UIEditCtrl {
 class UIBitmapEditCtrl : public UIEditCtrl {
  public:
   void OnDraw() override;
+  // Takes the picture's size, and the text colour that reads on it.
   void SetBitmap(const char* name);
 
  private:
+  static bool IsDarkPicture(const CBitmapRes& bitmap);
+
   std::string m_bitmapName;
 };
 

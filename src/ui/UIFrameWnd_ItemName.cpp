@@ -22,10 +22,11 @@ constexpr uint32_t kSegmentShadow = 0x00E0E0E0;
 constexpr uint32_t kDamagedShadow = 0x005050FA;
 constexpr uint32_t kNormalShadow = 0x00FFFFFF;
 
-// The item's name colour as COLORREF; the lime of two extra cards is shown darker.
+// The item's name colour as COLORREF; the lime of two extra cards is shown darker (a shade darker than the
+// layout's 0x669900, which a light skin shows just under the contrast a text needs).
 uint32_t NameColorRef(const ItemInfo& item) {
   uint32_t rgb = item.GetNameColor();
-  if (rgb == 0xADFF2F) rgb = 0x669900;
+  if (rgb == 0xADFF2F) rgb = 0x558000;
   return ColorRef(static_cast<int>(rgb >> 16), static_cast<int>(rgb >> 8), static_cast<int>(rgb));
 }
 

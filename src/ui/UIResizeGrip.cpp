@@ -183,7 +183,9 @@ void UIRadioButton::OnDraw() {
                      : m_secondLook ? "유저인터페이스\\radiobtn_on1.bmp"
                                     : "유저인터페이스\\radiobtn_on.bmp";
   DrawBitmap(0, 0, LoadUIBitmap(plat::Cp949(name)), false);
-  DrawText(kCaptionX, 0, m_caption.c_str(), 0, 0, 12, m_enabled ? 0 : 0x00B5B5B5);
+  // A disabled choice still tells what was chosen (a party member reads the party's rules on them): its
+  // grey is darker than the layout's 0xB5B5B5, which a light skin shows at under 2:1.
+  DrawText(kCaptionX, 0, m_caption.c_str(), 0, 0, 12, m_enabled ? 0 : kDisabledCaption);
 }
 
 intptr_t UIRadioButton::SendMsg(UIWindow*, int message, intptr_t val1, intptr_t, intptr_t, intptr_t) {

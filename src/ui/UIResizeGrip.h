@@ -58,6 +58,8 @@ class UITabCtrl : public UIWindow {
 // Reports its id on a press; the owner sets the states of its group with UM_SETSTATE.
 class UIRadioButton : public UIWindow {
  public:
+  static constexpr uint32_t kDisabledCaption = 0x00808080;  // the caption's colour while disabled
+
   UIRadioButton() { m_id = 149; }
   void OnCreate(int width, int height) override;
   void OnDraw() override;

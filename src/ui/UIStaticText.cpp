@@ -9,6 +9,7 @@
 #include "res/BitmapRes.h"
 #include "res/Res.h"
 #include "ui/ColorRef.h"
+#include "ui/TextWatch.h"
 #include "ui/UIFrameWnd.h"
 
 bool MeasureUIPicture(const char* name, int* width, int* height) {
@@ -58,6 +59,7 @@ void UIStaticText::FitText(const char* text) {
       if (GetTextWidth(m_shown.c_str(), 0, m_fontKind, m_fontHeight, 0) <= room) break;
     }
   }
+  if (m_cut) NoteFittedText(*this, m_full, m_shown);
   Invalidate();
   HoldLine();
 }

@@ -297,7 +297,9 @@ void UIChatRoomMemberList::OnMouseHover(int x, int y) {
   const int row = RowAt(x, y);
   if (row < 0) return;
   const std::string& text = m_rows[static_cast<size_t>(row)];
-  if (GetTextWidth(text.c_str(), static_cast<int>(text.size()), 0, 12, 0) <= m_w - (m_scrollShown ? 15 : 0))
+  // The same room the drawing fits the name to: a name cut by a pixel or two shows whole too.
+  if (GetTextWidth(text.c_str(), static_cast<int>(text.size()), 0, 12, 0) <=
+      m_w - 2 - (m_scrollShown ? 15 : 0))
     return;
   int sx = -4, sy = (row - m_first) * m_rowHeight;
   GetAbsPos(sx, sy);

@@ -116,6 +116,7 @@ void UIWindow::DrawTextTagged(int x, int y, const char* text, int length, uint32
   if (!m_surface || n == 0) return;
   NoteDrawnText(text, static_cast<size_t>(n));
   uint32_t current = color ? *color : 0;
+  const uint32_t first = current;
   const char* end = text + n;
   const int tagAt = FindCharsetTag(text, n);
   const bool hasCharset = tagAt < n && n - tagAt >= 3;
@@ -141,7 +142,7 @@ void UIWindow::DrawTextTagged(int x, int y, const char* text, int length, uint32
       x += s.cx, height = std::max(height, s.cy);
     p = stop;
   }
-  NoteDrawnTextBox(*this, {left, y, x - left, height}, text, static_cast<size_t>(n));
+  NoteDrawnTextBox(*this, {left, y, x - left, height}, {first, 0, false}, text, static_cast<size_t>(n));
   if (color) *color = current;
 }
 
@@ -173,7 +174,9 @@ std::string UIWindow::FitText(const char* text, int width, int fontKind, int fon
     p = next;
   }
   if (keep == text) return text;
-  return std::string(text, keep) + "...";
+  std::string shown = std::string(text, keep) + "...";
+  NoteFittedText(*this, text, shown);
+  return shown;
 }
 
 void UIWindow::DrawTextFitted(int x, int y, int width, const char* text, uint32_t color) {

@@ -27,11 +27,12 @@ int TextLength(const char* text, int length) {
 }
 
 // Tells the text watcher, when there is one, of a text just drawn through the context at (x, y).
-void WatchDrawnText(const UIWindow& window, CTextDC& dc, int x, int y, const char* text, int n) {
+void WatchDrawnText(const UIWindow& window, CTextDC& dc, int x, int y, const char* text, int n,
+                    const UITextInk& ink) {
   if (!GetUITextWatch()) return;
   TextSize s;
   if (dc.GetTextExtent(text, n, &s))
-    NoteDrawnTextBox(window, {x, y, s.cx, s.cy}, text, static_cast<size_t>(n));
+    NoteDrawnTextBox(window, {x, y, s.cx, s.cy}, ink, text, static_cast<size_t>(n));
 }
 
 size_t PixelCount(int width, int height) {
@@ -309,7 +310,7 @@ void UIWindow::DrawText(int x, int y, const char* text, int length, int fontKind
   dc.SetFont(fontKind, fontHeight, false);
   dc.SetTextColor(color);
   dc.TextOutTagged(x, y, text, n);
-  WatchDrawnText(*this, dc, x, y, text, n);
+  WatchDrawnText(*this, dc, x, y, text, n, {color, 0, false});
 }
 
 void UIWindow::DrawTextRight(int x, int y, const char* text, int length, int fontKind, int fontHeight,
@@ -336,7 +337,7 @@ void UIWindow::DrawTextOutline(int x, int y, const char* text, int length, uint3
   for (const auto& o : kOffsets) dc.TextOutTagged(x + o[0], y + o[1], text, n);
   dc.SetTextColor(color);
   dc.TextOutTagged(x, y, text, n);
-  WatchDrawnText(*this, dc, x, y, text, n);
+  WatchDrawnText(*this, dc, x, y, text, n, {color, outline, true});
 }
 
 void UIWindow::DrawTextOutlineShifted(int x, int y, const char* text, int length, uint32_t color,
@@ -393,7 +394,7 @@ void UIWindow::DrawTextVertical(int x, int y, const char* text, int length, int 
     dc.TextOut(x + (widest - s.cx) / 2, y, c, len);
     y += s.cy;
   });
-  NoteDrawnTextBox(*this, {x, top, widest, y - top}, text, static_cast<size_t>(n));
+  NoteDrawnTextBox(*this, {x, top, widest, y - top}, {color, 0, false}, text, static_cast<size_t>(n));
 }
 
 int UIWindow::GetTextWidth(const char* text, int length, int fontKind, int fontHeight, int bold) const {

@@ -7,6 +7,7 @@
 #include "res/BitmapRes.h"
 #include "session/Session.h"
 #include "session/SessionServices.h"
+#include "ui/UITitleBalloon.h"
 #include "ui/UIWindow.h"
 #include "ui/WindowIds.h"
 
@@ -127,6 +128,14 @@ void UIWindowMgr::AddWindow(UIWindow* window) {
 
 void UIWindowMgr::AddWindowToBack(UIWindow* window) {
   if (window && !IsInList(window)) m_windows.insert(m_windows.begin(), window);
+}
+
+void UIWindowMgr::AddWindowOverSigns(UIWindow* window) {
+  if (!window || IsInList(window)) return;
+  auto over = m_windows.begin();
+  for (auto it = m_windows.begin(); it != m_windows.end(); ++it)
+    if (dynamic_cast<const UITitleBalloon*>(*it)) over = it + 1;
+  m_windows.insert(over, window);
 }
 
 void UIWindowMgr::RemoveWindow(UIWindow* window) {

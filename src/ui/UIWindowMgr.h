@@ -60,6 +60,9 @@ class UIWindowMgr {
   void SetScreenSize(int width, int height);
   void AddWindow(UIWindow* window);
   void AddWindowToBack(UIWindow* window);
+  // At the bottom of the z-order too, but over the signs that stand there (the chat-room and shop titles
+  // over characters): what a character says is read over every sign, its own and its neighbours'.
+  void AddWindowOverSigns(UIWindow* window);
   void RemoveWindow(UIWindow* window);
   void PostDelete(UIWindow* window);
   void BringToFront(UIWindow* window);

@@ -117,7 +117,9 @@ UIBalloonText* CGameActor::GetChatBalloon() {
   if (!m_chatBalloon) {
     auto* balloon = new UIBalloonText;
     balloon->Create(8, 8);
-    g_windowMgr.AddWindowToBack(balloon);
+    // Under the windows, as the signs over characters stand, but over them: a sign made before the line
+    // would cover it (the swordsman's own shop sign, a neighbour's chat-room title).
+    g_windowMgr.AddWindowOverSigns(balloon);
     m_chatBalloon = balloon;
   }
   return static_cast<UIBalloonText*>(m_chatBalloon);

@@ -55,8 +55,9 @@ TEST(InputScriptTest, EachFormBecomesItsStep) {
       "wait error-box  No Packet Encryption !!! \n"
       "wait error-box closed 5\n"
       "check chat-input\n"
-      "check chat-input z z\n");
-  ASSERT_EQ(steps.size(), 29u);
+      "check chat-input z z\n"
+      "wait tip  Town Swordsman \n");
+  ASSERT_EQ(steps.size(), 30u);
   EXPECT_EQ(steps[0].line, 3);
   EXPECT_EQ(steps[0].source, "wait window SELECT_SERVER open 180");
   EXPECT_EQ(steps[0].op, ScriptOp::WaitWindow);
@@ -101,6 +102,8 @@ TEST(InputScriptTest, EachFormBecomesItsStep) {
   EXPECT_TRUE(steps[26].op == ScriptOp::WaitErrorBox && !steps[26].flag && steps[26].timeoutMs == 5000u);
   EXPECT_TRUE(steps[27].op == ScriptOp::CheckChatInput && steps[27].text.empty());
   EXPECT_EQ(steps[28].text, "z z");
+  EXPECT_TRUE(steps[29].op == ScriptOp::WaitTip && steps[29].timeoutMs == 60000u);
+  EXPECT_EQ(steps[29].text, "Town Swordsman");
 }
 
 TEST(InputScriptTest, APressAndAReleaseAreTheHalvesOfAClickAtAnyOfItsTargets) {
@@ -135,6 +138,7 @@ TEST(InputScriptTest, ABadLineIsRefusedWithItsNumber) {
       "wait player somewhere",
       "wait dialog open",
       "wait chat",
+      "wait tip",
       "wait emotion 0",
       "wait emotion 7 soon",
       "wait box message",
@@ -181,6 +185,7 @@ class QuietProbe final : public ScriptProbe {
   bool IsPlayerIdle() const override { return false; }
   bool HasObject(uint32_t) const override { return false; }
   bool ChatShows(const std::string&) const override { return false; }
+  bool TipShows(const std::string&) const override { return false; }
   bool ShowsEmotion(uint32_t) const override { return false; }
   bool IsClockShown() const override { return false; }
   std::string ModalText() const override { return m_modal; }

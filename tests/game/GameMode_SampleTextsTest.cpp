@@ -1,6 +1,8 @@
 // Every window of the sample run, drawn on its 640 x 480 screen with the longest texts its controls take
 // (names at their byte limits, the sample's longest item names, long messages): no drawn text leaves the
-// rectangle its control clips it to, and no wrap breaks a line inside a word where a blank was within reach.
+// rectangle its control clips it to, no wrap breaks a line inside a word where a blank was within reach, no
+// text is drawn in a colour too close to the ground under it to read, and no name, title or label is cut to
+// fewer than half its characters unless the pointer resting on it shows it whole.
 #include "SampleScreenFixture.h"
 #include "ZoneChat.h"
 #include "ZoneCompanions.h"
@@ -10,23 +12,34 @@
 #include "ZoneMail.h"
 #include "ZoneNpc.h"
 #include "ZoneSocial.h"
+#include "app/ModeMgr.h"
 #include "app/MsgStr.h"
 #include "app/Services.h"
 #include "game/GameMode.h"
 #include "game/RequestRecords.h"
 #include "platform/CodePage.h"
+#include "platform/Keys.h"
 #include "session/ItemInfo.h"
 #include "session/SessionServices.h"
+#include "ui/ColorRef.h"
 #include "ui/TextWatch.h"
+#include "ui/UIButtons.h"
 #include "ui/UIEditCtrl.h"
+#include "ui/UIStaticText.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
+#include "ui/windows/social/UIChatWnd.h"
+#include "world/GameActor.h"
+#include "world/World.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -82,23 +95,90 @@ bool DrawsOver(const UIWindow& c, const Box& box) {
   return false;
 }
 
+// The relative luminance of a colour (0x00BBGGRR) as the accessibility guidelines for the web define it.
+double Luminance(uint32_t c) {
+  auto channel = [](uint32_t v) {
+    const double s = static_cast<double>(v & 0xFF) / 255.0;
+    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c) + 0.7152 * channel(c >> 8) + 0.0722 * channel(c >> 16);
+}
+
+// Their contrast ratio, 1 (the same) to 21 (black on white).
+double Contrast(uint32_t a, uint32_t b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The guidelines ask 4.5:1 of body text and 3:1 of large text. The windows' texts are small, but their
+// skins are pictures whose colours other tools choose: 3:1 keeps to the floor the guidelines set for any
+// text, which a pale text on a light ground (or a dark one on a dark ground) stays far under.
+constexpr double kMinContrast = 3.0;
+
+// The colour shown at a point of a window: its own, or where it lets the ground through (its see-through
+// key) the colour of the window under it; the key where no window of its tree draws there.
+uint32_t ShownColor(const UIWindow& w, int x, int y) {
+  for (const UIWindow* c = &w; c; c = c->GetParent()) {
+    if (x >= 0 && y >= 0 && x < c->GetWidth() && y < c->GetHeight()) {
+      const uint32_t p = c->GetPixelRef(x, y);
+      if (p != 0xFF00FF) return p;
+    }
+    x += c->GetX(), y += c->GetY();
+  }
+  return 0xFF00FF;
+}
+
+// The characters of a text as the player reads them (the code page's, not its bytes).
+size_t Characters(const std::string& text) {
+  const std::string utf8 = Shown(text.data(), text.size());
+  return static_cast<size_t>(std::count_if(
+      utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// A text as a balloon shows it, whatever the lines it is broken into.
+std::string Joined(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ' && c != '_' && c != '\r' && c != '\n') out += c;
+  return out;
+}
+
+// A colour as the findings name it: 0xRRGGBB.
+std::string Hex(uint32_t colorRef) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%06X",
+                ColorRef(colorRef >> 16 & 0xFF, colorRef >> 8 & 0xFF, colorRef & 0xFF) & 0xFFFFFF);
+  return text;
+}
+
 // Collects the findings while windows draw: a text whose box leaves its room (the control's surface, or the
 // part of it the drawing names) as the windows it lies in and the screen cut it, or that a control drawn
-// later covers; and a wrap that breaks a line inside a word while the line holds a blank.
+// later covers; a wrap that breaks a line inside a word while the line holds a blank; a text whose colour
+// stands too close to its ground; and a text cut to fewer than half its characters that the pointer resting
+// on it (where the point-at callback rests it) does not show whole.
 class TextCheck : public UITextWatch {
  public:
+  // What the help balloon shows with the pointer resting on a point of the screen over the window (empty:
+  // none).
+  using PointAt = std::function<std::string(const UIWindow& w, int x, int y)>;
+
   TextCheck() { SetUITextWatch(this); }
   ~TextCheck() override { SetUITextWatch(nullptr); }
   TextCheck(const TextCheck&) = delete;
   TextCheck& operator=(const TextCheck&) = delete;
 
-  void OnDrawnText(const UIWindow& w, const UITextBox& drawn, const UITextBox& room, const char* text,
-                   size_t n) override {
+  void OnDrawnText(const UIWindow& w, const UITextBox& drawn, const UITextBox& room, const UITextInk& ink,
+                   const char* text, size_t n) override {
+    if (m_pointing) m_seen.emplace_back(text, n);
     if (m_drawing && drawn.width > 0 && drawn.height > 0 && ++m_texts)
       m_drawn.push_back({&w,
                          {drawn.x, drawn.y, drawn.width, drawn.height},
                          {room.x, room.y, room.width, room.height},
-                         std::string(text, n)});
+                         std::string(text, n),
+                         ink});
+  }
+  void OnFittedText(const UIWindow& w, const std::string& full, const std::string& shown) override {
+    if (m_drawing) m_cuts[{&w, shown}] = full;
   }
   void OnLineBreak(const char* text, size_t n, size_t lineStart, size_t at) override {
     if (at == 0 || at >= n) return;
@@ -109,6 +189,7 @@ class TextCheck : public UITextWatch {
     Add("a line broken inside a word: \"" + Shown(text + lineStart, at - lineStart) + "|" +
         Shown(text + at, n - at) + "\"");
   }
+  void SetPointAt(PointAt pointAt) { m_pointAt = std::move(pointAt); }
   // What it saw: the texts drawn and the breaks made, to tell that the windows reach it.
   size_t GetTexts() const { return m_texts; }
   size_t GetBreaks() const { return m_breaks; }
@@ -118,9 +199,11 @@ class TextCheck : public UITextWatch {
     w->InvalidateAll();
     w->DoDraw(1);
     m_drawing = false;
-    for (const Drawn& d : m_drawn) Judge(d);
+    for (size_t i = 0; i < m_drawn.size(); ++i) Judge(i);
     JudgeOverlaps();
     m_drawn.clear();
+    m_cuts.clear();
+    JudgeCutShort();  // the pointer's frames may draw the windows anew: the texts drawn are gone by then
     return std::move(m_findings);
   }
 
@@ -129,8 +212,22 @@ class TextCheck : public UITextWatch {
     const UIWindow* window;
     Box box, room;
     std::string text;
+    UITextInk ink;
   };
-  void Judge(const Drawn& d) {
+  // A text cut short, to be read where the pointer rests on it.
+  struct Pointed {
+    const UIWindow* window;
+    int x, y;  // on the screen
+    std::string full, finding;
+  };
+  // Whether two texts of one surface are one drawn twice a pixel or two apart (a shadow, an outline, a
+  // second colour: the same text or the start of it).
+  static bool Copies(const Drawn& a, const Drawn& b) {
+    return a.window == b.window && std::abs(a.box.x - b.box.x) <= 2 && std::abs(a.box.y - b.box.y) <= 2 &&
+           (a.text.rfind(b.text, 0) == 0 || b.text.rfind(a.text, 0) == 0);
+  }
+  void Judge(size_t index) {
+    const Drawn& d = m_drawn[index];
     const UIWindow& w = *d.window;
     Box clip = d.room.Cut({0, 0, w.GetWidth(), w.GetHeight()});
     int ox = 0, oy = 0;
@@ -167,6 +264,69 @@ class TextCheck : public UITextWatch {
           return;
         }
     }
+    JudgeContrast(index, box, s.str());
+    JudgeCut(d, box, s.str());
+  }
+  // The text's colour against the colour most of its box shows besides it (its ground), or against its
+  // outline or shadow where it has one: whichever tells it apart better. A shadow or an outline drawn as a
+  // text of its own is judged with the text it edges.
+  void JudgeContrast(size_t index, const Box& box, const std::string& what) {
+    const Drawn& d = m_drawn[index];
+    for (size_t k = index + 1; k < m_drawn.size(); ++k)
+      if (Copies(d, m_drawn[k])) return;
+    const uint32_t color = d.ink.color & 0xFFFFFF;
+    std::map<uint32_t, int> counts;
+    for (int y = box.y; y < box.y + box.h; ++y)
+      for (int x = box.x; x < box.x + box.w; ++x)
+        if (const uint32_t c = ShownColor(*d.window, x, y); c != 0xFF00FF && c != color) ++counts[c];
+    if (counts.empty()) return;  // nothing of ours under it: the world shows through
+    const uint32_t ground = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                              return a.second < b.second;
+                            })->first;
+    double best = Contrast(color, ground);
+    if (d.ink.edged) best = std::max(best, Contrast(color, d.ink.edge & 0xFFFFFF));
+    for (size_t k = 0; k < index; ++k)
+      if (Copies(m_drawn[k], d)) best = std::max(best, Contrast(color, m_drawn[k].ink.color & 0xFFFFFF));
+    if (best >= kMinContrast) return;
+    char ratio[64];
+    std::snprintf(ratio, sizeof ratio, "%.2f:1, under %.1f:1", best, kMinContrast);
+    Add(what + ", colour " + Hex(color) + " on its ground " + Hex(ground) + ": contrast " + ratio);
+  }
+  // A text cut to fewer than half its characters is kept, to be pointed at once the window is judged.
+  void JudgeCut(const Drawn& d, const Box& box, const std::string& what) {
+    const auto cut = m_cuts.find({d.window, d.text});
+    if (cut == m_cuts.end()) return;
+    const size_t shown = Characters(d.text);
+    const size_t kept = shown - std::min<size_t>(shown, 3);  // without the "..."
+    const size_t whole = Characters(cut->second);
+    if (2 * kept >= whole) return;
+    for (const Pointed& p : m_pointed)
+      if (p.window == d.window && p.full == cut->second) return;
+    int x = box.x + box.w / 2, y = box.y + box.h / 2;
+    d.window->GetAbsPos(x, y);
+    m_pointed.push_back({d.window, x, y, cut->second,
+                         what + ", cut to " + std::to_string(kept) + " of the " + std::to_string(whole) +
+                             " characters of \"" + Shown(cut->second.data(), cut->second.size()) + "\""});
+  }
+  // The pointer rests on each: the tip it brings, or any text a window draws meanwhile (a description box
+  // headed by the name), must hold the whole text.
+  void JudgeCutShort() {
+    std::vector<Pointed> pointed = std::move(m_pointed);
+    m_pointed.clear();
+    for (const Pointed& p : pointed) {
+      m_seen.clear();
+      m_pointing = true;
+      const std::string tip = m_pointAt ? m_pointAt(*p.window, p.x, p.y) : std::string();
+      m_pointing = false;
+      m_seen.push_back(tip);
+      if (std::any_of(m_seen.begin(), m_seen.end(), [&](const std::string& seen) {
+            return Joined(seen).find(Joined(p.full)) != std::string::npos;
+          }))
+        continue;
+      Add(p.finding +
+          (tip.empty() ? ", and the pointer resting on it shows no tip"
+                       : ", and the pointer resting on it shows \"" + Shown(tip.data(), tip.size()) + "\""));
+    }
   }
   // Two texts of one surface must not stand on each other: more than a few columns of one on half the
   // height of the other (lines of a list a row apart, and the pieces of a name side by side, touch with
@@ -179,9 +339,7 @@ class TextCheck : public UITextWatch {
         const Drawn& b = m_drawn[k];
         const Box both = a.box.Cut(b.box);
         if (a.window != b.window || both.w < 3 || both.h < std::min(a.box.h, b.box.h) / 2) continue;
-        const bool copy = std::abs(a.box.x - b.box.x) <= 2 && std::abs(a.box.y - b.box.y) <= 2 &&
-                          (a.text.rfind(b.text, 0) == 0 || b.text.rfind(a.text, 0) == 0);
-        if (copy) continue;
+        if (Copies(a, b)) continue;
         Add(NameOf(*a.window) + ": \"" + Shown(a.text.data(), a.text.size()) + "\" at " +
             std::to_string(a.box.x) + "," + std::to_string(a.box.y) + " and \"" +
             Shown(b.text.data(), b.text.size()) + "\" at " + std::to_string(b.box.x) + "," +
@@ -193,6 +351,11 @@ class TextCheck : public UITextWatch {
       m_findings.push_back(finding);
   }
   std::vector<Drawn> m_drawn;
+  std::map<std::pair<const UIWindow*, std::string>, std::string> m_cuts;  // a cut text's whole text
+  std::vector<Pointed> m_pointed;
+  PointAt m_pointAt;
+  bool m_pointing = false;          // the pointer rests on a cut text: the texts drawn meanwhile are kept
+  std::vector<std::string> m_seen;  // what was drawn, and the tip, while it rested
   std::vector<std::string> m_findings;
   bool m_drawing = false;  // the texts other windows draw meanwhile (the frames between) are not checked
   size_t m_texts = 0, m_breaks = 0;
@@ -204,10 +367,40 @@ class SampleTextsTest : public SampleScreenTest {
   void SetUp() override {
     SampleScreenTest::SetUp();
     ConnectSessionServices();
+    m_check.SetPointAt([this](const UIWindow& w, int x, int y) { return TipAt(w, x, y); });
   }
   void TearDown() override {
     g_sessionServices = SessionServices();
     SampleScreenTest::TearDown();
+  }
+  // The tip that shows with the pointer resting at a point of the screen over the window: the pointer is
+  // moved there and left still for a few frames, its window brought to the top first as a click would.
+  std::string TipAt(const UIWindow& w, int x, int y) {
+    auto* mode = dynamic_cast<CGameMode*>(g_modeMgr.GetCurMode());
+    if (!mode || x < 0 || y < 0 || x >= 640 || y >= 480) return std::string();
+    mode->CloseHelpBalloon();
+    g_windowMgr.BringToFront(const_cast<UIWindow*>(w.GetRoot()));
+    m_mouse->Push(x - g_mouse.GetX(), y - g_mouse.GetY());
+    Frames(*mode, 1);
+    m_mouse->Push(0, 0);
+    Frames(*mode, 2);
+    std::string tip;
+    if (UIBalloonText* balloon = mode->GetHelpBalloon())
+      for (const std::string& line : balloon->GetLines()) tip += line + " ";
+    return tip;
+  }
+  // The mouse moved to the point, pressed there and let go, a few frames apart.
+  void Click(CGameMode& mode, int x, int y) {
+    for (int step = 0; step < 4; ++step) {
+      m_mouse->Push(x - g_mouse.GetX(), y - g_mouse.GetY(), step == 1 || step == 2);
+      Frames(mode, 1);
+    }
+    Frames(mode, 2);
+  }
+  // The text typed into the field that holds the keyboard, as the window procedure hands it on.
+  void Type(CGameMode& mode, const char* text) {
+    for (const char* c = text; *c; ++c) Send(plat::WM_CHAR, static_cast<unsigned char>(*c));
+    Frames(mode, 1);
   }
   // Packets through the zone packet loop's dispatch, as the server's arrive, and a frame for the windows.
   void Play(CGameMode& mode, const std::vector<std::vector<uint8_t>>& packets) {
@@ -420,6 +613,108 @@ TEST_F(SampleTextsTest, TheGuildWindowsKeepLongTextsWhole) {
     CheckEveryWindow(mode);
   });
   ExpectNoFindings();
+}
+
+// What the player types where he makes a character and writes a mail, and the chat's send-to list opened
+// by its button: each reads on its ground, and no text of the list leaves it.
+TEST_F(SampleTextsTest, TheTypedTextsAndTheSendToListRead) {
+  Stay([&](CGameMode& mode) {
+    UIWindow* chat = g_windowMgr.FindWindow(WID_CHAT);
+    ASSERT_NE(chat, nullptr);
+    for (UIWindow* c : chat->GetChildren())
+      if (c->GetId() == UIChatWnd::kTarget && c->GetShow()) {
+        int x = c->GetWidth() / 2, y = c->GetHeight() / 2;
+        c->GetAbsPos(x, y);
+        Click(mode, x, y);
+      }
+    CheckId("the chat's send-to list", WID_DROP_DOWN);
+    g_windowMgr.DeleteWindow(WID_DROP_DOWN);
+
+    UIWindow* mail = g_windowMgr.MakeWindow(WID_MAIL_WRITE);
+    ASSERT_NE(mail, nullptr);
+    Frames(mode, 1);
+    Click(mode, mail->GetX() + 10, mail->GetY() + 100);   // the writing tab
+    Click(mode, mail->GetX() + 100, mail->GetY() + 150);  // into the body
+    Type(mode, "Three sunberries for the road");
+    CheckId("a mail typed", WID_MAIL_WRITE);
+    g_windowMgr.DeleteWindow(WID_MAIL_WRITE);
+
+    UIWindow* make = g_windowMgr.MakeWindow(WID_MAKE_CHAR);  // made anew at each opening, kept by no id
+    ASSERT_NE(make, nullptr);
+    Frames(mode, 1);
+    Type(mode, "Wandering");
+    Check("a character made", make);
+    g_windowMgr.RemoveWindow(make);
+  });
+  EXPECT_TRUE(m_report.empty()) << m_report;
+}
+
+// The swordsman's line stands over his own shop sign and over a chat-room title made after it, as a
+// player reads what is said over the signs around.
+TEST_F(SampleTextsTest, TheTownsfolksLinesStandOverTheSigns) {
+  Stay([&](CGameMode& mode) {
+    Play(mode, {reply::VendingSignShow(ts::kDealVendor, "Swords and Potions of the Square"),
+                reply::ActorChat(ts::kDealVendor, "Town Swordsman : Who joins the party?")});
+    CGameActor* swordsman = mode.GetWorld()->GetActorByAid(ts::kDealVendor);
+    ASSERT_NE(swordsman, nullptr);
+    Play(mode, {reply::ChatroomEntry(ts::kDealVendor, 9, 20, 1, 1, "Talk of the town square")});
+    ASSERT_NE(swordsman->m_chatBalloon, nullptr);
+    ASSERT_NE(swordsman->m_shopBalloon, nullptr);
+    ASSERT_NE(swordsman->m_roomBalloon, nullptr);
+    const auto& windows = g_windowMgr.GetWindows();
+    auto at = [&](const UIWindow* w) {
+      return std::find(windows.begin(), windows.end(), w) - windows.begin();
+    };
+    EXPECT_GT(at(swordsman->m_chatBalloon), at(swordsman->m_shopBalloon));
+    EXPECT_GT(at(swordsman->m_chatBalloon), at(swordsman->m_roomBalloon));
+    // Still under the player's windows.
+    EXPECT_LT(at(swordsman->m_chatBalloon), at(g_windowMgr.FindWindow(WID_CHAT)));
+  });
+}
+
+// The check's own faults planted in one window over the sample town: a text pale on white, a name cut short
+// with nothing to show it whole, beside what it must let pass (black on white, white edged in black, a name
+// cut short whose label shows it whole where the pointer rests, a name cut by little).
+class PlantedTextsWnd : public UIWindow {
+ public:
+  void OnCreate(int, int) override {
+    m_label = new UIStaticText();
+    m_label->Create(40, 15);
+    m_label->Move(4, 84);
+    AddChild(m_label);
+    m_label->FitText(kLongNames[0]);
+  }
+  void OnDraw() override {
+    ClearSurface(ColorRef(255, 255, 255));
+    DrawText(4, 4, "Typed in pale pink", 0, 0, 12, ColorRef(253, 237, 225));
+    DrawText(4, 24, FitText(kLongNames[1], 40, 0, 12, 0).c_str(), 0, 0, 12, 0);
+    DrawText(4, 44, "Black on white", 0, 0, 12, 0);
+    DrawTextOutline(4, 64, "White edged in black", 0, ColorRef(255, 255, 255), 0, 0, 12, 0);
+    DrawText(4, 104, FitText(kLongNames[2], 150, 0, 12, 0).c_str(), 0, 0, 12, 0);
+  }
+
+ private:
+  UIStaticText* m_label = nullptr;
+};
+
+TEST_F(SampleTextsTest, TheCheckFindsPaleTextsAndNamesCutShortWithoutTip) {
+  std::vector<std::string> found;
+  Stay([&](CGameMode& mode) {
+    auto* planted = new PlantedTextsWnd();
+    planted->Create(200, 124);
+    planted->Move(220, 120);
+    g_windowMgr.AddWindow(planted);
+    Frames(mode, 1);
+    found = m_check.Draw(planted);
+    g_windowMgr.RemoveWindow(planted);
+  });
+  std::string all;
+  for (const std::string& f : found) all += f + "\n";
+  ASSERT_EQ(found.size(), 2u) << all;
+  EXPECT_NE(found[0].find("\"Typed in pale pink\""), std::string::npos) << all;
+  EXPECT_NE(found[0].find("contrast 1.1"), std::string::npos) << all;
+  EXPECT_NE(found[1].find("of \"Wandering Moonlit Wardu\""), std::string::npos) << all;
+  EXPECT_NE(found[1].find("shows no tip"), std::string::npos) << all;
 }
 
 }  // namespace

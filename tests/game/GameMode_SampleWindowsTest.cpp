@@ -21,6 +21,7 @@
 #include "session/SkillInfo.h"
 #include "ui/UIButtons.h"
 #include "ui/UIFrameWnd.h"
+#include "ui/UIStaticText.h"
 #include "ui/UITextList.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
@@ -250,6 +251,28 @@ TEST_F(SampleWindowsTest, TheGuildWindowIsTitledAndItsSkillsAndMembersShow) {
       EXPECT_TRUE(CResMgr::GetInstance().Exists(GetUIImagePath(path))) << path;
     }
     EXPECT_GT(InkIn(skills, {112, 46, 120, 12}), 0) << "the first skill's name";
+    // The chosen page's tab keeps its text clear of the next tab's: each label's text ends a few pixels
+    // before the next label starts, a text cut to fit showing whole in its tip.
+    const auto& strip = skills->GetChildren();
+    std::vector<const UIStaticText*> labels;
+    for (const UIWindow* c : strip)
+      if (const auto* label = dynamic_cast<const UIStaticText*>(c); label && c->GetY() == 22)
+        labels.push_back(label);
+    ASSERT_EQ(labels.size(), 6u);
+    for (size_t i = 0; i + 1 < labels.size(); ++i) {
+      const UIStaticText& l = *labels[i];
+      const int end = l.GetX() + l.GetTextWidth(l.GetShownText().c_str(), 0, 0, 12, 0);
+      EXPECT_LE(end + 4, labels[i + 1]->GetX()) << l.GetShownText();
+    }
+    const UIStaticText& own = *labels[3];
+    EXPECT_NE(own.GetShownText(), own.GetFullText()) << "the layout's width cuts the skill tab's label";
+    m_mouse->Push(skills->GetX() + own.GetX() + 20 - g_mouse.GetX(),
+                  skills->GetY() + own.GetY() + 7 - g_mouse.GetY());
+    Frames(mode, 3);
+    std::string tabTip;
+    if (UIBalloonText* balloon = mode.GetHelpBalloon())
+      for (const std::string& line : balloon->GetLines()) tabTip += line;
+    EXPECT_EQ(tabTip, own.GetFullText());
     EXPECT_TRUE(boxes.shown.empty()) << Boxes();
 
     // The member page; a right click on the second player's row, then the menu's first entry.
@@ -257,6 +280,13 @@ TEST_F(SampleWindowsTest, TheGuildWindowIsTitledAndItsSkillsAndMembersShow) {
     UIWindow* members = g_windowMgr.FindWindow(WID_GUILD_MEMBER);
     ASSERT_NE(members, nullptr);
     Frames(mode, 2);
+    // The first member's name, cut to its column, shows whole in a tip while the pointer rests on it.
+    m_mouse->Push(members->GetX() + 60 - g_mouse.GetX(), members->GetY() + 90 - g_mouse.GetY());
+    Frames(mode, 3);
+    std::string tip;
+    if (UIBalloonText* balloon = mode.GetHelpBalloon())
+      for (const std::string& line : balloon->GetLines()) tip += line;
+    EXPECT_EQ(tip, ts::ZoneSocialDesk::kMateName);
     ClickIn(mode, members, 60, 90, true);
     UIWindow* menu = g_windowMgr.FindWindow(WID_POPUP_MENU);
     ASSERT_NE(menu, nullptr);
@@ -384,6 +414,42 @@ TEST_F(SampleWindowsTest, TheLevelUpButtonsStandClearOfTheChat) {
     ASSERT_EQ(chat->GetLevel(), 0);
     Frames(mode, 2);
     expectClear("folded");
+  });
+}
+
+// The chat window grown by its step button under the shortcut bar where the sample's settings keep it: the
+// bar steps up over it, and the chat's options button takes the click that would have used a slot.
+TEST_F(SampleWindowsTest, TheChatGrownUnderTheShortcutBarKeepsItsButtonsClickable) {
+  Stay([&](CGameMode& mode) {
+    auto* chat = dynamic_cast<UIChatWnd*>(g_windowMgr.FindWindow(WID_CHAT));
+    ASSERT_NE(chat, nullptr);
+    chat->Move(0, 480 - chat->GetHeight());
+    // F12 shows the bar (hidden on a fresh install) at its page, three presses bringing the first back.
+    for (int i = 0; i < 3; ++i) {
+      Send(plat::WM_KEYDOWN, plat::VK_F12, plat::MakeKeyLParam(0x58, false, false, false, false));
+      Send(plat::WM_KEYUP, plat::VK_F12, plat::MakeKeyLParam(0x58, false, false, true, true));
+      Frames(mode, 1);
+    }
+    UIWindow* bar = g_windowMgr.FindWindow(WID_SHORT_CUT);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetShow(), 1);
+    auto control = [&](int id) {
+      for (UIWindow* c : chat->GetChildren())
+        if (c->GetId() == id) return c;
+      return static_cast<UIWindow*>(nullptr);
+    };
+    UIWindow* step = control(UIChatWnd::kStep);
+    UIWindow* options = control(UIChatWnd::kOptions);
+    ASSERT_NE(step, nullptr);
+    ASSERT_NE(options, nullptr);
+    const int barBottom = bar->GetY() + bar->GetHeight();
+    for (int i = 0; i < 10 && chat->GetY() >= barBottom; ++i)
+      ClickIn(mode, chat, step->GetX() + 3, step->GetY() + 3);
+    ASSERT_LT(chat->GetY(), barBottom) << "the chat reaches the bar's place";
+    EXPECT_LE(bar->GetY() + bar->GetHeight(), chat->GetY()) << "the bar stands over the chat";
+    ClickIn(mode, chat, options->GetX() + options->GetWidth() / 2,
+            options->GetY() + options->GetHeight() / 2);
+    EXPECT_NE(g_windowMgr.FindWindow(WID_CHAT_OPTION), nullptr);
   });
 }
 

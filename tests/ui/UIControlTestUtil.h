@@ -62,8 +62,8 @@ class DrawnTexts : public UITextWatch {
   ~DrawnTexts() override { SetUITextWatch(nullptr); }
   DrawnTexts(const DrawnTexts&) = delete;
   DrawnTexts& operator=(const DrawnTexts&) = delete;
-  void OnDrawnText(const UIWindow& window, const UITextBox& box, const UITextBox& room, const char* text,
-                   size_t length) override {
+  void OnDrawnText(const UIWindow& window, const UITextBox& box, const UITextBox& room, const UITextInk&,
+                   const char* text, size_t length) override {
     drawn.push_back({&window, box, room, std::string(text, length)});
   }
   void OnLineBreak(const char* text, size_t length, size_t lineStart, size_t breakAt) override {

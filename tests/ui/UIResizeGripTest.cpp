@@ -162,7 +162,7 @@ TEST_F(UIResizeGripTest, RadioButtonReportsItsIdAndDrawsItsState) {
   radio->m_enabled = 0;
   radio->OnDraw();
   EXPECT_EQ(inkOf(0), 0);
-  EXPECT_GT(inkOf(0x00B5B5B5), 5);
+  EXPECT_GT(inkOf(UIRadioButton::kDisabledCaption), 5);
   Click(15, 15);  // disabled: no report
   EXPECT_EQ(window->commands.size(), 1u);
 }

@@ -1,10 +1,12 @@
 // Chat log views: the line limit, following new lines, shadowed lines read back, extras on double click,
 // saved logs byte for byte with their key, log file names that stay in their folder, and the mail list.
+#include "UIArtFixture.h"
 #include "UIControlTestUtil.h"
 #include "UITestFixture.h"
 #include "app/ClientInfo.h"
 #include "net/Md5.h"
 #include "support/TempDir.h"
+#include "ui/UIButtons.h"
 #include "ui/UIScrollBar.h"
 #include "ui/UITextList.h"
 
@@ -243,6 +245,28 @@ TEST_F(UITextListTest, MemberListSelectsOnEitherButtonAndAsksForTheMenu) {
   EXPECT_EQ(members->GetPixelRef(110, 14 + 2), 0x00C8C832u);
   members->OnLBtnDown(5, 60);
   EXPECT_EQ(members->m_selected, -1);
+}
+
+using UITextListTipTest = UIArtTest;
+
+// A member's name that the drawing cuts to the list's width shows whole in a tip where the pointer rests,
+// even one cut by the pixel or two of the row's margin only.
+TEST_F(UITextListTipTest, AMemberNameCutByItsRowsMarginShowsWholeInItsTip) {
+  auto* dialog = AddAt(0, 0, 300, 200, new ReportWindow);
+  auto* members = new UIChatRoomMemberList;
+  AddTextList(dialog, 100, 70, members);
+  const std::string name = "Wandering Moonlit";
+  const int width = members->GetTextWidth(name.c_str(), 0, 0, 12, 0);
+  ASSERT_GT(width, 0);
+  members->Resize(width + 1, 70);  // the row's text has one pixel less than the name takes
+  members->AddLine(name.c_str(), 0, nullptr);
+  std::string tip;
+  InMode([&](RecordingMode& mode) {
+    members->OnMouseHover(5, 3);
+    if (UIBalloonText* balloon = mode.GetHelpBalloon())
+      for (const std::string& line : balloon->GetLines()) tip += line;
+  });
+  EXPECT_EQ(tip, name);
 }
 
 }  // namespace

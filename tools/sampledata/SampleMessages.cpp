@@ -139,7 +139,7 @@ const std::map<int, const char*>& SampleMessageTexts() {
       {171, " was taken off."},
       {173, "/eqopen: show your equipment to others, on or off"},
       {174, "Tip of the day"},
-      {175, "^3850a0Did you know... ^000000  //^709fed"},
+      {175, "^3850a0Did you know... ^000000  //^2850aa"},
       {176, "Show at start"},
       {177, "/tip: the tip of the day, open or close"},
       {178, "%d players are online."},

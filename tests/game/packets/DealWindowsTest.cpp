@@ -115,7 +115,7 @@ class DrawnLines : public UITextWatch {
   ~DrawnLines() override { SetUITextWatch(nullptr); }
   DrawnLines(const DrawnLines&) = delete;
   DrawnLines& operator=(const DrawnLines&) = delete;
-  void OnDrawnText(const UIWindow&, const UITextBox&, const UITextBox&, const char* text,
+  void OnDrawnText(const UIWindow&, const UITextBox&, const UITextBox&, const UITextInk&, const char* text,
                    size_t length) override {
     texts.emplace_back(text, length);
   }

@@ -213,6 +213,20 @@ void UIGuildMemberWnd::OnDraw() {
   }
 }
 
+// A heading cut to its column shows whole in a tip while the pointer rests on it.
+void UIGuildMemberWnd::OnMouseHover(int x, int y) {
+  if (y < kHeaderY || y >= kHeaderY + kBandHeight) return;
+  for (int c = 0; c < 7; ++c) {
+    if (x < ColumnStart(c) || x >= ColumnStart(c) + kColumnWidth[c]) continue;
+    const char* heading = MsgStr(kColumnMsg[c]);
+    if (FitText(heading, kColumnWidth[c] - 4, 0, 12, 0) == heading) return;
+    int sx = ColumnStart(c), sy = kHeaderY;
+    GetAbsPos(sx, sy);
+    ShowWindowBalloon(heading, sx, sy);
+    return;
+  }
+}
+
 void UIGuildMemberWnd::OnLBtnDown(int x, int y) {
   UIGuildTabWnd::OnLBtnDown(x, y);
   SelectRow(m_selected, HitTestRow(x, y));

@@ -23,6 +23,7 @@ class UIGuildMemberWnd : public UIGuildEditPageWnd {
 
   void OnCreate(int width, int height) override;
   void OnDraw() override;
+  void OnMouseHover(int x, int y) override;
   void OnLBtnDown(int x, int y) override;
   void OnRBtnDown(int x, int y) override;
   void OnRBtnUp(int x, int y) override;

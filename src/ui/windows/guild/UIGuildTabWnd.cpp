@@ -39,7 +39,9 @@ void UIGuildTabWnd::CreateTabBar() {
   if (g_guildInfo.m_menuFlags == -1) SendCurModeMsg(MM_REQ_GUILD_014D);
   for (int i = 0; i < kTabCount; ++i) {
     auto* label = new UIStaticText();
-    label->Create(62, 15);
+    // Two pixels narrower than the layout's 62: a label as wide as its tab ran its text into the next
+    // tab's (the chosen tab's fill reaches the neighbour). A text cut to fit shows whole in its tip.
+    label->Create(kTabLabelWidth, 15);
     label->FitText(MsgStr(kFirstTabMsg + i));
     label->Move(3 + kTabWidth * i, 22);
     AddChild(label);

@@ -15,7 +15,7 @@ class UIGuildTabWnd : public UIFrameWnd {
  public:
   // The guild pages' own message: value 1 = the page index to show.
   static constexpr int UM_GUILD_SELECTTAB = 69;
-  static constexpr int kTabCount = 6, kTabWidth = 66, kBodyTop = 41;
+  static constexpr int kTabCount = 6, kTabWidth = 66, kBodyTop = 41, kTabLabelWidth = 60;
 
   void OnDraw() override;
   void OnLBtnDown(int x, int y) override;

@@ -54,7 +54,8 @@ int UISkillListWnd::UseLevelOf(const SkillInfo& skill) const {
 
 void UISkillListWnd::AddTabTexts() {
   if (!m_tabStrip) return;
-  m_tabStrip->Init(0, kTabLength, kTabThickness, kTabGrey, kTabWhite, kTabGrey, this);
+  // The chosen tab's text is black: in the strip's grey it would stand on the grey fill unread.
+  m_tabStrip->Init(0, kTabLength, kTabThickness, 0x000000, kTabWhite, kTabGrey, this);
   for (int tab = 0; tab < 2; ++tab)
     if (!g_session.m_skillTreeSkills[tab].empty()) m_tabStrip->AddTab(MsgStr(1378 + tab));
 }

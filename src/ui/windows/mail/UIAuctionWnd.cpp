@@ -26,7 +26,8 @@
 namespace {
 
 constexpr int kAway = -100;
-constexpr uint32_t kRed = 0x0000FF, kWhite = 0xFFFFFF, kGrey = 0xC0C0C0, kHover = 0x9A9AFF;
+// The page labels' grey is darker than the layout's 0xC0C0C0, which a light skin shows too faintly to read.
+constexpr uint32_t kRed = 0x0000FF, kWhite = 0xFFFFFF, kGrey = 0x707070, kHover = 0x9A9AFF;
 constexpr uint32_t kSelectedBar = 0xE3DFFE, kSearchLine = 0x9994FE, kEditLine = 0xC2C2C2;
 constexpr int kMsgAuction = 1055, kMsgTabNames = 1056, kMsgItem = 1060, kMsgItemName = 1061;
 constexpr int kMsgPrices = 1062, kMsgSeller = 1063, kMsgBuyer = 1064, kMsgEndTime = 1065;

@@ -23,7 +23,9 @@
 namespace {
 
 constexpr int kMsgHeading = 1027, kMsgItemCount = 183, kMsgUntaken = 1105;
-constexpr uint32_t kRed = 0x0000FF, kTitleColor = 0x7687AF, kSenderColor = 0x9FB3E1;
+// Darker shades of the layout's pale title and sender colours (0x7687AF, 0x9FB3E1), which a light skin
+// shows too faintly to read.
+constexpr uint32_t kRed = 0x0000FF, kTitleColor = 0x465078, kSenderColor = 0x3C5A96;
 constexpr uint32_t kBoxNormal = 0xF6FDFF, kBoxHover = 0xB3DEFF;  // GDI (255, 253, 246) and (255, 222, 179)
 constexpr int kIconX = 249, kIconY = 333;
 constexpr size_t kMaxChunks = 14;

@@ -31,8 +31,10 @@ namespace {
 constexpr int kMsgListTitle = 1025, kMsgComposeTitle = 1026, kMsgPrev = 1053, kMsgNext = 1054;
 constexpr int kMsgDate = 1066, kMsgTo = 1099, kMsgTitle = 1100, kMsgItemCount = 183;
 constexpr int kMsgNoTitle = 1106, kMsgTibiOpen = 1110;
-constexpr uint32_t kRed = 0x0000FF, kPageColor = 0x9FB3E1, kSenderColor = 0x7687AF;
-constexpr uint32_t kTitleColor = 0x545D81, kDateColor = 0x7777FF;
+// The page labels, senders and dates take darker shades of the layout's pale ones (0x9FB3E1, 0x7687AF,
+// 0x7777FF), which a light skin shows at under a third of the contrast a text needs.
+constexpr uint32_t kRed = 0x0000FF, kPageColor = 0x3C5A96, kSenderColor = 0x465078;
+constexpr uint32_t kTitleColor = 0x545D81, kDateColor = 0x2828C8;
 constexpr int kAway = -100, kBodyAway = -300;
 constexpr int kFirstRowY = 49, kRowPitch = 50, kLastRowY = 398;
 constexpr int kIconX = 249, kIconY = 333;
@@ -112,7 +114,9 @@ void UIMailWriteWnd::OnCreate(int width, int) {
   m_title = MakeEdit(this, new UIEditCtrl(), 170, 16, 50);
   m_title->SetBackColor(255, 253, 246);
   m_body = static_cast<UIMultiLineEditCtrl*>(MakeEdit(this, new UIMultiLineEditCtrl(), 238, 216, 198));
-  m_body->SetForeColor(253, 237, 225);
+  // The layout's pale (253, 237, 225) is the body's ground: as the colour of its text it stood nearly
+  // invisible on the white box. The text keeps the black of the other edits.
+  m_body->SetBackColor(253, 237, 225);
   m_body->Move(kBodyAway, kBodyAway);
   m_tibiEdit = MakeEdit(this, new UIEditCtrl(), 65, 16, 9);
   m_tibiEdit->SetBackColor(255, 253, 246);

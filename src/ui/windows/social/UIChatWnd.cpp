@@ -138,7 +138,18 @@ void UIChatWnd::SetLineLevel(int level) {
   const int height = level > 0 ? 14 * level + 82 : kInputHeight;
   Resize(m_w, height);
   Move(m_x, bottom - height);
+  KeepShortcutBarClear();
   Invalidate();
+}
+
+// The shortcut bar stands over the chat window: grown under it, the chat's top band would have its collapse
+// and options buttons under the bar's slots, where a click uses a slot. The bar steps up over the chat.
+void UIChatWnd::KeepShortcutBarClear() {
+  UIWindow* bar = g_windowMgr.FindWindow(WID_SHORT_CUT);
+  if (m_level <= 0 || !bar || !bar->GetShow()) return;
+  const bool across = bar->GetX() < m_x + m_w && bar->GetX() + bar->GetWidth() > m_x;
+  const bool onBand = bar->GetY() < m_y + kTopBandHeight && bar->GetY() + bar->GetHeight() > m_y;
+  if (across && onBand && m_y - bar->GetHeight() >= 0) bar->Move(bar->GetX(), m_y - bar->GetHeight());
 }
 
 void UIChatWnd::SetExpanded(bool expanded) {

@@ -50,6 +50,7 @@ class UIChatWnd : public UIFrameWnd {
   };
   static constexpr int kMaxLevel = 15;
   static constexpr int kInputHeight = 24;
+  static constexpr int kTopBandHeight = 18;  // the tabs and the buttons over the lines
   static constexpr int kTabHeight = 16;
   static constexpr size_t kPieceBytes = 94;
   static constexpr size_t kNameBytes = 24;
@@ -92,6 +93,7 @@ class UIChatWnd : public UIFrameWnd {
 
  private:
   void Layout();
+  void KeepShortcutBarClear();
   void SendTyped();
   void OpenWhisperList();
   void OpenTargetList();

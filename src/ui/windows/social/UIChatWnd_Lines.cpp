@@ -219,9 +219,11 @@ void UIChatWnd::OpenTargetList() {
   for (int id : {kMsgToEveryone, kMsgToParty, kMsgToGuild})
     holder->SendMsg(this, UM_MENU_ADDITEM, reinterpret_cast<intptr_t>(MsgStr(id)), 0, 0, 0);
   holder->SendMsg(this, UM_LIST_SELECTROW, g_session.m_chatTarget, 0, 0, 0);
-  holder->Resize(kDropDownWidth, kRowHeight * kTargetRows);
+  // Two pixels taller than the three rows, its foot where it was: a row's text starts two pixels down and
+  // the last one's descenders (the "g" of a guild) fell off a list of just the rows' height.
+  holder->Resize(kDropDownWidth, kRowHeight * kTargetRows + 2);
   holder->SendMsg(this, UM_MENU_SETOWNER, WID_CHAT, 0, 0, 0);
-  holder->UIWindow::Move(m_x + m_w - 114, m_y + StripTop() - 47);
+  holder->UIWindow::Move(m_x + m_w - 114, m_y + StripTop() - 49);
 }
 
 void UIChatWnd::OnChoice(int row) {

@@ -237,6 +237,30 @@ int UIMessengerGroupWnd::RowTextWidth(const PartyMemberInfo& record) const {
   return GetTextWidth(record.m_characterName.c_str(), 0, 0, 12, 0);
 }
 
+void UIMessengerGroupWnd::RowText(const PartyMemberInfo& record, std::string& text) const {
+  text = record.m_characterName;
+  if (record.m_state == 0 && !record.m_mapName.empty()) {
+    text += '(';
+    text += g_session.GetMapDisplayName(record.m_mapName.c_str());
+    text += ')';
+  }
+}
+
+int UIMessengerGroupWnd::RowTextRoom() const { return m_w - 15 - 2 - kRowTextX; }
+
+// A row cut to the list's width shows whole in a tip while the pointer rests on it.
+void UIMessengerGroupWnd::OnMouseHover(int x, int y) {
+  if (x < 1 || x >= m_w - 20 || y < kTop || y >= kTop + kRowHeight * m_visibleRows) return;
+  const int row = (y - kTop) / kRowHeight;
+  const int index = m_scrollPos + row;
+  if (index < 0 || index >= static_cast<int>(m_shown.size())) return;
+  RowText(m_shown[static_cast<size_t>(index)], m_rowText);
+  if (GetTextWidth(m_rowText.c_str(), 0, 0, 12, 0) <= RowTextRoom()) return;
+  int sx = kRowTextX - 4, sy = kTop + kRowHeight * row + 2;
+  GetAbsPos(sx, sy);
+  ShowWindowBalloon(m_rowText.c_str(), sx, sy);
+}
+
 const PartyMemberInfo* UIMessengerGroupWnd::Pick(int x, int y) {
   if (x < 1 || x >= m_w - 20 || y < kTop || y >= kTop + kRowHeight * m_visibleRows) return nullptr;
   const int index = m_scrollPos + (y - kTop) / kRowHeight;
@@ -474,19 +498,14 @@ void UIMessengerGroupWnd::OnDraw() {
     const PartyMemberInfo& record = m_shown[static_cast<size_t>(index)];
     const int y0 = kTop + kRowHeight * k;
     // A row keeps clear of the scroll bar: a longer name, or its map, is cut with "...".
-    const int room = m_w - 15 - 2 - kRowTextX;
+    const int room = RowTextRoom();
     if (index == m_curItem)
       FillRect(20, y0 + 3, std::min(RowTextWidth(record), room) + 3, 16, SkinColorRef(6, 2));
     const bool isOnline = record.m_state == 0;
     if (isOnline)
       DrawBitmap(4, y0 + 4, LoadUIBitmap((party && record.m_role == 0 ? leader : online).c_str()), true);
     std::string& text = m_rowText;
-    text = record.m_characterName;
-    if (isOnline && !record.m_mapName.empty()) {
-      text += '(';
-      text += g_session.GetMapDisplayName(record.m_mapName.c_str());
-      text += ')';
-    }
+    RowText(record, text);
     // The session's colour is 0xAARRGGBB; drawing takes 0x00BBGGRR.
     const uint32_t c = record.m_color;
     DrawText(kRowTextX, y0 + 6, FitText(text.c_str(), room, 0, 12, 0).c_str(), 0, 0, 12,

@@ -58,6 +58,7 @@ class UIMessengerGroupWnd : public UIFrameWnd {
   void OnDraw() override;
   void OnLBtnDown(int x, int y) override;
   void OnLBtnDblClk(int x, int y) override;
+  void OnMouseHover(int x, int y) override;
   void OnRBtnUp(int x, int y) override;
   void OnWheel(int delta) override;
   void StoreInfo() override;
@@ -98,6 +99,9 @@ class UIMessengerGroupWnd : public UIFrameWnd {
   void MenuChosen(int index);
   void Command(int id);
   int RowTextWidth(const PartyMemberInfo& record) const;
+  // A row's name, with its map for a member logged in, and the width it may take.
+  void RowText(const PartyMemberInfo& record, std::string& text) const;
+  int RowTextRoom() const;
 
   UIWndInfo* m_record = nullptr;  // the window manager's record
   int m_tab = kPartyTab;

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr uint32_t kWhite = ColorRef(255, 255, 255), kBlack = 0, kOwnName = ColorRef(240, 128, 128),
+constexpr uint32_t kWhite = ColorRef(255, 255, 255), kBlack = 0, kOwnName = ColorRef(205, 60, 60),
                    kAllNamesFrame = ColorRef(188, 143, 143), kPreviewOutline = ColorRef(92, 92, 92),
                    kDisplayName = ColorRef(255, 210, 0);
 constexpr uint32_t kPreviewFill = 0x88000000u, kShade = 0x66000000u;

@@ -160,9 +160,10 @@ TEST_F(UIChatWndTest, TheSendTargetDropDownSetsTheTargetAndTheLinesColour) {
   ASSERT_NE(holder, nullptr);
   EXPECT_EQ(holder->GetList()->m_rows, (std::vector<std::string>{MsgStr(85), MsgStr(86), MsgStr(437)}));
   EXPECT_EQ(holder->GetWidth(), 112);
-  EXPECT_EQ(holder->GetHeight(), 48);
+  // Three rows and the room the last one's descenders take, its foot where the three rows' was.
+  EXPECT_EQ(holder->GetHeight(), 50);
   EXPECT_EQ(holder->GetX(), chat->GetX() + 600 - 114);
-  EXPECT_EQ(holder->GetY(), chat->GetY() + chat->GetHeight() - 24 - 47);
+  EXPECT_EQ(holder->GetY(), chat->GetY() + chat->GetHeight() - 24 - 49);
   // A release on the second row chooses the party.
   int x = 20, y = 16 + 5;
   holder->GetAbsPos(x, y);

@@ -10,6 +10,9 @@
 
 namespace {
 
+// The colour of the own map's star and of the own name (0xRRGGBB).
+constexpr uint32_t kOwnMark = 0xCD3C3C;
+
 using W = UIWorldMapWnd;
 
 constexpr uint32_t kSea = 0x3060A0, kTitleStrip = 0x804020, kPreview = 0x20C0C0;
@@ -134,12 +137,12 @@ TEST_F(UIWorldMapWndTest, WithoutAPartyThePlayersOwnMapIsMarkedWithAStar) {
     Draw(w);
     const MapPosRect r = Screen("alpha.rsw");
     EXPECT_EQ(w->GetPixelRef(r.left, r.top + 30), Ref(0xFFFFFF)) << "the mark's white frame";
-    EXPECT_GT(Count(w, 0xF08080, r.left, r.top + 14, r.right, r.top + 32), 0) << "the star";
+    EXPECT_GT(Count(w, kOwnMark, r.left, r.top + 14, r.right, r.top + 32), 0) << "the star";
     // The view switch frames every map in its colour and drops the marks' frames and star.
     Press(w, W::kViewButton);
     Draw(w);
     EXPECT_GT(Count(w, 0xBC8F8F, r.left, r.top, r.right, r.bottom), 0);
-    EXPECT_EQ(Count(w, 0xF08080, r.left, r.top + 14, r.right, r.top + 32), 0);
+    EXPECT_EQ(Count(w, kOwnMark, r.left, r.top + 14, r.right, r.top + 32), 0);
   };
   g_modeMgr.SetModeFactory([](int) -> std::unique_ptr<CMode> { return std::make_unique<MapMode>(); });
   g_modeMgr.Run(1, "alpha.rsw");
@@ -169,7 +172,7 @@ TEST_F(UIWorldMapWndTest, HoverIsStrictAndThePreviewAndMemberListStayOnTheScreen
   EXPECT_EQ(w->GetMemberListRect()->top, w->GetPreviewRect()->top + 17);
   // The player's own name is drawn in its own colour.
   const MapPosRect& list = *w->GetMemberListRect();
-  EXPECT_GT(Count(w, 0xF08080, list.left, list.top, list.right, list.bottom), 0);
+  EXPECT_GT(Count(w, kOwnMark, list.left, list.top, list.right, list.bottom), 0);
   // A map near the right edge puts its preview to the left, and the list left of the preview.
   Hover(beta.left + 2, beta.top + 2);
   Draw(w);
