@@ -99,6 +99,7 @@ void CGameMode::Zc_ActorVanish(const uint8_t* packet, size_t length) {
 }
 
 void CGameMode::OnPlayerDeath() {
+  const bool alreadyDead = m_isPlayerDead != 0;
   if (CGameActor* player = m_world ? static_cast<CGameActor*>(m_world->GetPlayer()) : nullptr) {
     player->SendMsg(nullptr, AM_PROCEED_END, 0, 0, 0);
     player->SendMsg(nullptr, AM_DIE, 0, 0, 0);
@@ -108,6 +109,9 @@ void CGameMode::OnPlayerDeath() {
   for (int id : {WID_ESC_MENU, WID_SAY_DIALOG, WID_CHOOSE, WID_BUY_SELL_SELECT, WID_ITEM_SHOP,
                  WID_ITEM_PURCHASE, WID_ITEM_SELL})
     g_windowMgr.DeleteWindow(id);
+  // A server may name the player as dead again and again: the pet's words and the box (or the restart
+  // window) come once a death, until a resurrection or a new map.
+  if (alreadyDead) return;
   if (m_world && g_session.m_petId && m_world->GetActorByAid(static_cast<uint32_t>(g_session.m_petId))) {
     const int32_t grade = CSession::GetPetGradeDiv10(g_session.m_petIntimacy);
     SendMsg(MM_REQ_01A9, g_session.GetPetTalkId(g_session.m_petJob, kPetOwnerDied, grade), 0, 0);
