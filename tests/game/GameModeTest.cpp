@@ -348,7 +348,7 @@ class LoginEnd : public CMode {
 };
 
 // A map change is no new start for the boxes a server can repeat: a notice shows its box once in the session
-// and the missing files a few boxes in all, not a few at every map.
+// and missing files (the server's sounds, the maps' own files) a few boxes in all, not a few at every map.
 TEST_F(GameStayTest, MapMovesStartNoNewCountOfTheBoxesAServerCanRepeat) {
   SoundConfig config;
   config.soundMode = 1;
@@ -377,11 +377,9 @@ TEST_F(GameStayTest, MapMovesStartNoNewCountOfTheBoxesAServerCanRepeat) {
   ShutdownSound();
   EXPECT_EQ(run.maps, NoticeGameMode::kMaps + 1);
   EXPECT_EQ(std::count(texts.begin(), texts.end(), MsgStr(424)), 1) << "the empty list's box at every map";
-  const auto missing = std::count_if(boxes.shown.begin(), boxes.shown.end(), [](const auto& box) {
-    return box.text.rfind("Wave :: Cannot find File : ", 0) == 0;
-  });
-  // The few boxes are the session's: the first map's own missing pictures may have taken them already.
-  EXPECT_LE(missing, kFewBoxesPerStay) << "a few boxes at every map";
+  // The program's boxes: the maps' missing pictures and models and the missing sounds, new at every map, show
+  // a few boxes in the whole session.
+  EXPECT_LE(boxes.shown.size(), static_cast<size_t>(kFewBoxesPerStay)) << "a few boxes at every map";
 }
 
 }  // namespace
