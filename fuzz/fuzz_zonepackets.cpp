@@ -20,6 +20,7 @@
 #include "platform/Keys.h"
 #include "session/GuildInfo.h"
 #include "session/Session.h"
+#include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 #include "world/LocalPlayer.h"
