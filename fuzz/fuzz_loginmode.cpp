@@ -1,8 +1,9 @@
 // Fuzz target: the login mode's own frame loop against a hostile character server on loopback, from the
 // character-server login on: the replies change the mode's states, and a zone server they name makes the
-// mode connect again (every address points back at the target's own server, which goes on sending the
-// input's packets on the new connection). The player asks for nothing; every box the mode shows, the game's
-// modal boxes too, counts as a box of the input. The input's first byte gives the service type.
+// mode connect again (every address points back at the target's own server, which answers each new
+// connection with the input's packets from their start, as a server that answers every connection the same
+// way, up to a dozen connections). The player asks for nothing; every box the mode shows, the game's modal
+// boxes too, counts as a box of the input. The input's first byte gives the service type.
 #include "FuzzAllocatorOptions.h"
 #include "FuzzBoxes.h"
 #include "FuzzDataFolder.h"
@@ -12,6 +13,7 @@
 #include "app/ClientInfo.h"
 #include "app/Globals.h"
 #include "app/ModeMgr.h"
+#include "app/Sound.h"
 #include "net/Connection.h"
 #include "net/LoginMode.h"
 #include "net/PacketLength.h"
@@ -23,10 +25,12 @@
 #include "ui/WindowIds.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -39,6 +43,8 @@ constexpr int kServiceTypes = 20;
 constexpr int kFramesAfter = 40;
 // Frames at most for one input: each sends a packet or waits for a connection.
 constexpr int kMaxFrames = 4000;
+// Connections the server answers with the input's packets; the ones after get nothing.
+constexpr int kMaxConnections = 12;
 
 FuzzDataFolder g_folder;
 
@@ -104,28 +110,53 @@ class ServerSteps final : public plat::EventSource {
     m_stepped = !m_stepped;  // the pump polls until none is left: one step a frame
     return false;
   }
-  void Start(std::vector<std::vector<uint8_t>> packets) {
+  void Start(const CLoginMode* mode, std::vector<std::vector<uint8_t>> packets) {
+    m_mode = mode;
     m_packets = std::move(packets);
     m_next = 0;
     m_frames = 0;
     m_after = 0;
+    m_connections = 0;
     m_stepped = false;
   }
   testserver::TestServer server;
 
  private:
-  // A new connection of the client takes the place of the last; the next packet goes to the one open. The
-  // input ends some frames after its last packet, or when the mode leaves.
+  // A new connection of the client takes the place of the last and gets the packets from their start (past
+  // the account id, which only the first one expects); the next packet goes to the one open. The input ends
+  // some frames after its last packet, or when the mode leaves.
   void Step() {
-    server.Accept(0);
-    if (server.HasClient() && m_next < m_packets.size()) server.Send(m_packets[m_next++]);
+    // The frame a state connects in waits for the connection to reach the server: on loopback it does within
+    // moments, but not always before the first look, and an input must take the same frames each time.
+    const int state = m_mode->GetSubMode();
+    const bool connecting = m_mode->GetSubModeCount() == 0 &&
+                            (state == kLoginCharServer || state == kLoginZoneServer) &&
+                            CConnection::GetInstance()->IsOpen();
+    if (server.Accept(connecting ? 1000 : 0) && ++m_connections > 1) {
+      m_next = m_connections <= kMaxConnections ? std::min<size_t>(1, m_packets.size()) : m_packets.size();
+      m_after = 0;
+    }
+    if (server.HasClient() && m_next < m_packets.size()) SendAndWait(m_packets[m_next++]);
     if (m_next >= m_packets.size()) ++m_after;
     if (++m_frames >= kMaxFrames || m_after > kFramesAfter || g_modeMgr.GetNextModeType() != 0) g_quit = 1;
   }
 
+  // The packet reaches the client's queue before the frame goes on, as the same input's packet does each
+  // time (loopback delivers at once mostly, but not always before the client looks).
+  void SendAndWait(const std::vector<uint8_t>& packet) {
+    CConnection* conn = CConnection::GetInstance();
+    const size_t want = conn->ReceiveQueueSize() + packet.size();
+    if (!server.Send(packet)) return;
+    for (int tries = 0; tries < 2000 && conn->IsOpen() && conn->ReceiveQueueSize() < want; ++tries) {
+      if (!conn->Poll()) return;
+      if (conn->ReceiveQueueSize() < want) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+  }
+
+  const CLoginMode* m_mode = nullptr;
   std::vector<std::vector<uint8_t>> m_packets;
   size_t m_next = 0;
-  int m_frames = 0, m_after = 0;
+  int m_frames = 0, m_after = 0, m_connections = 0;
   bool m_stepped = false;
 };
 
@@ -140,6 +171,10 @@ struct Stage {
     StartSampleClient();
     InitPacketLengthTable();
     g_windowMgr.m_modalFrame = AnswerGameBox;
+    // The music and the sound device work on threads of their own, whose allocations would fall into the
+    // inputs at random: the login plays no sound here.
+    g_session.m_bgmIsPaused = 1;
+    ShutdownSound();
     if (!steps.server.Listen()) std::abort();
     Play(nullptr, 0);  // the boxes of the set-up (the mode's pictures) are learnt
   }
@@ -156,17 +191,21 @@ struct Stage {
     // The character server's answer starts with the account id, four bytes of no packet.
     std::vector<std::vector<uint8_t>> packets = CutPackets(data, size, steps.server.Port());
     packets.insert(packets.begin(), std::vector<uint8_t>{1, 0, 0, 0});
-    steps.Start(std::move(packets));
     g_charServerAddr = ServerAddr{};
     std::snprintf(g_charServerAddr.ip, sizeof g_charServerAddr.ip, "127.0.0.1");
     g_charServerAddr.port = steps.server.Port();
     g_loginStartState = kLoginCharServer;
     {
       CLoginMode mode;
+      steps.Start(&mode, std::move(packets));
       mode.OnInit("login.rsw");
       mode.Run();
       mode.OnExit();
     }
+    // The mode's closing fade fades the music on a thread of its own: it ends within the input, or its
+    // allocations would fall into a later one.
+    for (int waited = 0; waited < 5000 && GetFadeCount() > 0; ++waited)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     CConnection* conn = CConnection::GetInstance();
     conn->Disconnect();
     conn->ClearQueues();
