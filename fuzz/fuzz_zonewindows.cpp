@@ -207,6 +207,8 @@ std::vector<std::pair<std::string, std::string>> Seeds() {
          reply::GroundSkill(21, other, 3, kCellX - 1, kCellY, 1900)});
   group({reply::StatusChangeTimed(37, kPlayer, 1, 5000, 3), reply::StatusChange(12, monster, 1),
          reply::ActorDelay(monster, 1200)});
+  // The player's death, which the service type tells in its own way.
+  group({reply::ActorVanish(kPlayer, 1)});
   // A notice box, then the other sample map and back: the stays after a map move.
   group({reply::MakableItemList({}), reply::MapMove(std::string(ts::kSampleField) + ".gat", 30, 34),
          reply::StatusValue(5, 40), reply::MapMove(std::string(kMap) + ".gat", kStartX, kStartY)});
