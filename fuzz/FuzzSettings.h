@@ -40,4 +40,15 @@ std::vector<std::pair<std::string, std::string>> WithSampleSettings(MakeSeeds ma
   return seeds;
 }
 
+// A seed under every service type (the sample's other settings), for packets each service tells in its
+// own way: named after the seed and the service.
+inline void AddForEveryService(std::vector<std::pair<std::string, std::string>>& seeds,
+                               const std::string& name, const std::vector<uint8_t>& packets) {
+  for (int service = 0; service < kServiceTypes; ++service) {
+    std::string bytes{static_cast<char>(service), static_cast<char>(kSample[1])};
+    bytes.append(packets.begin(), packets.end());
+    seeds.emplace_back(name + "-service" + std::to_string(service), std::move(bytes));
+  }
+}
+
 }  // namespace fuzzsettings

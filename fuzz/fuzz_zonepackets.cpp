@@ -204,11 +204,10 @@ Stay* g_stay = nullptr;  // never torn down: the globals it leans on outlive eve
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   WriteCorpusSeeds(*argc, *argv, [] {
-    // Besides a seed of every id: the player's own death, which the service type tells in its own way.
-    auto seeds = fuzzzone::NamedSeedsById();
-    const auto death = reply::ActorVanish(kPlayer, 1);
-    seeds.emplace_back("seed-player-death", std::string(death.begin(), death.end()));
-    return fuzzsettings::WithSampleSettings([&] { return seeds; });
+    // Besides a seed of every id: the player's own death, which each service type tells in its own way.
+    auto seeds = fuzzsettings::WithSampleSettings(fuzzzone::NamedSeedsById);
+    fuzzsettings::AddForEveryService(seeds, "seed-player-death", reply::ActorVanish(kPlayer, 1));
+    return seeds;
   });
   g_folder.Init(argc, argv);
   g_stay = new Stay;

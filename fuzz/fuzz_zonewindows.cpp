@@ -207,8 +207,6 @@ std::vector<std::pair<std::string, std::string>> Seeds() {
          reply::GroundSkill(21, other, 3, kCellX - 1, kCellY, 1900)});
   group({reply::StatusChangeTimed(37, kPlayer, 1, 5000, 3), reply::StatusChange(12, monster, 1),
          reply::ActorDelay(monster, 1200)});
-  // The player's death, which the service type tells in its own way.
-  group({reply::ActorVanish(kPlayer, 1)});
   // A notice box, then the other sample map and back: the stays after a map move.
   group({reply::MakableItemList({}), reply::MapMove(std::string(ts::kSampleField) + ".gat", 30, 34),
          reply::StatusValue(5, 40), reply::MapMove(std::string(kMap) + ".gat", kStartX, kStartY)});
@@ -555,7 +553,12 @@ void ChooseSchedule(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  WriteCorpusSeeds(argc, argv, [] { return fuzzsettings::WithSampleSettings(Seeds); });
+  WriteCorpusSeeds(argc, argv, [] {
+    // Besides: the player's own death, which each service type tells in its own way.
+    auto seeds = fuzzsettings::WithSampleSettings(Seeds);
+    fuzzsettings::AddForEveryService(seeds, "seed-player-death", reply::ActorVanish(kPlayer, 1));
+    return seeds;
+  });
   g_folder.Init(&argc, &argv);
   ChooseSchedule(argc, argv);
   g_stage = new Stage;
