@@ -352,7 +352,9 @@ struct Stage {
     // undrawn: the windows take what they take and the world's timers and hits come due.
     if (!Ended()) {
       fuzzgrowth::CheckReplays(*mode, [&](fuzzgrowth::Ids ids, int shift) {
-        if (Ended()) return;  // what the stay kept went with it
+        // What the stay kept went with it; after a move to another map the packets play again in that map's
+        // stay, as a server would send them again there.
+        if (Ended() && !NextStay()) return;
         Packets(data, size, ids, shift);
         conn->InjectReceived(stream.data(), stream.size());
         Frame(kStepsMs[0], false);
