@@ -1,11 +1,12 @@
-// Fuzz target: zone packets from a hostile server, chosen by the input, dispatched by the game mode's packet
-// loop.
+// Fuzz target: zone packets from a hostile server, chosen by the input (after the client settings its first
+// bytes give), dispatched by the game mode's packet loop; the game's own modal boxes count as boxes shown.
 #include "FuzzAllocatorOptions.h"
 #include "FuzzBoxes.h"
 #include "FuzzDataFolder.h"
 #include "FuzzGrowth.h"
 #include "FuzzSampleData.h"
 #include "FuzzSeed.h"
+#include "FuzzSettings.h"
 #include "FuzzZoneStream.h"
 #include "TestServer.h"
 #include "ZoneGround.h"
@@ -16,9 +17,12 @@
 #include "net/Connection.h"
 #include "net/PacketLength.h"
 #include "platform/Clock.h"
+#include "platform/Keys.h"
 #include "session/GuildInfo.h"
 #include "session/Session.h"
+#include "ui/UIWindow.h"
 #include "ui/UIWindowMgr.h"
+#include "ui/WindowIds.h"
 #include "world/LocalPlayer.h"
 #include "world/PathFinder.h"
 #include "world/Scene.h"
@@ -57,6 +61,23 @@ std::vector<uint8_t> SetUpPackets() {
 
 FuzzDataFolder g_folder;
 
+// A modal box of the game stops it until the player answers, as a system box does: each counts as a box the
+// input showed, and is answered by Enter (its default choice), failing that cancelled.
+void AnswerGameBox() {
+  static const UIWindow* box = nullptr;  // the box being answered; null once the last one is
+  static int frames = 0;
+  if (g_windowMgr.GetModalBox() != box) {
+    box = g_windowMgr.GetModalBox();
+    frames = 0;
+    CountGameBox();
+  }
+  if (frames++ == 0)
+    g_windowMgr.OnKeyDown(plat::VK_RETURN, 0, 1);
+  else
+    g_windowMgr.SetModalResult(ID_CANCEL);
+  if (g_windowMgr.GetModalResult() != 0) box = nullptr;  // a later box may take its address
+}
+
 // The stay every input plays in, built once and reset for each input: the client started on the sample data
 // folder (the files the packets' ids and names ask for are there, as with any complete data), a world
 // without a map (every cell counts as on it, so the handlers run to the end) on a scripted clock, an open
@@ -77,6 +98,7 @@ struct Stay {
     for (int x = 10; x < 60; ++x) walkable[static_cast<size_t>(30 * 64 + x)] = 0;
     g_pathFinder.SetGrid(64, 64, walkable);
     InitPacketLengthTable();
+    g_windowMgr.m_modalFrame = AnswerGameBox;
   }
 
   // The state every input starts from: the player alone in the world, nothing queued, the session's stay
@@ -142,6 +164,8 @@ struct Stay {
   // lists or held memory grow.
   void Play(const uint8_t* data, size_t size) {
     Begin();
+    const size_t settings = fuzzsettings::Apply(data, size);
+    data += settings, size -= settings;
     stream.assign(setUp.begin(), setUp.end());
     fuzzzone::InputPackets(data, size, stream);
     Run();
@@ -179,7 +203,12 @@ Stay* g_stay = nullptr;  // never torn down: the globals it leans on outlive eve
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  WriteCorpusSeeds(*argc, *argv, fuzzzone::NamedSeedsById);
+  WriteCorpusSeeds(*argc, *argv, [] {
+    // Besides a seed of every id: the player's own death, which each service type tells in its own way.
+    auto seeds = fuzzsettings::WithSampleSettings(fuzzzone::NamedSeedsById);
+    fuzzsettings::AddForEveryService(seeds, "seed-player-death", reply::ActorVanish(kPlayer, 1));
+    return seeds;
+  });
   g_folder.Init(argc, argv);
   g_stay = new Stay;
   return 0;

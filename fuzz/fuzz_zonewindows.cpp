@@ -4,13 +4,16 @@
 // running between them, every few of them and the last drawn: the values the packets store reach the
 // windows' and the world's drawing, and the timers and hit queues they fill come due. The growth check
 // plays the packets again. The sample client starts as the program starts, and the fuzzer runs inside its
-// stay: every input is a stretch of one long stay, begun anew at the start cell.
+// stay: every input is a stretch of one long stay, begun anew at the start cell. A move to another map goes
+// on in that map's stay; the input's first bytes give the client settings (FuzzSettings.h), and every modal
+// box of the game counts as a box shown.
 #include "FuzzAllocatorOptions.h"
 #include "FuzzBoxes.h"
 #include "FuzzDataFolder.h"
 #include "FuzzGrowth.h"
 #include "FuzzSampleData.h"
 #include "FuzzSeed.h"
+#include "FuzzSettings.h"
 #include "FuzzStage.h"
 #include "FuzzZoneStream.h"
 #include "TestServer.h"
@@ -22,6 +25,7 @@
 #include "ZoneScene.h"
 #include "ZoneSkills.h"
 #include "ZoneSocial.h"
+#include "ZoneWarps.h"
 #include "app/FrameTimer.h"
 #include "app/Globals.h"
 #include "app/Language.h"
@@ -203,6 +207,9 @@ std::vector<std::pair<std::string, std::string>> Seeds() {
          reply::GroundSkill(21, other, 3, kCellX - 1, kCellY, 1900)});
   group({reply::StatusChangeTimed(37, kPlayer, 1, 5000, 3), reply::StatusChange(12, monster, 1),
          reply::ActorDelay(monster, 1200)});
+  // A notice box, then the other sample map and back: the stays after a map move.
+  group({reply::MakableItemList({}), reply::MapMove(std::string(ts::kSampleField) + ".gat", 30, 34),
+         reply::StatusValue(5, 40), reply::MapMove(std::string(kMap) + ".gat", kStartX, kStartY)});
   std::vector<std::pair<std::string, std::string>> named;
   for (size_t n = 0; n < groups.size(); ++n)
     named.emplace_back("seed-window-" + std::to_string(n), std::string(groups[n].begin(), groups[n].end()));
@@ -314,7 +321,8 @@ struct Stage {
     g_quit = 0;
     clock.Set(100000);
     g_session.SetServerTime(1000);
-    g_session.m_isEffectOn = 1;
+    const size_t settings = fuzzsettings::Apply(data, size);
+    data += settings, size -= settings;
     // Each window is opened when it is not open: making an open window again shuts the buttons and notices
     // beside it, and the messenger's id makes its window anew.
     if (!IsOpen(WID_BASIC_INFO)) g_windowMgr.MakeWindow(WID_BASIC_INFO);  // with it the kept windows
@@ -336,15 +344,17 @@ struct Stage {
       Frame(last ? kLastStepMs : kStepsMs[n % std::size(kStepsMs)], last || n % kDrawEvery == kDrawEvery - 1);
       // A packet that ends the stay (a return to the login, a move to another map, the program's end) is the
       // last the stay gets: the program leaves it after this frame, and what the server sends later reaches
-      // another mode, or none.
-      if (Ended()) break;
+      // the next map's stay, another mode, or none.
+      if (Ended() && !NextStay()) break;
     }
     if (packets == 0) Frame(kLastStepMs, true);
     // The input's packets again, each time all of them, then a frame and the time after the last packet,
     // undrawn: the windows take what they take and the world's timers and hits come due.
     if (!Ended()) {
       fuzzgrowth::CheckReplays(*mode, [&](fuzzgrowth::Ids ids, int shift) {
-        if (Ended()) return;  // what the stay kept went with it
+        // What the stay kept went with it; after a move to another map the packets play again in that map's
+        // stay, as a server would send them again there.
+        if (Ended() && !NextStay()) return;
         Packets(data, size, ids, shift);
         conn->InjectReceived(stream.data(), stream.size());
         Frame(kStepsMs[0], false);
@@ -355,6 +365,23 @@ struct Stage {
   }
 
   bool Ended() const { return !mode->IsLooping() || g_quit; }
+
+  // After a move to another map the program begins the next stay on it, in a mode the mode manager makes
+  // and begins anew: here the stay's mode is ended and begun again on that map, as the manager ends and
+  // begins a mode, and the packets after the move play in it. False when there is no next stay (a return to
+  // the login, the program's end) or its map does not load.
+  bool NextStay() {
+    if (g_quit || g_modeMgr.GetNextModeType() != 1 || !g_modeMgr.GetNextWorldName()[0]) return false;
+    const std::string next = g_modeMgr.GetNextWorldName();
+    Begin(next);
+    return !Ended();
+  }
+
+  // The mode ended and begun on the map, as the mode manager does (the data folder is entered already).
+  void Begin(const std::string& map) {
+    mode->OnExit();
+    mode->CGameMode::OnInit(map.c_str());
+  }
 
   // Whether the window of an id is open; for the ids that make another's, that window's.
   static bool IsOpen(int id) {
@@ -414,6 +441,10 @@ struct Stage {
     g_session.m_accountId = kPlayer;
     std::snprintf(g_session.m_curMap, sizeof g_session.m_curMap, "%s", kMap);
     g_session.SetStartPos(kStartX, kStartY, 0);
+    // Back on the town when the input's packets moved the player to another map (or to one that did not
+    // load); the jump below puts the player at the start cell.
+    const std::string town = std::string(kMap) + ".rsw";
+    if (mode->GetWorldName() != town || !mode->GetWorld() || !mode->GetWorld()->GetAttr()) Begin(town);
     CWorld* world = mode->GetWorld();
     world->ClearAll();  // the actors' balloons with them
     mode->ExpireNoticeBalloon(true);
@@ -497,6 +528,8 @@ class FuzzGameMode : public CGameMode {
     std::atexit([] {
       if (CMode* mode = g_modeMgr.GetCurMode()) mode->OnExit();
       g_modeMgr.Reset();
+      // The music a map change started streams on its own thread: it ends before the sound library goes.
+      ShutdownSound();
     });
     return LLVMFuzzerRunDriver(&g_argc, &g_argv, [](const uint8_t* data, size_t size) {
       FuzzDataFolder::Inside inside(g_folder);
@@ -522,7 +555,12 @@ void ChooseSchedule(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  WriteCorpusSeeds(argc, argv, Seeds);
+  WriteCorpusSeeds(argc, argv, [] {
+    // Besides: the player's own death, which each service type tells in its own way.
+    auto seeds = fuzzsettings::WithSampleSettings(Seeds);
+    fuzzsettings::AddForEveryService(seeds, "seed-player-death", reply::ActorVanish(kPlayer, 1));
+    return seeds;
+  });
   g_folder.Init(&argc, &argv);
   ChooseSchedule(argc, argv);
   g_stage = new Stage;

@@ -28,6 +28,8 @@ const std::thread::id g_mainThread = std::this_thread::get_id();
 std::mutex g_boxLock;
 std::atomic<bool> g_queuedAny{false};
 int g_fewBoxesThisStay = 0;  // under g_boxLock
+// The texts FirstNoticeOfSession answered true for since the session began (main thread only).
+std::vector<std::string> g_noticeBoxTexts;
 
 struct QueuedBox {
   std::string text, caption;
@@ -131,8 +133,17 @@ bool ErrorMsgFew(std::string_view cause, std::string_view text, std::string_view
 }
 
 void StartErrorMsgStay() {
+  g_noticeBoxTexts.clear();
   std::lock_guard lock(g_boxLock);
   g_fewBoxesThisStay = 0;
+}
+
+bool FirstNoticeOfSession(std::string_view text) {
+  if (g_noticeBoxTexts.size() >= kMaxNoticeBoxTexts) return false;
+  for (const std::string& shown : g_noticeBoxTexts)
+    if (shown == text) return false;
+  g_noticeBoxTexts.emplace_back(text);
+  return true;
 }
 
 void ShowQueuedErrorMsgs() {
@@ -147,6 +158,7 @@ void ShowQueuedErrorMsgs() {
 }
 
 void ResetErrorMsgs() {
+  g_noticeBoxTexts.clear();
   std::lock_guard lock(g_boxLock);
   ShownOnce().Clear();
   Queued().clear();

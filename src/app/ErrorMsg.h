@@ -30,11 +30,19 @@ bool ErrorMsgOnce(std::string_view cause, std::string_view text, std::string_vie
 // As ErrorMsgOnce, for failures whose cause a server or a data file picks
 // anew each time (a sound name of the server's choice, line after line of a
 // faulty file): besides, at most kFewBoxesPerStay of these boxes show from
-// one start of a stay (StartErrorMsgStay: a map is entered) to the next; the
-// others go to the debug trace.
+// one start of a session of play (StartErrorMsgStay: a character enters the
+// game) to the next; the others go to the debug trace. A map change starts
+// no new count: a server may move the player between maps as often as it
+// likes.
 inline constexpr int kFewBoxesPerStay = 4;
 bool ErrorMsgFew(std::string_view cause, std::string_view text, std::string_view caption = "Error");
 void StartErrorMsgStay();
+// For the notices a server's packets may bring again and again (a refusal,
+// an empty list): true the first time the text comes from one start of a
+// session of play to the next, for at most kMaxNoticeBoxTexts texts; the
+// caller shows its box then and a plain line otherwise.
+inline constexpr size_t kMaxNoticeBoxTexts = 8;
+bool FirstNoticeOfSession(std::string_view text);
 // Shows the boxes other threads raised since the last call; the main thread
 // calls it once a frame. Does nothing on another thread.
 void ShowQueuedErrorMsgs();

@@ -12,7 +12,7 @@ CWaveRes::~CWaveRes() { CWaveRes::Reset(); }
 bool CWaveRes::Load(const char* path) {
   CFile file;
   if (!path || !file.Open(path, 0)) {
-    // A server names the sounds: a few boxes a stay, whatever names it sends.
+    // A server names the sounds: a few boxes a session, whatever names it sends.
     std::string text = "Wave :: Cannot find File : ";
     text += path ? path : "";
     ErrorMsgFew(text, text);

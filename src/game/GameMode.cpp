@@ -57,10 +57,6 @@ const MapTypeFlags& CGameMode::GetMapTypeFlags() const {
 }
 
 void CGameMode::OnInit(const char* worldName) {
-  // Each stay may show a few boxes of failures again (their number is bounded per stay), and each notice a
-  // server may repeat once in a box.
-  StartErrorMsgStay();
-  m_stayBoxTexts.clear();
   // The window manager's effect preview asks from its own thread: each launch waits for the next frame.
   SetEffectPreviewLauncher([](int effectId) { CEffectHolder::PostLaunchEffect(effectId, 0, 0, 0, 0); });
   m_worldName = worldName ? std::string(worldName).substr(0, 39) : std::string();

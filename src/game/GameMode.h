@@ -244,8 +244,9 @@ class CGameMode : public CMode {
   // sure the chat window is there.
   static void ShowChatLine(const char* text, uint32_t color, bool openChat = false);
   // The box of a notice a server's packet brings and may bring again and again: shown the first time its
-  // text comes in a stay, later a chat line in the colour, so that a server repeating the packet cannot
-  // keep the player clicking box after box.
+  // text comes in the session of play (FirstNoticeOfSession), later a chat line in the colour, so that a
+  // server repeating the packet, or moving the player to another map between repeats, cannot keep the
+  // player clicking box after box.
   void StayBoxNotice(const char* text, uint32_t color);
   static constexpr uint32_t kNoticeColor = 0x64ffff;
   // The kind of the attached sprite that shows an emotion over an actor.
@@ -694,10 +695,6 @@ class CGameMode : public CMode {
   void OpenChatBanMinutes(int modeMsg, const char* prompt);
   void ReturnPetToEgg();
   std::vector<std::string>* m_noticeTrace = nullptr;
-  // The texts StayBoxNotice showed in a box since the map was entered (a few texts of the message table;
-  // past kMaxStayBoxTexts every notice is a chat line).
-  static constexpr size_t kMaxStayBoxTexts = 8;
-  std::vector<std::string> m_stayBoxTexts;
   std::vector<uint32_t> m_idList;
   CMousePointer* m_mousePointer = nullptr;  // in the world's object list, which owns it
   int m_isOutdoor = 1;

@@ -1,4 +1,5 @@
 // Game mode: the common steps of the request messages: variable-length requests, fields, notices and texts.
+#include "app/ErrorMsg.h"
 #include "app/MsgStr.h"
 #include "game/GameMode.h"
 #include "game/RequestFields.h"
@@ -29,12 +30,10 @@ void CGameMode::BoxNotice(const char* text) {
 }
 
 void CGameMode::StayBoxNotice(const char* text, uint32_t color) {
-  const bool shown = std::find(m_stayBoxTexts.begin(), m_stayBoxTexts.end(), text) != m_stayBoxTexts.end();
-  if (shown || m_stayBoxTexts.size() >= kMaxStayBoxTexts) {
+  if (!FirstNoticeOfSession(text ? text : "")) {
     ChatNotice(text, color, true);
     return;
   }
-  m_stayBoxTexts.emplace_back(text);
   BoxNotice(text);
 }
 

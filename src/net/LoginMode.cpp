@@ -436,7 +436,10 @@ void CLoginMode::ApplyReply(const LoginReply& r) {
   if (r.id == 0x006d) g_curCharInfo = m_protocol->Data().g_curCharInfo;
   if (r.extendEntryTime) m_entryTime = plat::TimeMs() + 90000;
   if (r.enterGame) {
-    // The game mode takes the connection as it is; the session knows the character from here on.
+    // The game mode takes the connection as it is; the session knows the character from here on. The boxes
+    // of causes a server or the data may repeat are counted from here to the next entry, whatever maps the
+    // server moves the player to meanwhile.
+    StartErrorMsgStay();
     g_windowMgr.LoadShortcutItems();
     g_session.LoadSkillUseLevels();
     g_modeMgr.ChangeMode(1, r.worldName.c_str());

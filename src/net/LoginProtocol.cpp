@@ -273,7 +273,9 @@ PacketWriter CLoginProtocol::MakeZoneEnter(const CSession& session, uint32_t cli
 }
 
 void CLoginProtocol::SendZoneEnter(uint32_t clientTime) {
-  StartRequest();
+  // The zone entry follows the server's 0x0071, not a click of the player's: the replies to it count with
+  // the request that led there, or a server answering every entry with a box and another 0x0071 would
+  // raise a box per reconnect for ever.
   PacketWriter w = MakeZoneEnter(m_session, clientTime);
   Send(w.Data(), w.Size());
   m_connection.SetHold(true);

@@ -1,8 +1,12 @@
 // The game mode's frame order, keep-alive, filler bytes, status queue and zone packets against the test
 // server.
 #include "GameFixture.h"
+#include "ZoneMail.h"
+#include "ZoneSkills.h"
+#include "app/ErrorMsg.h"
 #include "app/MsgStr.h"
 #include "app/Scheduler.h"
+#include "app/Sound.h"
 #include "game/GameMode.h"
 #include "platform/CodePage.h"
 #include "ui/UIMsgBoxWnd.h"
@@ -299,6 +303,83 @@ TEST_F(GameStayTest, MapMovesStartNewStaysAndTheRunReturnsToLogin) {
   EXPECT_STREQ(g_session.m_curMap, "sample_port");
   EXPECT_EQ(g_session.m_startX, 5);
   EXPECT_EQ(g_session.m_startY, 6);
+}
+
+// A server that, at every map, repeats a notice and names sounds that are not there, then moves the player to
+// the other map, for six maps, then the run returns to the login.
+struct NoticeRun {
+  testserver::TestServer* server = nullptr;
+  int maps = 0;
+  qeltest::RunawayGuard runaway{20000};
+};
+NoticeRun* g_noticeRun = nullptr;
+
+class NoticeGameMode : public CGameMode {
+ public:
+  static constexpr int kMaps = 6, kSoundsPerMap = 3;
+  void OnUpdate() override {
+    CGameMode::OnUpdate();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (g_noticeRun->runaway.Step()) g_modeMgr.ChangeMode(0, "login.rsw");
+    if (GetKeepAliveCount() == 0 || m_stepped) return;
+    m_stepped = true;
+    const int map = ++g_noticeRun->maps;
+    if (map > kMaps) {
+      g_modeMgr.ChangeMode(0, "login.rsw");
+      return;
+    }
+    for (int i = 0; i < kSoundsPerMap; ++i)
+      g_noticeRun->server->Script(
+          testserver::reply::Sound("lost" + std::to_string(map) + "_" + std::to_string(i) + ".wav", 0, 0, 0));
+    g_noticeRun->server->Script(testserver::reply::MakableItemList({}));
+    g_noticeRun->server->MoveCharacter(map % 2 ? "sample_cave.gat" : "sample_port.gat", 20, 30);
+  }
+
+ private:
+  bool m_stepped = false;
+};
+
+class LoginEnd : public CMode {
+ public:
+  int Run() override {
+    g_modeMgr.StopRunning();
+    return 1;
+  }
+};
+
+// A map change is no new start for the boxes a server can repeat: a notice shows its box once in the session
+// and missing files (the server's sounds, the maps' own files) a few boxes in all, not a few at every map.
+TEST_F(GameStayTest, MapMovesStartNoNewCountOfTheBoxesAServerCanRepeat) {
+  SoundConfig config;
+  config.soundMode = 1;
+  config.loopbackOutput = true;
+  ASSERT_TRUE(InitSoundWith(config));
+  Connect();
+  server.StartSample();
+  NoticeRun run;
+  run.server = &server;
+  g_noticeRun = &run;
+  std::vector<std::string> texts;
+  g_boxTexts = &texts;
+  g_windowMgr.m_modalFrame = AnswerBox;
+  boxes.shown.clear();
+  StartErrorMsgStay();  // as the character enters the game
+  g_modeMgr.SetModeFactory([](int type) -> std::unique_ptr<CMode> {
+    if (type == 1) return std::make_unique<NoticeGameMode>();
+    return std::make_unique<LoginEnd>();
+  });
+  g_modeMgr.Run(1, "sample_port.rsw");
+  g_modeMgr.SetModeFactory(nullptr);
+  g_modeMgr.Reset();
+  g_windowMgr.m_modalFrame = nullptr;
+  g_boxTexts = nullptr;
+  g_noticeRun = nullptr;
+  ShutdownSound();
+  EXPECT_EQ(run.maps, NoticeGameMode::kMaps + 1);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), MsgStr(424)), 1) << "the empty list's box at every map";
+  // The program's boxes: the maps' missing pictures and models and the missing sounds, new at every map, show
+  // a few boxes in the whole session.
+  EXPECT_LE(boxes.shown.size(), static_cast<size_t>(kFewBoxesPerStay)) << "a few boxes at every map";
 }
 
 }  // namespace

@@ -395,6 +395,47 @@ TEST_F(LoginWindowsTest, ACharacterServerSendingANoticeEveryPollShowsOnlyAFewBox
   for (BlockedCharInfo& b : g_session.m_blockedChars) b = BlockedCharInfo{};
 }
 
+// A server that answers every zone entry with a notice and another zone address pointing at itself makes the
+// client reconnect again and again: a reconnect the server asks for is no request of the player's, so the
+// notices show a few boxes in all, however long it goes on.
+TEST_F(LoginWindowsTest, AServerSendingTheClientBackToItselfWithANoticeEachTimeShowsOnlyAFewBoxes) {
+  StartServers(1);
+  // The time-left notice names its minutes: each number its own box text.
+  std::string table;
+  for (int i = 0; i < 1548; ++i)
+    table += (i == 533 ? std::string("%d minutes left") : "m" + std::to_string(i)) + "#\n";
+  dir.Write("data/msgStringTable.txt", table);
+  InitMsgStringTable();
+  testserver::TestServer looping;
+  ASSERT_TRUE(looping.Listen());
+  const uint8_t loopback[4] = {127, 0, 0, 1};
+  constexpr int kReconnects = 10;
+  int reconnects = 0;
+  bool started = false;
+  RunLogin(kLoginWindow, [&](int) {
+    if (AnswerBox()) return true;
+    if (!started) {
+      if (!ReachCharacterSelect()) return true;
+      // The character server sends the client on to the looping server unasked.
+      servers.character.Script(testserver::reply::TimeLeft(100, 0));
+      servers.character.Script(
+          testserver::reply::ZoneServer(150001, "sample_port.gat", loopback, looping.Port()));
+      started = true;
+      return true;
+    }
+    if (!looping.Accept(0)) return reconnects < kReconnects;
+    testserver::ClientPacket entry;
+    if (!looping.ReadPacket(entry, 5000) || entry.id != 0x0436) return false;
+    ++reconnects;
+    looping.Send(testserver::reply::TimeLeft(200 + static_cast<uint32_t>(reconnects), 0));
+    looping.Send(testserver::reply::ZoneServer(150001, "sample_port.gat", loopback, looping.Port()));
+    return reconnects < kReconnects;
+  });
+  EXPECT_EQ(reconnects, kReconnects);
+  EXPECT_LE(boxTexts.size(), CLoginProtocol::kMaxWindowBoxesPerRequest) << "a box per reconnect";
+  EXPECT_FALSE(boxTexts.empty());
+}
+
 TEST_F(LoginWindowsTest, TheKoreanServiceRefusesToEnterFromAnExtendedList) {
   StartServers(2);
   {

@@ -99,6 +99,7 @@ void CGameMode::Zc_ActorVanish(const uint8_t* packet, size_t length) {
 }
 
 void CGameMode::OnPlayerDeath() {
+  const bool alreadyDead = m_isPlayerDead != 0;
   if (CGameActor* player = m_world ? static_cast<CGameActor*>(m_world->GetPlayer()) : nullptr) {
     player->SendMsg(nullptr, AM_PROCEED_END, 0, 0, 0);
     player->SendMsg(nullptr, AM_DIE, 0, 0, 0);
@@ -108,15 +109,18 @@ void CGameMode::OnPlayerDeath() {
   for (int id : {WID_ESC_MENU, WID_SAY_DIALOG, WID_CHOOSE, WID_BUY_SELL_SELECT, WID_ITEM_SHOP,
                  WID_ITEM_PURCHASE, WID_ITEM_SELL})
     g_windowMgr.DeleteWindow(id);
-  if (m_world && g_session.m_petId && m_world->GetActorByAid(static_cast<uint32_t>(g_session.m_petId))) {
+  // A server may name the player as dead again and again: the pet's words and the box come once a death,
+  // until a resurrection or a new map; the restart window stays open (or opens again).
+  if (!alreadyDead && m_world && g_session.m_petId &&
+      m_world->GetActorByAid(static_cast<uint32_t>(g_session.m_petId))) {
     const int32_t grade = CSession::GetPetGradeDiv10(g_session.m_petIntimacy);
     SendMsg(MM_REQ_01A9, g_session.GetPetTalkId(g_session.m_petJob, kPetOwnerDied, grade), 0, 0);
     SendMsg(MM_REQ_01A9, g_session.GetPetEmotion(g_session.m_petHunger, g_session.m_petIntimacy, 0), 0, 0);
   }
-  if (g_serviceType == 4)
-    g_windowMgr.ErrorMsg(MsgStr(695), 0);
-  else
+  if (g_serviceType != 4)
     g_windowMgr.MakeWindow(CanUseSpecialItem() ? WID_RESTART_EX : WID_RESTART);
+  else if (!alreadyDead)
+    g_windowMgr.ErrorMsg(MsgStr(695), 0);
 }
 
 void CGameMode::LeaveVanishMark(const CGameActor& actor, int reason) {

@@ -99,6 +99,13 @@ TEST_F(ActorChangesTest, ThePlayersOwnDeathClosesTheShopAndDialogueAndOpensTheDe
   g_serviceType = 4;
   Play({reply::Resurrection(kPlayer), reply::ActorVanish(kPlayer, 1)});
   EXPECT_EQ(boxTexts, std::vector<std::string>({"m695"}));
+  // A server that names the player as dead again and again brings one box a death; after a resurrection
+  // the next death has its own.
+  for (int i = 0; i < 9; ++i) Play(reply::ActorVanish(kPlayer, 1));
+  EXPECT_EQ(boxTexts, std::vector<std::string>({"m695"}));
+  EXPECT_EQ(mode->m_isPlayerDead, 1);
+  Play({reply::Resurrection(kPlayer), reply::ActorVanish(kPlayer, 1), reply::ActorVanish(kPlayer, 1)});
+  EXPECT_EQ(boxTexts, std::vector<std::string>({"m695", "m695"}));
 }
 
 TEST_F(ActorChangesTest, SlidesAndTurnsMoveAndFaceTheActorOrThePlayer) {

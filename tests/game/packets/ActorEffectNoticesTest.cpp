@@ -352,14 +352,14 @@ TEST_F(ActorEffectNoticesTest, RepeatingSoundsAreKeptByNameAndAStopEndsTheFirst)
 }
 
 // A server that names a new sound in every notice: each missing file is said once, by the wave reader alone,
-// a stay shows only a few such boxes, and the names kept stay bounded.
+// a session of play shows only a few such boxes, and the names kept stay bounded.
 TEST_F(ActorEffectNoticesTest, SoundsOfMissingFilesShowAFewBoxesAndKeepABoundedList) {
   SoundConfig config;
   config.soundMode = 1;
   config.loopbackOutput = true;
   ASSERT_TRUE(InitSoundWith(config));
   boxes.shown.clear();
-  StartErrorMsgStay();  // as the map's stay begins: whatever the fixture's set-up showed counts no more
+  StartErrorMsgStay();  // as the session begins: whatever the fixture's set-up showed counts no more
   Play(reply::Sound("nowhere0.wav", 0, 0, 0));
   ASSERT_EQ(boxes.shown.size(), 1u) << "one missing file, one box";
   EXPECT_EQ(boxes.shown[0].text, "Wave :: Cannot find File : wav\\nowhere0.wav");
@@ -376,7 +376,7 @@ TEST_F(ActorEffectNoticesTest, SoundsOfMissingFilesShowAFewBoxesAndKeepABoundedL
   EXPECT_GT(CResMgr::GetInstance().GetMissingReported().size(), before);
   EXPECT_LE(CResMgr::GetInstance().GetMissingReported().size(), CResMgr::kMaxMissingKept);
 
-  // A new stay may show a few boxes again.
+  // A new session of play may show a few boxes again.
   StartErrorMsgStay();
   Play(reply::Sound("elsewhere.wav", 0, 0, 0));
   EXPECT_EQ(boxes.shown.size(), static_cast<size_t>(kFewBoxesPerStay) + 1);
