@@ -154,6 +154,9 @@ class SampleStayTest : public GameStayTest {
     ASSERT_EQ(std::system(command.c_str()), 0);
     m_inSample = std::make_unique<ScopedChdir>(folder);
     ASSERT_TRUE(g_fileMgr.AddArchive("sdata.kbf"));
+    // The session as the run starts it over the sample: what a stay before left in it (the skill window's
+    // list view, its description switch, the map and pet tables) must not decide what this one shows.
+    g_session.Init();
   }
   void TearDown() override {
     g_fileMgr.RemoveAllArchives();

@@ -1,8 +1,9 @@
 // Every window of the sample run, drawn on its 640 x 480 screen with the longest texts its controls take
 // (names at their byte limits, the sample's longest item names, long messages): no drawn text leaves the
 // rectangle its control clips it to, no wrap breaks a line inside a word where a blank was within reach, no
-// text is drawn in a colour too close to the ground under it to read, and no name, title or label is cut to
-// fewer than half its characters unless the pointer resting on it shows it whole.
+// text is drawn in a colour too close to the ground under it to read, no text is drawn in another encoding
+// than the service's code page, and no name, title or label is cut to fewer than half its characters unless
+// the pointer resting on it shows it whole.
 #include "SampleScreenFixture.h"
 #include "ZoneChat.h"
 #include "ZoneCompanions.h"
@@ -14,13 +15,11 @@
 #include "ZoneSocial.h"
 #include "app/ModeMgr.h"
 #include "app/MsgStr.h"
-#include "app/Services.h"
 #include "game/GameMode.h"
 #include "game/RequestRecords.h"
 #include "platform/CodePage.h"
 #include "platform/Keys.h"
 #include "session/ItemInfo.h"
-#include "session/SessionServices.h"
 #include "ui/ColorRef.h"
 #include "ui/TextWatch.h"
 #include "ui/UIButtons.h"
@@ -135,6 +134,31 @@ size_t Characters(const std::string& text) {
       utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
+// Why the bytes of a text read as mojibake under the service's code page, empty when they do not. Under a
+// Western (single-byte) code page, UTF-8's letters of more than one byte, and two Hangul syllables of code
+// page 949 side by side, stand as runs of accented capitals and signs that no word of its own holds.
+std::string Garbled(const std::string& text) {
+  const int codePage = g_codePage == 0 ? 1252 : g_codePage;
+  if (codePage < 1250 || codePage > 1258) return std::string();
+  auto byte = [&](size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
+  auto hangul = [&](size_t i) {
+    return byte(i) >= 0xB0 && byte(i) <= 0xC8 && byte(i + 1) >= 0xA1 && byte(i + 1) <= 0xFE;
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned lead = byte(i);
+    if (lead < 0x80) continue;
+    if (hangul(i) && hangul(i + 2)) return "Hangul of code page 949";
+    const size_t tail = lead >= 0xC2 && lead <= 0xDF   ? 1
+                        : lead >= 0xE0 && lead <= 0xEF ? 2
+                        : lead >= 0xF0 && lead <= 0xF4 ? 3
+                                                       : 0;
+    size_t k = 1;
+    while (k <= tail && (byte(i + k) & 0xC0) == 0x80) ++k;
+    if (tail > 0 && k == tail + 1) return "UTF-8";
+  }
+  return std::string();
+}
+
 // A text as a balloon shows it, whatever the lines it is broken into.
 std::string Joined(const std::string& text) {
   std::string out;
@@ -244,6 +268,8 @@ class TextCheck : public UITextWatch {
     std::ostringstream s;
     s << NameOf(w) << ": \"" << Shown(d.text.data(), d.text.size()) << "\" takes " << box.x << "," << box.y
       << " " << box.w << "x" << box.h;
+    if (const std::string garbled = Garbled(d.text); !garbled.empty())
+      Add(s.str() + ", its bytes are " + garbled + " shown through code page " + std::to_string(g_codePage));
     if (!clip.Holds(box)) {
       s << ", its room is " << clip.x << "," << clip.y << " " << clip.w << "x" << clip.h;
       Add(s.str());
@@ -363,15 +389,9 @@ class TextCheck : public UITextWatch {
 
 class SampleTextsTest : public SampleScreenTest {
  protected:
-  // The session's texts (card and map names among them) come from the message table, as the run connects it.
   void SetUp() override {
     SampleScreenTest::SetUp();
-    ConnectSessionServices();
     m_check.SetPointAt([this](const UIWindow& w, int x, int y) { return TipAt(w, x, y); });
-  }
-  void TearDown() override {
-    g_sessionServices = SessionServices();
-    SampleScreenTest::TearDown();
   }
   // The tip that shows with the pointer resting at a point of the screen over the window: the pointer is
   // moved there and left still for a few frames, its window brought to the top first as a click would.
@@ -673,7 +693,8 @@ TEST_F(SampleTextsTest, TheTownsfolksLinesStandOverTheSigns) {
 }
 
 // The check's own faults planted in one window over the sample town: a text pale on white, a name cut short
-// with nothing to show it whole, beside what it must let pass (black on white, white edged in black, a name
+// with nothing to show it whole, a Korean text of code page 949 and one of UTF-8 under the Western code page,
+// beside what it must let pass (black on white, white edged in black, a name
 // cut short whose label shows it whole where the pointer rests, a name cut by little).
 class PlantedTextsWnd : public UIWindow {
  public:
@@ -691,17 +712,20 @@ class PlantedTextsWnd : public UIWindow {
     DrawText(4, 44, "Black on white", 0, 0, 12, 0);
     DrawTextOutline(4, 64, "White edged in black", 0, ColorRef(255, 255, 255), 0, 0, 12, 0);
     DrawText(4, 104, FitText(kLongNames[2], 150, 0, 12, 0).c_str(), 0, 0, 12, 0);
+    DrawText(4, 124, plat::Cp949("달빛항구"), 0, 0, 12, 0);
+    DrawText(4, 144, "Caf\xC3\xA9 of the harbour", 0, 0, 12, 0);
+    DrawText(4, 164, "Caf\xE9 of the harbour", 0, 0, 12, 0);  // the code page's own letter
   }
 
  private:
   UIStaticText* m_label = nullptr;
 };
 
-TEST_F(SampleTextsTest, TheCheckFindsPaleTextsAndNamesCutShortWithoutTip) {
+TEST_F(SampleTextsTest, TheCheckFindsPaleTextsMisEncodedTextsAndNamesCutShortWithoutTip) {
   std::vector<std::string> found;
   Stay([&](CGameMode& mode) {
     auto* planted = new PlantedTextsWnd();
-    planted->Create(200, 124);
+    planted->Create(200, 184);
     planted->Move(220, 120);
     g_windowMgr.AddWindow(planted);
     Frames(mode, 1);
@@ -710,11 +734,13 @@ TEST_F(SampleTextsTest, TheCheckFindsPaleTextsAndNamesCutShortWithoutTip) {
   });
   std::string all;
   for (const std::string& f : found) all += f + "\n";
-  ASSERT_EQ(found.size(), 2u) << all;
+  ASSERT_EQ(found.size(), 4u) << all;
   EXPECT_NE(found[0].find("\"Typed in pale pink\""), std::string::npos) << all;
   EXPECT_NE(found[0].find("contrast 1.1"), std::string::npos) << all;
-  EXPECT_NE(found[1].find("of \"Wandering Moonlit Wardu\""), std::string::npos) << all;
-  EXPECT_NE(found[1].find("shows no tip"), std::string::npos) << all;
+  EXPECT_NE(found[1].find("its bytes are Hangul of code page 949"), std::string::npos) << all;
+  EXPECT_NE(found[2].find("its bytes are UTF-8"), std::string::npos) << all;
+  EXPECT_NE(found[3].find("of \"Wandering Moonlit Wardu\""), std::string::npos) << all;
+  EXPECT_NE(found[3].find("shows no tip"), std::string::npos) << all;
 }
 
 }  // namespace

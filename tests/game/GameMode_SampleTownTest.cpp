@@ -40,6 +40,7 @@ class SampleTownTest : public SampleStayTest {
     g_session.SetStartPos(ts::kSampleStartX, ts::kSampleStartY, 0);
     // The name, sound and item tables the client builds at start-up give the sprites' and sounds' names.
     g_session.InitTables();
+    g_session.SetCharName(ts::kSampleCharName);  // as the run's character select chooses it
   }
   // Enters the sample town with the sample server and its residents, and waits until the people and the
   // item are there.

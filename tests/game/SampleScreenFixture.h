@@ -8,9 +8,11 @@
 #include "app/ClientInfo.h"
 #include "app/Mouse.h"
 #include "app/MsgStr.h"
+#include "app/Services.h"
 #include "game/GameMode.h"
 #include "platform/MouseDevice.h"
 #include "session/GuildInfo.h"
+#include "session/SessionServices.h"
 #include "ui/UIWindowMgr.h"
 #include "world/World.h"
 
@@ -26,8 +28,14 @@ class SampleScreenTest : public SampleStayTest {
     if (HasFatalFailure()) return;
     // The sample's service, as the run starts it: its language, its message texts and its fonts.
     LoadClientInfo("sclientinfo.xml");
+    // Connected first, as the run connects them: the session's tables take their texts (the chat macros, the
+    // card and map names) from the sample's message table, not from the built-in Korean one.
+    ConnectSessionServices();
     g_session.InitTables();
     InitMsgStringTable();
+    // The character the run chooses at character select: the session's name before one is chosen is a
+    // placeholder of the Korean code page, which no window of a stay shows.
+    g_session.SetCharName(testserver::kSampleCharName);
     g_session.m_accountId = testserver::kSampleAccountId;
     g_session.SetStartPos(testserver::kSampleStartX, testserver::kSampleStartY, 0);
     auto device = std::make_unique<plat::ScriptedMouse>();
@@ -44,6 +52,7 @@ class SampleScreenTest : public SampleStayTest {
     g_session.m_isPartyLeader = 0;
     g_session.m_homunId = 0;
     ResetClientInfo();
+    g_sessionServices = SessionServices();
     g_mouse.Init(std::unique_ptr<plat::MouseDevice>());
     SampleStayTest::TearDown();
   }

@@ -126,6 +126,8 @@ constexpr uint8_t kSampleSex = 1;
 // pool (the pool's bottom around cell (40, 40) is not walkable).
 constexpr const char* kSampleMap = "sample_town";
 constexpr int kSampleStartX = 40, kSampleStartY = 45;
+// The name of the sample account's first character, the one the run plays.
+constexpr const char* kSampleCharName = "Sample1";
 
 // The characters of the sample account, shared by the servers of one deployment (each runs its own thread).
 struct CharacterStore {

@@ -135,6 +135,28 @@ int UISkillListWnd::CellAt(int x, int y) const {
   return (y - 34) / kRowH + m_firstRow;
 }
 
+int UISkillListWnd::NameCellAt(int x, int y) const {
+  if (IsListView() || y < m_topMargin) return -1;
+  // Cell v's frame stands at (72 + 68 (v mod 7), 40 + 56 (v / 7)); its name line lies over it.
+  const int column = (x - 72 - kNameLeft) / kCellW, row = (y - 40 - kNameTop) / kCellH;
+  if (x < 72 + kNameLeft || y < 40 + kNameTop || column >= kTreeColumns || row >= m_visibleRows) return -1;
+  if (x >= 72 + kNameLeft + kCellW * column + kNameWidth || y >= 40 + kNameTop + kCellH * row + kNameHeight)
+    return -1;
+  return column + kTreeColumns * (row + m_firstRow);
+}
+
+void UISkillListWnd::ShowNameTip(int cell) const {
+  const SkillInfo* entry = EntryAt(cell);
+  if (!entry) return;
+  const char* name = entry->GetDisplayName();
+  if (!name || GetTextWidth(name, 0, 0, kNameFont, 0) <= kNameWidth) return;
+  const int v = cell - kTreeColumns * m_firstRow;
+  int sx = 72 + kCellW * (v % kTreeColumns) + kNameLeft - 6,
+      sy = 40 + kCellH * (v / kTreeColumns) + kNameTop - 4;
+  GetAbsPos(sx, sy);
+  ShowWindowBalloon(name, sx, sy, 0xFFFFFFFF);
+}
+
 SkillInfo* UISkillListWnd::MutableEntryAt(int cellOrRow) {
   if (cellOrRow < 0 || m_tab < 0 || m_tab > 1) return nullptr;
   std::vector<SkillInfo>& list = m_pendingLists[m_tab];
@@ -323,14 +345,8 @@ int UISkillListWnd::ScrollBy(int rows) {
   return m_firstRow - before;
 }
 
-void UISkillListWnd::UpdateDescription(int x, int y) {
-  const int hover = CellAt(x, y);
-  if (hover != m_hover) {
-    m_hover = hover;
-    m_relayout = true;
-    Invalidate();
-  }
-  const SkillInfo* entry = EntryAt(m_hover);
+void UISkillListWnd::UpdateDescription(int cell, int x, int y) {
+  const SkillInfo* entry = EntryAt(cell);
   UIWindow* describe = g_windowMgr.FindWindow(WID_SKILL_DESCRIBE);
   if (!entry || !describe || !entry->m_isValid || !g_session.m_bShowSkillDescript) {
     g_windowMgr.ToggleWindow(WID_SKILL_DESCRIBE, 0);
@@ -343,7 +359,19 @@ void UISkillListWnd::UpdateDescription(int x, int y) {
   g_windowMgr.ToggleWindow(WID_SKILL_DESCRIBE, 1);
 }
 
-void UISkillListWnd::OnMouseHover(int x, int y) { UpdateDescription(x, y); }
+void UISkillListWnd::OnMouseHover(int x, int y) {
+  const int hover = CellAt(x, y);
+  if (hover != m_hover) {
+    m_hover = hover;
+    m_relayout = true;
+    Invalidate();
+  }
+  // The grid cuts long names: their line counts as the skill's for the description, and the pointer
+  // resting on a cut one shows it whole. Presses, drags and raises keep to the cell itself.
+  const int nameCell = NameCellAt(x, y);
+  UpdateDescription(m_hover >= 0 ? m_hover : nameCell, x, y);
+  if (nameCell >= 0) ShowNameTip(nameCell);
+}
 
 void UISkillListWnd::OnLBtnDown(int x, int y) {
   if (y < m_topMargin) {

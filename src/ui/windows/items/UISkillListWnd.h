@@ -30,6 +30,9 @@ class UISkillListWnd : public UIFrameWnd {
   };
   static constexpr int kArrows = 42, kRaiseButtons = 10;
   static constexpr int kTreeWidth = 560, kTreeHeight = 400, kListWidth = 280;
+  // The tree view's name line of a cell: 48 pixels of an 11-pixel font, from 8 pixels left of the cell's
+  // frame and 10 above it down to the icon's top.
+  static constexpr int kNameWidth = 48, kNameFont = 11, kNameLeft = -8, kNameTop = -10, kNameHeight = 14;
 
   UISkillListWnd() = default;
   ~UISkillListWnd() override;
@@ -64,6 +67,10 @@ class UISkillListWnd : public UIFrameWnd {
 
  private:
   int DescribeBoxX() const;
+  // The tree view's cell whose name line (the cut name over its frame) lies under a point, -1 for none.
+  int NameCellAt(int x, int y) const;
+  // The whole name of the skill at a tree cell in a tip over its name line, when the grid cuts it.
+  void ShowNameTip(int cell) const;
   // Drawing (UISkillListWnd_Draw.cpp).
   void DrawFrame();
   void DrawListRows();
@@ -80,7 +87,7 @@ class UISkillListWnd : public UIFrameWnd {
   void SwitchView();
   void StepUseLevel(int id);
   int ScrollBy(int rows);
-  void UpdateDescription(int x, int y);
+  void UpdateDescription(int cell, int x, int y);
   void AddTabTexts();
   SkillInfo* MutableEntryAt(int cellOrRow);
   static bool HasSpAmounts(const SkillInfo& skill);

@@ -150,9 +150,9 @@ void UISkillListWnd::DrawTree() {
         DrawText(centre - GetTextWidth(text, 0, 0, 12, 0) / 2, Y + 30, text, 0, 0, 12, levelColor);
       }
     }
-    const std::string name = FitText(entry.GetDisplayName(), 48, 0, 11, 0);
-    const int nameX = X - 8 + (48 - GetTextWidth(name.c_str(), 0, 0, 11, 0)) / 2;
-    DrawText(nameX, Y - 10, name.c_str(), 0, 0, 11, entry.m_level > 0 ? 0 : kGrey);
+    const std::string name = FitText(entry.GetDisplayName(), kNameWidth, 0, kNameFont, 0);
+    const int nameX = X + kNameLeft + (kNameWidth - GetTextWidth(name.c_str(), 0, 0, kNameFont, 0)) / 2;
+    DrawText(nameX, Y + kNameTop, name.c_str(), 0, 0, kNameFont, entry.m_level > 0 ? 0 : kGrey);
   }
 }
 

@@ -312,6 +312,52 @@ TEST_F(SkillListWndTest, TheHoverBoxFollowsTheMouseOverSkillsWhileItsSwitchIsOn)
   EXPECT_EQ(g_windowMgr.FindWindow(WID_SKILL_DESCRIBE), nullptr);
 }
 
+// The grid cuts a long name to 48 pixels: the pointer resting on the name line (on the first row and
+// between rows alike) shows it whole in a tip, and the description follows there as over the icon; a name
+// that fits brings no tip, and a press on a name line between rows drags nothing.
+TEST_F(SkillListWndTest, ANameTheGridCutsShowsWholeWhereThePointerRestsOnIt) {
+  std::string names;
+  for (const TableSkill& t : TableSkills())
+    names += std::string(GetSkillIdName(t.id)) + "#" +
+             (t.id == 28   ? "Thunder_Field_of_the_Storm"
+              : t.id == 29 ? "Mending_Light_Long"
+                           : "Bolt") +
+             "#\r\n";
+  Table("skillnametable.txt", names);
+  LoadSkillTables();
+  std::vector<std::string> tips;
+  std::string described;
+  const auto sent = InGame([&](RecordingMode& mode) {
+    UISkillListWnd* w = Tree();
+    auto* describe = dynamic_cast<UISkillDescribeWnd*>(g_windowMgr.FindWindow(WID_SKILL_DESCRIBE));
+    ASSERT_NE(describe, nullptr);
+    // The middle of a cell's name line, on the screen.
+    auto rest = [&](int cell) {
+      const int x = 72 + 68 * (cell % 7) - 8 + 24, y = 40 + 56 * (cell / 7) - 10 + 7;
+      mode.CloseHelpBalloon();
+      Frame(w->GetX() + x, w->GetY() + y);
+      Frame(w->GetX() + x, w->GetY() + y);
+      std::string tip;
+      if (UIBalloonText* balloon = mode.GetHelpBalloon())
+        for (const std::string& line : balloon->GetLines()) tip += line;
+      tips.push_back(tip);
+    };
+    rest(0);  // "Bolt" fits
+    rest(1);  // the first row's name line lies in the cell's own hit area
+    rest(9);  // the second row's lies above it
+    if (describe->GetShow()) described = describe->GetSkillName();
+    g_session.m_bShowSkillDescript = 0;
+    rest(9);
+    EXPECT_EQ(describe->GetShow(), 0) << "the switch off keeps the description away";
+    clock.Advance(1000);
+    Click(w->GetX() + 72 + 68 * 2 + 16, w->GetY() + 40 + 56 - 10 + 7);  // on skill 29's name
+  });
+  EXPECT_EQ(tips, (std::vector<std::string>{"", "Thunder Field of the Storm", "Mending Light Long",
+                                            "Mending Light Long"}));
+  EXPECT_EQ(described, "Mending Light Long");
+  EXPECT_TRUE(Of(sent, MM_DRAG_SKILL).empty());
+}
+
 TEST_F(SkillListWndTest, TheGridDrawsEmptyCellsRaiseMarksIconsAndTheLinksOfTheHoveredSkill) {
   g_session.m_skillTreeSkills[0].front().m_markedPositions = {1, 9};
   UISkillListWnd* w = Tree();
