@@ -272,7 +272,6 @@ bool SdlEventSource::ShortcutSwallowsText(const char* utf8) {
   m_textCtrl = false;
   if (alt == TextAlt::Left) return true;
   if (alt == TextAlt::None) return ctrl;
-  if (alt == TextAlt::None) return false;
   const uint8_t c = static_cast<uint8_t>(utf8[0]);
   if (c == 0 || (c < 0x80 && utf8[1] != 0)) return false;
   if (c >= 0x80) return false;  // beyond ASCII: a layout's own character
