@@ -179,6 +179,7 @@ Stay* g_stay = nullptr;  // never torn down: the globals it leans on outlive eve
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzzgrowth::LowerServerCaps();
   WriteCorpusSeeds(*argc, *argv, fuzzzone::NamedSeedsById);
   g_folder.Init(argc, argv);
   g_stay = new Stay;

@@ -522,6 +522,7 @@ void ChooseSchedule(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  fuzzgrowth::LowerServerCaps();
   WriteCorpusSeeds(argc, argv, Seeds);
   g_folder.Init(&argc, &argv);
   ChooseSchedule(argc, argv);

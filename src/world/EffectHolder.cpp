@@ -3,6 +3,7 @@
 
 #include "app/CrashReport.h"
 #include "app/ErrorMsg.h"
+#include "app/ServerCaps.h"
 #include "effect/Effect.h"
 #include "gfx/3dMatrix.h"
 #include "session/Session.h"
@@ -74,7 +75,7 @@ CEffect* CEffectHolder::LaunchEffect(int id, float x, float y, float z, float an
 }
 
 void CEffectHolder::MakeRoomFor(int id) {
-  if (m_effectList.size() >= kMaxEffects) {
+  if (m_effectList.size() >= ServerCap(kMaxEffects)) {
     // A flood of one id takes the places of its own copies, and what the holder showed before stays.
     CEffect* drop = nullptr;
     for (CEffect* e : m_effectList) {
@@ -90,7 +91,7 @@ void CEffectHolder::MakeRoomFor(int id) {
     else
       m_effectList.remove(nullptr);
   }
-  if (CEffect::GetHeldCount() >= kMaxWorldEffects) {
+  if (CEffect::GetHeldCount() >= ServerCap(kMaxWorldEffects)) {
     CEffect* oldest = CEffect::GetOldestHeld();
     assert(oldest && oldest->GetOwner() && "a held effect has its holder");
     oldest->GetOwner()->StopEffect(oldest);
