@@ -129,7 +129,7 @@ class Judge {
       if (at.size() == checkpoints) {
         const size_t last = at.size() - 1;
         for (size_t i = 0; i < m_lists.size(); ++i)
-          if (Filling(ids, i, at[last - 2], at[last - 1]) && Filling(ids, i, at[last - 1], at[last]))
+          if (Filling(i, at[last - 2], at[last - 1]) && Filling(i, at[last - 1], at[last]))
             return {Finding::Kind::kGrows, i, ids, std::move(at)};
       }
     }
@@ -168,11 +168,12 @@ class Judge {
     return growth == Growth::kNone || (growth == Growth::kWithNewIds && ids == Ids::kSame);
   }
 
-  // Whether a list grew from one checkpoint to the next while below its bound: a list a cap keeps that has
-  // not reached its cap yet (at its cap it stands still as entries come and go).
-  bool Filling(Ids ids, size_t i, const Checkpoint& a, const Checkpoint& b) const {
-    return !Judged(ids, i) && m_lists[i].growth != Growth::kBounded && a.sizes[i] < b.sizes[i] &&
-           b.sizes[i] < m_lists[i].bound;
+  // Whether a list a cap keeps grew from one checkpoint to the next while below its bound: it has not reached
+  // its cap yet (at its cap it stands still as entries come and go). The lists that follow the ids rise and
+  // fall by the clock with fresh ones (the hits, the casts, the objects over the actors) and are not judged
+  // so.
+  bool Filling(size_t i, const Checkpoint& a, const Checkpoint& b) const {
+    return m_lists[i].growth == Growth::kCapped && a.sizes[i] < b.sizes[i] && b.sizes[i] < m_lists[i].bound;
   }
 
   static long Slack(const Checkpoint& a, const Checkpoint& b) {
@@ -195,7 +196,7 @@ class Judge {
   // bound, or the held memory grew by more than the slack.
   bool Moved(Ids ids, const Checkpoint& a, const Checkpoint& b) const {
     for (size_t i = 0; i < m_lists.size(); ++i)
-      if ((Judged(ids, i) && b.sizes[i] > a.sizes[i]) || Filling(ids, i, a, b)) return true;
+      if ((Judged(ids, i) && b.sizes[i] > a.sizes[i]) || Filling(i, a, b)) return true;
     return b.addedBytes - a.addedBytes > Slack(a, b);
   }
 
