@@ -155,8 +155,9 @@ inline const std::vector<GrownList>& ServerGrownLists() {
        ServerCap(M::kMaxNamesKept), kCapped},
       {"marked ids (m_markedIds)", [](const M& m) { return m.m_markedIds.size(); },
        ServerCap(M::kMaxMarkedIds), kCapped},
+      // The actors' cells and the player's.
       {"actor cells (m_actorCells)", [](const M& m) { return m.m_actorCells.size(); },
-       ServerCap(CWorld::kMaxActors), kWithNewIds},
+       ServerCap(CWorld::kMaxActors) + 1, kWithNewIds},
       {"emblem requests (m_emblemQueue)", [](const M& m) { return m.m_emblemQueue.size(); },
        ServerCap(M::kMaxEmblemQueue), kCapped},
       {"party marks (m_memberMarks)", [](const M& m) { return m.m_memberMarks.size(); },
@@ -271,11 +272,11 @@ inline size_t HeldBytes() {
   return mallinfo2().uordblks;
 }
 
-// What the fuzz targets divide the caps on a server's lists by: 4096 actors become 32, 512 effects of a
-// holder 4, 256 position titles 2, so that an input of a few hundred bytes, played again with fresh ids,
-// fills every cap, and a cap that went missing shows as a list past its bound within the first inputs
-// that reach it.
-inline constexpr size_t kFuzzCapDivisor = 128;
+// What the fuzz targets divide the caps on a server's lists by: 4096 actors become 16, 512 effects of a
+// holder and 256 position titles 2, so that an input of a few hundred bytes, played again with fresh ids,
+// fills every cap, a cap that went missing shows as a list past its bound within the first inputs that
+// reach it, and a list that fills by an entry every other replay reaches its cap within the replays.
+inline constexpr size_t kFuzzCapDivisor = 256;
 
 // Lowers the caps; the targets call it first, before anything is made.
 inline void LowerServerCaps() { SetServerCapDivisor(kFuzzCapDivisor); }
