@@ -102,8 +102,8 @@ TEST(FuzzGrowthTest, FindsEveryShapeOfGrowthAndNoListThatSettles) {
   }
 }
 
-// Memory that no listed size shows: a container growing a few kilobytes a replay is found; caches that fill
-// once and a vector whose room doubles once are not.
+// Memory that no listed size shows: a container growing by more than the slack a replay is found; caches that
+// fill once and a vector whose room doubles once are not.
 TEST(FuzzGrowthTest, FindsHeldMemoryThatNoListShows) {
   const Judge judge({{"a quiet list", 100, Growth::kNone}});
   struct Case {
@@ -111,13 +111,13 @@ TEST(FuzzGrowthTest, FindsHeldMemoryThatNoListShows) {
     std::function<size_t(Ids, int)> held;
     bool found;
   } cases[] = {
-      {"an unlisted container, 4 KiB a replay",
-       [](Ids, int n) { return (size_t{1} << 20) + 4096 * size_t(n); }, true},
-      {"an unlisted container, 8 KiB every other replay",
-       [](Ids, int n) { return (size_t{1} << 20) + 8192 * size_t(n / 2); }, true},
+      {"an unlisted container, 16 KiB a replay",
+       [](Ids, int n) { return (size_t{1} << 20) + 16384 * size_t(n); }, true},
+      {"an unlisted container, 32 KiB every other replay",
+       [](Ids, int n) { return (size_t{1} << 20) + 32768 * size_t(n / 2); }, true},
       {"a cache filled at the first replays",
-       [](Ids, int n) { return (size_t{1} << 20) + 60000 * size_t(n < 3 ? n : 3); }, false},
-      {"a vector's room doubled once", [](Ids, int n) { return (size_t{1} << 20) + (n >= 5 ? 65536 : 0); },
+       [](Ids, int n) { return (size_t{1} << 20) + 200000 * size_t(n < 3 ? n : 3); }, false},
+      {"a vector's room doubled once", [](Ids, int n) { return (size_t{1} << 20) + (n >= 5 ? 262144 : 0); },
        false},
   };
   for (const Case& c : cases) {

@@ -110,6 +110,7 @@ struct Stay {
     // The world's objects first, then the windows (the actors' balloons among them) and the balloon of the
     // notices, which the mode forgets as it goes.
     if (CWorld* world = mode.GetWorld()) world->ClearAll();
+    mode.m_actorCells.clear();  // the cleared actors' cells go with them, as at a map change
     mode.ExpireNoticeBalloon(true);
     g_windowMgr.Reset();  // the windows and balloons the packets made
     mode.ClearLoopingSounds();

@@ -415,7 +415,8 @@ struct Stage {
     std::snprintf(g_session.m_curMap, sizeof g_session.m_curMap, "%s", kMap);
     g_session.SetStartPos(kStartX, kStartY, 0);
     CWorld* world = mode->GetWorld();
-    world->ClearAll();  // the actors' balloons with them
+    world->ClearAll();           // the actors' balloons with them
+    mode->m_actorCells.clear();  // and their cells, as at a map change
     mode->ExpireNoticeBalloon(true);
     // The windows the input's packets opened close as the program closes them (by their ids), and the
     // windows closed go.
