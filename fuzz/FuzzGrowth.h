@@ -42,7 +42,8 @@ namespace fuzzgrowth {
 // makes of a list without a bound.
 inline constexpr size_t kListBound = 4096;
 // Lists keyed by a 16-bit value the server chooses (an item's index, a skill's id) hold at most one entry a
-// key: an entry of a known key merges into it.
+// key: an entry of a known key merges into it. No cap keeps them below that, so that replays with fresh ids
+// fill them for as long as the replays go: only that bound is checked.
 inline constexpr size_t kKeyRange16 = 65536;
 // The most primitives one effect holds at once: an effect spawns them for as long as it runs and each ends
 // by its own frames (a few hundred at most), so that even the busiest showers stay far below this.
@@ -213,25 +214,25 @@ inline const std::vector<GrownList>& ServerGrownLists() {
        ServerCap(S::kMaxListMembers), kCapped},
       {"friends (m_friends)", [](const M&) { return g_session.m_friends.size(); },
        ServerCap(S::kMaxListMembers), kCapped},
-      {"inventory items (m_inventoryItems)", SessionItems<&S::m_inventoryItems>, kKeyRange16, kCapped},
-      {"shop items (m_shopItems)", SessionItems<&S::m_shopItems>, kKeyRange16, kCapped},
-      {"purchase items (m_purchaseItems)", SessionItems<&S::m_purchaseItems>, kKeyRange16, kCapped},
-      {"sell items (m_sellItems)", SessionItems<&S::m_sellItems>, kKeyRange16, kCapped},
-      {"storage items (m_storageItems)", SessionItems<&S::m_storageItems>, kKeyRange16, kCapped},
-      {"cart items (m_cartItems)", SessionItems<&S::m_cartItems>, kKeyRange16, kCapped},
-      {"vendor items (m_vendorItems)", SessionItems<&S::m_vendorItems>, kKeyRange16, kCapped},
-      {"mirrored items (m_mirrorItems)", SessionItems<&S::m_mirrorItems>, kKeyRange16, kCapped},
-      {"own shop items (m_myShopItems)", SessionItems<&S::m_myShopItems>, kKeyRange16, kCapped},
+      {"inventory items (m_inventoryItems)", SessionItems<&S::m_inventoryItems>, kKeyRange16, kBounded},
+      {"shop items (m_shopItems)", SessionItems<&S::m_shopItems>, kKeyRange16, kBounded},
+      {"purchase items (m_purchaseItems)", SessionItems<&S::m_purchaseItems>, kKeyRange16, kBounded},
+      {"sell items (m_sellItems)", SessionItems<&S::m_sellItems>, kKeyRange16, kBounded},
+      {"storage items (m_storageItems)", SessionItems<&S::m_storageItems>, kKeyRange16, kBounded},
+      {"cart items (m_cartItems)", SessionItems<&S::m_cartItems>, kKeyRange16, kBounded},
+      {"vendor items (m_vendorItems)", SessionItems<&S::m_vendorItems>, kKeyRange16, kBounded},
+      {"mirrored items (m_mirrorItems)", SessionItems<&S::m_mirrorItems>, kKeyRange16, kBounded},
+      {"own shop items (m_myShopItems)", SessionItems<&S::m_myShopItems>, kKeyRange16, kBounded},
       {"merchant purchase items (m_merchantPurchaseItems)", SessionItems<&S::m_merchantPurchaseItems>,
-       kKeyRange16, kCapped},
-      {"own vending items (m_myVendingItems)", SessionItems<&S::m_myVendingItems>, kKeyRange16, kCapped},
+       kKeyRange16, kBounded},
+      {"own vending items (m_myVendingItems)", SessionItems<&S::m_myVendingItems>, kKeyRange16, kBounded},
       {"merchant purchases sent (m_merchantPurchaseSent)", SessionItems<&S::m_merchantPurchaseSent>,
-       kKeyRange16, kCapped},
-      {"skills (m_skills)", SessionSkills<&S::m_skills>, kKeyRange16, kCapped},
-      {"homunculus skills (m_homunSkills)", SessionSkills<&S::m_homunSkills>, kKeyRange16, kCapped},
-      {"mercenary skills (m_mercSkills)", SessionSkills<&S::m_mercSkills>, kKeyRange16, kCapped},
-      {"guild skills (m_guildSkills)", SessionSkills<&S::m_guildSkills>, kKeyRange16, kCapped},
-      {"item skills (m_itemSkills)", SessionSkills<&S::m_itemSkills>, kKeyRange16, kCapped},
+       kKeyRange16, kBounded},
+      {"skills (m_skills)", SessionSkills<&S::m_skills>, kKeyRange16, kBounded},
+      {"homunculus skills (m_homunSkills)", SessionSkills<&S::m_homunSkills>, kKeyRange16, kBounded},
+      {"mercenary skills (m_mercSkills)", SessionSkills<&S::m_mercSkills>, kKeyRange16, kBounded},
+      {"guild skills (m_guildSkills)", SessionSkills<&S::m_guildSkills>, kKeyRange16, kBounded},
+      {"item skills (m_itemSkills)", SessionSkills<&S::m_itemSkills>, kKeyRange16, kBounded},
       {"guild members", [](const M&) { return g_guildInfo.m_members.size(); },
        ServerCap(CGuildInfo::kMaxMembers), kCapped},
       {"guild positions", [](const M&) { return g_guildInfo.m_positions.size(); }},
