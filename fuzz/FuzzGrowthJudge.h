@@ -156,7 +156,8 @@ class Judge {
       }
       s += list ? " entries)" : " bytes added)";
     }
-    s += f.ids == Ids::kSame ? ", replays with the same ids" : ", replays with fresh ids";
+    if (f.kind == Finding::Kind::kPastBound && f.at.back().plays > 0)
+      s += f.ids == Ids::kSame ? ", in the replays with the same ids," : ", in the replays with fresh ids,";
     return s;
   }
 
