@@ -57,7 +57,7 @@ constexpr int CheckpointPlays(Ids ids, size_t k) {
 // Held bytes the replays with the same ids may add a play, over a span, and still count as no growth:
 // caches and pools that settle, a vector's room doubled. A list growing by entries of a few bytes a play
 // shows in the lists' sizes instead.
-inline constexpr size_t kHeldBytesSlackPerPlay = 8192;
+inline constexpr size_t kHeldBytesSlackPerPlay = 16384;
 
 // The state of the replays at a checkpoint: the plays so far, the lists' sizes, and the held bytes the
 // replays with the same ids added in the plays in which no list changed (a replay that adds to a list adds

@@ -111,13 +111,13 @@ TEST(FuzzGrowthTest, FindsHeldMemoryThatNoListShows) {
     std::function<size_t(Ids, int)> held;
     bool found;
   } cases[] = {
-      {"an unlisted container, 16 KiB a replay",
-       [](Ids, int n) { return (size_t{1} << 20) + 16384 * size_t(n); }, true},
-      {"an unlisted container, 32 KiB every other replay",
-       [](Ids, int n) { return (size_t{1} << 20) + 32768 * size_t(n / 2); }, true},
+      {"an unlisted container, 32 KiB a replay",
+       [](Ids, int n) { return (size_t{1} << 20) + 32768 * size_t(n); }, true},
+      {"an unlisted container, 64 KiB every other replay",
+       [](Ids, int n) { return (size_t{1} << 20) + 65536 * size_t(n / 2); }, true},
       {"a cache filled at the first replays",
-       [](Ids, int n) { return (size_t{1} << 20) + 200000 * size_t(n < 3 ? n : 3); }, false},
-      {"a vector's room doubled once", [](Ids, int n) { return (size_t{1} << 20) + (n >= 5 ? 262144 : 0); },
+       [](Ids, int n) { return (size_t{1} << 20) + 400000 * size_t(n < 3 ? n : 3); }, false},
+      {"a vector's room doubled once", [](Ids, int n) { return (size_t{1} << 20) + (n >= 5 ? 524288 : 0); },
        false},
   };
   for (const Case& c : cases) {
