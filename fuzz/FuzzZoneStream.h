@@ -135,6 +135,9 @@ inline std::vector<uint8_t> WriterPackets() {
   // The quest log, the companions, their feeding and talk, and the windows the server opens; the party,
   // the guild, the friends and the rankings; the mail and the auctions.
   for (const auto& packet : testserver::CompanionSamples()) Append(s, packet);
+  // Titles for three positions, more than the titles' list holds under the fuzz targets' lowered caps.
+  Append(s, reply::GuildPositionTitles(
+                {{0, 0x11, 0, 10, "Keeper"}, {1, 0x01, 1, 5, "Lamplighter"}, {2, 0, 2, 0, "Wick"}}));
   for (const auto& packet : testserver::SampleSocialPackets(kPlayer, "Hero")) Append(s, packet);
   for (const auto& packet : testserver::ZoneMailbox::AllPackets(kPlayer, 2100)) Append(s, packet);
   Append(s, reply::ActorVanish(testserver::kSceneMonsterB, 1));
