@@ -135,6 +135,9 @@ inline std::vector<uint8_t> WriterPackets() {
   // The quest log, the companions, their feeding and talk, and the windows the server opens; the party,
   // the guild, the friends and the rankings; the mail and the auctions.
   for (const auto& packet : testserver::CompanionSamples()) Append(s, packet);
+  // Titles for three positions, more than the titles' list holds under the fuzz targets' lowered caps.
+  Append(s, reply::GuildPositionTitles(
+                {{0, 0x11, 0, 10, "Keeper"}, {1, 0x01, 1, 5, "Lamplighter"}, {2, 0, 2, 0, "Wick"}}));
   for (const auto& packet : testserver::SampleSocialPackets(kPlayer, "Hero")) Append(s, packet);
   for (const auto& packet : testserver::ZoneMailbox::AllPackets(kPlayer, 2100)) Append(s, packet);
   Append(s, reply::ActorVanish(testserver::kSceneMonsterB, 1));
@@ -263,8 +266,8 @@ inline void InputPackets(const uint8_t* data, size_t size, std::vector<uint8_t>&
 // How far the ids move at each play with fresh ids: clear of every id the seeds give, for the plays a
 // check makes.
 constexpr uint32_t kIdStep = 0x4000;
-// Smaller values are counts, kinds and flags more often than ids: they never move.
-constexpr uint32_t kMinMovedId = 1000;
+// Outside the fields that hold an id, smaller values are counts, kinds and flags more often than ids: only
+// the seeds' ids move there. In such a field any id but 0 (none) moves, however small the input made it.
 
 // The ids the writers and the set-ups give their actors, members, units, ground items, quests and rooms.
 inline const std::set<uint32_t>& SeedIds() {
@@ -348,7 +351,7 @@ inline void MoveIds(std::vector<uint8_t>& stream, const std::vector<size_t>& sta
     for (size_t at = PacketHeader(packetId); at + 4 <= length;) {
       const uint32_t id = plat::ReadLe32(p + at);
       const bool field = std::binary_search(fields.begin(), fields.end(), at);
-      if (!(field && id >= kMinMovedId && id != kPlayer) && !SeedIds().count(id)) {
+      if (!(field && id != 0 && id != kPlayer) && !SeedIds().count(id)) {
         ++at;
         continue;
       }

@@ -132,6 +132,7 @@ struct Stay {
     // The world's objects first, then the windows (the actors' balloons among them) and the balloon of the
     // notices, which the mode forgets as it goes.
     if (CWorld* world = mode.GetWorld()) world->ClearAll();
+    mode.m_actorCells.clear();  // the cleared actors' cells go with them, as at a map change
     mode.ExpireNoticeBalloon(true);
     g_windowMgr.Reset();  // the windows and balloons the packets made
     mode.ClearLoopingSounds();
@@ -203,6 +204,7 @@ Stay* g_stay = nullptr;  // never torn down: the globals it leans on outlive eve
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzzgrowth::LowerServerCaps();
   WriteCorpusSeeds(*argc, *argv, [] {
     // Besides a seed of every id: the player's own death, which each service type tells in its own way.
     auto seeds = fuzzsettings::WithSampleSettings(fuzzzone::NamedSeedsById);

@@ -446,7 +446,8 @@ struct Stage {
     const std::string town = std::string(kMap) + ".rsw";
     if (mode->GetWorldName() != town || !mode->GetWorld() || !mode->GetWorld()->GetAttr()) Begin(town);
     CWorld* world = mode->GetWorld();
-    world->ClearAll();  // the actors' balloons with them
+    world->ClearAll();           // the actors' balloons with them
+    mode->m_actorCells.clear();  // and their cells, as at a map change
     mode->ExpireNoticeBalloon(true);
     // The windows the input's packets opened close as the program closes them (by their ids), and the
     // windows closed go.
@@ -555,6 +556,7 @@ void ChooseSchedule(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  fuzzgrowth::LowerServerCaps();
   WriteCorpusSeeds(argc, argv, [] {
     // Besides: the player's own death, which each service type tells in its own way.
     auto seeds = fuzzsettings::WithSampleSettings(Seeds);

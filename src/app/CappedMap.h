@@ -2,6 +2,8 @@
 // its choice, where every packet may name a new one.
 #pragma once
 
+#include "app/ServerCaps.h"
+
 #include <cstddef>
 #include <iterator>
 #include <list>
@@ -9,7 +11,8 @@
 #include <utility>
 
 // A map with the members of the standard maps that the lists use, looked up by key: a key put in while the
-// map is full pushes out the key put in longest ago. Iteration runs from the oldest key to the newest.
+// map is full pushes out the key put in longest ago. Iteration runs from the oldest key to the newest. The
+// cap holds as the server caps' divisor scales it.
 // Only the pushed-out entry's references and iterators go stale, as with erase.
 template <class K, class V>
 class CappedMap {
@@ -88,7 +91,7 @@ class CappedMap {
   }
   size_t size() const { return m_order.size(); }
   bool empty() const { return m_order.empty(); }
-  size_t capacity() const { return m_cap; }
+  size_t capacity() const { return ServerCap(m_cap); }
   iterator begin() { return m_order.begin(); }
   iterator end() { return m_order.end(); }
   const_iterator begin() const { return m_order.begin(); }
@@ -100,7 +103,7 @@ class CappedMap {
     for (auto it = m_order.begin(); it != m_order.end(); ++it) m_index.emplace(it->first, it);
   }
   iterator PutNew(const K& key, V value) {
-    if (m_order.size() >= m_cap) {
+    if (m_order.size() >= capacity()) {
       m_index.erase(m_order.front().first);
       m_order.pop_front();
     }
@@ -139,8 +142,9 @@ class CappedSet {
 };
 
 // Whether a plain map may take the key: it holds the key already, or fewer than cap entries. For maps a
-// server fills by id that are walked in key order (drawn), where a full map takes no new key.
+// server fills by id that are walked in key order (drawn), where a full map takes no new key. The cap
+// holds as the server caps' divisor scales it.
 template <class Map>
 bool HasRoomFor(const Map& map, const typename Map::key_type& key, size_t cap) {
-  return map.size() < cap || map.find(key) != map.end();
+  return map.size() < ServerCap(cap) || map.find(key) != map.end();
 }

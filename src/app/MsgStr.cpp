@@ -4,6 +4,7 @@
 #include "app/ClientInfo.h"
 #include "app/Language.h"
 #include "app/MsgStrTexts.h"
+#include "app/ServerCaps.h"
 #include "platform/CharStep.h"
 #include "platform/CodePage.h"
 #include "res/Res.h"
@@ -75,7 +76,8 @@ void InitMsgStringTable() {
 }
 
 void NoteShownText(const char* text) {
-  if (!text || !std::strstr(text, kNoMsg) || g_shownWithoutMessage.size() >= kMaxShownTexts) return;
+  if (!text || !std::strstr(text, kNoMsg) || g_shownWithoutMessage.size() >= ServerCap(kMaxShownTexts))
+    return;
   if (g_shownWithoutMessageSet.emplace(text).second) g_shownWithoutMessage.emplace_back(text);
 }
 

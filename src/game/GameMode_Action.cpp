@@ -4,6 +4,7 @@
 #include "app/ModeMgr.h"
 #include "app/MsgIds.h"
 #include "app/MsgStr.h"
+#include "app/ServerCaps.h"
 #include "app/Sound.h"
 #include "game/ChatCommand.h"
 #include "game/GameMode.h"
@@ -89,7 +90,7 @@ intptr_t CGameMode::OnActionMsg(int msg, intptr_t v1, intptr_t v2, intptr_t v3) 
     }
     case MM_REMEMBER_ACTOR:
       // Each guild's emblem asked for once, however many of its members come into sight.
-      if (m_emblemQueue.size() < kMaxEmblemQueue &&
+      if (m_emblemQueue.size() < ServerCap(kMaxEmblemQueue) &&
           std::find(m_emblemQueue.begin(), m_emblemQueue.end(), static_cast<uint32_t>(v1)) ==
               m_emblemQueue.end())
         m_emblemQueue.push_back(static_cast<uint32_t>(v1));

@@ -3,6 +3,7 @@
 #include "app/ClientInfo.h"
 #include "app/ErrorMsg.h"
 #include "app/MsgStr.h"
+#include "app/ServerCaps.h"
 #include "app/Sound.h"
 #include "game/ChatLog.h"
 #include "game/GameMode.h"
@@ -40,7 +41,7 @@ void CGameMode::SetWorld(std::unique_ptr<CWorld> world) {
 }
 
 bool CGameMode::AddLoopingSound(const LoopingSound& sound) {
-  if (m_loopingSounds.size() >= kMaxLoopingSounds) {
+  if (m_loopingSounds.size() >= ServerCap(kMaxLoopingSounds)) {
     DebugTrace("repeating sound %s dropped: %zu repeat already", sound.name.c_str(), m_loopingSounds.size());
     return false;
   }

@@ -1,5 +1,6 @@
 // Resource base and resource manager: data files as cached, typed objects.
 #include "app/ErrorMsg.h"
+#include "app/ServerCaps.h"
 #include "platform/AsciiCase.h"
 #include "platform/Clock.h"
 #include "platform/Unprobed.h"
@@ -171,9 +172,9 @@ CRes* CResMgr::LoadNew(Kind& kind, int index, const char* lowerName, const NameK
   }
   // A server may ask for ever new names (sound names of its choice): the names kept are bounded. A full list
   // of failed names starts afresh (each is searched for once more); the reported names stop growing.
-  if (kind.missing.size() >= kMaxMissingKept) kind.missing.clear();
+  if (kind.missing.size() >= ServerCap(kMaxMissingKept)) kind.missing.clear();
   kind.missing.insert_or_assign(key, Miss{GetFileWriteCount(), !FileExists(key.name), plat::TimeMs()});
-  if (res->OnLoadError(lowerName) && m_reported.size() < kMaxMissingKept &&
+  if (res->OnLoadError(lowerName) && m_reported.size() < ServerCap(kMaxMissingKept) &&
       m_reported.insert(lowerName).second)
     m_missingReported.emplace_back(lowerName);
   return nullptr;

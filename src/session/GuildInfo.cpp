@@ -1,6 +1,7 @@
 // The character's guild: figures, members, positions, relations, bans and pending edits.
 #include "session/GuildInfo.h"
 
+#include "app/ServerCaps.h"
 #include "platform/LittleEndian.h"
 #include "session/SessionServices.h"
 #include "ui/WindowIds.h"
@@ -108,7 +109,7 @@ void CGuildInfo::AddMember(const GuildMemberInfo& member) {
       m = member;
       return;
     }
-  if (m_members.size() < kMaxMembers) m_members.push_back(member);
+  if (m_members.size() < ServerCap(kMaxMembers)) m_members.push_back(member);
 }
 
 void CGuildInfo::AddBan(const GuildBanInfo& ban) {
@@ -122,7 +123,7 @@ void CGuildInfo::KeepBan(const GuildBanInfo& ban) {
   });
   if (same != m_bans.end())
     *same = ban;
-  else if (m_bans.size() < kMaxBans)
+  else if (m_bans.size() < ServerCap(kMaxBans))
     m_bans.push_back(ban);
 }
 
@@ -133,7 +134,7 @@ const std::string& CGuildInfo::PositionTitle(int32_t positionId) const {
 }
 
 void CGuildInfo::SetPositionTitle(int32_t positionId, const std::string& title) {
-  if (m_positionTitles.size() < kMaxPositionTitles || m_positionTitles.contains(positionId))
+  if (m_positionTitles.size() < ServerCap(kMaxPositionTitles) || m_positionTitles.contains(positionId))
     m_positionTitles[positionId] = title;
 }
 
@@ -143,7 +144,7 @@ void CGuildInfo::AddRelation(const GuildRelationInfo& relation) {
       r = relation;
       return;
     }
-  if (m_relations.size() < kMaxRelations) m_relations.push_back(relation);
+  if (m_relations.size() < ServerCap(kMaxRelations)) m_relations.push_back(relation);
 }
 
 void CGuildInfo::UpdatePositionInfo(const GuildPositionInfo& position) {

@@ -1,5 +1,6 @@
 // Party, friend and quest lists, and the look-alike name checks.
 #include "app/MsgFormat.h"
+#include "app/ServerCaps.h"
 #include "session/GuildInfo.h"
 #include "session/Session.h"
 #include "session/SessionServices.h"
@@ -29,7 +30,7 @@ void UpdateMember(std::list<PartyMemberInfo>& list, PartyMemberInfo& record) {
     ++position;
   }
   // A full list takes no new name: the server's names could grow it without end.
-  if (list.size() >= CSession::kMaxListMembers) return;
+  if (list.size() >= ServerCap(CSession::kMaxListMembers)) return;
   record.m_color = ColorOfPosition(list.size());
   list.push_back(record);
 }
@@ -204,7 +205,7 @@ bool CSession::UpdateQuest(const QuestInfo& quest) {
     }
   }
   // A full quest log takes no new quest: the server's ids could grow it without end.
-  if (m_quests.size() >= kMaxQuests) return false;
+  if (m_quests.size() >= ServerCap(kMaxQuests)) return false;
   m_quests.push_back(quest);
   return true;
 }

@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
+#include "app/ServerCaps.h"
 #include "app/Utilities.h"
 #include "net/Md5.h"
 #include "platform/CharStep.h"
@@ -101,7 +102,7 @@ void UITextList::Take(std::string& out, const char* text) {
 
 void UITextList::AppendLine(const char* text, uint32_t color, const char* extra) {
   const size_t count = m_rows.size();
-  if (count >= static_cast<size_t>(m_lineLimit)) {
+  if (count >= ServerCap(static_cast<size_t>(m_lineLimit))) {
     // The older half goes at once; its buffers wait in the pool for the next lines.
     const size_t drop = count / 2;
     for (auto* list : {&m_rows, &m_extras}) {

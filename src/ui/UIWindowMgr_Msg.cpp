@@ -1,6 +1,7 @@
 // Window manager: its own message entry, whisper windows and the chat filter options.
 #include "app/ClientInfo.h"
 #include "app/MsgStr.h"
+#include "app/ServerCaps.h"
 #include "app/Sound.h"
 #include "net/Connection.h"
 #include "net/PacketLength.h"
@@ -70,7 +71,7 @@ intptr_t UIWindowMgr::SendMsg(int message, intptr_t val1, intptr_t val2, intptr_
       const char* name = reinterpret_cast<const char*>(val1);
       if (!name) return 0;
       const std::string key(name);
-      if (m_whispers.count(key) || m_whispers.size() >= kMaxWhisperWindows) return 0;
+      if (m_whispers.count(key) || m_whispers.size() >= ServerCap(kMaxWhisperWindows)) return 0;
       const size_t count = m_whispers.size();
       auto* w = new UIWhisperWnd();
       w->Create(280, 120);
@@ -150,7 +151,7 @@ void UIWindowMgr::AddWhisperTarget(const char* name) {
   if (!name || !m_members[WID_CHAT]) return;
   for (const std::string& n : m_whisperTargets)
     if (n == name) return;
-  if (m_whisperTargets.size() >= kMaxWhisperTargets) DropOldestWhisperTarget();
+  if (m_whisperTargets.size() >= ServerCap(kMaxWhisperTargets)) DropOldestWhisperTarget();
   // At or after the last name: the position then points past the new one.
   const bool atEnd = m_whisperTargetPos >= static_cast<int>(m_whisperTargets.size()) - 1;
   m_whisperTargets.push_back(name);
@@ -168,7 +169,7 @@ void UIWindowMgr::SelectWhisperTarget(const char* name) {
   for (size_t i = 0; i < m_whisperTargets.size(); ++i)
     if (m_whisperTargets[i] == name) index = static_cast<int>(i);
   if (index < 0) {
-    if (m_whisperTargets.size() >= kMaxWhisperTargets) DropOldestWhisperTarget();
+    if (m_whisperTargets.size() >= ServerCap(kMaxWhisperTargets)) DropOldestWhisperTarget();
     m_whisperTargets.push_back(name);
     index = static_cast<int>(m_whisperTargets.size()) - 1;
   }

@@ -3,6 +3,7 @@
 
 #include "app/CrashReport.h"
 #include "app/ErrorMsg.h"
+#include "app/ServerCaps.h"
 #include "effect/Effect.h"
 #include "gfx/3dMatrix.h"
 #include "session/Session.h"
@@ -87,12 +88,12 @@ bool CEffectHolder::IsWorldPlayer(const CWorld& world) const {
 
 bool CEffectHolder::MakeRoomFor(int id) {
   // A full world keeps what it shows when the newcomer would be the first to go.
-  if (CEffect::GetHeldCount() >= kMaxWorldEffects && CEffect::WouldDropFirst(id, this)) {
+  if (CEffect::GetHeldCount() >= ServerCap(kMaxWorldEffects) && CEffect::WouldDropFirst(id, this)) {
     DebugTrace("effect %d refused: the world holds its most effects and this one would go first\n", id);
     return false;
   }
-  if (m_effectList.size() >= kMaxEffects) DropOneFor(id);
-  if (CEffect::GetHeldCount() >= kMaxWorldEffects) {
+  if (m_effectList.size() >= ServerCap(kMaxEffects)) DropOneFor(id);
+  if (CEffect::GetHeldCount() >= ServerCap(kMaxWorldEffects)) {
     CEffect* first = CEffect::GetFirstToDrop();
     assert(first && first->GetOwner() && "a held effect has its holder");
     first->GetOwner()->StopEffect(first);

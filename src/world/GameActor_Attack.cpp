@@ -1,5 +1,6 @@
 // Attacks and skills seen on actors: the attacker's pose, the delayed hit records and the damage display.
 #include "app/ErrorMsg.h"
+#include "app/ServerCaps.h"
 #include "app/Sound.h"
 #include "effect/Effect.h"
 #include "platform/Clock.h"
@@ -155,7 +156,7 @@ void CGameActor::QueueHit(int msg, const HitRecord& record, int total) {
   }
   // The queue is walked every frame: a full one drops the new hit (the queue may be being walked now, so
   // nothing already in it is moved).
-  if (m_hitQueue.size() >= kMaxQueuedHits) {
+  if (m_hitQueue.size() >= ServerCap(kMaxQueuedHits)) {
     DebugTrace("actor %u: hit of %d dropped, %zu hits wait already", m_aid, copy.damage, m_hitQueue.size());
     return;
   }

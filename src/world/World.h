@@ -2,6 +2,7 @@
 // objects.
 #pragma once
 
+#include "app/ServerCaps.h"
 #include "effect/RecycledBlocks.h"
 #include "gfx/3dMatrix.h"
 #include "platform/Thread.h"
@@ -100,9 +101,9 @@ class CWorld {
   // tells when it leaves; one that names ever new ids without that would grow the world without end, so an
   // entry past its kind's cap is dropped until one of that kind leaves.
   static constexpr size_t kMaxActors = 4096, kMaxGroundItems = 4096, kMaxSkillUnits = 4096;
-  bool HasRoomForActor() const { return m_actorList.size() < kMaxActors; }
-  bool HasRoomForGroundItem() const { return m_itemList.size() < kMaxGroundItems; }
-  bool HasRoomForSkillUnit() const { return m_skillUnitList.size() < kMaxSkillUnits; }
+  bool HasRoomForActor() const { return m_actorList.size() < ServerCap(kMaxActors); }
+  bool HasRoomForGroundItem() const { return m_itemList.size() < ServerCap(kMaxGroundItems); }
+  bool HasRoomForSkillUnit() const { return m_skillUnitList.size() < ServerCap(kMaxSkillUnits); }
   CGroundItem* GetGroundItemById(uint32_t id) const;
   CSkillUnit* GetSkillUnitById(uint32_t id) const;
   bool RemoveActor(uint32_t aid);

@@ -4,6 +4,7 @@
 #include "app/MsgFormat.h"
 #include "app/MsgIds.h"
 #include "app/MsgStr.h"
+#include "app/ServerCaps.h"
 #include "app/Sound.h"
 #include "effect/Effect.h"
 #include "game/GameMode.h"
@@ -54,7 +55,7 @@ int32_t RemoveStatusIcons(int32_t statusId) {
 // from it without bound).
 void KeepStatusIcon(const StatusIconInfo& icon) {
   std::vector<StatusIconInfo>& icons = g_windowMgr.m_statusIcons;
-  if (icons.size() < UIWindowMgr::kMaxStatusIcons) icons.push_back(icon);
+  if (icons.size() < ServerCap(UIWindowMgr::kMaxStatusIcons)) icons.push_back(icon);
 }
 
 // The player's status list as the world reads it: one entry per icon, in the same order.

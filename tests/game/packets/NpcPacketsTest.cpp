@@ -68,6 +68,26 @@ TEST_F(NpcPacketsTest, ANextWithoutWordsOpensADialogueThatAnswersItsNpc) {
   });
 }
 
+// A server may repeat its Next and Close packets: the dialogue keeps one button, and its window tree stays
+// as large as after the first of them.
+TEST_F(NpcPacketsTest, RepeatedNextAndClosePacketsKeepOneButton) {
+  Stay([&] {
+    Play(reply::NpcSay(kNpc, "Welcome to the inn."));
+    Play(reply::NpcNext(kNpc));
+    Play(reply::NpcClose(kNpc));
+    ASSERT_NE(Say(), nullptr);
+    const size_t children = Say()->GetChildren().size();
+    for (int n = 0; n < 50; ++n) {
+      Play(reply::NpcNext(kNpc));
+      Play(reply::NpcNext(kNpc));
+      Play(reply::NpcClose(kNpc));
+    }
+    ASSERT_EQ(Say()->GetButtons().size(), 1u);
+    EXPECT_EQ(Say()->GetReplyMessage(), MM_REQ_NPC_CLOSE);
+    EXPECT_EQ(Say()->GetChildren().size(), children);
+  });
+}
+
 TEST_F(NpcPacketsTest, ACloseWithoutTheDialogueClosesBothWindowsAndEndsTheTalk) {
   Stay([&] {
     Play(reply::NpcMenu(kNpc, "a:b"));

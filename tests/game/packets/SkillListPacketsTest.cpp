@@ -223,6 +223,9 @@ TEST_F(SkillListPacketsTest, TheDialogPacketsOpenTheirWindows) {
   auto* spells = dynamic_cast<UISpellListWnd*>(g_windowMgr.FindWindow(WID_SPELL_LIST));
   ASSERT_NE(spells, nullptr);
   EXPECT_EQ(spells->GetSkills(), (std::vector<int32_t>{19, 20}));
+  // A server repeating its lists adds none of their skills twice.
+  for (int n = 0; n < 3; ++n) Play({reply::SpellList({19, 20}), reply::SpellList({20})});
+  EXPECT_EQ(spells->GetSkills(), (std::vector<int32_t>{19, 20}));
   Play(reply::ItemListChoice({501, 502}));
   EXPECT_NE(g_windowMgr.FindWindow(WID_LIST_SELECT), nullptr);
   chat->lines.clear();

@@ -45,20 +45,32 @@ void UISayDialogWnd::OnDraw() {
 }
 
 void UISayDialogWnd::AddRowButton(int id, const char* baseName) {
+  for (size_t i = 0; i < m_buttons.size(); ++i)
+    if (m_buttons[i]->GetId() == id && m_buttonNames[i] == baseName) return;  // shown already
   int used = 0;
   for (const UIBitmapButton* b : m_buttons) used += b->GetWidth() + 4;
-  UIBitmapButton* button =
-      AddBitmapButton(this, std::string(plat::Cp949("유저인터페이스\\")) + baseName, 0, 0, id);
+  UIBitmapButton* button = nullptr;
+  for (auto it = m_putAway.begin(); it != m_putAway.end(); ++it)
+    if (it->first->GetId() == id && it->second == baseName) {
+      button = it->first;
+      m_putAway.erase(it);
+      break;
+    }
+  if (!button)
+    button = AddBitmapButton(this, std::string(plat::Cp949("유저인터페이스\\")) + baseName, 0, 0, id);
   button->Move(m_w - 4 - used - button->GetWidth(), m_h - 24);
   m_buttons.push_back(button);
+  m_buttonNames.emplace_back(baseName);
 }
 
 void UISayDialogWnd::RemoveRowButton(int id) {
-  for (auto it = m_buttons.begin(); it != m_buttons.end(); ++it)
-    if ((*it)->GetId() == id) {
-      // Out of sight; it stays a child and goes with the window.
-      (*it)->Move(m_w, m_h);
-      m_buttons.erase(it);
+  for (size_t i = 0; i < m_buttons.size(); ++i)
+    if (m_buttons[i]->GetId() == id) {
+      // Out of sight; it stays a child, for the next time it is shown, and goes with the window.
+      m_buttons[i]->Move(m_w, m_h);
+      m_putAway.emplace_back(m_buttons[i], std::move(m_buttonNames[i]));
+      m_buttons.erase(m_buttons.begin() + static_cast<ptrdiff_t>(i));
+      m_buttonNames.erase(m_buttonNames.begin() + static_cast<ptrdiff_t>(i));
       return;
     }
 }

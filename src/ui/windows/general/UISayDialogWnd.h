@@ -6,6 +6,8 @@
 #include "ui/UIFrameWnd.h"
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 class UITextViewer;
@@ -31,6 +33,10 @@ class UISayDialogWnd : public UIFrameWnd {
 
   UITextViewer* m_textViewer = nullptr;  // children, owned by the window tree
   std::vector<UIBitmapButton*> m_buttons;
+  std::vector<std::string> m_buttonNames;  // each shown button's picture, by the index in m_buttons
+  // The buttons taken off the row (out of sight, still children) with their pictures: a button shown again
+  // is one of these, so that a server repeating its packets adds no button.
+  std::vector<std::pair<UIBitmapButton*, std::string>> m_putAway;
   int m_replyMessage = 0;
   int32_t m_npcId = 0;
   UIWndInfo* m_wndInfo = nullptr;  // borrowed from the window manager

@@ -11,6 +11,7 @@
 #include "ui/UIWindowMgr.h"
 #include "ui/WindowIds.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -105,6 +106,9 @@ void UISpellListWnd::OnCreate(int w, int h) {
 }
 
 void UISpellListWnd::AddRow(intptr_t skillId, intptr_t) {
+  // A later list adds to the open one; a skill listed already keeps its row, so that a server repeating its
+  // list adds no rows.
+  if (std::find(m_skills.begin(), m_skills.end(), static_cast<int32_t>(skillId)) != m_skills.end()) return;
   m_skills.push_back(static_cast<int32_t>(skillId));
   // An empty row: the base's selection and scrolling count the skills by it.
   m_items.emplace_back();
