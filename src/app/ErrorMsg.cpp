@@ -27,7 +27,7 @@ void (*g_prepare)() = nullptr;
 const std::thread::id g_mainThread = std::this_thread::get_id();
 std::mutex g_boxLock;
 std::atomic<bool> g_queuedAny{false};
-int g_fewBoxesThisStay = 0;  // under g_boxLock
+int g_fewBoxesThisSession = 0;  // under g_boxLock
 // The texts FirstNoticeOfSession answered true for since the session began (main thread only).
 std::vector<std::string> g_noticeBoxTexts;
 
@@ -99,10 +99,10 @@ bool ShowOnce(std::string_view cause, std::string_view text, std::string_view ca
     const bool counted = fewInStay || shown.forgotAny;
     if (shown.Has(cause))
       why = "shown before";
-    else if (counted && g_fewBoxesThisStay >= kFewBoxesPerStay)
+    else if (counted && g_fewBoxesThisSession >= kFewBoxesPerSession)
       why = "enough boxes for this stay";
     else if (counted)
-      ++g_fewBoxesThisStay;
+      ++g_fewBoxesThisSession;
     // A cause is kept only when its box shows: one only traced may show in a later stay.
     if (!why) shown.Add(cause);
   }
@@ -132,10 +132,10 @@ bool ErrorMsgFew(std::string_view cause, std::string_view text, std::string_view
   return ShowOnce(cause, text, caption, true);
 }
 
-void StartErrorMsgStay() {
+void StartErrorMsgSession() {
   g_noticeBoxTexts.clear();
   std::lock_guard lock(g_boxLock);
-  g_fewBoxesThisStay = 0;
+  g_fewBoxesThisSession = 0;
 }
 
 bool FirstNoticeOfSession(std::string_view text) {
@@ -162,7 +162,7 @@ void ResetErrorMsgs() {
   std::lock_guard lock(g_boxLock);
   ShownOnce().Clear();
   Queued().clear();
-  g_fewBoxesThisStay = 0;
+  g_fewBoxesThisSession = 0;
   g_queuedAny.store(false, std::memory_order_relaxed);
 }
 

@@ -29,14 +29,14 @@ bool ErrorMsgOnce(const char* text);
 bool ErrorMsgOnce(std::string_view cause, std::string_view text, std::string_view caption = "Error");
 // As ErrorMsgOnce, for failures whose cause a server or a data file picks
 // anew each time (a sound name of the server's choice, line after line of a
-// faulty file): besides, at most kFewBoxesPerStay of these boxes show from
-// one start of a session of play (StartErrorMsgStay: a character enters the
+// faulty file): besides, at most kFewBoxesPerSession of these boxes show from
+// one start of a session of play (StartErrorMsgSession: a character enters the
 // game) to the next; the others go to the debug trace. A map change starts
 // no new count: a server may move the player between maps as often as it
 // likes.
-inline constexpr int kFewBoxesPerStay = 4;
+inline constexpr int kFewBoxesPerSession = 4;
 bool ErrorMsgFew(std::string_view cause, std::string_view text, std::string_view caption = "Error");
-void StartErrorMsgStay();
+void StartErrorMsgSession();
 // For the notices a server's packets may bring again and again (a refusal,
 // an empty list): true the first time the text comes from one start of a
 // session of play to the next, for at most kMaxNoticeBoxTexts texts; the

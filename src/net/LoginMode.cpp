@@ -439,7 +439,7 @@ void CLoginMode::ApplyReply(const LoginReply& r) {
     // The game mode takes the connection as it is; the session knows the character from here on. The boxes
     // of causes a server or the data may repeat are counted from here to the next entry, whatever maps the
     // server moves the player to meanwhile.
-    StartErrorMsgStay();
+    StartErrorMsgSession();
     g_windowMgr.LoadShortcutItems();
     g_session.LoadSkillUseLevels();
     g_modeMgr.ChangeMode(1, r.worldName.c_str());

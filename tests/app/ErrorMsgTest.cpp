@@ -37,10 +37,10 @@ TEST(ErrorMsg, AFullOnceMemoryForgetsItsOldestCausesAndThenShowsOnlyAFewAStay) {
   EXPECT_EQ(boxes.shown.size(), kMaxCausesKept + 1);
   // Causes that come round and round again: a few boxes a stay, however many there are.
   for (int stay = 0; stay < 3; ++stay) {
-    StartErrorMsgStay();
+    StartErrorMsgSession();
     boxes.shown.clear();
     for (size_t i = 0; i < 3 * kMaxCausesKept; ++i) ErrorMsgOnce(cause(i % (kMaxCausesKept + 10)), "again");
-    EXPECT_EQ(boxes.shown.size(), static_cast<size_t>(kFewBoxesPerStay)) << stay;
+    EXPECT_EQ(boxes.shown.size(), static_cast<size_t>(kFewBoxesPerSession)) << stay;
   }
   // Nothing of it outlives the run.
   ResetErrorMsgs();

@@ -363,7 +363,7 @@ TEST_F(GameStayTest, MapMovesStartNoNewCountOfTheBoxesAServerCanRepeat) {
   g_boxTexts = &texts;
   g_windowMgr.m_modalFrame = AnswerBox;
   boxes.shown.clear();
-  StartErrorMsgStay();  // as the character enters the game
+  StartErrorMsgSession();  // as the character enters the game
   g_modeMgr.SetModeFactory([](int type) -> std::unique_ptr<CMode> {
     if (type == 1) return std::make_unique<NoticeGameMode>();
     return std::make_unique<LoginEnd>();
@@ -379,7 +379,7 @@ TEST_F(GameStayTest, MapMovesStartNoNewCountOfTheBoxesAServerCanRepeat) {
   EXPECT_EQ(std::count(texts.begin(), texts.end(), MsgStr(424)), 1) << "the empty list's box at every map";
   // The program's boxes: the maps' missing pictures and models and the missing sounds, new at every map, show
   // a few boxes in the whole session.
-  EXPECT_LE(boxes.shown.size(), static_cast<size_t>(kFewBoxesPerStay)) << "a few boxes at every map";
+  EXPECT_LE(boxes.shown.size(), static_cast<size_t>(kFewBoxesPerSession)) << "a few boxes at every map";
 }
 
 }  // namespace

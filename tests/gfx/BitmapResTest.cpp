@@ -105,19 +105,21 @@ TEST_F(Images, JpegMagentaBecomesTransparentKey) {
 }
 
 // Pictures are named by the server's item ids: a picture of a depth not read has its box once in the run
-// however often it is loaded, and a stay shows only a few such boxes however many pictures have it.
-TEST_F(Images, PicturesOfADepthNotReadShowAFewBoxesAStay) {
+// however often it is loaded, and a session of play shows only a few such boxes however many pictures have
+// it.
+TEST_F(Images, PicturesOfADepthNotReadShowAFewBoxesASession) {
   std::string sixteen = Bmp24(2, 2, std::vector<uint32_t>(4, 0x123456));
   sixteen[28] = 16;
-  StartErrorMsgStay();
+  StartErrorMsgSession();
   for (int load = 0; load < 10; ++load) EXPECT_FALSE(Decode("item_1.bmp", sixteen));
   EXPECT_EQ(boxes.shown.size(), 1u);
   for (int id = 2; id < 200; ++id)
     EXPECT_FALSE(Decode(("item_" + std::to_string(id) + ".bmp").c_str(), sixteen));
-  EXPECT_EQ(boxes.shown.size(), static_cast<size_t>(kFewBoxesPerStay));
-  StartErrorMsgStay();
+  EXPECT_EQ(boxes.shown.size(), static_cast<size_t>(kFewBoxesPerSession));
+  StartErrorMsgSession();
   for (int id = 2; id < 200; ++id) Decode(("item_" + std::to_string(id) + ".bmp").c_str(), sixteen);
-  EXPECT_EQ(boxes.shown.size(), static_cast<size_t>(2 * kFewBoxesPerStay)) << "a few more in the next stay";
+  EXPECT_EQ(boxes.shown.size(), static_cast<size_t>(2 * kFewBoxesPerSession))
+      << "a few more in the next session";
 }
 
 TEST_F(Images, UnsupportedExtensionIsReported) {

@@ -75,7 +75,7 @@ TEST_F(GrannyFixture, LoadsMeshesTexturesAndKindFromTheName) {
     ASSERT_NE(r, nullptr) << name;
     EXPECT_EQ(r->GetModelKind(), kind) << name;
   }
-  StartErrorMsgStay();  // the boxes above filled this stay's few
+  StartErrorMsgSession();  // the boxes above filled this stay's few
   m_boxes.shown.clear();
   PutModel("plain.gr2", Sample());
   EXPECT_EQ(Get<C3dGrannyModelRes>("plain.gr2"), nullptr);

@@ -267,7 +267,7 @@ TEST_F(ActFixture, MalformedFilesFailWithTheResourceErrorReport) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     m_boxes.shown.clear();
-    StartErrorMsgStay();  // each file in a stay of its own: a stay shows only a few sprite files' boxes
+    StartErrorMsgSession();  // each file in a stay of its own: a stay shows only a few sprite files' boxes
     Put(c.name, c.bytes);
     EXPECT_EQ(Get(c.name), nullptr);
     EXPECT_TRUE(Shown("ResourceError : Can't find file " + std::string(c.name)));
@@ -275,7 +275,7 @@ TEST_F(ActFixture, MalformedFilesFailWithTheResourceErrorReport) {
       EXPECT_TRUE(Shown(c.message));
     }
   }
-  StartErrorMsgStay();
+  StartErrorMsgSession();
   EXPECT_EQ(Get("gone.act"), nullptr);
   EXPECT_TRUE(Shown("Cannot find File : sprite\\gone.act"));
 }

@@ -170,7 +170,7 @@ TEST_F(ResMgrTest, EachReaderShowsAMissingFilesBoxOnceAndTracesTheLaterOnes) {
   std::vector<std::string> expected;
   for (const auto& r : readers) {
     // Each name in a stay of its own: a stay shows only a few boxes of sprite, action and palette names.
-    StartErrorMsgStay();
+    StartErrorMsgSession();
     for (int attempt = 0; attempt < 3; ++attempt) {
       EXPECT_EQ(m_mgr.Get(r.name), nullptr) << r.name;
       // The program writes a file (a chat log, an emblem): names that failed are looked for again.
@@ -214,7 +214,7 @@ TEST_F(ResMgrTest, EachReaderShowsABrokenFilesBoxesOnce) {
     const std::string name = r.name;
     m_dir.Write((name.substr(name.size() - 3) == "wav" ? "data/wav/" : "data/sprite/") + name, r.bytes);
     m_boxes.shown.clear();
-    StartErrorMsgStay();  // as above
+    StartErrorMsgSession();  // as above
     for (int attempt = 0; attempt < 3; ++attempt) {
       EXPECT_EQ(m_mgr.Get(r.name), nullptr);
       // The program writes a file: names that failed are read again, and fail again.

@@ -256,7 +256,7 @@ TEST_F(RsmFixture, DamagedFilesFailWithOneBoxAndLeaveNothing) {
     std::string bytes = mw::WriteRsm(m);
     if (std::string(c.what) == "node count") bytes.resize(bytes.size() - 40);
     m_boxes.shown.clear();
-    StartErrorMsgStay();  // a stay shows only a few files' boxes
+    StartErrorMsgSession();  // a stay shows only a few files' boxes
     Put("model/" + name, bytes);
     EXPECT_EQ(Get<CRsmRes>(name), nullptr);
     EXPECT_EQ(BoxCount(), 1u);

@@ -181,7 +181,7 @@ TEST_F(SprFixture, MalformedFilesFailWithTheResourceErrorReport) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     m_boxes.shown.clear();
-    StartErrorMsgStay();  // each file in a stay of its own: a stay shows only a few sprite files' boxes
+    StartErrorMsgSession();  // each file in a stay of its own: a stay shows only a few sprite files' boxes
     Put(c.name, c.bytes);
     EXPECT_EQ(Get(c.name), nullptr);
     EXPECT_TRUE(Shown("ResourceError : Can't find file " + std::string(c.name)));
@@ -189,7 +189,7 @@ TEST_F(SprFixture, MalformedFilesFailWithTheResourceErrorReport) {
       EXPECT_TRUE(Shown(c.message));
     }
   }
-  StartErrorMsgStay();
+  StartErrorMsgSession();
   EXPECT_EQ(Get("missing.spr"), nullptr);
   EXPECT_TRUE(Shown("Spr :: Cannot find File : sprite\\missing.spr"));
 }

@@ -65,7 +65,7 @@ TEST(Tokenizer, IndexOutOfRangeShowsTheLineOnceAndYieldsEmpty) {
                                              "Error in CTokenizer :: operator []"}));
 
   // A long faulty line, and many of them, stop the game a few times per stay, not once per token or line.
-  StartErrorMsgStay();
+  StartErrorMsgSession();
   boxes.shown.clear();
   for (int line = 0; line < 20; ++line) {
     SplitTokens(t, "#interiorframes " + std::to_string(line) + " a b c d e f g h i j k l m n o p");

@@ -259,7 +259,7 @@ TEST_F(WorldTest, MissingOrDamagedMapFilesFailWithTheirMessage) {
                {"missing.rsw", groundNull},
                {"damaged.rsw", "ResourceError : Can't find file damaged.gnd\n"}};
   for (const auto& c : cases) {
-    StartErrorMsgStay();  // each attempt is a stay of its own
+    StartErrorMsgSession();  // each attempt is a stay of its own
     CWorld w;
     EXPECT_FALSE(w.LoadMap(c.map, {0, 0, 0})) << c.map;
     EXPECT_EQ(Boxes(), std::vector<std::string>{c.message}) << c.map;

@@ -102,7 +102,7 @@ TEST_F(ActorEffectNoticesTest, EffectsByKindAndIdAndTheNumberedOnesRaiseTheOwnHp
 
 TEST_F(ActorEffectNoticesTest, AnInvalidEffectIdSentInALoopShowsItsBoxOnce) {
   EnterMonster(kMonster, 1002);
-  StartErrorMsgStay();  // the monster's missing sprite has had its few boxes of this stay
+  StartErrorMsgSession();  // the monster's missing sprite has had its few boxes of this stay
   for (int i = 0; i < 1000; ++i) {
     Play(reply::ActorEffect(i % 2 ? kPlayer : kMonster, 19));
     g_frameTicks = 1;  // one logic tick of the world: the effect takes its first step
@@ -359,7 +359,7 @@ TEST_F(ActorEffectNoticesTest, SoundsOfMissingFilesShowAFewBoxesAndKeepABoundedL
   config.loopbackOutput = true;
   ASSERT_TRUE(InitSoundWith(config));
   boxes.shown.clear();
-  StartErrorMsgStay();  // as the session begins: whatever the fixture's set-up showed counts no more
+  StartErrorMsgSession();  // as the session begins: whatever the fixture's set-up showed counts no more
   Play(reply::Sound("nowhere0.wav", 0, 0, 0));
   ASSERT_EQ(boxes.shown.size(), 1u) << "one missing file, one box";
   EXPECT_EQ(boxes.shown[0].text, "Wave :: Cannot find File : wav\\nowhere0.wav");
@@ -370,16 +370,16 @@ TEST_F(ActorEffectNoticesTest, SoundsOfMissingFilesShowAFewBoxesAndKeepABoundedL
   const size_t before = CResMgr::GetInstance().GetMissingReported().size();
   for (size_t n = 1; n <= CResMgr::kMaxMissingKept + 50; ++n)
     Play(reply::Sound("nowhere" + std::to_string(n) + ".wav", 0, 0, 0));
-  EXPECT_EQ(boxes.shown.size(), static_cast<size_t>(kFewBoxesPerStay));
+  EXPECT_EQ(boxes.shown.size(), static_cast<size_t>(kFewBoxesPerSession));
   for (const auto& box : boxes.shown)
     EXPECT_EQ(box.text.rfind("Wave :: Cannot find File : ", 0), 0u) << box.text;
   EXPECT_GT(CResMgr::GetInstance().GetMissingReported().size(), before);
   EXPECT_LE(CResMgr::GetInstance().GetMissingReported().size(), CResMgr::kMaxMissingKept);
 
   // A new session of play may show a few boxes again.
-  StartErrorMsgStay();
+  StartErrorMsgSession();
   Play(reply::Sound("elsewhere.wav", 0, 0, 0));
-  EXPECT_EQ(boxes.shown.size(), static_cast<size_t>(kFewBoxesPerStay) + 1);
+  EXPECT_EQ(boxes.shown.size(), static_cast<size_t>(kFewBoxesPerSession) + 1);
   ShutdownSound();
 }
 

@@ -335,16 +335,16 @@ TEST_F(ActorEntryTest, ManyJobsWhoseSpritesAreMissingOrBrokenShowAFewBoxesAStay)
   CResMgr::GetInstance().ForgetReported();
   const size_t reportedBefore = CResMgr::GetInstance().GetMissingReported().size();
   boxes.shown.clear();
-  StartErrorMsgStay();
+  StartErrorMsgSession();
   enterAll(kAid);
   std::vector<std::string> shown = lookBoxes();
   EXPECT_GE(shown.size(), 1u);
-  EXPECT_LE(shown.size(), static_cast<size_t>(kFewBoxesPerStay));
+  EXPECT_LE(shown.size(), static_cast<size_t>(kFewBoxesPerSession));
   std::vector<std::string> names;
   const std::vector<std::string>& reported = CResMgr::GetInstance().GetMissingReported();
   for (size_t k = reportedBefore; k < reported.size(); ++k)
     if (reported[k].ends_with(".spr") || reported[k].ends_with(".act")) names.push_back(reported[k]);
-  ASSERT_GT(names.size(), static_cast<size_t>(2 * kFewBoxesPerStay)) << "the jobs name many files";
+  ASSERT_GT(names.size(), static_cast<size_t>(2 * kFewBoxesPerSession)) << "the jobs name many files";
 
   // The files come, broken; the names missing before are looked for again a second later, in a new stay.
   for (const std::string& name : names) {
@@ -357,14 +357,14 @@ TEST_F(ActorEntryTest, ManyJobsWhoseSpritesAreMissingOrBrokenShowAFewBoxesAStay)
     std::fclose(f);
   }
   clock.Advance(2000);
-  StartErrorMsgStay();
+  StartErrorMsgSession();
   enterAll(kAid + 100);
   shown = lookBoxes();
   // A format box names its file in a second box.
   int causes = 0;
   for (const std::string& text : shown) causes += text.rfind("sprite\\", 0) != 0;
   EXPECT_GE(causes, 1);
-  EXPECT_LE(causes, kFewBoxesPerStay);
+  EXPECT_LE(causes, kFewBoxesPerSession);
   ASSERT_FALSE(shown.empty());
   EXPECT_TRUE(shown[0] == "Illegal File Format" || shown[0] == "Illegal file format") << shown[0];
 }
