@@ -409,7 +409,7 @@ struct Stage {
   // inputs, which the fuzzer's per-input leak check looks for.
   void End() {
     g_windowMgr.Reset();
-    mode.GetWorld()->ClearAll();
+    mode.ClearWorld();
     mode.m_seenUnits.clear();
     mode.m_chatRoomOwners.clear();
     mode.ClearLoopingSounds();

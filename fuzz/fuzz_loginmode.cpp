@@ -7,6 +7,7 @@
 #include "FuzzAllocatorOptions.h"
 #include "FuzzBoxes.h"
 #include "FuzzDataFolder.h"
+#include "FuzzGameBox.h"
 #include "FuzzSampleData.h"
 #include "FuzzSeed.h"
 #include "TestServer.h"
@@ -47,23 +48,6 @@ constexpr int kMaxFrames = 4000;
 constexpr int kMaxConnections = 12;
 
 FuzzDataFolder g_folder;
-
-// A modal box of the game stops the login until the player answers: counted, and answered by Enter (its
-// default choice), failing that cancelled.
-void AnswerGameBox() {
-  static const UIWindow* box = nullptr;
-  static int frames = 0;
-  if (g_windowMgr.GetModalBox() != box) {
-    box = g_windowMgr.GetModalBox();
-    frames = 0;
-    CountGameBox();
-  }
-  if (frames++ == 0)
-    g_windowMgr.OnKeyDown(plat::VK_RETURN, 0, 1);
-  else
-    g_windowMgr.SetModalResult(ID_CANCEL);
-  if (g_windowMgr.GetModalResult() != 0) box = nullptr;
-}
 
 // A clock whose sleeps pass at once.
 class FrameClock final : public plat::Clock {
@@ -170,7 +154,7 @@ struct Stage {
     WriteSampleData();
     StartSampleClient();
     InitPacketLengthTable();
-    g_windowMgr.m_modalFrame = AnswerGameBox;
+    g_windowMgr.m_modalFrame = AnswerGameBoxByEnter;
     // The music and the sound device work on threads of their own, whose allocations would fall into the
     // inputs at random: the login plays no sound here.
     g_session.m_bgmIsPaused = 1;

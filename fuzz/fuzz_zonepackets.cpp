@@ -3,6 +3,7 @@
 #include "FuzzAllocatorOptions.h"
 #include "FuzzBoxes.h"
 #include "FuzzDataFolder.h"
+#include "FuzzGameBox.h"
 #include "FuzzGrowth.h"
 #include "FuzzSampleData.h"
 #include "FuzzSeed.h"
@@ -61,23 +62,6 @@ std::vector<uint8_t> SetUpPackets() {
 
 FuzzDataFolder g_folder;
 
-// A modal box of the game stops it until the player answers, as a system box does: each counts as a box the
-// input showed, and is answered by Enter (its default choice), failing that cancelled.
-void AnswerGameBox() {
-  static const UIWindow* box = nullptr;  // the box being answered; null once the last one is
-  static int frames = 0;
-  if (g_windowMgr.GetModalBox() != box) {
-    box = g_windowMgr.GetModalBox();
-    frames = 0;
-    CountGameBox();
-  }
-  if (frames++ == 0)
-    g_windowMgr.OnKeyDown(plat::VK_RETURN, 0, 1);
-  else
-    g_windowMgr.SetModalResult(ID_CANCEL);
-  if (g_windowMgr.GetModalResult() != 0) box = nullptr;  // a later box may take its address
-}
-
 // The stay every input plays in, built once and reset for each input: the client started on the sample data
 // folder (the files the packets' ids and names ask for are there, as with any complete data), a world
 // without a map (every cell counts as on it, so the handlers run to the end) on a scripted clock, an open
@@ -98,7 +82,7 @@ struct Stay {
     for (int x = 10; x < 60; ++x) walkable[static_cast<size_t>(30 * 64 + x)] = 0;
     g_pathFinder.SetGrid(64, 64, walkable);
     InitPacketLengthTable();
-    g_windowMgr.m_modalFrame = AnswerGameBox;
+    g_windowMgr.m_modalFrame = AnswerGameBoxByEnter;
   }
 
   // The state every input starts from: the player alone in the world, nothing queued, the session's stay
@@ -131,7 +115,7 @@ struct Stay {
     fuzzgrowth::CheckBounded(mode);  // before anything goes
     // The world's objects first, then the windows (the actors' balloons among them) and the balloon of the
     // notices, which the mode forgets as it goes.
-    if (CWorld* world = mode.GetWorld()) world->ClearAll();
+    mode.ClearWorld();
     mode.m_actorCells.clear();  // the cleared actors' cells go with them, as at a map change
     mode.ExpireNoticeBalloon(true);
     g_windowMgr.Reset();  // the windows and balloons the packets made

@@ -446,7 +446,7 @@ struct Stage {
     const std::string town = std::string(kMap) + ".rsw";
     if (mode->GetWorldName() != town || !mode->GetWorld() || !mode->GetWorld()->GetAttr()) Begin(town);
     CWorld* world = mode->GetWorld();
-    world->ClearAll();           // the actors' balloons with them
+    mode->ClearWorld();          // the actors' balloons with them
     mode->m_actorCells.clear();  // and their cells, as at a map change
     mode->ExpireNoticeBalloon(true);
     // The windows the input's packets opened close as the program closes them (by their ids), and the

@@ -355,7 +355,7 @@ void CGameMode::SendStatusRequests() {
 
 void CGameMode::ResetForMapMove() {
   if (m_world) {
-    m_world->ClearAll();
+    ClearWorld();
     m_world->CreatePlayer();
     m_world->LoadSceneObjects();
     MakeGroundCursor();

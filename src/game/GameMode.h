@@ -432,6 +432,9 @@ class CGameMode : public CMode {
   void ShowGroundCursor(float x, float z, int colorKind);
   void HideGroundCursor(int delayTicks);
   CMousePointer* GetGroundCursor() const { return m_mousePointer; }
+  // Every object of the world goes, the ground cursor with them (the world's list owns it): what a map
+  // change does before the new map's objects come.
+  void ClearWorld();
 
   // ---- Overlays, minimap, repeating sounds, item use and the chat log.
   void DrawMinimap();

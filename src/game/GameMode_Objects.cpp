@@ -141,6 +141,11 @@ void CGameMode::AddWorldObject(CGameObject* object) {
   if (m_world && object) m_world->AddObject(object);
 }
 
+void CGameMode::ClearWorld() {
+  m_mousePointer = nullptr;
+  if (m_world) m_world->ClearAll();
+}
+
 void CGameMode::MakeGroundCursor() {
   m_mousePointer = nullptr;
   if (!m_world) return;

@@ -38,6 +38,14 @@ class LoginWindowsTest : public LoginModeTest {
     dir.Write("data/msgStringTable.txt", table);
     InitMsgStringTable();
   }
+  // The time-left notice names its minutes: each number its own box text.
+  void TimeLeftNamesItsMinutes() {
+    std::string table;
+    for (int i = 0; i < 1548; ++i)
+      table += (i == 533 ? std::string("%d minutes left") : "m" + std::to_string(i)) + "#\n";
+    dir.Write("data/msgStringTable.txt", table);
+    InitMsgStringTable();
+  }
   // Logs in and picks the first server; true once the character select window is open.
   bool ReachCharacterSelect() {
     CLoginMode* mode = Mode();
@@ -364,12 +372,7 @@ TEST_F(LoginWindowsTest, TheNoEncryptionNoticeSentAgainAndAgainShowsOneBox) {
 // now the same one again, now a new one: a few boxes, each once, however long it goes on.
 TEST_F(LoginWindowsTest, ACharacterServerSendingANoticeEveryPollShowsOnlyAFewBoxes) {
   StartServers(1);
-  // The time-left notice names its minutes: each number its own box text.
-  std::string table;
-  for (int i = 0; i < 1548; ++i)
-    table += (i == 533 ? std::string("%d minutes left") : "m" + std::to_string(i)) + "#\n";
-  dir.Write("data/msgStringTable.txt", table);
-  InitMsgStringTable();
+  TimeLeftNamesItsMinutes();
   constexpr uint32_t kNotices = 10, kMarker = 150000;
   uint32_t sent = 0;
   RunLogin(kLoginWindow, [&](int) {
@@ -400,12 +403,7 @@ TEST_F(LoginWindowsTest, ACharacterServerSendingANoticeEveryPollShowsOnlyAFewBox
 // notices show a few boxes in all, however long it goes on.
 TEST_F(LoginWindowsTest, AServerSendingTheClientBackToItselfWithANoticeEachTimeShowsOnlyAFewBoxes) {
   StartServers(1);
-  // The time-left notice names its minutes: each number its own box text.
-  std::string table;
-  for (int i = 0; i < 1548; ++i)
-    table += (i == 533 ? std::string("%d minutes left") : "m" + std::to_string(i)) + "#\n";
-  dir.Write("data/msgStringTable.txt", table);
-  InitMsgStringTable();
+  TimeLeftNamesItsMinutes();
   testserver::TestServer looping;
   ASSERT_TRUE(looping.Listen());
   const uint8_t loopback[4] = {127, 0, 0, 1};
