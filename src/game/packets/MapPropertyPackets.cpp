@@ -311,6 +311,9 @@ void CGameMode::Zc_MemorialError(const uint8_t* packet, size_t length) {
   if (!g_windowMgr.FindWindow(WID_MEMORIAL_DUN)) return;
   g_windowMgr.DeleteWindow(WID_MEMORIAL_DUN);
   CConnection::GetInstance()->Disconnect();
+  // The connection ends here: a repeat can come only from what had already arrived with it, and the player's
+  // answer to the first box stands (one box a session of play, however often the server sent the pair).
+  if (!FirstNoticeOfSession(MsgStr(1349))) return;
   if (g_windowMgr.ErrorMsg(MsgStr(1349), 0, 1, 1, 0) != kBoxStay) SendMsg(MM_RETURN_TO_LOGIN, 0, 0, 0);
 }
 

@@ -684,6 +684,17 @@ TEST_F(MailAuctionPacketsTest, TheMemorialDungeonWindowFollowsQueueInfoAndState)
   EXPECT_TRUE(boxTexts.empty());
 }
 
+// The memorial error cuts the connection and asks the player whether to stay: a server that sent the window
+// and its error again and again in what had already arrived gets the question once.
+TEST_F(MailAuctionPacketsTest, ARepeatedMemorialErrorAsksOnce) {
+  for (int i = 0; i < 6; ++i) {
+    Play(reply::MemorialQueue("Sunken Vault", 1));
+    Play(reply::IdOnly(0x02d5, 2));
+    EXPECT_EQ(g_windowMgr.FindWindow(WID_MEMORIAL_DUN), nullptr);
+  }
+  EXPECT_EQ(boxTexts, std::vector<std::string>{"m1349"});
+}
+
 TEST_F(MailAuctionPacketsTest, TheMemorialDungeonWindowDrawsItsStateAndItsButtonOnlyHidesIt) {
   g_session.m_dungeonWndX = g_session.m_dungeonWndY = -1;
   Play(reply::MemorialQueue("Sunken Vault", 4));
