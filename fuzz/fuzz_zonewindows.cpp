@@ -10,6 +10,7 @@
 #include "FuzzAllocatorOptions.h"
 #include "FuzzBoxes.h"
 #include "FuzzDataFolder.h"
+#include "FuzzGameBox.h"
 #include "FuzzGrowth.h"
 #include "FuzzSampleData.h"
 #include "FuzzSeed.h"
@@ -221,14 +222,8 @@ FuzzDataFolder g_folder;
 // A modal box of the game waits for the player: drawn for a frame, then answered by Enter (its default
 // choice), failing that by Escape, failing that closed. Each counts as a box shown for the input.
 void AnswerGameBox() {
-  static const UIWindow* box = nullptr;  // the box being answered; null once the last one is
-  static int frames = 0;
-  if (g_windowMgr.GetModalBox() != box) {
-    box = g_windowMgr.GetModalBox();
-    frames = 0;
-    CountGameBox();
-  }
-  switch (frames++) {
+  static GameBoxWatch watch;
+  switch (watch.Frame()) {
     case 0:
       if (CMode* mode = g_modeMgr.GetCurMode()) mode->OnUpdate();
       return;
@@ -242,7 +237,7 @@ void AnswerGameBox() {
       g_windowMgr.SetModalResult(ID_CANCEL);
       break;
   }
-  if (g_windowMgr.GetModalResult() != 0) box = nullptr;  // a later box may take its address
+  watch.AfterAnswer();
 }
 
 // The stay's clock: scripted, and a sleep of the program lasts at least a frame, as a sleep between two
