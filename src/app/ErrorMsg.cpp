@@ -36,7 +36,7 @@ struct QueuedBox {
 };
 
 // The causes shown, the last kMaxCausesKept of them: looked up by cause, forgotten oldest first. Once one
-// has been forgotten, a cause not remembered may be one shown before, so its box counts against the stay.
+// has been forgotten, a cause not remembered may be one shown before, so its box counts against the session.
 struct ShownCauses {
   using Set = std::set<std::string, std::less<>>;
   Set causes;
@@ -90,20 +90,20 @@ int ShowOrQueue(std::string_view text, std::string_view caption) {
   return static_cast<int>(plat::BoxAnswer::Ok);
 }
 
-// The box of a cause not shown before; with fewInStay, only while the stay has boxes left.
-bool ShowOnce(std::string_view cause, std::string_view text, std::string_view caption, bool fewInStay) {
+// The box of a cause not shown before; with fewInSession, only while the session has boxes left.
+bool ShowOnce(std::string_view cause, std::string_view text, std::string_view caption, bool fewInSession) {
   const char* why = nullptr;
   {
     std::lock_guard lock(g_boxLock);
     ShownCauses& shown = ShownOnce();
-    const bool counted = fewInStay || shown.forgotAny;
+    const bool counted = fewInSession || shown.forgotAny;
     if (shown.Has(cause))
       why = "shown before";
     else if (counted && g_fewBoxesThisSession >= kFewBoxesPerSession)
-      why = "enough boxes for this stay";
+      why = "enough boxes for this session";
     else if (counted)
       ++g_fewBoxesThisSession;
-    // A cause is kept only when its box shows: one only traced may show in a later stay.
+    // A cause is kept only when its box shows: one only traced may show in a later session.
     if (!why) shown.Add(cause);
   }
   if (why) {

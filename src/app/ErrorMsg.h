@@ -19,7 +19,7 @@ void SetErrorMsgPrepare(void (*prepare)());
 // only goes to the debug trace, so that the same cause does not stop the
 // game with a box each time. The last kMaxCausesKept causes shown are
 // remembered; once an older one has been forgotten to make room, every box
-// of a cause not remembered counts against the stay's few boxes (below), so
+// of a cause not remembered counts against the session's few boxes (below), so
 // that a forgotten cause coming back shows at most among those. The first
 // form takes the text as its cause (it names what failed); the second names
 // the cause apart from the text and may give the box another caption. True
