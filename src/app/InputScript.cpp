@@ -325,6 +325,7 @@ void InputScriptRunner::Tick(uint32_t now) {
     const ScriptStep& s = m_steps[m_next];
     if (!m_stepStarted) {
       m_stepStarted = true;
+      m_lastStepStart = m_next == 0 ? now : m_stepStart;
       m_stepStart = now;
       m_phase = Phase::Start;
       m_ticksInPhase = 0;
@@ -382,7 +383,7 @@ bool InputScriptRunner::Run(const ScriptStep& s, uint32_t now) {
     case ScriptOp::WaitTip:
       return Wait(s, p.TipShows(s.text), now, "the tip");
     case ScriptOp::WaitEmotion:
-      return Wait(s, p.ShowsEmotion(s.id), now, "the emotion");
+      return Wait(s, p.ShowsEmotion(s.id, m_lastStepStart), now, "the emotion");
     case ScriptOp::WaitClock:
       return Wait(s, p.IsClockShown() == s.flag, now, s.flag ? "the clock shown" : "the clock hidden");
     case ScriptOp::WaitBox:

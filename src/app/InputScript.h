@@ -135,8 +135,9 @@ class ScriptProbe {
   virtual bool ChatShows(const std::string& text) const = 0;
   // The tip (the help balloon) shown where the pointer rests holds the text.
   virtual bool TipShows(const std::string& text) const = 0;
-  // An emotion shows over the actor of the id.
-  virtual bool ShowsEmotion(uint32_t id) const = 0;
+  // An emotion shows over the actor of the id, or one began over it at or after `since` (an emotion lasts
+  // less than a second: on a loaded machine it can come and go within the frames a script's keys take).
+  virtual bool ShowsEmotion(uint32_t id, uint32_t since) const = 0;
   // The server's clock (a count-down, a count-up or a shown time) is drawn at the top of the screen.
   virtual bool IsClockShown() const = 0;
   // The text of the message box that waits for an answer; empty without one.
@@ -201,6 +202,8 @@ class InputScriptRunner {
   bool m_failed = false;
   bool m_stepStarted = false;
   uint32_t m_stepStart = 0;
+  // When the line before the current one began: what that line's input set off counts for a wait.
+  uint32_t m_lastStepStart = 0;
   Phase m_phase = Phase::Start;
   int m_ticksInPhase = 0;
   uint32_t m_phaseStart = 0;

@@ -141,13 +141,15 @@ class GameScriptProbe final : public ScriptProbe {
     return false;
   }
 
-  bool ShowsEmotion(uint32_t id) const override {
+  bool ShowsEmotion(uint32_t id, uint32_t since) const override {
     const CGameMode* game = Game();
     const CWorld* world = game ? game->GetWorld() : nullptr;
     const CGameActor* actor = world ? world->GetActorByAid(id) : nullptr;
     // The player's own character is no actor of the world's index: its account id names it.
     if (!actor && world && world->GetPlayer() && id == g_session.m_accountId) actor = world->GetPlayer();
     if (!actor) return false;
+    if (actor->m_emotionStartTime != 0 && static_cast<int32_t>(actor->m_emotionStartTime - since) >= 0)
+      return true;
     for (const CGameObject* attached : actor->m_attached)
       if (const auto* sprite = dynamic_cast<const CAttachedSprite*>(attached);
           sprite && sprite->m_kind == CGameMode::kEmotionSpriteType)

@@ -184,6 +184,8 @@ class CGameActor : public CEffectHolder {
   int32_t m_sex = 0;
   uint32_t m_petTalkTime = 0;
   uint32_t m_castEndTime = 0, m_castStartTime = 0;
+  // When the last emotion over it began (0 for none yet): it may be over long before anyone looks.
+  uint32_t m_emotionStartTime = 0;
   int32_t m_xSize = 0, m_ySize = 0;
   int32_t m_kindValue = 0;
   // How starved the actor looks (a starving pet gets 100): its colours are drawn that much paler, out of 255.

@@ -253,6 +253,7 @@ int CGameActor::SendMsg(CGameObject* sender, int msg, intptr_t p1, intptr_t p2, 
       if (g_actorFactory.emotion) {
         if (CGameObject* emotion = g_actorFactory.emotion(*this, static_cast<int>(p1))) {
           m_attached.push_back(emotion);
+          m_emotionStartTime = plat::TimeMs();
           emotion->SendMsg(this, AM_ATTACH_OWNER, 0, 0, 0);
           if (p1 == 34) m_markSlots[kSlotEmotion34] = emotion;
         }

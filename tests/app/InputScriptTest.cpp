@@ -186,7 +186,9 @@ class QuietProbe final : public ScriptProbe {
   bool HasObject(uint32_t) const override { return false; }
   bool ChatShows(const std::string&) const override { return false; }
   bool TipShows(const std::string&) const override { return false; }
-  bool ShowsEmotion(uint32_t) const override { return false; }
+  bool ShowsEmotion(uint32_t, uint32_t since) const override {
+    return m_emotionStart != 0 && m_emotionStart >= since;
+  }
   bool IsClockShown() const override { return false; }
   std::string ModalText() const override { return m_modal; }
   std::string ChatInputText() const override { return m_typed; }
@@ -209,6 +211,7 @@ class QuietProbe final : public ScriptProbe {
   std::string m_modal, m_typed;
   bool m_hasWindow = false;
   int m_over = -1;
+  uint32_t m_emotionStart = 0;  // when an emotion began over every actor; 0 for never
 };
 
 // The program reads injected input in the pump after the tick that put it in the queue: the line after
@@ -225,6 +228,24 @@ TEST(InputScriptTest, TheLineAfterAnInputWaitsForTheNextTick) {
   EXPECT_EQ(asked, 2);
   EXPECT_TRUE(runner.IsFinished());
   EXPECT_FALSE(runner.HasFailed());
+}
+
+// An emotion that began while the line before ran counts though it is over before the wait looks (a
+// loaded machine's frames can outlast it); one from before that line does not.
+TEST(InputScriptTest, AnEmotionCountsFromTheLineBeforeTheWait) {
+  struct Case {
+    uint32_t began;
+    bool passes;
+  };
+  for (const Case& c : {Case{500, true}, Case{700, true}, Case{499, false}, Case{0, false}}) {
+    auto probe = std::make_unique<QuietProbe>();
+    probe->m_emotionStart = c.began;
+    InputScriptRunner runner(Parse("wait ms 0\nwait ms 500\nwait emotion 2000001 1\n"), std::move(probe));
+    runner.Tick(500);   // the line before the wait begins
+    runner.Tick(1000);  // and ends: the wait looks
+    runner.Tick(2500);
+    EXPECT_EQ(runner.IsFinished() && !runner.HasFailed(), c.passes) << c.began;
+  }
 }
 
 // A box is known by its message whatever value fills it: a count-down's seconds, a name.
